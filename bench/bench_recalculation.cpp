@@ -1,6 +1,6 @@
 // Times the rebuild of both stock figures from the documents on a database of
 // a shop after years of use (filled by bench/datagen: 100,000 products,
-// 5,000,000 stock movements, the orders' lines), beside the same work done
+// the orders' lines and the billing's stock movement of each), beside the same work done
 // product by product, one statement after another, as a screen would loop
 // over the products (the physical one also with two plain updates per
 // product, set to 0 and then raised); and the product extract of one product
@@ -38,6 +38,15 @@ namespace {
 constexpr int kSample = 2000; // products the loop is timed over
 constexpr int kRounds = 3;
 
+// A product's lines, each counted once for every step that took the order's
+// lines from the stock (the Save's 'PN' rows, the billing's 'SP' rows), as
+// the set-based rebuild counts them.
+constexpr auto kSales =
+    "select ifnull(sum(pedidoitens.qt * baixas.vezes), 0) "
+    "from (select numped, count(distinct tipo) vezes from extratoitens "
+    "where codprod = ? and tipo in ('PN', 'SP') group by numped) baixas "
+    "join pedidoitens on pedidoitens.numped = baixas.numped and pedidoitens.codprod = ?";
+
 QVariant value(platform::Connection &connection, const QString &sql, const QVariantList &values)
 {
     platform::StatementResult result = connection.execute(sql, values);
@@ -54,9 +63,7 @@ void physicalLoop(platform::Connection &connection, const QList<qint64> &product
             "select ifnull(sum(nfentradasitens.qtent), 0) from nfentradas, nfentradasitens "
             "where nfentradas.numtransent = nfentradasitens.numtransent and nfentradas.tipo like '%B' "
             "and nfentradasitens.codprod = ?"), {codprod}).toDouble();
-        const double sales = value(connection, QStringLiteral(
-            "select ifnull(sum(pedidoitens.qt), 0) from pedido, pedidoitens where pedido.numped = pedidoitens.numped "
-            "and pedido.Estatistica = 'S' and pedidoitens.codprod = ?"), {codprod}).toDouble();
+        const double sales = value(connection, QString::fromLatin1(kSales), {codprod, codprod}).toDouble();
         const double counts = value(connection, QStringLiteral(
             "select ifnull(sum(itensinventario.qt - itensinventario.qtantestoque), 0) from itensinventario, "
             "cadinventario where cadinventario.codinvent = itensinventario.codinvent "
@@ -80,9 +87,7 @@ void physicalLoopPlain(platform::Connection &connection, const QList<qint64> &pr
             "select ifnull(sum(nfentradasitens.qtent), 0) from nfentradas, nfentradasitens "
             "where nfentradas.numtransent = nfentradasitens.numtransent and nfentradas.tipo like '%B' "
             "and nfentradasitens.codprod = ?"), {codprod}).toDouble();
-        const double sales = value(connection, QStringLiteral(
-            "select ifnull(sum(pedidoitens.qt), 0) from pedido, pedidoitens where pedido.numped = pedidoitens.numped "
-            "and pedido.Estatistica = 'S' and pedidoitens.codprod = ?"), {codprod}).toDouble();
+        const double sales = value(connection, QString::fromLatin1(kSales), {codprod, codprod}).toDouble();
         const double counts = value(connection, QStringLiteral(
             "select ifnull(sum(itensinventario.qt - itensinventario.qtantestoque), 0) from itensinventario, "
             "cadinventario where cadinventario.codinvent = itensinventario.codinvent "

@@ -457,7 +457,7 @@ namespace {
 // Written on the database once it holds everything the benchmarks read:
 // the benchmarks refuse a database filled by an earlier generator, which
 // lacks part of it or drew its rows otherwise.
-const QString kComplete = QStringLiteral("enchimento completo: sorteios independentes");
+const QString kComplete = QStringLiteral("enchimento completo: movimentos das vendas como o faturamento os deixa");
 
 // The steps by which benchmarks of earlier builds added to the database on
 // their first run: marked done, so that such a build, timed beside this one,
@@ -467,6 +467,9 @@ const QStringList kEarlierSteps{
     // Before the draws were independent of one another, the orders' titles
     // named no employee and the payables had a type.
     QStringLiteral("enchimento completo: notas do ano, caixa e extrato"),
+    // Before the orders' movements were the billing's, one a line of every
+    // order, and the stock snapshots took away what moved since.
+    QStringLiteral("enchimento completo: sorteios independentes"),
     QStringLiteral("contas gerenciais"),
     QStringLiteral("bench_accountreports: bancos"),
     QStringLiteral("bench_accountreports: empresas"),
@@ -758,28 +761,32 @@ double generate(platform::Connection &c, const DataSizes &sizes, const Progress 
             {{"first", QString::number(first * 3 + 1)}, {"last", QString::number(last * 3 + 3)}})));
     }, true);
 
-    // ---- The stock movements of the order lines, oldest first, up to the
-    // count asked: the lines up to the one of that rank, each movement keyed
-    // as its line.
-    qint64 lastLine = 0;
-    if (sizes.stockMovements > 0) {
-        QSqlQuery q = run(c, QStringLiteral("select coditem from pedidoitens order by coditem limit 1 offset %1")
-                                 .arg(sizes.stockMovements - 1));
-        if (!q.next())
-            q = run(c, QStringLiteral("select coalesce(max(coditem), 0) from pedidoitens"));
-        q.seek(0);
-        lastLine = q.value(0).toLongLong();
-    }
-    parts.run(lastLine == 0 ? 0 : orderParts, [&](Session &s, int part, const auto &wrote) {
+    // ---- The stock movements of the orders, as the live steps leave them:
+    // with the parameters row's stock option on (VerEstoque 'S') the order's
+    // Save takes its lines, a 'PN' row each on the order's day; otherwise
+    // (as the row is made) the billing takes them, an 'SP' row each on the
+    // billing day for every order billed. Either way every line gets its row,
+    // a product not for resale too, whose stock no row moves. Each row is
+    // keyed as its line. What the rows took is in the products' stock above:
+    // each product opened its history with what its sales were to take and
+    // the stock it holds now besides, so its stock is that opening and its
+    // movements.
+    const bool saveTakes =
+        scalar(c, QStringLiteral("select ifnull(max(VerEstoque), 'N') from cadparametos")).toString() == u"S";
+    parts.run(orderParts, [&](Session &s, int part, const auto &wrote) {
         const qint64 first = qint64(part) * ordersPerPart + 1;
         const qint64 last = std::min<qint64>(first + ordersPerPart - 1, sizes.orders);
-        wrote(QStringLiteral("extratoitens"), s.exec(QStringLiteral(
+        wrote(QStringLiteral("extratoitens"), s.exec(text(QStringLiteral(
             "insert into extratoitens (codextrato, codprod, qt, tipo, numped, codcli, codusur, usuario, dtmov, "
             "hora) "
-            "select coditem, codprod, -qt, 'EN', numped, codcli, 1, 'ADMIN', dtpedido, '10:00:00' "
-            "from pedidoitens where coditem between %1 and %2")
-                   .arg(first * 8 + 1)
-                   .arg(std::min(last * 8 + 8, lastLine))));
+            "select i.coditem, i.codprod, i.qt, '{tipo}', i.numped, i.codcli, 1, 'ADMIN', {dia}, o.HrPedido "
+            "from pedidoitens i join pedido o on o.numped = i.numped "
+            "where i.coditem between {first} and {last}{billed} order by i.coditem"),
+            {{"tipo", saveTakes ? QStringLiteral("PN") : QStringLiteral("SP")},
+             {"dia", saveTakes ? QStringLiteral("o.dtpedido") : QStringLiteral("o.dtfatura")},
+             {"billed", saveTakes ? QString() : QStringLiteral(" and o.dtfatura is not null")},
+             {"first", QString::number(first * 8 + 1)},
+             {"last", QString::number(last * 8 + 8)}})));
     }, true);
     // The last year's purchases and the count, as the stock writer logs them
     // (their quantities are in the products' stock above).
@@ -794,10 +801,17 @@ double generate(platform::Connection &c, const DataSizes &sizes, const Progress 
         "'07:00:00' from cadprod where codprod % 100 = 42 and revenda = 'S' order by codprod"),
         {{"lastMonth", day(lastMonth)}}));
     // The day's stock snapshot of every product on the first days of the
-    // last year and of the last month.
+    // last year and of the last month, taken before the day's first
+    // movement: the stock now less what the movements since put in (those of
+    // a product not for resale moved nothing).
     for (const QDate &d : {lastMonth, yearStart})
-        run(c, text(QStringLiteral("insert into estoque (codprod, dtestoque, qt) select codprod, {day}, qtestoque "
-                                   "from cadprod order by codprod"), {{"day", day(d)}}));
+        run(c, text(QStringLiteral(
+            "insert into estoque (codprod, dtestoque, qt) "
+            "select p.codprod, {day}, p.qtestoque - if(p.revenda = 'S', ifnull(m.qt, 0), 0) "
+            "from cadprod p "
+            "left join (select codprod, sum(case when tipo in ('EM', 'EI', 'SI') then qt else -qt end) qt "
+            "from extratoitens where dtmov >= {day} group by codprod) m on m.codprod = p.codprod "
+            "order by p.codprod"), {{"day", day(d)}}));
     // A supervisor's price release for the first line of one order in ten.
     told(QStringLiteral("liberacaopreco"), run(c, QStringLiteral(
         "insert into liberacaopreco (codusuario, usuario, data, hora, codprod, numped, qtde, pvenda, pliberado, "

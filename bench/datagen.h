@@ -33,8 +33,7 @@ struct DataSizes
     int sections = 40;
     int products = 100000;
     int customers = 50000;
-    int orders = 1000000;         // each with 3 to 8 lines
-    qint64 stockMovements = 5000000;
+    int orders = 1000000;         // each with 3 to 8 lines, each line with its stock movement
     QDate lastDay = QDate(2026, 12, 31); // the orders run over the three years before it
     quint32 seed = 1;
     int connections = 4;     // parts written at once

@@ -9,7 +9,9 @@
 #include "platform/dialogs.h"
 #include "platform/keys.h"
 #include "platform/numbers/clock.h"
+#include "platform/numbers/conversionerror.h"
 #include "platform/numbers/format.h"
+#include "platform/numbers/typednumber.h"
 #include "sales/entry/countersalerules.h"
 #include "app/fieldsteps.h"
 #include "sales/entry/ordersave.h"
@@ -17,12 +19,20 @@
 #include "sales/salesqueries.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
+
+#include <memory>
 
 using platform::Button;
 using platform::Icon;
@@ -139,6 +149,81 @@ where codcli = :codcli
   and dtprimeiroservico is null)";
 
 const QString kMoney = QStringLiteral("##,##0.00");
+
+// Quantities and prices keep up to four decimals, the most an amount holds
+// exactly; a sign is left to the quantity's own step, and no price is refused.
+constexpr platform::TypedNumber kFigure{4, true};
+
+// A figure pasted into the quantity or price field, read the one way every
+// typed or pasted number is read, and written as this screen writes its
+// numbers, with the point: "1.234,56" goes in as 1234.56, "1,5" as 1.5 and
+// "1.234" as 1234. A text that is no number goes in as it is, for the
+// field's step to refuse.
+QString pastedFigure(const QString &text)
+{
+    const std::optional<QString> plain = platform::typedNumberText(text);
+    return plain ? QString(*plain).replace(u',', u'.') : text;
+}
+
+// Every way of pasting into the field: Ctrl+V or Shift+Insert, the field's
+// menu and the mouse's middle button. A text dropped on it would go in
+// unread, so the field takes no drops.
+class FigurePaste : public QObject
+{
+public:
+    explicit FigurePaste(QLineEdit *edit) : QObject(edit), m_edit(edit)
+    {
+        edit->installEventFilter(this);
+        edit->setAcceptDrops(false);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            if (!static_cast<QKeyEvent *>(event)->matches(QKeySequence::Paste))
+                return false;
+            paste(QClipboard::Clipboard);
+            return true;
+        case QEvent::MouseButtonRelease:
+            if (static_cast<QMouseEvent *>(event)->button() != Qt::MiddleButton
+                || !QGuiApplication::clipboard()->supportsSelection())
+                return false;
+            paste(QClipboard::Selection);
+            return true;
+        case QEvent::ContextMenu: {
+            const std::unique_ptr<QMenu> menu(m_edit->createStandardContextMenu());
+            // The menu's paste is the item that shows the paste key beside it.
+            const QString pasteKey =
+                u'\t' + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+            for (QAction *action : menu->actions()) {
+                if (!action->text().endsWith(pasteKey))
+                    continue;
+                action->setObjectName(QStringLiteral("edit-paste"));
+                QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
+                connect(action, &QAction::triggered, this, [this] { paste(QClipboard::Clipboard); });
+            }
+            menu->exec(static_cast<QContextMenuEvent *>(event)->globalPos());
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    void paste(QClipboard::Mode mode)
+    {
+        if (m_edit->isReadOnly())
+            return;
+        const QString text = QGuiApplication::clipboard()->text(mode);
+        if (!text.isEmpty() || m_edit->hasSelectedText())
+            m_edit->insert(pastedFigure(text));
+    }
+
+    QLineEdit *m_edit;
+};
 
 QVariant money(Money value)
 {
@@ -320,6 +405,8 @@ void TfrmVendas::connectHandlers()
                 key = u'.';
         });
     }
+    for (QLineEdit *e : {edtQt, edtPr})
+        new FigurePaste(e);
     m_steps->onExit(edtCodCli, [this] { edtCodCliExit(); });
     m_steps->onExit(edtCodigo, [this] { edtCodigoExit(); });
     m_steps->onExit(edtQt, [this] { edtQtExit(); });
@@ -354,9 +441,27 @@ void TfrmVendas::setOrderOpen(bool open)
     edtPerDesc->setEnabled(false);
 }
 
-Money TfrmVendas::pointValue(const QLineEdit *e) const
+Money TfrmVendas::typedFigure(QLineEdit *e)
 {
-    return Money::parse(e->text().trimmed(), u'.');
+    const QString shown = e->text().trimmed();
+    // The screen's own numbers, typed or put in by it, carry one point as
+    // their decimal mark; any other text came in some other way and is read
+    // as a pasted one.
+    QString text = shown;
+    if (!text.contains(u',') && text.count(u'.') <= 1)
+        text.replace(u'.', u',');
+    QString refused = platform::typedNumberError(text, kFigure);
+    if (refused.isEmpty()) {
+        const QString plain = *platform::typedNumberText(text);
+        if (const std::optional<Money> exact = Money::tryParse(plain))
+            return *exact;
+        return Money::fromDouble(platform::StrToFloat(plain, u','));
+    }
+    // The reason quotes the text as the field shows it.
+    refused.replace(u'\'' + text + u'\'', u'\'' + shown + u'\'');
+    e->setFocus();
+    e->selectAll();
+    throw platform::ConversionError(refused);
 }
 
 // ---------------------------------------------------------------- the order
@@ -562,7 +667,7 @@ void TfrmVendas::edtQtExit()
 {
     if (edtQt->text().trimmed().isEmpty())
         edtQt->setText(QStringLiteral("0"));
-    if (pointValue(edtQt) <= Money()) {
+    if (typedFigure(edtQt) <= Money()) {
         warn(QStringLiteral("Por favor, digite um valor válido para a quantidade desejada"),
              Icon::Error);
         edtQt->setFocus();
@@ -595,7 +700,7 @@ void TfrmVendas::edtPrExit()
 {
     if (!productFound())
         return;
-    const Money price = pointValue(edtPr);
+    const Money price = typedFigure(edtPr);
     if (const auto percent = countersale::discountPercent(
             qryProcuraItens->FieldByName(QStringLiteral("punit")).AsMoney(), price))
         edtPerDesc->setText(platform::FloatToStr(*percent, u'.'));
@@ -606,8 +711,8 @@ void TfrmVendas::btnIncluirClick()
 {
     if (!productFound() || m_numped == 0)
         return;
-    const Money price = pointValue(edtPr);
-    const Money quantity = pointValue(edtQt);
+    const Money price = typedFigure(edtPr);
+    const Money quantity = typedFigure(edtQt);
     if (quantity <= Money()) {
         warn(QStringLiteral("Por favor, digite um valor válido para a quantidade desejada"),
              Icon::Error);

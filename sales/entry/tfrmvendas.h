@@ -103,7 +103,10 @@ private:
     bool readCustomer(); // false: no such customer
     void showCustomer(); // the customer read, or empty fields
     bool productFound();
-    platform::Money pointValue(const QLineEdit *edit) const;
+    // The figure in the quantity or price field; one that is no such figure
+    // is refused with its reason, the field taking the focus back with its
+    // text kept to be mended.
+    platform::Money typedFigure(QLineEdit *edit);
 
     FieldSteps *m_steps = nullptr;
     qint64 m_numped = 0;

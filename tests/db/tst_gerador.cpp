@@ -51,7 +51,6 @@ bench::DataSizes TestGerador::small(int connections)
     sizes.products = 300;
     sizes.customers = 120;
     sizes.orders = 400;
-    sizes.stockMovements = 1000;
     sizes.connections = connections;
     sizes.rowsPerPart = 100; // 20 orders a part
     return sizes;
@@ -149,18 +148,27 @@ void TestGerador::fillsRepeatablyWithTheSchemaIntact()
              400);
     QCOMPARE(count(QStringLiteral("select count(*) from portador p join contasreceber r on r.codrec = p.CodRec")),
              count(QStringLiteral("select count(*) from contasreceber")));
-    // The stock movements of the orders: the oldest lines, as many as asked;
-    // beside them a year of purchases and a count of a few products.
-    QCOMPARE(count(QStringLiteral("select count(*) from extratoitens where tipo = 'EN'")), 1000);
+    // Every line of every order billed has the billing's movement, dated as
+    // the billing and keyed as the line; beside them a year of purchases and
+    // a count of a few products.
+    const qint64 lines = count(QStringLiteral("select count(*) from pedidoitens"));
     QCOMPARE(count(QStringLiteral("select count(*) from extratoitens e join pedidoitens i on "
                                   "i.coditem = e.codextrato and i.numped = e.numped and i.codprod = e.codprod "
-                                  "where e.qt = -i.qt and e.tipo = 'EN'")),
-             1000);
-    QCOMPARE(count(QStringLiteral("select count(*) from pedidoitens where coditem < (select max(codextrato) "
-                                  "from extratoitens where tipo = 'EN')")),
-             999);
-    QCOMPARE(count(QStringLiteral("select count(*) from extratoitens where tipo <> 'EN'")),
+                                  "join pedido o on o.numped = i.numped "
+                                  "where e.qt = i.qt and e.tipo = 'SP' and e.dtmov = o.dtfatura")),
+             lines);
+    QCOMPARE(count(QStringLiteral("select count(*) from extratoitens where numped is not null")), lines);
+    QCOMPARE(count(QStringLiteral("select count(*) from extratoitens where numped is null")),
              13 * count(QStringLiteral("select count(*) from cadprod where codprod % 100 = 42 and revenda = 'S'")));
+    // Each day's stock snapshot and the movements since give the stock now
+    // (a product not for resale keeps its stock whatever moved).
+    QCOMPARE(count(QStringLiteral(
+                 "select count(*) from estoque e join cadprod p on p.codprod = e.codprod "
+                 "where abs(e.qt + if(p.revenda = 'S', (select ifnull(sum(case when m.tipo in ('EM', 'EI', 'SI') "
+                 "then m.qt else -m.qt end), 0) from extratoitens m where m.codprod = e.codprod "
+                 "and m.dtmov >= e.dtestoque), 0) - p.qtestoque) > 0.0001")),
+             0);
+    QCOMPARE(count(QStringLiteral("select count(*) from estoque")), 600);
 
     // The same seed on one connection, parts in another order: the same rows.
     const QString first = checksums();

@@ -2,15 +2,19 @@
 #include "tests/support/refusedcommits.h"
 
 #include "app/logincontext.h"
+#include "platform/application.h"
 #include "platform/numbers/format.h"
 #include "sales/entry/countersalerules.h"
 #include "sales/entry/tfrmvendas.h"
 
+#include <QContextMenuEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTabWidget>
+#include <QTimer>
 
 using platform::Button;
 using platform::Money;
@@ -95,6 +99,8 @@ private Q_SLOTS:
     void linhaComDescontoEComissao();
     void mesmoProdutoDuasVezesEExcluir();
     void atendenteTrocadoSemSairDoCampo();
+    void numerosDigitadosEColados_data();
+    void numerosDigitadosEColados();
     void recusasAbremAsPesquisas_data();
     void recusasAbremAsPesquisas();
     void clienteEscolhidoNaPesquisa_data();
@@ -313,6 +319,120 @@ void TestVendas::atendenteTrocadoSemSairDoCampo()
                                      "where numped = ?"),
                       {w.currentOrder()}),
              QStringLiteral("8|3"));
+}
+
+// A quantity or price typed or pasted is read as on every screen: the comma
+// is the decimal mark and dots group thousands, a pasted dot that cannot
+// group thousands is the decimal mark, and the keys of this screen make both
+// marks the point it writes its numbers with (so a typed "1,234" is 1.234 and
+// a pasted "1.234" is 1234). A text that is no such figure is refused with
+// its reason, kept in the field to be mended, and adds no line.
+void TestVendas::numerosDigitadosEColados_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("how"); // "teclas", "ctrl+v" or "menu"
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown"); // the field's text once entered
+    QTest::addColumn<QString>("stored"); // qt|punit|vlliq of the line, or the refusal
+    const auto row = [](const char *name, const char *field, const char *how, const char *text,
+                        const char *shown, const char *stored) {
+        QTest::newRow(name) << QString::fromLatin1(field) << QString::fromLatin1(how)
+                            << QString::fromUtf8(text) << QString::fromUtf8(shown)
+                            << QString::fromUtf8(stored);
+    };
+    row("qtde virgula digitada", "edtQt", "teclas", "1,5", "1.5", "1.5|100|150");
+    row("qtde virgula colada", "edtQt", "ctrl+v", "1,5", "1.5", "1.5|100|150");
+    row("qtde virgula colada pelo menu", "edtQt", "menu", "1,5", "1.5", "1.5|100|150");
+    row("qtde ponto digitado", "edtQt", "teclas", "1.5", "1.5", "1.5|100|150");
+    row("qtde ponto colado", "edtQt", "ctrl+v", "1.5", "1.5", "1.5|100|150");
+    row("qtde quatro casas digitada", "edtQt", "teclas", "12,3456", "12.3456", "12.3456|100|1234.56");
+    row("qtde quatro casas colada", "edtQt", "ctrl+v", "12,3456", "12.3456", "12.3456|100|1234.56");
+    row("preco milhar e virgula colado", "edtPr", "ctrl+v", "1.234,56", "1234.56", "2|1234.56|2469.12");
+    row("preco virgula digitada", "edtPr", "teclas", "1234,56", "1234.56", "2|1234.56|2469.12");
+    row("preco milhar colado", "edtPr", "ctrl+v", "1.234", "1234", "2|1234|2468");
+    row("preco ponto digitado", "edtPr", "teclas", "1,234", "1.234", "2|1.234|2.46");
+    row("qtde milhar mal agrupado colado", "edtQt", "ctrl+v", "1.23,4", "1.23,4",
+        "'1.23,4' não é um valor numérico válido");
+    row("qtde duas marcas digitadas", "edtQt", "teclas", "1,2,3", "1.2.3",
+        "'1.2.3' não é um valor numérico válido");
+    row("preco casas demais digitado", "edtPr", "teclas", "9,87654", "9.87654",
+        "'9.87654' não é um valor válido: informe o valor com até quatro casas decimais.");
+    row("preco texto colado", "edtPr", "ctrl+v", "abc", "abc", "'abc' não é um valor numérico válido");
+}
+
+void TestVendas::numerosDigitadosEColados()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, how);
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QFETCH(QString, stored);
+    TfrmVendas w;
+    w.btnNovo->click();
+    enterCustomer(w, QStringLiteral("10"));
+    type(w.edtCodigo, QStringLiteral("1"));
+    w.edtCodigoExit();
+    auto *edit = child<QLineEdit>(&w, field.toLatin1().constData());
+    const bool refused = stored.startsWith(u'\'');
+    const auto enter = [&] {
+        if (refused)
+            tests::dialogs().answer(Button::Ok);
+        if (how == u"teclas") {
+            type(edit, text);
+        } else if (how == u"ctrl+v") {
+            paste(edit, text);
+        } else {
+            // The field's own menu, its "Colar" chosen.
+            QGuiApplication::clipboard()->setText(text);
+            edit->selectAll();
+            QTimer::singleShot(0, edit, [] {
+                auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+                QAction *colar =
+                    menu ? menu->findChild<QAction *>(QStringLiteral("edit-paste")) : nullptr;
+                QVERIFY(colar);
+                colar->trigger();
+                menu->close();
+            });
+            QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, QPoint(2, 2), edit->mapToGlobal(QPoint(2, 2)));
+            QCoreApplication::sendEvent(edit, &menuEvent);
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(edit->text(), shown);
+    };
+    // The fields' steps run as leaving the field runs them, their errors shown.
+    if (edit == w.edtQt) {
+        enter();
+    } else {
+        type(w.edtQt, QStringLiteral("2"));
+    }
+    platform::guarded([&] { w.edtQtExit(); });
+    type(w.edtCodfunc, QStringLiteral("7"));
+    w.edtCodfuncExit();
+    if (edit == w.edtPr)
+        enter();
+    platform::guarded([&] { w.edtPrExit(); });
+    if (refused) {
+        QCOMPARE(tests::dialogs().takeTexts(), QStringList{stored});
+        QCOMPARE(edit->text(), shown);
+        QCOMPARE(w.focusWidget(), edit);
+        // "Incluir" refuses it too, or is not offered when the price was refused.
+        if (edit == w.edtQt) {
+            QVERIFY(w.btnIncluir->isEnabled());
+            tests::dialogs().answer(Button::Ok);
+            w.btnIncluir->click();
+            QCOMPARE(tests::dialogs().takeTexts(), QStringList{stored});
+        } else {
+            QVERIFY(!w.btnIncluir->isEnabled());
+        }
+        QCOMPARE(vendaLines(w.currentOrder()), QStringList());
+        return;
+    }
+    w.btnIncluir->click();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    QCOMPARE(vendaRows(QStringLiteral("select concat_ws('|', qt, punit, vlliq) from pedidoitens "
+                                      "where numped = ?"),
+                       {w.currentOrder()}),
+             QStringList{stored});
 }
 
 void TestVendas::mesmoProdutoDuasVezesEExcluir()
