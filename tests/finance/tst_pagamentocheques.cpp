@@ -12,6 +12,7 @@
 #include "finance/payables/tfrmpagamentotitulos.h"
 #include "platform/radiogroup.h"
 #include "platform/connection.h"
+#include "tests/support/refusedcommits.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -91,6 +92,8 @@ struct SettlementStandIn
 {
     QList<bool> saveEnabled;
     int pressed = 0;
+    // What another workstation does while this one presses Salvar.
+    std::function<void()> meanwhile;
     ChequePaymentOfTitle payment(qint64 coddebito, Money vlpago)
     {
         ChequePaymentOfTitle p;
@@ -99,6 +102,8 @@ struct SettlementStandIn
         p.enableSave = [this](bool on) { saveEnabled << on; };
         p.pressSave = [this, coddebito](std::function<void()> handOver) {
             ++pressed;
+            if (meanwhile)
+                meanwhile();
             platform::Transaction transaction;
             handOver();
             tests::exec(u"update contaspagar set dtpagamento = '2026-03-16', quitado = 'S' "
@@ -134,6 +139,11 @@ private Q_SLOTS:
     void saldoPositivoNoProcessamento();
     void usuarioSemFuncionarioNaoProcessa();
     void chequeTomadoAntesDoProcessamento();
+    void linhaEmTituloJaQuitado_data();
+    void linhaEmTituloJaQuitado();
+    void linhaEsperaOTituloDaOutraEstacao();
+    void pagamentoAlteradoEmOutraEstacao();
+    void commitRecusadoGravaUmaVez();
     void variosTitulosComChequeDinheiroEDesconto();
     void variosTitulosNaoAoProcessarApagaLinhas();
     void variosTitulosDesfazerApagaSoAsLinhasDoAtual();
@@ -470,6 +480,179 @@ void TestPagamentoCheques::chequeTomadoAntesDoProcessamento()
     QCOMPARE(chequeHistoryRows(), QStringList());
 }
 
+// The title settled at another workstation while this one builds its
+// payment: no line goes to it (its cheque would be kept from every other
+// payment for good) and its lines, the record of how it was paid, stay.
+void TestPagamentoCheques::linhaEmTituloJaQuitado_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::newRow("inserir_cheque") << u"inserir"_s;
+    QTest::newRow("saldar_com_dinheiro") << u"dinheiro"_s;
+    QTest::newRow("excluir_linha") << u"excluir"_s;
+    QTest::newRow("desfazer_o_trabalho") << u"desfazer"_s;
+}
+
+void TestPagamentoCheques::linhaEmTituloJaQuitado()
+{
+    QFETCH(QString, action);
+    SettlementStandIn settlement;
+    TfrmChequePagamento d;
+    d.show();
+    d.prepare(settlement.payment(1, Money(300)));
+    insertCheque(d, u"103"_s);
+    d.edtLancamento->setText(u"101"_s);
+    d.edtLancamentoExit();
+    tests::exec(u"update contaspagar set dtpagamento = '2026-03-16', quitado = 'S' where coddebito = 1"_s);
+    if (action == u"inserir") {
+        tests::dialogs().answer(Button::Ok);
+        d.btnInserir->click();
+        QVERIFY(!d.btnInserir->isEnabled());
+    } else if (action == u"dinheiro") {
+        tests::dialogs().answer(Button::Yes);
+        tests::dialogs().answer(Button::Ok);
+        d.btnSaldarDinheiro->click();
+    } else if (action == u"excluir") {
+        QVERIFY(d.qryLinhas->Locate(u"codrec"_s, 103));
+        tests::dialogs().answer(Button::Yes);
+        tests::dialogs().answer(Button::Ok);
+        d.Excluir1->trigger();
+    } else {
+        tests::dialogs().answer(Button::Yes); // process
+        tests::dialogs().answer(Button::Yes); // undo the work
+        d.btnSair->click();
+        tests::dialogs().takeTexts();
+    }
+    if (action != u"desfazer")
+        QCOMPARE(tests::dialogs().takeTexts().last(), finance::kAlreadySettled);
+    QCOMPARE(paymentLines(), QStringList{u"103|80|1"_s});
+    // The cheque not added is still there for another payment.
+    QVERIFY(finance::addChequeLine({.codrec = 101, .coddebito = 2}));
+}
+
+// Another workstation settling the title holds it until this one's line waits
+// for it; the line then finds the title settled and is not added.
+void TestPagamentoCheques::linhaEsperaOTituloDaOutraEstacao()
+{
+    SettlementStandIn settlement;
+    TfrmChequePagamento d;
+    d.prepare(settlement.payment(1, Money(300)));
+    d.edtLancamento->setText(u"101"_s);
+    d.edtLancamentoExit();
+    tests::OtherWorkstation other(tests::heldUntilWaitedFor([](platform::Connection &connection) {
+        connection.execute(u"update contaspagar set dtpagamento = current_date, quitado = 'S' "
+                           "where coddebito = 1"_s,
+                           {});
+    }));
+    other.waitUntilReached();
+    tests::dialogs().answer(Button::Ok);
+    d.btnInserir->click();
+    QCOMPARE(other.finish(), QString());
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{finance::kAlreadySettled});
+    QCOMPARE(paymentLines(), QStringList());
+}
+
+// Lines deleted, or a title's value changed, at another workstation after
+// the clerk saw the balance: processing writes nothing rather than a credit
+// or a settlement the cheques do not pay.
+void TestPagamentoCheques::pagamentoAlteradoEmOutraEstacao()
+{
+    {
+        SettlementStandIn settlement;
+        settlement.meanwhile = [] { tests::exec(u"delete from pagtitulo where codrec = 102"_s); };
+        TfrmChequePagamento d;
+        d.show();
+        d.prepare(settlement.payment(1, Money(300)));
+        insertCheque(d, u"101"_s);
+        tests::dialogs().answer(Button::Yes);
+        insertCheque(d, u"102"_s);
+        tests::dialogs().answer(Button::Yes); // process
+        tests::dialogs().answer(Button::Yes); // credit of 50,00
+        tests::dialogs().answer(Button::Ok);
+        d.btnSair->click();
+        QCOMPARE(tests::dialogs().takeTexts().last(), finance::kPaymentChangedElsewhere);
+        QVERIFY(d.isVisible());
+        QCOMPARE(settlement.saveEnabled.last(), false);
+        QCOMPARE(d.lblSaldo->text(), u"100,00"_s);
+        QCOMPARE(tests::scalar(u"select count(*) from pagtitulocred"_s).toInt(), 0);
+        QCOMPARE(chequeState(101), u"N|CP|-"_s);
+        QCOMPARE(holderRows(), QStringList());
+        tests::exec(u"delete from pagtitulo"_s);
+    }
+    TfrmPagamentoTitulos d;
+    d.show();
+    d.prepare({.coddebitos = {2, 3}, .current = 3, .codfornec = 3});
+    insertCheque(d, u"101"_s);
+    tests::dialogs().answer(Button::Yes);
+    d.btnSaldarDinheiro->click();
+    tests::exec(u"update contaspagar set valor = 150 where coddebito = 2"_s);
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    d.btnSair->click();
+    QCOMPARE(tests::dialogs().takeTexts().last(), finance::kPaymentChangedElsewhere);
+    QCOMPARE(settlementOf(2), u"-|-|-|-|-|-"_s);
+    QCOMPARE(settlementOf(3), u"-|-|-|-|-|-"_s);
+    QCOMPARE(chequeState(101), u"N|CP|-"_s);
+    QCOMPARE(holderRows(), QStringList());
+}
+
+// Each write of the payment runs again when the server refuses its commit:
+// written once, and nobody is told.
+void TestPagamentoCheques::commitRecusadoGravaUmaVez()
+{
+    TfrmPagamentoTitulos d;
+    d.show();
+    d.prepare({.coddebitos = {2, 3}, .current = 3, .codfornec = 3});
+    {
+        const tests::RefusedCommits refused(1);
+        insertCheque(d, u"101"_s);
+        QCOMPARE(refused.refused(), 1);
+    }
+    {
+        const tests::RefusedCommits refused(1);
+        tests::dialogs().answer(Button::Yes);
+        d.btnSaldarDinheiro->click();
+        QCOMPARE(refused.refused(), 1);
+    }
+    QVERIFY(d.qryLinhas->Locate(u"codrec"_s, 0));
+    {
+        const tests::RefusedCommits refused(1);
+        tests::dialogs().answer(Button::Yes);
+        d.Excluir1->trigger();
+        QCOMPARE(refused.refused(), 1);
+    }
+    tests::dialogs().answer(Button::Yes);
+    d.btnSaldarDinheiro->click();
+    {
+        const tests::RefusedCommits refused(1);
+        tests::dialogs().answer(Button::Yes);
+        d.btnSair->click();
+        QCOMPARE(refused.refused(), 1);
+    }
+    QCOMPARE(tests::dialogs().takeTexts(),
+             (QStringList{u"Deseja pagar o saldo deste título com dinheiro?"_s,
+                          u"Deseja excluir este lançamento?"_s,
+                          u"Deseja pagar o saldo deste título com dinheiro?"_s, kProcess}));
+    QVERIFY(!d.isVisible());
+    QCOMPARE(paymentLines(), (QStringList{u"101|200|3"_s, u"0|100|3"_s}));
+    QCOMPARE(settlementOf(2), u"2026-03-16|S|2|1|3|100"_s);
+    QCOMPARE(settlementOf(3), u"2026-03-16|S|2|1|3|200"_s);
+    QCOMPARE(holderRows().size(), 2);
+    QCOMPARE(chequeHistoryRows().size(), 2);
+    QCOMPARE(chequeState(101), u"S|PF|-"_s);
+
+    // A partial payment: one title for the balance.
+    {
+        const tests::RefusedCommits refused(1);
+        finance::payPart({.coddebito = 1, .paid = Money(40), .moeda = 1, .codbanco = 1,
+                          .historico = u"PARTE"_s});
+        QCOMPARE(refused.refused(), 1);
+    }
+    QCOMPARE(tests::scalar(u"select group_concat(concat_ws('|', valor, coalesce(vlpago, '-')) "
+                           "order by coddebito) from contaspagar where coddebito = 1 or coddebito > 3"_s)
+                 .toString(),
+             u"300|40,260|-"_s);
+}
+
 // Through the settlement list: titles of 100,00 and 200,00 paid with a cheque
 // of 200,00, 80,00 in cash and a discount of 20,00.
 void TestPagamentoCheques::variosTitulosComChequeDinheiroEDesconto()
@@ -572,8 +755,10 @@ void TestPagamentoCheques::variosTitulosComJurosQuitadosPeloValor()
     QVERIFY(finance::addChequeLine({.codrec = 101, .coddebito = 3}));
     finance::addCashLine(3, Money(100));
     finance::payTitlesWithCheques(*log, {.coddebitos = {2, 3},
+                                         .due = Money(300),
                                          .handOver = {.coddebitos = {3}, .logKey = 3, .codfornec = 3,
-                                                      .fornecedor = u"ACME LTDA"_s}});
+                                                      .fornecedor = u"ACME LTDA"_s,
+                                                      .confirmedTotal = Money(300)}});
     QCOMPARE(settlementOf(2), u"2026-03-16|S|2|1|3|100"_s);
     QCOMPARE(settlementOf(3), u"2026-03-16|S|2|1|3|200"_s);
 }
