@@ -523,7 +523,7 @@ void TestPagamentoCheques::linhaEmTituloJaQuitado()
         tests::dialogs().takeTexts();
     }
     if (action != u"desfazer")
-        QCOMPARE(tests::dialogs().takeTexts().last(), finance::kAlreadySettled);
+        QCOMPARE(tests::dialogs().takeTexts().value(action == u"inserir" ? 0 : 1), finance::kAlreadySettled);
     QCOMPARE(paymentLines(), QStringList{u"103|80|1"_s});
     // The cheque not added is still there for another payment.
     QVERIFY(finance::addChequeLine({.codrec = 101, .coddebito = 2}));
@@ -569,7 +569,7 @@ void TestPagamentoCheques::pagamentoAlteradoEmOutraEstacao()
         tests::dialogs().answer(Button::Yes); // credit of 50,00
         tests::dialogs().answer(Button::Ok);
         d.btnSair->click();
-        QCOMPARE(tests::dialogs().takeTexts().last(), finance::kPaymentChangedElsewhere);
+        QCOMPARE(tests::dialogs().takeTexts().value(3), finance::kPaymentChangedElsewhere);
         QVERIFY(d.isVisible());
         QCOMPARE(settlement.saveEnabled.last(), false);
         QCOMPARE(d.lblSaldo->text(), u"100,00"_s);
@@ -588,7 +588,7 @@ void TestPagamentoCheques::pagamentoAlteradoEmOutraEstacao()
     tests::dialogs().answer(Button::Yes);
     tests::dialogs().answer(Button::Ok);
     d.btnSair->click();
-    QCOMPARE(tests::dialogs().takeTexts().last(), finance::kPaymentChangedElsewhere);
+    QCOMPARE(tests::dialogs().takeTexts().value(2), finance::kPaymentChangedElsewhere);
     QCOMPARE(settlementOf(2), u"-|-|-|-|-|-"_s);
     QCOMPARE(settlementOf(3), u"-|-|-|-|-|-"_s);
     QCOMPARE(chequeState(101), u"N|CP|-"_s);
