@@ -130,6 +130,7 @@ private Q_SLOTS:
     void doisChequesEDinheiroQuitamOTitulo_data();
     void doisChequesEDinheiroQuitamOTitulo();
     void naoNaConfirmacaoDaBaixaNaoEntregaCheques();
+    void recusaNaBaixaDeixaOTituloAberto();
     void chequeQueNaoServe_data();
     void chequeQueNaoServe();
     void mesmoChequeEmDoisPagamentos();
@@ -202,8 +203,11 @@ void TestPagamentoCheques::doisChequesEDinheiroQuitamOTitulo_data()
 {
     QTest::addColumn<QString>("baixaCheques");
     QTest::addColumn<QString>("chequeSettled");
-    QTest::newRow("cheques_continuam_abertos") << u"N"_s << u"-"_s;
-    QTest::newRow("cheques_quitados_no_pagamento") << u"S"_s << u"2026-03-16"_s;
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("cheques_continuam_abertos") << u"N"_s << u"-"_s << false;
+    QTest::newRow("cheques_quitados_no_pagamento") << u"S"_s << u"2026-03-16"_s << false;
+    // The settlement and the hand-over run again whole, unseen.
+    QTest::newRow("commit_recusado") << u"S"_s << u"2026-03-16"_s << true;
 }
 
 // Through the settlement window: a cheque species, two cheques and the rest
@@ -212,6 +216,7 @@ void TestPagamentoCheques::doisChequesEDinheiroQuitamOTitulo()
 {
     QFETCH(QString, baixaCheques);
     QFETCH(QString, chequeSettled);
+    QFETCH(bool, refused);
     tests::exec(u"update cadparametos set BaixaCHPagFornec = ?"_s, {baixaCheques});
     TfrmBaixaDeTituloAPagar w;
     w.show();
@@ -240,14 +245,22 @@ void TestPagamentoCheques::doisChequesEDinheiroQuitamOTitulo()
             tests::dialogs().answer(Button::Yes); // process
             tests::dialogs().answer(Button::Yes); // the settlement's own question
             tests::dialogs().answer(Button::Ok);  // settled
+            std::optional<tests::RefusedCommits> refusal;
+            if (refused)
+                refusal.emplace(1);
             d->btnSair->click();
+            if (refusal)
+                QCOMPARE(refusal->refused(), 1);
             QVERIFY(!d->isVisible());
         }();
         return 1;
     });
     QVERIFY(chooseItem(w.lkMoeda, u"CHEQUE"_s));
     boxes = tests::dialogs().takeTexts();
-    QCOMPARE(boxes.last(), u"Baixa concluída com sucesso."_s);
+    QCOMPARE(boxes, (QStringList{u"Você selecionou a forma de pagamento CHEQUE ou CHEQUE PRÓPRIO, deseja continuar?"_s,
+                                 u"Deseja pagar o saldo deste título com dinheiro?"_s, kProcess,
+                                 u"Tem certeza de que quer quitar o título?"_s,
+                                 u"Baixa concluída com sucesso."_s}));
     QCOMPARE(settlementOf(1), u"2026-03-16|S|2|1|1|300"_s);
     // The supplier's other titles stay open.
     QCOMPARE(settlementOf(2), u"-|-|-|-|-|-"_s);
@@ -298,6 +311,52 @@ void TestPagamentoCheques::naoNaConfirmacaoDaBaixaNaoEntregaCheques()
     QCOMPARE(tests::scalar(u"select count(*) from pagtitulocred"_s).toInt(), 0);
     QCOMPARE(paymentLines(), (QStringList{u"101|200|1"_s, u"102|150|1"_s}));
     QVERIFY(!w.btnSalvar->isEnabled());
+}
+
+// A hand-over refused inside the settlement's Save (a cheque deposited
+// meanwhile) leaves nothing written: the title is still open, the dialog
+// stays for the clerk to mend the payment, and the settlement can be
+// cancelled.
+void TestPagamentoCheques::recusaNaBaixaDeixaOTituloAberto()
+{
+    TfrmBaixaDeTituloAPagar w;
+    w.show();
+    w.btnMostrarTodos->click();
+    QVERIFY(w.qryDebitosEmAberto->Locate(u"coddebito"_s, 1));
+    Q_EMIT w.DBGrid1->rowDoubleClicked();
+    w.btnQuitar->click();
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().onModal(u"TfrmChequePagamento"_s, [&](QDialog *dialog) {
+        auto *d = static_cast<TfrmChequePagamento *>(dialog);
+        [&] {
+            insertCheque(*d, u"101"_s);
+            insertCheque(*d, u"103"_s);
+            tests::dialogs().answer(Button::Yes);
+            d->btnSaldarDinheiro->click();
+            tests::exec(u"update contasreceber set StatusCH = 'CDP' where codrec = 103"_s);
+            tests::dialogs().answer(Button::Yes); // process
+            tests::dialogs().answer(Button::Yes); // the settlement's own question
+            tests::dialogs().answer(Button::Ok);  // refused
+            d->btnSair->click();
+            QVERIFY(d->isVisible());
+            QCOMPARE(tests::dialogs().takeTexts().value(4), finance::kChequeNoLongerUsable.arg(103));
+            QVERIFY(!w.btnSalvar->isEnabled());
+            tests::dialogs().answer(Button::No); // not now
+            d->btnSair->click();
+        }();
+        return 1;
+    });
+    QVERIFY(chooseItem(w.lkMoeda, u"CHEQUE"_s));
+    QCOMPARE(settlementOf(1), u"-|-|-|-|-|-"_s);
+    QCOMPARE(chequeState(101), u"N|CP|-"_s);
+    QCOMPARE(holderRows(), QStringList());
+    QCOMPARE(chequeHistoryRows(), QStringList());
+    QVERIFY(!w.btnSalvar->isEnabled());
+    QVERIFY(w.btnCancelar->isEnabled());
+    tests::dialogs().answer(Button::Ok);
+    w.btnCancelar->click();
+    QCOMPARE(tests::dialogs().takeTexts().last(), u"Operação cancelada com sucesso."_s);
+    QCOMPARE(settlementOf(1), u"-|-|-|-|-|-"_s);
 }
 
 void TestPagamentoCheques::chequeQueNaoServe_data()
