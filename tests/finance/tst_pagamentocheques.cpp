@@ -10,6 +10,7 @@
 #include "finance/payables/tfrmbuscacheque.h"
 #include "finance/payables/tfrmchequepagamento.h"
 #include "finance/payables/tfrmpagamentotitulos.h"
+#include "platform/application.h"
 #include "platform/radiogroup.h"
 #include "platform/connection.h"
 #include "tests/support/refusedcommits.h"
@@ -155,6 +156,8 @@ private Q_SLOTS:
     void buscaDeCheques();
     void pagamentoParcial();
     void pagamentoParcialSemSaldoRecusado();
+    void valorPagoDigitado_data();
+    void valorPagoDigitado();
 };
 
 void TestPagamentoCheques::init()
@@ -965,6 +968,57 @@ void TestPagamentoCheques::pagamentoParcialSemSaldoRecusado()
     QCOMPARE(tests::dialogs().takeTexts().last(), finance::kPartRefusal);
     QCOMPARE(settlementOf(1), u"-|-|-|-|-|-"_s);
     QCOMPARE(tests::scalar(u"select count(*) from contaspagar"_s).toInt(), 3);
+}
+
+// The amount paid is read as every typed amount is: a point before one or
+// two digits is the decimal comma, thousands dots are allowed, and nothing
+// past the cent reaches a title.
+void TestPagamentoCheques::valorPagoDigitado_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("pasted");
+    QTest::addColumn<QString>("balance"); // "Valor do Saldo em Aberto:"
+    QTest::addColumn<QString>("box");     // what the clerk is told, if anything
+    QTest::addColumn<QString>("stored");  // paid|open balance, once processed
+    QTest::newRow("virgula") << u"40,25"_s << false << u"259,75"_s << QString() << u"40.25|259.75"_s;
+    QTest::newRow("ponto_decimal") << u"40.5"_s << false << u"259,50"_s << QString() << u"40.5|259.5"_s;
+    QTest::newRow("milhar_colado") << u"1.040,00"_s << true << u"-740,00"_s << finance::kPartRefusal
+                                   << QString();
+    QTest::newRow("alem_do_centavo")
+        << u"40,005"_s << false << QString()
+        << u"'40,005' não é um valor válido: informe o valor com até duas casas decimais."_s << QString();
+}
+
+void TestPagamentoCheques::valorPagoDigitado()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, pasted);
+    QFETCH(QString, balance);
+    QFETCH(QString, box);
+    QFETCH(QString, stored);
+    TfrmBaixaContasPagarParcial d;
+    d.show();
+    d.prepare({.coddebito = 1, .codfornec = 3});
+    if (pasted)
+        paste(d.Edit1, typed);
+    else
+        type(d.Edit1, typed);
+    if (!box.isEmpty())
+        tests::dialogs().answer(Button::Ok);
+    // As leaving the field runs it: a refusal is shown, not thrown.
+    platform::guarded([&] { d.Edit1Exit(); });
+    QCOMPARE(tests::dialogs().takeTexts(), box.isEmpty() ? QStringList() : QStringList{box});
+    QCOMPARE(d.Edit2->text(), balance);
+    QCOMPARE(d.btnProcessar->isEnabled(), !stored.isEmpty());
+    if (stored.isEmpty())
+        return;
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    d.btnProcessar->click();
+    QCOMPARE(tests::scalar(u"select concat(p.vlpago, '|', b.valor) from contaspagar p "
+                           "join contaspagar b on b.coddebito > 3 where p.coddebito = 1"_s)
+                 .toString(),
+             stored);
 }
 
 TARVELO_TEST_MAIN(TestPagamentoCheques)
