@@ -235,7 +235,13 @@ Money ChequePaymentDialog::discount() const
     if (!CheckBox1->isChecked())
         return {};
     const QString text = edtDesconto->text().trimmed();
-    return text.isEmpty() ? Money() : Money::parseTyped(text);
+    const Money typed = text.isEmpty() ? Money() : Money::parseTyped(text);
+    // A negative discount would hand the supplier cheques beyond the debt with
+    // no credit and no record of the excess.
+    if (typed < Money())
+        throw platform::ConversionError(
+            QStringLiteral("'%1' não é um valor válido: o desconto não pode ser negativo.").arg(text));
+    return typed;
 }
 
 void ChequePaymentDialog::showBalance(Money balance)

@@ -152,6 +152,7 @@ private Q_SLOTS:
     void variosTitulosUmJaQuitadoPorOutro();
     void variosTitulosComJurosQuitadosPeloValor();
     void descontoSemParametro();
+    void descontoNegativoRecusado();
     void chequeProprioNaoProcuraRecebidos();
     void buscaDeCheques();
     void pagamentoParcial();
@@ -857,6 +858,23 @@ void TestPagamentoCheques::descontoSemParametro()
     QCOMPARE(d.edtDesconto->text(), u"0,00"_s);
     QVERIFY(!d.edtDesconto->isEnabled());
     QCOMPARE(d.lblSaldo->text(), u"300,00"_s);
+}
+
+// Cheques of 350,00 for titles of 300,00 with a discount of -50,00 would
+// leave no balance, no credit and 50,00 handed over unrecorded.
+void TestPagamentoCheques::descontoNegativoRecusado()
+{
+    tests::exec(u"update cadparametos set contadescontosconcedidos = 5"_s);
+    TfrmPagamentoTitulos d;
+    d.show();
+    d.prepare({.coddebitos = {2, 3}, .current = 3, .codfornec = 3});
+    d.CheckBox1->click();
+    type(d.edtDesconto, u"-50"_s);
+    tests::dialogs().answer(Button::Ok);
+    insertCheque(d, u"101"_s);
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{u"'-50' não é um valor válido: o desconto não pode ser negativo."_s});
+    QCOMPARE(paymentLines(), QStringList());
 }
 
 void TestPagamentoCheques::chequeProprioNaoProcuraRecebidos()
