@@ -717,7 +717,11 @@ void TestPagamentoCheques::commitRecusadoGravaUmaVez()
 }
 
 // Through the settlement list: titles of 100,00 and 200,00 paid with a cheque
-// of 200,00, 80,00 in cash and a discount of 20,00.
+// of 200,00, 80,00 in cash and a discount of 20,00. The discount is taken off
+// what is left to pay everywhere, in cash and at processing too, where it
+// would otherwise be ignored there and the clerk made to hand over the full
+// debt while a negative row books the discount as paid back: the lines and
+// the discount row then add up to the titles' values.
 void TestPagamentoCheques::variosTitulosComChequeDinheiroEDesconto()
 {
     tests::exec(u"update cadparametos set contadescontosconcedidos = 5"_s);
