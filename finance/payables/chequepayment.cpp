@@ -62,10 +62,14 @@ set dtquitacao = current_date, codusurbaixa = :codusurbaixa
 where codrec = :codrec)";
 
 constexpr auto kLockTitles = R"(
-select coddebito, dtpagamento
+select coddebito, dtpagamento, valor
 from contaspagar
 where coddebito in (%1)
 for update)";
+
+constexpr auto kPayableOfLine = "select coddebito from pagtitulo where CodPag = :codpag";
+constexpr auto kDeleteLine = "delete from pagtitulo where CodPag = :codpag";
+constexpr auto kDeleteLines = "delete from pagtitulo where coddebito = :coddebito";
 
 constexpr auto kFirstChequeSpecies = R"(
 select codmoeda
@@ -96,11 +100,36 @@ QVariant cashBox()
     return CurrentCashAccount.trimmed().isEmpty() ? QVariant() : QVariant(CurrentCashAccount.toLongLong());
 }
 
+// Locks the payables; true when every one is there and still open.
+bool lockOpen(const QList<qint64> &coddebitos, platform::Connection *connection,
+              Money *values = nullptr)
+{
+    platform::Query titles(nullptr, connection);
+    setKeyList(titles, QString::fromLatin1(kLockTitles), coddebitos);
+    titles.Open();
+    bool open = titles.RecordCount() == coddebitos.size();
+    for (titles.First(); open && !titles.Eof(); titles.Next()) {
+        open = titles.FieldByName(QStringLiteral("dtpagamento")).IsNull();
+        if (values)
+            *values += titles.FieldByName(QStringLiteral("valor")).AsMoney();
+    }
+    return open;
+}
+
+void lockOpenOrRefuse(const QList<qint64> &coddebitos, platform::Connection *connection)
+{
+    if (!lockOpen(coddebitos, connection))
+        throw SettlementRefused(kAlreadySettled);
+}
+
 } // namespace
 
 const QString kChequeNoLongerUsable = QStringLiteral(
     "O cheque do lançamento %1 não pode mais ser usado neste pagamento: já foi depositado, "
     "custodiado ou passado a outro fornecedor. Exclua-o do pagamento para continuar.");
+const QString kPaymentChangedElsewhere = QStringLiteral(
+    "Este pagamento foi alterado em outra estação enquanto era processado: nada foi gravado. "
+    "Confira os lançamentos e processe a baixa de novo.");
 
 Money paymentBalance(Money due, Money paid, Money discount)
 {
@@ -120,15 +149,23 @@ void setKeyList(platform::Query &query, const QString &sqlWithList, const QList<
 
 bool addChequeLine(const ChequeLine &line, platform::Connection *connection)
 {
-    platform::Query insert(nullptr, connection);
-    insert.setSql(QString::fromLatin1(kAddChequeLine).arg(chequestate::kSupplierPaymentPick));
-    bindUser(insert);
-    insert.bind(QStringLiteral("coddebito"), line.coddebito)
-        .bind(QStringLiteral("codrec"), line.codrec);
-    return insert.ExecSQL() == 1;
+    return platform::retryOnConflict(connection, [&]() -> bool {
+        platform::Transaction transaction(connection);
+        lockOpenOrRefuse({line.coddebito}, connection);
+        platform::Query insert(nullptr, connection);
+        insert.setSql(QString::fromLatin1(kAddChequeLine).arg(chequestate::kSupplierPaymentPick));
+        bindUser(insert);
+        insert.bind(QStringLiteral("coddebito"), line.coddebito)
+            .bind(QStringLiteral("codrec"), line.codrec);
+        const bool added = insert.ExecSQL() == 1;
+        transaction.commit();
+        return added;
+    });
 }
 
-void addCashLine(qint64 coddebito, Money valor, platform::Connection *connection)
+namespace {
+
+void insertCashLine(qint64 coddebito, Money valor, platform::Connection *connection)
 {
     platform::Query insert(nullptr, connection);
     insert.setSql(QString::fromLatin1(kAddCashLine));
@@ -136,6 +173,72 @@ void addCashLine(qint64 coddebito, Money valor, platform::Connection *connection
     insert.bind(QStringLiteral("valor"), valor.toDouble())
         .bind(QStringLiteral("coddebito"), coddebito);
     insert.ExecSQL();
+}
+
+} // namespace
+
+void addCashLine(qint64 coddebito, Money valor, platform::Connection *connection)
+{
+    platform::retryOnConflict(connection, [&]() -> void {
+        platform::Transaction transaction(connection);
+        lockOpenOrRefuse({coddebito}, connection);
+        insertCashLine(coddebito, valor, connection);
+        transaction.commit();
+    });
+}
+
+std::optional<Money> payBalanceInCash(const CashBalance &payment, platform::Connection *connection)
+{
+    return platform::retryOnConflict(connection, [&]() -> std::optional<Money> {
+        platform::Transaction transaction(connection);
+        QList<qint64> locked = payment.payables;
+        if (!locked.contains(payment.lineKey))
+            locked.append(payment.lineKey);
+        lockOpenOrRefuse(locked, connection);
+        const Money balance =
+            paymentBalance(payment.due, linesTotal(payment.payables, connection), payment.discount);
+        if (balance <= Money())
+            return std::nullopt;
+        insertCashLine(payment.lineKey, balance, connection);
+        transaction.commit();
+        return balance;
+    });
+}
+
+bool deleteLine(qint64 codpag, platform::Connection *connection)
+{
+    return platform::retryOnConflict(connection, [&]() -> bool {
+        platform::Transaction transaction(connection);
+        platform::Query line(nullptr, connection);
+        line.setSql(QString::fromLatin1(kPayableOfLine));
+        line.bind(QStringLiteral("codpag"), codpag);
+        line.Open();
+        if (line.IsEmpty())
+            return true; // deleted already
+        if (!lockOpen({line.FieldByName(QStringLiteral("coddebito")).AsInteger()}, connection))
+            return false;
+        platform::Query statement(nullptr, connection);
+        statement.setSql(QString::fromLatin1(kDeleteLine));
+        statement.bind(QStringLiteral("codpag"), codpag);
+        statement.ExecSQL();
+        transaction.commit();
+        return true;
+    });
+}
+
+bool deleteLinesOf(qint64 coddebito, platform::Connection *connection)
+{
+    return platform::retryOnConflict(connection, [&]() -> bool {
+        platform::Transaction transaction(connection);
+        if (!lockOpen({coddebito}, connection))
+            return false;
+        platform::Query statement(nullptr, connection);
+        statement.setSql(QString::fromLatin1(kDeleteLines));
+        statement.bind(QStringLiteral("coddebito"), coddebito);
+        statement.ExecSQL();
+        transaction.commit();
+        return true;
+    });
 }
 
 Money linesTotal(const QList<qint64> &coddebitos, platform::Connection *connection)
@@ -152,9 +255,18 @@ Money linesTotal(const QList<qint64> &coddebitos, platform::Connection *connecti
 void handOverCheques(const HolderLog &log, const ChequeHandOver &handOver,
                      platform::Connection *connection)
 {
+    // The lines are written only under their payable's lock (addChequeLine):
+    // once it is held they are the ones the clerk processed, or the payment
+    // is refused.
+    lockOpenOrRefuse(handOver.coddebitos, connection);
     platform::Query lines(nullptr, connection);
     setKeyList(lines, QString::fromLatin1(kLines), handOver.coddebitos);
     lines.Open();
+    Money total;
+    for (lines.First(); !lines.Eof(); lines.Next())
+        total += lines.FieldByName(QStringLiteral("valor")).AsMoney();
+    if (total != handOver.confirmedTotal)
+        throw SettlementRefused(kPaymentChangedElsewhere);
     platform::Query statement(nullptr, connection);
 
     // Every cheque first: custody, a deposit or another payment may have
@@ -208,16 +320,17 @@ void payTitlesWithCheques(const HolderLog &log, const TitlesPayment &payment,
     // Run again whole when another workstation's transaction took its place.
     return platform::retryOnConflict(connection, [&]() -> void {
         platform::Transaction transaction(connection);
-        platform::Query titles(nullptr, connection);
-        setKeyList(titles, QString::fromLatin1(kLockTitles), payment.coddebitos);
-        titles.Open();
-        bool open = titles.RecordCount() == payment.coddebitos.size();
-        for (titles.First(); open && !titles.Eof(); titles.Next())
-            open = titles.FieldByName(QStringLiteral("dtpagamento")).IsNull();
-        if (!open)
+        Money values;
+        if (!lockOpen(payment.coddebitos, connection, &values))
             throw SettlementRefused(kAlreadySettled);
+        // Each title is settled at its value: the lines were weighed against
+        // the values read when the payment was opened.
+        if (values != payment.due)
+            throw SettlementRefused(kPaymentChangedElsewhere);
         const qint64 highest = *std::max_element(payment.coddebitos.begin(), payment.coddebitos.end());
 
+        // Handed over while the titles are still open, as the hand-over checks.
+        handOverCheques(log, payment.handOver, connection);
         platform::Query species(nullptr, connection);
         species.setSql(QString::fromLatin1(kFirstChequeSpecies));
         species.Open();
@@ -248,7 +361,6 @@ void payTitlesWithCheques(const HolderLog &log, const TitlesPayment &payment,
             discount.ExecSQL();
         }
 
-        handOverCheques(log, payment.handOver, connection);
         transaction.commit();
     });
 }

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 namespace platform {
 class Connection;
 class Query;
@@ -26,9 +28,16 @@ platform::Money paymentBalance(platform::Money due, platform::Money paid,
 // binds them on the query, whose text takes the list as %1.
 void setKeyList(platform::Query &query, const QString &sqlWithList, const QList<qint64> &keys);
 
+// The lines of a payable are written only under its row lock and while it is
+// open: a payment being processed, which locks its payables first, never sees
+// them change, and no line goes to a title already settled (its cheque would
+// be kept from every other payment). Each write is one transaction, run again
+// whole when the server gives its place to another workstation's.
+
 // A received cheque's line added to a payment, unless the cheque is no longer
 // usable or already pays in a line (of this payment or of another one).
-// False when the line was not added.
+// False when the line was not added; throws SettlementRefused
+// (kAlreadySettled) when the payable is settled or gone.
 struct ChequeLine
 {
     qint64 codrec = 0;
@@ -36,8 +45,28 @@ struct ChequeLine
 };
 bool addChequeLine(const ChequeLine &line, platform::Connection *connection = nullptr);
 
-// A cash line (codrec 0) of the amount.
+// A cash line (codrec 0) of the amount; throws as addChequeLine.
 void addCashLine(qint64 coddebito, platform::Money valor, platform::Connection *connection = nullptr);
+
+// What is left of a payment paid in cash: the debt less the lines of its
+// payables, read under their locks, and the discount, written as a cash line
+// under `lineKey`. The amount written, or nothing when nothing is left to pay;
+// throws as addChequeLine.
+struct CashBalance
+{
+    QList<qint64> payables;
+    qint64 lineKey = 0;
+    platform::Money due;
+    platform::Money discount;
+};
+std::optional<platform::Money> payBalanceInCash(const CashBalance &payment,
+                                                platform::Connection *connection = nullptr);
+
+// One line deleted, or every line of a payable, while its payable is open;
+// false, and nothing deleted, when it is settled: the lines are then the
+// record of how it was paid.
+bool deleteLine(qint64 codpag, platform::Connection *connection = nullptr);
+bool deleteLinesOf(qint64 coddebito, platform::Connection *connection = nullptr);
 
 // The lines' sum.
 platform::Money linesTotal(const QList<qint64> &coddebitos,
@@ -46,7 +75,8 @@ platform::Money linesTotal(const QList<qint64> &coddebitos,
 // What processing writes for the lines of a payment: the supplier's credit,
 // and for each line, cash lines included, the holder-log row naming the
 // supplier, the cheque passed to the supplier and its history row. Runs in the
-// caller's transaction; the cheques are locked and checked still usable first.
+// caller's transaction; the payables are locked, their lines read again and the
+// cheques locked and checked still usable first.
 struct ChequeHandOver
 {
     QList<qint64> coddebitos;   // the payables whose lines are handed over
@@ -56,8 +86,13 @@ struct ChequeHandOver
     platform::Money credit;     // the excess of the lines over the debt; zero for none
     qint64 creditKey = 0;       // the payable the credit is booked under
     bool settleCheques = false; // the handed-over cheques are settled as receivables
+    // The lines' sum the clerk processed: lines added or deleted since, at
+    // another workstation, change what the credit and the settlement stand on.
+    platform::Money confirmedTotal;
 };
-// Throws SettlementRefused for a cheque no longer usable.
+// Throws SettlementRefused for a cheque no longer usable, and
+// (kPaymentChangedElsewhere) for lines that no longer add up to the
+// confirmed total.
 void handOverCheques(const HolderLog &log, const ChequeHandOver &handOver,
                      platform::Connection *connection = nullptr);
 
@@ -65,10 +100,12 @@ void handOverCheques(const HolderLog &log, const ChequeHandOver &handOver,
 // with the first cheque species and the user's cash box, all under the
 // highest key; a discount becomes a settled row with a negative paid amount;
 // then the hand-over. One transaction, the titles locked while it runs.
-// Throws SettlementRefused when a title was settled meanwhile.
+// Throws SettlementRefused when a title was settled meanwhile, and
+// (kPaymentChangedElsewhere) when their values no longer add up to `due`.
 struct TitlesPayment
 {
     QList<qint64> coddebitos;
+    platform::Money due; // the titles' values the payment was built on
     platform::Money discount;
     ChequeHandOver handOver;
 };
@@ -76,5 +113,6 @@ void payTitlesWithCheques(const HolderLog &log, const TitlesPayment &payment,
                           platform::Connection *connection = nullptr);
 
 extern const QString kChequeNoLongerUsable; // %1: the cheque's title
+extern const QString kPaymentChangedElsewhere;
 
 } // namespace finance

@@ -4,6 +4,7 @@
 #include "app/parameters.h"
 #include "finance/chequestates.h"
 #include "finance/payables/chequepayment.h"
+#include "finance/payables/settlement.h"
 #include "platform/radiogroup.h"
 #include "platform/data/datasetmodel.h"
 #include "platform/data/query.h"
@@ -39,8 +40,6 @@ where contasreceber.codrec = :codrec
   and %1)";
 
 constexpr auto kLineOfCheque = "select CodPag from pagtitulo where codrec = :codrec";
-constexpr auto kDeleteLine = "delete from pagtitulo where CodPag = :codpag";
-constexpr auto kDeleteLines = "delete from pagtitulo where coddebito = :coddebito";
 
 const platform::Title &kQuestion = platform::titles::Pergunta;
 const QString kMoneyMask = QStringLiteral("##,##0.00");
@@ -236,7 +235,13 @@ Money ChequePaymentDialog::discount() const
     if (!CheckBox1->isChecked())
         return {};
     const QString text = edtDesconto->text().trimmed();
-    return text.isEmpty() ? Money() : Money::parseTyped(text);
+    const Money typed = text.isEmpty() ? Money() : Money::parseTyped(text);
+    // A negative discount would hand the supplier cheques beyond the debt with
+    // no credit and no record of the excess.
+    if (typed < Money())
+        throw platform::ConversionError(
+            QStringLiteral("'%1' não é um valor válido: o desconto não pode ser negativo.").arg(text));
+    return typed;
 }
 
 void ChequePaymentDialog::showBalance(Money balance)
@@ -314,7 +319,16 @@ void ChequePaymentDialog::btnInserirClick()
         btnInserir->setEnabled(false);
         return;
     }
-    if (!finance::addChequeLine({.codrec = codrec, .coddebito = lineKey()})) {
+    bool added = false;
+    try {
+        added = finance::addChequeLine({.codrec = codrec, .coddebito = lineKey()});
+    } catch (const finance::SettlementRefused &refused) {
+        warn(refused.message(), Icon::Warning);
+        btnInserir->setEnabled(false);
+        refreshLines();
+        return;
+    }
+    if (!added) {
         // Another workstation took it since it was looked up.
         warn(alreadyInLine() ? kAlreadyInLine
                              : QStringLiteral("Este cheque não está mais disponível para pagamento."),
@@ -336,15 +350,23 @@ void ChequePaymentDialog::btnSaldarDinheiroClick()
     if (ask(QStringLiteral("Deseja pagar o saldo deste título com dinheiro?"), kQuestion) !=
         Button::Yes)
         return;
+    // What cash pays is what is left now, as processing will count it: worked
+    // out under the payables' locks, so that two workstations do not both pay it.
+    std::optional<Money> paid;
+    try {
+        paid = finance::payBalanceInCash(
+            {.payables = payables(), .lineKey = lineKey(), .due = due(), .discount = discountInBalance()});
+    } catch (const finance::SettlementRefused &refused) {
+        refreshLines();
+        warn(refused.message(), Icon::Warning);
+        return;
+    }
     refreshLines();
-    // What cash pays is what is left now, as processing will count it.
-    const Money balance = finance::paymentBalance(due(), total(), discountInBalance());
-    if (balance <= Money()) {
+    if (!paid) {
+        showBalance(finance::paymentBalance(due(), total(), discountInBalance()));
         warn(QStringLiteral("O valor deste título não suporta este valor."));
         return;
     }
-    finance::addCashLine(lineKey(), balance);
-    refreshLines();
     btnInserir->setEnabled(false);
     edtLancamento->setText(QStringLiteral("0"));
     resetLookup();
@@ -357,11 +379,11 @@ void ChequePaymentDialog::Excluir1Click()
         return;
     if (ask(QStringLiteral("Deseja excluir este lançamento?"), platform::titles::Atencao) != Button::Yes)
         return;
-    platform::Query statement(this);
-    statement.setSql(QString::fromLatin1(kDeleteLine));
-    statement.bind(QStringLiteral("codpag"), qryLinhas->FieldByName(QStringLiteral("CodPag")).value());
-    statement.ExecSQL();
+    const bool deleted =
+        finance::deleteLine(qryLinhas->FieldByName(QStringLiteral("CodPag")).AsInteger());
     refreshLines();
+    if (!deleted)
+        warn(finance::kAlreadySettled, Icon::Warning);
     showBalance(finance::paymentBalance(due(), total(), discountInBalance()));
 }
 
@@ -412,10 +434,8 @@ void ChequePaymentDialog::btnSairClick()
         }
         // The work undone is the payment of the title the new lines went to;
         // lines kept under the other selected titles stay for their own payment.
-        platform::Query statement(this);
-        statement.setSql(QString::fromLatin1(kDeleteLines));
-        statement.bind(QStringLiteral("coddebito"), lineKey());
-        statement.ExecSQL();
+        // A title settled meanwhile keeps its lines: they record its payment.
+        finance::deleteLinesOf(lineKey());
         workUndone();
         close();
         return;
@@ -428,6 +448,10 @@ void ChequePaymentDialog::btnSairClick()
             return;
         credit = -balance;
     }
-    if (process(*log, credit))
+    if (process(*log, credit, total())) {
         close();
+        return;
+    }
+    refreshLines();
+    showBalance(finance::paymentBalance(due(), total(), discountInBalance()));
 }

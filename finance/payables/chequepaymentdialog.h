@@ -81,8 +81,10 @@ protected:
     virtual void answeredNoToProcessing() = 0;
     virtual void answeredNoToUndo() = 0;
     virtual void workUndone() = 0;
-    // Writes what processing writes; false keeps the dialog open.
-    virtual bool process(const finance::HolderLog &log, platform::Money credit) = 0;
+    // Writes what processing writes, for lines adding up to `linesTotal`;
+    // false keeps the dialog open.
+    virtual bool process(const finance::HolderLog &log, platform::Money credit,
+                         platform::Money linesTotal) = 0;
 
     // The opening: the lines and the balance.
     void openPayment();

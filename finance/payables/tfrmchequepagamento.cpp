@@ -78,7 +78,7 @@ void TfrmChequePagamento::workUndone()
         m_payment.enableSave(false);
 }
 
-bool TfrmChequePagamento::process(const finance::HolderLog &log, Money credit)
+bool TfrmChequePagamento::process(const finance::HolderLog &log, Money credit, Money linesTotal)
 {
     platform::Query *parameters = ParametersRow(nullptr, QStringLiteral("qryParametros"));
     const std::unique_ptr<platform::Query> owned(parameters);
@@ -92,6 +92,7 @@ bool TfrmChequePagamento::process(const finance::HolderLog &log, Money credit)
         .creditKey = m_payment.title.coddebito,
         .settleCheques =
             parameters->FieldByName(QStringLiteral("BaixaCHPagFornec")).AsString().trimmed() == u"S",
+        .confirmedTotal = linesTotal,
     };
     if (!m_payment.pressSave)
         return false;
@@ -100,6 +101,9 @@ bool TfrmChequePagamento::process(const finance::HolderLog &log, Money credit)
     try {
         m_payment.pressSave([log, handOver] { finance::handOverCheques(log, handOver); });
     } catch (const finance::SettlementRefused &refused) {
+        // Nothing was written: the settlement waits for this payment again.
+        if (m_payment.enableSave)
+            m_payment.enableSave(false);
         warn(refused.message(), platform::Icon::Warning);
         return false;
     }

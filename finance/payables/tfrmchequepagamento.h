@@ -25,7 +25,8 @@ protected:
     void answeredNoToProcessing() override;
     void answeredNoToUndo() override;
     void workUndone() override;
-    bool process(const finance::HolderLog &log, platform::Money credit) override;
+    bool process(const finance::HolderLog &log, platform::Money credit,
+                 platform::Money linesTotal) override;
 
 private:
     ChequePaymentOfTitle m_payment;

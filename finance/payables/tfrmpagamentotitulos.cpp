@@ -17,7 +17,6 @@ namespace {
 
 constexpr auto kSupplier = "select fornecedor from cadfornec where codfornec = :codfornec";
 constexpr auto kTitles = "select valor from contaspagar where coddebito in (%1)";
-constexpr auto kDeleteLines = "delete from pagtitulo where coddebito = :coddebito";
 
 } // namespace
 
@@ -94,10 +93,7 @@ bool TfrmPagamentoTitulos::lookupAllowed() const
 
 void TfrmPagamentoTitulos::answeredNoToProcessing()
 {
-    platform::Query statement(this);
-    statement.setSql(QString::fromLatin1(kDeleteLines));
-    statement.bind(QStringLiteral("coddebito"), m_payment.current);
-    statement.ExecSQL();
+    finance::deleteLinesOf(m_payment.current);
     close();
 }
 
@@ -105,7 +101,7 @@ void TfrmPagamentoTitulos::answeredNoToUndo() {}
 
 void TfrmPagamentoTitulos::workUndone() {}
 
-bool TfrmPagamentoTitulos::process(const finance::HolderLog &log, Money credit)
+bool TfrmPagamentoTitulos::process(const finance::HolderLog &log, Money credit, Money linesTotal)
 {
     const qint64 highest =
         m_payment.coddebitos.isEmpty()
@@ -113,13 +109,15 @@ bool TfrmPagamentoTitulos::process(const finance::HolderLog &log, Money credit)
             : *std::max_element(m_payment.coddebitos.begin(), m_payment.coddebitos.end());
     const finance::TitlesPayment payment{
         .coddebitos = m_payment.coddebitos,
+        .due = m_due,
         .discount = discount(),
         .handOver = {.coddebitos = payables(),
                      .logKey = highest,
                      .codfornec = m_payment.codfornec,
                      .fornecedor = m_fornecedor,
                      .credit = credit,
-                     .creditKey = m_payment.current},
+                     .creditKey = m_payment.current,
+                     .confirmedTotal = linesTotal},
     };
     try {
         finance::payTitlesWithCheques(log, payment);

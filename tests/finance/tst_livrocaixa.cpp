@@ -75,6 +75,8 @@ private Q_SLOTS:
     void opensOnTodayWithNothing();
     void handWorkedPeriod();
     void movementOutMovesTheBalances();
+    void periodEdges_data();
+    void periodEdges();
     void countsWhatItsOwnTransactionWrote();
     void balanceCountsTheListedTitlesOnly_data();
     void balanceCountsTheListedTitlesOnly();
@@ -138,6 +140,47 @@ void tst_LivroCaixa::movementOutMovesTheBalances()
     search(w, 10, 16);
     QCOMPARE(figures(w), (QStringList{QStringLiteral("250,00"), QStringLiteral("310,00"),
                                       QStringLiteral("-110,00"), QStringLiteral("-50,00")}));
+}
+
+// The first and the last day of a period are in it; the balance before it is
+// everything before its first day, also when the first day comes after the
+// second (the list and the period's totals then hold nothing). In the
+// hand-worked book 170,00 is what moved before the 12th.
+void tst_LivroCaixa::periodEdges_data()
+{
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("last");
+    QTest::addColumn<QString>("bank");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("one day") << 15 << 15 << QString() << 3
+                             << QStringList{u"70,00"_s, u"20,00"_s, u"90,00"_s, u"40,00"_s};
+    QTest::newRow("first and last day in") << 11 << 17 << QString() << 10
+                                           << QStringList{u"670,00"_s, u"210,00"_s, u"590,00"_s, u"130,00"_s};
+    QTest::newRow("first after last") << 12 << 10 << QString() << 0
+                                      << QStringList{u"0,00"_s, u"0,00"_s, u"170,00"_s, u"170,00"_s};
+    QTest::newRow("first after last, the cash box") << 12 << 10 << u"CAIXA"_s << 0
+                                                    << QStringList{u"0,00"_s, u"0,00"_s, u"170,00"_s, u"170,00"_s};
+    QTest::newRow("first after last, a bank") << 16 << 10 << u"BANCO ROXO"_s << 0
+                                              << QStringList{u"0,00"_s, u"0,00"_s, u"-70,00"_s, u"-70,00"_s};
+}
+
+void tst_LivroCaixa::periodEdges()
+{
+    QFETCH(int, first);
+    QFETCH(int, last);
+    QFETCH(QString, bank);
+    QFETCH(int, rows);
+    QFETCH(QStringList, expected);
+    handWorkedBook();
+    TfrmLivroCaixa w;
+    if (!bank.isEmpty()) {
+        w.CheckBox2->setChecked(true);
+        w.DBLookupComboBox1->setCurrentIndex(w.DBLookupComboBox1->findText(bank));
+    }
+    search(w, first, last);
+    QCOMPARE(gridRows(w.DBGrid1).size(), rows);
+    QCOMPARE(figures(w), expected);
 }
 
 // The sums run apart from the list, but a change of the program's own

@@ -10,8 +10,10 @@
 #include "finance/payables/tfrmbuscacheque.h"
 #include "finance/payables/tfrmchequepagamento.h"
 #include "finance/payables/tfrmpagamentotitulos.h"
+#include "platform/application.h"
 #include "platform/radiogroup.h"
 #include "platform/connection.h"
+#include "tests/support/refusedcommits.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -91,6 +93,8 @@ struct SettlementStandIn
 {
     QList<bool> saveEnabled;
     int pressed = 0;
+    // What another workstation does while this one presses Salvar.
+    std::function<void()> meanwhile;
     ChequePaymentOfTitle payment(qint64 coddebito, Money vlpago)
     {
         ChequePaymentOfTitle p;
@@ -99,6 +103,8 @@ struct SettlementStandIn
         p.enableSave = [this](bool on) { saveEnabled << on; };
         p.pressSave = [this, coddebito](std::function<void()> handOver) {
             ++pressed;
+            if (meanwhile)
+                meanwhile();
             platform::Transaction transaction;
             handOver();
             tests::exec(u"update contaspagar set dtpagamento = '2026-03-16', quitado = 'S' "
@@ -125,6 +131,7 @@ private Q_SLOTS:
     void doisChequesEDinheiroQuitamOTitulo_data();
     void doisChequesEDinheiroQuitamOTitulo();
     void naoNaConfirmacaoDaBaixaNaoEntregaCheques();
+    void recusaNaBaixaDeixaOTituloAberto();
     void chequeQueNaoServe_data();
     void chequeQueNaoServe();
     void mesmoChequeEmDoisPagamentos();
@@ -134,16 +141,24 @@ private Q_SLOTS:
     void saldoPositivoNoProcessamento();
     void usuarioSemFuncionarioNaoProcessa();
     void chequeTomadoAntesDoProcessamento();
+    void linhaEmTituloJaQuitado_data();
+    void linhaEmTituloJaQuitado();
+    void linhaEsperaOTituloDaOutraEstacao();
+    void pagamentoAlteradoEmOutraEstacao();
+    void commitRecusadoGravaUmaVez();
     void variosTitulosComChequeDinheiroEDesconto();
     void variosTitulosNaoAoProcessarApagaLinhas();
     void variosTitulosDesfazerApagaSoAsLinhasDoAtual();
     void variosTitulosUmJaQuitadoPorOutro();
     void variosTitulosComJurosQuitadosPeloValor();
     void descontoSemParametro();
+    void descontoNegativoRecusado();
     void chequeProprioNaoProcuraRecebidos();
     void buscaDeCheques();
     void pagamentoParcial();
     void pagamentoParcialSemSaldoRecusado();
+    void valorPagoDigitado_data();
+    void valorPagoDigitado();
 };
 
 void TestPagamentoCheques::init()
@@ -192,8 +207,11 @@ void TestPagamentoCheques::doisChequesEDinheiroQuitamOTitulo_data()
 {
     QTest::addColumn<QString>("baixaCheques");
     QTest::addColumn<QString>("chequeSettled");
-    QTest::newRow("cheques_continuam_abertos") << u"N"_s << u"-"_s;
-    QTest::newRow("cheques_quitados_no_pagamento") << u"S"_s << u"2026-03-16"_s;
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("cheques_continuam_abertos") << u"N"_s << u"-"_s << false;
+    QTest::newRow("cheques_quitados_no_pagamento") << u"S"_s << u"2026-03-16"_s << false;
+    // The settlement and the hand-over run again whole, unseen.
+    QTest::newRow("commit_recusado") << u"S"_s << u"2026-03-16"_s << true;
 }
 
 // Through the settlement window: a cheque species, two cheques and the rest
@@ -202,6 +220,7 @@ void TestPagamentoCheques::doisChequesEDinheiroQuitamOTitulo()
 {
     QFETCH(QString, baixaCheques);
     QFETCH(QString, chequeSettled);
+    QFETCH(bool, refused);
     tests::exec(u"update cadparametos set BaixaCHPagFornec = ?"_s, {baixaCheques});
     TfrmBaixaDeTituloAPagar w;
     w.show();
@@ -230,14 +249,22 @@ void TestPagamentoCheques::doisChequesEDinheiroQuitamOTitulo()
             tests::dialogs().answer(Button::Yes); // process
             tests::dialogs().answer(Button::Yes); // the settlement's own question
             tests::dialogs().answer(Button::Ok);  // settled
+            std::optional<tests::RefusedCommits> refusal;
+            if (refused)
+                refusal.emplace(1);
             d->btnSair->click();
+            if (refusal)
+                QCOMPARE(refusal->refused(), 1);
             QVERIFY(!d->isVisible());
         }();
         return 1;
     });
     QVERIFY(chooseItem(w.lkMoeda, u"CHEQUE"_s));
     boxes = tests::dialogs().takeTexts();
-    QCOMPARE(boxes.last(), u"Baixa concluída com sucesso."_s);
+    QCOMPARE(boxes, (QStringList{u"Você selecionou a forma de pagamento CHEQUE ou CHEQUE PRÓPRIO, deseja continuar?"_s,
+                                 u"Deseja pagar o saldo deste título com dinheiro?"_s, kProcess,
+                                 u"Tem certeza de que quer quitar o título?"_s,
+                                 u"Baixa concluída com sucesso."_s}));
     QCOMPARE(settlementOf(1), u"2026-03-16|S|2|1|1|300"_s);
     // The supplier's other titles stay open.
     QCOMPARE(settlementOf(2), u"-|-|-|-|-|-"_s);
@@ -288,6 +315,52 @@ void TestPagamentoCheques::naoNaConfirmacaoDaBaixaNaoEntregaCheques()
     QCOMPARE(tests::scalar(u"select count(*) from pagtitulocred"_s).toInt(), 0);
     QCOMPARE(paymentLines(), (QStringList{u"101|200|1"_s, u"102|150|1"_s}));
     QVERIFY(!w.btnSalvar->isEnabled());
+}
+
+// A hand-over refused inside the settlement's Save (a cheque deposited
+// meanwhile) leaves nothing written: the title is still open, the dialog
+// stays for the clerk to mend the payment, and the settlement can be
+// cancelled.
+void TestPagamentoCheques::recusaNaBaixaDeixaOTituloAberto()
+{
+    TfrmBaixaDeTituloAPagar w;
+    w.show();
+    w.btnMostrarTodos->click();
+    QVERIFY(w.qryDebitosEmAberto->Locate(u"coddebito"_s, 1));
+    Q_EMIT w.DBGrid1->rowDoubleClicked();
+    w.btnQuitar->click();
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().onModal(u"TfrmChequePagamento"_s, [&](QDialog *dialog) {
+        auto *d = static_cast<TfrmChequePagamento *>(dialog);
+        [&] {
+            insertCheque(*d, u"101"_s);
+            insertCheque(*d, u"103"_s);
+            tests::dialogs().answer(Button::Yes);
+            d->btnSaldarDinheiro->click();
+            tests::exec(u"update contasreceber set StatusCH = 'CDP' where codrec = 103"_s);
+            tests::dialogs().answer(Button::Yes); // process
+            tests::dialogs().answer(Button::Yes); // the settlement's own question
+            tests::dialogs().answer(Button::Ok);  // refused
+            d->btnSair->click();
+            QVERIFY(d->isVisible());
+            QCOMPARE(tests::dialogs().takeTexts().value(4), finance::kChequeNoLongerUsable.arg(103));
+            QVERIFY(!w.btnSalvar->isEnabled());
+            tests::dialogs().answer(Button::No); // not now
+            d->btnSair->click();
+        }();
+        return 1;
+    });
+    QVERIFY(chooseItem(w.lkMoeda, u"CHEQUE"_s));
+    QCOMPARE(settlementOf(1), u"-|-|-|-|-|-"_s);
+    QCOMPARE(chequeState(101), u"N|CP|-"_s);
+    QCOMPARE(holderRows(), QStringList());
+    QCOMPARE(chequeHistoryRows(), QStringList());
+    QVERIFY(!w.btnSalvar->isEnabled());
+    QVERIFY(w.btnCancelar->isEnabled());
+    tests::dialogs().answer(Button::Ok);
+    w.btnCancelar->click();
+    QCOMPARE(tests::dialogs().takeTexts().last(), u"Operação cancelada com sucesso."_s);
+    QCOMPARE(settlementOf(1), u"-|-|-|-|-|-"_s);
 }
 
 void TestPagamentoCheques::chequeQueNaoServe_data()
@@ -470,8 +543,185 @@ void TestPagamentoCheques::chequeTomadoAntesDoProcessamento()
     QCOMPARE(chequeHistoryRows(), QStringList());
 }
 
+// The title settled at another workstation while this one builds its
+// payment: no line goes to it (its cheque would be kept from every other
+// payment for good) and its lines, the record of how it was paid, stay.
+void TestPagamentoCheques::linhaEmTituloJaQuitado_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::newRow("inserir_cheque") << u"inserir"_s;
+    QTest::newRow("saldar_com_dinheiro") << u"dinheiro"_s;
+    QTest::newRow("excluir_linha") << u"excluir"_s;
+    QTest::newRow("desfazer_o_trabalho") << u"desfazer"_s;
+}
+
+void TestPagamentoCheques::linhaEmTituloJaQuitado()
+{
+    QFETCH(QString, action);
+    SettlementStandIn settlement;
+    TfrmChequePagamento d;
+    d.show();
+    d.prepare(settlement.payment(1, Money(300)));
+    insertCheque(d, u"103"_s);
+    d.edtLancamento->setText(u"101"_s);
+    d.edtLancamentoExit();
+    tests::exec(u"update contaspagar set dtpagamento = '2026-03-16', quitado = 'S' where coddebito = 1"_s);
+    if (action == u"inserir") {
+        tests::dialogs().answer(Button::Ok);
+        d.btnInserir->click();
+        QVERIFY(!d.btnInserir->isEnabled());
+    } else if (action == u"dinheiro") {
+        tests::dialogs().answer(Button::Yes);
+        tests::dialogs().answer(Button::Ok);
+        d.btnSaldarDinheiro->click();
+    } else if (action == u"excluir") {
+        QVERIFY(d.qryLinhas->Locate(u"codrec"_s, 103));
+        tests::dialogs().answer(Button::Yes);
+        tests::dialogs().answer(Button::Ok);
+        d.Excluir1->trigger();
+    } else {
+        tests::dialogs().answer(Button::Yes); // process
+        tests::dialogs().answer(Button::Yes); // undo the work
+        d.btnSair->click();
+        tests::dialogs().takeTexts();
+    }
+    if (action != u"desfazer")
+        QCOMPARE(tests::dialogs().takeTexts().value(action == u"inserir" ? 0 : 1), finance::kAlreadySettled);
+    QCOMPARE(paymentLines(), QStringList{u"103|80|1"_s});
+    // The cheque not added is still there for another payment.
+    QVERIFY(finance::addChequeLine({.codrec = 101, .coddebito = 2}));
+}
+
+// Another workstation settling the title holds it until this one's line waits
+// for it; the line then finds the title settled and is not added.
+void TestPagamentoCheques::linhaEsperaOTituloDaOutraEstacao()
+{
+    SettlementStandIn settlement;
+    TfrmChequePagamento d;
+    d.prepare(settlement.payment(1, Money(300)));
+    d.edtLancamento->setText(u"101"_s);
+    d.edtLancamentoExit();
+    tests::OtherWorkstation other(tests::heldUntilWaitedFor([](platform::Connection &connection) {
+        connection.execute(u"update contaspagar set dtpagamento = current_date, quitado = 'S' "
+                           "where coddebito = 1"_s,
+                           {});
+    }));
+    other.waitUntilReached();
+    tests::dialogs().answer(Button::Ok);
+    d.btnInserir->click();
+    QCOMPARE(other.finish(), QString());
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{finance::kAlreadySettled});
+    QCOMPARE(paymentLines(), QStringList());
+}
+
+// Lines deleted, or a title's value changed, at another workstation after
+// the clerk saw the balance: processing writes nothing rather than a credit
+// or a settlement the cheques do not pay.
+void TestPagamentoCheques::pagamentoAlteradoEmOutraEstacao()
+{
+    {
+        SettlementStandIn settlement;
+        settlement.meanwhile = [] { tests::exec(u"delete from pagtitulo where codrec = 102"_s); };
+        TfrmChequePagamento d;
+        d.show();
+        d.prepare(settlement.payment(1, Money(300)));
+        insertCheque(d, u"101"_s);
+        tests::dialogs().answer(Button::Yes);
+        insertCheque(d, u"102"_s);
+        tests::dialogs().answer(Button::Yes); // process
+        tests::dialogs().answer(Button::Yes); // credit of 50,00
+        tests::dialogs().answer(Button::Ok);
+        d.btnSair->click();
+        QCOMPARE(tests::dialogs().takeTexts().value(3), finance::kPaymentChangedElsewhere);
+        QVERIFY(d.isVisible());
+        QCOMPARE(settlement.saveEnabled.last(), false);
+        QCOMPARE(d.lblSaldo->text(), u"100,00"_s);
+        QCOMPARE(tests::scalar(u"select count(*) from pagtitulocred"_s).toInt(), 0);
+        QCOMPARE(chequeState(101), u"N|CP|-"_s);
+        QCOMPARE(holderRows(), QStringList());
+        tests::exec(u"delete from pagtitulo"_s);
+    }
+    TfrmPagamentoTitulos d;
+    d.show();
+    d.prepare({.coddebitos = {2, 3}, .current = 3, .codfornec = 3});
+    insertCheque(d, u"101"_s);
+    tests::dialogs().answer(Button::Yes);
+    d.btnSaldarDinheiro->click();
+    tests::exec(u"update contaspagar set valor = 150 where coddebito = 2"_s);
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    d.btnSair->click();
+    QCOMPARE(tests::dialogs().takeTexts().value(2), finance::kPaymentChangedElsewhere);
+    QCOMPARE(settlementOf(2), u"-|-|-|-|-|-"_s);
+    QCOMPARE(settlementOf(3), u"-|-|-|-|-|-"_s);
+    QCOMPARE(chequeState(101), u"N|CP|-"_s);
+    QCOMPARE(holderRows(), QStringList());
+}
+
+// Each write of the payment runs again when the server refuses its commit:
+// written once, and nobody is told.
+void TestPagamentoCheques::commitRecusadoGravaUmaVez()
+{
+    TfrmPagamentoTitulos d;
+    d.show();
+    d.prepare({.coddebitos = {2, 3}, .current = 3, .codfornec = 3});
+    {
+        const tests::RefusedCommits refused(1);
+        insertCheque(d, u"101"_s);
+        QCOMPARE(refused.refused(), 1);
+    }
+    {
+        const tests::RefusedCommits refused(1);
+        tests::dialogs().answer(Button::Yes);
+        d.btnSaldarDinheiro->click();
+        QCOMPARE(refused.refused(), 1);
+    }
+    QVERIFY(d.qryLinhas->Locate(u"codrec"_s, 0));
+    {
+        const tests::RefusedCommits refused(1);
+        tests::dialogs().answer(Button::Yes);
+        d.Excluir1->trigger();
+        QCOMPARE(refused.refused(), 1);
+    }
+    tests::dialogs().answer(Button::Yes);
+    d.btnSaldarDinheiro->click();
+    {
+        const tests::RefusedCommits refused(1);
+        tests::dialogs().answer(Button::Yes);
+        d.btnSair->click();
+        QCOMPARE(refused.refused(), 1);
+    }
+    QCOMPARE(tests::dialogs().takeTexts(),
+             (QStringList{u"Deseja pagar o saldo deste título com dinheiro?"_s,
+                          u"Deseja excluir este lançamento?"_s,
+                          u"Deseja pagar o saldo deste título com dinheiro?"_s, kProcess}));
+    QVERIFY(!d.isVisible());
+    QCOMPARE(paymentLines(), (QStringList{u"101|200|3"_s, u"0|100|3"_s}));
+    QCOMPARE(settlementOf(2), u"2026-03-16|S|2|1|3|100"_s);
+    QCOMPARE(settlementOf(3), u"2026-03-16|S|2|1|3|200"_s);
+    QCOMPARE(holderRows().size(), 2);
+    QCOMPARE(chequeHistoryRows().size(), 2);
+    QCOMPARE(chequeState(101), u"S|PF|-"_s);
+
+    // A partial payment: one title for the balance.
+    {
+        const tests::RefusedCommits refused(1);
+        finance::payPart({.coddebito = 1, .paid = Money(40), .moeda = 1, .codbanco = 1,
+                          .historico = u"PARTE"_s});
+        QCOMPARE(refused.refused(), 1);
+    }
+    QCOMPARE(tests::scalar(u"select group_concat(concat_ws('|', valor, coalesce(vlpago, '-')) "
+                           "order by coddebito) from contaspagar where coddebito = 1 or coddebito > 3"_s)
+                 .toString(),
+             u"300|40,260|-"_s);
+}
+
 // Through the settlement list: titles of 100,00 and 200,00 paid with a cheque
-// of 200,00, 80,00 in cash and a discount of 20,00.
+// of 200,00, 80,00 in cash and a discount of 20,00. The discount is taken off
+// what is left to pay everywhere, in cash and at processing too, where it
+// would otherwise be ignored there and the clerk made to hand over the full
+// debt while a negative row books the discount as paid back: the lines and
+// the discount row then add up to the titles' values.
 void TestPagamentoCheques::variosTitulosComChequeDinheiroEDesconto()
 {
     tests::exec(u"update cadparametos set contadescontosconcedidos = 5"_s);
@@ -572,8 +822,10 @@ void TestPagamentoCheques::variosTitulosComJurosQuitadosPeloValor()
     QVERIFY(finance::addChequeLine({.codrec = 101, .coddebito = 3}));
     finance::addCashLine(3, Money(100));
     finance::payTitlesWithCheques(*log, {.coddebitos = {2, 3},
+                                         .due = Money(300),
                                          .handOver = {.coddebitos = {3}, .logKey = 3, .codfornec = 3,
-                                                      .fornecedor = u"ACME LTDA"_s}});
+                                                      .fornecedor = u"ACME LTDA"_s,
+                                                      .confirmedTotal = Money(300)}});
     QCOMPARE(settlementOf(2), u"2026-03-16|S|2|1|3|100"_s);
     QCOMPARE(settlementOf(3), u"2026-03-16|S|2|1|3|200"_s);
 }
@@ -610,6 +862,23 @@ void TestPagamentoCheques::descontoSemParametro()
     QCOMPARE(d.edtDesconto->text(), u"0,00"_s);
     QVERIFY(!d.edtDesconto->isEnabled());
     QCOMPARE(d.lblSaldo->text(), u"300,00"_s);
+}
+
+// Cheques of 350,00 for titles of 300,00 with a discount of -50,00 would
+// leave no balance, no credit and 50,00 handed over unrecorded.
+void TestPagamentoCheques::descontoNegativoRecusado()
+{
+    tests::exec(u"update cadparametos set contadescontosconcedidos = 5"_s);
+    TfrmPagamentoTitulos d;
+    d.show();
+    d.prepare({.coddebitos = {2, 3}, .current = 3, .codfornec = 3});
+    d.CheckBox1->click();
+    type(d.edtDesconto, u"-50"_s);
+    tests::dialogs().answer(Button::Ok);
+    insertCheque(d, u"101"_s);
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{u"'-50' não é um valor válido: o desconto não pode ser negativo."_s});
+    QCOMPARE(paymentLines(), QStringList());
 }
 
 void TestPagamentoCheques::chequeProprioNaoProcuraRecebidos()
@@ -721,6 +990,57 @@ void TestPagamentoCheques::pagamentoParcialSemSaldoRecusado()
     QCOMPARE(tests::dialogs().takeTexts().last(), finance::kPartRefusal);
     QCOMPARE(settlementOf(1), u"-|-|-|-|-|-"_s);
     QCOMPARE(tests::scalar(u"select count(*) from contaspagar"_s).toInt(), 3);
+}
+
+// The amount paid is read as every typed amount is: a point before one or
+// two digits is the decimal comma, thousands dots are allowed, and nothing
+// past the cent reaches a title.
+void TestPagamentoCheques::valorPagoDigitado_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("pasted");
+    QTest::addColumn<QString>("balance"); // "Valor do Saldo em Aberto:"
+    QTest::addColumn<QString>("box");     // what the clerk is told, if anything
+    QTest::addColumn<QString>("stored");  // paid|open balance, once processed
+    QTest::newRow("virgula") << u"40,25"_s << false << u"259,75"_s << QString() << u"40.25|259.75"_s;
+    QTest::newRow("ponto_decimal") << u"40.5"_s << false << u"259,50"_s << QString() << u"40.5|259.5"_s;
+    QTest::newRow("milhar_colado") << u"1.040,00"_s << true << u"-740,00"_s << finance::kPartRefusal
+                                   << QString();
+    QTest::newRow("alem_do_centavo")
+        << u"40,005"_s << false << QString()
+        << u"'40,005' não é um valor válido: informe o valor com até duas casas decimais."_s << QString();
+}
+
+void TestPagamentoCheques::valorPagoDigitado()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, pasted);
+    QFETCH(QString, balance);
+    QFETCH(QString, box);
+    QFETCH(QString, stored);
+    TfrmBaixaContasPagarParcial d;
+    d.show();
+    d.prepare({.coddebito = 1, .codfornec = 3});
+    if (pasted)
+        paste(d.Edit1, typed);
+    else
+        type(d.Edit1, typed);
+    if (!box.isEmpty())
+        tests::dialogs().answer(Button::Ok);
+    // As leaving the field runs it: a refusal is shown, not thrown.
+    platform::guarded([&] { d.Edit1Exit(); });
+    QCOMPARE(tests::dialogs().takeTexts(), box.isEmpty() ? QStringList() : QStringList{box});
+    QCOMPARE(d.Edit2->text(), balance);
+    QCOMPARE(d.btnProcessar->isEnabled(), !stored.isEmpty());
+    if (stored.isEmpty())
+        return;
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    d.btnProcessar->click();
+    QCOMPARE(tests::scalar(u"select concat(p.vlpago, '|', b.valor) from contaspagar p "
+                           "join contaspagar b on b.coddebito > 3 where p.coddebito = 1"_s)
+                 .toString(),
+             stored);
 }
 
 TARVELO_TEST_MAIN(TestPagamentoCheques)
