@@ -323,9 +323,12 @@ void TfrmCadastroDeFuncionarios::edtCpfFuncionarioExit()
     const QString cpf = edtCpfFuncionario->text().trimmed();
     QString typed = cpf;
     typed.remove(u'.').remove(u'-').remove(u' ');
-    // Nothing but the mask's punctuation: no CPF was typed.
-    if (typed.isEmpty())
+    // Nothing but the mask's punctuation: no CPF was typed, which may be
+    // saved, also after a CPF refused before was emptied.
+    if (typed.isEmpty()) {
+        btnSalvar->setEnabled(true);
         return;
+    }
     ACBrValidador1->setDocument(cpf);
     if (!ACBrValidador1->validate())
         return;

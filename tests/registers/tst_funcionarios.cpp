@@ -283,6 +283,7 @@ void TestFuncionarios::cpfAoSalvar()
     QFETCH(bool, refused);
     TfrmCadastroDeFuncionarios w;
     w.show();
+    QApplication::setActiveWindow(&w);
     if (employee) {
         w.findChild<QRadioButton *>(QStringLiteral("rgTipo2"))->click();
         pickRow(w.DBGrid1, QStringLiteral("codfunc"), employee);
@@ -321,6 +322,17 @@ void TestFuncionarios::cpfAoSalvar()
                            {cpf})
                  .toInt(),
              1);
+    if (!refused)
+        return;
+    // Emptied, the CPF may be saved after all.
+    w.edtCpfFuncionario->setFocus();
+    w.edtCpfFuncionario->selectAll();
+    QTest::keyClick(w.edtCpfFuncionario, Qt::Key_Delete);
+    w.edtIdentidade->setFocus();
+    QVERIFY(w.btnSalvar->isEnabled());
+    w.btnSalvar->click();
+    QVERIFY(!w.isEditing());
+    QVERIFY(tests::dialogs().take().isEmpty());
 }
 
 void TestFuncionarios::especialMostraAComissao()
