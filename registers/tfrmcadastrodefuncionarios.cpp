@@ -123,10 +123,13 @@ TfrmCadastroDeFuncionarios::TfrmCadastroDeFuncionarios(QWidget *owner)
     ACBrValidador1->setObjectName(QStringLiteral("ACBrValidador1"));
     // The check on leaving the CPF is not enough: a save without leaving the
     // field, or another workstation saving the same CPF meanwhile, would store
-    // it twice. The save looks again, under a lock.
+    // it twice. The save looks again, under a lock, at a CPF it is to store
+    // anew: an employee kept with a CPF another shares is saved as it was.
     table()->BeforePost = [this](platform::Query &q) {
         const QString cpf = digitsOf(q.FieldByName(QStringLiteral("cpf")).AsString());
-        m_cpfTaken = !cpf.isEmpty()
+        const bool anew = q.State() == platform::DatasetState::Insert
+                          || digitsOf(q.StoredText(QStringLiteral("cpf"))) != cpf;
+        m_cpfTaken = anew && !cpf.isEmpty()
                      && platform::sql::any(kCpfStoredElsewhere,
                                            {{"cpf", cpf},
                                             {"codfunc", q.FieldByName(QStringLiteral("codfunc")).value()}},

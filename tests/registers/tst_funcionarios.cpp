@@ -265,11 +265,14 @@ void TestFuncionarios::cpfAoSalvar_data()
     QTest::addColumn<QString>("cpf");
     QTest::addColumn<bool>("otherStation"); // another workstation saving it meanwhile
     QTest::addColumn<bool>("refused");
-    QTest::newRow("novo_sem_sair_do_campo") << 0 << QStringLiteral("52998224725") << false << true;
-    QTest::newRow("editado_sem_sair_do_campo") << 2 << QStringLiteral("11144477735") << false << true;
-    QTest::newRow("o_proprio_ao_editar") << 1 << QStringLiteral("52998224725") << false << false;
-    QTest::newRow("livre") << 0 << QStringLiteral("39053344705") << false << false;
-    QTest::newRow("outra_estacao_gravando") << 0 << QStringLiteral("39053344705") << true << true;
+    QTest::addColumn<int>("stored"); // employees left with that CPF
+    QTest::newRow("novo_sem_sair_do_campo") << 0 << QStringLiteral("52998224725") << false << true << 1;
+    QTest::newRow("editado_sem_sair_do_campo") << 2 << QStringLiteral("11144477735") << false << true << 1;
+    QTest::newRow("o_proprio_ao_editar") << 1 << QStringLiteral("52998224725") << false << false << 1;
+    QTest::newRow("livre") << 0 << QStringLiteral("39053344705") << false << false << 1;
+    QTest::newRow("outra_estacao_gravando") << 0 << QStringLiteral("39053344705") << true << true << 1;
+    // Employee 4 was stored with employee 3's CPF before: kept, not refused.
+    QTest::newRow("repetido_antes_inalterado") << 4 << QStringLiteral("11144477735") << false << false << 2;
 }
 
 // The CPF is looked at again by the save itself, whatever the field's exit
@@ -281,6 +284,9 @@ void TestFuncionarios::cpfAoSalvar()
     QFETCH(QString, cpf);
     QFETCH(bool, otherStation);
     QFETCH(bool, refused);
+    QFETCH(int, stored);
+    if (stored > 1)
+        tests::exec(QStringLiteral("update cadfunc set cpf = '111.444.777-35' where codfunc = 4"));
     TfrmCadastroDeFuncionarios w;
     w.show();
     QApplication::setActiveWindow(&w);
@@ -321,7 +327,7 @@ void TestFuncionarios::cpfAoSalvar()
                                           "where replace(replace(cpf, '.', ''), '-', '') = ?"),
                            {cpf})
                  .toInt(),
-             1);
+             stored);
     if (!refused)
         return;
     // Emptied, the CPF may be saved after all.
