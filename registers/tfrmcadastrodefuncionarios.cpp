@@ -4,6 +4,7 @@
 #include "platform/br/documents.h"
 #include "platform/data/binders.h"
 #include "platform/data/query.h"
+#include "platform/data/statement.h"
 #include "platform/numbers/clock.h"
 #include "platform/print/graphicreport.h"
 #include "app/windownames.h"
@@ -50,6 +51,15 @@ select codfunc
 from cadfunc
 where replace(replace(replace(cpf, '.', ''), '-', ''), ' ', '') = :cpf
   and codfunc <> :codfunc)";
+// The same at the save, inside its transaction. The locking read sees what is
+// committed, not a snapshot, and scans every employee under a lock, so a
+// second workstation saving the same CPF waits for the first and then finds it.
+constexpr auto kCpfStoredElsewhere = R"(
+select codfunc
+from cadfunc
+where replace(replace(replace(cpf, '.', ''), '-', ''), ' ', '') = :cpf
+  and codfunc <> ifnull(:codfunc, 0)
+for update)";
 
 enum Tipo { Ativo = 0, Inativo = 1, Todos = 2 };
 
@@ -111,6 +121,21 @@ TfrmCadastroDeFuncionarios::TfrmCadastroDeFuncionarios(QWidget *owner)
     qryVerifica = dataset(QStringLiteral("qryVerifica"), QString::fromLatin1(kSameCpf));
     ACBrValidador1 = new platform::DocumentValidator(platform::DocumentValidator::Kind::Cpf, this);
     ACBrValidador1->setObjectName(QStringLiteral("ACBrValidador1"));
+    // The check on leaving the CPF is not enough: a save without leaving the
+    // field, or another workstation saving the same CPF meanwhile, would store
+    // it twice. The save looks again, under a lock, at a CPF it is to store
+    // anew: an employee kept with a CPF another shares is saved as it was.
+    table()->BeforePost = [this](platform::Query &q) {
+        const QString cpf = digitsOf(q.FieldByName(QStringLiteral("cpf")).AsString());
+        const bool anew = q.State() == platform::DatasetState::Insert
+                          || digitsOf(q.StoredText(QStringLiteral("cpf"))) != cpf;
+        m_cpfTaken = anew && !cpf.isEmpty()
+                     && platform::sql::any(kCpfStoredElsewhere,
+                                           {{"cpf", cpf},
+                                            {"codfunc", q.FieldByName(QStringLiteral("codfunc")).value()}},
+                                           q.connection());
+        return !m_cpfTaken;
+    };
     table()->setDisplayFormat(QStringLiteral("NumDependente"), QStringLiteral("00"));
     table()->setDisplayFormat(QStringLiteral("QtSalario"), QStringLiteral("00"));
     table()->setDisplayFormat(QStringLiteral("Premio"), QStringLiteral("##,##0.00"));
@@ -281,8 +306,16 @@ void TfrmCadastroDeFuncionarios::btnSalvarClick()
         return;
     if (table()->FieldByName(QStringLiteral("recebecomissao")).AsString().isEmpty())
         table()->FieldByName(QStringLiteral("recebecomissao")).setValue(QStringLiteral("N"));
-    if (!table()->Post())
+    m_cpfTaken = false;
+    if (!table()->Post()) {
+        if (m_cpfTaken) {
+            inform(QStringLiteral("Este CPF já está cadastrado em outro funcionário."),
+                   platform::titles::Atencao, platform::Icon::Warning);
+            btnSalvar->setEnabled(false);
+            edtCpfFuncionario->setFocus();
+        }
         return;
+    }
     table()->Close();
     setMode(Mode::Browsing);
     refreshList();
@@ -293,9 +326,12 @@ void TfrmCadastroDeFuncionarios::edtCpfFuncionarioExit()
     const QString cpf = edtCpfFuncionario->text().trimmed();
     QString typed = cpf;
     typed.remove(u'.').remove(u'-').remove(u' ');
-    // Nothing but the mask's punctuation: no CPF was typed.
-    if (typed.isEmpty())
+    // Nothing but the mask's punctuation: no CPF was typed, which may be
+    // saved, also after a CPF refused before was emptied.
+    if (typed.isEmpty()) {
+        btnSalvar->setEnabled(true);
         return;
+    }
     ACBrValidador1->setDocument(cpf);
     if (!ACBrValidador1->validate())
         return;

@@ -92,6 +92,7 @@ private:
     void ACBrValidador1MsgErro(const QString &message);
 
     int m_modo = 0;
+    bool m_cpfTaken = false; // the save found the CPF stored for another employee
     QString m_reportTitle;
 };
 

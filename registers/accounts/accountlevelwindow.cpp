@@ -42,6 +42,11 @@ void AccountLevelWindow::createControls()
                        QStringLiteral("select *\nfrom %1\nwhere %2 = :codigo").arg(table, code));
     tblConta->setUpdateTable(table, code);
     tblConta->setAutoEdit(false);
+    tblConta->BeforePost = [this](platform::Query &q) {
+        if (q.State() == platform::DatasetState::Insert)
+            takeFreeCode(q);
+        return true;
+    };
 
     lblConta = label("lblConta");
     btnSair = HeaderButton("btnSair", QStringLiteral("Sair"), 6);
@@ -189,24 +194,26 @@ void AccountLevelWindow::EditarDescriaodaContaContbil1Click()
 
 // Another workstation may have saved an account under the same parent since
 // this entry's code was offered: the entry then takes the next free code, as
-// the offer would now, and keeps what its clerk typed.
-void AccountLevelWindow::takeFreeCode()
+// the offer would now, and keeps what its clerk typed. Run inside the save's
+// transaction: the locking reads see what is committed and wait for an
+// account another workstation is saving, so two saves never meet on a code.
+void AccountLevelWindow::takeFreeCode(platform::Query &q)
 {
     const QString table = QString::fromLatin1(m_level.table);
     const QString codeField = QString::fromLatin1(m_level.codeField);
     const auto takenNow = [&](const QString &candidate) {
-        return !platform::sql::rows(QStringLiteral("select %1 from %2 where %1 = :codigo")
+        return !platform::sql::rows(QStringLiteral("select %1 from %2 where %1 = :codigo for update")
                                         .arg(codeField, table),
-                                    {{"codigo", candidate}})
+                                    {{"codigo", candidate}}, q.connection())
                     ->IsEmpty();
     };
-    platform::Field &code = tblConta->FieldByName(codeField);
+    platform::Field &code = q.FieldByName(codeField);
     if (!takenNow(code.AsString()))
         return;
     const int siblings =
-        int(platform::sql::rows(QStringLiteral("select %1 from %2 where %3 = :pai")
+        int(platform::sql::rows(QStringLiteral("select %1 from %2 where %3 = :pai for update")
                                     .arg(codeField, table, QString::fromLatin1(m_level.parentField)),
-                                {{"pai", m_parent.code}})
+                                {{"pai", m_parent.code}}, q.connection())
                 ->RecordCount());
     code.setValue(nextAccountCode(m_parent.code.toString(), siblings, m_level.level, takenNow));
 }
@@ -215,8 +222,6 @@ void AccountLevelWindow::btnSalvarClick()
 {
     if (!platform::Ask(this, QStringLiteral("Deseja salvar as alteraçãoes feitas?"), platform::titles::Atencao))
         return;
-    if (tblConta->State() == platform::DatasetState::Insert)
-        takeFreeCode();
     // A refused save keeps the entry open, to mend or cancel.
     if (!tblConta->Post())
         return;

@@ -73,7 +73,7 @@ private:
     void leave();
     void openAccount(const QString &code);
     bool codeTaken(const QString &code);
-    void takeFreeCode();
+    void takeFreeCode(platform::Query &q);
 
     AccountLevel m_level;
     AccountingParent m_parent;

@@ -6,6 +6,7 @@
 #include "app/tfrmmodelo.h"
 #include "app/tfrmpincipal.h"
 #include "platform/data/binders.h"
+#include "platform/data/statement.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/clock.h"
 #include "platform/numbers/format.h"
@@ -46,6 +47,15 @@ select codcli
 from cadcliente
 where %1 = :texto and (:novo = 1 or codcli <> :codcli)
 limit 1)";
+// The same at the save, inside its transaction: the locking read sees what
+// is committed and waits for a customer another workstation is saving with
+// that document. The column is one of the program's fixed names.
+constexpr auto kDocumentStoredElsewhere = R"(
+select codcli
+from cadcliente
+where %1 = :texto and codcli <> ifnull(:codcli, 0)
+limit 1
+for update)";
 constexpr auto kLastCustomer = "select codcli from cadcliente order by codcli desc limit 1";
 constexpr auto kMunicipality = R"(
 select id, iduf, ucase(nome) nome, codpais, uf, pais
@@ -242,6 +252,42 @@ void TfrmCadastroClientes::createDatasets()
     qryLogradouro->Open();
     qryRamos->Open();
     qryVendedor->Open();
+    table()->BeforePost = [this](platform::Query &q) { return documentsFreeAtSave(q); };
+}
+
+// The checks on leaving CPF and CNPJ let Salvar come back with the next
+// change, and a save may come without leaving the field or while another
+// workstation saves the same document: the save looks again, under a lock,
+// at a CPF or CNPJ it stores anew. A customer kept with a document another
+// shares is saved as it was; a blank or all-zero document is no one's.
+bool TfrmCadastroClientes::documentsFreeAtSave(platform::Query &q)
+{
+    static const struct
+    {
+        const char *column;
+        const char *refusal;
+    } documents[] = {
+        {"cpf", "Este CPF já está cadastrado em outro cliente, não posso permitir a gravação."},
+        {"cnpj", "Este CNPJ já está cadastrado em outro cliente, não posso permitir a gravação."},
+    };
+    m_documentTaken.clear();
+    for (const auto &document : documents) {
+        const QString column = QString::fromLatin1(document.column);
+        const QString text = q.FieldByName(column).AsString();
+        const QString digits = digitsOf(text);
+        if (digits.isEmpty() || digits.count(u'0') == digits.size())
+            continue;
+        if (q.State() != platform::DatasetState::Insert && q.StoredText(column) == text)
+            continue;
+        if (platform::sql::any(QString::fromLatin1(kDocumentStoredElsewhere).arg(column).toUtf8().constData(),
+                               {{"texto", text},
+                                {"codcli", q.FieldByName(QStringLiteral("codcli")).value()}},
+                               q.connection())) {
+            m_documentTaken = QString::fromUtf8(document.refusal);
+            return false;
+        }
+    }
+    return true;
 }
 
 void TfrmCadastroClientes::declareMainFields()
@@ -744,9 +790,15 @@ bool TfrmCadastroClientes::validateBeforeSave()
 
 void TfrmCadastroClientes::btnSalvarClick()
 {
+    m_documentTaken.clear();
     RegisterWindow::btnSalvarClick();
-    if (isEditing())
+    if (isEditing()) {
+        if (!m_documentTaken.isEmpty()) {
+            inform(m_documentTaken, platform::titles::Atencao, platform::Icon::Warning);
+            btnSalvar->setEnabled(false);
+        }
         return;
+    }
     PageControl1->setCurrentWidget(tsDetalhes);
 }
 

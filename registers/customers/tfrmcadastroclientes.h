@@ -195,6 +195,9 @@ private:
     // A row of the table whose column holds the text, other than the customer
     // on screen unless a new one is being registered.
     bool documentTaken(const QString &column, const QString &text);
+    // Inside the save: false, with m_documentTaken saying why, when the CPF
+    // or CNPJ it stores anew belongs to another customer.
+    bool documentsFreeAtSave(platform::Query &q);
     bool mayEnableDocuments() const;
     void writeMunicipality(const QVariant &id, bool foldAccents);
     // An empty field (or "0" too) left by the user takes the value.
@@ -214,6 +217,7 @@ private:
     bool m_correnteEnabled = false;
     bool m_cpfWrong = false;
     bool m_cnpjWrong = false;
+    QString m_documentTaken; // the save found the CPF or CNPJ stored for another customer
     int m_filter = 0;
     // The customer whose credit analysis the tab shows; null when none.
     QVariant m_creditCustomer;

@@ -1,6 +1,7 @@
 #include "tests/support/widgets.h"
 
 #include "app/logincontext.h"
+#include "platform/data/statement.h"
 #include "platform/print/graphicreport.h"
 #include "platform/print/preview.h"
 #include "registers/tfrmcadastrodefuncionarios.h"
@@ -52,6 +53,8 @@ private Q_SLOTS:
     void busca();
     void cpf_data();
     void cpf();
+    void cpfAoSalvar_data();
+    void cpfAoSalvar();
     void especialMostraAComissao();
     void listaImpressaRenderiza();
     void escFechaSoForaDaEdicao();
@@ -254,6 +257,88 @@ void TestFuncionarios::cpf()
         QCOMPARE(boxes.first().icon, platform::Icon::Warning);
     }
     QCOMPARE(w.btnSalvar->isEnabled(), canSave);
+}
+
+void TestFuncionarios::cpfAoSalvar_data()
+{
+    QTest::addColumn<int>("employee"); // 0: a new one
+    QTest::addColumn<QString>("cpf");
+    QTest::addColumn<bool>("otherStation"); // another workstation saving it meanwhile
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<int>("stored"); // employees left with that CPF
+    QTest::newRow("novo_sem_sair_do_campo") << 0 << QStringLiteral("52998224725") << false << true << 1;
+    QTest::newRow("editado_sem_sair_do_campo") << 2 << QStringLiteral("11144477735") << false << true << 1;
+    QTest::newRow("o_proprio_ao_editar") << 1 << QStringLiteral("52998224725") << false << false << 1;
+    QTest::newRow("livre") << 0 << QStringLiteral("39053344705") << false << false << 1;
+    QTest::newRow("outra_estacao_gravando") << 0 << QStringLiteral("39053344705") << true << true << 1;
+    // Employee 4 was stored with employee 3's CPF before: kept, not refused.
+    QTest::newRow("repetido_antes_inalterado") << 4 << QStringLiteral("11144477735") << false << false << 2;
+}
+
+// The CPF is looked at again by the save itself, whatever the field's exit
+// said: with another workstation storing the same CPF, the second save waits
+// for the first and is refused.
+void TestFuncionarios::cpfAoSalvar()
+{
+    QFETCH(int, employee);
+    QFETCH(QString, cpf);
+    QFETCH(bool, otherStation);
+    QFETCH(bool, refused);
+    QFETCH(int, stored);
+    if (stored > 1)
+        tests::exec(QStringLiteral("update cadfunc set cpf = '111.444.777-35' where codfunc = 4"));
+    TfrmCadastroDeFuncionarios w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    if (employee) {
+        w.findChild<QRadioButton *>(QStringLiteral("rgTipo2"))->click();
+        pickRow(w.DBGrid1, QStringLiteral("codfunc"), employee);
+        w.btnAlterar->click();
+    } else {
+        w.btnNovo->click();
+        type(w.edtNome, QStringLiteral("maria"));
+    }
+    w.edtCpfFuncionario->setFocus();
+    type(w.edtCpfFuncionario, cpf);
+    std::unique_ptr<tests::OtherWorkstation> other;
+    if (otherStation) {
+        w.edtIdentidade->setFocus(); // the exit finds it free: not yet committed
+        QVERIFY(tests::dialogs().take().isEmpty());
+        other = std::make_unique<tests::OtherWorkstation>(
+            tests::heldUntilWaitedFor([](platform::Connection &connection) {
+                platform::sql::run("insert into cadfunc (codfunc, nome, cpf, ativo) "
+                                   "values (9, 'OUTRA', '390.533.447-05', 'S')",
+                                   {}, &connection);
+            }));
+        other->waitUntilReached();
+    }
+    if (refused)
+        tests::dialogs().answer(Button::Ok);
+    w.btnSalvar->click();
+    if (other)
+        QCOMPARE(other->finish(), QString());
+    QCOMPARE(tests::dialogs().takeTexts(),
+             refused ? QStringList{QStringLiteral("Este CPF já está cadastrado em outro funcionário.")}
+                     : QStringList{});
+    // Refused: still being entered, Salvar off until the CPF is mended.
+    QCOMPARE(w.isEditing(), refused);
+    QVERIFY(!w.btnSalvar->isEnabled());
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from cadfunc "
+                                          "where replace(replace(cpf, '.', ''), '-', '') = ?"),
+                           {cpf})
+                 .toInt(),
+             stored);
+    if (!refused)
+        return;
+    // Emptied, the CPF may be saved after all.
+    w.edtCpfFuncionario->setFocus();
+    w.edtCpfFuncionario->selectAll();
+    QTest::keyClick(w.edtCpfFuncionario, Qt::Key_Delete);
+    w.edtIdentidade->setFocus();
+    QVERIFY(w.btnSalvar->isEnabled());
+    w.btnSalvar->click();
+    QVERIFY(!w.isEditing());
+    QVERIFY(tests::dialogs().take().isEmpty());
 }
 
 void TestFuncionarios::especialMostraAComissao()

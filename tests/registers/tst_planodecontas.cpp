@@ -4,6 +4,7 @@
 #include "tests/support/widgets.h"
 
 #include "app/logincontext.h"
+#include "platform/data/statement.h"
 #include "platform/numbers/clock.h"
 #include "registers/accounts/accountcodes.h"
 #include "registers/accounts/tfrmcadcontacontabil.h"
@@ -49,6 +50,7 @@ private Q_SLOTS:
     void editaSoADescricao();
     void codigoRepetidoPulaParaOProximoLivre();
     void duasEstacoesNoMesmoPai();
+    void outraEstacaoGravandoOCodigoOferecido();
     void planoImpresso();
     void planoLongoContinuaNaLinha5();
 };
@@ -220,6 +222,30 @@ void TestPlanoDeContas::duasEstacoesNoMesmoPai()
     QCOMPARE(gridRows(second.DBGrid1), (QStringList{QStringLiteral("1.01|CIRCULANTE"),
                                                     QStringLiteral("1.02|NAO CIRCULANTE")}));
     QVERIFY(!second.Panel3->isVisibleTo(&second));
+}
+
+// The other workstation is still saving the offered code when this one
+// saves: this save waits for it and takes the next code.
+void TestPlanoDeContas::outraEstacaoGravandoOCodigoOferecido()
+{
+    TfrmCadContaContabilN1 w;
+    w.prepare({1, QStringLiteral("ATIVO")});
+    w.CadastrarContaContbil1->trigger();
+    QCOMPARE(w.lblCodigo->text(), QStringLiteral("1.01"));
+    tests::OtherWorkstation other(tests::heldUntilWaitedFor([](platform::Connection &connection) {
+        platform::sql::run("insert into cadcontacontabilnv1 (CodContaN1, CodConta, Descricao) "
+                           "values ('1.01', 1, 'OUTRA')",
+                           {}, &connection);
+    }));
+    other.waitUntilReached();
+    type(w.DBEdit1, QStringLiteral("circulante"));
+    confirm(w.btnSalvar);
+    QCOMPARE(other.finish(), QString());
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{QStringLiteral("Deseja salvar as alteraçãoes feitas?")});
+    QCOMPARE(gridRows(w.DBGrid1), (QStringList{QStringLiteral("1.01|OUTRA"),
+                                               QStringLiteral("1.02|CIRCULANTE")}));
+    QVERIFY(!w.Panel3->isVisibleTo(&w));
 }
 
 void TestPlanoDeContas::planoImpresso()

@@ -81,6 +81,8 @@ private Q_SLOTS:
     void salvarVoltaComEdicaoDoUsuario_data();
     void salvarVoltaComEdicaoDoUsuario();
     void editarMesmoCnpjNaoDuplica();
+    void documentoRepetidoRecusadoAoSalvar_data();
+    void documentoRepetidoRecusadoAoSalvar();
     void excluirRecusaNaOrdem_data();
     void excluirRecusaNaOrdem();
     void exclusaoEsperaPedidoSendoGravado();
@@ -720,6 +722,96 @@ void TestClientes::editarMesmoCnpjNaoDuplica()
     w.edtCNPJExit();
     QVERIFY(w.btnSalvar->isEnabled());
     QCOMPARE(tests::dialogs().takeTexts(), QStringList{});
+}
+
+void TestClientes::documentoRepetidoRecusadoAoSalvar_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("refused");
+    const QString cpf = QStringLiteral("123.456.789-09");
+    const QString cnpj = QStringLiteral("11.222.333/0001-81");
+    QTest::newRow("cpf salvo sem sair do campo") << "cpf" << cpf << "sem_sair" << true;
+    // The refusal on leaving gives Salvar back at the next change; the save refuses again.
+    QTest::newRow("cpf recusado, outro campo mudado") << "cpf" << cpf << "outro_campo" << true;
+    QTest::newRow("cnpj livre, outra estação gravando")
+        << "cnpj" << QStringLiteral("11.444.777/0001-61") << "outra_estacao" << true;
+    QTest::newRow("cnpj livre") << "cnpj" << QStringLiteral("11.444.777/0001-61") << "" << false;
+    // A customer stored before with another's CNPJ is changed without a word.
+    QTest::newRow("cnpj repetido antes, inalterado") << "cnpj" << cnpj << "inalterado" << false;
+}
+
+void TestClientes::documentoRepetidoRecusadoAoSalvar()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, how);
+    QFETCH(bool, refused);
+    tests::exec(QStringLiteral("insert into cadcliente (codcli, cliente, cpf, cnpj) values (1, 'OUTRO', "
+                               "'123.456.789-09', '11.222.333/0001-81')"));
+    if (how == u"inalterado")
+        tests::exec(QStringLiteral("insert into cadcliente (codcli, cliente, cnpj, codmunicipio) "
+                                   "values (4, 'JOIAS', '11.222.333/0001-81', 3550308)"));
+    TfrmCadastroClientes w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    const bool person = field == u"cpf";
+    QLineEdit *edit = person ? w.edtCpf : w.edtCNPJ;
+    std::unique_ptr<tests::OtherWorkstation> other;
+    if (how == u"inalterado") {
+        QTest::keyClick(w.DBGrid1, Qt::Key_Return); // JOIAS, first by name
+        w.btnAlterar->click();
+        type(w.edtCliente, QStringLiteral("joias finas"));
+    } else {
+        tests::dialogs().answer(person ? Button::Yes : Button::No);
+        w.btnNovo->click();
+        // Typed without leaving the document Novo focused.
+        type(w.edtCliente, QStringLiteral("novo"));
+        type(w.edtCodMunicipio, QStringLiteral("3550308"));
+        QVERIFY(edit->hasFocus());
+        type(edit, typed);
+        if (how == u"outro_campo") {
+            tests::dialogs().answer(Button::Ok);
+            w.edtFantasia->setFocus();
+            QCOMPARE(tests::dialogs().takeTexts().size(), 2); // the person question, the refusal
+            type(w.edtFantasia, QStringLiteral("x"));
+            QVERIFY(w.btnSalvar->isEnabled());
+        } else if (how != u"sem_sair") {
+            w.edtFantasia->setFocus(); // found free: the other's is not committed yet
+        }
+        if (how == u"outra_estacao") {
+            other = std::make_unique<tests::OtherWorkstation>(
+                tests::heldUntilWaitedFor([](platform::Connection &connection) {
+                    platform::sql::run("insert into cadcliente (cliente, cnpj) "
+                                       "values ('OUTRA ESTACAO', '11.444.777/0001-61')",
+                                       {}, &connection);
+                }));
+            other->waitUntilReached();
+        }
+        tests::dialogs().takeTexts();
+    }
+    if (refused)
+        tests::dialogs().answer(Button::Ok);
+    w.btnSalvar->click();
+    if (other)
+        QCOMPARE(other->finish(), QString());
+    QCOMPARE(tests::dialogs().takeTexts(),
+             refused ? QStringList{person ? QStringLiteral("Este CPF já está cadastrado em outro cliente, "
+                                                           "não posso permitir a gravação.")
+                                          : QStringLiteral("Este CNPJ já está cadastrado em outro cliente, "
+                                                           "não posso permitir a gravação.")}
+                     : QStringList{});
+    QCOMPARE(w.isEditing(), refused);
+    if (refused)
+        QVERIFY(!w.btnSalvar->isEnabled());
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from cadcliente where %1 = ?").arg(field),
+                           {typed})
+                 .toInt(),
+             how == u"inalterado" ? 2 : 1);
+    if (how == u"inalterado")
+        QCOMPARE(tests::scalar(QStringLiteral("select cliente from cadcliente where codcli = 4")).toString(),
+                 QStringLiteral("JOIAS FINAS"));
 }
 
 void TestClientes::excluirRecusaNaOrdem_data()
