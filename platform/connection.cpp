@@ -606,7 +606,7 @@ void Connection::commit()
             m_conflictCode = 0;
             m_retryArmed = m_retryTransaction = false;
             if (!m_lost)
-                database_().rollback();
+                undoOnServer();
             transactionFailed();
             throw;
         }
@@ -630,7 +630,7 @@ void Connection::commit()
         fail(kLost);
     }
     if (m_rollbackOnly) {
-        db.rollback();
+        undoOnServer();
         m_rollbackOnly = false;
         transactionFailed();
         // A conflict undid the transaction and whoever met it carried on:
@@ -641,7 +641,7 @@ void Connection::commit()
         fail(QSqlError(QStringLiteral("transação desfeita"), {}, QSqlError::TransactionError));
     }
     if (left) {
-        db.rollback();
+        undoOnServer();
         transactionFailed();
         failConflict(kLeftTransaction, QStringLiteral("commit"), 1213);
     }
@@ -674,7 +674,7 @@ void Connection::commit()
         // transaction, or is told to here, so none of it is committed later
         // with the next transaction's work.
         if (!connectionLost(error))
-            db.rollback();
+            undoOnServer();
         transactionFailed();
         fail(error, QStringLiteral("commit"));
     }
@@ -695,6 +695,19 @@ void Connection::whenTransactionFails(std::function<void()> step)
 {
     if (m_transactionDepth > 0)
         m_onFailure.push_back(std::move(step));
+}
+
+// Undoes the server's open transaction. A rollback the server does not
+// answer with success may leave it open, and the next begin would commit
+// it with the next work: the session is ended instead, which undoes it,
+// and the next statement connects again.
+void Connection::undoOnServer()
+{
+    QSqlDatabase db = database_();
+    if (db.rollback())
+        return;
+    db.close();
+    m_lost = true;
 }
 
 void Connection::transactionFailed()
@@ -742,7 +755,7 @@ void Connection::rollback()
     m_retryArmed = m_retryTransaction = false;
     // A lost connection took its transaction with it.
     if (!m_lost)
-        database_().rollback();
+        undoOnServer();
     runFailureSteps();
     runAfterTransaction();
 }
@@ -1190,16 +1203,21 @@ void Connection::reopenTablesOfBrokenTriggers()
         m_transactionDepth > 0)
         return;
     QStringList tables;
+    const auto quoted = [](const QString &table) { return QStringLiteral("`%1`").arg(QString(table).replace(u'`', QStringLiteral("``"))); };
     for (const QString &table : std::as_const(m_unreadTables))
-        tables << QStringLiteral("`%1`").arg(QString(table).replace(u'`', QStringLiteral("``")));
+        tables << quoted(table);
     m_unreadTables.clear();
+    // A statement prepared while the abort cut the opening short keeps
+    // finding the table missing however often the table is opened anew:
+    // this connection's statements are prepared afresh at the next run.
+    forgetStatements();
     QSqlQuery q(openDatabase());
     for (const QString &trigger : std::as_const(m_brokenTriggers)) {
         q.prepare(QStringLiteral("select event_object_table from information_schema.triggers "
                                  "where trigger_schema = database() and trigger_name = ?"));
         q.addBindValue(trigger);
         if (q.exec() && q.next())
-            tables << QStringLiteral("`%1`").arg(q.value(0).toString().replace(u'`', QStringLiteral("``")));
+            tables << quoted(q.value(0).toString());
     }
     const bool all = m_unnamedBrokenTrigger || tables.isEmpty();
     m_brokenTriggers.clear();

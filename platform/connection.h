@@ -355,6 +355,7 @@ private:
     // The outermost transaction ended without its commit: the failure steps
     // run and the after-transaction steps are dropped.
     void transactionFailed();
+    void undoOnServer();
     void runFailureSteps();
     [[noreturn]] void failConflict(const QString &message, const QString &statement, int code);
     // Whether the server undid the statement or its transaction for

@@ -731,24 +731,35 @@ private Q_SLOTS:
         });
         int runs = 0;
         QString failed;
+        QStringList seen;
         try {
             for (int i = 1; i <= kTransactions; ++i) {
                 // The table read from its files again: its trigger is read
                 // as the next transaction opens it.
                 a.execute(QStringLiteral("flush local tables registro"), {});
                 bool first = true;
+                seen.clear();
                 platform::retryOnConflict(&a, [&] {
                     ++runs;
-                    platform::Transaction transaction(&a);
-                    a.execute(QStringLiteral("update conflito set v = v + 1000 where id = 1"), {});
-                    if (std::exchange(first, false))
-                        go.release();
-                    a.execute(QStringLiteral("insert into registro (v) values (?)"), {i});
-                    transaction.commit();
+                    try {
+                        platform::Transaction transaction(&a);
+                        a.execute(QStringLiteral("update conflito set v = v + 1000 where id = 1"), {});
+                        if (std::exchange(first, false))
+                            go.release();
+                        a.execute(QStringLiteral("insert into registro (v) values (?)"), {i});
+                        transaction.commit();
+                    } catch (const platform::DatabaseError &e) {
+                        // Each run's refusal, told if the last one is shown.
+                        seen << QStringLiteral("%1 em %2").arg(e.code()).arg(e.statement().left(40));
+                        throw;
+                    }
                 });
             }
         } catch (const platform::DatabaseError &e) {
+            // The server's own report beside the message, to tell which
+            // refusal came back every run.
             failed = e.message();
+            qInfo("recusada a cada execução: %s", qPrintable(seen.join(QStringLiteral("; "))));
         }
         // The other node's last changes asked for are made before it stops
         // (on a loaded machine it may still be behind).
