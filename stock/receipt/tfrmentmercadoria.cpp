@@ -154,6 +154,24 @@ from nfentradas
 where NumTransSaidaNfNegociar = :venda
   and numtransent <> :numtransent)";
 
+// The sale "a negociar" the entry returns, locked by the save that names it:
+// a second workstation saving a return of the same sale waits here until the
+// first save ends, and then finds the sale returned.
+constexpr auto kLockSale = R"(
+select numtranssaida
+from nfsaidas
+where numtranssaida = :venda
+for update)";
+
+// A locking read: it sees what another workstation committed while this one
+// waited for the sale.
+constexpr auto kSaleReturned = R"(
+select 1
+from nfentradas
+where NumTransSaidaNfNegociar = :venda
+  and numtransent <> :numtransent
+lock in share mode)";
+
 // The right read again at each save: the profile may have changed since the login.
 constexpr auto kStockRight = R"(
 select cadperfil.AtualEstEntMerc
@@ -717,9 +735,15 @@ void TfrmEntMercadoria::btnSalvarClick()
     // Run again whole when another workstation's transaction took its place:
     // the header goes back to being edited with what was typed, and is
     // posted again.
+    bool returnedElsewhere = false;
     const std::optional<receipt::Saved> kept =
         platform::retryOnConflict(nullptr, [&]() -> std::optional<receipt::Saved> {
             platform::Transaction transaction;
+            // The goods of one sale "a negociar" come back once: a sale
+            // another entry returned since it was typed here is refused.
+            returnedElsewhere = m_returnOfSale && saleReturnedElsewhere();
+            if (returnedElsewhere)
+                return std::nullopt;
             // A field holding what its column refuses keeps the entry open.
             if (!tblEntrada->Post())
                 return std::nullopt;
@@ -728,8 +752,14 @@ void TfrmEntMercadoria::btnSalvarClick()
             transaction.commit();
             return done;
         });
-    if (!kept)
+    if (!kept) {
+        if (returnedElsewhere) {
+            stillOpen.dismiss();
+            m_fechada = QStringLiteral("N");
+            saleAlreadyReturned();
+        }
         return;
+    }
     stillOpen.dismiss();
     const receipt::Saved saved = *kept;
     if (saved.stock == receipt::Outcome::NoEntry) {
@@ -1013,27 +1043,44 @@ void TfrmEntMercadoria::edtNumNotaNegociarExit()
             cancelEntry(true);
         return;
     }
-    const auto pickFromList = [this] {
-        SearchTarget target;
-        target.fill = [this](const QVariant &picked) { return takeSale(picked); };
-        platform::OpenWindowWith(windows::TfrmProcNfNEgociar, this, target);
-    };
     auto found = platform::sql::rows(kSaleByNumber, {{"numnota", number.toLongLong()}});
     if (!found->Eof()) {
         takeSale(found->FieldByName(QStringLiteral("numtranssaida")).value());
     } else if (platform::Ask(this, QStringLiteral("Não foi encontrada a nota desejada deseja procurar em uma lista?"),
                              platform::titles::Atencao)) {
-        pickFromList();
+        chooseSaleFromList();
     }
     if (!m_vendaNegociar.isNull()
-        && platform::sql::any(kSaleTaken, {{"venda", m_vendaNegociar}, {"numtransent", m_numtransent}})) {
-        if (platform::Ask(this, QStringLiteral("Esta nota a negociar informada já foi feito o retorno dela. Deseja "
-                                               "escolher outra nota agora?"),
-                          platform::titles::Atencao))
-            pickFromList();
-        else
-            cancelEntry(true);
-    }
+        && platform::sql::any(kSaleTaken, {{"venda", m_vendaNegociar}, {"numtransent", m_numtransent}}))
+        saleAlreadyReturned();
+}
+
+void TfrmEntMercadoria::chooseSaleFromList()
+{
+    SearchTarget target;
+    target.fill = [this](const QVariant &picked) { return takeSale(picked); };
+    platform::OpenWindowWith(windows::TfrmProcNfNEgociar, this, target);
+}
+
+void TfrmEntMercadoria::saleAlreadyReturned()
+{
+    if (platform::Ask(this, QStringLiteral("Esta nota a negociar informada já foi feito o retorno dela. Deseja "
+                                           "escolher outra nota agora?"),
+                      platform::titles::Atencao))
+        chooseSaleFromList();
+    else
+        cancelEntry(true);
+}
+
+// Inside the save's transaction, before the header names the sale: the sale
+// locked, then whether another entry returns it.
+bool TfrmEntMercadoria::saleReturnedElsewhere()
+{
+    const QVariant sale = tblEntrada->FieldByName(QStringLiteral("NumTransSaidaNfNegociar")).value();
+    if (sale.isNull())
+        return false;
+    platform::sql::any(kLockSale, {{"venda", sale}});
+    return platform::sql::any(kSaleReturned, {{"venda", sale}, {"numtransent", m_numtransent}});
 }
 
 // ---------------------------------------------------------------- lines

@@ -86,6 +86,55 @@ QString movementRows()
         .toString();
 }
 
+// The sale "a negociar" number 321 (key 70) of four of product 1.
+void seedSaleToNegotiate()
+{
+    tests::exec(QStringLiteral("insert into cadcliente (codcli, cliente) values (40, 'CLIENTE A NEGOCIAR')"));
+    tests::exec(QStringLiteral(R"(
+        insert into nfsaidas (numtranssaida, codcli, dtemissao, tipo, numnota, serie, cfop, vlnota, vlprod,
+                              SeloFiscal, ModFrete, Transportador, EntSai)
+        values (70, 40, '2026-03-01', 'A', 321, '1', '5917', 80, 80, 6900, '1,0', 'TRANSP, LTDA', 'SAIDA'))"));
+    tests::exec(QStringLiteral(R"(
+        insert into nfsaidasitens (numtranssaida, codprod, und, prvenda, qtsaida, qtsaiger, vltotalnf, codcli,
+                                   aliqdesc, CustoContabil)
+        values (70, 1, 'UN', 20, 4, 4, 80, 40, null, 5))"));
+}
+
+// The return of that sale typed, with its four of product 1 at 20.
+void typeReturnOfSale(TfrmEntMercadoria &w)
+{
+    w.btnNovo->click();
+    type(w.edtCFOP, QStringLiteral("1917"));
+    w.edtCFOPExit();
+    tests::dialogs().answer(Button::Ok);
+    w.rgTipo->setItemIndex(3);
+    Q_EMIT w.rgTipo->itemClicked(3);
+    tests::dialogs().take();
+    type(w.edtNumNotaNegociar, QStringLiteral("321"));
+    w.edtNumNotaNegociarExit();
+    QCOMPARE(w.SaleToNegotiate().toInt(), 70);
+    w.edtCodProd->setText(QStringLiteral("1"));
+    w.edtCodProdExit();
+    w.edtQt->setText(QStringLiteral("4"));
+    w.edtPrUnit->setText(QStringLiteral("20"));
+    w.btnAdicionaItem->click();
+}
+
+// The save of a return refused because the sale came back by another entry;
+// the clerk declines another sale and confirms the cancellation.
+const QStringList kReturnRefused{QStringLiteral("Tem certeza de que quer salvar essa nota de entrada?"),
+                                 QStringLiteral("Deseja e atualizar o estoque?"),
+                                 QStringLiteral("Esta nota a negociar informada já foi feito o retorno dela. "
+                                                "Deseja escolher outra nota agora?"),
+                                 QStringLiteral("Tem certeza que quer cancelar a entrada?")};
+
+void saveRefusedAndCancel(TfrmEntMercadoria &w)
+{
+    for (Button answer : {Button::Yes, Button::Yes, Button::No, Button::Yes})
+        tests::dialogs().answer(answer);
+    w.btnSalvar->click();
+}
+
 } // namespace
 
 class TestEntMercadoria : public tests::TestCase
@@ -119,6 +168,8 @@ private Q_SLOTS:
     void salvarSemDireitoNaoMoveEstoque();
     void retornoDeVendaNegociada();
     void retornoSemFornecedorEmpresaVoltaACompra();
+    void mesmaVendaDevolvidaEmDuasEstacoes();
+    void mesmaVendaGravadaAoMesmoTempo();
     void falhaNoMeioNaoDeixaNada();
     void conflitoNaGravacaoRodaDeNovo();
     void conflitoAoDigitarRodaDeNovo_data();
@@ -564,6 +615,59 @@ void TestEntMercadoria::retornoSemFornecedorEmpresaVoltaACompra()
                                         "parâmetros.")});
     QCOMPARE(w.rgTipo->itemText(), QStringLiteral("Compra de Mercadoria"));
     QVERIFY(w.rgTipo->isEnabled());
+}
+
+// Two workstations type the return of one sale "a negociar" before either
+// saves: the first save brings the goods back, the second is refused with the
+// question of a sale already returned. The goods come back once: one
+// movement row, one own entry invoice, the numbering advanced once.
+void TestEntMercadoria::mesmaVendaDevolvidaEmDuasEstacoes()
+{
+    seedSaleToNegotiate();
+    TfrmEntMercadoria first;
+    typeReturnOfSale(first);
+    TfrmEntMercadoria second;
+    typeReturnOfSale(second);
+
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    first.btnSalvar->click();
+    QCOMPARE(tests::dialogs().takeTexts().last(), kSavedUpdated);
+    saveRefusedAndCancel(second);
+    QCOMPARE(tests::dialogs().takeTexts(), kReturnRefused);
+    QVERIFY(second.Closed());
+
+    QCOMPARE(stockOf(1), QStringLiteral("9|14|5"));
+    QCOMPARE(movementRows(), QStringLiteral("1 4 EM 500 99"));
+    QCOMPARE(tests::scalar(QStringLiteral("select group_concat(numtransent) from nfentradas")).toLongLong(),
+             first.TransactionNumber());
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from nfsaidas where EntSai = 'ENTRADA'")).toInt(), 1);
+    QCOMPARE(tests::scalar(QStringLiteral("select numnota from cadparametos")).toInt(), 501);
+}
+
+// Another workstation is saving a return of the same sale at this moment:
+// the save here waits for it and then finds the sale returned.
+void TestEntMercadoria::mesmaVendaGravadaAoMesmoTempo()
+{
+    seedSaleToNegotiate();
+    TfrmEntMercadoria w;
+    typeReturnOfSale(w);
+    tests::OtherWorkstation other(tests::heldUntilWaitedFor([](platform::Connection &connection) {
+        connection.execute(QStringLiteral("select numtranssaida from nfsaidas where numtranssaida = 70 for update"),
+                           {});
+        connection.execute(QStringLiteral("insert into nfentradas (numnota, codfornec, tipo, SeloFiscal, "
+                                          "NumTransSaidaNfNegociar, QtItens) values (500, 99, 'AB', 7000, 70, 1)"),
+                           {});
+    }));
+    other.waitUntilReached();
+    saveRefusedAndCancel(w);
+    QCOMPARE(other.finish(), QString());
+    QCOMPARE(tests::dialogs().takeTexts(), kReturnRefused);
+    QCOMPARE(stockOf(1), QStringLiteral("5|10|5"));
+    QCOMPARE(movementRows(), QString());
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from nfentradas")).toInt(), 1);
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from nfsaidas where EntSai = 'ENTRADA'")).toInt(), 0);
 }
 
 // A statement failing between the lines of the stock update: the save
