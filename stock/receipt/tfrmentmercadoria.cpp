@@ -35,6 +35,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <optional>
 
 using platform::sql::reopen;
@@ -251,6 +252,15 @@ QString typed(const QLineEdit *edit)
     return edit->text().trimmed();
 }
 
+// Digits only: what a code or a document number column takes.
+bool wholeNumber(const QString &text)
+{
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+}
+
+const QString kInvalidNumber =
+    QStringLiteral("Por favor, digite um valor válido para o campo de número de nota fiscal");
+
 } // namespace
 
 TfrmEntMercadoria::TfrmEntMercadoria(QWidget *owner) : TfrmModelo(owner)
@@ -408,6 +418,13 @@ void TfrmEntMercadoria::createItemsPage()
     for (const auto &[edit, rule] : lineRules())
         decimalField(edit, rule.decimals);
     platform::onKeyPress(edtCfopItem, [this](QChar &key) { DigitKeyFilter(key, edtCfopItem->text()); });
+    // Digits only, as the columns take; the editing keys (a paste among them) pass.
+    for (QLineEdit *code : {edtCodFornec, edtNumNota}) {
+        platform::onKeyPress(code, [](QChar &key) {
+            if (key.unicode() >= 32)
+                DigitKeyFilter(key, {});
+        });
+    }
     RadioGroup2 = new platform::RadioGroup(
         "RadioGroup2", QStringLiteral("Tipo de Recolhimento:"),
         {QStringLiteral("Não há"), QStringLiteral("Substiruição Tributária"), QStringLiteral("Antecipado"),
@@ -888,12 +905,14 @@ void TfrmEntMercadoria::edtNumNotaExit()
         return;
     const QString number = typed(edtNumNota);
     if (number.isEmpty() || number == u"0") {
-        platform::ShowError(this, QStringLiteral("Por favor, digite um valor válido para o campo de número de nota "
-                                                 "fiscal"),
-                            platform::titles::AtencaoExclamacao);
+        platform::ShowError(this, kInvalidNumber, platform::titles::AtencaoExclamacao);
         edtNumNota->setFocus();
         return;
     }
+    // A pasted text that is no number: its field has told the clerk, and
+    // it is not taken as the document's number.
+    if (!wholeNumber(number))
+        return;
     tblEntrada->FieldByName(QStringLiteral("codusurent")).setValue(CurrentUserCode.toInt());
     tblEntrada->FieldByName(QStringLiteral("usurent")).setValue(CurrentLogin);
     edtCodFornec->setEnabled(false);

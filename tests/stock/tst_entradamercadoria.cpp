@@ -160,6 +160,7 @@ private Q_SLOTS:
     void numerosColadosLidosComoDigitados_data();
     void numerosColadosLidosComoDigitados();
     void valoresDoCabecalhoAteOCentavo();
+    void numeroEFornecedorSoAlgarismos();
     void semContaDeCompraFecha();
     void linhasTotaisEExclusao();
     void regimeSemCreditoTravaAliquotas();
@@ -383,6 +384,50 @@ void TestEntMercadoria::valoresDoCabecalhoAteOCentavo()
     w.btnSalvar->click();
     tests::dialogs().take();
     QCOMPARE(number(QStringLiteral("select vlfrete from nfentradas")), 12.35);
+}
+
+// The supplier code and the document number are whole numbers: letters
+// typed are not taken, and a text pasted past the keys is refused by its
+// field and not taken as the document's number, which the first line would
+// lock on a header that could never be saved.
+void TestEntMercadoria::numeroEFornecedorSoAlgarismos()
+{
+    TfrmEntMercadoria w;
+    w.btnNovo->click();
+    type(w.edtCodFornec, QStringLiteral("1a2"));
+    type(w.edtNumNota, QStringLiteral("9A0"));
+    QCOMPARE(w.edtCodFornec->text() + u'|' + w.edtNumNota->text(), QStringLiteral("12|90"));
+    w.edtCodFornecExit();
+
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(w.edtNumNota, &in);
+    paste(w.edtNumNota, QStringLiteral("9A0"));
+    tests::dialogs().answer(Button::Ok);
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(w.edtNumNota, &out);
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{QStringLiteral("'9A0' não é um valor válido para este campo.")});
+    QVERIFY(w.InvoiceNumber().isEmpty());
+    QVERIFY(w.edtCodFornec->isEnabled());
+
+    // Typed again, the number is taken, the line goes in and the entry saves.
+    type(w.edtNumNota, QStringLiteral("90"));
+    w.edtNumNotaExit();
+    QVERIFY(!w.edtCodFornec->isEnabled());
+    type(w.edtSerie, QStringLiteral("1"));
+    type(w.edtCodProd, QStringLiteral("1"));
+    w.edtCodProdExit();
+    type(w.edtQt, QStringLiteral("2"));
+    type(w.edtPrUnit, QStringLiteral("7"));
+    w.btnAdicionaItem->click();
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.btnSalvar->click();
+    QCOMPARE(tests::dialogs().takeTexts().last(), kSavedUpdated);
+    QCOMPARE(tests::scalar(QStringLiteral("select concat_ws('|', e.codfornec, e.numnota, i.numnota, i.codfornec) "
+                                          "from nfentradas e join nfentradasitens i using (numtransent)"))
+                 .toString(),
+             QStringLiteral("12|90|90|12"));
 }
 
 void TestEntMercadoria::semContaDeCompraFecha()
