@@ -290,7 +290,9 @@ bool BillWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == DBGrid1 && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        if (!key->text().isEmpty() && key->text().at(0).isPrint()) {
+        // Any character, Enter among them.
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (enter || (!key->text().isEmpty() && key->text().at(0).isPrint())) {
             platform::guarded([this] { DBGrid1DblClick(); });
             return true;
         }
