@@ -59,6 +59,7 @@ private Q_SLOTS:
     void billWindowsListPickInsertAndRefuse();
     void keysOnTheProductList_data();
     void keysOnTheProductList();
+    void pendingLineIsTheOneShown();
     void quantityTyped_data();
     void quantityTyped();
     void billThatWouldContainItself_data();
@@ -189,6 +190,36 @@ void TestMontagemProducao::keysOnTheProductList()
     QVERIFY(w->qryProdutos->Active() && !w->qryProdutos->IsEmpty());
     QTest::keyClick(w->DBGrid1, Qt::Key(key));
     QCOMPARE(w->productInHand() != 0, picks);
+}
+
+// "Inserir" writes the product and the component shown: another product
+// picked, or another component chosen, after the quantity box was left
+// disables it until the box is left again.
+void TestMontagemProducao::pendingLineIsTheOneShown()
+{
+    productionfixture::seed(u"S"_s, u"S"_s);
+    TfrmNovaMontProdutos w;
+    pickRow(w.qryProdutos, 11);
+    w.DBGrid1DblClick();
+    pickRow(w.qryComponentes, 20);
+    w.edtQtExit();
+    QVERIFY(w.btnInserir->isEnabled());
+    pickRow(w.qryProdutos, 10);
+    w.DBGrid1DblClick();
+    QCOMPARE(w.productInHand(), qint64(10));
+    QVERIFY(!w.btnInserir->isEnabled());
+
+    pickRow(w.qryProdutos, 11);
+    w.DBGrid1DblClick();
+    w.edtQtExit();
+    pickRow(w.qryComponentes, 21);
+    QCOMPARE(w.lblCodigo->text(), u"21"_s);
+    QVERIFY(!w.btnInserir->isEnabled());
+    type(w.edtQt, u"3"_s);
+    w.edtQtExit();
+    w.btnInserir->click();
+    QCOMPARE(billOf(u"cadmaterial"_s, u"codprod"_s, 11), u"11>21:3"_s);
+    QCOMPARE(billOf(u"cadmaterial"_s, u"codprod"_s, 10), u"10>20:1,10>21:4"_s);
 }
 
 void TestMontagemProducao::quantityTyped_data()
