@@ -584,6 +584,7 @@ void TfrmEntMercadoria::connectHandlers()
         if (qobject_cast<QLineEdit *>(w))
             steps->paint(w);
     }
+    steps->paint(edtNumNotaNegociar);
     for (QLineEdit *e : std::as_const(m_zeroWhenLeft)) {
         steps->onExit(e, [e] {
             if (e->text().trimmed().isEmpty())

@@ -606,6 +606,10 @@ void TestEntMercadoria::retornoDeVendaNegociada()
     QCOMPARE(w.edtCodFornec->text(), QStringLiteral("99"));
     QVERIFY(!w.edtNumNota->isEnabled());
     QVERIFY(!w.rgTipo->isEnabled());
+    // Yellow while it has the focus, as every field.
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(w.edtNumNotaNegociar, &in);
+    QCOMPARE(w.edtNumNotaNegociar->palette().color(QPalette::Base), QColor(Qt::yellow));
     type(w.edtNumNotaNegociar, QStringLiteral("321"));
     w.edtNumNotaNegociarExit();
     QCOMPARE(w.SaleToNegotiate().toInt(), 70);
