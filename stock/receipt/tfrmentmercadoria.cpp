@@ -252,10 +252,12 @@ QString typed(const QLineEdit *edit)
     return edit->text().trimmed();
 }
 
-// Digits only: what a code or a document number column takes.
+// Digits only, within what a code or a document number column takes.
 bool wholeNumber(const QString &text)
 {
-    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+    bool fits = false;
+    text.toInt(&fits);
+    return fits && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
 }
 
 const QString kInvalidNumber =

@@ -387,9 +387,10 @@ void TestEntMercadoria::valoresDoCabecalhoAteOCentavo()
 }
 
 // The supplier code and the document number are whole numbers: letters
-// typed are not taken, and a text pasted past the keys is refused by its
-// field and not taken as the document's number, which the first line would
-// lock on a header that could never be saved.
+// typed are not taken, and a text pasted past the keys (or a number too
+// large for the column) is refused by its field and not taken as the
+// document's number, which the first line would lock on a header that could
+// never be saved.
 void TestEntMercadoria::numeroEFornecedorSoAlgarismos()
 {
     TfrmEntMercadoria w;
@@ -399,15 +400,20 @@ void TestEntMercadoria::numeroEFornecedorSoAlgarismos()
     QCOMPARE(w.edtCodFornec->text() + u'|' + w.edtNumNota->text(), QStringLiteral("12|90"));
     w.edtCodFornecExit();
 
-    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
-    QApplication::sendEvent(w.edtNumNota, &in);
-    paste(w.edtNumNota, QStringLiteral("9A0"));
-    tests::dialogs().answer(Button::Ok);
-    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(w.edtNumNota, &out);
-    QCOMPARE(tests::dialogs().takeTexts(), QStringList{QStringLiteral("'9A0' não é um valor válido para este campo.")});
-    QVERIFY(w.InvoiceNumber().isEmpty());
-    QVERIFY(w.edtCodFornec->isEnabled());
+    const QList<std::pair<QString, QString>> refused{
+        {QStringLiteral("9A0"), QStringLiteral("'9A0' não é um valor válido para este campo.")},
+        {QStringLiteral("99999999999"), QStringLiteral("'99999999999' está fora da faixa de valores deste campo.")}};
+    for (const auto &[pasted, message] : refused) {
+        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(w.edtNumNota, &in);
+        paste(w.edtNumNota, pasted);
+        tests::dialogs().answer(Button::Ok);
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(w.edtNumNota, &out);
+        QCOMPARE(tests::dialogs().takeTexts(), QStringList{message});
+        QVERIFY(w.InvoiceNumber().isEmpty());
+        QVERIFY(w.edtCodFornec->isEnabled());
+    }
 
     // Typed again, the number is taken, the line goes in and the entry saves.
     type(w.edtNumNota, QStringLiteral("90"));
