@@ -191,10 +191,22 @@ void BillWindow::chooseComponent()
     const bool any = qryComponentes->Active() && !qryComponentes->IsEmpty();
     lblCodigo->setText(any ? qryComponentes->FieldByName(u"codigo"_s).AsString() : QString());
     lblDescricao->setText(any ? qryComponentes->FieldByName(u"descricao"_s).AsString() : QString());
+    if (!any || qryComponentes->FieldByName(u"codigo"_s).AsInteger() != m_pending.component)
+        dropPending();
+}
+
+// "Inserir" writes the product in hand and the component shown: another of
+// either, chosen after the quantity box was left, waits for the box again.
+void BillWindow::dropPending()
+{
+    m_pending = {};
+    btnInserir->setEnabled(false);
 }
 
 void BillWindow::readBill(qint64 product)
 {
+    if (product != m_pending.product)
+        dropPending();
     m_product = product;
     qryMontagem->Close();
     qryMontagem->bind(u"produto"_s, product);
@@ -290,7 +302,9 @@ bool BillWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == DBGrid1 && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        if (!key->text().isEmpty() && key->text().at(0).isPrint()) {
+        // Any character, Enter among them.
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (enter || (!key->text().isEmpty() && key->text().at(0).isPrint())) {
             platform::guarded([this] { DBGrid1DblClick(); });
             return true;
         }

@@ -94,6 +94,7 @@ private:
     void readBill(qint64 product);
     void searchList(platform::Query *list, QLineEdit *edit, bool emptyLists);
     void chooseComponent();
+    void dropPending();
 
     Setup m_setup;
     FieldSteps *m_steps = nullptr;

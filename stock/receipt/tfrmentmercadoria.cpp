@@ -35,6 +35,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <optional>
 
 using platform::sql::reopen;
@@ -154,6 +155,24 @@ from nfentradas
 where NumTransSaidaNfNegociar = :venda
   and numtransent <> :numtransent)";
 
+// The sale "a negociar" the entry returns, locked by the save that names it:
+// a second workstation saving a return of the same sale waits here until the
+// first save ends, and then finds the sale returned.
+constexpr auto kLockSale = R"(
+select numtranssaida
+from nfsaidas
+where numtranssaida = :venda
+for update)";
+
+// A locking read: it sees what another workstation committed while this one
+// waited for the sale.
+constexpr auto kSaleReturned = R"(
+select 1
+from nfentradas
+where NumTransSaidaNfNegociar = :venda
+  and numtransent <> :numtransent
+lock in share mode)";
+
 // The right read again at each save: the profile may have changed since the login.
 constexpr auto kStockRight = R"(
 select cadperfil.AtualEstEntMerc
@@ -232,6 +251,17 @@ QString typed(const QLineEdit *edit)
 {
     return edit->text().trimmed();
 }
+
+// Digits only, within what a code or a document number column takes.
+bool wholeNumber(const QString &text)
+{
+    bool fits = false;
+    text.toInt(&fits);
+    return fits && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+}
+
+const QString kInvalidNumber =
+    QStringLiteral("Por favor, digite um valor válido para o campo de número de nota fiscal");
 
 } // namespace
 
@@ -390,6 +420,13 @@ void TfrmEntMercadoria::createItemsPage()
     for (const auto &[edit, rule] : lineRules())
         decimalField(edit, rule.decimals);
     platform::onKeyPress(edtCfopItem, [this](QChar &key) { DigitKeyFilter(key, edtCfopItem->text()); });
+    // Digits only, as the columns take; the editing keys (a paste among them) pass.
+    for (QLineEdit *code : {edtCodFornec, edtNumNota}) {
+        platform::onKeyPress(code, [](QChar &key) {
+            if (key.unicode() >= 32)
+                DigitKeyFilter(key, {});
+        });
+    }
     RadioGroup2 = new platform::RadioGroup(
         "RadioGroup2", QStringLiteral("Tipo de Recolhimento:"),
         {QStringLiteral("Não há"), QStringLiteral("Substiruição Tributária"), QStringLiteral("Antecipado"),
@@ -549,6 +586,7 @@ void TfrmEntMercadoria::connectHandlers()
         if (qobject_cast<QLineEdit *>(w))
             steps->paint(w);
     }
+    steps->paint(edtNumNotaNegociar);
     for (QLineEdit *e : std::as_const(m_zeroWhenLeft)) {
         steps->onExit(e, [e] {
             if (e->text().trimmed().isEmpty())
@@ -717,9 +755,15 @@ void TfrmEntMercadoria::btnSalvarClick()
     // Run again whole when another workstation's transaction took its place:
     // the header goes back to being edited with what was typed, and is
     // posted again.
+    bool returnedElsewhere = false;
     const std::optional<receipt::Saved> kept =
         platform::retryOnConflict(nullptr, [&]() -> std::optional<receipt::Saved> {
             platform::Transaction transaction;
+            // The goods of one sale "a negociar" come back once: a sale
+            // another entry returned since it was typed here is refused.
+            returnedElsewhere = m_returnOfSale && saleReturnedElsewhere();
+            if (returnedElsewhere)
+                return std::nullopt;
             // A field holding what its column refuses keeps the entry open.
             if (!tblEntrada->Post())
                 return std::nullopt;
@@ -728,8 +772,14 @@ void TfrmEntMercadoria::btnSalvarClick()
             transaction.commit();
             return done;
         });
-    if (!kept)
+    if (!kept) {
+        if (returnedElsewhere) {
+            stillOpen.dismiss();
+            m_fechada = QStringLiteral("N");
+            saleAlreadyReturned();
+        }
         return;
+    }
     stillOpen.dismiss();
     const receipt::Saved saved = *kept;
     if (saved.stock == receipt::Outcome::NoEntry) {
@@ -858,12 +908,14 @@ void TfrmEntMercadoria::edtNumNotaExit()
         return;
     const QString number = typed(edtNumNota);
     if (number.isEmpty() || number == u"0") {
-        platform::ShowError(this, QStringLiteral("Por favor, digite um valor válido para o campo de número de nota "
-                                                 "fiscal"),
-                            platform::titles::AtencaoExclamacao);
+        platform::ShowError(this, kInvalidNumber, platform::titles::AtencaoExclamacao);
         edtNumNota->setFocus();
         return;
     }
+    // A pasted text that is no number: its field has told the clerk, and
+    // it is not taken as the document's number.
+    if (!wholeNumber(number))
+        return;
     tblEntrada->FieldByName(QStringLiteral("codusurent")).setValue(CurrentUserCode.toInt());
     tblEntrada->FieldByName(QStringLiteral("usurent")).setValue(CurrentLogin);
     edtCodFornec->setEnabled(false);
@@ -1013,27 +1065,44 @@ void TfrmEntMercadoria::edtNumNotaNegociarExit()
             cancelEntry(true);
         return;
     }
-    const auto pickFromList = [this] {
-        SearchTarget target;
-        target.fill = [this](const QVariant &picked) { return takeSale(picked); };
-        platform::OpenWindowWith(windows::TfrmProcNfNEgociar, this, target);
-    };
     auto found = platform::sql::rows(kSaleByNumber, {{"numnota", number.toLongLong()}});
     if (!found->Eof()) {
         takeSale(found->FieldByName(QStringLiteral("numtranssaida")).value());
     } else if (platform::Ask(this, QStringLiteral("Não foi encontrada a nota desejada deseja procurar em uma lista?"),
                              platform::titles::Atencao)) {
-        pickFromList();
+        chooseSaleFromList();
     }
     if (!m_vendaNegociar.isNull()
-        && platform::sql::any(kSaleTaken, {{"venda", m_vendaNegociar}, {"numtransent", m_numtransent}})) {
-        if (platform::Ask(this, QStringLiteral("Esta nota a negociar informada já foi feito o retorno dela. Deseja "
-                                               "escolher outra nota agora?"),
-                          platform::titles::Atencao))
-            pickFromList();
-        else
-            cancelEntry(true);
-    }
+        && platform::sql::any(kSaleTaken, {{"venda", m_vendaNegociar}, {"numtransent", m_numtransent}}))
+        saleAlreadyReturned();
+}
+
+void TfrmEntMercadoria::chooseSaleFromList()
+{
+    SearchTarget target;
+    target.fill = [this](const QVariant &picked) { return takeSale(picked); };
+    platform::OpenWindowWith(windows::TfrmProcNfNEgociar, this, target);
+}
+
+void TfrmEntMercadoria::saleAlreadyReturned()
+{
+    if (platform::Ask(this, QStringLiteral("Esta nota a negociar informada já foi feito o retorno dela. Deseja "
+                                           "escolher outra nota agora?"),
+                      platform::titles::Atencao))
+        chooseSaleFromList();
+    else
+        cancelEntry(true);
+}
+
+// Inside the save's transaction, before the header names the sale: the sale
+// locked, then whether another entry returns it.
+bool TfrmEntMercadoria::saleReturnedElsewhere()
+{
+    const QVariant sale = tblEntrada->FieldByName(QStringLiteral("NumTransSaidaNfNegociar")).value();
+    if (sale.isNull())
+        return false;
+    platform::sql::any(kLockSale, {{"venda", sale}});
+    return platform::sql::any(kSaleReturned, {{"venda", sale}, {"numtransent", m_numtransent}});
 }
 
 // ---------------------------------------------------------------- lines

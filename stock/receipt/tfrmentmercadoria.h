@@ -182,6 +182,9 @@ private:
     void writeType(const QString &tipo);
     void chooseReturnOfSale();
     bool takeSale(const QVariant &numtranssaida);
+    void chooseSaleFromList();
+    void saleAlreadyReturned();
+    bool saleReturnedElsewhere();
     void cancelEntry(bool ask);
     bool entryStillOpen(receipt::Typing state);
     void refuseUpdated();

@@ -87,6 +87,55 @@ QString movementRows()
         .toString();
 }
 
+// The sale "a negociar" number 321 (key 70) of four of product 1.
+void seedSaleToNegotiate()
+{
+    tests::exec(QStringLiteral("insert into cadcliente (codcli, cliente) values (40, 'CLIENTE A NEGOCIAR')"));
+    tests::exec(QStringLiteral(R"(
+        insert into nfsaidas (numtranssaida, codcli, dtemissao, tipo, numnota, serie, cfop, vlnota, vlprod,
+                              SeloFiscal, ModFrete, Transportador, EntSai)
+        values (70, 40, '2026-03-01', 'A', 321, '1', '5917', 80, 80, 6900, '1,0', 'TRANSP, LTDA', 'SAIDA'))"));
+    tests::exec(QStringLiteral(R"(
+        insert into nfsaidasitens (numtranssaida, codprod, und, prvenda, qtsaida, qtsaiger, vltotalnf, codcli,
+                                   aliqdesc, CustoContabil)
+        values (70, 1, 'UN', 20, 4, 4, 80, 40, null, 5))"));
+}
+
+// The return of that sale typed, with its four of product 1 at 20.
+void typeReturnOfSale(TfrmEntMercadoria &w)
+{
+    w.btnNovo->click();
+    type(w.edtCFOP, QStringLiteral("1917"));
+    w.edtCFOPExit();
+    tests::dialogs().answer(Button::Ok);
+    w.rgTipo->setItemIndex(3);
+    Q_EMIT w.rgTipo->itemClicked(3);
+    tests::dialogs().take();
+    type(w.edtNumNotaNegociar, QStringLiteral("321"));
+    w.edtNumNotaNegociarExit();
+    QCOMPARE(w.SaleToNegotiate().toInt(), 70);
+    w.edtCodProd->setText(QStringLiteral("1"));
+    w.edtCodProdExit();
+    w.edtQt->setText(QStringLiteral("4"));
+    w.edtPrUnit->setText(QStringLiteral("20"));
+    w.btnAdicionaItem->click();
+}
+
+// The save of a return refused because the sale came back by another entry;
+// the clerk declines another sale and confirms the cancellation.
+const QStringList kReturnRefused{QStringLiteral("Tem certeza de que quer salvar essa nota de entrada?"),
+                                 QStringLiteral("Deseja e atualizar o estoque?"),
+                                 QStringLiteral("Esta nota a negociar informada já foi feito o retorno dela. "
+                                                "Deseja escolher outra nota agora?"),
+                                 QStringLiteral("Tem certeza que quer cancelar a entrada?")};
+
+void saveRefusedAndCancel(TfrmEntMercadoria &w)
+{
+    for (Button answer : {Button::Yes, Button::Yes, Button::No, Button::Yes})
+        tests::dialogs().answer(answer);
+    w.btnSalvar->click();
+}
+
 } // namespace
 
 class TestEntMercadoria : public tests::TestCase
@@ -112,6 +161,7 @@ private Q_SLOTS:
     void numerosColadosLidosComoDigitados_data();
     void numerosColadosLidosComoDigitados();
     void valoresDoCabecalhoAteOCentavo();
+    void numeroEFornecedorSoAlgarismos();
     void semContaDeCompraFecha();
     void linhasTotaisEExclusao();
     void regimeSemCreditoTravaAliquotas();
@@ -120,6 +170,8 @@ private Q_SLOTS:
     void salvarSemDireitoNaoMoveEstoque();
     void retornoDeVendaNegociada();
     void retornoSemFornecedorEmpresaVoltaACompra();
+    void mesmaVendaDevolvidaEmDuasEstacoes();
+    void mesmaVendaGravadaAoMesmoTempo();
     void falhaNoMeioNaoDeixaNada();
     void conflitoNaGravacaoRodaDeNovo();
     void conflitoAoDigitarRodaDeNovo_data();
@@ -336,6 +388,56 @@ void TestEntMercadoria::valoresDoCabecalhoAteOCentavo()
     QCOMPARE(number(QStringLiteral("select vlfrete from nfentradas")), 12.35);
 }
 
+// The supplier code and the document number are whole numbers: letters
+// typed are not taken, and a text pasted past the keys (or a number too
+// large for the column) is refused by its field and not taken as the
+// document's number, which the first line would lock on a header that could
+// never be saved.
+void TestEntMercadoria::numeroEFornecedorSoAlgarismos()
+{
+    TfrmEntMercadoria w;
+    w.btnNovo->click();
+    type(w.edtCodFornec, QStringLiteral("1a2"));
+    type(w.edtNumNota, QStringLiteral("9A0"));
+    QCOMPARE(w.edtCodFornec->text() + u'|' + w.edtNumNota->text(), QStringLiteral("12|90"));
+    w.edtCodFornecExit();
+
+    const QList<std::pair<QString, QString>> refused{
+        {QStringLiteral("9A0"), QStringLiteral("'9A0' não é um valor válido para este campo.")},
+        {QStringLiteral("99999999999"), QStringLiteral("'99999999999' está fora da faixa de valores deste campo.")}};
+    for (const auto &[pasted, message] : refused) {
+        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(w.edtNumNota, &in);
+        paste(w.edtNumNota, pasted);
+        tests::dialogs().answer(Button::Ok);
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(w.edtNumNota, &out);
+        QCOMPARE(tests::dialogs().takeTexts(), QStringList{message});
+        QVERIFY(w.InvoiceNumber().isEmpty());
+        QVERIFY(w.edtCodFornec->isEnabled());
+    }
+
+    // Typed again, the number is taken, the line goes in and the entry saves.
+    type(w.edtNumNota, QStringLiteral("90"));
+    w.edtNumNotaExit();
+    QVERIFY(!w.edtCodFornec->isEnabled());
+    type(w.edtSerie, QStringLiteral("1"));
+    type(w.edtCodProd, QStringLiteral("1"));
+    w.edtCodProdExit();
+    type(w.edtQt, QStringLiteral("2"));
+    type(w.edtPrUnit, QStringLiteral("7"));
+    w.btnAdicionaItem->click();
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.btnSalvar->click();
+    QCOMPARE(tests::dialogs().takeTexts().last(), kSavedUpdated);
+    QCOMPARE(tests::scalar(QStringLiteral("select concat_ws('|', e.codfornec, e.numnota, i.numnota, i.codfornec) "
+                                          "from nfentradas e join nfentradasitens i using (numtransent)"))
+                 .toString(),
+             QStringLiteral("12|90|90|12"));
+}
+
 void TestEntMercadoria::semContaDeCompraFecha()
 {
     tests::exec(QStringLiteral("delete from cadcontagerencial"));
@@ -512,6 +614,10 @@ void TestEntMercadoria::retornoDeVendaNegociada()
     QCOMPARE(w.edtCodFornec->text(), QStringLiteral("99"));
     QVERIFY(!w.edtNumNota->isEnabled());
     QVERIFY(!w.rgTipo->isEnabled());
+    // Yellow while it has the focus, as every field.
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(w.edtNumNotaNegociar, &in);
+    QCOMPARE(w.edtNumNotaNegociar->palette().color(QPalette::Base), QColor(Qt::yellow));
     type(w.edtNumNotaNegociar, QStringLiteral("321"));
     w.edtNumNotaNegociarExit();
     QCOMPARE(w.SaleToNegotiate().toInt(), 70);
@@ -566,6 +672,59 @@ void TestEntMercadoria::retornoSemFornecedorEmpresaVoltaACompra()
                                         "parâmetros.")});
     QCOMPARE(w.rgTipo->itemText(), QStringLiteral("Compra de Mercadoria"));
     QVERIFY(w.rgTipo->isEnabled());
+}
+
+// Two workstations type the return of one sale "a negociar" before either
+// saves: the first save brings the goods back, the second is refused with the
+// question of a sale already returned. The goods come back once: one
+// movement row, one own entry invoice, the numbering advanced once.
+void TestEntMercadoria::mesmaVendaDevolvidaEmDuasEstacoes()
+{
+    seedSaleToNegotiate();
+    TfrmEntMercadoria first;
+    typeReturnOfSale(first);
+    TfrmEntMercadoria second;
+    typeReturnOfSale(second);
+
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    first.btnSalvar->click();
+    QCOMPARE(tests::dialogs().takeTexts().last(), kSavedUpdated);
+    saveRefusedAndCancel(second);
+    QCOMPARE(tests::dialogs().takeTexts(), kReturnRefused);
+    QVERIFY(second.Closed());
+
+    QCOMPARE(stockOf(1), QStringLiteral("9|14|5"));
+    QCOMPARE(movementRows(), QStringLiteral("1 4 EM 500 99"));
+    QCOMPARE(tests::scalar(QStringLiteral("select group_concat(numtransent) from nfentradas")).toLongLong(),
+             first.TransactionNumber());
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from nfsaidas where EntSai = 'ENTRADA'")).toInt(), 1);
+    QCOMPARE(tests::scalar(QStringLiteral("select numnota from cadparametos")).toInt(), 501);
+}
+
+// Another workstation is saving a return of the same sale at this moment:
+// the save here waits for it and then finds the sale returned.
+void TestEntMercadoria::mesmaVendaGravadaAoMesmoTempo()
+{
+    seedSaleToNegotiate();
+    TfrmEntMercadoria w;
+    typeReturnOfSale(w);
+    tests::OtherWorkstation other(tests::heldUntilWaitedFor([](platform::Connection &connection) {
+        connection.execute(QStringLiteral("select numtranssaida from nfsaidas where numtranssaida = 70 for update"),
+                           {});
+        connection.execute(QStringLiteral("insert into nfentradas (numnota, codfornec, tipo, SeloFiscal, "
+                                          "NumTransSaidaNfNegociar, QtItens) values (500, 99, 'AB', 7000, 70, 1)"),
+                           {});
+    }));
+    other.waitUntilReached();
+    saveRefusedAndCancel(w);
+    QCOMPARE(other.finish(), QString());
+    QCOMPARE(tests::dialogs().takeTexts(), kReturnRefused);
+    QCOMPARE(stockOf(1), QStringLiteral("5|10|5"));
+    QCOMPARE(movementRows(), QString());
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from nfentradas")).toInt(), 1);
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from nfsaidas where EntSai = 'ENTRADA'")).toInt(), 0);
 }
 
 // A statement failing between the lines of the stock update: the save

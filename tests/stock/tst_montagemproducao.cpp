@@ -57,6 +57,9 @@ private Q_SLOTS:
     void cleanup();
     void billWindowsListPickInsertAndRefuse_data();
     void billWindowsListPickInsertAndRefuse();
+    void keysOnTheProductList_data();
+    void keysOnTheProductList();
+    void pendingLineIsTheOneShown();
     void quantityTyped_data();
     void quantityTyped();
     void billThatWouldContainItself_data();
@@ -150,6 +153,73 @@ void TestMontagemProducao::billWindowsListPickInsertAndRefuse()
     w->ExcluirItem1Click();
     QCOMPARE(tests::dialogs().takeTexts().last(), u"Deseja excluir esse item?"_s);
     QCOMPARE(billOf(table, owner, product), before);
+}
+
+// The keys that pick the list's product: Enter everywhere; where any
+// character picks, a letter too (Enter is one of the characters).
+void TestMontagemProducao::keysOnTheProductList_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("picks");
+    QTest::newRow("antigo inacabado, Enter") << u"TfrmMontagemProdInacabado"_s << u"N"_s << int(Qt::Key_Return) << true;
+    QTest::newRow("antigo inacabado, letra") << u"TfrmMontagemProdInacabado"_s << u"N"_s << int(Qt::Key_A) << true;
+    QTest::newRow("antigo final, Enter") << u"TfrmMotagemProdutos"_s << u"N"_s << int(Qt::Key_Return) << true;
+    QTest::newRow("antigo final, letra") << u"TfrmMotagemProdutos"_s << u"N"_s << int(Qt::Key_A) << false;
+    QTest::newRow("novo inacabado, Enter") << u"TfrmNovaMontProdInacabados"_s << u"S"_s << int(Qt::Key_Return) << true;
+    QTest::newRow("registro inacabado, Enter") << u"TfrmCadProdInacabado"_s << u"N"_s << int(Qt::Key_Return) << true;
+}
+
+void TestMontagemProducao::keysOnTheProductList()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, model);
+    QFETCH(int, key);
+    QFETCH(bool, picks);
+    productionfixture::seed(model, u"S"_s);
+    if (window == u"TfrmCadProdInacabado") {
+        TfrmCadProdInacabado w;
+        type(w.Edit1, u"P"_s);
+        QTest::keyClick(w.DBGrid1, Qt::Key(key));
+        QCOMPARE(w.btnAlterar->isEnabled(), picks);
+        return;
+    }
+    std::unique_ptr<BillWindow> w = billWindow(window);
+    type(w->Edit2, window == u"TfrmMotagemProdutos" ? u"M"_s : u"T"_s);
+    QVERIFY(w->qryProdutos->Active() && !w->qryProdutos->IsEmpty());
+    QTest::keyClick(w->DBGrid1, Qt::Key(key));
+    QCOMPARE(w->productInHand() != 0, picks);
+}
+
+// "Inserir" writes the product and the component shown: another product
+// picked, or another component chosen, after the quantity box was left
+// disables it until the box is left again.
+void TestMontagemProducao::pendingLineIsTheOneShown()
+{
+    productionfixture::seed(u"S"_s, u"S"_s);
+    TfrmNovaMontProdutos w;
+    pickRow(w.qryProdutos, 11);
+    w.DBGrid1DblClick();
+    pickRow(w.qryComponentes, 20);
+    w.edtQtExit();
+    QVERIFY(w.btnInserir->isEnabled());
+    pickRow(w.qryProdutos, 10);
+    w.DBGrid1DblClick();
+    QCOMPARE(w.productInHand(), qint64(10));
+    QVERIFY(!w.btnInserir->isEnabled());
+
+    pickRow(w.qryProdutos, 11);
+    w.DBGrid1DblClick();
+    w.edtQtExit();
+    pickRow(w.qryComponentes, 21);
+    QCOMPARE(w.lblCodigo->text(), u"21"_s);
+    QVERIFY(!w.btnInserir->isEnabled());
+    type(w.edtQt, u"3"_s);
+    w.edtQtExit();
+    w.btnInserir->click();
+    QCOMPARE(billOf(u"cadmaterial"_s, u"codprod"_s, 11), u"11>21:3"_s);
+    QCOMPARE(billOf(u"cadmaterial"_s, u"codprod"_s, 10), u"10>20:1,10>21:4"_s);
 }
 
 void TestMontagemProducao::quantityTyped_data()
