@@ -277,8 +277,9 @@ void TfrmGeradorNFServico::setEditing(bool editing, bool headerFields)
     for (QWidget *w : {static_cast<QWidget *>(edtCodServico), static_cast<QWidget *>(edtQuantidade),
                        static_cast<QWidget *>(edtVlUnitario), static_cast<QWidget *>(btnInserir)})
         w->setEnabled(editing);
+    // A line is deleted only while its header takes the new totals; its
+    // complement may be given at any time.
     ExcluirItem1->setEnabled(editing);
-    InformarComplemento1->setEnabled(editing);
     btnSalvar->setEnabled(editing);
     btnCancelar->setEnabled(editing);
     for (QPushButton *b : {btnNovo, btnAlterar, btnSair, btnImprimir, btnLocalizar, btnExcluir})

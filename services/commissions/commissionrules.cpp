@@ -4,7 +4,9 @@
 #include "core/session/logincontext.h"
 #include "platform/connection.h"
 #include "platform/data/query.h"
+#include "platform/dialogs.h"
 #include "platform/numbers/clock.h"
+#include "platform/numbers/typednumber.h"
 
 #include <stdexcept>
 
@@ -126,15 +128,24 @@ void stamp(const char *sql, const QVariantMap &values, int expected)
 
 } // namespace
 
-std::optional<double> typedPercent(const QString &text)
+std::optional<double> askPercent(QWidget *parent, const QString &title, const QString &prompt)
 {
-    QString plain = text.trimmed();
-    plain.replace(u',', u'.');
-    bool ok = false;
-    const double value = plain.toDouble(&ok);
-    if (!ok)
-        return std::nullopt;
-    return value;
+    // A commission is a share of the sale, never below nothing.
+    static constexpr TypedNumber kPercent{4, false, TypedNumber::kLargest};
+    QString typed;
+    for (;;) {
+        typed = InputBox(title, prompt, typed, parent);
+        if (typed.isEmpty())
+            return std::nullopt;
+        if (typed.trimmed().isEmpty()) {
+            Warn(parent, QStringLiteral("Valor informado inválido"), titles::Atencao);
+            return std::nullopt;
+        }
+        const QString refusal = typedNumberError(typed, kPercent);
+        if (refusal.isEmpty())
+            return readTypedNumber(typed, kPercent);
+        Warn(parent, refusal, titles::Atencao);
+    }
 }
 
 bool confirmOrder(qint64 numped, const QDate &dtcaixa)

@@ -9,6 +9,8 @@
 
 #include <optional>
 
+class QWidget;
+
 // The commission of a sale lives on its lines (pedidoitens.vlcomissao, with
 // dtpagcomissao once paid) and, summed, on its order (pedido.vlcomissao,
 // PercComiss), with the order's state: pending ('P'), confirmed ('C', with
@@ -21,9 +23,12 @@ namespace services {
 
 // ---- Maintenance
 
-// What a user typed as a percentage ("2,5" or "2.5"); nothing when it is no
-// number.
-std::optional<double> typedPercent(const QString &text);
+// Asks in an input box for a commission percent until what is typed or
+// pasted reads as one, the way every typed figure reads ("2,5", "2.5"); no
+// number, or one below zero, is refused in words and the box opens again
+// with that text, to be corrected. Nothing when the box is cancelled, or
+// answered with blanks ("Valor informado inválido").
+std::optional<double> askPercent(QWidget *parent, const QString &title, const QString &prompt);
 
 // Confirms a pending order with the day it passed the cash desk; an order that
 // is not pending (or already settled) is left as it is. True when changed.

@@ -100,14 +100,9 @@ void TfrmDetalhesComissao::AlterarComisso1Click()
     if (!qryItensPedido->Active() || qryItensPedido->IsEmpty())
         return;
     const qint64 coditem = qryItensPedido->FieldByName(u"coditem"_s).AsInteger();
-    const QString answer = InputBox(u"Comissão"_s, u"Informe o percentual de comissão"_s, {}, this);
-    if (answer.isEmpty())
+    const auto percent = services::askPercent(this, u"Comissão"_s, u"Informe o percentual de comissão"_s);
+    if (!percent)
         return;
-    const auto percent = services::typedPercent(answer);
-    if (!percent) {
-        Warn(this, u"Valor informado inválido"_s, titles::Atencao);
-        return;
-    }
     if (!services::setLinePercent(coditem, *percent, true))
         Warn(this, u"A comissão deste item já foi paga e não pode ser alterada."_s, titles::Atencao);
     qryComissao->Close();

@@ -228,15 +228,10 @@ void TfrmManutComissao::AlterarComisso1Click()
     if (!hasOrder())
         return;
     const qint64 numped = currentOrder();
-    const QString answer =
-        InputBox(u"Comissão"_s, u"Informe o percentual de comissão"_s, {}, this);
-    if (answer.isEmpty())
+    const auto percent =
+        services::askPercent(this, u"Comissão"_s, u"Informe o percentual de comissão"_s);
+    if (!percent)
         return;
-    const auto percent = services::typedPercent(answer);
-    if (!percent) {
-        Warn(this, u"Valor informado inválido"_s, titles::Atencao);
-        return;
-    }
     services::setOrderPercent(numped, *percent);
     searchAgainOn(numped);
 }

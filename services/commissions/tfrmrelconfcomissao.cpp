@@ -115,15 +115,9 @@ void TfrmRelConfComissao::AlterarPercentiualdeComisso1Click()
     if (!qryLista->Active() || qryLista->IsEmpty())
         return;
     const qint64 coditem = qryLista->FieldByName(u"coditem"_s).AsInteger();
-    const QString answer = InputBox(u"Alteração de Comissão"_s,
-                                    u"Digite o Novo Percentual de Comissão"_s, {}, this);
-    if (answer.isEmpty())
+    const auto percent = services::askPercent(this, u"Alteração de Comissão"_s, u"Digite o Novo Percentual de Comissão"_s);
+    if (!percent)
         return;
-    const auto percent = services::typedPercent(answer);
-    if (!percent) {
-        Warn(this, u"Valor informado inválido"_s, titles::Atencao);
-        return;
-    }
     if (!services::setLinePercent(coditem, *percent, false))
         Warn(this, u"A comissão deste item já foi paga e não pode ser alterada."_s, titles::Atencao);
     btnPesquisarClick();

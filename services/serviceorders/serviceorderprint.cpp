@@ -63,6 +63,15 @@ Cell fixed(int line, int column, const QString &label, Money value, const QStrin
             .text = label + FormatFloat(mask, value)};
 }
 
+// A figure printed by its mask: padded to the mask's length, so that it ends
+// where the figures of its column end.
+Cell figure(int line, int column, Money value, const QString &mask, int style)
+{
+    return {.line = line, .column = column, .style = style,
+            .value = [value](const PrintContext &) { return QVariant::fromValue(value); },
+            .mask = mask};
+}
+
 Money money(const PrintContext &c, const char *field)
 {
     return c.money(QString::fromLatin1(field));
@@ -161,16 +170,14 @@ void footer(PrintJob &job, const ServiceOrderPrint &order, const PrintContext &r
     for (int column : {1, 5, 11, 38, 40, 50, 58, 66, 73, 81, 88, 96})
         job.verticalRule(column, 14, 48);
     printCells(job,
-               {fixed(48, 49, {}, order.entryGrams, kWeight, 64),
-                fixed(48, 57, {}, order.exitGrams, kWeight, 64),
+               {figure(48, 49, order.entryGrams, kWeight, 64),
+                figure(48, 57, order.exitGrams, kWeight, 64),
                 fixed(50, 4, QStringLiteral("Banho: "), order.bathGold, kThree),
                 fixed(50, 27, QStringLiteral("M.O: "), order.labourGold, kThree),
                 fixed(50, 47, QStringLiteral("AU: "), goldOfOrder(order.net, order.goldValue), kMoney),
                 at(50, 80, QStringLiteral("Valor Total:")),
                 at(51, 80, QStringLiteral("R$:")),
-                {.line = 51, .column = 84, .style = 33,
-                 .value = [net = order.net](const PrintContext &) { return QVariant::fromValue(net); },
-                 .mask = kMoney},
+                figure(51, 84, order.net, kMoney, 33),
                 at(53, 2,
                    QStringLiteral("VALOR POR EXTENSO: (") + amountInWords(order.net).toUpper() +
                        QStringLiteral(")"),

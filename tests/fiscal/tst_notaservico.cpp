@@ -182,6 +182,13 @@ void TestNotaServico::typeSaveFindChangeDelete()
     QCOMPARE(enabledButtons(&found, kButtons),
              (QStringList{u"btnNovo"_s, u"btnAlterar"_s, u"btnSair"_s, u"btnLocalizar"_s,
                           u"btnImprimir"_s, u"btnExcluir"_s}));
+    // A line's complement is given to the invoice found, as it stands.
+    found.qryItens->First();
+    found.InformarComplemento1->trigger();
+    QVERIFY(found.pnlComplemento->isVisibleTo(&found));
+    type(found.edtComplemento, u"motor novo"_s);
+    found.btnFecharComplemento->click();
+    QCOMPARE(gridRows(found.grdItens), QStringList{u"HR|1,5|MAO DE OBRA MOTOR NOVO|80,00|120,00"_s});
 
     // Changed: a line more; customer and number stay as they are.
     tests::dialogs().answer(Button::Yes);

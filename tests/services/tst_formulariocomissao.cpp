@@ -1,4 +1,5 @@
 #include "tests/services/commissionfixture.h"
+#include "tests/services/percentbox.h"
 #include "tests/support/paper.h"
 
 #include "platform/print/graphicreport.h"
@@ -62,6 +63,7 @@ class tst_FormularioComissao : public tests::TestCase
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void init();
 
     void summaryOfOpenLinesBilledInThePeriod();
@@ -74,6 +76,11 @@ private Q_SLOTS:
     void printedSummary();
     void conferenceBreaksPagesEverySecondLine();
 };
+
+void tst_FormularioComissao::initTestCase()
+{
+    KeyedInputBoxes::install();
+}
 
 void tst_FormularioComissao::init()
 {
@@ -187,6 +194,7 @@ void tst_FormularioComissao::conferenceOfTheOrdersSalesperson()
 
 void tst_FormularioComissao::conferencePercentChangesOneLine()
 {
+    auto &boxes = static_cast<KeyedInputBoxes &>(tests::dialogs());
     TfrmFormularioComissao w;
     QVERIFY(w.qryRelatorioSintetico->Locate(u"codfunc"_s, 5));
     QStringList before, after;
@@ -194,16 +202,21 @@ void tst_FormularioComissao::conferencePercentChangesOneLine()
         auto *conf = static_cast<TfrmRelConfComissao *>(d);
         before = gridRows(conf->DBGrid1);
         conf->qryLista->Locate(u"codprod"_s, 2);
-        tests::dialogs().answerInput(u"abc"_s);
+        // What is no percent, or one below zero, is refused in words and
+        // offered again to be corrected.
+        boxes.act({u"teclas:abc"_s, u"colar:-10"_s, u"corrigir"_s});
         tests::dialogs().answer(Button::Ok);
-        conf->AlterarPercentiualdeComisso1->trigger();
-        tests::dialogs().answerInput(u"10"_s);
+        tests::dialogs().answer(Button::Ok);
         conf->AlterarPercentiualdeComisso1->trigger();
         after = gridRows(conf->DBGrid1);
         return 0;
     });
     w.DBGrid1DblClick();
-    QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Valor informado inválido"_s});
+    QCOMPARE(boxes.unused(), 0);
+    QCOMPARE(boxes.offered(), (QStringList{QString(), u"abc"_s, u"-10"_s}));
+    QCOMPARE(tests::dialogs().takeTexts(),
+             (QStringList{u"'abc' não é um valor numérico válido"_s,
+                          u"'-10' não é um valor válido: o valor não pode ser negativo."_s}));
     QCOMPARE(before, (QStringList{u"201|10|JOSE DAS COUVES|ZE|1|ANEL|AN-1|55,000|50,000|10,00|2|100,00|3,00|3,00"_s,
                                   u"201|10|JOSE DAS COUVES|ZE|2|COLAR|CO-2|110,000|100,000|10,00|1|100,00|4,00|4,00"_s}));
     QCOMPARE(after[1], u"201|10|JOSE DAS COUVES|ZE|2|COLAR|CO-2|110,000|100,000|10,00|1|100,00|10,00|10,00"_s);

@@ -1,4 +1,5 @@
 #include "tests/services/commissionfixture.h"
+#include "tests/services/percentbox.h"
 
 #include "platform/data/query.h"
 #include "platform/radiogroup.h"
@@ -57,6 +58,7 @@ class tst_ManutComissao : public tests::TestCase
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void init();
 
     void search_data();
@@ -64,7 +66,14 @@ private Q_SLOTS:
     void confirmAndPending();
     void orderPercent();
     void linesDialogRewritesTheOrder();
+    void typedPercent_data();
+    void typedPercent();
 };
+
+void tst_ManutComissao::initTestCase()
+{
+    KeyedInputBoxes::install();
+}
 
 void tst_ManutComissao::init()
 {
@@ -206,6 +215,70 @@ void tst_ManutComissao::linesDialogRewritesTheOrder()
     // The order is again the sum of its lines, as a percent of its net value.
     QCOMPARE(orderRow(12), u"P|-|-|2.38|9.50"_s);
     QCOMPARE(gridRows(w.DBGrid1).first(), u"10/03/2026|12|400,00|2,38|9,50|10|JOSE DAS COUVES"_s);
+}
+
+// A percent is typed and pasted into the box as any figure is, read the one
+// way; one below zero is refused in words, and the box opens again with what
+// was typed, to be corrected or given up.
+void tst_ManutComissao::typedPercent_data()
+{
+    QTest::addColumn<bool>("item");           // the lines dialog, else the order
+    QTest::addColumn<QStringList>("steps");   // the clerk's work in each box shown
+    QTest::addColumn<QStringList>("offered"); // the text each box opened with
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QString>("percent"); // the order's, or the first line's, afterwards
+    const QString negative = u"'-2,5' não é um valor válido: o valor não pode ser negativo."_s;
+    QTest::newRow("pedido_negativo_corrigido")
+        << false << QStringList{u"teclas:-2,5"_s, u"corrigir"_s} << QStringList{QString(), u"-2,5"_s}
+        << QStringList{negative} << u"2.50|10.00"_s;
+    QTest::newRow("pedido_negativo_colado_desistido")
+        << false << QStringList{u"colar:-2,5"_s, QString()} << QStringList{QString(), u"-2,5"_s}
+        << QStringList{negative} << u"2.00|8.00"_s;
+    QTest::newRow("pedido_ponto_do_teclado") << false << QStringList{u"teclas:2.5"_s} << QStringList{QString()}
+                                             << QStringList{} << u"2.50|10.00"_s;
+    QTest::newRow("pedido_nao_numero_colado_por_cima")
+        << false << QStringList{u"teclas:2,5%"_s, u"colar: 3,75 "_s} << QStringList{QString(), u"2,5%"_s}
+        << QStringList{u"'2,5%' não é um valor numérico válido"_s} << u"3.75|15.00"_s;
+    QTest::newRow("item_negativo_corrigido")
+        << true << QStringList{u"teclas:-2,5"_s, u"corrigir"_s} << QStringList{QString(), u"-2,5"_s}
+        << QStringList{negative} << u"2.50|7.50"_s;
+    QTest::newRow("item_negativo_desistido")
+        << true << QStringList{u"teclas:-2,5"_s, QString()} << QStringList{QString(), u"-2,5"_s}
+        << QStringList{negative} << u"2.00|6.00"_s;
+    QTest::newRow("item_colado_com_ponto") << true << QStringList{u"colar:2.5"_s} << QStringList{QString()}
+                                           << QStringList{} << u"2.50|7.50"_s;
+}
+
+void tst_ManutComissao::typedPercent()
+{
+    QFETCH(bool, item);
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, offered);
+    QFETCH(QStringList, messages);
+    QFETCH(QString, percent);
+    auto &boxes = static_cast<KeyedInputBoxes &>(tests::dialogs());
+    boxes.act(steps);
+    for (qsizetype i = 0; i < messages.size(); ++i)
+        tests::dialogs().answer(Button::Ok);
+    TfrmManutComissao w;
+    if (item) {
+        tests::dialogs().onModal(u"TfrmDetalhesComissao"_s, [](QDialog *d) {
+            static_cast<TfrmDetalhesComissao *>(d)->AlterarComisso1->trigger(); // 300,00 net
+            return 0;
+        });
+        w.ExibirItens1->trigger();
+    } else {
+        w.AlterarComisso1->trigger();
+    }
+    QCOMPARE(boxes.unused(), 0);
+    QCOMPARE(boxes.offered(), offered);
+    QCOMPARE(tests::dialogs().takeTexts(), messages);
+    const QString written =
+        item ? tests::scalar(u"select concat_ws('|', round(vlcomissao * 100 / vlliq, 2), round(vlcomissao, 2)) "
+                             u"from pedidoitens where numped = 12 and codprod = 1"_s)
+                   .toString()
+             : orderRow(12).section(u'|', 3);
+    QCOMPARE(written, percent);
 }
 
 TARVELO_TEST_MAIN(tst_ManutComissao)

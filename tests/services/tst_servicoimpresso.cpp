@@ -79,6 +79,8 @@ private Q_SLOTS:
     void trintaEQuatroLinhasEmDuasPaginas();
 };
 
+// The weight totals of line 48 are figures printed by their mask, ending
+// under the weights of their columns like the figures above them.
 void TestServicoImpresso::umaPagina()
 {
     TfrmServicosNQ w;
@@ -143,8 +145,8 @@ void TestServicoImpresso::umaPagina()
         u"17  76+8..80        64  0,0000\n"
         u"17  84+5..87        64  0,000\n"
         u"17  92+5..94+3      64  0,00\n"
-        u"48  49..51+5        64  1.700\n"
-        u"48  57..59+5        64  1.450\n"
+        u"48  52+5..55        64  1.700\n"
+        u"48  60+5..63        64  1.450\n"
         u"50  4..16           32  Banho: 14,500\n"
         u"50  27..36          32  M.O: 7,250\n"
         u"50  47..55          32  AU: 21,98\n"
@@ -212,8 +214,8 @@ void TestServicoImpresso::trintaEQuatroLinhasEmDuasPaginas()
         u"13  50..71          32  |Kg ENT.|Kg SAI.|BANHO\n"
         u"13  73..79          32  |M.OBRA\n"
         u"13  81..93          32  |UNT.Gr|TOTAL\n"
-        u"48  49..51+5        64  3.400\n"
-        u"48  57..59+5        64  0.000\n"
+        u"48  52+5..55        64  3.400\n"
+        u"48  60+5..63        64  0.000\n"
         u"50  4..15           32  Banho: 0,000\n"
         u"50  27..36          32  M.O: 0,000\n"
         u"50  47..54          32  AU: 3,96\n"
