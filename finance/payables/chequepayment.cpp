@@ -7,9 +7,11 @@
 #include "platform/connection.h"
 #include "platform/data/query.h"
 
+#include <QScopeGuard>
 #include <QStringList>
 
 #include <algorithm>
+#include <utility>
 
 using platform::Money;
 
@@ -147,6 +149,43 @@ void setKeyList(platform::Query &query, const QString &sqlWithList, const QList<
         query.bind(QStringLiteral("k%1").arg(i), keys.at(i));
 }
 
+namespace {
+
+// The check in the insert reads the lines as its transaction may see them: on
+// a server whose transactions read only committed rows, another workstation's
+// line of the same cheque, not committed yet, is not seen, and the unique key
+// on the line's cheque refuses this one when that line commits. The refusal
+// means only that the cheque is taken: it is not shown in the server's words,
+// the caller says so in its own. Any other error is shown as always.
+bool chequeTaken(const platform::DatabaseError &error)
+{
+    return error.code() == 1062 && error.message() == error.serverText() &&
+           error.serverText().contains(QLatin1String("ux_pagtitulo_cheque"));
+}
+
+int insertUnlessTaken(platform::Query &insert, platform::Connection *connection)
+{
+    platform::Connection *c = connection ? connection : platform::Connection::defaultConnection();
+    const auto hook = std::exchange(c->onError, nullptr);
+    const auto restore = qScopeGuard([&] { c->onError = hook; });
+    try {
+        return insert.ExecSQL();
+    } catch (const platform::TransactionConflict &conflict) {
+        // One to be run again is not shown, here as anywhere.
+        if (conflict.shown() && hook)
+            hook(conflict.message());
+        throw;
+    } catch (const platform::DatabaseError &error) {
+        if (chequeTaken(error))
+            return 0;
+        if (hook)
+            hook(error.message());
+        throw;
+    }
+}
+
+} // namespace
+
 bool addChequeLine(const ChequeLine &line, platform::Connection *connection)
 {
     return platform::retryOnConflict(connection, [&]() -> bool {
@@ -157,7 +196,7 @@ bool addChequeLine(const ChequeLine &line, platform::Connection *connection)
         bindUser(insert);
         insert.bind(QStringLiteral("coddebito"), line.coddebito)
             .bind(QStringLiteral("codrec"), line.codrec);
-        const bool added = insert.ExecSQL() == 1;
+        const bool added = insertUnlessTaken(insert, connection) == 1;
         transaction.commit();
         return added;
     });

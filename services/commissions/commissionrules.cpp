@@ -91,6 +91,19 @@ int run(const char *sql, const QVariantMap &values)
     return statement.ExecSQL();
 }
 
+// One change in a transaction of its own, run again whole when another
+// workstation's transaction took its place, so that the clerk is not told of a
+// conflict the server settled and made to do it again.
+int runAlone(const char *sql, const QVariantMap &values)
+{
+    return platform::retryOnConflict(nullptr, [&]() -> int {
+        Transaction transaction;
+        const int changed = run(sql, values);
+        transaction.commit();
+        return changed;
+    });
+}
+
 // The rows the statement locks: their count, the amounts of their column
 // `amount` and the sum of their column `count`, when they have them.
 struct Locked
@@ -150,20 +163,20 @@ std::optional<double> askPercent(QWidget *parent, const QString &title, const QS
 
 bool confirmOrder(qint64 numped, const QDate &dtcaixa)
 {
-    return run(kConfirm, {{QStringLiteral("usuario"), CurrentUserCode.toInt()},
-                          {QStringLiteral("dtcaixa"), dtcaixa},
-                          {QStringLiteral("numped"), numped}}) > 0;
+    return runAlone(kConfirm, {{QStringLiteral("usuario"), CurrentUserCode.toInt()},
+                               {QStringLiteral("dtcaixa"), dtcaixa},
+                               {QStringLiteral("numped"), numped}}) > 0;
 }
 
 bool setOrderPending(qint64 numped)
 {
-    return run(kPending, {{QStringLiteral("numped"), numped}}) > 0;
+    return runAlone(kPending, {{QStringLiteral("numped"), numped}}) > 0;
 }
 
 bool setOrderPercent(qint64 numped, double percent)
 {
-    return run(kOrderPercent,
-               {{QStringLiteral("perc"), percent}, {QStringLiteral("numped"), numped}}) > 0;
+    return runAlone(kOrderPercent,
+                    {{QStringLiteral("perc"), percent}, {QStringLiteral("numped"), numped}}) > 0;
 }
 
 bool setLinePercent(qint64 coditem, double percent, bool rewriteOrder)

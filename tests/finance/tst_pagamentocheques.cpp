@@ -20,7 +20,10 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTabWidget>
+
+#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 using platform::Button;
@@ -135,6 +138,8 @@ private Q_SLOTS:
     void chequeQueNaoServe_data();
     void chequeQueNaoServe();
     void mesmoChequeEmDoisPagamentos();
+    void mesmoChequeAoMesmoTempoEmDuasEstacoes_data();
+    void mesmoChequeAoMesmoTempoEmDuasEstacoes();
     void creditoQuandoChequesPassamDoDebito();
     void saldarComDinheiroEExcluir();
     void saldoPositivoNoProcessamento_data();
@@ -412,6 +417,47 @@ void TestPagamentoCheques::mesmoChequeEmDoisPagamentos()
     QCOMPARE(paymentLines(), QStringList{u"101|200|2"_s});
     QVERIFY(!finance::addChequeLine({.codrec = 101, .coddebito = 1}));
     QCOMPARE(paymentLines(), QStringList{u"101|200|2"_s});
+}
+
+// Two workstations add the same cheque at one moment: the one whose line waits
+// for the other's is told so in the words of the check before the insert, not
+// in the server's, and writes nothing. Whether it waits at that check or at the
+// unique key on the line's cheque depends on how the shop's server isolates
+// transactions: both ways are tried.
+void TestPagamentoCheques::mesmoChequeAoMesmoTempoEmDuasEstacoes_data()
+{
+    QTest::addColumn<QString>("isolation");
+    QTest::newRow("leitura_repetivel") << u"repeatable read"_s;
+    QTest::newRow("leitura_confirmada") << u"read committed"_s;
+}
+
+void TestPagamentoCheques::mesmoChequeAoMesmoTempoEmDuasEstacoes()
+{
+    QFETCH(QString, isolation);
+    tests::exec(u"set session transaction isolation level "_s + isolation);
+    const auto restore = qScopeGuard(
+        [] { tests::exec(u"set session transaction isolation level repeatable read"_s); });
+    QCOMPARE(tests::scalar(u"select @@session.tx_isolation"_s).toString(),
+             isolation.toUpper().replace(u' ', u'-'));
+    SettlementStandIn settlement;
+    TfrmChequePagamento d;
+    d.prepare(settlement.payment(1, Money(300)));
+    d.edtLancamento->setText(u"101"_s);
+    d.edtLancamentoExit();
+    QVERIFY(d.btnInserir->isEnabled());
+    tests::OtherWorkstation other(tests::heldUntilWaitedFor([](platform::Connection &connection) {
+        if (!finance::addChequeLine({.codrec = 101, .coddebito = 2}, &connection))
+            throw std::runtime_error("a outra estação não lançou o cheque");
+    }));
+    other.waitUntilReached();
+    tests::dialogs().answer(Button::Ok);
+    d.btnInserir->click();
+    QCOMPARE(other.finish(), QString());
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{u"Este cheque já foi lançado anteriromente."_s});
+    QVERIFY(!d.btnInserir->isEnabled());
+    QCOMPARE(paymentLines(), QStringList{u"101|200|2"_s});
+    QCOMPARE(d.lblSaldo->text(), u"300,00"_s);
 }
 
 // A title of 300,00 paid with cheques of 200,00 and 150,00.

@@ -5,6 +5,7 @@
 #include "platform/radiogroup.h"
 #include "services/commissions/tfrmdetalhescomissao.h"
 #include "services/commissions/tfrmmanutcomissao.h"
+#include "tests/support/refusedcommits.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -66,6 +67,8 @@ private Q_SLOTS:
     void confirmAndPending();
     void orderPercent();
     void linesDialogRewritesTheOrder();
+    void refusedCommitWritesOnce_data();
+    void refusedCommitWritesOnce();
     void typedPercent_data();
     void typedPercent();
 };
@@ -215,6 +218,45 @@ void tst_ManutComissao::linesDialogRewritesTheOrder()
     // The order is again the sum of its lines, as a percent of its net value.
     QCOMPARE(orderRow(12), u"P|-|-|2.38|9.50"_s);
     QCOMPARE(gridRows(w.DBGrid1).first(), u"10/03/2026|12|400,00|2,38|9,50|10|JOSE DAS COUVES"_s);
+}
+
+// Each change of an order's commission runs again when the server refuses its
+// commit: written once, and nobody is told.
+void tst_ManutComissao::refusedCommitWritesOnce_data()
+{
+    QTest::addColumn<int>("filtro"); // Confirmados, Pendentes
+    QTest::addColumn<int>("numped");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("answer"); // typed into the input box, if one opens
+    QTest::addColumn<QString>("row");
+    QTest::newRow("pedido_confirmado") << 1 << 12 << u"PedidoConfirmado1"_s << u"01/02/2024"_s
+                                       << u"C|7|2024-02-01|2.00|8.00"_s;
+    QTest::newRow("pedido_pendente") << 0 << 1234 << u"PedidoPendente1"_s << QString()
+                                     << u"P|-|-|2.00|1.00"_s;
+    QTest::newRow("alterar_comissao") << 1 << 12 << u"AlterarComisso1"_s << u"2,5"_s
+                                      << u"P|-|-|2.50|10.00"_s;
+}
+
+void tst_ManutComissao::refusedCommitWritesOnce()
+{
+    QFETCH(int, filtro);
+    QFETCH(int, numped);
+    QFETCH(QString, action);
+    QFETCH(QString, answer);
+    QFETCH(QString, row);
+    TfrmManutComissao w;
+    w.RadioGroup1->setItemIndex(filtro);
+    w.btnPesquisar->click();
+    QVERIFY(w.qryLista->Locate(u"numped"_s, numped));
+    if (!answer.isEmpty())
+        tests::dialogs().answerInput(answer);
+    {
+        const tests::RefusedCommits refused(1);
+        w.findChild<QAction *>(action)->trigger();
+        QCOMPARE(refused.refused(), 1);
+    }
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{});
+    QCOMPARE(orderRow(numped), row);
 }
 
 // A percent is typed and pasted into the box as any figure is, read the one
