@@ -21,13 +21,15 @@
 namespace {
 
 // %1 the column the text searches (the supplier's name or the number), %2
-// the date the period applies to.
+// the date the period applies to. Saved entries only (their lines counted):
+// one still being typed at another workstation is that clerk's to cancel.
 constexpr auto kEntries = R"(
 select nfentradas.*, cadfornec.fornecedor
 from nfentradas
 join cadfornec on cadfornec.codfornec = nfentradas.codfornec
 where %1 like :texto
   and nfentradas.%2 between :inicio and :fim
+  and nfentradas.QtItens is not null
 order by nfentradas.dtentrada, nfentradas.numtransent)";
 
 constexpr auto kLines = R"(

@@ -157,9 +157,10 @@ where NumTransSaidaNfNegociar = :venda
 
 // The sale "a negociar" the entry returns, locked by the save that names it:
 // a second workstation saving a return of the same sale waits here until the
-// first save ends, and then finds the sale returned.
+// first save ends, and then finds the sale returned; a cancellation of the
+// sale committed meanwhile is seen here.
 constexpr auto kLockSale = R"(
-select numtranssaida
+select dtcancel
 from nfsaidas
 where numtranssaida = :venda
 for update)";
@@ -756,13 +757,17 @@ void TfrmEntMercadoria::btnSalvarClick()
     // the header goes back to being edited with what was typed, and is
     // posted again.
     bool returnedElsewhere = false;
+    bool saleCancelled = false;
     const std::optional<receipt::Saved> kept =
         platform::retryOnConflict(nullptr, [&]() -> std::optional<receipt::Saved> {
             platform::Transaction transaction;
             // The goods of one sale "a negociar" come back once: a sale
-            // another entry returned since it was typed here is refused.
-            returnedElsewhere = m_returnOfSale && saleReturnedElsewhere();
-            if (returnedElsewhere)
+            // another entry returned since it was typed here is refused; so
+            // is a sale cancelled meanwhile, whose goods never left.
+            const SaleAtSave sale = m_returnOfSale ? saleAtSave() : SaleAtSave::Free;
+            returnedElsewhere = sale == SaleAtSave::Returned;
+            saleCancelled = sale == SaleAtSave::Cancelled;
+            if (sale != SaleAtSave::Free)
                 return std::nullopt;
             // A field holding what its column refuses keeps the entry open.
             if (!tblEntrada->Post())
@@ -777,6 +782,15 @@ void TfrmEntMercadoria::btnSalvarClick()
             stillOpen.dismiss();
             m_fechada = QStringLiteral("N");
             saleAlreadyReturned();
+        } else if (saleCancelled) {
+            // Not saved: no count of lines marks it so.
+            if (tblEntrada->Editing())
+                tblEntrada->FieldByName(QStringLiteral("QtItens")).setValue(QVariant());
+            platform::Warn(this, QStringLiteral("A nota a negociar informada foi cancelada em outra estação. Nada foi "
+                                                "gravado: informe outra nota a negociar ou cancele a entrada."),
+                           platform::titles::Atencao);
+            edtNumNotaNegociar->setEnabled(true);
+            edtNumNotaNegociar->setFocus();
         }
         return;
     }
@@ -1095,14 +1109,18 @@ void TfrmEntMercadoria::saleAlreadyReturned()
 }
 
 // Inside the save's transaction, before the header names the sale: the sale
-// locked, then whether another entry returns it.
-bool TfrmEntMercadoria::saleReturnedElsewhere()
+// locked, then whether it was cancelled or another entry returns it.
+TfrmEntMercadoria::SaleAtSave TfrmEntMercadoria::saleAtSave()
 {
     const QVariant sale = tblEntrada->FieldByName(QStringLiteral("NumTransSaidaNfNegociar")).value();
     if (sale.isNull())
-        return false;
-    platform::sql::any(kLockSale, {{"venda", sale}});
-    return platform::sql::any(kSaleReturned, {{"venda", sale}, {"numtransent", m_numtransent}});
+        return SaleAtSave::Free;
+    const auto locked = platform::sql::rows(kLockSale, {{"venda", sale}});
+    if (!locked->Eof() && !locked->FieldByName(QStringLiteral("dtcancel")).IsNull())
+        return SaleAtSave::Cancelled;
+    return platform::sql::any(kSaleReturned, {{"venda", sale}, {"numtransent", m_numtransent}})
+               ? SaleAtSave::Returned
+               : SaleAtSave::Free;
 }
 
 // ---------------------------------------------------------------- lines

@@ -184,7 +184,9 @@ private:
     bool takeSale(const QVariant &numtranssaida);
     void chooseSaleFromList();
     void saleAlreadyReturned();
-    bool saleReturnedElsewhere();
+    // The sale "a negociar" as the save finds it under its lock.
+    enum class SaleAtSave { Free, Returned, Cancelled };
+    SaleAtSave saleAtSave();
     void cancelEntry(bool ask);
     bool entryStillOpen(receipt::Typing state);
     void refuseUpdated();

@@ -1,6 +1,7 @@
 #include "stock/receipt/tfrmentradamercadorias.h"
 
 #include "app/charcase.h"
+#include "app/fieldkit.h"
 #include "app/fieldsteps.h"
 #include "app/formlayout.h"
 #include "app/logincontext.h"
@@ -16,6 +17,7 @@
 #include "platform/numbers/conversionerror.h"
 #include "platform/radiogroup.h"
 #include "stock/receipt/receiptheader.h"
+#include "stock/receipt/receiptline.h"
 #include "stock/receipt/receiptstock.h"
 
 #include <QAction>
@@ -26,6 +28,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <optional>
 
 using platform::sql::reopen;
@@ -107,11 +110,32 @@ QLineEdit *plainEdit(QWidget *parent, const char *name, int width = 90)
     return edit;
 }
 
-
-// A number as this form reads it: the decimal point.
-double pointNumber(const QString &text)
+// What each typed figure of a line may hold, as TfrmEntMercadoria judges it: the
+// quantity with four decimals, the unit price and the freight per unit with
+// the ten an electronic invoice allows, the rates with four, a discount of at
+// most the whole price.
+QList<std::pair<QLineEdit *, platform::TypedNumber>> lineRules(const TfrmEntradaMercadorias &w)
 {
-    return text.trimmed().isEmpty() ? 0 : text.trimmed().toDouble();
+    return {{w.edtQt, receipt::kQuantityRule},   {w.edtPrUnit, receipt::kPriceRule},
+            {w.edtDesc, receipt::kDiscountRule}, {w.edtIcms, receipt::kRateRule},
+            {w.edtIpi, receipt::kRateRule},      {w.edtFrete, receipt::kPriceRule}};
+}
+
+// Every figure of the line judged before anything is written: a pasted text
+// passes the keys' filter. The first one refused is told, keeps its text and
+// gets the focus.
+bool lineFiguresTaken(TfrmEntradaMercadorias &w)
+{
+    for (const auto &[edit, rule] : lineRules(w)) {
+        const QString refused = receipt::typedError(edit->text(), rule);
+        if (refused.isEmpty())
+            continue;
+        platform::Warn(&w, refused, platform::titles::Atencao);
+        edit->setFocus();
+        edit->selectAll();
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -159,23 +183,19 @@ TfrmEntradaMercadorias::TfrmEntradaMercadorias(QWidget *owner) : TfrmModelo(owne
     edtIpi = plainEdit(this, "edtIpi", 70);
     edtFrete = plainEdit(this, "edtFrete", 80);
     edtCfopItem = plainEdit(this, "edtCfopItem", 70);
-    // This form reads numbers with the decimal point: "," and "." both become ".".
-    for (QLineEdit *e : {edtQt, edtPrUnit, edtDesc, edtIcms, edtIpi, edtFrete})
-        platform::onKeyPress(e, [e](QChar &key) {
-            if (key == u',' || key == u'.')
-                key = e->text().contains(u'.') ? QChar() : QChar(u'.');
-            else if (!key.isDigit() && key != QChar(u'\b'))
-                key = QChar();
-        });
+    // Figures are typed and read as on every screen: "," and "." become the
+    // decimal comma, and a figure reads the same typed or pasted.
+    for (const auto &[edit, rule] : lineRules(*this))
+        decimalField(edit, rule.decimals);
     btnAdicionaItem = button("btnAdicionaItem", QStringLiteral("&Adiciona Item"), 0);
     DBGrid1 = new platform::DBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setDataset(qryItens, {gridColumn(QStringLiteral("codprod"), QStringLiteral("Código"), 70),
                                    gridColumn(QStringLiteral("descricao"), QStringLiteral("Descrição"), 260),
                                    gridColumn(QStringLiteral("qtent"), QStringLiteral("Qtde."), 70,
-                                              QStringLiteral(",0.000")),
+                                              QStringLiteral(",0.000#")),
                                    gridColumn(QStringLiteral("prcompra"), QStringLiteral("Vlr. Unit."), 80,
-                                              QStringLiteral(",0.00")),
+                                              QStringLiteral(",0.00########")),
                                    gridColumn(QStringLiteral("aliqicms"), QStringLiteral("ICMS %"), 60),
                                    gridColumn(QStringLiteral("aliqipi"), QStringLiteral("IPI %"), 60),
                                    gridColumn(QStringLiteral("vltotalnf"), QStringLiteral("Vlr. Total"), 90,
@@ -426,16 +446,28 @@ void TfrmEntradaMercadorias::btnAdicionaItemClick()
         platform::Warn(this, QStringLiteral("Por favor, informe o produto do item."), platform::titles::Atencao);
         return;
     }
-    const double qt = pointNumber(edtQt->text());
+    if (!lineFiguresTaken(*this))
+        return;
+    const double qt = receipt::typedNumber(edtQt->text());
     if (qt <= 0) {
         platform::Warn(this, QStringLiteral("Por favor, informe a quantidade do item."), platform::titles::Atencao);
+        edtQt->setFocus();
         return;
     }
-    const double price = pointNumber(edtPrUnit->text());
-    const double discountRate = pointNumber(edtDesc->text());
+    const double price = receipt::typedNumber(edtPrUnit->text());
+    const double discountRate = receipt::typedNumber(edtDesc->text());
     const double discount = discountRate != 0 ? price * discountRate / 100 : 0;
-    const double ipi = edtIpi->text().trimmed().isEmpty() ? 0 : price * pointNumber(edtIpi->text()) / 100;
-    const double freight = pointNumber(edtFrete->text()); // a value per unit in this form
+    const double ipi = edtIpi->text().trimmed().isEmpty() ? 0 : price * receipt::typedNumber(edtIpi->text()) / 100;
+    const double freight = receipt::typedNumber(edtFrete->text()); // a value per unit in this form
+    const double total = qt * (freight + price - discount + ipi);
+    // Figures each within their field may still multiply past what an amount may be.
+    if (!std::isfinite(total) || std::fabs(total) > platform::TypedNumber::kLargest) {
+        platform::Warn(this, QStringLiteral("O total deste item está fora da faixa de valores permitida: confira a "
+                                            "quantidade, o valor unitário e as alíquotas."),
+                       platform::titles::Atencao);
+        edtQt->setFocus();
+        return;
+    }
     QDate issued;
     try {
         issued = edtEmissao->date();
@@ -443,12 +475,12 @@ void TfrmEntradaMercadorias::btnAdicionaItemClick()
     }
     run(kInsertLine, {{"codprod", m_codprod},
                       {"qtent", qt},
-                      {"aliqicms", pointNumber(edtIcms->text())},
-                      {"aliqipi", pointNumber(edtIpi->text())},
+                      {"aliqicms", receipt::typedNumber(edtIcms->text())},
+                      {"aliqipi", receipt::typedNumber(edtIpi->text())},
                       {"prcompra", price},
                       {"numnota", m_numnota.isEmpty() ? QVariant() : QVariant(m_numnota.toLongLong())},
                       {"numtransent", m_numtransent},
-                      {"vltotalnf", qt * (freight + price - discount + ipi)},
+                      {"vltotalnf", total},
                       {"cfop", m_cfop.left(5)},
                       {"dtemissao", issued.isValid() ? QVariant(issued) : QVariant()},
                       {"codfornec", m_codfornec.toLongLong()},

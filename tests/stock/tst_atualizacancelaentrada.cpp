@@ -298,9 +298,9 @@ void TestAtualizaCancelaEntrada::duasEstacoesCancelamUmaVez()
 void TestAtualizaCancelaEntrada::pesquisaDoCancelamento()
 {
     savedEntry(u"AB"_s, u"2026-03-10"_s);
-    tests::exec(QStringLiteral("insert into nfentradas (codfornec, numnota, tipo, dtentrada, dtemissao) values "
-                               "(13, 455, 'B', '2026-03-12', '2026-03-12'), (13, 456, 'B', '2025-12-01', "
-                               "'2025-12-01')"));
+    tests::exec(QStringLiteral("insert into nfentradas (codfornec, numnota, tipo, dtentrada, dtemissao, QtItens) "
+                               "values (13, 455, 'B', '2026-03-12', '2026-03-12', 0), (13, 456, 'B', '2025-12-01', "
+                               "'2025-12-01', 0)"));
     TfrmCancelaNFEntrada w;
     QCOMPARE(w.dtInicial->date(), QDate(2026, 1, 15));
     QCOMPARE(gridRows(w.DBGrid1).size(), 2);

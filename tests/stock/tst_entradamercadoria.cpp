@@ -5,6 +5,7 @@
 #include "platform/radiogroup.h"
 #include "stock/receipt/receiptstock.h"
 #include "stock/receipt/tfrmatualizanfentrada.h"
+#include "stock/receipt/tfrmcancelanfentrada.h"
 #include "stock/receipt/tfrmentmercadoria.h"
 
 #include <QApplication>
@@ -12,6 +13,8 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScopeGuard>
+
+#include <optional>
 
 using platform::Button;
 using receiptfixture::number;
@@ -172,6 +175,8 @@ private Q_SLOTS:
     void retornoSemFornecedorEmpresaVoltaACompra();
     void mesmaVendaDevolvidaEmDuasEstacoes();
     void mesmaVendaGravadaAoMesmoTempo();
+    void vendaCanceladaAntesDeSalvar_data();
+    void vendaCanceladaAntesDeSalvar();
     void falhaNoMeioNaoDeixaNada();
     void conflitoNaGravacaoRodaDeNovo();
     void conflitoAoDigitarRodaDeNovo_data();
@@ -727,6 +732,59 @@ void TestEntMercadoria::mesmaVendaGravadaAoMesmoTempo()
     QCOMPARE(tests::scalar(QStringLiteral("select count(*) from nfsaidas where EntSai = 'ENTRADA'")).toInt(), 0);
 }
 
+// The sale "a negociar" is cancelled at another workstation after it was
+// picked here: its goods never left, so the save is refused with nothing
+// written (no own entry invoice, no stock, the numbering where it was) and
+// the entry stays open. The cancellation committed before the save, or held
+// by the other workstation while this save waits for the sale.
+void TestEntMercadoria::vendaCanceladaAntesDeSalvar_data()
+{
+    QTest::addColumn<bool>("whileSaving");
+    QTest::newRow("cancelada_antes") << false;
+    QTest::newRow("cancelada_durante_a_gravacao") << true;
+}
+
+void TestEntMercadoria::vendaCanceladaAntesDeSalvar()
+{
+    QFETCH(bool, whileSaving);
+    seedSaleToNegotiate();
+    TfrmEntMercadoria w;
+    typeReturnOfSale(w);
+    const auto cancelSale = [](platform::Connection &connection) {
+        connection.execute(QStringLiteral("update nfsaidas set dtcancel = '2026-03-16' where numtranssaida = 70"), {});
+    };
+    std::optional<tests::OtherWorkstation> other;
+    if (whileSaving) {
+        other.emplace(tests::heldUntilWaitedFor(cancelSale));
+        other->waitUntilReached();
+    } else {
+        cancelSale(*platform::Connection::defaultConnection());
+    }
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.btnSalvar->click();
+    if (other)
+        QCOMPARE(other->finish(), QString());
+    const auto told = tests::dialogs().take();
+    QCOMPARE(told.size(), 3);
+    QCOMPARE(told.last().text, QStringLiteral("A nota a negociar informada foi cancelada em outra estação. Nada foi "
+                                              "gravado: informe outra nota a negociar ou cancele a entrada."));
+    QCOMPARE(told.last().title, QStringLiteral("Atenção"));
+    QCOMPARE(stockOf(1), QStringLiteral("5|10|5"));
+    QCOMPARE(movementRows(), QString());
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from nfsaidas where EntSai = 'ENTRADA'")).toInt(), 0);
+    QCOMPARE(tests::scalar(QStringLiteral("select concat_ws('|', numnota, SeloFiscal) from cadparametos")).toString(),
+             QStringLiteral("500|7000"));
+    QCOMPARE(tests::scalar(QStringLiteral("select concat_ws('|', ifnull(QtItens, '-'), ifnull(dtatualizacao, '-'), "
+                                          "(select count(*) from nfentradasitens)) from nfentradas"))
+                 .toString(),
+             QStringLiteral("-|-|1"));
+    QVERIFY(!w.Closed());
+    QVERIFY(w.btnSalvar->isEnabled());
+    QVERIFY(w.edtNumNotaNegociar->isEnabled());
+}
+
 // A statement failing between the lines of the stock update: the save
 // leaves nothing, and a second save moves the stock once.
 void TestEntMercadoria::falhaNoMeioNaoDeixaNada()
@@ -900,29 +958,37 @@ void TestEntMercadoria::cancelarComCommitRecusado()
     QCOMPARE(enabledButtons(&w, kButtons), (QStringList{QStringLiteral("btnNovo"), QStringLiteral("btnSair")}));
 }
 
-// An entry still being typed is not offered to the later stock update of
-// another workstation: only once saved, with every line it will have, and
-// then the update and the cancellation move both figures by the same lines.
+// An entry still being typed is offered neither to the later stock update
+// nor to the cancellation of another workstation: only once saved, with
+// every line it will have, and then the update and the cancellation move
+// both figures by the same lines.
 void TestEntMercadoria::atualizacaoPosteriorSoDeNotaSalva()
 {
     TfrmEntMercadoria w;
     typeEntry(w, 2, {{QStringLiteral("1"), QStringLiteral("4"), QStringLiteral("7")}});
     const qint64 key = w.TransactionNumber();
-    {
-        TfrmAtualizaNFEntrada other;
-        QVERIFY(!other.qryNotas->Locate(QStringLiteral("numtransent"), key));
-    }
+    // Where the two lists of another workstation offer the entry ("update|cancel").
+    const auto offered = [key] {
+        TfrmAtualizaNFEntrada update;
+        TfrmCancelaNFEntrada cancel;
+        // The entry has no issue date yet: its entry date (today) is in the period.
+        cancel.rgFiltro2->setItemIndex(1);
+        cancel.rgFiltro2Click();
+        return QStringLiteral("%1|%2")
+            .arg(int(update.qryNotas->Locate(QStringLiteral("numtransent"), key)))
+            .arg(int(cancel.qryNotas->Locate(QStringLiteral("numtransent"), key)));
+    };
+    QCOMPARE(offered(), QStringLiteral("0|0"));
     w.edtCodProd->setText(QStringLiteral("1"));
     w.edtCodProdExit();
     w.edtQt->setText(QStringLiteral("6"));
     w.btnAdicionaItem->click();
-    // Saved without its stock: now the update may take it.
+    // Saved without its stock: now the update and the cancellation may take it.
     tests::dialogs().answer(Button::Yes);
     tests::dialogs().answer(Button::No);
     w.btnSalvar->click();
     tests::dialogs().take();
-    TfrmAtualizaNFEntrada other;
-    QVERIFY(other.qryNotas->Locate(QStringLiteral("numtransent"), key));
+    QCOMPARE(offered(), QStringLiteral("1|1"));
     QCOMPARE(receipt::updateStock(key, false, nullptr, true), receipt::Outcome::Updated);
     QCOMPARE(stockOf(1).section(u'|', 0, 1), QStringLiteral("15|20"));
     QCOMPARE(receipt::cancel(key), receipt::Cancelled::Cancelled);

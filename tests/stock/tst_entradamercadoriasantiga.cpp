@@ -8,6 +8,9 @@
 #include "stock/receipt/tfrmentradamercadorias.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
 #include <QTabWidget>
 
 using platform::Button;
@@ -70,6 +73,8 @@ private Q_SLOTS:
     void salvarPorTipo();
     void salvarECancelarComCommitRecusado();
     void comportamentosDaEntradaAtual();
+    void numerosDigitadosEColados_data();
+    void numerosDigitadosEColados();
 };
 
 void TestEntradaMercadoriasAntiga::linhaComFretePorUnidade()
@@ -243,6 +248,75 @@ void TestEntradaMercadoriasAntiga::comportamentosDaEntradaAtual()
     addLine(w, u"1"_s, u"1"_s, u"3"_s);
     QCOMPARE(tests::scalar(u"select concat_ws('|', codfornec, numnota, cfop) from nfentradasitens"_s).toString(),
              u"12|900|1917"_s);
+}
+
+// The line's figures read as on every screen, typed with the keys or pasted:
+// the decimal comma, a dot that cannot group thousands taken as the comma,
+// the unit price with its four decimals; a text that is no figure the field
+// takes is refused in the words of every screen, keeps its text, and no line
+// is written. A departure kept on purpose: a typed "." or "," shows as the
+// decimal comma here, not as a decimal point, since "1.500" reads as one
+// thousand five hundred wherever a figure is pasted.
+void TestEntradaMercadoriasAntiga::numerosDigitadosEColados_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<bool>("pasted");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");  // the field's text after the keys
+    QTest::addColumn<QString>("stored"); // qtent|prcompra, or the refusal
+    const auto row = [](const char *name, const char *field, bool pasted, const char *text, const char *shown,
+                        const char *stored) {
+        QTest::newRow(name) << QString::fromLatin1(field) << pasted << QString::fromUtf8(text)
+                            << QString::fromUtf8(shown) << QString::fromUtf8(stored);
+    };
+    row("preco_digitado_com_virgula", "edtPrUnit", false, "7,50", "7,50", "2|7.5");
+    row("preco_digitado_com_ponto", "edtPrUnit", false, "0.0345", "0,0345", "2|0.0345");
+    row("quantidade_digitada_com_ponto", "edtQt", false, "1.5", "1,5", "1.5|7");
+    row("preco_colado_com_virgula", "edtPrUnit", true, "7,50", "7,50", "2|7.5");
+    row("preco_colado_com_milhar", "edtPrUnit", true, "1.234,5678", "1.234,5678", "2|1234.5678");
+    row("quantidade_colada_com_ponto", "edtQt", true, "1.5", "1.5", "1.5|7");
+    row("preco_nan", "edtPrUnit", true, "nan", "nan", "'nan' não é um valor numérico válido");
+    row("quantidade_texto", "edtQt", true, "dois", "dois", "'dois' não é um valor numérico válido");
+    row("desconto_negativo", "edtDesc", true, "-5", "-5", "'-5' não é um valor válido: o valor não pode ser negativo.");
+    row("frete_inf", "edtFrete", true, "inf", "inf", "'inf' não é um valor numérico válido");
+    row("ipi_mal_agrupado", "edtIpi", true, "1.23,4", "1.23,4", "'1.23,4' não é um valor numérico válido");
+}
+
+void TestEntradaMercadoriasAntiga::numerosDigitadosEColados()
+{
+    QFETCH(QString, field);
+    QFETCH(bool, pasted);
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QFETCH(QString, stored);
+    TfrmEntradaMercadorias w;
+    typeEntry(w, 2);
+    w.edtCodProd->setText(u"1"_s);
+    w.edtCodProdExit();
+    type(w.edtQt, u"2"_s);
+    type(w.edtPrUnit, u"7"_s);
+    auto *edit = w.findChild<QLineEdit *>(field);
+    QVERIFY(edit);
+    if (pasted)
+        paste(edit, text);
+    else
+        type(edit, text);
+    QCOMPARE(edit->text(), shown);
+    const bool refused = stored.startsWith(u'\'');
+    if (refused)
+        tests::dialogs().answer(Button::Ok);
+    w.btnAdicionaItem->click();
+    const auto told = tests::dialogs().take();
+    if (refused) {
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(told.first().text, stored);
+        QCOMPARE(told.first().title, u"Atenção"_s);
+        QCOMPARE(edit->text(), shown);
+        QCOMPARE(tests::scalar(u"select count(*) from nfentradasitens"_s).toInt(), 0);
+    } else {
+        QCOMPARE(told.size(), 0);
+        QCOMPARE(tests::scalar(u"select concat_ws('|', qtent, prcompra) from nfentradasitens"_s).toString(), stored);
+    }
 }
 
 TARVELO_TEST_MAIN(TestEntradaMercadoriasAntiga)
