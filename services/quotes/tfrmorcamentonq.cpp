@@ -11,7 +11,6 @@
 #include "app/tfrmpincipal.h"
 #include "app/windownames.h"
 #include "core/finance/pendingtitle.h"
-#include "core/stock/stockwriter.h"
 #include "platform/connection.h"
 #include "platform/data/statement.h"
 #include "platform/dialogs.h"
@@ -19,6 +18,7 @@
 #include "platform/numbers/format.h"
 #include "platform/print/printjob.h"
 #include "platform/radiogroup.h"
+#include "services/orderentry.h"
 #include "services/quotes/quoteprint.h"
 #include "app/screenkeys.h"
 
@@ -221,10 +221,6 @@ constexpr auto kDeleteQuote = R"(
 delete from pedido
 where numped = :numped)";
 
-constexpr auto kDeleteLines = R"(
-delete from pedidoitens
-where numped = :numped)";
-
 // A new quote's header this window lost at its commit, locked and read
 // again: still its user's, never billed, no customer and no line.
 constexpr auto kLockLostQuote = R"(
@@ -243,10 +239,6 @@ select count(*)
 from pedidoitens
 where numped = :numped
 for update)";
-
-constexpr auto kDeleteMoves = R"(
-delete from extratoitens
-where numped = :numped)";
 
 // The quote left without a salesperson takes the employee of the user who
 // typed it: only the quote of this screen, and only where it is missing.
@@ -958,22 +950,7 @@ bool TfrmOrcamentoNQ::deleteQuote()
 {
     // Run again whole when the server refuses it for another workstation's
     // transaction; the question was asked before.
-    const bool deleted = platform::retryOnConflict(nullptr, [this] {
-        platform::Transaction transaction;
-        platform::Query quote(nullptr);
-        quote.setSql(text(kLockQuote));
-        reopen(&quote, {{"numped", m_numped}});
-        // A quote the cash desk billed meanwhile keeps its row and its title.
-        if (!quote.IsEmpty() && !quote.FieldByName(QStringLiteral("dtfatura")).IsNull())
-            return false;
-        // Whatever the quote's movement rows took goes back before they go.
-        stock::giveBackOrder(m_numped,
-                             {stock::PutOnOrder, stock::TakenOffOrder, stock::BilledAtCashDesk});
-        for (const char *sql : {kDeleteQuote, kDeleteLines, kDeleteMoves})
-            run(sql, {{"numped", m_numped}});
-        transaction.commit();
-        return true;
-    });
+    const bool deleted = services::deleteUnbilledOrder(m_numped);
     if (!deleted) {
         warn(QStringLiteral("Não posso alterar esse pedido"));
         return false;

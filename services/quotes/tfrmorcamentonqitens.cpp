@@ -19,6 +19,7 @@
 #include "platform/numbers/format.h"
 #include "platform/numbers/typednumber.h"
 
+#include "services/orderentry.h"
 #include <QAction>
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -124,31 +125,14 @@ constexpr platform::TypedNumber kChangedQuantityRule{3, true, platform::TypedNum
 constexpr platform::TypedNumber kDiscountRule{4, false, 100};
 constexpr platform::TypedNumber kIndexRule = platform::TypedNumber::amount(3);
 
-// Whether the figure in the field is one its rule takes; otherwise the box
-// says why and the field takes the focus back, its text kept to be mended.
-// Text that is no number at all is left to the field's own reading.
-bool figureAccepted(QLineEdit *edit, const platform::TypedNumber &rule)
-{
-    const QString text = edit->text().trimmed();
-    const std::optional<QString> plain = platform::typedNumberText(text);
-    if (text.isEmpty() || !plain || !Money::tryParse(*plain))
-        return true;
-    const QString refused = platform::typedNumberError(text, rule);
-    if (refused.isEmpty())
-        return true;
-    warn(refused);
-    edit->setFocus();
-    edit->selectAll();
-    return false;
-}
 
 } // namespace
 
 bool TfrmOrcamentoNQ::lineFiguresAccepted()
 {
-    return figureAccepted(edtQt, m_codItem.isEmpty() ? kQuantityRule : kChangedQuantityRule) &&
-           figureAccepted(edtIndiceGr, kIndexRule) &&
-           figureAccepted(edtDesc, kDiscountRule);
+    return services::figureAccepted(edtQt, m_codItem.isEmpty() ? kQuantityRule : kChangedQuantityRule) &&
+           services::figureAccepted(edtIndiceGr, kIndexRule) &&
+           services::figureAccepted(edtDesc, kDiscountRule);
 }
 
 Money TfrmOrcamentoNQ::typedNumber(const QLineEdit *edit)
@@ -453,7 +437,7 @@ void TfrmOrcamentoNQ::edtQtEnter()
 
 void TfrmOrcamentoNQ::edtQtExit()
 {
-    if (!figureAccepted(edtQt, m_codItem.isEmpty() ? kQuantityRule : kChangedQuantityRule))
+    if (!services::figureAccepted(edtQt, m_codItem.isEmpty() ? kQuantityRule : kChangedQuantityRule))
         return;
     Money quantity = typedQuantity(edtQt);
     if (edtQt->text().trimmed().isEmpty() || edtQt->text().trimmed() == QStringLiteral("0"))

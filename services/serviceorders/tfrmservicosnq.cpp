@@ -10,7 +10,6 @@
 #include "app/tfrmpincipal.h"
 #include "app/windownames.h"
 #include "core/finance/pendingtitle.h"
-#include "core/stock/stockwriter.h"
 #include "platform/connection.h"
 #include "platform/data/statement.h"
 #include "platform/dateedit.h"
@@ -18,6 +17,7 @@
 #include "platform/numbers/clock.h"
 #include "platform/numbers/format.h"
 #include "platform/print/printjob.h"
+#include "services/orderentry.h"
 #include "services/serviceorders/serviceorderprint.h"
 #include "services/serviceorders/serviceorderqueries.h"
 #include "app/screenkeys.h"
@@ -82,14 +82,6 @@ where numped = :numped)";
 
 constexpr auto kDeleteOrder = R"(
 delete from pedido
-where numped = :numped)";
-
-constexpr auto kDeleteLines = R"(
-delete from pedidoitens
-where numped = :numped)";
-
-constexpr auto kDeleteMoves = R"(
-delete from extratoitens
 where numped = :numped)";
 
 // A new order's header this window lost at its commit, locked and read
@@ -708,22 +700,7 @@ bool TfrmServicosNQ::deleteOrder()
 {
     // Run again whole when the server refuses it for another workstation's
     // transaction; the question was asked before.
-    const bool deleted = platform::retryOnConflict(nullptr, [this] {
-        platform::Transaction transaction;
-        platform::Query order(nullptr);
-        order.setSql(text(kLockOrder));
-        reopen(&order, {{"numped", m_numped}});
-        // An order the cash desk billed meanwhile keeps its row and its title.
-        if (!order.IsEmpty() && !order.FieldByName(QStringLiteral("dtfatura")).IsNull())
-            return false;
-        // Whatever the order's movement rows took goes back before they go.
-        stock::giveBackOrder(m_numped,
-                             {stock::PutOnOrder, stock::TakenOffOrder, stock::BilledAtCashDesk});
-        for (const char *sql : {kDeleteOrder, kDeleteLines, kDeleteMoves})
-            run(sql, {{"numped", m_numped}});
-        transaction.commit();
-        return true;
-    });
+    const bool deleted = services::deleteUnbilledOrder(m_numped);
     if (!deleted) {
         warn(QStringLiteral("Não posso alterar esse pedido"));
         return false;

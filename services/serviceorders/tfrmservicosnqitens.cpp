@@ -13,6 +13,7 @@
 #include "platform/numbers/clock.h"
 #include "platform/numbers/format.h"
 #include "platform/numbers/typednumber.h"
+#include "services/orderentry.h"
 #include "services/serviceorders/serviceorderpricing.h"
 #include "services/serviceorders/serviceorderqueries.h"
 
@@ -123,30 +124,13 @@ bool ask(const QString &question)
 constexpr platform::TypedNumber kWeightRule{9, false, platform::TypedNumber::kLargest};
 constexpr platform::TypedNumber kIndexRule = platform::TypedNumber::amount(3);
 
-// Whether the figure in the field is one its rule takes; otherwise the box
-// says why and the field takes the focus back, its text kept to be mended.
-// Text that is no number at all is left to the field's own reading.
-bool figureAccepted(QLineEdit *edit, const platform::TypedNumber &rule)
-{
-    const QString text = edit->text().trimmed();
-    const std::optional<QString> plain = platform::typedNumberText(text);
-    if (text.isEmpty() || !plain || !Money::tryParse(*plain))
-        return true;
-    const QString refused = platform::typedNumberError(text, rule);
-    if (refused.isEmpty())
-        return true;
-    warn(refused);
-    edit->setFocus();
-    edit->selectAll();
-    return false;
-}
 
 } // namespace
 
 bool TfrmServicosNQ::lineFiguresAccepted()
 {
-    return figureAccepted(edtKgEntrada, kWeightRule) && figureAccepted(edtKgSaida, kWeightRule) &&
-           figureAccepted(edtMObra, kIndexRule);
+    return services::figureAccepted(edtKgEntrada, kWeightRule) && services::figureAccepted(edtKgSaida, kWeightRule) &&
+           services::figureAccepted(edtMObra, kIndexRule);
 }
 
 Money TfrmServicosNQ::typedNumber(const QLineEdit *edit)

@@ -1,0 +1,58 @@
+#include "services/orderentry.h"
+
+#include "core/stock/stockwriter.h"
+#include "platform/connection.h"
+#include "platform/data/statement.h"
+#include "platform/dialogs.h"
+#include "platform/numbers/money.h"
+#include "platform/numbers/typednumber.h"
+
+#include <QLineEdit>
+
+namespace services {
+
+namespace {
+
+constexpr auto kLockOrder = R"(
+select dtfatura
+from pedido
+where numped = :numped
+for update)";
+
+} // namespace
+
+bool deleteUnbilledOrder(qint64 numped)
+{
+    return platform::retryOnConflict(nullptr, [numped] {
+        platform::Transaction transaction;
+        const QVariant billed = platform::sql::value(kLockOrder, {{"numped", numped}});
+        // An order the cash desk billed meanwhile keeps its row and its title.
+        if (billed.isValid() && !billed.isNull())
+            return false;
+        // Whatever the order's movement rows took goes back before they go.
+        stock::giveBackOrder(numped, {stock::PutOnOrder, stock::TakenOffOrder, stock::BilledAtCashDesk});
+        for (const char *sql : {"delete from pedido where numped = :numped",
+                                "delete from pedidoitens where numped = :numped",
+                                "delete from extratoitens where numped = :numped"})
+            platform::sql::run(sql, {{"numped", numped}});
+        transaction.commit();
+        return true;
+    });
+}
+
+bool figureAccepted(QLineEdit *edit, const platform::TypedNumber &rule)
+{
+    const QString text = edit->text().trimmed();
+    const std::optional<QString> plain = platform::typedNumberText(text);
+    if (text.isEmpty() || !plain || !platform::Money::tryParse(*plain))
+        return true;
+    const QString refused = platform::typedNumberError(text, rule);
+    if (refused.isEmpty())
+        return true;
+    platform::Warn(nullptr, refused, platform::titles::Atencao);
+    edit->setFocus();
+    edit->selectAll();
+    return false;
+}
+
+} // namespace services
