@@ -96,6 +96,13 @@ select max(Referencia) from cadprod where Referencia like :prefixo for update
     return productrules::nextReference(prefix, highest);
 }
 
+QString referenceTakenNotice(const QString &taken, const QString &kept)
+{
+    return QStringLiteral("A referência %1 foi gravada em outro produto enquanto este era "
+                          "digitado; este produto ficou com a referência %2.")
+        .arg(taken, kept);
+}
+
 QString deleteUnlessInUse(platform::Connection *connection, const QVariant &code)
 {
     // Fixed texts of the program: the table is never typed.

@@ -31,6 +31,10 @@ bool ask(const QString &message, QWidget *parent); // Yes
 std::optional<QString> nextFreeReference(platform::Connection *connection,
                                          const QString &proposed, const QVariant &code);
 
+// What the person is told when the save kept `kept` because another product
+// took the proposed `taken` meanwhile.
+QString referenceTakenNotice(const QString &taken, const QString &kept);
+
 // Deletes the product unless it is used in an order line, an issued or a
 // received invoice, in that order: returns why it was not deleted, or the
 // empty text when it was. The uses are read under a lock in the transaction

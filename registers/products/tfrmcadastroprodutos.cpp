@@ -782,9 +782,8 @@ void TfrmCadastroProdutos::btnSalvarProdutoClick()
         return; // the error box has been shown; the product stays in editing
     }
     if (!m_proposedTaken.isEmpty())
-        inform(QStringLiteral("A referência %1 foi gravada em outro produto enquanto este era "
-                              "digitado; este produto ficou com a referência %2.")
-                   .arg(m_proposedTaken, q.FieldByName(QStringLiteral("Referencia")).AsString()),
+        inform(productrecord::referenceTakenNotice(m_proposedTaken,
+                                                   q.FieldByName(QStringLiteral("Referencia")).AsString()),
                this);
     m_proposedReference.clear();
     m_proposedTaken.clear();
