@@ -1,5 +1,6 @@
 #include "services/orderentry.h"
 
+#include "app/logincontext.h"
 #include "core/stock/stockwriter.h"
 #include "platform/connection.h"
 #include "platform/data/statement.h"
@@ -19,7 +20,39 @@ from pedido
 where numped = :numped
 for update)";
 
+constexpr auto kLockLostHeader = R"(
+select count(*)
+from pedido
+where numped = :numped
+  and tipopedido = :tipo
+  and codusur = :codusur
+  and usuariodig = :usuariodig
+  and ifnull(codcli, 0) = 0
+  and dtfatura is null
+for update)";
+
+constexpr auto kLostHeaderLines = R"(
+select count(*)
+from pedidoitens
+where numped = :numped
+for update)";
+
 } // namespace
+
+void dropLostHeader(qint64 numped, const QString &kind)
+{
+    platform::retryOnConflict(nullptr, [&] {
+        platform::Transaction transaction;
+        if (platform::sql::value(kLockLostHeader, {{"numped", numped},
+                                                   {"tipo", kind},
+                                                   {"codusur", CurrentUserCode},
+                                                   {"usuariodig", CurrentLogin}})
+                    .toInt() > 0 &&
+            platform::sql::value(kLostHeaderLines, {{"numped", numped}}).toInt() == 0)
+            platform::sql::run("delete from pedido where numped = :numped", {{"numped", numped}});
+        transaction.commit();
+    });
+}
 
 bool deleteUnbilledOrder(qint64 numped)
 {

@@ -18,6 +18,13 @@ namespace services {
 // meanwhile.
 bool deleteUnbilledOrder(qint64 numped);
 
+// A new order header of `kind` ('O' quote, 'S' service order) whose
+// commit's answer was lost: removed, once the server answers again, when it
+// was kept and is still its user's, never billed, with no customer and no
+// line (nothing else would ever remove it). One transaction, run again when
+// the server refuses it.
+void dropLostHeader(qint64 numped, const QString &kind);
+
 // Whether the figure in the field is one its rule takes; otherwise the box
 // says why and the field takes the focus back, its text kept to be mended.
 // Text that is no number at all is left to the field's own reading.

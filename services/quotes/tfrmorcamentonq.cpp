@@ -217,29 +217,6 @@ update cadcliente
 set dtultvisita = current_date
 where codcli = :codcli)";
 
-constexpr auto kDeleteQuote = R"(
-delete from pedido
-where numped = :numped)";
-
-// A new quote's header this window lost at its commit, locked and read
-// again: still its user's, never billed, no customer and no line.
-constexpr auto kLockLostQuote = R"(
-select count(*)
-from pedido
-where numped = :numped
-  and tipopedido = 'O'
-  and codusur = :codusur
-  and usuariodig = :usuariodig
-  and ifnull(codcli, 0) = 0
-  and dtfatura is null
-for update)";
-
-constexpr auto kLostQuoteLines = R"(
-select count(*)
-from pedidoitens
-where numped = :numped
-for update)";
-
 // The quote left without a salesperson takes the employee of the user who
 // typed it: only the quote of this screen, and only where it is missing.
 constexpr auto kQuoteSalesperson = R"(
@@ -711,16 +688,7 @@ void TfrmOrcamentoNQ::dropLostQuote()
 {
     if (m_lostQuote == 0)
         return;
-    platform::retryOnConflict(nullptr, [this] {
-        platform::Transaction transaction;
-        if (platform::sql::value(kLockLostQuote, {{"numped", m_lostQuote},
-                                                  {"codusur", CurrentUserCode},
-                                                  {"usuariodig", CurrentLogin}})
-                    .toInt() > 0 &&
-            platform::sql::value(kLostQuoteLines, {{"numped", m_lostQuote}}).toInt() == 0)
-            run(kDeleteQuote, {{"numped", m_lostQuote}});
-        transaction.commit();
-    });
+    services::dropLostHeader(m_lostQuote, QStringLiteral("O"));
     m_lostQuote = 0;
 }
 

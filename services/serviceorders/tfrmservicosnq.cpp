@@ -80,29 +80,6 @@ set vltotal = :liquido,
     codcli = :codcli
 where numped = :numped)";
 
-constexpr auto kDeleteOrder = R"(
-delete from pedido
-where numped = :numped)";
-
-// A new order's header this window lost at its commit, locked and read
-// again: still its user's, never billed, no customer and no line.
-constexpr auto kLockLostOrder = R"(
-select count(*)
-from pedido
-where numped = :numped
-  and tipopedido = 'S'
-  and codusur = :codusur
-  and usuariodig = :usuariodig
-  and ifnull(codcli, 0) = 0
-  and dtfatura is null
-for update)";
-
-constexpr auto kLostOrderLines = R"(
-select count(*)
-from pedidoitens
-where numped = :numped
-for update)";
-
 const QString kMoney = QStringLiteral("##,##0.00");
 const QString kZero = QStringLiteral("0,00");
 
@@ -446,16 +423,7 @@ void TfrmServicosNQ::dropLostOrder()
 {
     if (m_lostOrder == 0)
         return;
-    platform::retryOnConflict(nullptr, [this] {
-        platform::Transaction transaction;
-        if (platform::sql::value(kLockLostOrder, {{"numped", m_lostOrder},
-                                                  {"codusur", CurrentUserCode},
-                                                  {"usuariodig", CurrentLogin}})
-                    .toInt() > 0 &&
-            platform::sql::value(kLostOrderLines, {{"numped", m_lostOrder}}).toInt() == 0)
-            run(kDeleteOrder, {{"numped", m_lostOrder}});
-        transaction.commit();
-    });
+    services::dropLostHeader(m_lostOrder, QStringLiteral("S"));
     m_lostOrder = 0;
 }
 
