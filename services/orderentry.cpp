@@ -3,12 +3,14 @@
 #include "app/logincontext.h"
 #include "core/stock/stockwriter.h"
 #include "platform/connection.h"
+#include "platform/data/query.h"
 #include "platform/data/statement.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/money.h"
 #include "platform/numbers/typednumber.h"
 
 #include <QLineEdit>
+#include <QScopeGuard>
 
 namespace services {
 
@@ -38,6 +40,24 @@ where numped = :numped
 for update)";
 
 } // namespace
+
+void postNewHeader(platform::Query *header, qint64 &lost, const std::function<void()> &gaveUp)
+{
+    qint64 given = 0;
+    header->BeforeCommit = [&given](platform::Query &) {
+        given = platform::sql::value("select last_insert_id()").toLongLong();
+        return true;
+    };
+    const auto unhooked = qScopeGuard([header] { header->BeforeCommit = nullptr; });
+    try {
+        header->Post();
+    } catch (...) {
+        lost = given;
+        header->Cancel();
+        gaveUp();
+        throw;
+    }
+}
 
 void dropLostHeader(qint64 numped, const QString &kind)
 {

@@ -644,25 +644,9 @@ void TfrmOrcamentoNQ::sbNovoClick()
     // A quote taken for a delivery load is its employee's.
     if (m_codVendedor.toLongLong() > 0)
         set("codfunc", m_codVendedor.toLongLong());
-    // The number the server gave the row, known before its commit: should
-    // the commit's answer be lost with no server to ask, the row may be kept
-    // while the screen holds no quote.
-    qint64 given = 0;
-    tblPedido->BeforeCommit = [&given](platform::Query &) {
-        given = platform::sql::value("select last_insert_id()").toLongLong();
-        return true;
-    };
-    const auto unhooked = qScopeGuard([this] { tblPedido->BeforeCommit = nullptr; });
     // Refused or lost, nothing of the new quote stays in hand: no row
     // waiting without its number, no quote open for lines that have none.
-    try {
-        tblPedido->Post();
-    } catch (...) {
-        m_lostQuote = given;
-        tblPedido->Cancel();
-        setState(State::Idle);
-        throw;
-    }
+    services::postNewHeader(tblPedido, m_lostQuote, [this] { setState(State::Idle); });
     m_numped = tblPedido->FieldByName(QStringLiteral("numped")).AsInteger();
     reopen(tblPedido, {{"numped", m_numped}});
     tblPedido->Edit();

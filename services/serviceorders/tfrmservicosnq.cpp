@@ -381,25 +381,9 @@ void TfrmServicosNQ::sbNovoClick()
     set("indice", qryParametros->FieldByName(QStringLiteral("VLOUROCOMPRA")).AsFloat());
     set("lote", noLoad ? QVariant() : QVariant(CodLoteAtual.toLongLong()));
     set("dtprevisao", now.date().addDays(15));
-    // The number the server gave the row, known before its commit: should
-    // the commit's answer be lost with no server to ask, the row may be kept
-    // while the screen holds no order.
-    qint64 given = 0;
-    tblPedido->BeforeCommit = [&given](platform::Query &) {
-        given = platform::sql::value("select last_insert_id()").toLongLong();
-        return true;
-    };
-    const auto unhooked = qScopeGuard([this] { tblPedido->BeforeCommit = nullptr; });
     // Refused or lost, nothing of the new order stays in hand: no row
     // waiting without its number, no order open for lines that have none.
-    try {
-        tblPedido->Post();
-    } catch (...) {
-        m_lostOrder = given;
-        tblPedido->Cancel();
-        setState(State::Idle);
-        throw;
-    }
+    services::postNewHeader(tblPedido, m_lostOrder, [this] { setState(State::Idle); });
     m_numped = tblPedido->FieldByName(QStringLiteral("numped")).AsInteger();
     reopen(tblPedido, {{"numped", m_numped}});
     tblPedido->Edit();
