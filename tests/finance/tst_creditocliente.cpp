@@ -83,6 +83,7 @@ private Q_SLOTS:
     void creditoAvulso();
     void creditoAvulsoRecusado_data();
     void creditoAvulsoRecusado();
+    void valorAteOCentavo();
     void alteracao();
     void alteracaoDeCreditoBaixado();
     void procuraClientes_data();
@@ -313,6 +314,34 @@ void TestCreditoCliente::creditoAvulsoRecusado()
     QCOMPARE(tests::dialogs().takeTexts(), QStringList{box});
     QCOMPARE(rowsOf("credcli"), 0);
     QCOMPARE(enabledButtons(&w, kCreditButtons), kEntering);
+}
+
+// The credit is money: typed or pasted, its value stops at the cent, as
+// every amount does; a fraction of a cent is refused, not stored.
+void TestCreditoCliente::valorAteOCentavo()
+{
+    TfrmLancCredCliAvulso w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.btnNovo->click();
+    w.edtCodCli->setFocus();
+    type(w.edtCodCli, u"2"_s);
+    w.edtHistorico->setFocus();
+    type(w.edtHistorico, u"TROCO A MAIOR"_s);
+    w.edtValor->setFocus();
+    paste(w.edtValor, u"12,345"_s);
+    tests::dialogs().answer(Button::Ok);
+    w.btnSalvar->click();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{u"'12,345' não é um valor válido: informe o valor com até duas casas decimais."_s});
+    QCOMPARE(rowsOf("credcli"), 0);
+    QCOMPARE(enabledButtons(&w, kCreditButtons), kEntering);
+
+    type(w.edtValor, u"1.234,5"_s);
+    tests::dialogs().answer(Button::Yes);
+    w.btnSalvar->click();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Deseja salvar este crédito agora?"_s});
+    QCOMPARE(tests::scalar(u"select valor from credcli"_s).toDouble(), 1234.5);
 }
 
 // A credit found with Localizar is corrected; the search lists every credit
