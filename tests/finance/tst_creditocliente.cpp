@@ -1,3 +1,4 @@
+#include "tests/support/refusedcommits.h"
 #include "tests/support/widgets.h"
 
 #include "app/logincontext.h"
@@ -148,7 +149,13 @@ void TestCreditoCliente::estorno()
     QApplication::setActiveWindow(&w);
     w.qryCredito->Locate(u"CodCred"_s, 2);
     tests::dialogs().answer(Button::Yes);
-    w.EstornarCredito1->trigger();
+    {
+        // The server refuses the first commit: the reversal runs again
+        // unseen and is written once.
+        const tests::RefusedCommits refused(1);
+        w.EstornarCredito1->trigger();
+        QCOMPARE(refused.refused(), 1);
+    }
     QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Deseja estornar este crédito."_s});
     QCOMPARE(tests::scalar(u"select concat_ws('|', coddebito, codcli, dtlancamento, dtvencimento, "
                            u"dtpagamento, valor, "
@@ -156,11 +163,12 @@ void TestCreditoCliente::estorno()
                            "codbanco, codusurbaixa) "
                            "from contaspagar"_s)
                  .toString(),
-             u"1|2|2026-03-16|2026-03-16|2026-03-16|-50|-50|1|ESTORNO DE CRÉDITO REFERENTE AO "
+             // key 1 went with the refused run
+             u"2|2|2026-03-16|2026-03-16|2026-03-16|-50|-50|1|ESTORNO DE CRÉDITO REFERENTE AO "
              u"PEDIDO 123|44|S|7|"
              "MARIA|3|7"_s);
     QCOMPARE(credits(), u"1|3|10|TROCO DO PEDIDO|N|-|-|-|-\n"
-                        "2|2|50|TROCO DO PEDIDO|N|2026-03-16|MARIA|7|1"_s);
+                        "2|2|50|TROCO DO PEDIDO|N|2026-03-16|MARIA|7|2"_s);
     QCOMPARE(w.qryCredito->FieldByName(u"CodCred"_s).AsInteger(), 2); // the cursor back on it
     QCOMPARE(w.qryCredito->FieldByName(u"DtBaixaCredito"_s).AsString(), u"16/03/2026"_s);
 
@@ -176,7 +184,7 @@ void TestCreditoCliente::estorno()
     tests::dialogs().answer(Button::Yes);
     w.EstornarCredito1->trigger();
     tests::dialogs().take();
-    QCOMPARE(tests::scalar(u"select ifnull(codbanco, '-') from contaspagar where coddebito = 2"_s).toString(),
+    QCOMPARE(tests::scalar(u"select ifnull(codbanco, '-') from contaspagar where coddebito = 3"_s).toString(),
              u"-"_s);
 }
 
