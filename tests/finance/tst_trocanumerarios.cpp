@@ -111,6 +111,8 @@ private Q_SLOTS:
     void tituloBaixadoEmOutroCaixa();
     void trocaPelaTela();
     void faltamParcelas();
+    void consumidor_data();
+    void consumidor();
     void semSelecao();
 };
 
@@ -319,6 +321,34 @@ void TestTrocaNumerarios::faltamParcelas()
                            "from portador"_s)
                  .toString(),
              u"5/0/MARIA/Troca de numerários dia 16/03/2026"_s);
+}
+
+void TestTrocaNumerarios::consumidor_data()
+{
+    QTest::addColumn<QString>("species");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("cheque") << u"CHEQUE"_s << true;
+    QTest::newRow("promissoria") << u"PROMISSORIA"_s << true;
+    QTest::newRow("bordero") << u"BORDERO"_s << true;
+    QTest::newRow("dinheiro") << u"DINHEIRO"_s << false;
+    QTest::newRow("cartao") << u"CARTAO"_s << false;
+}
+
+// The consumer customer pays no exchanged title on account: those species
+// are refused as they are chosen, "&Adicionar" stays off; cash and card go.
+void TestTrocaNumerarios::consumidor()
+{
+    QFETCH(QString, species);
+    QFETCH(bool, refused);
+    TfrmTrocaNumerarios w;
+    w.prepare({.codrecs = {3}, .codcli = 99, .cliente = u"CONSUMIDOR"_s, .numped = 502});
+    if (refused)
+        tests::dialogs().answer(Button::Ok);
+    chooseSpecies(w, species);
+    QCOMPARE(tests::dialogs().takeTexts(),
+             refused ? QStringList{u"Não é possível receber esse tido de pagamento para o cliente CONSUMIDOR."_s}
+                     : QStringList());
+    QCOMPARE(w.Button1->isEnabled(), !refused);
 }
 
 void TestTrocaNumerarios::semSelecao()
