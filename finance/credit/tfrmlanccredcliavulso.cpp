@@ -11,6 +11,7 @@
 #include "platform/data/query.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/clock.h"
+#include "platform/numbers/typednumber.h"
 #include "platform/windowregistry.h"
 
 #include <QLabel>
@@ -49,6 +50,9 @@ void TfrmLancCredCliAvulso::createControls()
     tblCredCli = dataset(u"tblCredCli"_s, QString::fromLatin1(kCredit));
     tblCredCli->setUpdateTable(u"credcli"_s, u"CodCred"_s);
     tblCredCli->setDisplayFormat(u"valor"_s, u"##,##0.00"_s);
+    // Money to the cent, as every amount typed; a value below zero is read
+    // and then refused at the save in the words of the other checks.
+    tblCredCli->setTypedNumber(u"valor"_s, {.decimals = 2, .negative = true});
     tblCredCli->BeforeCommit = [this](platform::Query &credit) { return stillAvailable(credit); };
     qryCliente = dataset(u"qryCliente"_s, QString::fromLatin1(kCustomer));
 

@@ -1,3 +1,4 @@
+#include "tests/support/refusedcommits.h"
 #include "tests/support/widgets.h"
 
 #include "app/logincontext.h"
@@ -83,6 +84,7 @@ private Q_SLOTS:
     void creditoAvulso();
     void creditoAvulsoRecusado_data();
     void creditoAvulsoRecusado();
+    void valorAteOCentavo();
     void alteracao();
     void alteracaoDeCreditoBaixado();
     void procuraClientes_data();
@@ -147,7 +149,13 @@ void TestCreditoCliente::estorno()
     QApplication::setActiveWindow(&w);
     w.qryCredito->Locate(u"CodCred"_s, 2);
     tests::dialogs().answer(Button::Yes);
-    w.EstornarCredito1->trigger();
+    {
+        // The server refuses the first commit: the reversal runs again
+        // unseen and is written once.
+        const tests::RefusedCommits refused(1);
+        w.EstornarCredito1->trigger();
+        QCOMPARE(refused.refused(), 1);
+    }
     QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Deseja estornar este crédito."_s});
     QCOMPARE(tests::scalar(u"select concat_ws('|', coddebito, codcli, dtlancamento, dtvencimento, "
                            u"dtpagamento, valor, "
@@ -155,11 +163,12 @@ void TestCreditoCliente::estorno()
                            "codbanco, codusurbaixa) "
                            "from contaspagar"_s)
                  .toString(),
-             u"1|2|2026-03-16|2026-03-16|2026-03-16|-50|-50|1|ESTORNO DE CRÉDITO REFERENTE AO "
+             // key 1 went with the refused run
+             u"2|2|2026-03-16|2026-03-16|2026-03-16|-50|-50|1|ESTORNO DE CRÉDITO REFERENTE AO "
              u"PEDIDO 123|44|S|7|"
              "MARIA|3|7"_s);
     QCOMPARE(credits(), u"1|3|10|TROCO DO PEDIDO|N|-|-|-|-\n"
-                        "2|2|50|TROCO DO PEDIDO|N|2026-03-16|MARIA|7|1"_s);
+                        "2|2|50|TROCO DO PEDIDO|N|2026-03-16|MARIA|7|2"_s);
     QCOMPARE(w.qryCredito->FieldByName(u"CodCred"_s).AsInteger(), 2); // the cursor back on it
     QCOMPARE(w.qryCredito->FieldByName(u"DtBaixaCredito"_s).AsString(), u"16/03/2026"_s);
 
@@ -175,7 +184,7 @@ void TestCreditoCliente::estorno()
     tests::dialogs().answer(Button::Yes);
     w.EstornarCredito1->trigger();
     tests::dialogs().take();
-    QCOMPARE(tests::scalar(u"select ifnull(codbanco, '-') from contaspagar where coddebito = 2"_s).toString(),
+    QCOMPARE(tests::scalar(u"select ifnull(codbanco, '-') from contaspagar where coddebito = 3"_s).toString(),
              u"-"_s);
 }
 
@@ -313,6 +322,34 @@ void TestCreditoCliente::creditoAvulsoRecusado()
     QCOMPARE(tests::dialogs().takeTexts(), QStringList{box});
     QCOMPARE(rowsOf("credcli"), 0);
     QCOMPARE(enabledButtons(&w, kCreditButtons), kEntering);
+}
+
+// The credit is money: typed or pasted, its value stops at the cent, as
+// every amount does; a fraction of a cent is refused, not stored.
+void TestCreditoCliente::valorAteOCentavo()
+{
+    TfrmLancCredCliAvulso w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.btnNovo->click();
+    w.edtCodCli->setFocus();
+    type(w.edtCodCli, u"2"_s);
+    w.edtHistorico->setFocus();
+    type(w.edtHistorico, u"TROCO A MAIOR"_s);
+    w.edtValor->setFocus();
+    paste(w.edtValor, u"12,345"_s);
+    tests::dialogs().answer(Button::Ok);
+    w.btnSalvar->click();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{u"'12,345' não é um valor válido: informe o valor com até duas casas decimais."_s});
+    QCOMPARE(rowsOf("credcli"), 0);
+    QCOMPARE(enabledButtons(&w, kCreditButtons), kEntering);
+
+    type(w.edtValor, u"1.234,5"_s);
+    tests::dialogs().answer(Button::Yes);
+    w.btnSalvar->click();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Deseja salvar este crédito agora?"_s});
+    QCOMPARE(tests::scalar(u"select valor from credcli"_s).toDouble(), 1234.5);
 }
 
 // A credit found with Localizar is corrected; the search lists every credit

@@ -1,3 +1,4 @@
+#include "tests/support/refusedcommits.h"
 #include "tests/support/widgets.h"
 
 #include "app/logincontext.h"
@@ -148,7 +149,13 @@ void TestDevolucaoCheque::devolucao()
     type(w.edtHistorico, u"devolvido a pedido"_s);
     tests::dialogs().answer(Button::Yes);
     tests::dialogs().answer(Button::Ok);
-    w.btnProcessar->click();
+    {
+        // The server refuses the first commit: the hand-back runs again
+        // unseen and is written once.
+        const tests::RefusedCommits refused(1);
+        w.btnProcessar->click();
+        QCOMPARE(refused.refused(), 1);
+    }
     QCOMPARE(tests::dialogs().takeTexts(),
              (QStringList{u"Deseja mudar o portador?"_s, u"Processo concluído com sucesso."_s}));
     QCOMPARE(written(10),
@@ -233,7 +240,10 @@ void TestDevolucaoCheque::escolhaRecusada_data()
 }
 
 // A title that cannot go back as a cheque is refused at the pick: the search
-// stays open and the window has nothing to process.
+// stays open and the window has nothing to process. A title of another
+// species is refused too, though the search lists it once "Somente Cheques"
+// is unticked: handing it back would settle a debt nobody paid and write a
+// cheque history for what is no cheque (a deliberate departure).
 void TestDevolucaoCheque::escolhaRecusada()
 {
     QFETCH(int, codrec);

@@ -1,4 +1,5 @@
 #include "tests/finance/partsfixture.h"
+#include "tests/support/refusedcommits.h"
 #include "tests/support/widgets.h"
 
 #include "app/handoffs.h"
@@ -110,6 +111,8 @@ private Q_SLOTS:
     void tituloBaixadoEmOutroCaixa();
     void trocaPelaTela();
     void faltamParcelas();
+    void consumidor_data();
+    void consumidor();
     void semSelecao();
 };
 
@@ -255,7 +258,11 @@ void TestTrocaNumerarios::trocaPelaTela()
                      QStringList{u"O valor das parcelas supera ou já iguala ao valor do pedido. Deseja continuar?"_s});
             QCOMPARE(w.lblSaldo->text(), u"-50,00"_s);
             tests::dialogs().answer(Button::Yes);
+            // The server refuses the first commit: the exchange runs again
+            // unseen and is written once.
+            const tests::RefusedCommits refused(1);
             w.SpeedButton1->click();
+            QCOMPARE(refused.refused(), 1);
         }();
         return 1;
     });
@@ -271,9 +278,11 @@ void TestTrocaNumerarios::trocaPelaTela()
              u"500/1/1000/1/2026-03-16/0/0/PARCELA 1,500/2/150/2/-/77/341/PARCELA 1"_s);
     QCOMPARE(tests::scalar(u"select concat_ws('/', NumPedOrig, codcli, valor) from credcli"_s).toString(),
              u"500/10/50"_s);
-    QCOMPARE(tests::scalar(u"select group_concat(codrec order by codrec) from contasreceber"_s).toString(),
-             u"3,4,5,6"_s);
-    QCOMPARE(keysOf(receipts), (QStringList{u"3"_s, u"6"_s})); // the cash part is received already
+    QCOMPARE(tests::scalar(u"select group_concat(codrec order by codrec) from contasreceber where codrec <= 4"_s)
+                 .toString(),
+             u"3,4"_s);
+    const QString cheque = tests::scalar(u"select codrec from contasreceber where codrec > 4 and moeda = 2"_s).toString();
+    QCOMPARE(keysOf(receipts), (QStringList{u"3"_s, cheque})); // the cash part is received already
 }
 
 // Parts short of the titles: "Sair" offers only to discard them; the titles
@@ -312,6 +321,34 @@ void TestTrocaNumerarios::faltamParcelas()
                            "from portador"_s)
                  .toString(),
              u"5/0/MARIA/Troca de numerários dia 16/03/2026"_s);
+}
+
+void TestTrocaNumerarios::consumidor_data()
+{
+    QTest::addColumn<QString>("species");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("cheque") << u"CHEQUE"_s << true;
+    QTest::newRow("promissoria") << u"PROMISSORIA"_s << true;
+    QTest::newRow("bordero") << u"BORDERO"_s << true;
+    QTest::newRow("dinheiro") << u"DINHEIRO"_s << false;
+    QTest::newRow("cartao") << u"CARTAO"_s << false;
+}
+
+// The consumer customer pays no exchanged title on account: those species
+// are refused as they are chosen, "&Adicionar" stays off; cash and card go.
+void TestTrocaNumerarios::consumidor()
+{
+    QFETCH(QString, species);
+    QFETCH(bool, refused);
+    TfrmTrocaNumerarios w;
+    w.prepare({.codrecs = {3}, .codcli = 99, .cliente = u"CONSUMIDOR"_s, .numped = 502});
+    if (refused)
+        tests::dialogs().answer(Button::Ok);
+    chooseSpecies(w, species);
+    QCOMPARE(tests::dialogs().takeTexts(),
+             refused ? QStringList{u"Não é possível receber esse tido de pagamento para o cliente CONSUMIDOR."_s}
+                     : QStringList());
+    QCOMPARE(w.Button1->isEnabled(), !refused);
 }
 
 void TestTrocaNumerarios::semSelecao()
