@@ -727,6 +727,8 @@ void TestVendaDeProdutos::fracaoEmProdutoVendidoPorPeca()
     QFETCH(bool, pasted);
     QFETCH(QString, quantity);
     QFETCH(QString, stored);
+    // The products' opening figures, before any movement: enough that no
+    // row stops at the stock check, with no lowest price to hold a line back.
     tests::exec(QStringLiteral("update cadprod set qtestoque = 5000, vlmenorpreco = 0"));
     TfrmVendaDeProdutos w;
     novo(w);

@@ -3,6 +3,7 @@
 #include "platform/application.h"
 #include "services/quotes/quotesearch.h"
 #include "services/quotes/tfrmprocpedorcamento.h"
+#include "tests/support/lostnewheader.h"
 #include "tests/support/droppedbefore.h"
 #include "tests/support/refusedcommits.h"
 
@@ -724,46 +725,9 @@ void TestOrcamento::novoPerdidoNaConfirmacaoNaoDeixaCabecalhoVazio_data()
 void TestOrcamento::novoPerdidoNaConfirmacaoNaoDeixaCabecalhoVazio()
 {
     QFETCH(bool, touched);
-    // Read on a connection of its own: the screen's is the one dropped.
-    platform::Connection reader(QStringLiteral("Leitor"));
-    tests::TestDatabase::pointAt(reader);
-    const auto number = [&](const QString &sql, const QVariantList &values = {}) {
-        platform::StatementResult r = reader.execute(sql, values);
-        return r.next() ? r.value(0).toLongLong() : -1;
-    };
-    const QString quotes = QStringLiteral("select count(*) from pedido");
-    bool found = false;
-    for (int at = 1; !found; ++at) {
-        tests::TestDatabase::connection().ensureOpen();
-        tests::exec(QStringLiteral("delete from pedido"));
-        TfrmOrcamentoNQ w;
-        tests::DroppedBefore drop(at, true, true);
-        tests::dialogs().setLenient(true);
-        w.sbNovo->click();
-        tests::dialogs().setLenient(false);
-        const QStringList shown = tests::dialogs().takeTexts();
-        drop.stop();
-        QVERIFY2(!drop.statement().isEmpty(), "the new quote's commit was never reached");
-        if (drop.statement() != u"commit")
-            continue;
-        found = true;
-        QCOMPARE(shown.size(), 1);
-        QVERIFY2(shown.first().contains(QStringLiteral("pode ter sido gravada ou não")), qPrintable(shown.first()));
-        QCOMPARE(onButtons(w), (QStringList{QStringLiteral("sbNovo"), QStringLiteral("sbPesquisar"),
-                                            QStringLiteral("sbSair")}));
-        QCOMPARE(number(quotes), 1);
-        const qint64 lost = number(QStringLiteral("select max(numped) from pedido"));
-        if (touched)
-            reader.execute(QStringLiteral("update pedido set codcli = 10 where numped = ?"), {lost});
-        drop.back();
-
-        w.sbNovo->click();
-        QCOMPARE(tests::dialogs().takeTexts(), QStringList());
-        QVERIFY(w.QuoteNumber() > lost);
-        QCOMPARE(w.tblPedido->State(), platform::DatasetState::Edit);
-        QCOMPARE(number(QStringLiteral("select count(*) from pedido where numped = ?"), {lost}), touched ? 1 : 0);
-        QCOMPARE(number(quotes), touched ? 2 : 1);
-    }
+    tests::lostNewHeaderIsDropped<TfrmOrcamentoNQ>(
+        touched, [](TfrmOrcamentoNQ &w) -> qint64 { return w.QuoteNumber(); }, [](TfrmOrcamentoNQ &w) { return onButtons(w); },
+        (QStringList{QStringLiteral("sbNovo"), QStringLiteral("sbPesquisar"), QStringLiteral("sbSair")}));
 }
 
 // A quote reopened for change and the search opened by a click on its
