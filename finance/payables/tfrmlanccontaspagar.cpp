@@ -1,5 +1,6 @@
 #include "finance/payables/tfrmlanccontaspagar.h"
 
+#include "app/fieldkit.h"
 #include "app/formlayout.h"
 #include "app/logincontext.h"
 #include "app/windownames.h"
@@ -38,6 +39,7 @@ void TfrmLancContasPagar::createControls()
     DBText2 = boundLabel("DBText2", tblCheque, QStringLiteral("DtPagamento"));
     DBText3 = boundLabel("DBText3", tblCheque, QStringLiteral("UsuarioPagamento"));
     edtValor = boundEdit("edtValor", tblCheque, QStringLiteral("Valor"));
+    decimalField(edtValor, platform::TypedNumber::amount());
     edtHistorico = boundEdit("edtHistorico", tblCheque, QStringLiteral("Historico"), 200);
     edtFavorecido = boundEdit("edtFavorecido", tblCheque, QStringLiteral("Favorecido"), 80);
     btnAlterar = HeaderButton("btnAlterar", QStringLiteral("Alterar"), 1);
@@ -120,7 +122,12 @@ void TfrmLancContasPagar::btnSalvarClick()
     if (!platform::Ask(this, QStringLiteral("Deseja mesmo salvar esta alteração?"), platform::titles::Atencao))
         return;
     // What the edits hold, as the clerk left them.
-    const std::optional<platform::Money> value = platform::Money::tryParseTyped(edtValor->text());
+    if (const QString refused = typedFigureError(edtValor); !refused.isEmpty()) {
+        platform::Warn(this, refused, platform::titles::Atencao);
+        edtValor->setFocus();
+        return;
+    }
+    const std::optional<platform::Money> value = typedMoney(edtValor);
     OwnChequeLeaf leaf;
     leaf.codcheque = tblCheque->FieldByName(QStringLiteral("CodCheque")).AsInteger();
     leaf.dtpagamento = tblCheque->FieldByName(QStringLiteral("DtPagamento")).AsDate();

@@ -1,5 +1,6 @@
 #include "finance/payroll/tfrmdespesasfuncionarios.h"
 
+#include "app/fieldkit.h"
 #include "app/charcase.h"
 #include "app/formlayout.h"
 #include "app/parameters.h"
@@ -69,6 +70,7 @@ void TfrmDespesasFuncionarios::createControls()
     edtHistorico->setMaxLength(500);
     setCharCase(edtHistorico, CharCase::Upper);
     edtValor = lineEdit("edtValor", QStringLiteral("0,00"));
+    decimalField(edtValor, platform::TypedNumber::amount());
     for (QLineEdit *e : {edtCodFunc, edtCodConta, edtDestino, edtValor})
         e->setMaximumWidth(110);
     edtHistorico->setMinimumWidth(420);
@@ -125,7 +127,13 @@ void TfrmDespesasFuncionarios::btnNovoClick()
 
 bool TfrmDespesasFuncionarios::refused()
 {
-    const std::optional<Money> value = Money::tryParseTyped(edtValor->text());
+    const QString figure = edtValor->text().trimmed().isEmpty() ? QString() : typedFigureError(edtValor);
+    if (!figure.isEmpty()) {
+        warn(figure);
+        return true;
+    }
+    const std::optional<Money> value =
+        edtValor->text().trimmed().isEmpty() ? std::nullopt : std::optional(typedMoney(edtValor));
     // An amount that pays nothing out (the untouched "0,00" too) books nothing.
     if (!value || *value <= Money()) {
         warn(QStringLiteral("Por favor, informe um valor válido para o campo de valor."));
@@ -159,7 +167,7 @@ void TfrmDespesasFuncionarios::btnSalvarClick()
         return;
     // A failed insert keeps the expense open, to save again or cancel.
     finance::bookPaidToEmployee({.codfunc = *finance::typedCode(edtCodFunc->text()),
-                                 .valor = Money::parseTyped(edtValor->text()),
+                                 .valor = typedMoney(edtValor),
                                  .moeda = finance::parameterNow(*qryParametros, "moedadinheiro"),
                                  .historico = StripAccents(edtHistorico->text()),
                                  .codconta = *finance::typedCode(edtCodConta->text()),

@@ -336,7 +336,7 @@ void TfrmEdicaoNFSaida::layOut()
          {"edtVlNota", "edtVlProd", "edtVlBaseST", "edtVlSubstituicao", "edtVlPIS", "edtVlIPI",
           "edtVlII", "edtVlICMS", "edtVlCofins", "edtVlFrete", "edtVlSeguro", "edtVlDespAcessoria",
           "edtBaseICMS", "edtVlDesconto"})
-        decimalField(findChild<QLineEdit *>(QString::fromLatin1(name)), 2);
+        decimalField(findChild<QLineEdit *>(QString::fromLatin1(name)), platform::TypedNumber::amount());
 }
 
 void TfrmEdicaoNFSaida::connectHandlers()

@@ -330,7 +330,7 @@ QLineEdit *TfrmCustoDaMateriaPrima::costEdit(const char *name, const char *colum
     tblMateriaPrima->setDisplayFormat(field, u"##,##0.00"_s);
     edit->setAlignment(Qt::AlignRight);
     if (typed) {
-        decimalField(edit, 2);
+        decimalField(edit, platform::TypedNumber::amount());
         m_typed << edit;
     } else {
         edit->setEnabled(false);
@@ -358,11 +358,10 @@ void TfrmCustoDaMateriaPrima::recalculate()
         return;
     platform::Query &t = *tblMateriaPrima;
     auto typed = [&](const char *column) { return t.FieldByName(QString::fromLatin1(column)).AsMoney(); };
-    // Text that is no number stops here with the conversion's message.
+    // Text its field does not take stops here with the field's message.
     for (QLineEdit *e : std::as_const(m_typed)) {
-        const QString text = StripDots(e->text()).trimmed();
-        if (!text.isEmpty())
-            platform::StrToFloat(text, u',');
+        if (!e->text().trimmed().isEmpty())
+            typedFigure(e);
     }
     costsheet::RawMaterial m;
     m.prcompra = typed("prcompra");
@@ -476,7 +475,7 @@ TfrmAlteraCustoCont::TfrmAlteraCustoCont(QWidget *owner) : TfrmModelo(owner)
     lbldescricao = boundLabel("lbldescricao", tblCadProd, u"descricao"_s);
     edtCustoCont = boundEdit("edtCustoCont", tblCadProd, u"custocont"_s);
     edtCustoCont->setAlignment(Qt::AlignRight);
-    decimalField(edtCustoCont, 2);
+    decimalField(edtCustoCont, platform::TypedNumber::amount());
     (new FieldSteps(this))->paint(edtCustoCont);
     btnSair = HeaderButton("btnSair", u"Sair"_s, 6);
     setClientSize(460, 180);
