@@ -3,6 +3,7 @@
 // else. A screen added later is checked by being registered.
 
 #include "tests/app/shellfixture.h"
+#include "tests/screens/handoffs.h"
 #include "tests/support/layoutcheck.h"
 #include "tests/support/seed.h"
 #include "tests/support/testsupport.h"
@@ -55,22 +56,6 @@ namespace {
 // Windows that cannot be opened alone, each with the reason; the test says
 // which it leaves out.
 const QStringList kSkipped = {};
-
-// What the windows that take values from their openers are given: rows of
-// the demo company.
-void handOff(QDialog *window)
-{
-    if (auto *w = dynamic_cast<platform::Takes<CustomerCard> *>(window))
-        w->prepare(CustomerCard{2});
-    if (auto *w = dynamic_cast<platform::Takes<OrderOfTitle> *>(window))
-        w->prepare(OrderOfTitle{1});
-    if (auto *w = dynamic_cast<platform::Takes<RouteDestination> *>(window))
-        w->prepare(RouteDestination{QStringLiteral("RUA DAS FLORES, 100, CENTRO, FORTALEZA, CE")});
-    if (auto *w = dynamic_cast<platform::Takes<SearchTarget> *>(window))
-        w->prepare(SearchTarget{});
-    if (auto *w = dynamic_cast<platform::Takes<ChosenInvoice> *>(window))
-        w->prepare(ChosenInvoice{1, 1, 1});
-}
 
 // With TARVELO_TELAS naming a folder, each window is saved there as a
 // picture, page by page, for a person to look at.
@@ -308,7 +293,7 @@ void TestLayout::registeredWindow()
     QFETCH(QString, name);
     std::unique_ptr<QDialog> window = platform::WindowRegistry::instance().create(name, nullptr);
     QVERIFY(window);
-    handOff(window.get());
+    screens::handOff(window.get());
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     const QStringList problems =
@@ -435,7 +420,7 @@ void TestLayout::gridTitles()
     QFETCH(QString, name);
     std::unique_ptr<QDialog> window = platform::WindowRegistry::instance().create(name, nullptr);
     QVERIFY(window);
-    handOff(window.get());
+    screens::handOff(window.get());
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     // A list read only on a search has its columns once searched.

@@ -8,12 +8,11 @@
 // figure field's rule, a key filter that takes digits and a decimal mark, a
 // binding to a float column), so a window added later is covered.
 
+#include "tests/screens/handoffs.h"
 #include "tests/support/testsupport.h"
 #include "tests/support/widgets.h"
 
 #include "app/fieldkit.h"
-#include "app/handoffs.h"
-#include "app/searchpick.h"
 #include "db/schema.h"
 #include "platform/data/binders.h"
 #include "platform/data/query.h"
@@ -68,21 +67,6 @@ QString wayName(Way way)
     case Way::Menu: return u"colado pelo menu"_s;
     }
     return {};
-}
-
-// What the windows that take values from their openers are given.
-void handOff(QDialog *window)
-{
-    if (auto *w = dynamic_cast<platform::Takes<CustomerCard> *>(window))
-        w->prepare(CustomerCard{2});
-    if (auto *w = dynamic_cast<platform::Takes<OrderOfTitle> *>(window))
-        w->prepare(OrderOfTitle{1});
-    if (auto *w = dynamic_cast<platform::Takes<RouteDestination> *>(window))
-        w->prepare(RouteDestination{u"RUA DAS FLORES, 100, CENTRO, FORTALEZA, CE"_s});
-    if (auto *w = dynamic_cast<platform::Takes<SearchTarget> *>(window))
-        w->prepare(SearchTarget{});
-    if (auto *w = dynamic_cast<platform::Takes<ChosenInvoice> *>(window))
-        w->prepare(ChosenInvoice{1, 1, 1});
 }
 
 // An edit of the window's own, not the inner edit of a drop-down or a spin
@@ -301,7 +285,7 @@ void TestNumberFields::everyFigureField()
     QFETCH(QString, name);
     std::unique_ptr<QDialog> window = platform::WindowRegistry::instance().create(name, nullptr);
     QVERIFY(window);
-    handOff(window.get());
+    screens::handOff(window.get());
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 
