@@ -123,6 +123,7 @@ private Q_SLOTS:
     void parcialDeUsuarioSemFuncionarioRecusado();
     void impressao();
     void impressaoEmVariasPaginas();
+    void impressaoDeUmaPaginaCheia();
     void editarHistorico();
     void ordenarPelaColuna();
 };
@@ -700,6 +701,22 @@ void TestRecebimentoCaixa::impressaoEmVariasPaginas()
     QCOMPARE(second.mid(second.size() - 4, 3), // the paper ends with a line break
              (QStringList{u"12  1..96           32  "_s + QString(96, u'-'), u"13  70..77+4        65  Total Geral:"_s,
                           u"13  92+1..95+3      65  430,00"_s}));
+}
+
+// A page of titles exactly (58, lines 6 to 63): the rule and the total follow
+// on lines 64 and 65 of that page; no second page holds the total alone.
+void TestRecebimentoCaixa::impressaoDeUmaPaginaCheia()
+{
+    tests::exec(u"insert into contasreceber (numped, codcli, moeda, vlliq, parcela, dtvencimento, dtfaturamento, "
+                "acertado) select 600 + seq, 10, 4, 1.5, '1', '2026-04-01', '2026-03-01', 'S' "
+                "from seq_1_to_54"_s);
+    TfrmRecebimentoCaixa w;
+    QCOMPARE(w.qryReceber->RecordCount(), 58);
+    const QStringList lines = cashfixture::paperOf([&] { w.btnImprimir->click(); }).split(u'\n');
+    QCOMPARE(lines.filter(u"== página"_s), QStringList{u"== página 1 de 1 =="_s});
+    QCOMPARE(lines.mid(lines.size() - 5, 4), // the paper ends with a line break
+             (QStringList{u"63  92+2..95+3      64  1,50"_s, u"64  1..96           32  "_s + QString(96, u'-'),
+                          u"65  70..77+4        65  Total Geral:"_s, u"65  92+1..95+3      65  421,00"_s}));
 }
 
 // The history is edited in its panel while the list, "Sair" and the search
