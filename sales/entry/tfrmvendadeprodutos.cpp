@@ -869,8 +869,7 @@ bool TfrmVendaDeProdutos::lookUpCustomer(bool creditChecks)
 
 void TfrmVendaDeProdutos::refreshCustomer(const QVariant &codcli)
 {
-    // A read for the screen, by the workstation's clock: no stamp.
-    reopen(qryAtraso, {{"codcli", codcli}, {"hoje", platform::Clock::today()}});
+    reopen(qryAtraso, {{"codcli", codcli}});
     reopenParameters();
     const bool refused = qryAtraso->FieldByName(QStringLiteral("total")).AsMoney() > Money() &&
                          parameter("VendeCliAtraso") == u"N";
@@ -1526,8 +1525,7 @@ bool TfrmVendaDeProdutos::insertionAllowed()
         btnInserir->setEnabled(false);
         return false;
     }
-    // A read for the screen, by the workstation's clock: no stamp.
-    reopen(qryAtraso, {{"codcli", codcli}, {"hoje", platform::Clock::today()}});
+    reopen(qryAtraso, {{"codcli", codcli}});
     if (qryAtraso->FieldByName(QStringLiteral("total")).AsMoney() > Money() &&
         parameter("VendeCliAtraso") == u"N") {
         platform::Warn(nullptr, QStringLiteral("Este cliente está em atraso."), platform::titles::Atencao);

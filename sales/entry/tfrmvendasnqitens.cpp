@@ -68,7 +68,7 @@ where codcli = :codcli)";
 // many are five days or more past due, and what they all add up to. A
 // settled title is no debt: counting it would refuse the customer for ever.
 constexpr auto kOpenTitles = R"(
-select ifnull(sum(dtvencimento <= :limite), 0) atrasados,
+select ifnull(sum(dtvencimento <= adddate(current_date, -5)), 0) atrasados,
        ifnull(sum(vlliq), 0) aberto
 from contasreceber
 where codcli = :codcli
@@ -472,9 +472,7 @@ bool TfrmVendasNQ::overdueAndCreditAllow(qint64 codcli)
 {
     reopenParameters();
     reread(qryCliente, {{"codcli", codcli}});
-    // A read for the screen, by the workstation's clock: no stamp.
-    const QDate limit = platform::Clock::today().addDays(-5);
-    const auto titles = platform::sql::rows(kOpenTitles, {{"codcli", codcli}, {"limite", limit}});
+    const auto titles = platform::sql::rows(kOpenTitles, {{"codcli", codcli}});
     if (titles->FieldByName(QStringLiteral("atrasados")).AsInteger() > 0 && !released(codcli)) {
         warn(QStringLiteral("Existem títulos em atraso deste cliente."));
         return false;

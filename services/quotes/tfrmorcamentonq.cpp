@@ -144,7 +144,7 @@ constexpr auto kOverdueTitles = R"(
 select ifnull(sum(vlliq), 0)
 from contasreceber
 where dtquitacao is null
-  and dtvencimento < :hoje
+  and dtvencimento < current_date
   and codcli = :codcli
   and moeda in (select codmoeda from cadmoeda where tipo in ('CH', 'PR', 'DS')))";
 
@@ -155,7 +155,7 @@ from contasreceber
 where codcli = :codcli
   and codcli <> 1
   and dtquitacao is null
-  and dtvencimento <= :limite
+  and dtvencimento <= adddate(current_date, -5)
   and moeda in (select codmoeda from cadmoeda where tipo in ('CH', 'PR', 'DS')))";
 
 constexpr auto kReleases = R"(
@@ -730,10 +730,7 @@ void TfrmOrcamentoNQ::LookUpCustomer()
     m_titlesRead = true;
     DBText7->setText(platform::FormatFloat(
         kMoney, qryCliente->FieldByName(QStringLiteral("limcred")).AsMoney() - open));
-    m_overdue = Money::fromDouble(
-        // A read for the screen, by the workstation's clock: no stamp.
-        platform::sql::value(kOverdueTitles, {{"codcli", codcli}, {"hoje", platform::Clock::today()}})
-            .toDouble());
+    m_overdue = Money::fromDouble(platform::sql::value(kOverdueTitles, {{"codcli", codcli}}).toDouble());
     reopenParameters();
     const bool refused = m_overdue > Money() && parameter("VendeCliAtraso") == QStringLiteral("N");
     if (refused)
@@ -761,9 +758,7 @@ bool TfrmOrcamentoNQ::CheckQuoteCredit()
     const qint64 codcli = DigitsOnly(dbedtCodCli->text()).toLongLong();
     reopenParameters();
     readCustomer(codcli);
-    // A read for the screen, by the workstation's clock: no stamp.
-    const QDate limit = platform::Clock::today().addDays(-5);
-    if (platform::sql::value(kLongOverdue, {{"codcli", codcli}, {"limite", limit}}).toLongLong() > 0 &&
+    if (platform::sql::value(kLongOverdue, {{"codcli", codcli}}).toLongLong() > 0 &&
         !released(codcli) && parameter("VendeCliAtraso") != QStringLiteral("S")) {
         warn(QStringLiteral("Existem títulos em atraso deste cliente."));
         return false;

@@ -56,7 +56,7 @@ constexpr auto kOverdue = R"(
 select ifnull(sum(vlliq), 0)
 from contasreceber
 where dtquitacao is null
-  and dtvencimento < :hoje
+  and dtvencimento < current_date
   and codcli = :codcli)";
 
 constexpr auto kForecast = R"(
@@ -425,10 +425,7 @@ bool TfrmServicosNQ::haveCustomer() const
 
 Money TfrmServicosNQ::overdueOf(qint64 codcli) const
 {
-    return Money::fromDouble(
-        // a read for the screen, by the workstation's clock: no stamp
-        platform::sql::value(kOverdue, {{"codcli", codcli}, {"hoje", platform::Clock::today()}})
-            .toDouble());
+    return Money::fromDouble(platform::sql::value(kOverdue, {{"codcli", codcli}}).toDouble());
 }
 
 void TfrmServicosNQ::dbedtCodCliExit()
