@@ -104,6 +104,14 @@ void salesShop()
     CodFuncLoteAtual = u"0"_s;
 }
 
+// New on the counter's screen, and customer 10 typed.
+void newSalesOrder(TfrmVendasNQ &w)
+{
+    w.sbNovo->click();
+    type(w.dbedtCodCli, u"10"_s);
+    w.dbedtCodCliExit();
+}
+
 // The counter's screen: a customer late only by the server's day is refused
 // when the shop sells to no one in arrears.
 QString salesOrderCustomer()
@@ -112,9 +120,7 @@ QString salesOrderCustomer()
     setParameter("VendeCliAtraso", u"N"_s);
     title(10, kLateByTheServer, 100);
     TfrmVendasNQ w;
-    w.sbNovo->click();
-    type(w.dbedtCodCli, u"10"_s);
-    w.dbedtCodCliExit();
+    newSalesOrder(w);
     return w.lblAtraso->text() + u" Inserir " + onOff(w.sbInserir) + u" Salvar " + onOff(w.sbSalvar);
 }
 
@@ -124,9 +130,7 @@ QString salesOrderLine()
     salesShop();
     title(10, kFiveDaysLate, 100);
     TfrmVendasNQ w;
-    w.sbNovo->click();
-    type(w.dbedtCodCli, u"10"_s);
-    w.dbedtCodCliExit();
+    newSalesOrder(w);
     type(w.edtCodProd, u"AN0001"_s);
     w.edtCodProdExit();
     w.edtQtEnter();

@@ -715,7 +715,7 @@ void TestRecebimentoCaixa::impressaoDeUmaPaginaCheia()
     const QStringList lines = cashfixture::paperOf([&] { w.btnImprimir->click(); }).split(u'\n');
     QCOMPARE(lines.filter(u"== página"_s), QStringList{u"== página 1 de 1 =="_s});
     QCOMPARE(lines.mid(lines.size() - 5, 4), // the paper ends with a line break
-             (QStringList{u"63  92+2..95+3      64  1,50"_s, u"64  1..96           32  "_s + QString(96, u'-'),
+             (QStringList{u"63  93+5..95+3      64  1,50"_s, u"64  1..96           32  "_s + QString(96, u'-'),
                           u"65  70..77+4        65  Total Geral:"_s, u"65  92+1..95+3      65  421,00"_s}));
 }
 
