@@ -82,6 +82,8 @@ constexpr auto kPaidNothing = R"(
                  where contasreceber.codrec = pagtitulo.codrec
                    and contasreceber.TransfFornec = 'S')))";
 
+constexpr auto kLineCount = "select count(*) as linhas from pagtitulo where coddebito = :coddebito";
+
 constexpr auto kOpenPayables = R"(
 select count(*) as abertos
 from contaspagar
@@ -306,6 +308,15 @@ int run(const char *sql, const char *key, qint64 value, platform::Connection *co
     return statement.ExecSQL();
 }
 
+int lineCount(qint64 coddebito, platform::Connection *connection)
+{
+    platform::Query lines(nullptr, connection);
+    lines.setSql(QString::fromLatin1(kLineCount));
+    lines.bind(QStringLiteral("coddebito"), coddebito);
+    lines.Open();
+    return int(lines.FieldByName(QStringLiteral("linhas")).AsInteger());
+}
+
 } // namespace
 
 void dropLinesPayingNothing(qint64 coddebito, platform::Connection *connection)
@@ -339,12 +350,10 @@ bool deleteLinesOf(qint64 coddebito, platform::Connection *connection)
     return platform::retryOnConflict(connection, [&]() -> bool {
         platform::Transaction transaction(connection);
         const bool open = lockOpenPayable(coddebito, connection);
-        if (open)
-            run(kDeleteLines, "coddebito", coddebito, connection);
-        else
-            run(kDropChequesInHand, "coddebito", coddebito, connection);
+        run(open ? kDeleteLines : kDropChequesInHand, "coddebito", coddebito, connection);
+        const bool kept = !open && lineCount(coddebito, connection) > 0;
         transaction.commit();
-        return open;
+        return !kept;
     });
 }
 

@@ -76,8 +76,7 @@ void dropLinesPayingNothing(qint64 coddebito, platform::Connection *connection =
 // One line deleted, or every line of a payable, while its payable is open.
 // Once it is settled or gone, only a cheque's line whose cheque is still in
 // hand goes, freeing the cheque; the others are the record of how it was
-// paid. deleteLine is false when it kept the line; deleteLinesOf when the
-// payable was not open.
+// paid. Each is false when it kept a line.
 bool deleteLine(qint64 codpag, platform::Connection *connection = nullptr);
 bool deleteLinesOf(qint64 coddebito, platform::Connection *connection = nullptr);
 

@@ -658,6 +658,8 @@ void TestPagamentoCheques::linhaEmTituloJaQuitado()
         QCOMPARE(texts.value(1), told);
     QCOMPARE(paymentLines(), linesLeft);
     QCOMPARE(d.qryLinhas->RecordCount(), linesLeft.size());
+    // Only the record of a payment is kept.
+    QCOMPARE(finance::deleteLinesOf(1), !handedOver);
     // The cheque not added is there for another payment, and so is 103 when
     // it is still in hand.
     QVERIFY(finance::addChequeLine({.codrec = 101, .coddebito = 2}));
@@ -722,6 +724,7 @@ void TestPagamentoCheques::chequeLivreQuandoOTituloEPagoDeOutraForma()
     QCOMPARE(tests::dialogs().takeTexts().value(1), finance::kAlreadySettled);
     QCOMPARE(chequeState(101), u"N|CP|-"_s);
     QCOMPARE(holderRows(), QStringList());
+    QVERIFY(finance::deleteLinesOf(1));
     QVERIFY(finance::addChequeLine({.codrec = 101, .coddebito = 2}));
 }
 
