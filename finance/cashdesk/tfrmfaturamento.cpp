@@ -73,7 +73,6 @@ constexpr auto kSafeCommission2 = R"(
 update pedido set VLCOMISSAO = 0, PERCCOMISS = 0
 where VLCOMISSAO is null and dtfatura is null)";
 
-
 const QString kMoney = QStringLiteral("##,##0.00");
 
 QLineEdit *searchField(QWidget *parent, const char *name)

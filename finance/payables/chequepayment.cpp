@@ -297,7 +297,7 @@ bool lockOpenPayable(qint64 coddebito, platform::Connection *connection)
 }
 
 // Runs a delete of lines, with the lines that paid nothing for its %1 when it has one.
-int run(const char *sql, const char *key, qint64 value, platform::Connection *connection)
+int deleteWhere(const char *sql, const char *key, qint64 value, platform::Connection *connection)
 {
     QString text = QString::fromLatin1(sql);
     if (text.contains(u"%1"))
@@ -322,7 +322,7 @@ int lineCount(qint64 coddebito, platform::Connection *connection)
 void dropLinesPayingNothing(qint64 coddebito, platform::Connection *connection)
 {
     lockOpenPayable(coddebito, connection);
-    run(kDropLinesPayingNothing, "coddebito", coddebito, connection);
+    deleteWhere(kDropLinesPayingNothing, "coddebito", coddebito, connection);
 }
 
 bool deleteLine(qint64 codpag, platform::Connection *connection)
@@ -337,7 +337,7 @@ bool deleteLine(qint64 codpag, platform::Connection *connection)
             return true; // deleted already
         const bool open =
             lockOpenPayable(line.FieldByName(QStringLiteral("coddebito")).AsInteger(), connection);
-        const int deleted = run(open ? kDeleteLine : kDeleteLineInHand, "codpag", codpag, connection);
+        const int deleted = deleteWhere(open ? kDeleteLine : kDeleteLineInHand, "codpag", codpag, connection);
         if (!open && deleted == 0)
             return false;
         transaction.commit();
@@ -350,7 +350,7 @@ bool deleteLinesOf(qint64 coddebito, platform::Connection *connection)
     return platform::retryOnConflict(connection, [&]() -> bool {
         platform::Transaction transaction(connection);
         const bool open = lockOpenPayable(coddebito, connection);
-        run(open ? kDeleteLines : kDropChequesInHand, "coddebito", coddebito, connection);
+        deleteWhere(open ? kDeleteLines : kDropChequesInHand, "coddebito", coddebito, connection);
         const bool kept = !open && lineCount(coddebito, connection) > 0;
         transaction.commit();
         return !kept;
@@ -371,7 +371,7 @@ void releaseChequesOfSettled(const QList<qint64> &coddebitos, platform::Connecti
         platform::retryOnConflict(connection, [&]() -> void {
             platform::Transaction transaction(connection);
             if (!lockOpenPayable(coddebito, connection))
-                run(kDropChequesInHand, "coddebito", coddebito, connection);
+                deleteWhere(kDropChequesInHand, "coddebito", coddebito, connection);
             transaction.commit();
         });
     }

@@ -67,10 +67,10 @@ std::optional<platform::Money> payBalanceInCash(const CashBalance &payment,
 // other means (paid in cash at the settlement window, in part, deleted)
 // paid nothing, and a cheque in one of them could never pay anything else.
 
-// Run in the transaction that settles or deletes a payable by other means,
-// after it is locked (a line added meanwhile waits for it and then finds it
-// settled): its lines go, except a line whose cheque went to the supplier (a
-// payable reopened after it was paid with cheques).
+// Run in the transaction that settles or deletes a payable by other means;
+// it locks the payable first, so a line being added meanwhile waits for it
+// and then finds it settled. Its lines go, except a line whose cheque went to
+// the supplier (a payable reopened after it was paid with cheques).
 void dropLinesPayingNothing(qint64 coddebito, platform::Connection *connection = nullptr);
 
 // One line deleted, or every line of a payable, while its payable is open.
