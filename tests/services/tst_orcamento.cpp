@@ -24,6 +24,18 @@ QStringList onButtons(TfrmOrcamentoNQ &w)
     return enabledButtons(&w, kHeaderButtons);
 }
 
+// The customer search, when it opens: the text searched and the first row picked.
+void pickInCustomerSearch(const QString &text)
+{
+    tests::dialogs().onModal(QStringLiteral("TfrmProcClienteOrcamento"), [text](QDialog *d) {
+        auto *search = static_cast<QuoteSearch *>(d);
+        type(search->searchEdit, text);
+        search->search();
+        search->pick();
+        return -1;
+    });
+}
+
 // A quote of another workstation, with one line, that no step of this screen may touch.
 qint64 otherQuote()
 {
@@ -384,13 +396,7 @@ void TestOrcamento::clienteNaoEncontradoAbreAPesquisa()
 {
     TfrmOrcamentoNQ w;
     w.sbNovo->click();
-    tests::dialogs().onModal(QStringLiteral("TfrmProcClienteOrcamento"), [](QDialog *d) {
-        auto *search = static_cast<QuoteSearch *>(d);
-        type(search->searchEdit, QStringLiteral("LIMA"));
-        search->search();
-        search->pick();
-        return -1;
-    });
+    pickInCustomerSearch(QStringLiteral("LIMA"));
     type(w.dbedtCodCli, QStringLiteral("999"));
     w.LookUpCustomer();
     QCOMPARE(w.dbedtCodCli->text(), QStringLiteral("11"));
@@ -425,13 +431,7 @@ void TestOrcamento::clienteEscolhidoNaPesquisaEmAtraso()
     title(11, moeda, 100, 1);
     TfrmOrcamentoNQ w;
     w.sbNovo->click();
-    tests::dialogs().onModal(QStringLiteral("TfrmProcClienteOrcamento"), [](QDialog *d) {
-        auto *search = static_cast<QuoteSearch *>(d);
-        type(search->searchEdit, QStringLiteral("LIMA"));
-        search->search();
-        search->pick();
-        return -1;
-    });
+    pickInCustomerSearch(QStringLiteral("LIMA"));
     for (int i = 0; i < caixas.size(); ++i)
         tests::dialogs().answer(Button::Ok);
     type(w.dbedtCodCli, QStringLiteral("999"));
