@@ -896,7 +896,9 @@ TfrmVendasNQ::SaveOutcome TfrmVendasNQ::writeSave()
     // The typed customer, salesperson, gold price and observation (typed
     // after the last line, the line's own write has not stored it); a row
     // changed by another workstation meanwhile stops the Save here.
-    tblPedido->FieldByName(QStringLiteral("obs1")).setValue(Memo1->toPlainText());
+    platform::Field &observation = tblPedido->FieldByName(QStringLiteral("obs1"));
+    if (observation.AsString() != Memo1->toPlainText())
+        observation.setValue(Memo1->toPlainText());
     if (!tblPedido->Post())
         return SaveOutcome::Refused;
     transaction.commit();
