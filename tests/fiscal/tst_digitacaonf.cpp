@@ -410,10 +410,21 @@ void TestDigitacaoNF::stockRuleOfTheLookup()
     w.edtCodProdExit();
     QCOMPARE(tests::dialogs().takeTexts(), QStringList{TfrmDigitacaoNF::kNaoEncontrado});
     QVERIFY(!w.btnInserir->isEnabled());
-    // Product 1: what the fiscal stock holds above the physical.
+    // Product 1: what the fiscal stock holds above the physical, all of
+    // which may be invoiced, and no more.
     w.edtCodProd->setText(u"1"_s);
     w.edtCodProdExit();
     QCOMPARE(w.lblEstoque->text(), u"20,000"_s);
+    w.edtQtde->setText(u"20"_s);
+    w.edtQtdeExit();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    w.btnInserir->click();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    QCOMPARE(row(u"select group_concat(concat_ws(':', codprod, qt)) from pedidoitens where numped = ?"_s,
+                 {w.numped()}),
+             u"1:20"_s);
+    w.edtCodProd->setText(u"1"_s);
+    w.edtCodProdExit();
     w.edtQtde->setText(u"21"_s);
     w.edtQtdeExit();
     QCOMPARE(tests::dialogs().takeTexts(), QStringList{TfrmDigitacaoNF::kSemEstoque});
