@@ -534,8 +534,11 @@ void TfrmGeradorArqNFe::UsardadosdoCliente1Click()
         return;
     const auto take = [&](const char *column) { return customer->FieldByName(QString::fromLatin1(column)).AsString(); };
     qryNota->Edit();
-    qryNota->FieldByName(u"Transportador"_s).setValue(take("cliente"));
-    qryNota->FieldByName(u"EnderecoTrasportador"_s).setValue(QString(take("endereco") + u", "_s + take("numero")));
+    // The customer's name and its address with the number are longer than
+    // the carrier's columns: cut to them.
+    qryNota->FieldByName(u"Transportador"_s).setValue(take("cliente").left(50));
+    qryNota->FieldByName(u"EnderecoTrasportador"_s)
+        .setValue(QString(take("endereco") + u", "_s + take("numero")).left(50));
     qryNota->FieldByName(u"CidadeTransportador"_s).setValue(take("cidade"));
     qryNota->FieldByName(u"UFTransportador"_s).setValue(take("uf"));
     if (take("cpf").trimmed().size() > 5)

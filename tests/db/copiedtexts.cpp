@@ -717,25 +717,9 @@ struct Traced
     int added = 0; // characters the C++ adds around it
 };
 
-// A field read by name: q->FieldByName(u"x"_s), q.FieldByName(QStringLiteral("x")),
-// q->value(u"x"_s), or a helper handed the row and the name: field(q, "x").
-std::optional<std::pair<QString, QString>> fieldReadIn(const QString &expr)
-{
-    static const QRegularExpression member(
-        uR"re((\w+)\s*(?:->|\.)\s*(?:FieldByName|value|Field)\s*\(\s*(?:QStringLiteral\s*\(\s*|u)?"(\w+)")re"_s);
-    static const QRegularExpression helper(
-        uR"re(\b(?:field|text|str|value|valueOf|columnText|textOf|shownValue)\s*\(\s*\*?(\w+)\s*,\s*(?:QStringLiteral\s*\(\s*|u)?"(\w+)")re"_s);
-    for (const QRegularExpression *re : {&member, &helper}) {
-        const auto m = re->match(expr);
-        if (m.hasMatch())
-            return std::pair{m.captured(1), m.captured(2).toLower()};
-    }
-    return std::nullopt;
-}
-
 // The characters C++ adds to a field's text: the literals of a concatenation
 // ("VALE DE " + name) or of a text given .arg().
-int addedChars(const QString &expr)
+int addedChars(const QString &expr, const QStringList &readers = {})
 {
     if (!expr.contains(u'+') && !expr.contains(u".arg("))
         return 0;
@@ -744,6 +728,8 @@ int addedChars(const QString &expr)
     static const QRegularExpression literal(uR"re("((?:[^"\\]|\\.)*)")re"_s);
     QString rest = expr;
     rest.remove(names);
+    for (const QString &reader : readers)
+        rest.remove(QRegularExpression(u"\\b"_s + QRegularExpression::escape(reader) + u"\\s*\\([^)]*\\)"_s));
     int chars = 0;
     auto it = literal.globalMatch(rest);
     while (it.hasNext())
@@ -809,6 +795,19 @@ class FileTracer
 public:
     FileTracer(const Analyzer &analyzer, const SourceFile &file) : m_a(analyzer), m_file(file)
     {
+        // Lambdas that read a field of one row by the name they are given:
+        // const auto take = [&](const char *column) { return row->FieldByName(...column...)...; };
+        static const QRegularExpression reader(
+            uR"re(\bauto\s+(\w+)\s*=\s*\[[^\]]*\]\s*\([^)]*\)\s*(?:->\s*[\w:<>]+\s*)?\{([^{}]*)\})re"_s);
+        static const QRegularExpression byName(
+            uR"re((\w+)\s*(?:->|\.)\s*(?:FieldByName|value)\s*\(\s*(?!u?")[^)]*\))re"_s);
+        auto lambdas = reader.globalMatch(file.text);
+        while (lambdas.hasNext()) {
+            const auto l = lambdas.next();
+            const auto read = byName.match(l.captured(2));
+            if (read.hasMatch())
+                m_readers.append({l.capturedStart(), l.captured(1), read.captured(1)});
+        }
         for (const Literal &l : file.literals) {
             if (!l.name.isEmpty())
                 m_byName.insert(l.name, l.text);
@@ -818,16 +817,69 @@ public:
         }
     }
 
-    // The field and cut an expression of C++ gives, following a variable
-    // once to what it was given.
-    std::optional<Traced> trace(const QString &whole, int hops = 1) const
+    // Every field an expression reads by name, in order: (dataset, field).
+    static QList<std::pair<QString, QString>> readsIn(const QString &expr, const QHash<QString, QString> &readers)
+    {
+        static const QRegularExpression member(
+            uR"re((\w+)\s*(?:->|\.)\s*(?:FieldByName|value|Field)\s*\(\s*(?:QStringLiteral\s*\(\s*|u)?"(\w+)")re"_s);
+        static const QRegularExpression helper(
+            uR"re(\b(?:field|text|str|value|valueOf|columnText|textOf|shownValue)\s*\(\s*\*?(\w+)\s*,\s*(?:QStringLiteral\s*\(\s*|u)?"(\w+)")re"_s);
+        QList<std::pair<qsizetype, std::pair<QString, QString>>> found;
+        for (const QRegularExpression *re : {&member, &helper}) {
+            auto it = re->globalMatch(expr);
+            while (it.hasNext()) {
+                const auto m = it.next();
+                found.append({m.capturedStart(), {m.captured(1), m.captured(2).toLower()}});
+            }
+        }
+        for (auto r = readers.cbegin(); r != readers.cend(); ++r) {
+            const QRegularExpression call(u"\\b"_s + QRegularExpression::escape(r.key())
+                                          + uR"re(\s*\(\s*(?:QString::fromLatin1\s*\(\s*|QStringLiteral\s*\(\s*|u)?"(\w+)")re"_s);
+            auto it = call.globalMatch(expr);
+            while (it.hasNext()) {
+                const auto m = it.next();
+                found.append({m.capturedStart(), {r.value(), m.captured(1).toLower()}});
+            }
+        }
+        std::sort(found.begin(), found.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        QList<std::pair<QString, QString>> reads;
+        for (const auto &[at, read] : found)
+            reads << read;
+        return reads;
+    }
+
+    // The lambdas that read a row by name, as defined before `at`: the
+    // last of each name.
+    QHash<QString, QString> readersAt(qsizetype at) const
+    {
+        QHash<QString, QString> readers;
+        for (const Reader &r : m_readers)
+            if (r.at < at)
+                readers.insert(r.name, r.dataset);
+        return readers;
+    }
+
+    // The field and cut an expression of C++ at `at` gives, following a
+    // variable once to what it was given.
+    std::optional<Traced> trace(const QString &whole, qsizetype at, int hops = 1) const
     {
         const QString expr = givenPart(whole);
-        if (const auto read = fieldReadIn(expr))
-            return Traced{read->first, read->second, cutIn(expr), addedChars(expr)};
+        const QHash<QString, QString> readers = readersAt(at);
+        const QList<std::pair<QString, QString>> reads = readsIn(expr, readers);
+        if (!reads.isEmpty()) {
+            Traced traced{reads.first().first, reads.first().second, cutIn(expr), addedChars(expr, readers.keys())};
+            // The other fields a concatenation joins to the first.
+            const bool joined = expr.contains(u'+') || expr.contains(u".arg(");
+            for (qsizetype i = 1; joined && i < reads.size(); ++i)
+                traced.added += fieldWidth(Traced{reads[i].first, reads[i].second, {}, 0}).chars;
+            return traced;
+        }
         if (hops == 0)
             return std::nullopt;
-        static const QRegularExpression variable(uR"re(^\s*(?:textOrNull\s*\(\s*)?([A-Za-z_]\w*)\b)re"_s);
+        // A variable, or a conversion of it; not a member of a structure,
+        // which each of its members fills from something else.
+        static const QRegularExpression variable(
+            uR"re(^\s*(?:textOrNull\s*\(\s*)?([A-Za-z_]\w*)\b(?!\s*(?:\.|->)\s*(?!trimmed|toString|toUpper|simplified|left|AsString)\w))re"_s);
         const auto v = variable.match(expr);
         if (!v.hasMatch())
             return std::nullopt;
@@ -842,10 +894,10 @@ public:
             const auto g = it.next();
             const qsizetype b = g.capturedEnd();
             const QString rhs = m_file.text.mid(b, expressionEnd(m_file.text, b) - b);
-            if (auto traced = trace(rhs, hops - 1)) {
+            if (auto traced = trace(rhs, b, hops - 1)) {
                 if (!traced->cut)
                     traced->cut = cutIn(expr);
-                traced->added += addedChars(expr);
+                traced->added += addedChars(expr, readers.keys());
                 return traced;
             }
         }
@@ -896,9 +948,9 @@ public:
 
     // Every expression bound to `param` where the statement named `constant`
     // runs: {"param", EXPR} in the call, or bind("param", EXPR) in the file.
-    QList<std::pair<int, QString>> bindsOf(const QString &constant, const QString &param) const
+    QList<std::pair<qsizetype, QString>> bindsOf(const QString &constant, const QString &param) const
     {
-        QList<std::pair<int, QString>> found;
+        QList<std::pair<qsizetype, QString>> found;
         const QString &text = m_file.text;
         const QRegularExpression use(u"\\b"_s + QRegularExpression::escape(constant) + u"\\b"_s);
         const QRegularExpression pair(uR"re(\{\s*(?:QStringLiteral\s*\(\s*|u)?")re"_s
@@ -915,7 +967,7 @@ public:
                 const auto m = p.next();
                 const qsizetype b = m.capturedEnd();
                 const qsizetype at = u.capturedEnd() + b;
-                found.append({lineAt(at), call.mid(b, expressionEnd(call, b) - b)});
+                found.append({at, call.mid(b, expressionEnd(call, b) - b)});
             }
         }
         const QRegularExpression bind(uR"re(\bbind\s*\(\s*(?:QStringLiteral\s*\(\s*|u)?")re"_s
@@ -924,7 +976,7 @@ public:
             auto b = bind.globalMatch(text);
             while (b.hasNext()) {
                 const auto m = b.next();
-                found.append({lineAt(m.capturedEnd()),
+                found.append({m.capturedEnd(),
                               text.mid(m.capturedEnd(), expressionEnd(text, m.capturedEnd()) - m.capturedEnd())});
             }
         }
@@ -945,6 +997,13 @@ public:
     const SourceFile &m_file;
     QHash<QString, QString> m_byName;
     QList<QHash<QString, Width>> m_selects;
+    struct Reader
+    {
+        qsizetype at;
+        QString name;    // the lambda
+        QString dataset; // the row it reads by name
+    };
+    QList<Reader> m_readers;
 };
 
 // What reaches the column: the field with what C++ adds, then its cut.
@@ -987,7 +1046,7 @@ void datasetCopies(const FileTracer &tracer, const SourceFile &file, QList<Copy>
             continue;
         const qsizetype b = m.capturedEnd();
         const QString expr = file.text.mid(b, expressionEnd(file.text, b) - b);
-        const auto traced = tracer.trace(expr);
+        const auto traced = tracer.trace(expr, b);
         if (!traced)
             continue;
         const Width w = tracer.fieldWidth(*traced);
@@ -1023,7 +1082,7 @@ void invoiceMapCopies(const FileTracer &tracer, const SourceFile &file, QList<Co
             continue;
         const qsizetype b = m.capturedEnd();
         const QString expr = file.text.mid(b, expressionEnd(file.text, b) - b);
-        const auto traced = tracer.trace(expr);
+        const auto traced = tracer.trace(expr, b);
         if (!traced)
             continue;
         const Width w = tracer.fieldWidth(*traced);
@@ -1050,15 +1109,15 @@ QList<Copy> copiesIn(const Analyzer &analyzer, const QList<SourceFile> &files)
                 if (literal.name.isEmpty())
                     continue;
                 for (const QString &param : target.value.params) {
-                    for (const auto &[line, expr] : tracer.bindsOf(literal.name, param)) {
-                        const auto traced = tracer.trace(expr);
+                    for (const auto &[at, expr] : tracer.bindsOf(literal.name, param)) {
+                        const auto traced = tracer.trace(expr, at);
                         if (!traced)
                             continue;
                         const Width w = tracer.fieldWidth(*traced);
                         if (w.chars == 0)
                             continue;
                         const int given = givenWidth(*traced, w);
-                        addCopy(out, {file.path, line, name + u" :"_s + param, target.column, target.width,
+                        addCopy(out, {file.path, tracer.lineAt(at), name + u" :"_s + param, target.column, target.width,
                                       w.from, given});
                     }
                 }

@@ -110,7 +110,7 @@ void TestTextosCopiados::copiesInAStatement()
 }
 
 // A value read by name and bound into a write is traced to its column:
-// straight from the row, through a variable, through a dataset's field.
+// straight from the row, through a variable, into a dataset's field.
 void TestTextosCopiados::copiesThroughABoundValue()
 {
     const QString source = uR"cpp(
@@ -132,11 +132,24 @@ void copy(qint64 chave)
     qryNota = dataset(u"qryNota"_s, QString::fromLatin1(kNote));
     qryNota->FieldByName(u"obs"_s).setValue(supplier->FieldByName(u"fornecedor"_s).AsString().left(80));
 }
+
+constexpr auto kCustomer = "select endereco, numero from cadcliente where codcli = :codcli";
+
+void fromCustomer(const Driver &driver)
+{
+    const auto customer = platform::sql::rows(kCustomer, {{"codcli", 1}});
+    const auto take = [&](const char *column) { return customer->FieldByName(QString::fromLatin1(column)).AsString(); };
+    qryNota->FieldByName(u"EnderecoTrasportador"_s).setValue(take("endereco") + u", "_s + take("numero"));
+    qryNota->FieldByName(u"Transportador"_s).setValue(driver.name);
+}
 )cpp"_s;
     const auto copies = copiedtexts::copiesIn(*m_analyzer, {copiedtexts::parseSource(u"x.cpp"_s, source)});
+    // A lambda reading its row by the name it is given; two fields joined
+    // with a separator; a member of a structure is not followed.
     QCOMPARE(described(copies), (QStringList{u"nfentradas.transportador (50) <- cadfornec.fornecedor (90)"_s,
                                              u"nfentradas.cidadetransportador (40) <- cadfornec.cidade (30)"_s,
-                                             u"nfentradas.obs (100) <- cadfornec.fornecedor (80)"_s}));
+                                             u"nfentradas.obs (100) <- cadfornec.fornecedor (80)"_s,
+                                             u"nfentradas.enderecotrasportador (50) <- cadcliente.endereco (60)"_s}));
 }
 
 void TestTextosCopiados::everyCopyFitsItsColumn()

@@ -263,10 +263,20 @@ void TestCadastrosCheios::documentosComCadastrosCheios()
     const QVariant invoice = tests::scalar(u"select numtranssaida from nfsaidas where numped = ?"_s, {numped});
     QVERIFY(!invoice.isNull());
 
-    // Its NF-e file, the full driver its carrier.
+    // Its NF-e file: the customer its carrier, then the full driver.
     {
         TfrmGeradorArqNFe nfe(window.get());
         nfe.show();
+        QVERIFY(nfe.qryListagem->Locate(u"numtranssaida"_s, invoice));
+        nfe.AlterarDadosTransportadora1Click();
+        nfe.UsardadosdoCliente1Click();
+        nfe.btnFecharClick();
+        QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+        QCOMPARE(value(u"select concat_ws('|', n.Transportador = left(c.cliente, 50), "
+                       u"n.EnderecoTrasportador = left(concat(c.endereco, ', ', c.numero), 50)) "
+                       u"from nfsaidas n join cadcliente c on c.codcli = n.codcli where n.numtranssaida = ?"_s,
+                       {invoice}),
+                 u"1|1"_s);
         QVERIFY(nfe.qryListagem->Locate(u"numtranssaida"_s, invoice));
         nfe.AlterarDadosTransportadora1Click();
         tests::dialogs().answer(Button::Yes);
