@@ -1030,6 +1030,20 @@ void addCopy(QList<Copy> &out, const Copy &copy)
     out.append(copy);
 }
 
+// The copy the C++ expression at `at` makes into `target` (table.column of
+// `targetWidth`), when it gives a field read by name.
+void addTracedCopy(const FileTracer &tracer, const SourceFile &file, qsizetype at, const QString &expr,
+                   const QString &statement, const QString &target, int targetWidth, QList<Copy> &out)
+{
+    const auto traced = tracer.trace(expr, at);
+    if (!traced)
+        return;
+    const Width w = tracer.fieldWidth(*traced);
+    if (w.chars == 0)
+        return;
+    addCopy(out, {file.path, tracer.lineAt(at), statement, target, targetWidth, w.from, givenWidth(*traced, w)});
+}
+
 // A field of one row set from another's: `target->FieldByName("t").setValue(EXPR)`.
 void datasetCopies(const FileTracer &tracer, const SourceFile &file, QList<Copy> &out)
 {
@@ -1045,16 +1059,9 @@ void datasetCopies(const FileTracer &tracer, const SourceFile &file, QList<Copy>
         if (targetWidth == 0)
             continue;
         const qsizetype b = m.capturedEnd();
-        const QString expr = file.text.mid(b, expressionEnd(file.text, b) - b);
-        const auto traced = tracer.trace(expr, b);
-        if (!traced)
-            continue;
-        const Width w = tracer.fieldWidth(*traced);
-        if (w.chars == 0)
-            continue;
-        const int given = givenWidth(*traced, w);
-        addCopy(out, {file.path, tracer.lineAt(b), m.captured(1) + u"->"_s + m.captured(2),
-                      table + u'.' + m.captured(2).toLower(), targetWidth, w.from, given});
+        addTracedCopy(tracer, file, b, file.text.mid(b, expressionEnd(file.text, b) - b),
+                      m.captured(1) + u"->"_s + m.captured(2), table + u'.' + m.captured(2).toLower(), targetWidth,
+                      out);
     }
 }
 
@@ -1081,15 +1088,8 @@ void invoiceMapCopies(const FileTracer &tracer, const SourceFile &file, QList<Co
         if (targetWidth == 0)
             continue;
         const qsizetype b = m.capturedEnd();
-        const QString expr = file.text.mid(b, expressionEnd(file.text, b) - b);
-        const auto traced = tracer.trace(expr, b);
-        if (!traced)
-            continue;
-        const Width w = tracer.fieldWidth(*traced);
-        if (w.chars == 0)
-            continue;
-        const int given = givenWidth(*traced, w);
-        addCopy(out, {file.path, tracer.lineAt(b), u"InvoiceDraft"_s, target, targetWidth, w.from, given});
+        addTracedCopy(tracer, file, b, file.text.mid(b, expressionEnd(file.text, b) - b), u"InvoiceDraft"_s, target,
+                      targetWidth, out);
     }
 }
 
@@ -1109,17 +1109,9 @@ QList<Copy> copiesIn(const Analyzer &analyzer, const QList<SourceFile> &files)
                 if (literal.name.isEmpty())
                     continue;
                 for (const QString &param : target.value.params) {
-                    for (const auto &[at, expr] : tracer.bindsOf(literal.name, param)) {
-                        const auto traced = tracer.trace(expr, at);
-                        if (!traced)
-                            continue;
-                        const Width w = tracer.fieldWidth(*traced);
-                        if (w.chars == 0)
-                            continue;
-                        const int given = givenWidth(*traced, w);
-                        addCopy(out, {file.path, tracer.lineAt(at), name + u" :"_s + param, target.column, target.width,
-                                      w.from, given});
-                    }
+                    for (const auto &[at, expr] : tracer.bindsOf(literal.name, param))
+                        addTracedCopy(tracer, file, at, expr, name + u" :"_s + param, target.column, target.width,
+                                      out);
                 }
             }
         }

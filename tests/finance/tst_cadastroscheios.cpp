@@ -89,8 +89,10 @@ QString value(const QString &sql, const QVariantList &values = {})
     return tests::scalar(sql, values).toString();
 }
 
-// A sales order of the full customer, two of the product paid in cash.
-qint64 orderOf(QWidget *owner, const QString &reference)
+// A sales order of the full customer for two of the product, its
+// installments as `plan` types them (none: the cash desk takes the payment).
+qint64 orderOf(QWidget *owner, const QString &reference,
+               const std::function<void(TfrmParcelasPedido &)> &plan = {})
 {
     TfrmVendasNQ order(owner);
     order.show();
@@ -105,13 +107,16 @@ qint64 orderOf(QWidget *owner, const QString &reference)
     order.edtQtExit();
     order.edtDescExit();
     order.sbInserirClick();
-    tests::dialogs().onModal(u"TfrmParcelasPedido"_s, [](QDialog *d) {
-        static_cast<TfrmParcelasPedido *>(d)->SpeedButton1Click();
+    tests::dialogs().onModal(u"TfrmParcelasPedido"_s, [&plan](QDialog *d) {
+        auto &window = *static_cast<TfrmParcelasPedido *>(d);
+        if (plan)
+            plan(window);
+        window.SpeedButton1Click();
         return 0;
     });
     tests::dialogs().onModal(u"platform::PrintPreview"_s, [](QDialog *) { return 0; });
     order.sbSalvarClick();
-    tests::dialogs().take();
+    [] { QCOMPARE(shelltest::takeBoxes().size(), 0); }();
     return order.currentOrder();
 }
 
@@ -180,43 +185,20 @@ void TestCadastrosCheios::documentosComCadastrosCheios()
     QVERIFY(!entry.isNull());
 
     // The sales order of the full customer, its installments planned.
-    qint64 numped = 0;
-    {
-        TfrmVendasNQ order(window.get());
-        order.show();
-        order.sbNovo->click();
-        tests::dialogs().take();
-        type(order.dbedtCodCli, u"2"_s);
-        order.dbedtCodCliExit();
-        type(order.edtCodProd, ring);
-        order.edtCodProdExit();
-        order.edtQtEnter();
-        type(order.edtQt, u"2"_s);
-        order.edtQtExit();
-        order.edtDescExit();
-        order.sbInserirClick();
-        numped = order.currentOrder();
-        QVERIFY(numped > 0);
-        tests::dialogs().onModal(u"TfrmParcelasPedido"_s, [](QDialog *d) {
-            auto &plan = *static_cast<TfrmParcelasPedido *>(d);
-            const auto add = [&plan](const QString &species, const QDate &due, const QString &value) {
-                plan.DBLookupComboBox1MouseActivate();
-                chooseItem(plan.DBLookupComboBox1, species);
-                plan.DBLookupComboBox1CloseUp();
-                plan.edtVencimento->setDate(due);
-                type(plan.edtValor, value);
-                plan.Button1Click();
-            };
-            add(u"DINHEIRO"_s, QDate(2026, 3, 16), u"30,00"_s);
-            add(u"CHEQUE"_s, QDate(2026, 4, 16), u"40,00"_s);
-            add(u"DUPLICATA SIMPLES"_s, QDate(2026, 3, 16), u"20,00"_s);
-            plan.SpeedButton1Click();
-            return 0;
-        });
-        tests::dialogs().onModal(u"platform::PrintPreview"_s, [](QDialog *) { return 0; });
-        order.sbSalvarClick();
-        QCOMPARE(shelltest::takeBoxes().size(), 0);
-    }
+    const qint64 numped = orderOf(window.get(), ring, [](TfrmParcelasPedido &plan) {
+        const auto add = [&plan](const QString &species, const QDate &due, const QString &value) {
+            plan.DBLookupComboBox1MouseActivate();
+            chooseItem(plan.DBLookupComboBox1, species);
+            plan.DBLookupComboBox1CloseUp();
+            plan.edtVencimento->setDate(due);
+            type(plan.edtValor, value);
+            plan.Button1Click();
+        };
+        add(u"DINHEIRO"_s, QDate(2026, 3, 16), u"30,00"_s);
+        add(u"CHEQUE"_s, QDate(2026, 4, 16), u"40,00"_s);
+        add(u"DUPLICATA SIMPLES"_s, QDate(2026, 3, 16), u"20,00"_s);
+    });
+    QVERIFY(numped > 0);
     QCOMPARE(value(u"select count(*) from cadformapag where numped = ?"_s, {numped}), u"3"_s);
 
     // Billed and split at the cash desk, a cheque's number filling its field.
