@@ -217,13 +217,14 @@ constexpr auto kPointsSpent = R"(
 insert into aprcred (Data, Hora, Usuario, CodUsur, CodCli, Pontos)
 values (:hoje, :agora, :login, :codusur, :codcli, :pontos))";
 
+// The part's cheque number, of 20 characters, goes into the title's 15.
 constexpr auto kPartTitle = R"(
 insert into contasreceber (numped, codcli, parcela, vlliq, dtfaturamento, acertado, dtvencimento,
                            txadministrativa, moeda, moedaorig, lote, codusur, nomeusur,
                            numerodocumento, autorizacao, numcheque, numbanco, VLCOMISSAO,
                            PERCCOMISS, CodVendedor, codbanco, codcaixa, NumPedOrig)
 values (:numped, :codcli, :parcela, :valor, current_date, 'S', :vencimento, :taxa, :moeda, :moeda, '0',
-        :codusur, :login, :documento, :autorizacao, :numcheque, :numbanco, :vlcomissao,
+        :codusur, :login, :documento, :autorizacao, left(:numcheque, 15), :numbanco, :vlcomissao,
         :perccomiss, :vendedor, :caixa, :caixa, :numped))";
 
 // By the order's key: left to itself the server may take the index of the
