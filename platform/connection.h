@@ -194,7 +194,9 @@ enum class Isolation { AsConnection, ReadCommitted };
 // work: nothing written when the connection went before the commit (the
 // server undoes a transaction whose connection is gone), perhaps written
 // when it went with the commit or with a change sent on its own, whose
-// answer never came.
+// answer never came. After an action's commit the reads that follow it say
+// the work is kept (one is run again, unseen, on a new connection); a
+// change or a transaction after it is new work, told of on its own.
 //
 // A node of a database cluster (Galera) serves the program only while it is
 // in step with the others: a node still catching up after a restart, or cut
@@ -296,6 +298,13 @@ public:
     // first; they are dropped when the commit succeeds. At once never: with
     // no transaction open the step is dropped.
     void whenTransactionFails(std::function<void()> step);
+
+    // The action is over and the program waits for the user's next: a
+    // failure from here on is no longer told as following the last commit
+    // ("…ela está gravada…"). The event loop says so itself whenever it
+    // waits at the level that commit was made at; whatever drives the
+    // windows without waiting in one (a benchmark's clerk) says so here.
+    void waitsForUser();
 
     // While armed, the next outermost transaction that meets a conflict at
     // any of its statements, its commit included, throws TransactionConflict
