@@ -359,7 +359,7 @@ bool TfrmParcelamentoCaixa::writeParts()
          .value = m_order.value, .quoteConversion = m_order.quoteConversion});
     switch (result.outcome) {
     case cashdesk::SplitOutcome::PendingGone:
-        platform::Warn(this, cashdesk::kSplitByAnother, platform::titles::Atencao);
+        platform::Warn(this, result.gone, platform::titles::Atencao);
         return true;
     case cashdesk::SplitOutcome::PendingChanged:
         platform::Warn(this, cashdesk::pendingChangedMessage(m_order.value, result.pending), platform::titles::Atencao);

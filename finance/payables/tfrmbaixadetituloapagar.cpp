@@ -85,10 +85,13 @@ void TfrmBaixaDeTituloAPagar::createControls()
     tblContasAPagar->setUpdateTable(QStringLiteral("contaspagar"), QStringLiteral("coddebito"));
     tblContasAPagar->setAutoEdit(false);
     // A title paid with cheques hands them over in the settlement's own
-    // transaction: both are written, or neither.
-    tblContasAPagar->BeforePost = [this](platform::Query &) {
+    // transaction: both are written, or neither. Paid otherwise, the lines a
+    // cheque payment left under it paid nothing.
+    tblContasAPagar->BeforePost = [this](platform::Query &title) {
         if (m_chequeHandOver)
             m_chequeHandOver();
+        else
+            finance::dropLinesPayingNothing(title.FieldByName(QStringLiteral("coddebito")).AsInteger());
         return true;
     };
     for (const char *field : {"valor", "vlpago", "vldesconto", "vljuros"})

@@ -100,8 +100,10 @@ void TfrmParcelasPedido::layOut()
         HBox{VBox{u"Parcela", edtParcela}, VBox{u"Qt. Dias:", edtQtDias},
              VBox{u"Moeda", DBLookupComboBox1}, VBox{u"Vencimento", edtVencimento},
              VBox{u"Valor", edtValor}, edtDocumento, edtAutorizacao,
-             // The document fields stay hidden, and so does any caption of theirs.
-             edtNumCheque, edtNumBanco, VBox{Stretch{}, Button1}, Stretch{}},
+             // The document fields stay hidden; of their captions only the
+             // cheque number's shows.
+             edtNumCheque, edtNumBanco, VBox{label("lblNumCheque", QStringLiteral("Nº Cheque:")), Stretch{}},
+             VBox{Stretch{}, Button1}, Stretch{}},
         Item(DBGrid1),
         HBox{Stretch{},
              Form{{u"Valor das Parcelas:", lblValorParcelas, u"Qtde de Parcelas.:", lblQtdeParcelas,

@@ -1467,8 +1467,10 @@ void TfrmVendaDeProdutos::openRelease(QStringView window)
     line.perlucro = m_profit.perlucro;
     line.vllucroreal = m_profit.vllucroreal;
     line.perlucroreal = m_profit.perlucroreal;
-    platform::OpenWindowWith(window, this, line);
-    rgTipoPedido->setEnabled(false);
+    // Only a line released into the order fixes the sale's type; refused,
+    // the type can still be chosen.
+    if (platform::OpenWindowWith(window, this, line) == QDialog::Accepted)
+        rgTipoPedido->setEnabled(false);
     reopenLists();
 }
 

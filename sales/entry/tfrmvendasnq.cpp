@@ -845,8 +845,12 @@ TfrmVendasNQ::SaveOutcome TfrmVendasNQ::writeSave()
     ordersave::settleStock(m_numped, codcli, parameter("VerEstoque") == QStringLiteral("S"));
     if (order.billed)
         ordersave::writeBilledTitle(order.pendingTitle, net);
-    // The typed customer, salesperson and gold price; a row changed by
-    // another workstation meanwhile stops the Save here.
+    // The typed customer, salesperson, gold price and observation (typed
+    // after the last line, the line's own write has not stored it); a row
+    // changed by another workstation meanwhile stops the Save here.
+    platform::Field &observation = tblPedido->FieldByName(QStringLiteral("obs1"));
+    if (observation.AsString() != Memo1->toPlainText())
+        observation.setValue(Memo1->toPlainText());
     if (!tblPedido->Post())
         return SaveOutcome::Refused;
     transaction.commit();

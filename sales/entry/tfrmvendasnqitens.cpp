@@ -426,9 +426,13 @@ void TfrmVendasNQ::RadioGroup1Click()
 void TfrmVendasNQ::edtQtEnter()
 {
     openProduct(kProductOfLine, {{"referencia", edtCodProd->text()}});
-    edtIndiceGr->setText(shown(QStringLiteral("#0.000"),
-                               haveProduct() ? qryProduto->FieldByName(QStringLiteral("indouro")).AsMoney()
-                                             : Money()));
+    const Money index =
+        haveProduct() ? qryProduto->FieldByName(QStringLiteral("indouro")).AsMoney() : Money();
+    // A line in change whose product has no gram index was priced by the
+    // index typed on it: that index stays, or the chain's total would be 0.
+    if (!m_codItem.isEmpty() && index.isZero())
+        return;
+    edtIndiceGr->setText(shown(QStringLiteral("#0.000"), index));
 }
 
 void TfrmVendasNQ::edtQtExit()

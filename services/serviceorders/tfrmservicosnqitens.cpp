@@ -354,8 +354,12 @@ void TfrmServicosNQ::edtCodProdChange()
     edtKgSaida->setText(kWeightZero);
     edtTotal->setText(kWeightZero);
     if (haveProduct()) {
-        edtBanho->setText(platform::FloatToStr(productNumber("indbanho")));
-        edtMObra->setText(platform::FloatToStr(productNumber("indmaodeobra")));
+        const Money bath = productNumber("indbanho");
+        const Money labour = productNumber("indmaodeobra");
+        edtBanho->setText(platform::FloatToStr(bath));
+        edtMObra->setText(platform::FloatToStr(labour));
+        // The price of a gram follows at once, until the product is left.
+        edtUnGr->setText(platform::FloatToStr((bath + labour) * goldValue()));
     }
 }
 

@@ -10,6 +10,7 @@
 #include "platform/radiogroup.h"
 #include "platform/data/datasetmodel.h"
 #include "platform/data/query.h"
+#include "sales/commission/commissionpayout.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -118,6 +119,7 @@ private Q_SLOTS:
     void doisCaixasNoMesmoTitulo();
     void quitacaoParcial_data();
     void quitacaoParcial();
+    void comissaoDoSaldoPagaAoVendedor();
     void parcialRecusado_data();
     void parcialRecusado();
     void parcialDeUsuarioSemFuncionarioRecusado();
@@ -540,6 +542,24 @@ void TestRecebimentoCaixa::quitacaoParcial()
              "16/03/2026 às 10:30:00 por MARIA | Recebimento Parcial de Contas a Receber dia 16/03/2026 às "
              "10:30:00 por MARIA"_s);
     QVERIFY(keys(w).contains(tests::scalar(u"select codrec from contasreceber where CodRecOrig = 2"_s).toString()));
+}
+
+// A title of 100,00 at 10 % for salesperson 5, 30,00 received, then the
+// balance in full: the payout pays the whole 10,00, the balance's 7,00 too.
+void TestRecebimentoCaixa::comissaoDoSaldoPagaAoVendedor()
+{
+    tests::truncate({u"cadfunc"_s, u"contaspagar"_s});
+    tests::exec(u"insert into cadfunc (codfunc, nome, recebecomissao) values (5, 'ANA', 'S')"_s);
+    tests::exec(u"update contasreceber set perccomiss = 10, VLCOMISSAO = 10, CodVendedor = 5 where codrec = 2"_s);
+    const finance::HolderLog log = finance::HolderLog::forEveryUser();
+    const std::optional<qint64> balance =
+        finance::cashdesk::receivePartially(log, 2, platform::Money(30));
+    QVERIFY(balance);
+    QCOMPARE(finance::cashdesk::receiveInFull(log, *balance, u"2"_s), finance::cashdesk::ReceiptOutcome::Received);
+    QCOMPARE(tests::scalar(u"select CodVendedor from contasreceber where codrec = ?"_s, {*balance}).toInt(), 5);
+    const std::optional<platform::Money> paid =
+        sales::payCommission({.codfunc = 5, .nome = u"ANA"_s}, {QDate(2026, 3, 1), QDate(2026, 3, 16)}, 9);
+    QCOMPARE(paid, std::optional<platform::Money>(platform::Money(10)));
 }
 
 // Nothing is received: a duplicata or a cheque, or a value that is not a
