@@ -907,41 +907,43 @@ StatementResult Connection::executeOnce(const QString &sql, const QVariantList &
     const bool ownWrite = m_transactionDepth == 0 && !changesNothing(sql);
     if (ownWrite)
         newWork(this);
-    const auto send = [&]() -> StatementResult {
-        if (onStatement)
-            onStatement(sql, values);
-        if (serverLeftTransaction(*this))
-            failConflict(kLeftTransaction, shown.isEmpty() ? sql : shown, 1213);
-        if (m_transactionDepth > 0 && !changesNothing(sql))
-            stateOf(this).wrote = true;
-        const bool plain = values.isEmpty();
-        if (plain && (!mayPrepare(sql) || m_textOnly.contains(sql)))
-            return executeText(sql, shown);
-        PreparedStatement *statement = prepared(sql, plain);
-        if (!statement) {
-            if (m_textOnly.size() >= kMaxTextOnly)
-                m_textOnly.clear();
-            m_textOnly.insert(sql);
-            return executeText(sql, shown);
-        }
-        StatementResult result;
-        if (!statement->execute(values, result)) {
-            if (!statement->stale())
-                fail(statement->error(), shown.isEmpty() ? sql : shown);
-            // Only reading its rows failed, so it was a read: prepared anew, it
-            // runs again.
-            m_statements.erase(sql);
-            statement = prepared(sql, false);
-            if (!statement->execute(values, result))
-                fail(statement->error(), shown.isEmpty() ? sql : shown);
-        }
-        if (serverLeftTransaction(*this))
-            failConflict(kLeftTransaction, shown.isEmpty() ? sql : shown, 1213);
-        return result;
-    };
-    StatementResult result = send();
+    StatementResult result = send(sql, values, shown);
     if (ownWrite && changesRows(sql))
         noteSaved(this);
+    return result;
+}
+
+StatementResult Connection::send(const QString &sql, const QVariantList &values, const QString &shown)
+{
+    if (onStatement)
+        onStatement(sql, values);
+    if (serverLeftTransaction(*this))
+        failConflict(kLeftTransaction, shown.isEmpty() ? sql : shown, 1213);
+    if (m_transactionDepth > 0 && !changesNothing(sql))
+        stateOf(this).wrote = true;
+    const bool plain = values.isEmpty();
+    if (plain && (!mayPrepare(sql) || m_textOnly.contains(sql)))
+        return executeText(sql, shown);
+    PreparedStatement *statement = prepared(sql, plain);
+    if (!statement) {
+        if (m_textOnly.size() >= kMaxTextOnly)
+            m_textOnly.clear();
+        m_textOnly.insert(sql);
+        return executeText(sql, shown);
+    }
+    StatementResult result;
+    if (!statement->execute(values, result)) {
+        if (!statement->stale())
+            fail(statement->error(), shown.isEmpty() ? sql : shown);
+        // Only reading its rows failed, so it was a read: prepared anew, it
+        // runs again.
+        m_statements.erase(sql);
+        statement = prepared(sql, false);
+        if (!statement->execute(values, result))
+            fail(statement->error(), shown.isEmpty() ? sql : shown);
+    }
+    if (serverLeftTransaction(*this))
+        failConflict(kLeftTransaction, shown.isEmpty() ? sql : shown, 1213);
     return result;
 }
 

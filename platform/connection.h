@@ -389,6 +389,8 @@ private:
     PreparedStatement *prepared(const QString &sql, bool mayRefuse);
     StatementResult executeText(const QString &sql, const QString &shown);
     StatementResult executeOnce(const QString &sql, const QVariantList &values, const QString &shown);
+    // The statement to the server, as it is.
+    StatementResult send(const QString &sql, const QVariantList &values, const QString &shown);
 
     std::unordered_map<QString, std::unique_ptr<PreparedStatement>> m_statements; // by SQL text
     QSet<QString> m_textOnly; // texts without values the server would not prepare

@@ -15,27 +15,15 @@ namespace orders {
 
 namespace {
 
-// The user's empty headers, read without a lock, the way to them led by the
-// customer (none): at most a few rows.
-constexpr auto kEmptyOfUser = R"(
+// The user's unbilled orders of those screens without a customer, read
+// without a lock, the way to them led by the customer (none): at most a few
+// rows, each then locked and read again.
+constexpr auto kWithoutCustomer = R"(
 select numped
 from pedido
 where (codcli = 0 or codcli is null)
-  and tipopedido in ('V', 'O', 'S')
   and codusur = :codusur
-  and usuariodig = :usuariodig
-  and dtfatura is null)";
-
-// Those of the headers named that look empty, read without a lock: the
-// others are not locked for nothing.
-constexpr auto kStillEmpty = R"(
-select numped
-from pedido
-where numped in (:chaves)
-  and (codcli = 0 or codcli is null)
   and tipopedido in ('V', 'O', 'S')
-  and codusur = :codusur
-  and usuariodig = :usuariodig
   and dtfatura is null)";
 
 // Locked and read again before it goes.
@@ -79,14 +67,6 @@ void giveBack(const QList<qint64> &numbers)
     }
 }
 
-QList<qint64> numbersOf(platform::Query &rows)
-{
-    QList<qint64> numbers;
-    for (rows.First(); !rows.Eof(); rows.Next())
-        numbers << rows.fieldAt(0).AsInteger();
-    return numbers;
-}
-
 // Each of `candidates` that is still an empty header of the user goes.
 void removeEmpty(const QList<qint64> &candidates, platform::Connection *connection)
 {
@@ -106,22 +86,17 @@ void removeEmpty(const QList<qint64> &candidates, platform::Connection *connecti
     });
 }
 
-// The headers of this run that still look empty, and with `ofUser` every
-// other the user left so.
+// The headers this run left, and with `ofUser` every other the user left
+// without a customer.
 void removeLeft(bool ofUser, platform::Connection *connection)
 {
     const QList<qint64> left = takeLeft();
     try {
-        QList<qint64> candidates;
-        if (!left.isEmpty()) {
-            const auto rows = platform::sql::selectWithKeys(
-                kStillEmpty, left, {{"codusur", CurrentUserCode}, {"usuariodig", CurrentLogin}}, connection);
-            candidates = numbersOf(*rows);
-        }
+        QList<qint64> candidates = left;
         if (ofUser) {
-            const auto rows =
-                platform::sql::rows(kEmptyOfUser, {{"codusur", CurrentUserCode}, {"usuariodig", CurrentLogin}}, connection);
-            for (qint64 numped : numbersOf(*rows)) {
+            const auto rows = platform::sql::rows(kWithoutCustomer, {{"codusur", CurrentUserCode}}, connection);
+            for (rows->First(); !rows->Eof(); rows->Next()) {
+                const qint64 numped = rows->fieldAt(0).AsInteger();
                 if (!candidates.contains(numped))
                     candidates << numped;
             }
