@@ -26,6 +26,15 @@ where (codcli = 0 or codcli is null)
   and tipopedido in ('V', 'O', 'S')
   and dtfatura is null)";
 
+// Of the headers this run left, those still there without a customer, read
+// without a lock: one whose commit was not kept, or that has a customer,
+// is not locked for nothing.
+constexpr auto kLeftWithoutCustomer = R"(
+select numped
+from pedido
+where numped in (:chaves)
+  and (codcli = 0 or codcli is null))";
+
 // Locked and read again before it goes.
 constexpr auto kLockEmpty = R"(
 select count(*)
@@ -92,15 +101,18 @@ void removeLeft(bool ofUser, platform::Connection *connection)
 {
     const QList<qint64> left = takeLeft();
     try {
-        QList<qint64> candidates = left;
-        if (ofUser) {
-            const auto rows = platform::sql::rows(kWithoutCustomer, {{"codusur", CurrentUserCode}}, connection);
-            for (rows->First(); !rows->Eof(); rows->Next()) {
-                const qint64 numped = rows->fieldAt(0).AsInteger();
+        QList<qint64> candidates;
+        const auto add = [&candidates](platform::Query &rows) {
+            for (rows.First(); !rows.Eof(); rows.Next()) {
+                const qint64 numped = rows.fieldAt(0).AsInteger();
                 if (!candidates.contains(numped))
                     candidates << numped;
             }
-        }
+        };
+        if (!left.isEmpty())
+            add(*platform::sql::selectWithKeys(kLeftWithoutCustomer, left, {}, connection));
+        if (ofUser)
+            add(*platform::sql::rows(kWithoutCustomer, {{"codusur", CurrentUserCode}}, connection));
         removeEmpty(candidates, connection);
     } catch (...) {
         giveBack(left);
