@@ -18,6 +18,7 @@
 #include "platform/numbers/format.h"
 #include "platform/print/printjob.h"
 #include "platform/radiogroup.h"
+#include "core/sales/newheaders.h"
 #include "services/orderentry.h"
 #include "services/quotes/quoteprint.h"
 #include "app/screenkeys.h"
@@ -607,7 +608,9 @@ void TfrmOrcamentoNQ::showTotals()
 
 void TfrmOrcamentoNQ::sbNovoClick()
 {
-    dropLostQuote();
+    // The empty headers this run left go first, once the server answers;
+    // refused meanwhile, "Novo" stops with the server's message.
+    orders::removeLeftHeaders();
     m_reopened = false;
     m_titlesRead = false;
     m_overdue = Money();
@@ -654,7 +657,7 @@ void TfrmOrcamentoNQ::sbNovoClick()
         set("codfunc", m_codVendedor.toLongLong());
     // Refused or lost, nothing of the new quote stays in hand: no row
     // waiting without its number, no quote open for lines that have none.
-    services::postNewHeader(tblPedido, m_lostQuote, [this] { setState(State::Idle); });
+    orders::postNewHeader(tblPedido, [this] { setState(State::Idle); });
     m_numped = tblPedido->FieldByName(QStringLiteral("numped")).AsInteger();
     reopen(tblPedido, {{"numped", m_numped}});
     tblPedido->Edit();
@@ -669,19 +672,6 @@ void TfrmOrcamentoNQ::sbNovoClick()
     Memo1->clear();
     edtDesc->setText(QStringLiteral("0,000"));
     dbedtCodCli->setFocus();
-}
-
-// A new quote's header whose commit's answer was lost goes before the next
-// one is made, once the server answers again, when it was kept and is still
-// empty: nothing else would ever remove it (Exit is closed to a quote in
-// hand, and no search lists a quote without lines). Refused meanwhile, "Novo"
-// stops with the server's message and tries again the next time.
-void TfrmOrcamentoNQ::dropLostQuote()
-{
-    if (m_lostQuote == 0)
-        return;
-    services::dropLostHeader(m_lostQuote, QStringLiteral("O"));
-    m_lostQuote = 0;
 }
 
 // ---------------------------------------------------------------- customer and salesperson
@@ -1048,6 +1038,15 @@ void TfrmOrcamentoNQ::sbSairClick()
         }
     }
     close();
+}
+
+// A new quote left with the window before it got a customer or a line
+// would stay an empty header for good: it goes at the next "Novo", or at
+// its user's next login.
+void TfrmOrcamentoNQ::FormClose()
+{
+    orders::leftBehind(m_numped);
+    TfrmModelo::FormClose();
 }
 
 // ---------------------------------------------------------------- keys

@@ -17,6 +17,7 @@
 #include "platform/numbers/clock.h"
 #include "platform/numbers/format.h"
 #include "platform/print/printjob.h"
+#include "core/sales/newheaders.h"
 #include "services/orderentry.h"
 #include "services/serviceorders/serviceorderprint.h"
 #include "services/serviceorders/serviceorderqueries.h"
@@ -347,7 +348,9 @@ void TfrmServicosNQ::showTotals()
 
 void TfrmServicosNQ::sbNovoClick()
 {
-    dropLostOrder();
+    // The empty headers this run left go first, once the server answers;
+    // refused meanwhile, "Novo" stops with the server's message.
+    orders::removeLeftHeaders();
     m_reopened = false;
     m_overdue = Money();
     reopenParameters();
@@ -383,7 +386,7 @@ void TfrmServicosNQ::sbNovoClick()
     set("dtprevisao", now.date().addDays(15));
     // Refused or lost, nothing of the new order stays in hand: no row
     // waiting without its number, no order open for lines that have none.
-    services::postNewHeader(tblPedido, m_lostOrder, [this] { setState(State::Idle); });
+    orders::postNewHeader(tblPedido, [this] { setState(State::Idle); });
     m_numped = tblPedido->FieldByName(QStringLiteral("numped")).AsInteger();
     reopen(tblPedido, {{"numped", m_numped}});
     tblPedido->Edit();
@@ -397,18 +400,6 @@ void TfrmServicosNQ::sbNovoClick()
     resetEntry();
     dbedtCodCli->setFocus();
     showProductPhoto(Image1, parameter("fotos"));
-}
-
-// A new order's header whose commit's answer was lost goes before the next
-// one is made, once the server answers again, when it was kept and is still
-// empty: nothing else would ever remove it. Refused meanwhile, "Novo" stops
-// with the server's message and tries again the next time.
-void TfrmServicosNQ::dropLostOrder()
-{
-    if (m_lostOrder == 0)
-        return;
-    services::dropLostHeader(m_lostOrder, QStringLiteral("S"));
-    m_lostOrder = 0;
 }
 
 // ---------------------------------------------------------------- customer
@@ -725,6 +716,15 @@ bool TfrmServicosNQ::reloadOrder(const QVariant &numped)
 void TfrmServicosNQ::sbSairClick()
 {
     close();
+}
+
+// A new order left with the window before it got a customer or a line
+// would stay an empty header for good: it goes at the next "Novo", or at
+// its user's next login.
+void TfrmServicosNQ::FormClose()
+{
+    orders::leftBehind(m_numped);
+    TfrmModelo::FormClose();
 }
 
 // ---------------------------------------------------------------- keys

@@ -426,10 +426,12 @@ void TestFaturamento::conexaoPerdidaAoFaturar()
         const QString where = u"antes de: "_s + drop.statement().left(60);
         if (drop.afterCommit()) {
             // A read is read again on a new connection, unasked; a change
-            // sent on its own afterwards (the pending titles tidied) says
-            // the billing is saved.
+            // sent on its own afterwards (the pending titles tidied) is work
+            // of its own, which may or may not have reached the server.
             ++afterCommit;
-            QVERIFY2(shown.isEmpty() || (shown.size() == 1 && shown.first().contains(u"ela está gravada"_s)),
+            const bool read = drop.statement().trimmed().startsWith(u"select"_s, Qt::CaseInsensitive);
+            const QString said = read ? u"ela está gravada"_s : u"pode ter sido gravada ou não"_s;
+            QVERIFY2(shown.isEmpty() || (shown.size() == 1 && shown.first().contains(said)),
                      qPrintable(where + u' ' + shown.join(u'|')));
         } else {
             QCOMPARE(shown.size(), 1);

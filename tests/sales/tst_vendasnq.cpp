@@ -183,6 +183,7 @@ private Q_SLOTS:
     void conexaoPerdidaAoGravar_data();
     void novoPerdidoNaConfirmacaoNaoDeixaCabecalhoVazio_data();
     void novoPerdidoNaConfirmacaoNaoDeixaCabecalhoVazio();
+    void novoDeixadoAoFecharNaoFicaVazio();
     void conexaoPerdidaAoGravar();
     void clienteMostraSeusTitulos_data();
     void clienteMostraSeusTitulos();
@@ -533,9 +534,10 @@ void TestVendasNQ::conexaoPerdidaAoGravar()
 
 void TestVendasNQ::novoPerdidoNaConfirmacaoNaoDeixaCabecalhoVazio_data()
 {
-    QTest::addColumn<bool>("touched");
-    QTest::newRow("cabeçalho vazio: removido") << false;
-    QTest::newRow("cabeçalho que ganhou um cliente: fica") << true;
+    QTest::addColumn<tests::HeaderGains>("gains");
+    QTest::newRow("cabeçalho vazio: removido") << tests::HeaderGains::Nothing;
+    QTest::newRow("cabeçalho que ganhou um cliente: fica") << tests::HeaderGains::Customer;
+    QTest::newRow("cabeçalho que ganhou uma linha: fica") << tests::HeaderGains::Line;
 }
 
 // The new order's commit kept by the server, its answer lost with the server
@@ -545,10 +547,17 @@ void TestVendasNQ::novoPerdidoNaConfirmacaoNaoDeixaCabecalhoVazio_data()
 // and no line) and opens a new order as any.
 void TestVendasNQ::novoPerdidoNaConfirmacaoNaoDeixaCabecalhoVazio()
 {
-    QFETCH(bool, touched);
+    QFETCH(tests::HeaderGains, gains);
     tests::lostNewHeaderIsDropped<TfrmVendasNQ>(
-        touched, [](TfrmVendasNQ &w) -> qint64 { return w.currentOrder(); }, [](TfrmVendasNQ &w) { return onButtons(w); },
+        gains, [](TfrmVendasNQ &w) -> qint64 { return w.currentOrder(); }, [](TfrmVendasNQ &w) { return onButtons(w); },
         names({"sbNovo", "sbPesquisar", "sbSair"}));
+}
+
+// "Novo", then the window closed with nothing typed: the next "Novo" takes
+// the empty header away.
+void TestVendasNQ::novoDeixadoAoFecharNaoFicaVazio()
+{
+    tests::closedNewHeaderIsDropped<TfrmVendasNQ>([](TfrmVendasNQ &w) -> qint64 { return w.currentOrder(); });
 }
 
 void TestVendasNQ::clienteMostraSeusTitulos_data()

@@ -105,6 +105,7 @@ private Q_SLOTS:
     void recusadoUmaVezFeitoUmaVez();
     void novoPerdidoNaConfirmacaoNaoDeixaCabecalhoVazio_data();
     void novoPerdidoNaConfirmacaoNaoDeixaCabecalhoVazio();
+    void novoDeixadoAoFecharNaoFicaVazio();
     void pesquisaPeloMouseGravaAntes();
     void pesquisaComSalvarDesligadoNaoSalva();
     void numerosDaLinhaRecusados_data();
@@ -776,9 +777,10 @@ void TestOrcamento::recusadoUmaVezFeitoUmaVez()
 
 void TestOrcamento::novoPerdidoNaConfirmacaoNaoDeixaCabecalhoVazio_data()
 {
-    QTest::addColumn<bool>("touched");
-    QTest::newRow("cabeçalho vazio: removido") << false;
-    QTest::newRow("cabeçalho que ganhou um cliente: fica") << true;
+    QTest::addColumn<tests::HeaderGains>("gains");
+    QTest::newRow("cabeçalho vazio: removido") << tests::HeaderGains::Nothing;
+    QTest::newRow("cabeçalho que ganhou um cliente: fica") << tests::HeaderGains::Customer;
+    QTest::newRow("cabeçalho que ganhou uma linha: fica") << tests::HeaderGains::Line;
 }
 
 // The new quote's commit kept by the server, its answer lost with the server
@@ -788,10 +790,17 @@ void TestOrcamento::novoPerdidoNaConfirmacaoNaoDeixaCabecalhoVazio_data()
 // and no line) and opens a new quote as any.
 void TestOrcamento::novoPerdidoNaConfirmacaoNaoDeixaCabecalhoVazio()
 {
-    QFETCH(bool, touched);
+    QFETCH(tests::HeaderGains, gains);
     tests::lostNewHeaderIsDropped<TfrmOrcamentoNQ>(
-        touched, [](TfrmOrcamentoNQ &w) -> qint64 { return w.QuoteNumber(); }, [](TfrmOrcamentoNQ &w) { return onButtons(w); },
+        gains, [](TfrmOrcamentoNQ &w) -> qint64 { return w.QuoteNumber(); }, [](TfrmOrcamentoNQ &w) { return onButtons(w); },
         (QStringList{QStringLiteral("sbNovo"), QStringLiteral("sbPesquisar"), QStringLiteral("sbSair")}));
+}
+
+// "Novo", then the window closed with nothing typed: the next "Novo" takes
+// the empty header away.
+void TestOrcamento::novoDeixadoAoFecharNaoFicaVazio()
+{
+    tests::closedNewHeaderIsDropped<TfrmOrcamentoNQ>([](TfrmOrcamentoNQ &w) -> qint64 { return w.QuoteNumber(); });
 }
 
 // A quote reopened for change and the search opened by a click on its

@@ -74,6 +74,7 @@ private Q_SLOTS:
     void recusadoUmaVezFeitoUmaVez();
     void novoPerdidoNaConfirmacaoNaoDeixaCabecalhoVazio_data();
     void novoPerdidoNaConfirmacaoNaoDeixaCabecalhoVazio();
+    void novoDeixadoAoFecharNaoFicaVazio();
     void pesquisaPeloMouseGravaAntes();
     void numerosDaLinhaRecusados_data();
     void numerosDaLinhaRecusados();
@@ -752,9 +753,10 @@ void TestServicos::recusadoUmaVezFeitoUmaVez()
 
 void TestServicos::novoPerdidoNaConfirmacaoNaoDeixaCabecalhoVazio_data()
 {
-    QTest::addColumn<bool>("touched");
-    QTest::newRow("cabeçalho vazio: removido") << false;
-    QTest::newRow("cabeçalho que ganhou um cliente: fica") << true;
+    QTest::addColumn<tests::HeaderGains>("gains");
+    QTest::newRow("cabeçalho vazio: removido") << tests::HeaderGains::Nothing;
+    QTest::newRow("cabeçalho que ganhou um cliente: fica") << tests::HeaderGains::Customer;
+    QTest::newRow("cabeçalho que ganhou uma linha: fica") << tests::HeaderGains::Line;
 }
 
 // The new order's commit kept by the server, its answer lost with the server
@@ -764,10 +766,17 @@ void TestServicos::novoPerdidoNaConfirmacaoNaoDeixaCabecalhoVazio_data()
 // and no line) and opens a new order as any.
 void TestServicos::novoPerdidoNaConfirmacaoNaoDeixaCabecalhoVazio()
 {
-    QFETCH(bool, touched);
+    QFETCH(tests::HeaderGains, gains);
     tests::lostNewHeaderIsDropped<TfrmServicosNQ>(
-        touched, [](TfrmServicosNQ &w) -> qint64 { return w.CurrentServiceOrder(); }, [](TfrmServicosNQ &w) { return onButtons(w); },
+        gains, [](TfrmServicosNQ &w) -> qint64 { return w.CurrentServiceOrder(); }, [](TfrmServicosNQ &w) { return onButtons(w); },
         (QStringList{QStringLiteral("sbNovo"), QStringLiteral("sbPesquisar"), QStringLiteral("sbSair")}));
+}
+
+// "Novo", then the window closed with nothing typed: the next "Novo" takes
+// the empty header away.
+void TestServicos::novoDeixadoAoFecharNaoFicaVazio()
+{
+    tests::closedNewHeaderIsDropped<TfrmServicosNQ>([](TfrmServicosNQ &w) -> qint64 { return w.CurrentServiceOrder(); });
 }
 
 // An order reopened for change, its observation typed, and the search opened
