@@ -17,14 +17,19 @@ namespace {
 
 // The user's unbilled orders of those screens without a customer, read
 // without a lock, the way to them led by the customer (none): at most a few
-// rows, each then locked and read again.
+// rows, each then locked and read again. One started in the last hours is
+// left: the same login may be open at another workstation with that header
+// in hand, its customer typed but not yet stored; a header left by a
+// workstation that stopped goes at a later login.
 constexpr auto kWithoutCustomer = R"(
 select numped
 from pedido
 where (codcli = 0 or codcli is null)
   and codusur = :codusur
   and tipopedido in ('V', 'O', 'S')
-  and dtfatura is null)";
+  and dtfatura is null
+  and (dtpedido is null
+       or timestamp(dtpedido, coalesce(HrPedido, '00:00:00')) < now() - interval 2 hour))";
 
 // Of the headers this run left, those still there without a customer, read
 // without a lock: one whose commit was not kept, or that has a customer,

@@ -38,7 +38,8 @@ void removeLeftHeaders(platform::Connection *connection = nullptr);
 
 // At login: the empty headers of the logged-in user, whichever run left
 // them (a workstation stopped before it could remove its own), with those
-// of this run.
+// of this run; one started in the last two hours stays, as it may be in
+// hand at another workstation where the same user is logged in.
 void removeEmptyHeadersOfUser(platform::Connection *connection = nullptr);
 
 } // namespace orders
