@@ -1,8 +1,9 @@
 // A random walk over every document that moves the stock, under both values
 // of the stock option: receipts updated at their Save or later and
 // cancelled; invoices typed, "notas a negociar" edited, returned in part and
-// cancelled; returns to the supplier; counts, production orders, production
-// sheets, withdrawals; sales orders saved, changed and saved again, billed,
+// cancelled; series D notes; returns to the supplier; counts, production
+// orders, production sheets, withdrawals; sales to employees; sales orders
+// saved, changed and saved again, billed,
 // reversed, cancelled, invoiced and withdrawn, exchanged, returned under
 // warranty, with lines put in and taken out by the order edit window. After
 // every step each product's physical stock is what its documents account
@@ -15,7 +16,9 @@
 // TARVELO_PASSEIO_PASSOS=<steps>; a failure names the seed and the steps.
 #include "tests/stock/stocksequence.h"
 
+#include "fiscal/invoices/seried.h"
 #include "fiscal/invoices/supplierreturn.h"
+#include "sales/entry/employeesale.h"
 #include "sales/entry/productsaleorder.h"
 #include "sales/entry/productsalerules.h"
 #include "sales/entry/tfrmedicaopedidovenda.h"
@@ -118,7 +121,7 @@ public:
     }
 
 private:
-    static constexpr int kKinds = 27;
+    static constexpr int kKinds = 28;
 
     int pick(int n) { return int(m_random.bounded(n)); }
     template<typename T>
@@ -542,6 +545,40 @@ private:
         return u"devolução %1 ao fornecedor de %2x%3"_s.arg(total ? u"total"_s : u"parcial"_s).arg(codprod).arg(qt);
     }
 
+    // A series D note typed from its block and saved: each line takes the
+    // fiscal stock as it is typed, the header is written at the Save.
+    QString seriesD()
+    {
+        const qint64 note = invoicing::seried::create(invoicing::seried::kSerieCupom);
+        const int codprod = pickFrom(QList<int>{1, 2});
+        const double qt = 1 + pick(2);
+        const qint64 numnota = m_nextNote++;
+        WALK_COMPARE(invoicing::seried::addLine(note, {codprod, qt, platform::Money(10), 0, 0, 0, qt * 10,
+                                                       QDate(2026, 3, 16), numnota, u"D"_s, u"5102"_s, 10}),
+                     invoicing::seried::Outcome::Done);
+        WALK_COMPARE(invoicing::seried::saveHeader(note, {.codcli = 10,
+                                                          .dtemissao = QDate(2026, 3, 16),
+                                                          .numnota = numnota,
+                                                          .cfop = u"5102"_s,
+                                                          .vlprod = qt * 10,
+                                                          .vlnota = qt * 10}),
+                     invoicing::seried::Outcome::Done);
+        m_desk.invoice = note;
+        return u"nota série D %1 de %2x%3"_s.arg(numnota).arg(codprod).arg(qt);
+    }
+
+    // A sale to an employee, closed with its voucher: its lines taken as a
+    // sales order's Save takes them.
+    QString employeeSale()
+    {
+        const qint64 numped = employeesale::openOrder();
+        const int codprod = pickFrom(QList<int>{1, 2, 40});
+        const int qt = 1 + pick(2);
+        employeesale::insertLine({numped, 7, codprod, platform::Money(10), platform::Money(qt), platform::Money()});
+        WALK_COMPARE(employeesale::closeOrder(numped, 7, u"MARIA CONTADORA"_s), employeesale::Outcome::Done);
+        return u"venda ao funcionário %1: %2x%3"_s.arg(numped).arg(codprod).arg(qt);
+    }
+
     QString count()
     {
         const int codprod = pickFrom(QList<int>{1, 2, 20, 30, 40, 50});
@@ -644,8 +681,10 @@ private:
             return chance(50) ? supplierReturn() : count();
         case 25:
             return chance(50) ? production() : sheet();
-        default:
+        case 26:
             return withdrawal();
+        default:
+            return chance(50) ? seriesD() : employeeSale();
         }
     }
 
