@@ -159,6 +159,33 @@ struct Desk
     qint64 invoice = 0;
     QHash<int, qint64> orders; // production order of each lot
 
+    // A new entry of supplier 12 on the typing window, of the type at `tipo`
+    // of "Tipo:" (2, a purchase: both figures).
+    void openEntry(const QString &numnota, int tipo = 2)
+    {
+        typing = std::make_unique<TfrmEntMercadoria>();
+        typing->btnNovo->click();
+        type(typing->edtCodFornec, u"12"_s);
+        typing->edtCodFornecExit();
+        type(typing->edtNumNota, numnota);
+        typing->edtNumNotaExit();
+        type(typing->edtSerie, u"1"_s);
+        // The type chosen is written at once, with the header as typed so far.
+        typing->rgTipo->setItemIndex(tipo);
+        Q_EMIT typing->rgTipo->itemClicked(tipo);
+        entry = typing->TransactionNumber();
+    }
+
+    // "Salvar" on the entry typed, with its stock update or without.
+    void saveEntry(bool update)
+    {
+        tests::dialogs().answer(Button::Yes);
+        tests::dialogs().answer(update ? Button::Yes : Button::No);
+        if (update)
+            tests::dialogs().answer(Button::Ok);
+        typing->btnSalvar->click();
+    }
+
     void typeLine(const QString &codprod, const QString &qt, const QString &price)
     {
         typing->edtCodProd->setText(codprod);
@@ -196,11 +223,7 @@ struct Desk
         QCOMPARE(typing->SaleToNegotiate().toLongLong(), invoice);
         entry = typing->TransactionNumber();
         typeLine(codprod, qt, u"10"_s);
-        tests::dialogs().answer(Button::Yes);
-        tests::dialogs().answer(update ? Button::Yes : Button::No);
-        if (update)
-            tests::dialogs().answer(Button::Ok);
-        typing->btnSalvar->click();
+        saveEntry(update);
     }
 
     // An order of customer 10 with its lines, saved as the sales order
@@ -271,24 +294,12 @@ struct Desk
     {
         if (name == u"digita_4") {
             // Purchase (AB) of supplier 12, number 900, typed on this workstation.
-            typing = std::make_unique<TfrmEntMercadoria>();
-            typing->btnNovo->click();
-            type(typing->edtCodFornec, u"12"_s);
-            typing->edtCodFornecExit();
-            type(typing->edtNumNota, u"900"_s);
-            typing->edtNumNotaExit();
-            type(typing->edtSerie, u"1"_s);
-            // The type chosen is written at once, with the header as typed so far.
-            typing->rgTipo->setItemIndex(2);
-            Q_EMIT typing->rgTipo->itemClicked(2);
-            entry = typing->TransactionNumber();
+            openEntry(u"900"_s);
             typeLine(u"1"_s, u"4"_s, u"7"_s);
         } else if (name == u"digita_6") {
             typeLine(u"1"_s, u"6"_s, u"9"_s);
         } else if (name == u"salva_sem_atualizar") {
-            tests::dialogs().answer(Button::Yes);
-            tests::dialogs().answer(Button::No);
-            typing->btnSalvar->click();
+            saveEntry(false);
         } else if (name == u"cancela_digitacao") {
             tests::dialogs().answer(Button::Yes);
             typing->btnCancelar->click();
@@ -321,20 +332,9 @@ struct Desk
         } else if (name == u"balcao_recebido") {
             // Two counters, a fixed asset, bought from supplier 12 and
             // received with the stock update.
-            typing = std::make_unique<TfrmEntMercadoria>();
-            typing->btnNovo->click();
-            type(typing->edtCodFornec, u"12"_s);
-            typing->edtCodFornecExit();
-            type(typing->edtNumNota, u"901"_s);
-            typing->edtNumNotaExit();
-            type(typing->edtSerie, u"1"_s);
-            typing->rgTipo->setItemIndex(2);
-            Q_EMIT typing->rgTipo->itemClicked(2);
+            openEntry(u"901"_s);
             typeLine(u"50"_s, u"2"_s, u"300"_s);
-            tests::dialogs().answer(Button::Yes);
-            tests::dialogs().answer(Button::Yes);
-            tests::dialogs().answer(Button::Ok);
-            typing->btnSalvar->click();
+            saveEntry(true);
         } else if (name == u"balcao_vendido") {
             // One of them sold with a ring, and billed.
             saveOrder(201, {{50, 1}, {1, 1}});

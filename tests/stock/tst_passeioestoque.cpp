@@ -399,18 +399,9 @@ private:
 
     QString receipt()
     {
-        m_desk.typing = std::make_unique<TfrmEntMercadoria>();
-        TfrmEntMercadoria &typing = *m_desk.typing;
-        typing.btnNovo->click();
-        type(typing.edtCodFornec, u"12"_s);
-        typing.edtCodFornecExit();
-        type(typing.edtNumNota, QString::number(m_nextNote++));
-        typing.edtNumNotaExit();
-        type(typing.edtSerie, u"1"_s);
         // 'A', 'B' or 'AB'.
         const int tipo = pick(3);
-        typing.rgTipo->setItemIndex(tipo);
-        Q_EMIT typing.rgTipo->itemClicked(tipo);
+        m_desk.openEntry(QString::number(m_nextNote++), tipo);
         const int lines = 1 + pick(2);
         QStringList typed;
         for (int i = 0; i < lines; ++i) {
@@ -420,11 +411,7 @@ private:
             typed << u"%1x%2"_s.arg(codprod).arg(qt);
         }
         const bool update = chance(60);
-        tests::dialogs().answer(Button::Yes);
-        tests::dialogs().answer(update ? Button::Yes : Button::No);
-        if (update)
-            tests::dialogs().answer(Button::Ok);
-        typing.btnSalvar->click();
+        m_desk.saveEntry(update);
         tests::dialogs().take();
         m_desk.typing.reset();
         return u"entrada tipo %1 %2 %3"_s.arg(tipo).arg(typed.join(u' '), update ? u"atualizada"_s : u"sem atualizar"_s);
