@@ -49,7 +49,7 @@ int fromEnvironment(const char *name, int fallback)
     return ok ? value : fallback;
 }
 
-// The first column of every row, in order.
+// Every row the statement reads, with all its columns.
 QList<QVariantList> rowsOf(const QString &sql, const QVariantList &values = {})
 {
     QSqlQuery query(tests::TestDatabase::connection().database_());
@@ -58,7 +58,7 @@ QList<QVariantList> rowsOf(const QString &sql, const QVariantList &values = {})
         query.addBindValue(value);
     QList<QVariantList> rows;
     if (!query.exec()) {
-        qWarning("%s", qPrintable(query.lastError().text()));
+        QTest::qFail(qPrintable(sql + u": "_s + query.lastError().text()), __FILE__, __LINE__);
         return rows;
     }
     while (query.next()) {
@@ -70,6 +70,7 @@ QList<QVariantList> rowsOf(const QString &sql, const QVariantList &values = {})
     return rows;
 }
 
+// The keys a statement reads as its column k, in order.
 QList<qint64> keys(const QString &sql, const QVariantList &values = {})
 {
     QList<qint64> found;
