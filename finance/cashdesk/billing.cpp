@@ -754,8 +754,8 @@ static SplitResult writeSplitOnce(const SplitOrder &order, platform::Connection 
     run(kDeletePendingTitle, {{"codrec", order.codrec}}, connection);
     if (order.quoteConversion) {
         run(kQuoteToSale, {{"hoje", today}, {"numped", order.numped}}, connection);
-        // Every product, each quantity once: what a Save took already stays.
-        stock::settleOrder(order.numped, order.codcli, {.products = stock::Products::Every}, connection);
+        // Each quantity once: what a Save took already stays.
+        stock::settleOrder(order.numped, order.codcli, {}, connection);
     }
     run(kDropConsumerCredits, {{"consumidor", field(*parameters, "CodCliConsumidor")}}, connection);
     transaction.commit();

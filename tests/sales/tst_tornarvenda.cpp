@@ -170,8 +170,13 @@ void TestTornarVenda::tornaVendaPeloParcelamento()
                            "from contasreceber where numped = 700"_s)
                  .toString(),
              u"1/100/S"_s);
+    // The earring is not for resale: its line has its row, its stock stays.
     QCOMPARE(tests::scalar(u"select group_concat(qtestoque order by codprod) from cadprod"_s).toString(),
-             u"8,4"_s);
+             u"8,5"_s);
+    QCOMPARE(tests::scalar(u"select group_concat(concat_ws(':', codprod, qt + 0, tipo) order by codextrato) "
+                           u"from extratoitens where numped = 700"_s)
+                 .toString(),
+             u"1:2:PN,2:1:PN"_s);
 
     // Not billed again at the cash desk.
     TfrmFaturamento desk;
