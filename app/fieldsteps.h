@@ -13,6 +13,11 @@
 // focus is no exit: a field is left only for another control of its window,
 // and a step that moves the focus itself starts no other step. Leaving for
 // the window's way out ("Cancelar", "Sair") runs no exit step.
+// True while the field being left loses the keyboard to a control the person
+// clicked. A step that moves the focus on to the form's next field leaves it
+// where the click put it: the typing that follows the click is meant there.
+bool leftByClick();
+
 class FieldSteps : public QObject
 {
 public:

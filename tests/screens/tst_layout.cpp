@@ -3,6 +3,7 @@
 // else. A screen added later is checked by being registered.
 
 #include "tests/app/shellfixture.h"
+#include "tests/screens/handoff.h"
 #include "tests/support/layoutcheck.h"
 #include "tests/support/seed.h"
 #include "tests/support/testsupport.h"
@@ -55,22 +56,6 @@ namespace {
 // Windows that cannot be opened alone, each with the reason; the test says
 // which it leaves out.
 const QStringList kSkipped = {};
-
-// What the windows that take values from their openers are given: rows of
-// the demo company.
-void handOff(QDialog *window)
-{
-    if (auto *w = dynamic_cast<platform::Takes<CustomerCard> *>(window))
-        w->prepare(CustomerCard{2});
-    if (auto *w = dynamic_cast<platform::Takes<OrderOfTitle> *>(window))
-        w->prepare(OrderOfTitle{1});
-    if (auto *w = dynamic_cast<platform::Takes<RouteDestination> *>(window))
-        w->prepare(RouteDestination{QStringLiteral("RUA DAS FLORES, 100, CENTRO, FORTALEZA, CE")});
-    if (auto *w = dynamic_cast<platform::Takes<SearchTarget> *>(window))
-        w->prepare(SearchTarget{});
-    if (auto *w = dynamic_cast<platform::Takes<ChosenInvoice> *>(window))
-        w->prepare(ChosenInvoice{1, 1, 1});
-}
 
 // With TARVELO_TELAS naming a folder, each window is saved there as a
 // picture, page by page, for a person to look at.
