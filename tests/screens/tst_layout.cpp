@@ -25,6 +25,7 @@
 #include "platform/windowregistry.h"
 #include "core/session/logincontext.h"
 #include "registers/products/tfrmcustos.h"
+#include "sales/entry/tfrmvendasnq.h"
 #include "reports/stock/tfrmanaliseestoque.h"
 #include "stock/receipt/tfrmentmercadoria.h"
 
@@ -608,6 +609,7 @@ void TestLayout::overTheWindowThatOpenedIt_data()
     QTest::newRow("informacao_da_entrada_de_mercadoria") << QStringLiteral("entrada");
     QTest::newRow("pergunta_depois_da_pesquisa") << QStringLiteral("pesquisa");
     QTest::newRow("parcelamento_sobre_o_caixa") << QStringLiteral("parcelamento");
+    QTest::newRow("parcelas_sobre_o_pedido_fora_do_meio") << QStringLiteral("parcelas");
 }
 
 void TestLayout::overTheWindowThatOpenedIt()
@@ -664,6 +666,38 @@ void TestLayout::overTheWindowThatOpenedIt()
                                               },
                                               [](const QVariant &) { return true; }});
         QCOMPARE(placed->texts, QStringList{QStringLiteral("Deseja usar este cliente?")});
+    } else if (what == u"parcelas") {
+        // An order brought back and saved on a screen the clerk moved to the
+        // screen's left: its installments open over it.
+        tests::exec(QStringLiteral(
+            "insert into pedido (numped, codcli, dtpedido, tipopedido, status, faturado, Estatistica, "
+            "vltotal, vldesconto, vlliquido, codfunc) values (901, 2, '2026-03-16', 'V', 'V', 'N', 'S', 45, "
+            "0, 45, 1)"));
+        tests::exec(QStringLiteral(
+            "insert into pedidoitens (numped, codprod, codcli, dtpedido, qt, punit, ptabela, vlbruto, "
+            "vldesc, vlliq) values (901, 1, 2, '2026-03-16', 1, 45, 45, 45, 0, 45)"));
+        const auto forget = qScopeGuard([] {
+            tests::exec(QStringLiteral("delete from cadformapag where numped = 901"));
+            tests::exec(QStringLiteral("delete from pedidoitens where numped = 901"));
+            tests::exec(QStringLiteral("delete from pedido where numped = 901"));
+        });
+        std::unique_ptr<QDialog> order =
+            platform::WindowRegistry::instance().create(QStringLiteral("TfrmVendasNQ"), nullptr);
+        order->show();
+        QVERIFY(QTest::qWaitForWindowExposed(order.get()));
+        order->move(0, 0);
+        QVERIFY(static_cast<TfrmVendasNQ *>(order.get())->reloadOrder(901));
+        bool opened = false;
+        tests::dialogs().onModal(QStringLiteral("TfrmParcelasPedido"), [&](QDialog *d) {
+            (void)QTest::qWaitForWindowExposed(d);
+            opened = true;
+            problems << tests::openedWindowProblems(d, true);
+            return 0;
+        });
+        tests::dialogs().onModal(QStringLiteral("platform::PrintPreview"), [](QDialog *) { return 0; });
+        static_cast<TfrmVendasNQ *>(order.get())->sbSalvar->click();
+        QVERIFY(opened);
+        order->close();
     } else {
         // An order of the demo billed at the cash desk, then split there.
         tests::exec(QStringLiteral(
