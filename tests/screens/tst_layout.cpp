@@ -3,7 +3,7 @@
 // else. A screen added later is checked by being registered.
 
 #include "tests/app/shellfixture.h"
-#include "tests/screens/handoff.h"
+#include "tests/screens/demorows.h"
 #include "tests/support/layoutcheck.h"
 #include "tests/support/seed.h"
 #include "tests/support/testsupport.h"
@@ -669,18 +669,7 @@ void TestLayout::overTheWindowThatOpenedIt()
     } else if (what == u"parcelas") {
         // An order brought back and saved on a screen the clerk moved to the
         // screen's left: its installments open over it.
-        tests::exec(QStringLiteral(
-            "insert into pedido (numped, codcli, dtpedido, tipopedido, status, faturado, Estatistica, "
-            "vltotal, vldesconto, vlliquido, codfunc) values (901, 2, '2026-03-16', 'V', 'V', 'N', 'S', 45, "
-            "0, 45, 1)"));
-        tests::exec(QStringLiteral(
-            "insert into pedidoitens (numped, codprod, codcli, dtpedido, qt, punit, ptabela, vlbruto, "
-            "vldesc, vlliq) values (901, 1, 2, '2026-03-16', 1, 45, 45, 45, 0, 45)"));
-        const auto forget = qScopeGuard([] {
-            tests::exec(QStringLiteral("delete from cadformapag where numped = 901"));
-            tests::exec(QStringLiteral("delete from pedidoitens where numped = 901"));
-            tests::exec(QStringLiteral("delete from pedido where numped = 901"));
-        });
+        const auto forget = demoOrder(901, 1);
         std::unique_ptr<QDialog> order =
             platform::WindowRegistry::instance().create(QStringLiteral("TfrmVendasNQ"), nullptr);
         order->show();
@@ -700,18 +689,7 @@ void TestLayout::overTheWindowThatOpenedIt()
         order->close();
     } else {
         // An order of the demo billed at the cash desk, then split there.
-        tests::exec(QStringLiteral(
-            "insert into pedido (numped, codcli, dtpedido, tipopedido, status, faturado, Estatistica, "
-            "vltotal, vldesconto, vlliquido, codfunc) values (900, 2, '2026-03-16', 'V', 'V', 'N', 'S', 45, "
-            "0, 45, 2)"));
-        tests::exec(QStringLiteral(
-            "insert into pedidoitens (numped, codprod, codcli, dtpedido, qt, punit, ptabela, vlbruto, "
-            "vldesc, vlliq) values (900, 1, 2, '2026-03-16', 1, 45, 45, 45, 0, 45)"));
-        const auto forget = qScopeGuard([] {
-            tests::exec(QStringLiteral("delete from contasreceber where numped = 900"));
-            tests::exec(QStringLiteral("delete from pedidoitens where numped = 900"));
-            tests::exec(QStringLiteral("delete from pedido where numped = 900"));
-        });
+        const auto forget = demoOrder(900, 2);
         std::unique_ptr<QDialog> desk =
             platform::WindowRegistry::instance().create(QStringLiteral("TfrmFaturamento"), nullptr);
         desk->show();

@@ -4,7 +4,7 @@
 // window with "Novo") is walked field by field, so a screen added later is
 // walked too.
 
-#include "tests/screens/handoff.h"
+#include "tests/screens/demorows.h"
 #include "tests/support/testsupport.h"
 #include "tests/support/widgets.h"
 
@@ -281,17 +281,7 @@ void TestTyping::textTypedAtTheBoxOfTheFieldLeft()
         w.btnCancelar->click();
         return;
     }
-    tests::exec(QStringLiteral(
-        "insert into pedido (numped, codcli, dtpedido, tipopedido, status, faturado, Estatistica, "
-        "vltotal, vldesconto, vlliquido, codfunc) values (900, 2, '2026-03-16', 'V', 'V', 'N', 'S', 45, "
-        "0, 45, 1)"));
-    tests::exec(QStringLiteral(
-        "insert into pedidoitens (numped, codprod, codcli, dtpedido, qt, punit, ptabela, vlbruto, "
-        "vldesc, vlliq) values (900, 1, 2, '2026-03-16', 1, 45, 45, 45, 0, 45)"));
-    const auto forget = qScopeGuard([] {
-        tests::exec(QStringLiteral("delete from pedidoitens where numped = 900"));
-        tests::exec(QStringLiteral("delete from pedido where numped = 900"));
-    });
+    const auto forget = demoOrder(900, 1);
     TfrmVendasNQ w;
     showActive(&w);
     QVERIFY(w.reloadOrder(900));
