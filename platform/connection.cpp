@@ -1,5 +1,6 @@
 #include "platform/connection.h"
 #include "platform/conflicterrors.h"
+#include "platform/valuerefusal.h"
 
 #include <QDateTime>
 #include <QRandomGenerator>
@@ -1137,6 +1138,8 @@ void Connection::fail(const QSqlError &error, const QString &statement)
         serverText = error.text();
     const int code = errorCode(error);
     QString message = serverText;
+    if (const QString refused = valueRefusal(code, serverText); !refused.isEmpty())
+        message = refused;
     if (connectionLost(error)) {
         m_lost = true;
         // Only a commit, or a change sent on its own, may have reached the

@@ -117,15 +117,17 @@ void TfrmLancContasPagar::btnAlterarClick()
 
 void TfrmLancContasPagar::btnSalvarClick()
 {
+    // What the edits hold, as the clerk left them. A value emptied or that
+    // does not read is refused as the field refuses it, the leaf still in
+    // edit: no cheque goes out for an amount nobody typed.
+    const platform::Money value = platform::Money::parseTyped(edtValor->text());
     if (!platform::Ask(this, QStringLiteral("Deseja mesmo salvar esta alteração?"), platform::titles::Atencao))
         return;
-    // What the edits hold, as the clerk left them.
-    const std::optional<platform::Money> value = platform::Money::tryParseTyped(edtValor->text());
     OwnChequeLeaf leaf;
     leaf.codcheque = tblCheque->FieldByName(QStringLiteral("CodCheque")).AsInteger();
     leaf.dtpagamento = tblCheque->FieldByName(QStringLiteral("DtPagamento")).AsDate();
     leaf.dtemissaocheque = tblCheque->FieldByName(QStringLiteral("DtEmissaoCheque")).AsDate();
-    leaf.valor = value ? *value : platform::Money();
+    leaf.valor = value;
     leaf.historico = edtHistorico->text();
     leaf.favorecido = edtFavorecido->text();
     tblCheque->Cancel();

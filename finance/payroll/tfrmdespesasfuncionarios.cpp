@@ -125,9 +125,11 @@ void TfrmDespesasFuncionarios::btnNovoClick()
 
 bool TfrmDespesasFuncionarios::refused()
 {
-    const std::optional<Money> value = Money::tryParseTyped(edtValor->text());
-    // An amount that pays nothing out (the untouched "0,00" too) books nothing.
-    if (!value || *value <= Money()) {
+    const QString typed = edtValor->text().trimmed();
+    const std::optional<Money> value = Money::tryParseTyped(typed);
+    // A value reading "0" or nothing is refused; the untouched "0,00" books
+    // an expense of 0. One that does not read, or below zero, books nothing.
+    if (typed.isEmpty() || typed == u"0" || !value || *value < Money()) {
         warn(QStringLiteral("Por favor, informe um valor válido para o campo de valor."));
         return true;
     }

@@ -95,7 +95,7 @@ sum(pedidoitens.qt) qtpecas,
 // Open and past due, open, and all of them, in one read of the customer's
 // titles.
 constexpr auto kCustomerTitles = R"(
-select ifnull(sum(if(contasreceber.dtquitacao is null and contasreceber.dtvencimento < :hoje,
+select ifnull(sum(if(contasreceber.dtquitacao is null and contasreceber.dtvencimento < current_date,
                      contasreceber.vlliq, 0)), 0) atraso,
        ifnull(sum(if(contasreceber.dtquitacao is null, contasreceber.vlliq, 0)), 0) aberto,
        ifnull(sum(contasreceber.vlliq), 0) compras
@@ -766,8 +766,7 @@ void TfrmVendasNQ::warnOverdue()
 
 void TfrmVendasNQ::refreshCustomerFigures(qint64 codcli)
 {
-    // A read for the screen, by the workstation's clock: no stamp.
-    reread(qryTitulos, {{"codcli", codcli}, {"hoje", platform::Clock::today()}});
+    reread(qryTitulos, {{"codcli", codcli}});
     const platform::Money limit =
         qryCliente->IsEmpty() ? platform::Money()
                               : qryCliente->FieldByName(QStringLiteral("limcred")).AsMoney();
@@ -893,8 +892,12 @@ TfrmVendasNQ::SaveOutcome TfrmVendasNQ::writeSave()
     ordersave::settleStock(m_numped, codcli, parameter("VerEstoque") == QStringLiteral("S"));
     if (order.billed)
         ordersave::writeBilledTitle(order.pendingTitle, net);
-    // The typed customer, salesperson and gold price; a row changed by
-    // another workstation meanwhile stops the Save here.
+    // The typed customer, salesperson, gold price and observation (typed
+    // after the last line, the line's own write has not stored it); a row
+    // changed by another workstation meanwhile stops the Save here.
+    platform::Field &observation = tblPedido->FieldByName(QStringLiteral("obs1"));
+    if (observation.AsString() != Memo1->toPlainText())
+        observation.setValue(Memo1->toPlainText());
     if (!tblPedido->Post())
         return SaveOutcome::Refused;
     transaction.commit();

@@ -144,9 +144,17 @@ constexpr auto kOverdueTitles = R"(
 select ifnull(sum(vlliq), 0)
 from contasreceber
 where dtquitacao is null
-  and dtvencimento < :hoje
+  and dtvencimento < current_date
   and codcli = :codcli
   and moeda in (select codmoeda from cadmoeda where tipo in ('CH', 'PR', 'DS')))";
+
+// Past due by the server's day, of any species.
+constexpr auto kOverdueAnySpecies = R"(
+select ifnull(sum(vlliq), 0)
+from contasreceber
+where dtquitacao is null
+  and dtvencimento < current_date
+  and codcli = :codcli)";
 
 // Past due for five days or more; the consumer customer 1 never is.
 constexpr auto kLongOverdue = R"(
@@ -155,7 +163,7 @@ from contasreceber
 where codcli = :codcli
   and codcli <> 1
   and dtquitacao is null
-  and dtvencimento <= :limite
+  and dtvencimento <= adddate(current_date, -5)
   and moeda in (select codmoeda from cadmoeda where tipo in ('CH', 'PR', 'DS')))";
 
 constexpr auto kReleases = R"(
@@ -710,7 +718,7 @@ void TfrmOrcamentoNQ::LookUpCustomer()
     readCustomer(number ? codcli : -1);
     if (!haveCustomer()) {
         // The pick comes back through this same step.
-        openSearch(windows::TfrmProcClienteOrcamento, dbedtCodCli, [this] { LookUpCustomer(); });
+        openSearch(windows::TfrmProcClienteOrcamento, dbedtCodCli, [this] { customerPicked(); });
         return;
     }
     const auto column = [this](const char *name) {
@@ -731,16 +739,31 @@ void TfrmOrcamentoNQ::LookUpCustomer()
     m_titlesRead = true;
     DBText7->setText(platform::FormatFloat(
         kMoney, qryCliente->FieldByName(QStringLiteral("limcred")).AsMoney() - open));
-    m_overdue = Money::fromDouble(
-        // A read for the screen, by the workstation's clock: no stamp.
-        platform::sql::value(kOverdueTitles, {{"codcli", codcli}, {"hoje", platform::Clock::today()}})
-            .toDouble());
+    m_overdue = Money::fromDouble(platform::sql::value(kOverdueTitles, {{"codcli", codcli}}).toDouble());
     reopenParameters();
     const bool refused = m_overdue > Money() && parameter("VendeCliAtraso") == QStringLiteral("N");
     if (refused)
         warn(QStringLiteral("Este cliente está em atraso."));
     sbInserir->setEnabled(!refused);
     sbSalvar->setEnabled(!refused);
+}
+
+// The search weighs titles of every species, cash among them, where the
+// screen's own check weighs cheques, promissory notes and duplicatas; the
+// screen's look-up still decides "Inserir" and "Salvar". One box says so,
+// not one a check: the screen's, when it has said it already.
+void TfrmOrcamentoNQ::customerPicked()
+{
+    // What was read for another customer is not this one's.
+    m_overdue = Money();
+    LookUpCustomer();
+    reopenParameters();
+    if (!haveCustomer() || m_overdue > Money() || parameter("VendeCliAtraso") != QStringLiteral("N"))
+        return;
+    if (platform::sql::value(kOverdueAnySpecies,
+                             {{"codcli", qryCliente->FieldByName(QStringLiteral("codcli")).value()}})
+            .toDouble() > 0)
+        warn(QStringLiteral("Este cliente está em atraso."));
 }
 
 void TfrmOrcamentoNQ::LookUpSalesperson()
@@ -762,9 +785,7 @@ bool TfrmOrcamentoNQ::CheckQuoteCredit()
     const qint64 codcli = DigitsOnly(dbedtCodCli->text()).toLongLong();
     reopenParameters();
     readCustomer(codcli);
-    // A read for the screen, by the workstation's clock: no stamp.
-    const QDate limit = platform::Clock::today().addDays(-5);
-    if (platform::sql::value(kLongOverdue, {{"codcli", codcli}, {"limite", limit}}).toLongLong() > 0 &&
+    if (platform::sql::value(kLongOverdue, {{"codcli", codcli}}).toLongLong() > 0 &&
         !released(codcli) && parameter("VendeCliAtraso") != QStringLiteral("S")) {
         warn(QStringLiteral("Existem títulos em atraso deste cliente."));
         return false;
@@ -800,13 +821,28 @@ void TfrmOrcamentoNQ::sbSalvarClick()
         return;
     m_reopened = true;
     edtCodProd->clear();
-    if (!writeSave())
+    if (!writeSave()) {
+        // Deleted, or billed and split, elsewhere meanwhile: the quote is no
+        // longer this screen's to change, and the clerk is let go.
+        if (!m_refusal.isEmpty())
+            leaveClosedQuote();
         return;
+    }
     edtDesc->setEnabled(false);
     reopenParameters();
     setState(State::Idle);
     resetEntry();
     printQuote();
+    qryItensPedido->Close();
+    closeTotals();
+}
+
+void TfrmOrcamentoNQ::leaveClosedQuote()
+{
+    tblPedido->Cancel();
+    edtDesc->setEnabled(false);
+    setState(State::Idle);
+    resetEntry();
     qryItensPedido->Close();
     closeTotals();
 }
@@ -921,7 +957,8 @@ void TfrmOrcamentoNQ::sbPesquisarClick()
     // A quote reopened for change is saved first, as F3 does: the pick would
     // put another quote in its place and its typed header would be lost. Not
     // saved (refused, or a message stopped it), the search does not open.
-    if (m_state == State::Reopened) {
+    // Save switched off (a customer in arrears) is not run.
+    if (m_state == State::Reopened && sbSalvar->isEnabled()) {
         sbSalvarClick();
         if (m_state != State::Idle)
             return;

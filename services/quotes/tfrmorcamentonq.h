@@ -178,6 +178,9 @@ private:
     platform::Money openTitles(qint64 codcli) const;
     bool released(qint64 codcli) const;
     bool CheckQuoteCredit();
+    // The customer search's pick: the screen's look-up, then the search's own
+    // check of titles past due of any species.
+    void customerPicked();
 
     // The product of the entry row.
     void openProduct(const char *sql, const QString &value);
@@ -200,6 +203,8 @@ private:
     bool writeSave();
     bool writeSaveOnce();
     bool deleteQuote();
+    // Back to idle after a Save refused for a quote closed elsewhere.
+    void leaveClosedQuote();
     void dropLostQuote();
     void printQuote();
     void endLineChange();

@@ -56,7 +56,7 @@ constexpr auto kOverdue = R"(
 select ifnull(sum(vlliq), 0)
 from contasreceber
 where dtquitacao is null
-  and dtvencimento < :hoje
+  and dtvencimento < current_date
   and codcli = :codcli)";
 
 constexpr auto kForecast = R"(
@@ -425,10 +425,7 @@ bool TfrmServicosNQ::haveCustomer() const
 
 Money TfrmServicosNQ::overdueOf(qint64 codcli) const
 {
-    return Money::fromDouble(
-        // a read for the screen, by the workstation's clock: no stamp
-        platform::sql::value(kOverdue, {{"codcli", codcli}, {"hoje", platform::Clock::today()}})
-            .toDouble());
+    return Money::fromDouble(platform::sql::value(kOverdue, {{"codcli", codcli}}).toDouble());
 }
 
 void TfrmServicosNQ::dbedtCodCliExit()
@@ -484,8 +481,15 @@ void TfrmServicosNQ::sbSalvarClick()
     // A forecast that is no date stops here, with nothing written.
     const QDate forecast = DBPlannerDatePicker1->date();
     edtCodProd->setText(QStringLiteral("SE0006"));
-    if (!writeSave(forecast))
+    if (!writeSave(forecast)) {
+        // Deleted, or billed and split, elsewhere meanwhile: the order is no
+        // longer this screen's to change, and the clerk is let go.
+        if (!m_refusal.isEmpty()) {
+            tblPedido->Cancel();
+            setState(State::Idle);
+        }
         return;
+    }
     reopenLines();
     reopenTotals();
     reopenParameters();
@@ -511,10 +515,8 @@ void TfrmServicosNQ::sbSalvarClick()
     }
     if (m_numped != tblPedido->FieldByName(QStringLiteral("numped")).AsInteger())
         m_numped = tblPedido->FieldByName(QStringLiteral("numped")).AsInteger();
+    // The order stays on screen, idle, until the next one.
     printOrder();
-    // The next order starts from an empty grid.
-    qryItensPedido->Close();
-    closeTotals();
 }
 
 void TfrmServicosNQ::printOrder()
@@ -544,6 +546,7 @@ void TfrmServicosNQ::printOrder()
 
 bool TfrmServicosNQ::writeSave(QDate forecast)
 {
+    m_refusal.clear();
     // A reopened order leaves whole: with one exit weight typed, all of them
     // are, or nothing of this Save is written.
     if (m_reopened &&
@@ -556,7 +559,6 @@ bool TfrmServicosNQ::writeSave(QDate forecast)
     }
     // Run again whole when the server refuses it for another workstation's
     // transaction: the header's typed fields are taken back into edit then.
-    m_refusal.clear();
     const bool written = platform::retryOnConflict(nullptr, [&] {
         platform::Transaction transaction;
         if (!orderStillOpen())

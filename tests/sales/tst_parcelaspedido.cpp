@@ -119,6 +119,11 @@ void TestParcelasPedido::abreComAsParcelasJaLancadas()
     QCOMPARE(species, (QStringList{QStringLiteral("CARTAO VISA"), QStringLiteral("CHEQUE"),
                                    QStringLiteral("DINHEIRO"), QStringLiteral("PROMISSORIA")}));
     QVERIFY(!d.Button1->isEnabled()); // a species first
+    // The cheque number's field is hidden, its caption is not.
+    d.show();
+    QVERIFY(child<QLabel>(&d, "lblNumCheque")->isVisible());
+    QCOMPARE(child<QLabel>(&d, "lblNumCheque")->text(), QStringLiteral("Nº Cheque:"));
+    QVERIFY(!d.edtNumCheque->isVisible());
 }
 
 void TestParcelasPedido::valorPropostoPelaQuantidade_data()
