@@ -154,11 +154,11 @@ QString nameOf(const QWidget *field)
                                          : field->objectName();
 }
 
-void showActive(QWidget *window)
+bool shownActive(QWidget *window)
 {
     window->show();
     window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window));
+    return QTest::qWaitForWindowActive(window);
 }
 
 } // namespace
@@ -215,7 +215,7 @@ void TestTyping::registerAndOrderScreens()
     std::unique_ptr<QDialog> window = platform::WindowRegistry::instance().create(name, nullptr);
     QVERIFY(window);
     handOff(window.get());
-    showActive(window.get());
+    QVERIFY(shownActive(window.get()));
     const auto close = qScopeGuard([&] {
         if (window)
             window->close();
@@ -267,7 +267,7 @@ void TestTyping::textTypedAtTheBoxOfTheFieldLeft()
     QFETCH(QString, question);
     if (screen == u"clientes") {
         TfrmCadastroClientes w;
-        showActive(&w);
+        QVERIFY(shownActive(&w));
         // "Sim" to PESSOA FÍSICA, the CPF left empty, then "Sim" again.
         boxes().answer = Qt::Key_Return;
         w.btnNovo->click();
@@ -283,7 +283,7 @@ void TestTyping::textTypedAtTheBoxOfTheFieldLeft()
     }
     const auto forget = demoOrder(900, 1);
     TfrmVendasNQ w;
-    showActive(&w);
+    QVERIFY(shownActive(&w));
     QVERIFY(w.reloadOrder(900));
     QVERIFY(w.edtCodProd->hasFocus());
     QTest::mouseDClick(w.Memo1->viewport(), Qt::LeftButton);
