@@ -453,9 +453,10 @@ void TfrmOrcamentoNQ::connectHandlers()
     auto *steps = new FieldSteps(this);
     for (QWidget *w : std::as_const(m_painted))
         steps->paint(w);
-    // Leaving the salesperson goes on to the observation, and that to the product.
+    // Leaving the salesperson goes on to the observation, and that to the
+    // product, unless another field was clicked.
     const auto moveTo = [](QWidget *next) {
-        if (next->isEnabled() && next->isVisible())
+        if (!leftByClick() && next->isEnabled() && next->isVisible())
             next->setFocus();
     };
     steps->onExit(dbedtCodFun, [this, moveTo] { moveTo(Memo1); });
