@@ -5,6 +5,13 @@
 
 #include <QEvent>
 #include <QFocusEvent>
+#include <QGuiApplication>
+
+bool leftByClick()
+{
+    // The button is still down while the press moves the focus.
+    return QGuiApplication::mouseButtons() != Qt::NoButton;
+}
 
 void FieldSteps::watch(QWidget *field)
 {

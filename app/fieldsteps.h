@@ -8,6 +8,11 @@
 #include <functional>
 #include <utility>
 
+// True while the field being left loses the keyboard to a control the person
+// clicked. A step that moves the focus on to the form's next field leaves it
+// where the click put it: the typing that follows the click is meant there.
+bool leftByClick();
+
 // The steps a window runs when the user enters or leaves one of its fields,
 // and the yellow of the field being typed. A box or another window taking the
 // focus is no exit: a field is left only for another control of its window,

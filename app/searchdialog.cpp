@@ -85,8 +85,10 @@ void SearchDialog::bindSearch(const QString &text)
 
 void SearchDialog::search()
 {
-    m_query->Close();
+    // Bound first: a value refused there (a date that does not read) leaves
+    // the list as it stood.
     bindSearch(searchEdit->text());
+    m_query->Close();
     m_query->Open();
 }
 

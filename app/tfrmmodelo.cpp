@@ -11,6 +11,7 @@
 #include "platform/numbers/typednumber.h"
 #include "platform/settings.h"
 #include "platform/wayout.h"
+#include "platform/windowplace.h"
 #include "platform/windowregistry.h"
 
 #include <QAbstractButton>
@@ -542,10 +543,10 @@ void TfrmModelo::showEvent(QShowEvent *event)
             b->setAutoDefault(false);
             b->setDefault(false);
         }
-        if (QScreen *screen = QGuiApplication::primaryScreen()) {
-            const QRect desk = screen->availableGeometry();
-            move(desk.center() - rect().center());
-        }
+        // Over the middle of the window that opened it, as a box is: the
+        // desktop's middle for a screen opened from the main window, and
+        // where the clerk is looking for a dialog opened from a screen.
+        platform::placeOver(this, parentWidget());
         // The keyboard goes to the window just opened over its owner.
         activateWindow();
     }

@@ -11,6 +11,7 @@
 #include "app/tfrmaniversario.h"
 #include "app/tfrmmodelo.h"
 #include "app/tfrmpincipal.h"
+#include "core/sales/newheaders.h"
 #include "platform/connection.h"
 #include "platform/data/query.h"
 #include "platform/dialogs.h"
@@ -378,6 +379,9 @@ bool TLogin::login()
         const bool hadProducts = p->takeDaySnapshot();
         shell::deleteTitlesWithoutValue(*p->UniConnection1);
         shell::deleteNamelessCustomers(*p->UniConnection1);
+        // The user's new orders, quotes and service orders left empty by a
+        // workstation that stopped before it could remove them.
+        orders::removeEmptyHeadersOfUser(p->UniConnection1);
         qryUpdate->setSql(QString::fromLatin1(kCompanyWithoutCnpj));
         qryUpdate->ExecSQL();
         transaction.commit();

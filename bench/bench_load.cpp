@@ -70,15 +70,6 @@ using bench::settle;
 
 namespace {
 
-QString kindOf(const QString &message)
-{
-    if (message.contains(QLatin1String("Deadlock"), Qt::CaseInsensitive))
-        return QStringLiteral("deadlock");
-    if (message.contains(QLatin1String("Lock wait timeout"), Qt::CaseInsensitive))
-        return QStringLiteral("espera_de_trava");
-    return QStringLiteral("erro");
-}
-
 // One workstation: the counter's work until the deadline, one line per
 // operation on the standard output ("operation<TAB>microseconds<TAB>outcome").
 int station(platform::Connection &connection, int number, qint64 seconds)
@@ -111,24 +102,7 @@ int station(platform::Connection &connection, int number, qint64 seconds)
     const auto timed = [&](const char *name, const std::function<void()> &work) {
         QElapsedTimer timer;
         timer.start();
-        QString outcome = QStringLiteral("ok");
-        try {
-            work();
-            settle();
-        } catch (const platform::DatabaseError &e) {
-            // The server's own words beside what the clerk was shown.
-            const QString said = e.serverText() == e.message() ? e.message()
-                                                                : e.message() + QStringLiteral(" {") + e.serverText() + u'}';
-            outcome = kindOf(e.serverText()) + u' ' +
-                      QString(said + QStringLiteral(" [") + e.statement().simplified().left(120) + u']')
-                          .replace(u'\t', u' ')
-                          .replace(u'\n', u' ')
-                          .left(300);
-        } catch (const std::exception &e) {
-            // Anything else the screen let through is an error the clerk
-            // sees in a box; the workstation goes on with its next order.
-            outcome = QStringLiteral("erro ") + QString::fromUtf8(e.what()).simplified().left(300);
-        }
+        const QString outcome = bench::clerkAction(connection, work);
         out << name << '\t' << timer.nsecsElapsed() / 1000 << '\t' << outcome << '\t' << since.elapsed() / 1000 << '\n';
         out.flush();
         // A clerk whose server is gone is told so and tries again a moment
@@ -169,8 +143,13 @@ int station(platform::Connection &connection, int number, qint64 seconds)
             out.flush();
         };
         const auto toldAfterFailure = [&](const char *action, qint64 key) {
-            if (key == 0)
+            // Told saved with no number to look up (a "Novo" whose header
+            // never got one): counted apart, for the report.
+            if (key == 0) {
+                if (lastOutcome.contains(QLatin1String("está gravada")))
+                    out << "toldnokey\t" << action << '\t' << 0 << '\n';
                 return;
+            }
             if (lastOutcome.contains(QLatin1String("está gravada")))
                 told(action, key);
             else if (lastOutcome.contains(QLatin1String("nada foi gravado")) || lastOutcome.contains(QLatin1String("não foi gravada")))
@@ -468,6 +447,7 @@ int main(int argc, char **argv)
         QMap<int, NodeErrors> nodeErrors; // by the port the workstations named
         QMap<QString, QStringList> toldDone; // action -> the keys the clerks were told were done
         QMap<QString, QStringList> toldNotDone; // ... told were not written
+        QMap<QString, int> toldWithoutKey; // ... told were saved, with nothing to look up
         // Each workstation that ended before its time, by what ended it.
         QMap<QString, QList<int>> ended;
         for (size_t station = 0; station < processes.size(); ++station) {
@@ -493,6 +473,10 @@ int main(int argc, char **argv)
                 const QList<QByteArray> parts = line.split('\t');
                 if (parts.size() == 3 && parts[0] == "told") {
                     toldDone[QString::fromUtf8(parts[1])] << QString::number(parts[2].toLongLong());
+                    continue;
+                }
+                if (parts.size() == 3 && parts[0] == "toldnokey") {
+                    toldWithoutKey[QString::fromUtf8(parts[1])] += 1;
                     continue;
                 }
                 if (parts.size() == 3 && parts[0] == "toldnot") {
@@ -693,6 +677,10 @@ int main(int argc, char **argv)
             lost += it.value();
         }
         out << "\n";
+        out << "ações que as estações disseram gravadas sem número a conferir:";
+        for (auto it = toldWithoutKey.cbegin(); it != toldWithoutKey.cend(); ++it)
+            out << ' ' << it.key() << ' ' << it.value();
+        out << (toldWithoutKey.isEmpty() ? " nenhuma\n" : "\n");
         // A billing told as not written must not be there either.
         const QStringList notBilled = toldNotDone.value(QStringLiteral("faturar"));
         const qint64 billedAfterAll = notBilled.isEmpty() ? 0 : scalar(connection, QStringLiteral(

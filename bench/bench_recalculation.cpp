@@ -38,14 +38,10 @@ namespace {
 constexpr int kSample = 2000; // products the loop is timed over
 constexpr int kRounds = 3;
 
-// A product's lines, each counted once for every step that took the order's
-// lines from the stock (the Save's 'PN' rows, the billing's 'SP' rows), as
-// the set-based rebuild counts them.
+// What the orders' movement rows of a product took from the stock (the
+// Save's, the billing's, the exchanges'), as the set-based rebuild counts it.
 constexpr auto kSales =
-    "select ifnull(sum(pedidoitens.qt * baixas.vezes), 0) "
-    "from (select numped, count(distinct tipo) vezes from extratoitens "
-    "where codprod = ? and tipo in ('PN', 'SP') group by numped) baixas "
-    "join pedidoitens on pedidoitens.numped = baixas.numped and pedidoitens.codprod = ?";
+    "select ifnull(sum(qt), 0) from extratoitens where codprod = ? and tipo in ('PN', 'EN', 'SP')";
 
 QVariant value(platform::Connection &connection, const QString &sql, const QVariantList &values)
 {
@@ -63,7 +59,7 @@ void physicalLoop(platform::Connection &connection, const QList<qint64> &product
             "select ifnull(sum(nfentradasitens.qtent), 0) from nfentradas, nfentradasitens "
             "where nfentradas.numtransent = nfentradasitens.numtransent and nfentradas.tipo like '%B' "
             "and nfentradasitens.codprod = ?"), {codprod}).toDouble();
-        const double sales = value(connection, QString::fromLatin1(kSales), {codprod, codprod}).toDouble();
+        const double sales = value(connection, QString::fromLatin1(kSales), {codprod}).toDouble();
         const double counts = value(connection, QStringLiteral(
             "select ifnull(sum(itensinventario.qt - itensinventario.qtantestoque), 0) from itensinventario, "
             "cadinventario where cadinventario.codinvent = itensinventario.codinvent "
@@ -87,7 +83,7 @@ void physicalLoopPlain(platform::Connection &connection, const QList<qint64> &pr
             "select ifnull(sum(nfentradasitens.qtent), 0) from nfentradas, nfentradasitens "
             "where nfentradas.numtransent = nfentradasitens.numtransent and nfentradas.tipo like '%B' "
             "and nfentradasitens.codprod = ?"), {codprod}).toDouble();
-        const double sales = value(connection, QString::fromLatin1(kSales), {codprod, codprod}).toDouble();
+        const double sales = value(connection, QString::fromLatin1(kSales), {codprod}).toDouble();
         const double counts = value(connection, QStringLiteral(
             "select ifnull(sum(itensinventario.qt - itensinventario.qtantestoque), 0) from itensinventario, "
             "cadinventario where cadinventario.codinvent = itensinventario.codinvent "

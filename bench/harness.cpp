@@ -69,6 +69,45 @@ void settle()
     }
 }
 
+namespace {
+
+QString kindOf(const QString &message)
+{
+    if (message.contains(QLatin1String("Deadlock"), Qt::CaseInsensitive))
+        return QStringLiteral("deadlock");
+    if (message.contains(QLatin1String("Lock wait timeout"), Qt::CaseInsensitive))
+        return QStringLiteral("espera_de_trava");
+    return QStringLiteral("erro");
+}
+
+} // namespace
+
+QString clerkAction(platform::Connection &connection, const std::function<void()> &work)
+{
+    QString outcome = QStringLiteral("ok");
+    try {
+        work();
+        settle();
+    } catch (const platform::DatabaseError &e) {
+        // The server's own words beside what the clerk was shown.
+        const QString said = e.serverText() == e.message() ? e.message()
+                                                            : e.message() + QStringLiteral(" {") + e.serverText() + u'}';
+        outcome = kindOf(e.serverText()) + u' ' +
+                  QString(said + QStringLiteral(" [") + e.statement().simplified().left(120) + u']')
+                      .replace(u'\t', u' ')
+                      .replace(u'\n', u' ')
+                      .left(300);
+    } catch (const std::exception &e) {
+        // Anything else the screen let through is an error the clerk sees
+        // in a box; the workstation goes on with its next action.
+        outcome = QStringLiteral("erro ") + QString::fromUtf8(e.what()).simplified().left(300);
+    }
+    // The clerk reads what came and goes on: the program waits for him, as
+    // its event loop would.
+    connection.waitsForUser();
+    return outcome;
+}
+
 void measureSearch(platform::Connection &connection, QTextStream &out, const QString &name,
                    const std::function<void()> &search, const std::function<int()> &rows)
 {

@@ -50,6 +50,14 @@ double medianMilliseconds(int rounds, const std::function<void()> &action);
 // as the person sees it.
 void settle();
 
+// One action of a clerk at a workstation, as a person does it: `work` runs,
+// the windows settle, and the workstation waits for the clerk's next action,
+// so that what becomes of that one is told as its own, never as following
+// this one's commit. "ok", or the kind of error ("deadlock",
+// "espera_de_trava", "erro") and what the clerk was told, the server's words
+// in braces when they differ, and the statement in brackets.
+QString clerkAction(platform::Connection &connection, const std::function<void()> &work);
+
 // The search's median and its statements' median sent raw, one round of each
 // in turn (five of each), printed with the rows the search found when
 // `rows` is given. TARVELO_BENCH_ONLY, when set, keeps only the searches

@@ -26,6 +26,19 @@ cmake_minimum_required(VERSION 3.25)
 #    per transaction (platform::ServerClock).
 # 2. Nothing outside the clock itself reads the system's clock directly
 #    (QDateTime::currentDateTime() and the like): that would bypass both.
+# 3. The workstation's day decides nothing. Every "today" that decides a
+#    figure a clerk acts on (overdue titles and days late, credit available,
+#    a window of days counted back from today) is the server's: current_date
+#    in the statement, or platform::ServerClock. So a read of the
+#    workstation's clock, or a variable given one (a local until its
+#    function's end, a member m_ in the whole file, and what is worked out
+#    from either), is never
+#    - bound into a statement: in a bind(...) or a {"name", value} pair;
+#    - counted: daysTo(...), secsTo(...);
+#    - compared (<, <=, >, >=, ==, !=), but for a typed date checked against
+#      the clerk's own day, said so with a comment naming the "typed date".
+#    What is left of it is shown or proposed: a date field's default the
+#    clerk sees and may change, a label, a calendar.
 #
 # Each line that breaks a rule is listed with its file and line; any fails.
 
@@ -46,6 +59,7 @@ if(NOT sources)
 endif()
 
 set(faults)
+set(decisions)
 set(writers 0)
 foreach(source IN LISTS sources)
     file(READ "${ROOT}/${source}" text)
@@ -116,7 +130,82 @@ foreach(source IN LISTS sources)
             set(comment_above "")
         endif()
     endforeach()
+
+    # 3. Each read becomes the word @day, then the variables given it are
+    # followed down the file.
+    set(members "")
+    foreach(line IN LISTS lines)
+        if(line MATCHES "${workstation_read}" AND line MATCHES "(^|[^A-Za-z0-9_.>])(m_[A-Za-z0-9_]*)[ \t]*=[^=]")
+            list(APPEND members "${CMAKE_MATCH_2}")
+        endif()
+    endforeach()
+    set(locals "")
+    set(number 0)
+    set(comment_above "")
+    foreach(line IN LISTS lines)
+        math(EXPR number "${number} + 1")
+        # A function's locals end with it.
+        if(line MATCHES "^}")
+            set(locals "")
+        endif()
+        if(line MATCHES "^[ \t]*//")
+            string(APPEND comment_above "${line}")
+            continue()
+        endif()
+        string(REGEX REPLACE "(^|[^A-Za-z0-9_:])([A-Za-z_][A-Za-z0-9_]*::)*Clock::(now|today|currentTime)[ \t]*[(][ \t]*[)]"
+               "\\1@day" line "${line}")
+        set(fault "")
+        foreach(word IN ITEMS @day ${members} ${locals})
+            # The word as a value: not a member or a function of that name.
+            set(w "(^|[^A-Za-z0-9_:.>])${word}([^A-Za-z0-9_(]|$)")
+            if(NOT line MATCHES "${w}")
+                continue()
+            endif()
+            # What follows the word: its own calls (.addDays(-5), .date()).
+            set(calls "${word}([.][A-Za-z_]+[(][^()]*[)])*[)]*")
+            if(line MATCHES "(bind|insert)[ \t]*[(].*${w}"
+               OR line MATCHES "[{][ \t]*(u?\"[^\"]*\"(_s)?|QStringLiteral[(]\"[^\"]*\"[)])[ \t]*,[^}]*${w}")
+                set(fault "bound into a statement")
+            elseif(line MATCHES "(daysTo|secsTo|msecsTo)[ \t]*[(][ \t]*${word}"
+                   OR line MATCHES "${calls}[.](daysTo|secsTo|msecsTo)[ \t]*[(]")
+                set(fault "counted")
+            elseif(line MATCHES "[ \t](<|>|<=|>=|==|!=)[ \t]+[!(*]*${word}([^A-Za-z0-9_]|$)"
+                   OR line MATCHES "(^|[^A-Za-z0-9_:.>])${calls}[ \t]+(<|>|<=|>=|==|!=)[ \t]")
+                string(FIND "${line}${comment_above}" "typed date" typed)
+                if(typed EQUAL -1)
+                    set(fault "compared")
+                endif()
+            endif()
+            if(fault)
+                break()
+            endif()
+        endforeach()
+        if(fault)
+            string(STRIP "${line}" shown)
+            list(APPEND decisions "${source}:${number}: ${shown}  (${fault})")
+        endif()
+        # A variable given the day, or worked out from a variable given it.
+        foreach(word IN ITEMS @day ${members} ${locals})
+            if(line MATCHES "(^|[^A-Za-z0-9_.>])([A-Za-z_][A-Za-z0-9_]*)[ \t]*=[ \t]*([^=A-Za-z0-9_]|[^=].*[^A-Za-z0-9_:.>])?${word}([^A-Za-z0-9_(]|$)")
+                list(APPEND locals "${CMAKE_MATCH_2}")
+                break()
+            elseif(line MATCHES "auto[ \t]*[(]([A-Za-z0-9_, \t]+)[)][ \t]*=.*(^|[^A-Za-z0-9_:.>])${word}([^A-Za-z0-9_(]|$)")
+                string(REGEX REPLACE "[ \t]" "" names "${CMAKE_MATCH_1}")
+                string(REPLACE "," ";" names "${names}")
+                list(APPEND locals ${names})
+                break()
+            endif()
+        endforeach()
+        set(comment_above "")
+    endforeach()
 endforeach()
+
+if(decisions)
+    list(JOIN decisions "\n" text)
+    message(SEND_ERROR "The workstation's day decides a figure (the day of record is the server's: current_date in "
+                       "the statement or platform::ServerClock; the workstation's only shows a day or proposes "
+                       "one the clerk may change):\n${text}")
+endif()
 
 if(faults)
     list(JOIN faults "\n" text)

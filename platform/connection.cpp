@@ -1,5 +1,6 @@
 #include "platform/connection.h"
 #include "platform/conflicterrors.h"
+#include "platform/valuerefusal.h"
 
 #include <QDateTime>
 #include <QRandomGenerator>
@@ -280,9 +281,11 @@ void reconnectAfterSave(Connection &connection, const std::function<void()> &reo
 
 // The action's work is kept from here on: a read that meets a lost
 // connection afterwards does not say that nothing was written. That holds
-// until the next transaction begins, the connection is closed, or the
-// program waits for the user again at the level the commit was made at (a
-// box the action shows meanwhile waits a level above).
+// for the reads that follow it, until the next write or transaction begins
+// (a new piece of work, told of on its own: newWork()), the connection is
+// closed, or the program waits for the user again at the level the commit
+// was made at (a box the action shows meanwhile waits a level above, and so
+// does a window it opens: what that window writes is newWork()).
 void noteSaved(const Connection *connection)
 {
     SessionState *state = &stateOf(connection);
@@ -297,6 +300,24 @@ void noteSaved(const Connection *connection)
                 state->savedInAction = false;
         });
     }
+}
+
+// A write of its own or a transaction is about to begin: whatever becomes
+// of it is its own to tell, not the last commit's.
+void newWork(const Connection *connection)
+{
+    stateOf(connection).savedInAction = false;
+}
+
+// A change of rows sent on its own, which the server commits as it runs it.
+bool changesRows(const QString &sql)
+{
+    const QStringView word = leadingWord(sql);
+    for (const auto *known : {"insert", "update", "delete", "replace"}) {
+        if (isWord(word, known))
+            return true;
+    }
+    return false;
 }
 
 // A plain read or change of rows: it never ends a transaction of itself,
@@ -490,8 +511,12 @@ void Connection::open()
             fail(refusal);
         }
     }
+    if (afterConnect)
+        afterConnect(*this);
     // The rows of connections long gone, once per connection's life: an
-    // error here (a database made before the table) changes nothing.
+    // error here (a database made before the table) changes nothing. After
+    // the session's own settings, so that "long gone" is reckoned by the
+    // clock the session stamps its rows with.
     // Read first without a lock, then removed by key alone: a delete over a
     // range of dates would wait on the row another connection is writing in
     // its open transaction.
@@ -506,8 +531,6 @@ void Connection::open()
         if (!gone.isEmpty())
             q.exec(QStringLiteral("delete from confirmacao_gravacao where chave in (%1)").arg(gone.join(u',')));
     }
-    if (afterConnect)
-        afterConnect(*this);
 }
 
 void Connection::close()
@@ -552,6 +575,8 @@ QSqlDatabase Connection::openDatabase()
 
 void Connection::startTransaction(Isolation isolation)
 {
+    if (m_transactionDepth == 0)
+        newWork(this);
     ensureOpen();
     if (m_transactionDepth > 0) {
         ++m_transactionDepth;
@@ -567,7 +592,6 @@ void Connection::startTransaction(Isolation isolation)
     SessionState &state = stateOf(this);
     state.wrote = false;
     state.markerWritten = false;
-    state.savedInAction = false;
     m_onFailure.clear();
     m_retryTransaction = m_retryArmed;
     if (onStatement)
@@ -681,6 +705,11 @@ void Connection::commit()
     m_onFailure.clear();
     noteSaved(this);
     runAfterTransaction();
+}
+
+void Connection::waitsForUser()
+{
+    stateOf(this).savedInAction = false;
 }
 
 void Connection::whenTransactionEnds(std::function<void()> step)
@@ -872,6 +901,20 @@ StatementResult Connection::execute(const QString &sql, const QVariantList &valu
 }
 
 StatementResult Connection::executeOnce(const QString &sql, const QVariantList &values, const QString &shown)
+{
+    // A change sent on its own is work of its own: a lost connection on the
+    // way says what became of it, not of the last commit; run, it is kept,
+    // and the reads that follow it are told so.
+    const bool ownWrite = m_transactionDepth == 0 && !changesNothing(sql);
+    if (ownWrite)
+        newWork(this);
+    StatementResult result = send(sql, values, shown);
+    if (ownWrite && changesRows(sql))
+        noteSaved(this);
+    return result;
+}
+
+StatementResult Connection::send(const QString &sql, const QVariantList &values, const QString &shown)
 {
     if (onStatement)
         onStatement(sql, values);
@@ -1137,6 +1180,8 @@ void Connection::fail(const QSqlError &error, const QString &statement)
         serverText = error.text();
     const int code = errorCode(error);
     QString message = serverText;
+    if (const QString refused = valueRefusal(code, serverText); !refused.isEmpty())
+        message = refused;
     if (connectionLost(error)) {
         m_lost = true;
         // Only a commit, or a change sent on its own, may have reached the

@@ -194,7 +194,9 @@ enum class Isolation { AsConnection, ReadCommitted };
 // work: nothing written when the connection went before the commit (the
 // server undoes a transaction whose connection is gone), perhaps written
 // when it went with the commit or with a change sent on its own, whose
-// answer never came.
+// answer never came. After an action's commit the reads that follow it say
+// the work is kept (one is run again, unseen, on a new connection); a
+// change or a transaction after it is new work, told of on its own.
 //
 // A node of a database cluster (Galera) serves the program only while it is
 // in step with the others: a node still catching up after a restart, or cut
@@ -297,6 +299,13 @@ public:
     // no transaction open the step is dropped.
     void whenTransactionFails(std::function<void()> step);
 
+    // The action is over and the program waits for the user's next: a
+    // failure from here on is no longer told as following the last commit
+    // ("…ela está gravada…"). The event loop says so itself whenever it
+    // waits at the level that commit was made at; whatever drives the
+    // windows without waiting in one (a benchmark's clerk) says so here.
+    void waitsForUser();
+
     // While armed, the next outermost transaction that meets a conflict at
     // any of its statements, its commit included, throws TransactionConflict
     // without telling the error hook, so that its caller may run it again
@@ -380,6 +389,8 @@ private:
     PreparedStatement *prepared(const QString &sql, bool mayRefuse);
     StatementResult executeText(const QString &sql, const QString &shown);
     StatementResult executeOnce(const QString &sql, const QVariantList &values, const QString &shown);
+    // The statement to the server, as it is.
+    StatementResult send(const QString &sql, const QVariantList &values, const QString &shown);
 
     std::unordered_map<QString, std::unique_ptr<PreparedStatement>> m_statements; // by SQL text
     QSet<QString> m_textOnly; // texts without values the server would not prepare

@@ -8,8 +8,10 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QList>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -84,6 +86,74 @@ void giveBackFocus(const QPointer<QWidget> &field)
     field->setFocus(Qt::OtherFocusReason);
 }
 
+// A key that types text: printable characters, with no Ctrl, Alt or Meta.
+bool typesText(const QKeyEvent *key)
+{
+    constexpr Qt::KeyboardModifiers commands = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+    if (key->text().isEmpty() || (key->modifiers() & commands))
+        return false;
+    for (const QChar c : key->text()) {
+        if (!c.isPrint())
+            return false;
+    }
+    return true;
+}
+
+// Holds the text keys typed at a box while it stands (see WidgetDialogService)
+// and gives them to the field afterwards.
+class TypedAhead : public QObject
+{
+public:
+    TypedAhead(const QWidget *box, QPointer<QWidget> field) : m_box(box), m_field(std::move(field))
+    {
+        qApp->installEventFilter(this);
+    }
+
+    // Into the field, as if typed there; none when the field is gone or takes
+    // no text (a button would take a blank for a click).
+    void giveToField()
+    {
+        qApp->removeEventFilter(this);
+        const QPointer<QWidget> field = m_field;
+        if (!field || !field->isEnabled() || !field->testAttribute(Qt::WA_InputMethodEnabled))
+            return;
+        for (const Key &key : std::as_const(m_keys)) {
+            for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                if (!field)
+                    return;
+                QKeyEvent event(type, key.key, key.modifiers, key.text);
+                QApplication::sendEvent(field, &event);
+            }
+        }
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const bool press = event->type() == QEvent::KeyPress;
+        if ((!press && event->type() != QEvent::KeyRelease) || !watched->isWidgetType() ||
+            static_cast<QWidget *>(watched)->window() != m_box)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (!typesText(key))
+            return false;
+        if (press)
+            m_keys.append({key->key(), key->modifiers(), key->text()});
+        return true;
+    }
+
+private:
+    struct Key
+    {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        QString text;
+    };
+    const QWidget *m_box;
+    QPointer<QWidget> m_field;
+    QList<Key> m_keys;
+};
+
 } // namespace
 
 Button WidgetDialogService::messageBox(QWidget *parent, const MessageBoxRequest &request)
@@ -114,8 +184,10 @@ Button WidgetDialogService::messageBox(QWidget *parent, const MessageBoxRequest 
             box.setEscapeButton(b);
     }
     placeOverWhenShown(&box, box.parentWidget());
+    TypedAhead typed(&box, focused);
     box.exec();
     giveBackFocus(focused);
+    typed.giveToField();
     const auto clicked = box.standardButton(box.clickedButton());
     for (const ButtonInfo &info : kButtons)
         if (info.standard == clicked && request.buttons.testFlag(info.button))

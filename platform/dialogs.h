@@ -93,6 +93,15 @@ std::unique_ptr<QInputDialog> inputDialog(QWidget *parent, const QString &title,
                                           const QString &defaultText, bool password);
 
 // The program's service, over QMessageBox, QInputDialog and QDialog::exec.
+//
+// A message box often comes up while the person is typing: a step of the
+// field left by a click on the next one asks something, and the typing goes
+// on into the box. Keys typed at a box as text (a letter, a digit, a blank)
+// do not answer it, as the box's underlined letters and a blank on its button
+// would without the question being read; the box is answered on purpose
+// (Enter, Esc, a click, Alt and the underlined letter). What was typed is not
+// lost either: once the box is answered it reaches, in order, the field that
+// had the keyboard when the box came up.
 class WidgetDialogService : public DialogService
 {
 public:

@@ -39,7 +39,7 @@ from contasreceber
 join cadmoeda on cadmoeda.codmoeda = contasreceber.moeda
 join cadcliente on cadcliente.codcli = contasreceber.codcli
 where contasreceber.dtquitacao is null
-  and contasreceber.dtvencimento < :hoje
+  and contasreceber.dtvencimento < current_date
   and contasreceber.codcli = :codcli)";
 
 inline constexpr auto OpenTitles = R"(

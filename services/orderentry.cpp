@@ -1,7 +1,6 @@
 #include "services/orderentry.h"
 
 #include "app/fieldkit.h"
-#include "app/logincontext.h"
 #include "app/tfrmmodelo.h"
 #include "core/stock/stockwriter.h"
 #include "platform/connection.h"
@@ -12,7 +11,6 @@
 #include "platform/numbers/typednumber.h"
 
 #include <QLineEdit>
-#include <QScopeGuard>
 
 namespace services {
 
@@ -24,57 +22,7 @@ from pedido
 where numped = :numped
 for update)";
 
-constexpr auto kLockLostHeader = R"(
-select count(*)
-from pedido
-where numped = :numped
-  and tipopedido = :tipo
-  and codusur = :codusur
-  and usuariodig = :usuariodig
-  and ifnull(codcli, 0) = 0
-  and dtfatura is null
-for update)";
-
-constexpr auto kLostHeaderLines = R"(
-select count(*)
-from pedidoitens
-where numped = :numped
-for update)";
-
 } // namespace
-
-void postNewHeader(platform::Query *header, qint64 &lost, const std::function<void()> &gaveUp)
-{
-    qint64 given = 0;
-    header->BeforeCommit = [&given](platform::Query &) {
-        given = platform::sql::value("select last_insert_id()").toLongLong();
-        return true;
-    };
-    const auto unhooked = qScopeGuard([header] { header->BeforeCommit = nullptr; });
-    try {
-        header->Post();
-    } catch (...) {
-        lost = given;
-        header->Cancel();
-        gaveUp();
-        throw;
-    }
-}
-
-void dropLostHeader(qint64 numped, const QString &kind)
-{
-    platform::retryOnConflict(nullptr, [&] {
-        platform::Transaction transaction;
-        if (platform::sql::value(kLockLostHeader, {{"numped", numped},
-                                                   {"tipo", kind},
-                                                   {"codusur", CurrentUserCode},
-                                                   {"usuariodig", CurrentLogin}})
-                    .toInt() > 0 &&
-            platform::sql::value(kLostHeaderLines, {{"numped", numped}}).toInt() == 0)
-            platform::sql::run("delete from pedido where numped = :numped", {{"numped", numped}});
-        transaction.commit();
-    });
-}
 
 bool deleteUnbilledOrder(qint64 numped)
 {

@@ -4,13 +4,7 @@
 
 #include <QtGlobal>
 
-#include <functional>
-
 class QLineEdit;
-namespace platform {
-class Query;
-struct TypedNumber;
-}
 
 // What the quote and service order screens share: both are order rows of
 // `pedido` with their lines, typed and deleted the same way.
@@ -22,20 +16,6 @@ namespace services {
 // workstation's. False, with nothing written, when the order was billed
 // meanwhile.
 bool deleteUnbilledOrder(qint64 numped);
-
-// Posts a new order header. The number the server gave the row is read
-// before its commit: should the commit be refused or its answer be lost,
-// `lost` takes that number (the row may be kept while the screen holds no
-// order, for dropLostHeader), the dataset gives the row up, `gaveUp` puts
-// the screen back, and the error goes on to the caller.
-void postNewHeader(platform::Query *header, qint64 &lost, const std::function<void()> &gaveUp);
-
-// A new order header of `kind` ('O' quote, 'S' service order) whose
-// commit's answer was lost: removed, once the server answers again, when it
-// was kept and is still its user's, never billed, with no customer and no
-// line (nothing else would ever remove it). One transaction, run again when
-// the server refuses it.
-void dropLostHeader(qint64 numped, const QString &kind);
 
 // Whether the figure in the figure field (decimalField) is one its rule
 // takes; otherwise the box says why and the field takes the focus back, its

@@ -17,6 +17,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -342,6 +343,15 @@ void TfrmParametros::btnSairClick()
     qryParametros->Close();
     qryEmpresa->Close();
     close();
+}
+
+// Esc does not close this window, whatever its "Sair [ESC]" says: a switch
+// ticked while browsing waits in the row, and a stray Esc would drop it unseen.
+void TfrmParametros::FormKeyDown(QKeyEvent *event)
+{
+    TfrmModelo::FormKeyDown(event);
+    if (event->key() == Qt::Key_Escape)
+        event->accept();
 }
 
 void TfrmParametros::btnMassaClick()

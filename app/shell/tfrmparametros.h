@@ -70,6 +70,9 @@ public:
     void btnMassaClick();
     void sbConsultarDolarClick();
 
+protected:
+    void FormKeyDown(QKeyEvent *event) override;
+
 private:
     void createControls();
     void layoutControls();

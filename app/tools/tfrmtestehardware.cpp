@@ -3,14 +3,18 @@
 #include "app/formlayout.h"
 #include "app/tfrmpincipal.h"
 #include "app/windownames.h"
+#include "platform/dialogs.h"
 #include "platform/settings.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTimer>
 
 TfrmTesteHardware::TfrmTesteHardware(QWidget *owner) : TfrmModelo(owner)
@@ -20,6 +24,7 @@ TfrmTesteHardware::TfrmTesteHardware(QWidget *owner) : TfrmModelo(owner)
     createControls();
     layOut();
     onClick(SpeedButton1, &TfrmTesteHardware::SpeedButton1Click);
+    onClick(SpeedButton2, &TfrmTesteHardware::SpeedButton2Click);
     connect(Timer2, &QTimer::timeout, this, [this] { Timer2Timer(); });
     FormCreate();
 }
@@ -28,10 +33,6 @@ void TfrmTesteHardware::createControls()
 {
     SpeedButton1 = HeaderButton("SpeedButton1", QStringLiteral("Sair"), 6);
     SpeedButton2 = button("SpeedButton2", QStringLiteral("Apagar Arq. Temporários da Internet"), 4);
-    // This system keeps no internet cache of its own to empty.
-    SpeedButton2->setEnabled(false);
-    SpeedButton2->setToolTip(QStringLiteral("Este sistema não guarda arquivos temporários de "
-                                            "internet."));
     QLabel **labels[] = {&Label1, &Label2, &Label3, &Label4, &Label5, &Label9, &Label10,
                          &Label11, &Label12, &Label13, &Label14, &Label15, &Label16};
     const char *names[] = {"Label1", "Label2", "Label3", "Label4", "Label5", "Label9", "Label10",
@@ -121,6 +122,27 @@ void TfrmTesteHardware::Timer2Timer()
 void TfrmTesteHardware::SpeedButton1Click()
 {
     close();
+}
+
+void TfrmTesteHardware::SpeedButton2Click()
+{
+    if (!platform::Ask(this, QStringLiteral("Deseja apagar todos os Arquivos Temporários de Internet?"),
+                       platform::titles::Atencao))
+        return;
+    // Every entry is tried; what could not go is named, not passed over.
+    const QDir cache(QStandardPaths::writableLocation(QStandardPaths::CacheLocation));
+    QStringList kept;
+    for (const QFileInfo &entry :
+         cache.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        const bool gone = entry.isDir() && !entry.isSymLink()
+                              ? QDir(entry.absoluteFilePath()).removeRecursively()
+                              : QFile::remove(entry.absoluteFilePath());
+        if (!gone)
+            kept << entry.fileName();
+    }
+    if (!kept.isEmpty())
+        platform::Warn(this, QStringLiteral("Não foi possível apagar: %1.").arg(kept.join(QStringLiteral(", "))),
+                       platform::titles::Atencao);
 }
 
 TARVELO_REGISTER_WINDOW(TfrmTesteHardware)

@@ -29,6 +29,9 @@ public:
     void showFigures(const DeviceFigures &figures);
     void Timer2Timer();
     void SpeedButton1Click();
+    // Asks, then empties the program's own cache folder: the temporary files
+    // the program may touch are its own, not those of the desktop's browser.
+    void SpeedButton2Click();
 
 private:
     void createControls();

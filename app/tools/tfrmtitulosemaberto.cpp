@@ -3,11 +3,9 @@
 #include "app/formlayout.h"
 #include "app/windownames.h"
 #include "platform/data/query.h"
-#include "platform/numbers/clock.h"
 #include "platform/numbers/format.h"
 
 #include <QButtonGroup>
-#include <QDate>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -20,14 +18,15 @@
 
 namespace {
 
-// The open titles due in a period: from :de (none: every day before) to :ate.
-// The days are counted from the program's clock, not from the server's.
+// The open titles due in a period of days from the server's day, the day of
+// record: from :de (none: every day before) to :ate.
 constexpr auto kPayables = R"(
 select cadfornec.codfornec, cadfornec.fornecedor,
        contaspagar.dtvencimento, contaspagar.valor
 from contaspagar, cadfornec
 where contaspagar.codfornec = cadfornec.codfornec
-  and (:de is null or dtvencimento >= :de) and dtvencimento <= :ate
+  and (:de is null or dtvencimento >= adddate(current_date, :de))
+  and dtvencimento <= adddate(current_date, :ate)
   and dtpagamento is null
 order by dtvencimento)";
 constexpr auto kReceivables = R"(
@@ -35,7 +34,8 @@ select cadcliente.codcli, cadcliente.cliente,
        contasreceber.dtvencimento, vlliq, cadmoeda.moeda
 from contasreceber, cadcliente, cadmoeda
 where contasreceber.codcli = cadcliente.codcli
-  and (:de is null or dtvencimento >= :de) and dtvencimento <= :ate
+  and (:de is null or dtvencimento >= adddate(current_date, :de))
+  and dtvencimento <= adddate(current_date, :ate)
   and dtquitacao is null
   and cadmoeda.codmoeda = contasreceber.moeda
 order by dtvencimento)";
@@ -45,12 +45,14 @@ order by dtvencimento)";
 constexpr auto kPayablesTotal = R"(
 select sum(valor)
 from contaspagar
-where (:de is null or dtvencimento >= :de) and dtvencimento <= :ate
+where (:de is null or dtvencimento >= adddate(current_date, :de))
+  and dtvencimento <= adddate(current_date, :ate)
   and dtpagamento is null)";
 constexpr auto kReceivablesTotal = R"(
 select sum(vlliq)
 from contasreceber
-where (:de is null or dtvencimento >= :de) and dtvencimento <= :ate
+where (:de is null or dtvencimento >= adddate(current_date, :de))
+  and dtvencimento <= adddate(current_date, :ate)
   and dtquitacao is null)";
 
 const QString kMoney = QStringLiteral("##,##0.00");
@@ -206,12 +208,11 @@ void TfrmTitulosEmAberto::FormCreate()
 
 void TfrmTitulosEmAberto::reread(int page)
 {
-    const QDate today = platform::Clock::today();
     const Page &p = kPages[page];
     for (platform::Query *query : {lists.at(page), totalQueries.at(page)}) {
         query->Close();
-        query->bind(QStringLiteral("de"), p.from == kOverdue ? QVariant() : QVariant(today.addDays(p.from)));
-        query->bind(QStringLiteral("ate"), today.addDays(p.to));
+        query->bind(QStringLiteral("de"), p.from == kOverdue ? QVariant() : QVariant(p.from));
+        query->bind(QStringLiteral("ate"), p.to);
         query->Open();
     }
     showTotal(page);

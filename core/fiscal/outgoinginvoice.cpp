@@ -150,6 +150,34 @@ int fiscalSignAtIssue(const QString &entSai)
     return entSai.trimmed() == Incoming ? 1 : -1;
 }
 
+// The return's entry names the sale "a negociar", and the own invoice copies
+// that sale's order under the entry's number. %1 the invoice header.
+constexpr auto kOwnReturnInvoice = R"((%1.EntSai = 'ENTRADA'
+ and exists (select 1
+             from nfsaidas venda
+             join nfentradas retorno on retorno.NumTransSaidaNfNegociar = venda.numtranssaida
+             where venda.numped = %1.numped
+               and retorno.numnota = %1.numnota)))";
+
+constexpr auto kIsOwnReturnInvoice = R"(
+select count(*)
+from nfsaidas propria
+where propria.numtranssaida = :chave
+  and %1)";
+
+QString ownReturnInvoiceSql(const QString &alias)
+{
+    return QString::fromLatin1(kOwnReturnInvoice).arg(alias);
+}
+
+bool isOwnReturnInvoice(qint64 numtranssaida, platform::Connection *connection)
+{
+    const auto found = platform::sql::rows(
+        QString::fromLatin1(kIsOwnReturnInvoice).arg(ownReturnInvoiceSql(QStringLiteral("propria"))),
+        {{"chave", numtranssaida}}, connection);
+    return found->fieldAt(0).AsInteger() > 0;
+}
+
 IssuedInvoice issueGoodsInvoice(const InvoiceDraft &draft, platform::Connection *connection)
 {
     // Run again whole when another workstation's transaction took its place.

@@ -38,6 +38,14 @@ bool isEntryCfop(const QString &cfop);
 // moves it by the same sign, the cancellation by the opposite one.
 int fiscalSignAtIssue(const QString &entSai);
 
+// The company's own entry invoice of goods sold "a negociar" coming back
+// (written by the receipt of their return, copying the sale's lines): the
+// receipt moves the fiscal stock by what really came back, its own lines, so
+// this invoice moves none, at its issue, its edits or its cancellation. As a
+// condition over the invoice header `alias`, and for one invoice.
+QString ownReturnInvoiceSql(const QString &alias);
+bool isOwnReturnInvoice(qint64 numtranssaida, platform::Connection *connection = nullptr);
+
 struct IssuedInvoice
 {
     qint64 numtranssaida = 0;

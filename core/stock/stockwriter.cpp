@@ -82,14 +82,26 @@ from pedidoitens
 where numped = :numped
 order by coditem)";
 
-// What the order's rows already took from the stock (the sale's own rows, and
-// those of a billing made while the sale did not lower it).
+// What the order's rows already took from the stock (the sale's own rows,
+// those of a billing made while the sale did not lower it, and the 'EN' rows
+// of its exchanges, which gave goods back).
 constexpr auto kRecorded = R"(
 select codprod, sum(qt) qt
 from extratoitens
 where numped = :numped
   and tipo in ('PN', 'EN', 'SP')
 group by codprod)";
+
+// What the order's saved exchanges took back from its lines (an exchange
+// still being typed names order 0, and so does a warranty return, which
+// moves nothing).
+constexpr auto kExchanged = R"(
+select trocaitens.CodProd codprod, sum(ifnull(trocaitens.Qtde, 0)) qt
+from trocaitens
+join troca on troca.CodTroca = trocaitens.CodTroca
+where trocaitens.NumPed = :numped
+  and troca.NumPed = :numped
+group by trocaitens.CodProd)";
 
 constexpr auto kMoveFiscal = R"(
 update cadprod
@@ -315,6 +327,15 @@ void settleOrder(qint64 numped, const QVariant &codcli, Options options, platfor
     for (recorded.First(); !recorded.Eof(); recorded.Next())
         taken.insert(recorded.FieldByName(QStringLiteral("codprod")).AsInteger(),
                      recorded.FieldByName(QStringLiteral("qt")).AsMoney());
+    // The order is to have taken its lines less what its exchanges gave
+    // back: what they gave back counts as covered, so that saving the order
+    // again takes none of it a second time.
+    platform::Query exchanged(nullptr, connection);
+    exchanged.setSql(QString::fromLatin1(kExchanged));
+    exchanged.bind(QStringLiteral("numped"), numped).Open();
+    for (exchanged.First(); !exchanged.Eof(); exchanged.Next())
+        taken[exchanged.FieldByName(QStringLiteral("codprod")).AsInteger()] +=
+            exchanged.FieldByName(QStringLiteral("qt")).AsMoney();
 
     for (const Move &m : movesToRecord(onOrder, taken))
         move({.codprod = m.codprod, .qt = m.qt, .tipo = m.tipo, .numped = numped, .codcli = codcli},

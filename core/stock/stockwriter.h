@@ -53,8 +53,8 @@ QString signedQuantitySql();
 
 // Which products a movement may change.
 enum class Products {
-    ResaleOnly, // revenda = 'S': the sales order's Save, billing, cancellations
-    Every,      // any product: the order edit, external releases, quote conversion
+    ResaleOnly, // revenda = 'S': every step of an order, exchanges, receipts
+    Every,      // any product: the fiscal stock of an invoice's lines
 };
 
 // Whether the change is logged.
@@ -132,7 +132,10 @@ struct Move
 QList<Move> movesToRecord(const QList<Line> &lines, const QHash<qint64, Quantity> &recorded);
 
 // The stock step of an order's Save: the moves above through move(), with the
-// order's customer. Run it in the Save's transaction.
+// order's customer. What the order is to have taken is its lines less what
+// its saved exchanges gave back (their 'EN' rows are among its rows), so a
+// Save after an exchange takes none of the exchanged goods again. Run it in
+// the Save's transaction.
 void settleOrder(qint64 numped, const QVariant &codcli, Options options = {},
                  platform::Connection *connection = nullptr);
 

@@ -8,7 +8,6 @@
 #include "platform/data/query.h"
 #include "platform/dateedit.h"
 #include "platform/dialogs.h"
-#include "platform/numbers/clock.h"
 #include "platform/numbers/datetime.h"
 #include "platform/numbers/format.h"
 
@@ -25,7 +24,7 @@ namespace {
 constexpr auto kTitles = R"(
 select cadmoeda.codmoeda, contasreceber.codrec, cadmoeda.moeda, contasreceber.dtfaturamento,
        contasreceber.dtvencimento, contasreceber.txadministrativa, contasreceber.vlliq,
-       %1 as total
+       %1 as total, contasreceber.dtvencimento < current_date as atrasado
 from contasreceber
 join cadmoeda on cadmoeda.codmoeda = contasreceber.moeda
 where contasreceber.dtquitacao is null
@@ -91,9 +90,8 @@ void TfrmRelLancCartao::createControls()
                                     QStringLiteral("##,##0.00"))});
     DBGrid2->datasetModel()->rowStyle = [](const platform::Query &q, int) {
         platform::RowStyle style;
-        const QDate due = q.FieldByName(QStringLiteral("dtvencimento")).AsDate();
-        // A colour on the screen, by the workstation's clock.
-        if (due.isValid() && due < platform::Clock::today())
+        // Late by the server's day, the day of record.
+        if (q.FieldByName(QStringLiteral("atrasado")).AsInteger() == 1)
             style.foreground = QColor(Qt::red);
         return style;
     };

@@ -21,7 +21,7 @@ namespace {
 // The order with what billing needs of its customer, locked until the end.
 constexpr auto kLockOrder = R"(
 select pedido.numped, pedido.codcli, pedido.vlliquido, pedido.dtfatura, pedido.numnota,
-       pedido.VLCOMISSAO, pedido.PERCCOMISS, pedido.codfunc, pedido.tipopedido,
+       pedido.VLCOMISSAO, pedido.PERCCOMISS, pedido.codfunc, pedido.tipopedido, pedido.Estatistica,
        cadcliente.ContaCorrente, cadcliente.PrazoContaCorrente
 from pedido
 left join cadcliente on cadcliente.codcli = pedido.codcli
@@ -217,13 +217,14 @@ constexpr auto kPointsSpent = R"(
 insert into aprcred (Data, Hora, Usuario, CodUsur, CodCli, Pontos)
 values (:hoje, :agora, :login, :codusur, :codcli, :pontos))";
 
+// The part's cheque number, of 20 characters, goes into the title's 15.
 constexpr auto kPartTitle = R"(
 insert into contasreceber (numped, codcli, parcela, vlliq, dtfaturamento, acertado, dtvencimento,
                            txadministrativa, moeda, moedaorig, lote, codusur, nomeusur,
                            numerodocumento, autorizacao, numcheque, numbanco, VLCOMISSAO,
                            PERCCOMISS, CodVendedor, codbanco, codcaixa, NumPedOrig)
 values (:numped, :codcli, :parcela, :valor, current_date, 'S', :vencimento, :taxa, :moeda, :moeda, '0',
-        :codusur, :login, :documento, :autorizacao, :numcheque, :numbanco, :vlcomissao,
+        :codusur, :login, :documento, :autorizacao, left(:numcheque, 15), :numbanco, :vlcomissao,
         :perccomiss, :vendedor, :caixa, :caixa, :numped))";
 
 // By the order's key: left to itself the server may take the index of the
@@ -250,6 +251,8 @@ where codrec in (:chaves)
   and parcela > 0)";
 
 constexpr auto kDeleteParts = "delete from cadformapag where numped = :numped and tipo = 1";
+
+constexpr auto kOrderState = "select dtfatura, Estatistica from pedido where numped = :numped";
 
 constexpr auto kDeletePendingTitle = "delete from contasreceber where codrec = :codrec and parcela = 0";
 
@@ -312,6 +315,10 @@ void moveUsedGoods(qint64 codcli, qint64 numped, const QString &which, int sign,
 } // namespace
 
 const QString kAlreadyBilled = QStringLiteral("Esse pedido já está faturado");
+const QString kOrderDeleted =
+    QStringLiteral("Este pedido foi excluído em outra estação e não pode mais ser faturado.");
+const QString kOrderWithdrawn =
+    QStringLiteral("Este pedido foi cancelado em outra estação e não pode mais ser faturado.");
 const QString kNoAccountSpecies =
     QStringLiteral("No cadastro de parâmetros não está informada a Moeda da Conta Corrente.");
 const QString kInvoiced = QStringLiteral("Para este pedido já foi emitido uma nota fiscal.");
@@ -327,6 +334,12 @@ QString pendingChangedMessage(Money opened, Money now)
 
 const QString kSplitByAnother =
     QStringLiteral("O parcelamento deste pedido já foi feito em outro caixa.");
+const QString kSplitOrderDeleted = QStringLiteral(
+    "Este pedido foi excluído em outra estação; o parcelamento não foi gravado.");
+const QString kSplitOrderWithdrawn = QStringLiteral(
+    "Este pedido foi cancelado em outra estação; o parcelamento não foi gravado.");
+const QString kSplitBillingReversed = QStringLiteral(
+    "O faturamento deste pedido foi estornado em outro caixa; o parcelamento não foi gravado.");
 
 QVariant orNull(const QString &text)
 {
@@ -420,12 +433,47 @@ QString exchangePayableHistory(qint64 numped, const QList<qint64> &used)
     return text + more(used.size() - listed);
 }
 
+// What stands in the way of billing the order as read (Billed: nothing).
+static BillingOutcome refusalOf(const platform::Query &order)
+{
+    if (order.IsEmpty())
+        return BillingOutcome::Deleted;
+    // Cancelled with its invoice: the header stays, out of every list.
+    if (text(order, "Estatistica") == u"N")
+        return BillingOutcome::Withdrawn;
+    if (!field(order, "dtfatura").isNull())
+        return BillingOutcome::AlreadyBilled;
+    return BillingOutcome::Billed;
+}
+
+BillingOutcome billingRefusal(qint64 numped, platform::Connection *connection)
+{
+    return refusalOf(*rows(kOrderState, {{"numped", numped}}, connection));
+}
+
+QString refusalMessage(BillingOutcome outcome)
+{
+    switch (outcome) {
+    case BillingOutcome::AlreadyBilled:
+        return kAlreadyBilled;
+    case BillingOutcome::NoAccountSpecies:
+        return kNoAccountSpecies;
+    case BillingOutcome::Deleted:
+        return kOrderDeleted;
+    case BillingOutcome::Withdrawn:
+        return kOrderWithdrawn;
+    case BillingOutcome::Billed:
+        break;
+    }
+    return {};
+}
+
 static BillingOutcome billOrderOnce(qint64 numped, platform::Connection *connection)
 {
     platform::Transaction transaction(connection);
     const auto order = rows(kLockOrder, {{"numped", numped}}, connection);
-    if (order->IsEmpty() || !field(*order, "dtfatura").isNull())
-        return BillingOutcome::AlreadyBilled;
+    if (const BillingOutcome refused = refusalOf(*order); refused != BillingOutcome::Billed)
+        return refused;
     const auto parameters = parameterColumns(
         "MoedaContaCorrente, moedadinheiro, ContaEstornoCredito, codcontatroca, VerEstoque", connection);
     const bool account = text(*order, "ContaCorrente") == u"S";
@@ -621,6 +669,23 @@ bool borderoPartsBack(qint64 numped, const QList<qint64> &keys, platform::Connec
     return true;
 }
 
+// What took the pending title away, as the order now shows it. A quote
+// being turned into a sale has no billing of its own to have been reversed,
+// and its header counts only once the split has turned it.
+static QString whyPendingGone(const SplitOrder &order, platform::Connection *connection)
+{
+    const auto header = rows(kOrderState, {{"numped", order.numped}}, connection);
+    if (header->IsEmpty())
+        return kSplitOrderDeleted;
+    if (order.quoteConversion)
+        return kSplitByAnother;
+    if (text(*header, "Estatistica") == u"N")
+        return kSplitOrderWithdrawn;
+    if (field(*header, "dtfatura").isNull())
+        return kSplitBillingReversed;
+    return kSplitByAnother;
+}
+
 static SplitResult writeSplitOnce(const SplitOrder &order, platform::Connection *connection)
 {
     SplitResult result;
@@ -629,6 +694,7 @@ static SplitResult writeSplitOnce(const SplitOrder &order, platform::Connection 
     const auto pending = rows(kLockPending, {{"codrec", order.codrec}, {"numped", order.numped}}, connection);
     if (pending->IsEmpty()) {
         result.outcome = SplitOutcome::PendingGone;
+        result.gone = whyPendingGone(order, connection);
         return result;
     }
     // The title as it is now, not as the split was opened: the order edit
@@ -688,8 +754,8 @@ static SplitResult writeSplitOnce(const SplitOrder &order, platform::Connection 
     run(kDeletePendingTitle, {{"codrec", order.codrec}}, connection);
     if (order.quoteConversion) {
         run(kQuoteToSale, {{"hoje", today}, {"numped", order.numped}}, connection);
-        // Every product, each quantity once: what a Save took already stays.
-        stock::settleOrder(order.numped, order.codcli, {.products = stock::Products::Every}, connection);
+        // Each quantity once: what a Save took already stays.
+        stock::settleOrder(order.numped, order.codcli, {}, connection);
     }
     run(kDropConsumerCredits, {{"consumidor", field(*parameters, "CodCliConsumidor")}}, connection);
     transaction.commit();

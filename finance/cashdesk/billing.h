@@ -76,10 +76,20 @@ QString exchangePayableHistory(qint64 numped, const QList<qint64> &used);
 // Pending titles of value 0 are no debt: deleted after every billing.
 void dropZeroPending(platform::Connection *connection = nullptr);
 
-enum class BillingOutcome { Billed, AlreadyBilled, NoAccountSpecies };
+// Deleted and Withdrawn: the order was cancelled meanwhile (withdrawn when
+// it had an invoice: its header stays, out of the statistics).
+enum class BillingOutcome { Billed, AlreadyBilled, NoAccountSpecies, Deleted, Withdrawn };
 
 extern const QString kAlreadyBilled;
 extern const QString kNoAccountSpecies;
+extern const QString kOrderDeleted;
+extern const QString kOrderWithdrawn;
+
+// What stands in the way of billing the order now, read without a lock for
+// the cashier's first word (Billed: nothing); billOrder reads it again under
+// its lock. The message of a refusal.
+BillingOutcome billingRefusal(qint64 numped, platform::Connection *connection = nullptr);
+QString refusalMessage(BillingOutcome outcome);
 
 // Bills the order: stamps its billing date and writes its pending title (or
 // the debit of a conta-corrente customer), nets an open exchange or credit,
@@ -125,12 +135,16 @@ struct SplitResult
     bool noBordero = false; // no borderô species to send parts back with
     platform::Money excess; // booked as customer credit
     platform::Money pending; // PendingChanged: the title's value as it is now
+    QString gone;            // PendingGone: what took it, for the cashier
 };
 
 // The refusal of a split whose pending title changed meanwhile.
 QString pendingChangedMessage(platform::Money opened, platform::Money now);
 
 extern const QString kSplitByAnother;
+extern const QString kSplitOrderDeleted;
+extern const QString kSplitOrderWithdrawn;
+extern const QString kSplitBillingReversed;
 
 // ---- Pieces the split shares with the other windows that turn parts into titles.
 
@@ -168,7 +182,8 @@ bool borderoPartsBack(qint64 numped, const QList<qint64> &keys, platform::Connec
 // borderô parts back to pending, deletes the work rows and the pending
 // title, and completes a quote's conversion; the consumer customer's credits
 // are dropped. Short (the parts do not cover the value) and PendingGone
-// (another cash desk split it) write nothing.
+// (another cash desk split it, or the order was cancelled or its billing
+// reversed meanwhile) write nothing.
 SplitResult writeSplit(const SplitOrder &order, platform::Connection *connection = nullptr);
 
 } // namespace finance::cashdesk

@@ -166,8 +166,9 @@ void PartsDialog::start(qint64 numped, qint64 codcli, const QString &cliente, Mo
     lblPedido->setText(QString::number(numped));
     refresh();
     edtParcela->setText(QString::number(qryParcelas->RecordCount() + 1));
-    // A default the clerk may change, by the workstation's clock.
-    edtVencimento->setDate(platform::Clock::today());
+    // A due date the clerk may change, proposed as the server's day: a part
+    // left as proposed becomes a title due on the day it is billed.
+    edtVencimento->setDate(platform::ServerClock::today());
     DBLookupComboBox1MouseActivate();
 }
 

@@ -25,10 +25,10 @@ constexpr auto kLockTitle = "select * from contasreceber where codrec = :codrec 
 constexpr auto kBalanceTitle = R"(
 insert into contasreceber (numped, codcli, parcela, vlliq, dtfaturamento, acertado, dtvencimento,
     txadministrativa, moeda, lote, numerodocumento, codusur, nomeusur, moedaorig, cxencerrado, CodRecOrig,
-    historico, avulso, VLCOMISSAO, PERCCOMISS, codcaixa, codbanco, NumPedOrig)
+    historico, avulso, VLCOMISSAO, PERCCOMISS, CodVendedor, codcaixa, codbanco, NumPedOrig)
 values (:numped, :codcli, :parcela, :valor, current_date, 'S', :vencimento, 0, :moeda, :lote, :documento, :codusur,
-    :login, :moeda, :encerrado, :origem, :historico, :avulso, :vlcomissao, :perccomiss, :codcaixa, :codbanco,
-    :numpedorig))";
+    :login, :moeda, :encerrado, :origem, :historico, :avulso, :vlcomissao, :perccomiss, :vendedor, :codcaixa,
+    :codbanco, :numpedorig))";
 constexpr auto kSettlePart =
     "update contasreceber set moeda = :moeda, CODBANCO = :banco, dtquitacao = current_date, CODUSURBAIXA = :usuario, "
     "CODCONTA = :conta, CODCAIXA = :caixa, VLLIQ = :valor, ACERTADO = 'S', VLCOMISSAO = :vlcomissao, "
@@ -160,6 +160,8 @@ static std::optional<qint64> receivePartiallyOnce(const HolderLog &log, qint64 c
          {"avulso", field("avulso").value()},
          {"vlcomissao", (balance * percent / Money(100)).toDouble()},
          {"perccomiss", percent.toDouble()},
+         // The balance's commission is paid to the salesperson of the title.
+         {"vendedor", field("CodVendedor").value()},
          {"codcaixa", field("codcaixa").value()},
          {"codbanco", field("codbanco").value()},
          {"numpedorig", field("NumPedOrig").value()}},

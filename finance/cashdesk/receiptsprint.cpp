@@ -52,13 +52,20 @@ void printOpenTitles(QWidget *owner, const Query &titles)
         {.column = 55, .style = cpi17, .value = cut(u"historico", 45)},
         {.column = 90, .style = cpi17, .field = u"vlliq"_s, .mask = money}}};
     const int bold17 = Style::Cpi17 | Style::Bold;
-    listing.total = {.cells = {
+    const Band total = {.cells = {
         {.line = 0, .column = 1, .text = rule},
         {.line = 1, .column = 70, .style = bold17, .text = u"Total Geral:"_s},
         {.line = 1, .column = 90, .style = bold17,
          .value = [](const PrintContext &c) { return QVariant::fromValue(c.sum(u"vlliq"_s)); }, .mask = money}}};
     PrintJob job(MatrixPrintProfile(u"Relatório de Titulos em Aberto"_s));
-    printListing(job, listing, QueryRows(titles));
+    const QueryRows rows(titles);
+    printListing(job, listing, rows);
+    // Only a title starts a new page past line 63: after a full page the rule
+    // and the total follow the last title on lines 64 and 65 of its page.
+    job.setBody(listing.bodyFirst, listing.bodyLast + 1);
+    PrintContext all(rows, -1);
+    all.last = rows.count();
+    printBand(job, total, all);
     job.close(owner);
 }
 

@@ -15,6 +15,9 @@ namespace {
 
 constexpr auto kLeaf = "select * from cadchequeproprio where CodCheque = :codcheque";
 
+const QString kAlreadyUsed = QStringLiteral(
+    "Este cheque já foi usado em outra estação e não está mais disponível.");
+
 } // namespace
 
 TfrmAlteraCHProprio::TfrmAlteraCHProprio(QWidget *owner) : TfrmModelo(owner)
@@ -25,6 +28,12 @@ TfrmAlteraCHProprio::TfrmAlteraCHProprio(QWidget *owner) : TfrmModelo(owner)
     tblCheque->setUpdateTable(QStringLiteral("cadchequeproprio"), QStringLiteral("CodCheque"));
     tblCheque->setAutoEdit(false);
     tblCheque->setDisplayFormat(QStringLiteral("Valor"), QStringLiteral("##,##0.00"));
+    // Used meanwhile at another workstation: there is no way back, so it is
+    // never written over.
+    tblCheque->BeforePost = [this](platform::Query &leaf) {
+        m_usedElsewhere = !leaf.StoredValue(QStringLiteral("DtPagamento")).isNull();
+        return !m_usedElsewhere;
+    };
     btnAlterar = HeaderButton("btnAlterar", QStringLiteral("Alterar"), 1);
     btnSalvar = HeaderButton("btnSalvar", QStringLiteral("Salvar"), 2);
     btnCancelar = HeaderButton("btnCancelar", QStringLiteral("Cancelar"), 3);
@@ -74,6 +83,12 @@ void TfrmAlteraCHProprio::btnAlterarClick()
 {
     if (!tblCheque->Active() || tblCheque->IsEmpty())
         return;
+    // The list the leaf was picked from may be older than its use.
+    tblCheque->Refresh();
+    if (tblCheque->IsEmpty() || !tblCheque->FieldByName(QStringLiteral("DtPagamento")).IsNull()) {
+        usedElsewhere();
+        return;
+    }
     btnAlterar->setEnabled(false);
     btnSair->setEnabled(false);
     btnSalvar->setEnabled(true);
@@ -103,9 +118,22 @@ void TfrmAlteraCHProprio::btnSalvarClick()
         edtValor->setFocus();
         return;
     }
-    // One statement; a leaf another workstation used meanwhile fails it.
-    if (!tblCheque->Post())
+    m_usedElsewhere = false;
+    if (!tblCheque->Post()) {
+        if (m_usedElsewhere) {
+            tblCheque->Cancel();
+            usedElsewhere();
+        }
         return;
+    }
+    close();
+}
+
+// Said, and back to the list, which reads the cheques still available.
+void TfrmAlteraCHProprio::usedElsewhere()
+{
+    platform::Warn(this, kAlreadyUsed, platform::titles::Atencao);
+    tblCheque->Close();
     close();
 }
 

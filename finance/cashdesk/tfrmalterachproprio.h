@@ -36,4 +36,7 @@ public:
 
 private:
     void idle();
+    void usedElsewhere();
+
+    bool m_usedElsewhere = false;
 };

@@ -73,8 +73,6 @@ constexpr auto kSafeCommission2 = R"(
 update pedido set VLCOMISSAO = 0, PERCCOMISS = 0
 where VLCOMISSAO is null and dtfatura is null)";
 
-constexpr auto kBillingDate = "select dtfatura from pedido where numped = :numped";
-
 const QString kMoney = QStringLiteral("##,##0.00");
 
 QLineEdit *searchField(QWidget *parent, const char *name)
@@ -423,25 +421,19 @@ void TfrmFaturamento::GerarClick()
     const auto tell = [this](const QString &text, Icon icon) {
         platform::MessageBox(this, {.text = text, .title = platform::titles::Atencao, .icon = icon});
     };
-    if (!cashdesk::value(kBillingDate, {{"numped", numped}}).isNull()) {
-        tell(cashdesk::kAlreadyBilled, Icon::Information);
+    // Billed, cancelled or deleted at another workstation since the list was read.
+    if (const auto refused = cashdesk::billingRefusal(numped); refused != cashdesk::BillingOutcome::Billed) {
+        tell(cashdesk::refusalMessage(refused), Icon::Information);
         showPendingOf(numped);
         return;
     }
     const QString netting = cashdesk::nettingMessage(cashdesk::openNetting(codcli, value));
     if (!netting.isEmpty())
         tell(netting, Icon::Information);
-    switch (cashdesk::billOrder(numped)) {
-    case cashdesk::BillingOutcome::AlreadyBilled:
-        // Another cash desk billed it meanwhile.
-        tell(cashdesk::kAlreadyBilled, Icon::Information);
-        break;
-    case cashdesk::BillingOutcome::NoAccountSpecies:
-        tell(cashdesk::kNoAccountSpecies, Icon::Warning);
-        break;
-    case cashdesk::BillingOutcome::Billed:
-        break;
-    }
+    const cashdesk::BillingOutcome outcome = cashdesk::billOrder(numped);
+    if (outcome != cashdesk::BillingOutcome::Billed)
+        tell(cashdesk::refusalMessage(outcome),
+             outcome == cashdesk::BillingOutcome::NoAccountSpecies ? Icon::Warning : Icon::Information);
     showPendingOf(numped);
 }
 

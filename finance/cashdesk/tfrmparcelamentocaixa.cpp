@@ -55,7 +55,7 @@ join cadmoeda on cadmoeda.codmoeda = contasreceber.moeda
 where contasreceber.codcli = :codcli
   and contasreceber.dtquitacao is null
   and ifnull(cadmoeda.tipo, '') <> 'D'
-  and contasreceber.dtvencimento <= :limite)";
+  and contasreceber.dtvencimento <= adddate(current_date, -5))";
 
 constexpr auto kOwed = R"(
 select ifnull(sum(contasreceber.vlliq), 0)
@@ -72,13 +72,13 @@ select ifnull(sum(vlliquido), 0)
 from pedido
 where codcli = :codcli
   and Estatistica = 'S'
-  and dtpedido >= :desde)";
+  and dtpedido >= adddate(current_date, -:validade))";
 
 constexpr auto kPointsSpent = R"(
 select ifnull(sum(Pontos), 0)
 from aprcred
 where CodCli = :codcli
-  and Data >= :desde)";
+  and Data >= adddate(current_date, -:validade))";
 
 constexpr auto kPointsParts = R"(
 select ifnull(sum(cadformapag.valor), 0)
@@ -210,14 +210,13 @@ void TfrmParcelamentoCaixa::prepare(const OrderPaymentSplit &order)
 void TfrmParcelamentoCaixa::computePoints()
 {
     platform::Query *parameters = qryParametros;
-    // A read for the screen, by the workstation's clock: no stamp.
-    const QDate since = platform::Clock::today().addDays(
-        -parameters->FieldByName(QStringLiteral("validadepontos")).AsInteger());
+    // Points last so many days back from the server's day.
+    const qint64 validity = parameters->FieldByName(QStringLiteral("validadepontos")).AsInteger();
     const auto sum = [](const char *sql, cashdesk::Binds binds) {
         return Money::fromDouble(cashdesk::value(sql, binds).toDouble());
     };
-    const Money points = sum(kPurchases, {{"codcli", m_order.codcli}, {"desde", since}}) -
-                         sum(kPointsSpent, {{"codcli", m_order.codcli}, {"desde", since}}) -
+    const Money points = sum(kPurchases, {{"codcli", m_order.codcli}, {"validade", validity}}) -
+                         sum(kPointsSpent, {{"codcli", m_order.codcli}, {"validade", validity}}) -
                          sum(kPointsParts, {{"numped", m_order.numped}});
     const double perReal = parameters->FieldByName(QStringLiteral("PontosPorReais")).AsFloat();
     m_reais = perReal > 0 ? points / Money::fromDouble(perReal) : Money();
@@ -274,9 +273,7 @@ bool TfrmParcelamentoCaixa::creditRefused(const QString &type)
         cashdesk::value(kRelease, {{"codcli", m_order.codcli}, {"numped", m_order.numped}}).toInt() > 0;
     if (released)
         return false;
-    // A read for the screen, by the workstation's clock: no stamp.
-    const QDate limit = platform::Clock::today().addDays(-5);
-    if (cashdesk::value(kOverdue, {{"codcli", m_order.codcli}, {"limite", limit}}).toInt() > 0) {
+    if (cashdesk::value(kOverdue, {{"codcli", m_order.codcli}}).toInt() > 0) {
         platform::Warn(this, QStringLiteral("Existem títulos em atraso deste cliente."), platform::titles::Atencao);
         return true;
     }
@@ -357,7 +354,7 @@ bool TfrmParcelamentoCaixa::writeParts()
          .value = m_order.value, .quoteConversion = m_order.quoteConversion});
     switch (result.outcome) {
     case cashdesk::SplitOutcome::PendingGone:
-        platform::Warn(this, cashdesk::kSplitByAnother, platform::titles::Atencao);
+        platform::Warn(this, result.gone, platform::titles::Atencao);
         return true;
     case cashdesk::SplitOutcome::PendingChanged:
         platform::Warn(this, cashdesk::pendingChangedMessage(m_order.value, result.pending), platform::titles::Atencao);

@@ -13,7 +13,6 @@
 #include "platform/data/datasetmodel.h"
 #include "platform/data/query.h"
 #include "platform/dialogs.h"
-#include "platform/numbers/clock.h"
 #include "platform/windowregistry.h"
 
 #include <QAction>
@@ -32,10 +31,11 @@ namespace cashdesk = finance::cashdesk;
 
 namespace {
 
+// The days late are counted to the server's day, the day of record.
 constexpr auto kColumns = R"(
 select contasreceber.codrec, contasreceber.numped, contasreceber.codcli, cadcliente.cliente,
        cadmoeda.moeda, contasreceber.dtvencimento,
-       datediff(:hoje, contasreceber.dtvencimento) atraso, contasreceber.vlliq,
+       datediff(current_date, contasreceber.dtvencimento) atraso, contasreceber.vlliq,
        contasreceber.NossoNumero, contasreceber.historico, cadmoeda.tipo, contasreceber.CodVendedor
 )";
 
@@ -168,12 +168,11 @@ void TfrmRecebimentoCaixa::createControls()
                          gridColumn(QStringLiteral("vlliq"), QStringLiteral("Valor"), 85, QStringLiteral("##,##0.00")),
                          gridColumn(QStringLiteral("NossoNumero"), QStringLiteral("Nosso Número"), 100),
                          gridColumn(QStringLiteral("historico"), QStringLiteral("Histórico"), 250)});
-    // Due today or before: red.
+    // Due today or before: red, by the days the server counted.
     DBGrid1->datasetModel()->rowStyle = [](const platform::Query &q, int) {
         platform::RowStyle style;
-        const platform::Field &due = q.FieldByName(QStringLiteral("dtvencimento"));
-        // A colour on the screen, by the workstation's clock.
-        if (!due.IsNull() && due.AsDate() <= platform::Clock::today())
+        const platform::Field &late = q.FieldByName(QStringLiteral("atraso"));
+        if (!late.IsNull() && late.AsInteger() >= 0)
             style.foreground = QColor(Qt::red);
         return style;
     };
@@ -280,8 +279,6 @@ void TfrmRecebimentoCaixa::select(const QString &condition, const QList<std::pai
     // which the grid would drop its scroll bar and the figures their text,
     // and the whole window would be laid out and drawn twice over.
     qryReceber->setSqlForReopen(sql);
-    // A read for the screen, by the workstation's clock: no stamp.
-    qryReceber->bind(QStringLiteral("hoje"), platform::Clock::today());
     // With the cheque control, cheques are received on its own screens.
     qryReceber->bind(QStringLiteral("cheques"), chequeControl ? QStringLiteral("N") : QStringLiteral("S"));
     for (const auto &[name, v] : binds)

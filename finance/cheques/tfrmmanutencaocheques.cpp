@@ -9,7 +9,6 @@
 #include "platform/data/datasetmodel.h"
 #include "platform/data/query.h"
 #include "platform/dialogs.h"
-#include "platform/numbers/clock.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -26,7 +25,8 @@ constexpr auto kCheques = R"(
 select contasreceber.codrec, contasreceber.codcli, contasreceber.dtvencimento,
        contasreceber.vlliq, contasreceber.dtfaturamento, contasreceber.codcor,
        contasreceber.numcheque, contasreceber.numbanco, cadcliente.cliente, cadcliente.cpf,
-       cadcliente.cnpj, coalesce(datediff(:hoje, contasreceber.dtvencimento), 0) as atraso
+       cadcliente.cnpj, coalesce(datediff(current_date, contasreceber.dtvencimento), 0) as atraso,
+       contasreceber.dtvencimento <= current_date as vencido
 from contasreceber
 join cadcliente on cadcliente.codcli = contasreceber.codcli
 where contasreceber.moeda in (select codmoeda from cadmoeda where tipo = 'CH')
@@ -94,10 +94,9 @@ void TfrmManutencaoCheques::createControls()
          gridColumn(QStringLiteral("atraso"), QStringLiteral("Atraso"), 50),
          gridColumn(QStringLiteral("vlliq"), QStringLiteral("Valor"), 80, QStringLiteral("##,##0.00"))});
     DBGrid1->datasetModel()->rowStyle = [](const platform::Query &q, int) {
-        const QDate due = q.FieldByName(QStringLiteral("dtvencimento")).AsDate();
         const ChequeRowColours colours = chequeRowColours(
-            // A colour on the screen, by the workstation's clock.
-            due.isValid() && due <= platform::Clock::today(),
+            // Due by the server's day, the day of record.
+            q.FieldByName(QStringLiteral("vencido")).AsInteger() == 1,
             q.FieldByName(QStringLiteral("codcor")).AsInteger() == 0,
             q.FieldByName(QStringLiteral("numcheque")).AsString().trimmed().isEmpty() ||
                 q.FieldByName(QStringLiteral("numbanco")).AsString().trimmed().isEmpty());
@@ -168,9 +167,7 @@ void TfrmManutencaoCheques::connectHandlers()
 void TfrmManutencaoCheques::Edit1Change()
 {
     qryCheques->Close();
-    // A read for the screen, by the workstation's clock: no stamp.
-    qryCheques->bind(QStringLiteral("hoje"), platform::Clock::today())
-        .bind(QStringLiteral("texto"), platform::likePrefix(Edit1->text()))
+    qryCheques->bind(QStringLiteral("texto"), platform::likePrefix(Edit1->text()))
         .bind(QStringLiteral("abertos"), CheckBox1->isChecked() ? 1 : 0)
         .bind(QStringLiteral("semcorrentista"), CheckBox2->isChecked() ? 1 : 0);
     qryCheques->Open();

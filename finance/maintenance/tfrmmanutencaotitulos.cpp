@@ -4,6 +4,7 @@
 #include "app/formlayout.h"
 #include "app/windownames.h"
 #include "finance/maintenance/tfrmedicaocontpagar.h"
+#include "finance/payables/chequepayment.h"
 #include "platform/connection.h"
 #include "platform/data/datasetmodel.h"
 #include "platform/data/query.h"
@@ -222,8 +223,20 @@ void TfrmManutencaoTitulos::ExcluirLancamento2Click()
     if (qryPagar->IsEmpty() || !ask(QStringLiteral("Deseja excluir este lançamento?")))
         return;
     const QVariant coddebito = qryPagar->FieldByName(QStringLiteral("coddebito")).value();
-    if (!qryPagar->FieldByName(QStringLiteral("dtpagamento")).IsNull() ||
-        platform::sql::run(kDeletePayable, {{"coddebito", coddebito}}) != 1)
+    bool deleted = false;
+    if (qryPagar->FieldByName(QStringLiteral("dtpagamento")).IsNull()) {
+        // A cheque payment being built for it paid nothing: its cheques are
+        // free again.
+        deleted = platform::retryOnConflict(nullptr, [&] {
+            platform::Transaction transaction;
+            if (platform::sql::run(kDeletePayable, {{"coddebito", coddebito}}) != 1)
+                return false;
+            finance::dropLinesPayingNothing(coddebito.toLongLong());
+            transaction.commit();
+            return true;
+        });
+    }
+    if (!deleted)
         refused();
     reread(qryPagar, Edit2, nullptr, {});
 }

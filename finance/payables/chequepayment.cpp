@@ -73,6 +73,46 @@ constexpr auto kPayableOfLine = "select coddebito from pagtitulo where CodPag = 
 constexpr auto kDeleteLine = "delete from pagtitulo where CodPag = :codpag";
 constexpr auto kDeleteLines = "delete from pagtitulo where coddebito = :coddebito";
 
+// Only processing hands a cheque of a line to the supplier: a line whose
+// cheque did not go paid nothing.
+constexpr auto kPaidNothing = R"(
+(pagtitulo.codrec <> 0
+ and not exists (select 1
+                 from contasreceber
+                 where contasreceber.codrec = pagtitulo.codrec
+                   and contasreceber.TransfFornec = 'S')))";
+
+constexpr auto kLineCount = "select count(*) as linhas from pagtitulo where coddebito = :coddebito";
+
+constexpr auto kOpenPayables = R"(
+select count(*) as abertos
+from contaspagar
+where coddebito in (%1)
+  and dtpagamento is null)";
+
+constexpr auto kLockPayable = R"(
+select dtpagamento
+from contaspagar
+where coddebito = :coddebito
+for update)";
+
+// The lines of a payable settled otherwise: its cash lines too.
+constexpr auto kDropLinesPayingNothing = R"(
+delete from pagtitulo
+where coddebito = :coddebito
+  and (codrec = 0 or %1))";
+
+// The cheques in hand of a settled payable; its cash lines stay.
+constexpr auto kDropChequesInHand = R"(
+delete from pagtitulo
+where coddebito = :coddebito
+  and %1)";
+
+constexpr auto kDeleteLineInHand = R"(
+delete from pagtitulo
+where CodPag = :codpag
+  and %1)";
+
 constexpr auto kFirstChequeSpecies = R"(
 select codmoeda
 from cadmoeda
@@ -244,6 +284,47 @@ std::optional<Money> payBalanceInCash(const CashBalance &payment, platform::Conn
     });
 }
 
+namespace {
+
+// Locks the payable; true when it is there and open.
+bool lockOpenPayable(qint64 coddebito, platform::Connection *connection)
+{
+    platform::Query payable(nullptr, connection);
+    payable.setSql(QString::fromLatin1(kLockPayable));
+    payable.bind(QStringLiteral("coddebito"), coddebito);
+    payable.Open();
+    return !payable.IsEmpty() && payable.FieldByName(QStringLiteral("dtpagamento")).IsNull();
+}
+
+// Runs a delete of lines, with the lines that paid nothing for its %1 when it has one.
+int deleteWhere(const char *sql, const char *key, qint64 value, platform::Connection *connection)
+{
+    QString text = QString::fromLatin1(sql);
+    if (text.contains(u"%1"))
+        text = text.arg(QString::fromLatin1(kPaidNothing));
+    platform::Query statement(nullptr, connection);
+    statement.setSql(text);
+    statement.bind(QString::fromLatin1(key), value);
+    return statement.ExecSQL();
+}
+
+int lineCount(qint64 coddebito, platform::Connection *connection)
+{
+    platform::Query lines(nullptr, connection);
+    lines.setSql(QString::fromLatin1(kLineCount));
+    lines.bind(QStringLiteral("coddebito"), coddebito);
+    lines.Open();
+    return int(lines.FieldByName(QStringLiteral("linhas")).AsInteger());
+}
+
+} // namespace
+
+void dropLinesPayingNothing(qint64 coddebito, platform::Connection *connection)
+{
+    lockOpenPayable(coddebito, connection);
+    deleteWhere(kDropLinesPayingNothing, "coddebito", coddebito, connection);
+}
+
 bool deleteLine(qint64 codpag, platform::Connection *connection)
 {
     return platform::retryOnConflict(connection, [&]() -> bool {
@@ -254,12 +335,11 @@ bool deleteLine(qint64 codpag, platform::Connection *connection)
         line.Open();
         if (line.IsEmpty())
             return true; // deleted already
-        if (!lockOpen({line.FieldByName(QStringLiteral("coddebito")).AsInteger()}, connection))
+        const bool open =
+            lockOpenPayable(line.FieldByName(QStringLiteral("coddebito")).AsInteger(), connection);
+        const int deleted = deleteWhere(open ? kDeleteLine : kDeleteLineInHand, "codpag", codpag, connection);
+        if (!open && deleted == 0)
             return false;
-        platform::Query statement(nullptr, connection);
-        statement.setSql(QString::fromLatin1(kDeleteLine));
-        statement.bind(QStringLiteral("codpag"), codpag);
-        statement.ExecSQL();
         transaction.commit();
         return true;
     });
@@ -269,15 +349,32 @@ bool deleteLinesOf(qint64 coddebito, platform::Connection *connection)
 {
     return platform::retryOnConflict(connection, [&]() -> bool {
         platform::Transaction transaction(connection);
-        if (!lockOpen({coddebito}, connection))
-            return false;
-        platform::Query statement(nullptr, connection);
-        statement.setSql(QString::fromLatin1(kDeleteLines));
-        statement.bind(QStringLiteral("coddebito"), coddebito);
-        statement.ExecSQL();
+        const bool open = lockOpenPayable(coddebito, connection);
+        deleteWhere(open ? kDeleteLines : kDropChequesInHand, "coddebito", coddebito, connection);
+        const bool kept = !open && lineCount(coddebito, connection) > 0;
         transaction.commit();
-        return true;
+        return !kept;
     });
+}
+
+bool payablesOpen(const QList<qint64> &coddebitos, platform::Connection *connection)
+{
+    platform::Query open(nullptr, connection);
+    setKeyList(open, QString::fromLatin1(kOpenPayables), coddebitos);
+    open.Open();
+    return open.FieldByName(QStringLiteral("abertos")).AsInteger() == coddebitos.size();
+}
+
+void releaseChequesOfSettled(const QList<qint64> &coddebitos, platform::Connection *connection)
+{
+    for (const qint64 coddebito : coddebitos) {
+        platform::retryOnConflict(connection, [&]() -> void {
+            platform::Transaction transaction(connection);
+            if (!lockOpenPayable(coddebito, connection))
+                deleteWhere(kDropChequesInHand, "coddebito", coddebito, connection);
+            transaction.commit();
+        });
+    }
 }
 
 Money linesTotal(const QList<qint64> &coddebitos, platform::Connection *connection)

@@ -62,11 +62,32 @@ struct CashBalance
 std::optional<platform::Money> payBalanceInCash(const CashBalance &payment,
                                                 platform::Connection *connection = nullptr);
 
-// One line deleted, or every line of a payable, while its payable is open;
-// false, and nothing deleted, when it is settled: the lines are then the
-// record of how it was paid.
+// Processing hands a payment's cheques to the supplier in the transaction
+// that settles its payables, so the lines of a payable settled or deleted by
+// other means (paid in cash at the settlement window, in part, deleted)
+// paid nothing, and a cheque in one of them could never pay anything else.
+
+// Run in the transaction that settles or deletes a payable by other means;
+// it locks the payable first, so a line being added meanwhile waits for it
+// and then finds it settled. Its lines go, except a line whose cheque went to
+// the supplier (a payable reopened after it was paid with cheques).
+void dropLinesPayingNothing(qint64 coddebito, platform::Connection *connection = nullptr);
+
+// One line deleted, or every line of a payable, while its payable is open.
+// Once it is settled or gone, only a cheque's line whose cheque is still in
+// hand goes, freeing the cheque; the others are the record of how it was
+// paid. Each is false when it kept a line.
 bool deleteLine(qint64 codpag, platform::Connection *connection = nullptr);
 bool deleteLinesOf(qint64 coddebito, platform::Connection *connection = nullptr);
+
+// Whether every one of the payables is there and still open, as read now.
+bool payablesOpen(const QList<qint64> &coddebitos, platform::Connection *connection = nullptr);
+
+// For each of the payables settled or gone, its cheques' lines whose cheque
+// is still in hand are deleted: what a payment refused because a payable was
+// settled meanwhile leaves behind. Open payables keep their lines.
+void releaseChequesOfSettled(const QList<qint64> &coddebitos,
+                             platform::Connection *connection = nullptr);
 
 // The lines' sum.
 platform::Money linesTotal(const QList<qint64> &coddebitos,

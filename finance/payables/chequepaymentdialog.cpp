@@ -216,6 +216,14 @@ void ChequePaymentDialog::openPayment()
     showBalance(finance::paymentBalance(due(), total(), discountInBalance()));
 }
 
+// A payable settled meanwhile by other means: the lines left under it paid
+// nothing, and their cheques are free again for another payment.
+void ChequePaymentDialog::releaseSettled()
+{
+    finance::releaseChequesOfSettled(payables());
+    refreshLines();
+}
+
 void ChequePaymentDialog::refreshLines()
 {
     finance::setKeyList(*qryLinhas, QString::fromLatin1(kLines), payables());
@@ -322,7 +330,7 @@ void ChequePaymentDialog::btnInserirClick()
     } catch (const finance::SettlementRefused &refused) {
         warn(refused.message(), Icon::Warning);
         btnInserir->setEnabled(false);
-        refreshLines();
+        releaseSettled();
         return;
     }
     if (!added) {
@@ -354,7 +362,7 @@ void ChequePaymentDialog::btnSaldarDinheiroClick()
         paid = finance::payBalanceInCash(
             {.payables = payables(), .lineKey = lineKey(), .due = due(), .discount = discountInBalance()});
     } catch (const finance::SettlementRefused &refused) {
-        refreshLines();
+        releaseSettled();
         warn(refused.message(), Icon::Warning);
         return;
     }
@@ -418,6 +426,14 @@ void ChequePaymentDialog::btnSairClick()
     const std::optional<finance::HolderLog> log = finance::HolderLog::open(this);
     if (!log)
         return;
+    // Settled meanwhile by other means, the lines left under it paid nothing:
+    // no balance to undo, nothing to process.
+    if (!finance::payablesOpen(payables())) {
+        warn(finance::kAlreadySettled, Icon::Warning);
+        releaseSettled();
+        showBalance(finance::paymentBalance(due(), total(), discountInBalance()));
+        return;
+    }
     refreshLines();
     const Money balance = finance::paymentBalance(due(), total(), discountInBalance());
     showBalance(balance);
@@ -431,7 +447,7 @@ void ChequePaymentDialog::btnSairClick()
         }
         // The work undone is the payment of the title the new lines went to;
         // lines kept under the other selected titles stay for their own payment.
-        // A title settled meanwhile keeps its lines: they record its payment.
+        // A title settled meanwhile keeps the lines that record its payment.
         finance::deleteLinesOf(lineKey());
         workUndone();
         close();

@@ -90,6 +90,8 @@ protected:
     void openPayment();
     platform::Money discount() const; // as typed, when granted; zero otherwise
     void showBalance(platform::Money balance);
+    // After a refusal: the lines that paid nothing under payables settled meanwhile go.
+    void releaseSettled();
     void warn(const QString &text, platform::Icon icon = platform::Icon::None);
     platform::Button ask(const QString &text, const platform::Title &title);
     void showTitleAmounts(platform::Money juros, platform::Money desconto, platform::Money pagamento);

@@ -1,6 +1,7 @@
 #include "finance/payables/settlement.h"
 
 #include "app/logincontext.h"
+#include "finance/payables/chequepayment.h"
 #include "platform/connection.h"
 #include "platform/data/query.h"
 
@@ -111,6 +112,7 @@ qint64 payPart(const PartPayment &payment, platform::Connection *connection)
             .bind(QStringLiteral("historico"), payment.historico)
             .bind(QStringLiteral("coddebito"), payment.coddebito);
         statement.ExecSQL();
+        dropLinesPayingNothing(payment.coddebito, connection);
         transaction.commit();
         return balanceKey;
     });

@@ -31,7 +31,7 @@ constexpr auto kSupplier = "select * from cadfornec where codfornec = :codfornec
 constexpr auto kAccount = "select * from cadcontagerencial where codconta = :codconta";
 // Empty until the clerk asks for a list.
 constexpr auto kOpenTitles = R"(
-select p.*, f.*
+select p.*, f.*, p.dtvencimento < current_date as atrasado
 from contaspagar p
 join cadfornec f on f.codfornec = p.codfornec
 where p.dtpagamento is null
@@ -85,10 +85,13 @@ void TfrmBaixaDeTituloAPagar::createControls()
     tblContasAPagar->setUpdateTable(QStringLiteral("contaspagar"), QStringLiteral("coddebito"));
     tblContasAPagar->setAutoEdit(false);
     // A title paid with cheques hands them over in the settlement's own
-    // transaction: both are written, or neither.
-    tblContasAPagar->BeforePost = [this](platform::Query &) {
+    // transaction: both are written, or neither. Paid otherwise, the lines a
+    // cheque payment left under it paid nothing.
+    tblContasAPagar->BeforePost = [this](platform::Query &title) {
         if (m_chequeHandOver)
             m_chequeHandOver();
+        else
+            finance::dropLinesPayingNothing(title.FieldByName(QStringLiteral("coddebito")).AsInteger());
         return true;
     };
     for (const char *field : {"valor", "vlpago", "vldesconto", "vljuros"})
@@ -176,12 +179,10 @@ void TfrmBaixaDeTituloAPagar::createControls()
          gridColumn(QStringLiteral("historico"), QStringLiteral("Histórico"), 220),
          gridColumn(QStringLiteral("codconta"), QStringLiteral("Cód.Conta"), 60),
          gridColumn(QStringLiteral("quitado"), QStringLiteral("Quitado"), 50)});
-    // Titles past their due date stand out.
+    // Titles past their due date by the server's day stand out.
     DBGrid1->datasetModel()->rowStyle = [](const platform::Query &q, int) {
         platform::RowStyle style;
-        const QDate due = q.FieldByName(QStringLiteral("dtvencimento")).AsDate();
-        // A colour on the screen, by the workstation's clock.
-        if (due.isValid() && due < platform::Clock::today())
+        if (q.FieldByName(QStringLiteral("atrasado")).AsInteger() == 1)
             style.foreground = QBrush(Qt::red);
         return style;
     };

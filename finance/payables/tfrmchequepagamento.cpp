@@ -105,6 +105,7 @@ bool TfrmChequePagamento::process(const finance::HolderLog &log, Money credit, M
         if (m_payment.enableSave)
             m_payment.enableSave(false);
         warn(refused.message(), platform::Icon::Warning);
+        releaseSettled();
         return false;
     }
     return true;

@@ -119,20 +119,17 @@ void TfrmLancContasPagar::btnAlterarClick()
 
 void TfrmLancContasPagar::btnSalvarClick()
 {
+    // What the edits hold, as the clerk left them. A value emptied or that
+    // does not read is refused as the field refuses it, the leaf still in
+    // edit: no cheque goes out for an amount nobody typed.
+    const platform::Money value = typedMoney(edtValor);
     if (!platform::Ask(this, QStringLiteral("Deseja mesmo salvar esta alteração?"), platform::titles::Atencao))
         return;
-    // What the edits hold, as the clerk left them.
-    if (const QString refused = typedFigureError(edtValor); !refused.isEmpty()) {
-        platform::Warn(this, refused, platform::titles::Atencao);
-        edtValor->setFocus();
-        return;
-    }
-    const std::optional<platform::Money> value = typedMoney(edtValor);
     OwnChequeLeaf leaf;
     leaf.codcheque = tblCheque->FieldByName(QStringLiteral("CodCheque")).AsInteger();
     leaf.dtpagamento = tblCheque->FieldByName(QStringLiteral("DtPagamento")).AsDate();
     leaf.dtemissaocheque = tblCheque->FieldByName(QStringLiteral("DtEmissaoCheque")).AsDate();
-    leaf.valor = value ? *value : platform::Money();
+    leaf.valor = value;
     leaf.historico = edtHistorico->text();
     leaf.favorecido = edtFavorecido->text();
     tblCheque->Cancel();

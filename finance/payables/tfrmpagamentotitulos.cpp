@@ -123,6 +123,7 @@ bool TfrmPagamentoTitulos::process(const finance::HolderLog &log, Money credit, 
         finance::payTitlesWithCheques(log, payment);
     } catch (const finance::SettlementRefused &refused) {
         warn(refused.message(), platform::Icon::Warning);
+        releaseSettled();
         if (m_payment.refreshList)
             m_payment.refreshList();
         return false;

@@ -3,7 +3,6 @@
 #include "app/logincontext.h"
 #include "platform/data/datasetmodel.h"
 #include "platform/data/query.h"
-#include "platform/numbers/clock.h"
 
 #include <QBrush>
 
@@ -27,13 +26,11 @@ QVariant parameterNow(platform::Query &parameters, const char *column)
                                 : parameters.FieldByName(QString::fromLatin1(column)).value();
 }
 
-void paintPastDue(platform::DBGrid *grid, const QString &dueField)
+void paintPastDue(platform::DBGrid *grid)
 {
-    grid->datasetModel()->rowStyle = [dueField](const platform::Query &q, int) {
+    grid->datasetModel()->rowStyle = [](const platform::Query &q, int) {
         platform::RowStyle style;
-        const QDate due = q.FieldByName(dueField).AsDate();
-        // A colour on the screen by the workstation's clock, no stamp.
-        if (due.isValid() && due < platform::Clock::today())
+        if (q.FieldByName(QStringLiteral("atrasado")).AsInteger() == 1)
             style.foreground = QBrush(Qt::red);
         return style;
     };

@@ -24,7 +24,8 @@ QVariant userCashBox();
 // A column of the parameters row as it is now (null without a row).
 QVariant parameterNow(platform::Query &parameters, const char *column);
 
-// Rows whose date in `dueField` is before today are drawn in red.
-void paintPastDue(platform::DBGrid *grid, const QString &dueField);
+// Rows due before the server's day are drawn in red: the list marks them in
+// its column `atrasado` (its due date < current_date).
+void paintPastDue(platform::DBGrid *grid);
 
 } // namespace finance

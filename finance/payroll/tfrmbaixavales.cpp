@@ -22,7 +22,8 @@ namespace {
 
 // Vouchers still to settle, the latest due first.
 constexpr auto kList = R"(
-select v.codvale, v.codfunc, v.dtvale, f.nome, v.dtvenc, v.valor, v.historico
+select v.codvale, v.codfunc, v.dtvale, f.nome, v.dtvenc, v.valor, v.historico,
+       v.dtvenc < current_date atrasado
 from vale v
 join cadfunc f on f.codfunc = v.codfunc
 where coalesce(v.quitado, 'N') <> 'S'
@@ -109,7 +110,7 @@ void TfrmBaixaVales::createControls()
                          gridColumn(QStringLiteral("nome"), QStringLiteral("Funcionário"), 240),
                          gridColumn(QStringLiteral("dtvenc"), QStringLiteral("Vencimento"), 80),
                          gridColumn(QStringLiteral("valor"), QStringLiteral("Valor"), 90, kMoney)});
-    finance::paintPastDue(DBGrid1, QStringLiteral("dtvenc"));
+    finance::paintPastDue(DBGrid1);
     DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
     Quitar1 = new QAction(QStringLiteral("Quitar"), DBGrid1);
     Quitar1->setObjectName(QStringLiteral("Quitar1"));

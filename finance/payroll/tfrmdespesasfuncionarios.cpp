@@ -127,16 +127,16 @@ void TfrmDespesasFuncionarios::btnNovoClick()
 
 bool TfrmDespesasFuncionarios::refused()
 {
-    const QString figure = edtValor->text().trimmed().isEmpty() ? QString() : typedFigureError(edtValor);
-    if (!figure.isEmpty()) {
-        warn(figure);
+    const QString typed = edtValor->text().trimmed();
+    // A value reading "0" or nothing is refused; the untouched "0,00" books
+    // an expense of 0. One its field does not take (no figure, below zero,
+    // past the cent) is refused with the field's reason and books nothing.
+    if (typed.isEmpty() || typed == u"0") {
+        warn(QStringLiteral("Por favor, informe um valor válido para o campo de valor."));
         return true;
     }
-    const std::optional<Money> value =
-        edtValor->text().trimmed().isEmpty() ? std::nullopt : std::optional(typedMoney(edtValor));
-    // An amount that pays nothing out (the untouched "0,00" too) books nothing.
-    if (!value || *value <= Money()) {
-        warn(QStringLiteral("Por favor, informe um valor válido para o campo de valor."));
+    if (const QString figure = typedFigureError(edtValor); !figure.isEmpty()) {
+        warn(figure);
         return true;
     }
     if (!finance::codeFound(*qryDestino, edtDestino->text(), false)) {

@@ -26,7 +26,8 @@ namespace {
 constexpr auto kVoucher = "select * from vale where codvale = :codvale";
 // Vouchers not yet settled, the earliest due first.
 constexpr auto kList = R"(
-select v.codvale, v.codfunc, f.nome, v.dtvale, v.dtvenc, v.valor, v.historico, f.cpf
+select v.codvale, v.codfunc, f.nome, v.dtvale, v.dtvenc, v.valor, v.historico, f.cpf,
+       v.dtvenc < current_date atrasado
 from cadfunc f
 join vale v on v.codfunc = f.codfunc
 where f.nome like :texto
@@ -117,7 +118,7 @@ void TfrmInclusaoVale::createFields()
         paintWhileFocused(w);
 
     Edit1 = searchEdit();
-    finance::paintPastDue(DBGrid1, QStringLiteral("dtvenc"));
+    finance::paintPastDue(DBGrid1);
     DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
     ImprimirVale1 = new QAction(QStringLiteral("Imprimir Vale"), DBGrid1);
     ImprimirVale1->setObjectName(QStringLiteral("ImprimirVale1"));

@@ -20,7 +20,7 @@ using namespace platform;
 namespace {
 
 // Open titles of every species but credit cards; Atr counts the days from the
-// due date to today (negative for a title not yet due). The index of the
+// due date to the server's day (negative for a title not yet due). The index of the
 // receipts by species is left out: through it the server would read every
 // open title of each species and then its row, where the index of open
 // titles by due date holds every column shown.
@@ -33,7 +33,7 @@ where cr.dtquitacao is null and m.tipo <> 'CC' and cr.dtvencimento between :d1 a
 
 constexpr auto kColumns = R"sql(
 select cr.codrec, cr.codcli, c.cliente, cr.numped, cr.parcela, cr.dtfaturamento, cr.dtvencimento,
-       m.moeda, cr.vlliq, datediff(:hoje, cr.dtvencimento) Atr
+       m.moeda, cr.vlliq, datediff(current_date, cr.dtvencimento) Atr
 )sql";
 
 constexpr auto kStates = R"sql(
@@ -41,7 +41,7 @@ select distinct c.uf
 from contasreceber cr ignore index (ix_contasreceber_especie)
 join cadcliente c on c.codcli = cr.codcli
 join cadmoeda m on m.codmoeda = cr.moeda
-where cr.dtquitacao is null and m.tipo <> 'CC' and cr.dtvencimento <= :hoje
+where cr.dtquitacao is null and m.tipo <> 'CC' and cr.dtvencimento <= current_date
 order by c.uf
 )sql";
 
@@ -120,7 +120,7 @@ TfrmRelTitulosAbertos::TfrmRelTitulosAbertos(QWidget *owner) : ReportWindow(owne
     d1->setText(QStringLiteral("01/01/2000"));
     d2->setDate(Clock::today());
     moedas->button(3)->setChecked(true);
-    reopen(qryUF, QString::fromUtf8(kStates), {{QStringLiteral("hoje"), Clock::today()}});
+    reopen(qryUF, QString::fromUtf8(kStates));
     DBLookupComboBox1->clear();
     for (qryUF->First(); !qryUF->Eof(); qryUF->Next())
         DBLookupComboBox1->addItem(qryUF->FieldByName(QStringLiteral("uf")).AsString());
@@ -162,11 +162,9 @@ void TfrmRelTitulosAbertos::DBLookupComboBox1CloseUp()
 
 void TfrmRelTitulosAbertos::search(const QString &conditions, QVariantMap values)
 {
-    values.insert(QStringLiteral("hoje"), Clock::today());
     const QString from = QString::fromUtf8(kFrom) + conditions;
     reopen(qryLista, QString::fromUtf8(kColumns) + from + QStringLiteral("\norder by cr.dtvencimento, cr.codrec"),
            values);
-    values.remove(QStringLiteral("hoje"));
     reopen(qryTotal, QStringLiteral("select sum(cr.vlliq) total, count(*) qtde") + from, values);
 }
 

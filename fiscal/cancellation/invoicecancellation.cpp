@@ -48,8 +48,10 @@ Outcome cancel(qint64 numtranssaida, platform::Connection *connection)
             return Outcome::GoodsReturned;
         // The fiscal stock goes back the other way from the issue's: an entry
         // invoice put its goods in, so taking it back lowers it. A service
-        // invoice moved no stock, so gives none back.
-        if (header->FieldByName(u"tipo"_s).AsString() != u"S"_s)
+        // invoice moved no stock, so gives none back, nor does the own entry
+        // invoice of goods sold "a negociar" coming back (their receipt did).
+        if (header->FieldByName(u"tipo"_s).AsString() != u"S"_s
+            && !invoicing::isOwnReturnInvoice(numtranssaida, connection))
             stock::moveFiscalByInvoice(numtranssaida,
                                        -invoicing::fiscalSignAtIssue(header->FieldByName(u"EntSai"_s).AsString()),
                                        {stock::Products::Every, stock::Log::NoRow}, connection);

@@ -8,7 +8,6 @@
 #include "platform/data/query.h"
 #include "platform/data/statement.h"
 #include "platform/dialogs.h"
-#include "platform/numbers/clock.h"
 #include "platform/numbers/format.h"
 #include "platform/print/printdata.h"
 #include "platform/print/printjob.h"
@@ -29,7 +28,7 @@ from cadcliente where codcli = :codcli)";
 // A title whose species is not registered is left out of lists and figures alike.
 constexpr auto kAbertos = R"(
 select m.moeda as especie, r.comanda, r.dtfaturamento as data, r.dtvencimento,
-       datediff(:hoje, r.dtvencimento) as atraso, r.vlliq
+       datediff(current_date, r.dtvencimento) as atraso, r.vlliq
 from contasreceber r
 join cadmoeda m on m.codmoeda = r.moeda
 where r.codcli = :codcli and r.dtquitacao is null and r.vlliq > 0
@@ -47,8 +46,8 @@ constexpr auto kFiguras = R"(
 select count(*) as qtcompras, ifnull(sum(r.vlliq), 0) as compras,
        ifnull(sum(r.dtquitacao is null), 0) as qtaberto,
        ifnull(sum(if(r.dtquitacao is null, r.vlliq, 0)), 0) as aberto,
-       ifnull(sum(r.dtquitacao is null and r.dtvencimento < :hoje), 0) as qtatrasados,
-       ifnull(sum(if(r.dtquitacao is null and r.dtvencimento < :hoje, r.vlliq, 0)), 0) as atraso,
+       ifnull(sum(r.dtquitacao is null and r.dtvencimento < current_date), 0) as qtatrasados,
+       ifnull(sum(if(r.dtquitacao is null and r.dtvencimento < current_date, r.vlliq, 0)), 0) as atraso,
        ifnull(sum(r.dtquitacao is not null), 0) as qtquitado,
        ifnull(sum(if(r.dtquitacao is not null, r.vlliq, 0)), 0) as quitado,
        ifnull(max(datediff(r.dtquitacao, r.dtvencimento)), 0) as maxatraso
@@ -140,11 +139,10 @@ void TfrmMovCliente::layOut()
 
 void TfrmMovCliente::prepare(const InvoiceCustomer &customer)
 {
-    const QDate today = platform::Clock::now().date();
     platform::sql::reopen(qryCliente, {{"codcli", customer.codcli}});
-    platform::sql::reopen(qryAbertos, {{"codcli", customer.codcli}, {"hoje", today}});
+    platform::sql::reopen(qryAbertos, {{"codcli", customer.codcli}});
     platform::sql::reopen(qryQuitados, {{"codcli", customer.codcli}});
-    platform::sql::reopen(qryFiguras, {{"codcli", customer.codcli}, {"hoje", today}});
+    platform::sql::reopen(qryFiguras, {{"codcli", customer.codcli}});
     const platform::Query &c = *qryCliente;
     lblCliente->setText(c.FieldByName(u"cliente"_s).AsString());
     lblEndereco->setText(c.FieldByName(u"endereco"_s).AsString());

@@ -156,7 +156,8 @@ IssuedInvoice generate(qint64 numped, bool specialCustomer, platform::Connection
 
     InvoiceDraft draft;
     // The form prints 150 characters of observation, which is what the
-    // column holds; a longer fixed text would stop every invoice.
+    // column holds; a longer fixed text would stop every invoice. The kind of
+    // volumes keeps 20 characters of the parameter's 30, for the same reason.
     draft.header = {{u"codcli"_s, codcli},
                     {u"tipo"_s, u"A"_s},
                     {u"cfop"_s, cfop},
@@ -164,7 +165,7 @@ IssuedInvoice generate(qint64 numped, bool specialCustomer, platform::Connection
                     {u"vldespacessoria"_s, 0},
                     {u"vlsubstituicao"_s, 0},
                     {u"basesubstituicao"_s, 0},
-                    {u"Especie"_s, textOrNull(parameters->FieldByName(u"EspecieNF"_s).AsString())},
+                    {u"Especie"_s, textOrNull(parameters->FieldByName(u"EspecieNF"_s).AsString().left(20))},
                     {u"OBS"_s, textOrNull(parameters->FieldByName(u"ObsFixaNF"_s).AsString().left(150))}};
     draft.icms = !regimeWithoutIcms(regime);
     draft.volumesFromLines = true;

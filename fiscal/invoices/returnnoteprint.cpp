@@ -1,6 +1,7 @@
 #include "fiscal/invoices/returnnoteprint.h"
 
 #include "platform/data/query.h"
+#include "platform/numbers/format.h"
 #include "platform/print/printjob.h"
 
 using namespace Qt::StringLiterals;
@@ -103,7 +104,7 @@ bool lay(platform::PrintJob &job, const Note &n)
     put(46, 44, text(n, u"CidadeTransportador"_s));
     put(46, 70, text(n, u"UFTransportador"_s));
     put(46, 74, text(n, u"IETransportador"_s));
-    put(48, 6, QString::number(n.quantity, 'g', 15));
+    put(48, 6, platform::FloatToStr(n.quantity));
     job.number(48, 65, kAmount, n.weight, kField);
     job.number(48, 80, kAmount, n.weight, kField);
 

@@ -45,12 +45,15 @@ join cadprod p on p.codprod = i.codprod
 where i.numtransent = :chave
 order by i.codent)";
 
-// A note without carrier gets its supplier as carrier.
+// A note without carrier gets its supplier as carrier, each text cut to the
+// carrier's column: the supplier's name, address, state registration and CPF
+// are longer, and the server refuses a text longer than its column.
 constexpr auto kCarrierFromSupplier = R"(
 update nfentradas n
 join cadfornec f on f.codfornec = n.codfornec
-set n.Transportador = f.fornecedor, n.EnderecoTrasportador = f.endereco, n.CidadeTransportador = f.cidade,
-    n.UFTransportador = f.uf, n.IETransportador = f.ie, n.CNPJTransportador = f.cgc, n.CPFTransportador = f.cpf
+set n.Transportador = left(f.fornecedor, 50), n.EnderecoTrasportador = left(f.endereco, 50),
+    n.CidadeTransportador = f.cidade, n.UFTransportador = f.uf, n.IETransportador = left(f.ie, 20),
+    n.CNPJTransportador = f.cgc, n.CPFTransportador = left(f.cpf, 20)
 where n.numtransent = :chave and (n.Transportador is null or trim(n.Transportador) = ''))";
 
 constexpr auto kSaveCarrier = R"(

@@ -188,9 +188,11 @@ void TfrmEdicaoNFSaida::createControls()
         // What a valid goods invoice took from the stock follows its lines: the
         // fiscal stock, and the physical one where its issue took that too (a
         // "nota a negociar"), so that its cancellation gives back what it
-        // holds. A cancelled one gave it back already, a service one took none.
+        // holds. A cancelled one gave it back already, a service one took none,
+        // nor did the own entry invoice of goods sold "a negociar" coming back.
         if (!header->FieldByName(u"dtcancel"_s).IsNull() ||
-            header->FieldByName(u"tipo"_s).AsString() == u"S"_s)
+            header->FieldByName(u"tipo"_s).AsString() == u"S"_s ||
+            invoicing::isOwnReturnInvoice(m_invoice.numtranssaida))
             return true;
         const int issued = invoicing::fiscalSignAtIssue(header->FieldByName(u"EntSai"_s).AsString());
         const bool update = q.State() == DatasetState::Edit;

@@ -28,6 +28,7 @@
 #include "platform/windowregistry.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -424,16 +425,12 @@ void TfrmGeradorArqNFe::btnNovoClick()
 
 void TfrmGeradorArqNFe::btnGerarNotaClick()
 {
-    // The issuer's path is a setting of this workstation, started as it is:
-    // no shell reads it, so nothing in it becomes a command.
-    const QString program = platform::setting(u"nfe/emissor"_s).trimmed();
-    if (program.isEmpty()) {
-        platform::Warn(this,
-                       u"O programa emissor da NF-e não está configurado. Informe o caminho dele em "
-                       u"\"emissor\" na seção [nfe] do tarvelo.ini."_s,
-                       platform::titles::Atencao);
-        return;
-    }
+    // The issuer lies beside the program unless this workstation's setting
+    // names another path; it is started as it is: no shell reads the path,
+    // so nothing in it becomes a command.
+    QString program = platform::setting(u"nfe/emissor"_s).trimmed();
+    if (program.isEmpty())
+        program = QDir(platform::programFolder()).filePath(u"EmissorNFe2.exe"_s);
     if (!QFileInfo(program).isFile()) {
         platform::Warn(this, u"Não foi encontrado o programa específico."_s, platform::titles::Atencao);
         return;
@@ -538,8 +535,11 @@ void TfrmGeradorArqNFe::UsardadosdoCliente1Click()
         return;
     const auto take = [&](const char *column) { return customer->FieldByName(QString::fromLatin1(column)).AsString(); };
     qryNota->Edit();
-    qryNota->FieldByName(u"Transportador"_s).setValue(take("cliente"));
-    qryNota->FieldByName(u"EnderecoTrasportador"_s).setValue(QString(take("endereco") + u", "_s + take("numero")));
+    // The customer's name and its address with the number are longer than
+    // the carrier's columns: cut to them.
+    qryNota->FieldByName(u"Transportador"_s).setValue(take("cliente").left(50));
+    qryNota->FieldByName(u"EnderecoTrasportador"_s)
+        .setValue(QString(take("endereco") + u", "_s + take("numero")).left(50));
     qryNota->FieldByName(u"CidadeTransportador"_s).setValue(take("cidade"));
     qryNota->FieldByName(u"UFTransportador"_s).setValue(take("uf"));
     if (take("cpf").trimmed().size() > 5)

@@ -12,7 +12,6 @@
 #include <QScopeGuard>
 
 #include <map>
-#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -25,16 +24,6 @@ constexpr auto kProduct = R"(
 select codprod from cadprod where codfabricante like :fim order by codprod limit 1)";
 
 constexpr auto kLock = "select numped from pedido where numped = :numped for update";
-
-// The order's lines as a file's lines would make them: a line of the file
-// the order already holds went in before.
-constexpr auto kOrderLines = R"(
-select codprod, qt, punit, vlliq, count(*) vezes
-from pedidoitens
-where numped = :numped
-group by codprod, qt, punit, vlliq)";
-
-using LineKey = std::tuple<qint64, double, double, double>;
 
 constexpr auto kAddLine = R"(
 insert into pedidoitens
@@ -54,12 +43,26 @@ std::optional<double> number(const QString &text, const QString &what, QString *
 {
     static const QRegularExpression plain(u"^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)$"_s);
     const QString t = text.trimmed();
+    if (t.isEmpty()) {
+        if (refusal && refusal->isEmpty())
+            *refusal = what + u" em branco"_s;
+        return std::nullopt;
+    }
     if (!plain.match(t).hasMatch()) {
         if (refusal && refusal->isEmpty())
             *refusal = what + u" '"_s + t + u"' não é um valor numérico válido"_s;
         return std::nullopt;
     }
     return t.toDouble();
+}
+
+// A line as the file has it, for knowing it again: what trails it is no part of it.
+QString lineText(const QString &line)
+{
+    qsizetype end = line.size();
+    while (end > 0 && line[end - 1].isSpace())
+        --end;
+    return line.left(end);
 }
 
 QString escapedLike(const QString &text)
@@ -73,8 +76,6 @@ QString escapedLike(const QString &text)
 
 std::optional<FileLine> parseLine(const QString &text, QString *refusal)
 {
-    if (text.size() < 43)
-        return std::nullopt;
     FileLine line;
     line.code = text.mid(0, 11).trimmed();
     if (line.code.isEmpty())
@@ -90,8 +91,8 @@ std::optional<FileLine> parseLine(const QString &text, QString *refusal)
     return line;
 }
 
-Result import(qint64 numped, qint64 codcli, const QStringList &lines, const std::function<void(int)> &advance,
-              platform::Connection *connection)
+Result import(qint64 numped, qint64 codcli, const QStringList &lines, const QStringList &importedBefore,
+              const std::function<void(int)> &advance, platform::Connection *connection)
 {
     return platform::retryOnConflict(connection, [&] {
         Result result;
@@ -100,15 +101,9 @@ Result import(qint64 numped, qint64 codcli, const QStringList &lines, const std:
             return result;
         const QDate today = platform::ServerClock::today(connection); // the lines' date, as the typed lines'
         typedorder::markLastVisit(codcli, connection);
-        // Read under the order's lock: a second import of a file kept after a
-        // refused line finds the lines that went in and leaves them, each as
-        // many times as the order holds it.
-        std::map<LineKey, qint64> held;
-        const auto orderLines = platform::sql::rows(kOrderLines, {{"numped", numped}}, connection);
-        for (; !orderLines->Eof(); orderLines->Next())
-            held[{orderLines->FieldByName(u"codprod"_s).AsInteger(), orderLines->FieldByName(u"qt"_s).AsFloat(),
-                  orderLines->FieldByName(u"punit"_s).AsFloat(), orderLines->FieldByName(u"vlliq"_s).AsFloat()}] =
-                orderLines->FieldByName(u"vezes"_s).AsInteger();
+        std::map<QString, int> before;
+        for (const QString &text : importedBefore)
+            ++before[lineText(text)];
         for (int i = 0; i < lines.size(); ++i) {
             const auto passed = qScopeGuard([&] {
                 if (advance)
@@ -129,9 +124,9 @@ Result import(qint64 numped, qint64 codcli, const QStringList &lines, const std:
                 result.refused << Refused{i + 1, u"produto "_s + line->code + u" não encontrado"_s};
                 continue;
             }
-            qint64 &before = held[{codprod.toLongLong(), line->qt, line->punit, line->total}];
-            if (before > 0) {
-                --before;
+            int &earlier = before[lineText(lines[i])];
+            if (earlier > 0) {
+                --earlier;
                 result.alreadyImported << i + 1;
                 continue;
             }
@@ -146,6 +141,7 @@ Result import(qint64 numped, qint64 codcli, const QStringList &lines, const std:
                                 {"hoje", today}},
                                connection);
             ++result.imported;
+            result.importedLines << lineText(lines[i]);
         }
         typedorder::writeTotals(numped, connection);
         transaction.commit();

@@ -635,8 +635,12 @@ void TfrmDigitacaoNF::btnVardunaClick()
     ProgressBar1->setVisible(true);
     ProgressBar1->setRange(0, int(lines.size()));
     ProgressBar1->setValue(0);
+    if (m_fileOrder != m_numped) {
+        m_fileOrder = m_numped;
+        m_fileLines.clear();
+    }
     const auto result = invoicing::supplierfile::import(m_numped, qryCliente->FieldByName(u"codcli"_s).AsInteger(),
-                                                         lines, [this](int done) {
+                                                         lines, m_fileLines, [this](int done) {
                                                              // Drawn again when the percentage shown moves,
                                                              // not at every line of a long file.
                                                              const int total = std::max(ProgressBar1->maximum(), 1);
@@ -646,6 +650,7 @@ void TfrmDigitacaoNF::btnVardunaClick()
                                                              if (moved)
                                                                  ProgressBar1->repaint();
                                                          });
+    m_fileLines += result.importedLines;
     showOrder();
     btnInserir->setEnabled(false);
     QString told = invoicing::supplierfile::summary(result);

@@ -123,6 +123,10 @@ private:
 
     State m_state = State::Idle;
     qint64 m_numped = 0;
+    // The supplier's file lines that went into the order m_fileOrder: a file
+    // kept after a refused line and imported again leaves them.
+    qint64 m_fileOrder = 0;
+    QStringList m_fileLines;
     bool m_takenOver = false;
     qint64 m_lastOwnLine = 0; // lines of a taken-over order up to this key are its own
     double m_available = 0;

@@ -176,13 +176,14 @@ IssuedInvoice build(qint64 numped, qint64 codcli, Kind kind, const QString &type
         const QString direction = bringsGoodsIn(kind, typedCfop) ? Incoming : Outgoing;
 
         InvoiceDraft draft;
-        // The form prints 150 characters of observation, what the column holds.
+        // The form prints 150 characters of observation, what the column holds;
+        // the kind of volumes, 20, of the parameter's 30.
         draft.header = {{u"codcli"_s, codcli},
                         {u"tipo"_s, u"A"_s},
                         {u"cfop"_s, choice.cfop},
                         {u"numped"_s, numped},
                         {u"vldespacessoria"_s, 0},
-                        {u"Especie"_s, textOrNull(parameters->FieldByName(u"EspecieNF"_s).AsString())},
+                        {u"Especie"_s, textOrNull(parameters->FieldByName(u"EspecieNF"_s).AsString().left(20))},
                         {u"OBS"_s, choice.cfop.toInt() > 5000
                                        ? textOrNull(parameters->FieldByName(u"ObsFixaNF"_s).AsString().left(150))
                                        : QVariant()}};

@@ -28,14 +28,24 @@ class Connection;
 // a new row whose own stamps are the server's starts as the server's day too,
 // so a row left as proposed carries one day.
 //
+// The server's day is also the day that decides. Every "today" a figure the
+// clerk acts on is worked out from (a customer in arrears, a title five days
+// late that refuses credit, the days a title is late, a window of days counted
+// back from today, the due date proposed for a part of a document) is the
+// server's: current_date in the statement (datediff(current_date, ...),
+// adddate(current_date, -5)), or ServerClock read once for the window. So two
+// workstations never refuse and let through the same customer on one day.
+//
 // The workstation's clock (Clock) is for the person at the screen, never for
-// what the program stamps by itself: what a screen shows as today or now, the
-// default of a date the clerk may still change (a due date, a period), a
-// typed date checked against today, a printout's dates and a file handed to
-// another program. A read of it that may reach a stored row (in a source that
-// writes rows, or handed to another unit) says why with a comment naming the
-// workstation's clock on that line or just above;
-// cmake/CheckServerStamps.cmake searches every source for those reads.
+// what the program stamps or decides by itself: what a screen shows as today
+// or now, the default of a period the clerk sees and may change, a typed date
+// checked against today, a printout's own stamp of when it was printed and a
+// file handed to another program. A read of it that may reach a stored row (in
+// a source that writes rows, or handed to another unit) says why with a comment
+// naming the workstation's clock on that line or just above;
+// cmake/CheckServerStamps.cmake searches every source for those reads, and
+// fails on one bound into a statement, counted (daysTo) or compared, but for a
+// typed date that says so.
 
 // The workstation's clock. Nothing may call QDateTime::currentDateTime(),
 // QDate::currentDate() or QTime::currentTime() directly, so that tests can stop

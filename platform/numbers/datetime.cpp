@@ -107,6 +107,8 @@ std::optional<QDate> TryStrToDate(const QString &text)
         return std::nullopt;
     const int day = parts[0].toInt();
     const int month = parts[1].toInt();
+    // A typed date read as the clerk means it: the year left out, or given in
+    // two digits, is the clerk's own (the workstation's day).
     int year = Clock::today().year();
     if (parts.size() == 3) {
         if (parts[2].size() > 4)
@@ -115,6 +117,7 @@ std::optional<QDate> TryStrToDate(const QString &text)
         if (parts[2].size() <= 2) {
             const int pivot = Clock::today().year() - 50;
             year += pivot / 100 * 100;
+            // The typed date's century.
             if (year < pivot)
                 year += 100;
         }

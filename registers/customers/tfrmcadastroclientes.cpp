@@ -76,7 +76,7 @@ order by nome2)";
 // The credit queries. :cheque 1 keeps only titles that are not post-dated cheques.
 constexpr auto kOpenTitles = R"(
 select r.avulso, r.codrec, r.numped, r.comanda, r.dtfaturamento, r.dtvencimento, r.vlliq,
-       m.moeda, datediff(:hoje, r.dtvencimento) dias
+       m.moeda, datediff(current_date, r.dtvencimento) dias
 from contasreceber r
 join cadcliente c on c.codcli = r.codcli
 join cadmoeda m on m.codmoeda = r.moeda
@@ -103,7 +103,7 @@ select count(*) qt, ifnull(sum(r.vlliq), 0) total
 from contasreceber r
 join cadcliente c on c.codcli = r.codcli
 join cadmoeda m on m.codmoeda = r.moeda
-where r.codcli = :codcli and r.dtquitacao is null and r.dtvencimento < :hoje
+where r.codcli = :codcli and r.dtquitacao is null and r.dtvencimento < current_date
   and (:cheque = 0 or r.StatusCH is null or r.StatusCH in ('CD1', 'CD2')))";
 constexpr auto kSettledTotal = R"(
 select ifnull(sum(r.vlliq), 0) total
@@ -1112,14 +1112,10 @@ void TfrmCadastroClientes::createDetailsPopup()
 void TfrmCadastroClientes::openCreditQueries(bool withoutPostDatedCheques)
 {
     const QVariant customer = table()->FieldByName(QStringLiteral("codcli")).value();
-    // A read for the screen, by the workstation's clock: no stamp.
-    const QDate today = platform::Clock::today();
     for (platform::Query *q : {qryAberto, qryQuitado, qryMaxAtraso, qryLiquidado, qryAtraso,
                                qryCompras, qryTotAberto}) {
         q->Close();
         q->bind(QStringLiteral("codcli"), customer);
-        if (q->paramNames().contains(QStringLiteral("hoje")))
-            q->bind(QStringLiteral("hoje"), today);
         if (q->paramNames().contains(QStringLiteral("cheque")))
             q->bind(QStringLiteral("cheque"), withoutPostDatedCheques ? 1 : 0);
         q->Open();

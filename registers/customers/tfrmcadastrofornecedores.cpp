@@ -1,7 +1,6 @@
 #include "registers/customers/tfrmcadastrofornecedores.h"
 
 #include "platform/dialogs.h"
-#include "platform/numbers/clock.h"
 #include "app/windownames.h"
 #include "app/maskedtext.h"
 
@@ -22,7 +21,7 @@ from cadfornec
 where fornecedor like :texto
 order by fornecedor)";
 constexpr auto kOpenTitles = R"(
-select p.dtvencimento, p.dtlancamento, datediff(:hoje, p.dtvencimento) as atraso, p.valor,
+select p.dtvencimento, p.dtlancamento, datediff(current_date, p.dtvencimento) as atraso, p.valor,
        g.descricao, p.historico
 from contaspagar p
 join cadfornec f on f.codfornec = p.codfornec
@@ -319,8 +318,6 @@ void TfrmCadastroFornecedores::loadTitles()
     qryQuitado->Close();
     const QVariant code = table()->FieldByName(QStringLiteral("codfornec")).value();
     qryAberto->bind(QStringLiteral("codfornec"), code);
-    // A read for the screen, by the workstation's clock: no stamp.
-    qryAberto->bind(QStringLiteral("hoje"), platform::Clock::today());
     qryAberto->Open();
     qryQuitado->bind(QStringLiteral("codfornec"), code);
     qryQuitado->Open();

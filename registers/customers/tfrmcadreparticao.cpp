@@ -2,6 +2,7 @@
 
 #include "app/charcase.h"
 #include "app/fieldkit.h"
+#include "platform/data/query.h"
 #include "platform/dialogs.h"
 #include "app/windownames.h"
 
@@ -19,6 +20,9 @@
 namespace {
 
 constexpr auto kGrid = "select * from cadreparticao order by reparticao";
+// What Novo shows: the code the stage will probably get. The database gives
+// the real one at the INSERT, and Salvar then shows that one.
+constexpr auto kNextCode = "select max(codreparticao) + 1 ultimo from cadreparticao";
 constexpr auto kSavedCode = "select last_insert_id() codreparticao";
 constexpr auto kUpdate = R"(
 update cadreparticao
@@ -73,7 +77,7 @@ void TfrmCadReparticao::createControls()
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
 
     qryGrid = dataset("qryGrid", QString::fromLatin1(kGrid));
-    qryUltimoCod = dataset("qryUltimoCod", QString::fromLatin1(kSavedCode));
+    qryUltimoCod = dataset("qryUltimoCod", QString::fromLatin1(kNextCode));
     qryInsert = new platform::Query(this);
     qryInsert->setObjectName(QStringLiteral("qryInsert"));
 
@@ -161,8 +165,9 @@ void TfrmCadReparticao::btnNovoClick()
 {
     Edit2->setReadOnly(false);
     Edit2->clear();
-    // The code is the database's, given at the save: none shows until then.
-    lblCodigo->clear();
+    qryUltimoCod->Close();
+    qryUltimoCod->Open();
+    lblCodigo->setText(qryUltimoCod->FieldByName(QStringLiteral("ultimo")).AsString());
     m_editing = false;
     m_shownCode.clear();
     setButtons(false, false, true, true, false);
@@ -188,9 +193,10 @@ void TfrmCadReparticao::btnSalvarClick()
         qryInsert->bind(QStringLiteral("codreparticao"), m_shownCode);
     qryInsert->ExecSQL();
     if (!m_editing) {
-        qryUltimoCod->Close();
-        qryUltimoCod->Open();
-        m_shownCode = qryUltimoCod->FieldByName(QStringLiteral("codreparticao")).value();
+        platform::Query saved(nullptr);
+        saved.setSql(QString::fromLatin1(kSavedCode));
+        saved.Open();
+        m_shownCode = saved.FieldByName(QStringLiteral("codreparticao")).value();
         lblCodigo->setText(m_shownCode.toString());
     }
     setButtons(true, false, false, false, false);

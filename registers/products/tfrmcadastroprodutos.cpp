@@ -3,6 +3,7 @@
 #include "app/charcase.h"
 #include "app/actionlist.h"
 #include "app/fieldkit.h"
+#include "app/fieldsteps.h"
 #include "app/formlayout.h"
 #include "app/maskedtext.h"
 #include "app/references.h"
@@ -966,7 +967,8 @@ void TfrmCadastroProdutos::edtReferenciaExit()
         proposeReference();
     uniqueValue("Referencia", edtReferencia,
                 QStringLiteral("Já existe essa referência para outro produto."));
-    edtDescricao->setFocus();
+    if (!leftByClick())
+        edtDescricao->setFocus();
 }
 
 void TfrmCadastroProdutos::edtDunExit()

@@ -55,8 +55,9 @@ TfrmRelatorioClientesSemMovimentacao::TfrmRelatorioClientesSemMovimentacao(QWidg
 
     onClick(btnPesquisa, [this] { btnPesquisaClick(); });
     onClick(btnImprimir, [this] { btnImprimirClick(); });
+    // Before today, and more than 90 days before it, count from the server's day.
     reopen(qryLista, QString::fromUtf8(kCustomers),
-           {{u"de"_s, QDate(1, 1, 1)}, {u"ate"_s, Clock::today().addDays(-1)}});
+           {{u"de"_s, QDate(1, 1, 1)}, {u"ate"_s, ServerClock::today().addDays(-1)}});
 }
 
 void TfrmRelatorioClientesSemMovimentacao::btnPesquisaClick()
@@ -69,7 +70,7 @@ void TfrmRelatorioClientesSemMovimentacao::btnPesquisaClick()
                           .icon = Icon::Information,
                           .buttons = Button::Ok});
         reopen(qryLista, QString::fromUtf8(kCustomers),
-               {{u"de"_s, QDate(1, 1, 1)}, {u"ate"_s, Clock::today().addDays(-91)}});
+               {{u"de"_s, QDate(1, 1, 1)}, {u"ate"_s, ServerClock::today().addDays(-91)}});
         return;
     }
     reopen(qryLista, QString::fromUtf8(kCustomers), {{u"de"_s, MaskEdit1->date()}, {u"ate"_s, MaskEdit2->date()}});

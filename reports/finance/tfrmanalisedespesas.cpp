@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 
 using namespace platform;
 using namespace Qt::StringLiterals;
@@ -102,7 +103,22 @@ TfrmAnaliseDespesas::TfrmAnaliseDespesas(QWidget *owner) : ReportWindow(owner)
     onClick(btnSair, [this] { close(); });
     connect(RadioGroup1, &RadioGroup::itemClicked, this, [this] { guarded([this] { btnPesquisaClick(); }); });
     connect(CheckBox1, &QCheckBox::clicked, this, [this] { guarded([this] { CheckBox1Click(); }); });
-    connect(DBLookupComboBox1, &QComboBox::activated, this, [this] { guarded([this] { btnPesquisaClick(); }); });
+    // Closing the list runs the search, an item picked or not: the list is
+    // read again as it opens, and the grid follows the account it shows. The
+    // search waits for a pick the closing brings (the item is chosen after
+    // the list is hidden), which then runs no search of its own; a key that
+    // changes the account with the list closed runs one.
+    combo->closed = [this] {
+        m_searchAfterClose = true;
+        QTimer::singleShot(0, this, [this] {
+            m_searchAfterClose = false;
+            guarded([this] { btnPesquisaClick(); });
+        });
+    };
+    connect(DBLookupComboBox1, &QComboBox::activated, this, [this] {
+        if (!m_searchAfterClose)
+            guarded([this] { btnPesquisaClick(); });
+    });
     setKeyButtons({{Qt::Key_Escape, btnSair}});
     // The accounts of the default period, the first of them chosen; paid
     // payables shown first.

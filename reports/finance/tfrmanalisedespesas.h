@@ -53,4 +53,6 @@ private:
         QVariantMap values;
     };
     Conditions conditions() const;
+
+    bool m_searchAfterClose = false; // the list just closed: its search is on its way
 };

@@ -4,7 +4,6 @@
 #include "app/windownames.h"
 #include "platform/data/query.h"
 #include "platform/dialogs.h"
-#include "platform/numbers/clock.h"
 #include "platform/numbers/format.h"
 #include "platform/print/printdata.h"
 #include "reports/sales/saleskit.h"
@@ -55,7 +54,8 @@ order by p.dtpagamento, p.coddebito
 )sql";
 
 constexpr auto kAPagar = R"sql(
-select p.coddebito, p.codfornec, f.fornecedor, p.dtvencimento, p.valor, p.historico
+select p.coddebito, p.codfornec, f.fornecedor, p.dtvencimento, p.valor, p.historico,
+       p.dtvencimento < current_date atrasado
 from contaspagar p force index (ix_contaspagar_aberto)
 join cadfornec f on f.codfornec = p.codfornec
 where p.dtpagamento is null and p.dtvencimento between :d1 and :d2 %1
@@ -230,11 +230,10 @@ TfrmRelacaoContasAPagar::TfrmRelacaoContasAPagar(QWidget *owner)
                                    gridColumn(u"codfornec"_s, u"Cód. Fornec"_s, 85),
                                    gridColumn(u"fornecedor"_s, u"Fornecedor"_s, 240),
                                    gridColumn(u"historico"_s, u"Histórico"_s, 260)});
-    // Overdue: due before today.
+    // Overdue: due before the server's day.
     DBGrid1->datasetModel()->rowStyle = [](const Query &q, int) {
         RowStyle style;
-        const QDate due = q.FieldByName(u"dtvencimento"_s).AsDate();
-        if (due.isValid() && due < Clock::today())
+        if (q.FieldByName(u"atrasado"_s).AsInteger() == 1)
             style.foreground = QBrush(Qt::red);
         return style;
     };

@@ -4,7 +4,6 @@
 #include "app/windownames.h"
 #include "platform/data/query.h"
 #include "platform/dialogs.h"
-#include "platform/numbers/clock.h"
 #include "reports/sales/saleskit.h"
 
 #include <QHBoxLayout>
@@ -25,10 +24,10 @@ namespace {
 // every billed line first (11 s on a shop of 100,000 products and 1,000,000
 // orders).
 constexpr auto kProducts = R"sql(
-select pr.codprod, pr.descricao, datediff(:hoje, pr.dtultvenda) dias_ult_vendas, pr.dtultvenda, pr.qtestoque,
+select pr.codprod, pr.descricao, datediff(current_date, pr.dtultvenda) dias_ult_vendas, pr.dtultvenda, pr.qtestoque,
        pr.qtestoque * pr.pcusto vlcusto
 from cadprod pr
-where pr.qtestoque <> 0 and pr.dtultvenda <= :limite
+where pr.qtestoque <> 0 and pr.dtultvenda <= adddate(current_date, -:dias)
   and pr.codprod in (select i.codprod
                      from pedidoitens i force index (ix_pedidoitens_produto_pedido)
                      join pedido p force index (ix_pedido_faturado) on p.numped = i.numped
@@ -105,8 +104,7 @@ void TfrmProdutosSemVenda::btnPesquisarClick()
         edtDias->setFocus();
         return;
     }
-    const QDate today = Clock::today();
-    reopen(qryProdSem, QString::fromUtf8(kProducts), {{u"hoje"_s, today}, {u"limite"_s, today.addDays(-days)}});
+    reopen(qryProdSem, QString::fromUtf8(kProducts), {{u"dias"_s, days}});
     // The figures of the products listed, each once.
     const QueryRows rows(*qryProdSem);
     double daysSum = 0, value = 0;

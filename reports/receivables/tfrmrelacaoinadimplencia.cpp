@@ -3,7 +3,6 @@
 #include "app/charcase.h"
 #include "app/windownames.h"
 #include "platform/data/query.h"
-#include "platform/numbers/clock.h"
 #include "platform/numbers/format.h"
 #include "reports/receivables/receivableprints.h"
 #include "reports/receivables/reportparts.h"
@@ -18,13 +17,13 @@ using namespace platform;
 
 namespace {
 
-// Open titles due before the first day of the current month, of registered
-// customers; dias counts the days from the due date to today.
+// Open titles due before the first day of the server's month, of registered
+// customers; dias counts the days from the due date to the server's day.
 constexpr auto kFrom = R"sql(
 from contasreceber cr
 join cadcliente c on c.codcli = cr.codcli
 where cr.dtquitacao is null
-  and cr.dtvencimento < :inicio
+  and cr.dtvencimento < current_date - interval (dayofmonth(current_date) - 1) day
   and c.cliente like :nome
 )sql";
 
@@ -32,7 +31,7 @@ where cr.dtquitacao is null
 // column, the title's key last.
 constexpr auto kList = R"sql(
 select cr.codcli, c.cliente, cr.numped, cr.parcela, cr.dtfaturamento, cr.dtvencimento, cr.vlliq,
-       datediff(:hoje, cr.dtvencimento) dias, cr.codrec
+       datediff(current_date, cr.dtvencimento) dias, cr.codrec
 %1  and (:pagina = 0 or cr.dtvencimento > :apos_dtvencimento
        or (cr.dtvencimento = :apos_dtvencimento and cr.codrec > :apos_codrec))
 order by cr.dtvencimento, cr.codrec
@@ -96,12 +95,8 @@ TfrmRelacaoInadimplencia::TfrmRelacaoInadimplencia(QWidget *owner) : ReportWindo
 
 void TfrmRelacaoInadimplencia::edtClienteChange()
 {
-    const QDate today = Clock::today();
-    const QVariantMap values{{QStringLiteral("inicio"), QDate(today.year(), today.month(), 1)},
-                             {QStringLiteral("nome"), likePrefix(edtCliente->text())}};
-    QVariantMap list = values;
-    list.insert(QStringLiteral("hoje"), today);
-    reopen(qryInadimplencia, QString::fromUtf8(kList).arg(QString::fromUtf8(kFrom)), list);
+    const QVariantMap values{{QStringLiteral("nome"), likePrefix(edtCliente->text())}};
+    reopen(qryInadimplencia, QString::fromUtf8(kList).arg(QString::fromUtf8(kFrom)), values);
     reopen(qryTotal, QString::fromUtf8(kTotal).arg(QString::fromUtf8(kFrom)), values);
 }
 

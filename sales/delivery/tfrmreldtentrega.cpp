@@ -2,7 +2,6 @@
 
 #include "app/windownames.h"
 #include "platform/data/query.h"
-#include "platform/numbers/clock.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -14,12 +13,13 @@ using namespace platform;
 
 namespace {
 
-// %1: the filters; the name is the trade name, or the name without one.
+// %1: the filters; the name is the trade name, or the name without one. A
+// delivery is late by the server's day.
 constexpr auto kList = R"(
 select p.numped, p.comanda, p.codcli, p.vlliquido, p.dtpedido, p.dtfatura, p.tipopedido,
        p.PrazoEntrega, coalesce(nullif(c.fantasia, ''), c.cliente) cliente, c.endereco,
        c.numero, c.bairro, c.cidade, c.uf, c.cep, p.dtprevisao, p.DtEntrega,
-       c.cliente cliente_1, p.VlEntrada vlentrada
+       c.cliente cliente_1, p.VlEntrada vlentrada, p.dtprevisao < current_date atrasado
 from pedido p
 join cadcliente c on c.codcli = p.codcli
 where p.Estatistica = 'S'%1
@@ -58,10 +58,9 @@ TfrmRelDtEntrega::TfrmRelDtEntrega(QWidget *owner)
                                    gridColumn(QStringLiteral("vlliquido"), QStringLiteral("Valor"), 80, money)});
     DBGrid1->datasetModel()->rowStyle = [](const Query &q, int) {
         RowStyle style;
-        const QDate expected = q.FieldByName(QStringLiteral("dtprevisao")).AsDate();
         if (!q.FieldByName(QStringLiteral("DtEntrega")).IsNull())
             style.strikeOut = true;
-        else if (expected.isValid() && expected < Clock::today())
+        else if (q.FieldByName(QStringLiteral("atrasado")).AsInteger() == 1)
             style.foreground = QBrush(Qt::red);
         return style;
     };

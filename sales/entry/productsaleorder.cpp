@@ -144,8 +144,7 @@ void lowerLineStock(const QVariant &codprod, Money quantity, qint64 numped, cons
                  .qt = quantity,
                  .tipo = stock::PutOnOrder,
                  .numped = numped,
-                 .codcli = codcli},
-                {.products = stock::Products::Every});
+                 .codcli = codcli});
 }
 
 } // namespace productsale

@@ -59,8 +59,8 @@ void insertLine(const OrderLine &line);
 // alone once the last line is gone).
 void rewriteTotals(qint64 numped);
 
-// Lowers the physical stock of the product by the quantity, resale or not,
-// with its movement row for the order.
+// Lowers the physical stock of a resale product by the quantity, with its
+// movement row for the order (a product not for resale gets the row alone).
 void lowerLineStock(const QVariant &codprod, Money quantity, qint64 numped, const QVariant &codcli);
 
 } // namespace productsale

@@ -304,8 +304,7 @@ void TfrmEdicaoPedidoVenda::ExcluirItem1Click()
                          .qt = -qt,
                          .tipo = stock::TakenOffOrder,
                          .numped = m_numped,
-                         .codcli = tblPedido->FieldByName(QStringLiteral("codcli")).value()},
-                        {.products = stock::Products::Every});
+                         .codcli = tblPedido->FieldByName(QStringLiteral("codcli")).value()});
         }
         run(kDeleteLine, {{"numped", m_numped}, {"coditem", coditem}});
         productsale::rewriteTotals(m_numped);

@@ -101,8 +101,10 @@ void TfrmParcelasPedido::layOut()
         HBox{VBox{u"Parcela", edtParcela}, VBox{u"Qt. Dias:", edtQtDias},
              VBox{u"Moeda", DBLookupComboBox1}, VBox{u"Vencimento", edtVencimento},
              VBox{u"Valor", edtValor}, edtDocumento, edtAutorizacao,
-             // The document fields stay hidden, and so does any caption of theirs.
-             edtNumCheque, edtNumBanco, VBox{Stretch{}, Button1}, Stretch{}},
+             // The document fields stay hidden; of their captions only the
+             // cheque number's shows.
+             edtNumCheque, edtNumBanco, VBox{label("lblNumCheque", QStringLiteral("Nº Cheque:")), Stretch{}},
+             VBox{Stretch{}, Button1}, Stretch{}},
         Item(DBGrid1),
         HBox{Stretch{},
              Form{{u"Valor das Parcelas:", lblValorParcelas, u"Qtde de Parcelas.:", lblQtdeParcelas,
@@ -142,10 +144,11 @@ void TfrmParcelasPedido::prepare(const OrderInstallments &order)
     Label10->setText(QString::number(order.numped));
     refresh();
     edtParcela->setText(QString::number(qryParcelas->RecordCount() + 1));
-    // A default the clerk may change, by the workstation's clock.
-    const QDate today = platform::Clock::today();
-    edtVencimento->setDate(today);
-    edtDtPartida->setDate(today);
+    // Due dates the clerk may change, proposed from the server's day: a part
+    // left as proposed becomes a title due on the day the order is billed.
+    m_today = platform::ServerClock::today();
+    edtVencimento->setDate(m_today);
+    edtDtPartida->setDate(m_today);
     DBLookupComboBox1MouseActivate();
     // A species first: what is added is paid in one.
     Button1->setEnabled(false);
@@ -229,8 +232,7 @@ void TfrmParcelasPedido::Button1Click()
         edtParcela->setFocus();
     }
     const int days = platform::TryStrToInt(edtQtDias->text()).value_or(0);
-    // A default the clerk may change, by the workstation's clock.
-    edtVencimento->setDate(platform::Clock::today().addDays(days));
+    edtVencimento->setDate(m_today.addDays(days));
 }
 
 void TfrmParcelasPedido::SpeedButton1Click()

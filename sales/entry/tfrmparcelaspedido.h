@@ -5,6 +5,8 @@
 #include "platform/data/datasetmodel.h"
 #include "platform/windowregistry.h"
 
+#include <QDate>
+
 class QLabel;
 class QLineEdit;
 
@@ -51,4 +53,6 @@ private:
     void connectHandlers();
 
     OrderInstallments m_order;
+    // The server's day the dialog opened on: due dates are proposed from it.
+    QDate m_today;
 };

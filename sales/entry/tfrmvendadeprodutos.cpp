@@ -879,8 +879,7 @@ bool TfrmVendaDeProdutos::lookUpCustomer(bool creditChecks)
 
 void TfrmVendaDeProdutos::refreshCustomer(const QVariant &codcli)
 {
-    // A read for the screen, by the workstation's clock: no stamp.
-    reopen(qryAtraso, {{"codcli", codcli}, {"hoje", platform::Clock::today()}});
+    reopen(qryAtraso, {{"codcli", codcli}});
     reopenParameters();
     const bool refused = qryAtraso->FieldByName(QStringLiteral("total")).AsMoney() > Money() &&
                          parameter("VendeCliAtraso") == u"N";
@@ -1478,8 +1477,10 @@ void TfrmVendaDeProdutos::openRelease(QStringView window)
     line.perlucro = m_profit.perlucro;
     line.vllucroreal = m_profit.vllucroreal;
     line.perlucroreal = m_profit.perlucroreal;
-    platform::OpenWindowWith(window, this, line);
-    rgTipoPedido->setEnabled(false);
+    // Only a line released into the order fixes the sale's type; refused,
+    // the type can still be chosen.
+    if (platform::OpenWindowWith(window, this, line) == QDialog::Accepted)
+        rgTipoPedido->setEnabled(false);
     reopenLists();
 }
 
@@ -1536,8 +1537,7 @@ bool TfrmVendaDeProdutos::insertionAllowed()
         btnInserir->setEnabled(false);
         return false;
     }
-    // A read for the screen, by the workstation's clock: no stamp.
-    reopen(qryAtraso, {{"codcli", codcli}, {"hoje", platform::Clock::today()}});
+    reopen(qryAtraso, {{"codcli", codcli}});
     if (qryAtraso->FieldByName(QStringLiteral("total")).AsMoney() > Money() &&
         parameter("VendeCliAtraso") == u"N") {
         platform::Warn(nullptr, QStringLiteral("Este cliente está em atraso."), platform::titles::Atencao);

@@ -68,7 +68,7 @@ where codcli = :codcli)";
 constexpr auto kUnsettled = R"(
 select contasreceber.codcli, cadcliente.cliente, contasreceber.numped, contasreceber.parcela,
        contasreceber.dtfaturamento, contasreceber.dtvencimento,
-       datediff(:hoje, contasreceber.dtvencimento) Atraso, contasreceber.vlliq
+       datediff(current_date, contasreceber.dtvencimento) Atraso, contasreceber.vlliq
 from contasreceber
 join cadcliente on cadcliente.codcli = contasreceber.codcli
 where contasreceber.codcli = :codcli
@@ -516,8 +516,6 @@ void TfrmVendas::edtCodCliExit()
     // statement later. Read again without closing first: the grid then
     // takes the new rows in one reset instead of emptying itself and
     // filling again.
-    // A read for the screen, by the workstation's clock: no stamp.
-    qryDebitosEmAtraso->bind(QStringLiteral("hoje"), platform::Clock::today());
     qryDebitosEmAtraso->bind(QStringLiteral("codcli"), m_codcli);
     try {
         qryDebitosEmAtraso->Reopen();

@@ -11,6 +11,7 @@
 #include "app/statuspanels.h"
 #include "app/tfrmpincipal.h"
 #include "app/windownames.h"
+#include "core/sales/newheaders.h"
 #include "platform/connection.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/clock.h"
@@ -95,7 +96,7 @@ sum(pedidoitens.qt) qtpecas,
 // Open and past due, open, and all of them, in one read of the customer's
 // titles.
 constexpr auto kCustomerTitles = R"(
-select ifnull(sum(if(contasreceber.dtquitacao is null and contasreceber.dtvencimento < :hoje,
+select ifnull(sum(if(contasreceber.dtquitacao is null and contasreceber.dtvencimento < current_date,
                      contasreceber.vlliq, 0)), 0) atraso,
        ifnull(sum(if(contasreceber.dtquitacao is null, contasreceber.vlliq, 0)), 0) aberto,
        ifnull(sum(contasreceber.vlliq), 0) compras
@@ -146,24 +147,6 @@ constexpr auto kDeleteOrder = R"(
 delete from pedido
 where numped = :numped
   and dtfatura is null)";
-
-// A new order's header this window lost at its commit, locked and read again:
-// still its user's, never billed, no customer and no line.
-constexpr auto kLockLostOrder = R"(
-select count(*)
-from pedido
-where numped = :numped
-  and codusur = :codusur
-  and usuariodig = :usuariodig
-  and ifnull(codcli, 0) = 0
-  and dtfatura is null
-for update)";
-
-constexpr auto kLostOrderLines = R"(
-select count(*)
-from pedidoitens
-where numped = :numped
-for update)";
 
 constexpr auto kDeleteLines = R"(
 delete from pedidoitens
@@ -605,7 +588,11 @@ void TfrmVendasNQ::loadLogo()
 
 void TfrmVendasNQ::sbNovoClick()
 {
-    dropLostOrder();
+    // The empty headers this run left (a commit's answer lost, a window
+    // closed with a new order in hand) go first, once the server answers;
+    // refused meanwhile, "Novo" stops with the server's message and tries
+    // again the next time.
+    orders::removeLeftHeaders();
     Memo1->clear();
     reopenParameters();
     m_codVendedor = QStringLiteral("0");
@@ -656,28 +643,14 @@ void TfrmVendasNQ::sbNovoClick()
     set("lote", CodLoteAtual.toInt());
     set("VENDABRUTO", QStringLiteral("N"));
     set("codfunc", employee.isNull() ? QVariant(0) : employee);
-    // The number the server gave the row, known before its commit: should
-    // the commit's answer be lost with no server to ask, the row may be kept
-    // while the screen holds no order.
-    qint64 given = 0;
-    tblPedido->BeforeCommit = [&given](platform::Query &) {
-        given = salesql::value("select last_insert_id()").toLongLong();
-        return true;
-    };
-    const auto unhooked = qScopeGuard([this] { tblPedido->BeforeCommit = nullptr; });
     // The new order's row is written at once, run again when another
     // workstation's transaction took its place. Refused even so, nothing of
     // it stays in hand: no row waiting without its number, and no order
     // open for lines that would have none.
-    try {
-        tblPedido->Post();
-    } catch (...) {
-        m_lostOrder = given;
-        tblPedido->Cancel();
+    orders::postNewHeader(tblPedido, [this] {
         setEntryEnabled(false);
         setButtons(Buttons::Cancelled);
-        throw;
-    }
+    });
     m_numped = tblPedido->FieldByName(QStringLiteral("numped")).AsInteger();
     // The Post read the row back with what the table filled in: the header
     // is named by the new number from now on, without reading it again (its
@@ -700,27 +673,6 @@ void TfrmVendasNQ::sbNovoClick()
     edtVdN->setEnabled(true);
     dbedtCodCli->setFocus();
     TrimWorkingSet();
-}
-
-// A new order's header whose commit's answer was lost goes before the next
-// one is made, once the server answers again, when it was kept and is still
-// empty: nothing else would ever remove it. Refused meanwhile, "Novo" stops
-// with the server's message and tries again the next time.
-void TfrmVendasNQ::dropLostOrder()
-{
-    if (m_lostOrder == 0)
-        return;
-    platform::retryOnConflict(nullptr, [this] {
-        platform::Transaction transaction;
-        if (salesql::value(kLockLostOrder, {{"numped", m_lostOrder},
-                                            {"codusur", CurrentUserCode},
-                                            {"usuariodig", CurrentLogin}})
-                    .toInt() > 0 &&
-            salesql::value(kLostOrderLines, {{"numped", m_lostOrder}}).toInt() == 0)
-            run(kDeleteOrder, {{"numped", m_lostOrder}});
-        transaction.commit();
-    });
-    m_lostOrder = 0;
 }
 
 void TfrmVendasNQ::openOrder(qint64 numped)
@@ -766,8 +718,7 @@ void TfrmVendasNQ::warnOverdue()
 
 void TfrmVendasNQ::refreshCustomerFigures(qint64 codcli)
 {
-    // A read for the screen, by the workstation's clock: no stamp.
-    reread(qryTitulos, {{"codcli", codcli}, {"hoje", platform::Clock::today()}});
+    reread(qryTitulos, {{"codcli", codcli}});
     const platform::Money limit =
         qryCliente->IsEmpty() ? platform::Money()
                               : qryCliente->FieldByName(QStringLiteral("limcred")).AsMoney();
@@ -893,8 +844,12 @@ TfrmVendasNQ::SaveOutcome TfrmVendasNQ::writeSave()
     ordersave::settleStock(m_numped, codcli, parameter("VerEstoque") == QStringLiteral("S"));
     if (order.billed)
         ordersave::writeBilledTitle(order.pendingTitle, net);
-    // The typed customer, salesperson and gold price; a row changed by
-    // another workstation meanwhile stops the Save here.
+    // The typed customer, salesperson, gold price and observation (typed
+    // after the last line, the line's own write has not stored it); a row
+    // changed by another workstation meanwhile stops the Save here.
+    platform::Field &observation = tblPedido->FieldByName(QStringLiteral("obs1"));
+    if (observation.AsString() != Memo1->toPlainText())
+        observation.setValue(Memo1->toPlainText());
     if (!tblPedido->Post())
         return SaveOutcome::Refused;
     transaction.commit();
@@ -1042,6 +997,15 @@ void TfrmVendasNQ::sbSairClick()
         }
     }
     close();
+}
+
+// A new order left with the window before it got a customer or a line
+// would stay an empty header for good: it goes at the next "Novo", or at
+// its user's next login.
+void TfrmVendasNQ::FormClose()
+{
+    orders::leftBehind(m_numped);
+    TfrmModelo::FormClose();
 }
 
 // ---------------------------------------------------------------- keys and fields

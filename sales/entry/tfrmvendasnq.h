@@ -154,6 +154,7 @@ public:
 
 protected:
     void FormKeyDown(QKeyEvent *event) override;
+    void FormClose() override;
     bool previewKey(QWidget *receiver, QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -186,7 +187,6 @@ private:
     void refreshCustomerFigures(qint64 codcli);
     void warnOverdue();
     void openOrder(qint64 numped);
-    void dropLostOrder();
     void reopenParameters();
     QString parameter(const char *name) const;
     void loadLogo();
@@ -231,10 +231,6 @@ private:
     void takeSalesperson(qint64 codfunc);
 
     qint64 m_numped = 0;
-    // The number of a new order's header whose commit met a lost connection
-    // with no server to ask whether it was kept: the screen holds no order,
-    // and the header, if kept, is this window's own and still empty.
-    qint64 m_lostOrder = 0;
     qint64 m_codCli = 0;
     QString m_codVendedor = QStringLiteral("0");
     bool m_comissao = false;

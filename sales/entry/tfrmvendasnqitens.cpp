@@ -68,7 +68,7 @@ where codcli = :codcli)";
 // many are five days or more past due, and what they all add up to. A
 // settled title is no debt: counting it would refuse the customer for ever.
 constexpr auto kOpenTitles = R"(
-select ifnull(sum(dtvencimento <= :limite), 0) atrasados,
+select ifnull(sum(dtvencimento <= adddate(current_date, -5)), 0) atrasados,
        ifnull(sum(vlliq), 0) aberto
 from contasreceber
 where codcli = :codcli
@@ -427,9 +427,13 @@ void TfrmVendasNQ::RadioGroup1Click()
 void TfrmVendasNQ::edtQtEnter()
 {
     openProduct(kProductOfLine, {{"referencia", edtCodProd->text()}});
-    edtIndiceGr->setText(shown(QStringLiteral("#0.000"),
-                               haveProduct() ? qryProduto->FieldByName(QStringLiteral("indouro")).AsMoney()
-                                             : Money()));
+    const Money index =
+        haveProduct() ? qryProduto->FieldByName(QStringLiteral("indouro")).AsMoney() : Money();
+    // A line in change whose product has no gram index was priced by the
+    // index typed on it: that index stays, or the chain's total would be 0.
+    if (!m_codItem.isEmpty() && index.isZero())
+        return;
+    edtIndiceGr->setText(shown(QStringLiteral("#0.000"), index));
 }
 
 void TfrmVendasNQ::edtQtExit()
@@ -473,9 +477,7 @@ bool TfrmVendasNQ::overdueAndCreditAllow(qint64 codcli)
 {
     reopenParameters();
     reread(qryCliente, {{"codcli", codcli}});
-    // A read for the screen, by the workstation's clock: no stamp.
-    const QDate limit = platform::Clock::today().addDays(-5);
-    const auto titles = platform::sql::rows(kOpenTitles, {{"codcli", codcli}, {"limite", limit}});
+    const auto titles = platform::sql::rows(kOpenTitles, {{"codcli", codcli}});
     if (titles->FieldByName(QStringLiteral("atrasados")).AsInteger() > 0 && !released(codcli)) {
         warn(QStringLiteral("Existem títulos em atraso deste cliente."));
         return false;

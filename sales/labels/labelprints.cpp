@@ -5,6 +5,8 @@
 #include "platform/print/printjob.h"
 #include "sales/labels/labelrows.h"
 
+#include <cmath>
+
 using platform::FormatFloat;
 using platform::PrintJob;
 namespace Style = platform::Style;
@@ -86,10 +88,12 @@ void printSmallLabels(PrintJob &job, const QList<SmallLabel> &labels, const Smal
             if (reais)
                 job.right(line + 2, column + 7, label.pieces, Style::Expanded);
             else
+                // The kit price's code is its whole reais: the cents' digits
+                // read with them would make 25,50 a price of 255.
                 job.right(line + 2, column + 8,
                           FormatFloat(QStringLiteral("0"), digitsValue(label.pieces)) + u' ' +
                               FormatFloat(QStringLiteral("000"),
-                                          digitsValue(platform::FloatToStr(label.kitValue))),
+                                          digitsValue(platform::FloatToStr(std::trunc(label.kitValue)))),
                           Style::Expanded);
         }
         column += kSmallLabelColumns;

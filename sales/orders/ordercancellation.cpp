@@ -9,7 +9,9 @@ namespace ordercancellation {
 
 namespace {
 
-// Billed, with its pending title still waiting for the payment split.
+// Billed, with its pending title still waiting for the payment split. The
+// billing's pending title has no species: a borderô part the split sent back
+// to pending has one, and its order is split already.
 constexpr auto kWaitingForSplit = R"(
 exists (select 1
         from contasreceber
@@ -17,7 +19,8 @@ exists (select 1
           and contasreceber.codcli = pedido.codcli
           and contasreceber.parcela = 0
           and contasreceber.acertado <> 'S'
-          and contasreceber.dtfaturamento is not null))";
+          and contasreceber.dtfaturamento is not null
+          and ifnull(contasreceber.moeda, 0) = 0))";
 
 constexpr auto kListColumns = R"(
 select pedido.dtpedido, pedido.numped, pedido.codcli, cadcliente.cliente, pedido.vlliquido,

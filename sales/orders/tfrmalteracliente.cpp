@@ -2,6 +2,7 @@
 
 #include "app/windownames.h"
 #include "platform/connection.h"
+#include "platform/data/query.h"
 #include "platform/dialogs.h"
 #include "sales/salesqueries.h"
 
@@ -17,10 +18,9 @@ where cliente like :texto
 order by cliente)";
 
 constexpr auto kLockOrder = R"(
-select numped
+select dtfatura, Estatistica
 from pedido
 where numped = :numped
-  and dtfatura is null
 for update)";
 
 constexpr auto kOrderCustomer = "update pedido set codcli = :codcli where numped = :numped";
@@ -47,7 +47,11 @@ SearchDialog::Setup setup()
 } // namespace
 
 const QString TfrmAlteraCliente::kBilled = QStringLiteral(
-    "Este pedido já foi faturado ou excluído em outra estação; o cliente não foi alterado.");
+    "Este pedido já foi faturado em outra estação; o cliente não foi alterado.");
+const QString TfrmAlteraCliente::kWithdrawn = QStringLiteral(
+    "Este pedido foi cancelado em outra estação; o cliente não foi alterado.");
+const QString TfrmAlteraCliente::kDeleted = QStringLiteral(
+    "Este pedido foi excluído em outra estação; o cliente não foi alterado.");
 
 TfrmAlteraCliente::TfrmAlteraCliente(QWidget *owner) : SearchDialog(owner, setup())
 {
@@ -64,7 +68,13 @@ TfrmAlteraCliente::Outcome TfrmAlteraCliente::changeCustomer(qint64 numped, cons
     // Run again whole when another workstation's transaction took its place.
     return platform::retryOnConflict(nullptr, [&]() -> Outcome {
         platform::Transaction transaction;
-        if (salesql::value(kLockOrder, {{"numped", numped}}).isNull())
+        const auto order = platform::sql::rows(kLockOrder, {{"numped", numped}});
+        if (order->IsEmpty())
+            return Outcome::Deleted;
+        // Cancelled with its invoice: the header stays, out of every list.
+        if (order->FieldByName(QStringLiteral("Estatistica")).AsString() == u"N")
+            return Outcome::Withdrawn;
+        if (!order->FieldByName(QStringLiteral("dtfatura")).IsNull())
             return Outcome::Billed;
         salesql::run(kOrderCustomer, {{"codcli", codcli}, {"numped", numped}});
         salesql::run(kLinesCustomer, {{"codcli", codcli}, {"numped", numped}});
@@ -79,8 +89,19 @@ void TfrmAlteraCliente::pick()
         return;
     if (!platform::Ask(this, QStringLiteral("Deseja alterar o cliente deste pedido?"), platform::titles::Atencao))
         return;
-    if (changeCustomer(m_numped, query()->FieldByName(QStringLiteral("codcli")).value()) == Outcome::Billed)
+    switch (changeCustomer(m_numped, query()->FieldByName(QStringLiteral("codcli")).value())) {
+    case Outcome::Changed:
+        break;
+    case Outcome::Billed:
         platform::Warn(this, kBilled, platform::titles::Atencao);
+        break;
+    case Outcome::Withdrawn:
+        platform::Warn(this, kWithdrawn, platform::titles::Atencao);
+        break;
+    case Outcome::Deleted:
+        platform::Warn(this, kDeleted, platform::titles::Atencao);
+        break;
+    }
     close();
 }
 

@@ -99,8 +99,9 @@ TfrmLiberacaoPreco2::findSupervisor(const QString &login, const QString &typed) 
 
 void TfrmLiberacaoPreco2::BitBtn1Click()
 {
-    // The dialog closes whatever was found.
-    const auto finish = qScopeGuard([this] { accept(); });
+    // The dialog closes whatever was found; its result tells the opener
+    // whether the line went into the order.
+    const auto finish = qScopeGuard([this] { done(m_released ? Accepted : Rejected); });
     const std::optional<Supervisor> supervisor =
         findSupervisor(edtLogin->text().trimmed(), edtSenha->text().trimmed());
     if (!supervisor) {

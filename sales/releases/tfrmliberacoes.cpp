@@ -40,12 +40,12 @@ where codcli = :codcli)";
 // Open titles 5 or more days past due, the most overdue first.
 constexpr auto kOverdue = R"(
 select contasreceber.dtvencimento, cadmoeda.moeda, contasreceber.vlliq,
-       datediff(:hoje, contasreceber.dtvencimento) atz
+       datediff(current_date, contasreceber.dtvencimento) atz
 from contasreceber
 join cadmoeda on cadmoeda.codmoeda = contasreceber.moeda
 where contasreceber.codcli = :codcli
   and contasreceber.dtquitacao is null
-  and datediff(:hoje, contasreceber.dtvencimento) >= 5
+  and datediff(current_date, contasreceber.dtvencimento) >= 5
 order by contasreceber.dtvencimento)";
 
 constexpr auto kOpenTotal = R"(
@@ -218,10 +218,8 @@ bool TfrmLiberacoes::checkOrder(bool tell)
 bool TfrmLiberacoes::checkCustomer(bool tell)
 {
     const qint64 codcli = codeIn(DBEdit3);
-    // A read for the screen, by the workstation's clock: no stamp.
-    const QDate today = platform::Clock::today();
     qryAtraso->Close();
-    qryAtraso->bind(QStringLiteral("codcli"), codcli).bind(QStringLiteral("hoje"), today);
+    qryAtraso->bind(QStringLiteral("codcli"), codcli);
     qryAtraso->Open();
     qryCliente->Close();
     qryCliente->bind(QStringLiteral("codcli"), codcli);

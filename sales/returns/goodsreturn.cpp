@@ -232,15 +232,16 @@ SaveResult saveExchange(qint64 codtroca, qint64 numped)
         Query lines(nullptr);
         openLines(lines, codtroca);
         // The goods come back onto the shelf as given back by the order, so that
-        // a later cancellation of the order gives back only what it still holds.
+        // a later cancellation of the order gives back only what it still holds;
+        // a product not for resale keeps its stock, as every step of an order
+        // leaves it.
         const QVariant codcli = value(kCustomerOfOrder, {{"numped", numped}});
         for (lines.First(); !lines.Eof(); lines.Next())
             stock::move({.codprod = lines.FieldByName(QStringLiteral("CodProd")).value(),
                          .qt = -lines.FieldByName(QStringLiteral("Qtde")).AsMoney(),
                          .tipo = stock::TakenOffOrder,
                          .numped = numped,
-                         .codcli = codcli},
-                        {.products = stock::Products::Every});
+                         .codcli = codcli});
         transaction.commit();
         return SaveResult::Saved;
     });

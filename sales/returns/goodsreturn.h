@@ -56,7 +56,8 @@ platform::Money returnTotal(qint64 codtroca);
 enum class SaveResult { Saved, Gone };
 
 // Stores the exchange for its order, books the customer's credit of the
-// returned lines' worth and puts the returned quantities back into stock.
+// returned lines' worth and puts the returned quantities back into stock
+// (resale products; every line gets its 'EN' row of the order).
 SaveResult saveExchange(qint64 codtroca, qint64 numped);
 
 } // namespace goodsreturn

@@ -87,8 +87,9 @@ TfrmDevolucaoMercGarantia::TfrmDevolucaoMercGarantia(QWidget *owner) : TfrmModel
     createControls();
     layOut();
     connectHandlers();
-    // The period the clerk may change starts by the workstation's clock.
-    m_since = platform::Clock::today().addDays(-365);
+    // The sales of the last 365 days of the server's day, the day of record:
+    // the field shows where they start and the clerk cannot change it.
+    m_since = platform::ServerClock::today().addDays(-365);
     MaskEdit1->setText(platform::DateToStr(m_since));
     setOpen(false);
     FormCreate();

@@ -3,7 +3,6 @@
 #include "app/windownames.h"
 #include "platform/data/query.h"
 #include "platform/dialogs.h"
-#include "platform/numbers/clock.h"
 #include "platform/radiogroup.h"
 #include "sales/salessearch.h"
 #include "sales/warranty/warrantyprint.h"
@@ -33,7 +32,7 @@ where p.dtfatura is not null and pr.DiasGarantia > 0 and i.dtprevtroca is null)"
 // exchanged that falls due in the period. %1: the customer and city filters.
 constexpr auto kList = R"(
 select i.coditem, i.numped, i.codprod, i.dtpedido, i.qt, i.punit, i.vlliq,
-       i.dtprevtroca dtvencimento, datediff(:hoje, i.dtpedido) - pr.DiasGarantia vencimento,
+       i.dtprevtroca dtvencimento, datediff(current_date, i.dtpedido) - pr.DiasGarantia vencimento,
        pr.descricao, pr.DiasGarantia, c.codcli, c.cliente, c.fantasia,
        concat(coalesce(c.endereco, ''), ', ', coalesce(c.numero, '')) endereco, c.bairro,
        c.cidade, c.tel1, c.tel2, c.cpf, c.cnpj
@@ -193,8 +192,6 @@ void TfrmRelRenovacaoGarantia::btnPesquisarClick()
                           .arg(QString::fromLatin1(kFilterColumns[std::max(0, filtros->checkedId())]));
     QVariantMap values{{QStringLiteral("d1"), period->first},
                        {QStringLiteral("d2"), period->last},
-                       // the report's today, by the workstation's clock
-                       {QStringLiteral("hoje"), Clock::today()},
                        {QStringLiteral("texto"), likePrefix(Edit1->text())}};
     if (CheckBox1->isChecked()) {
         filters += QStringLiteral(" and c.cidade = :cidade");

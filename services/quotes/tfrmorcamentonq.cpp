@@ -19,6 +19,7 @@
 #include "platform/numbers/format.h"
 #include "platform/print/printjob.h"
 #include "platform/radiogroup.h"
+#include "core/sales/newheaders.h"
 #include "services/orderentry.h"
 #include "services/quotes/quoteprint.h"
 #include "app/screenkeys.h"
@@ -145,9 +146,17 @@ constexpr auto kOverdueTitles = R"(
 select ifnull(sum(vlliq), 0)
 from contasreceber
 where dtquitacao is null
-  and dtvencimento < :hoje
+  and dtvencimento < current_date
   and codcli = :codcli
   and moeda in (select codmoeda from cadmoeda where tipo in ('CH', 'PR', 'DS')))";
+
+// Past due by the server's day, of any species.
+constexpr auto kOverdueAnySpecies = R"(
+select ifnull(sum(vlliq), 0)
+from contasreceber
+where dtquitacao is null
+  and dtvencimento < current_date
+  and codcli = :codcli)";
 
 // Past due for five days or more; the consumer customer 1 never is.
 constexpr auto kLongOverdue = R"(
@@ -156,7 +165,7 @@ from contasreceber
 where codcli = :codcli
   and codcli <> 1
   and dtquitacao is null
-  and dtvencimento <= :limite
+  and dtvencimento <= adddate(current_date, -5)
   and moeda in (select codmoeda from cadmoeda where tipo in ('CH', 'PR', 'DS')))";
 
 constexpr auto kReleases = R"(
@@ -446,9 +455,10 @@ void TfrmOrcamentoNQ::connectHandlers()
     auto *steps = new FieldSteps(this);
     for (QWidget *w : std::as_const(m_painted))
         steps->paint(w);
-    // Leaving the salesperson goes on to the observation, and that to the product.
+    // Leaving the salesperson goes on to the observation, and that to the
+    // product, unless another field was clicked.
     const auto moveTo = [](QWidget *next) {
-        if (next->isEnabled() && next->isVisible())
+        if (!leftByClick() && next->isEnabled() && next->isVisible())
             next->setFocus();
     };
     steps->onExit(dbedtCodFun, [this, moveTo] { moveTo(Memo1); });
@@ -601,7 +611,9 @@ void TfrmOrcamentoNQ::showTotals()
 
 void TfrmOrcamentoNQ::sbNovoClick()
 {
-    dropLostQuote();
+    // The empty headers this run left go first, once the server answers;
+    // refused meanwhile, "Novo" stops with the server's message.
+    orders::removeLeftHeaders();
     m_reopened = false;
     m_titlesRead = false;
     m_overdue = Money();
@@ -648,7 +660,7 @@ void TfrmOrcamentoNQ::sbNovoClick()
         set("codfunc", m_codVendedor.toLongLong());
     // Refused or lost, nothing of the new quote stays in hand: no row
     // waiting without its number, no quote open for lines that have none.
-    services::postNewHeader(tblPedido, m_lostQuote, [this] { setState(State::Idle); });
+    orders::postNewHeader(tblPedido, [this] { setState(State::Idle); });
     m_numped = tblPedido->FieldByName(QStringLiteral("numped")).AsInteger();
     reopen(tblPedido, {{"numped", m_numped}});
     tblPedido->Edit();
@@ -663,19 +675,6 @@ void TfrmOrcamentoNQ::sbNovoClick()
     Memo1->clear();
     edtDesc->setText(QStringLiteral("0,000"));
     dbedtCodCli->setFocus();
-}
-
-// A new quote's header whose commit's answer was lost goes before the next
-// one is made, once the server answers again, when it was kept and is still
-// empty: nothing else would ever remove it (Exit is closed to a quote in
-// hand, and no search lists a quote without lines). Refused meanwhile, "Novo"
-// stops with the server's message and tries again the next time.
-void TfrmOrcamentoNQ::dropLostQuote()
-{
-    if (m_lostQuote == 0)
-        return;
-    services::dropLostHeader(m_lostQuote, QStringLiteral("O"));
-    m_lostQuote = 0;
 }
 
 // ---------------------------------------------------------------- customer and salesperson
@@ -711,7 +710,7 @@ void TfrmOrcamentoNQ::LookUpCustomer()
     readCustomer(number ? codcli : -1);
     if (!haveCustomer()) {
         // The pick comes back through this same step.
-        openSearch(windows::TfrmProcClienteOrcamento, dbedtCodCli, [this] { LookUpCustomer(); });
+        openSearch(windows::TfrmProcClienteOrcamento, dbedtCodCli, [this] { customerPicked(); });
         return;
     }
     const auto column = [this](const char *name) {
@@ -732,16 +731,31 @@ void TfrmOrcamentoNQ::LookUpCustomer()
     m_titlesRead = true;
     DBText7->setText(platform::FormatFloat(
         kMoney, qryCliente->FieldByName(QStringLiteral("limcred")).AsMoney() - open));
-    m_overdue = Money::fromDouble(
-        // A read for the screen, by the workstation's clock: no stamp.
-        platform::sql::value(kOverdueTitles, {{"codcli", codcli}, {"hoje", platform::Clock::today()}})
-            .toDouble());
+    m_overdue = Money::fromDouble(platform::sql::value(kOverdueTitles, {{"codcli", codcli}}).toDouble());
     reopenParameters();
     const bool refused = m_overdue > Money() && parameter("VendeCliAtraso") == QStringLiteral("N");
     if (refused)
         warn(QStringLiteral("Este cliente está em atraso."));
     sbInserir->setEnabled(!refused);
     sbSalvar->setEnabled(!refused);
+}
+
+// The search weighs titles of every species, cash among them, where the
+// screen's own check weighs cheques, promissory notes and duplicatas; the
+// screen's look-up still decides "Inserir" and "Salvar". One box says so,
+// not one a check: the screen's, when it has said it already.
+void TfrmOrcamentoNQ::customerPicked()
+{
+    // What was read for another customer is not this one's.
+    m_overdue = Money();
+    LookUpCustomer();
+    reopenParameters();
+    if (!haveCustomer() || m_overdue > Money() || parameter("VendeCliAtraso") != QStringLiteral("N"))
+        return;
+    if (platform::sql::value(kOverdueAnySpecies,
+                             {{"codcli", qryCliente->FieldByName(QStringLiteral("codcli")).value()}})
+            .toDouble() > 0)
+        warn(QStringLiteral("Este cliente está em atraso."));
 }
 
 void TfrmOrcamentoNQ::LookUpSalesperson()
@@ -763,9 +777,7 @@ bool TfrmOrcamentoNQ::CheckQuoteCredit()
     const qint64 codcli = DigitsOnly(dbedtCodCli->text()).toLongLong();
     reopenParameters();
     readCustomer(codcli);
-    // A read for the screen, by the workstation's clock: no stamp.
-    const QDate limit = platform::Clock::today().addDays(-5);
-    if (platform::sql::value(kLongOverdue, {{"codcli", codcli}, {"limite", limit}}).toLongLong() > 0 &&
+    if (platform::sql::value(kLongOverdue, {{"codcli", codcli}}).toLongLong() > 0 &&
         !released(codcli) && parameter("VendeCliAtraso") != QStringLiteral("S")) {
         warn(QStringLiteral("Existem títulos em atraso deste cliente."));
         return false;
@@ -801,13 +813,28 @@ void TfrmOrcamentoNQ::sbSalvarClick()
         return;
     m_reopened = true;
     edtCodProd->clear();
-    if (!writeSave())
+    if (!writeSave()) {
+        // Deleted, or billed and split, elsewhere meanwhile: the quote is no
+        // longer this screen's to change, and the clerk is let go.
+        if (!m_refusal.isEmpty())
+            leaveClosedQuote();
         return;
+    }
     edtDesc->setEnabled(false);
     reopenParameters();
     setState(State::Idle);
     resetEntry();
     printQuote();
+    qryItensPedido->Close();
+    closeTotals();
+}
+
+void TfrmOrcamentoNQ::leaveClosedQuote()
+{
+    tblPedido->Cancel();
+    edtDesc->setEnabled(false);
+    setState(State::Idle);
+    resetEntry();
     qryItensPedido->Close();
     closeTotals();
 }
@@ -922,7 +949,8 @@ void TfrmOrcamentoNQ::sbPesquisarClick()
     // A quote reopened for change is saved first, as F3 does: the pick would
     // put another quote in its place and its typed header would be lost. Not
     // saved (refused, or a message stopped it), the search does not open.
-    if (m_state == State::Reopened) {
+    // Save switched off (a customer in arrears) is not run.
+    if (m_state == State::Reopened && sbSalvar->isEnabled()) {
         sbSalvarClick();
         if (m_state != State::Idle)
             return;
@@ -1014,6 +1042,15 @@ void TfrmOrcamentoNQ::sbSairClick()
         }
     }
     close();
+}
+
+// A new quote left with the window before it got a customer or a line
+// would stay an empty header for good: it goes at the next "Novo", or at
+// its user's next login.
+void TfrmOrcamentoNQ::FormClose()
+{
+    orders::leftBehind(m_numped);
+    TfrmModelo::FormClose();
 }
 
 // ---------------------------------------------------------------- keys

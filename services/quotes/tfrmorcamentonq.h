@@ -145,6 +145,7 @@ public:
 
 protected:
     void FormKeyDown(QKeyEvent *event) override;
+    void FormClose() override;
     bool previewKey(QWidget *receiver, QKeyEvent *event) override;
 
 private:
@@ -178,6 +179,9 @@ private:
     platform::Money openTitles(qint64 codcli) const;
     bool released(qint64 codcli) const;
     bool CheckQuoteCredit();
+    // The customer search's pick: the screen's look-up, then the search's own
+    // check of titles past due of any species.
+    void customerPicked();
 
     // The product of the entry row.
     void openProduct(const char *sql, const QString &value);
@@ -200,7 +204,8 @@ private:
     bool writeSave();
     bool writeSaveOnce();
     bool deleteQuote();
-    void dropLostQuote();
+    // Back to idle after a Save refused for a quote closed elsewhere.
+    void leaveClosedQuote();
     void printQuote();
     void endLineChange();
     // A number typed into a field: thousands dots and the decimal comma; empty
@@ -214,10 +219,6 @@ private:
 
     State m_state = State::Idle;
     qint64 m_numped = 0;
-    // The number of a new quote's header whose commit met a lost connection
-    // with no server to ask whether it was kept: the screen holds no quote,
-    // and the header, if kept, is this window's own and still empty.
-    qint64 m_lostQuote = 0;
     qint64 m_codCli = 0;
     QString m_codVendedor = QStringLiteral("0");
     quotes::SaleMode m_mode = quotes::SaleMode::Folheado;

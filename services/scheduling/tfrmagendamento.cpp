@@ -42,7 +42,7 @@ where codagenda = ifnull(:codagenda, (select min(codagenda) from cadagenda))
 constexpr auto kListColumns = R"sql(
 select a.dtservico, a.hrservico, a.servico, c.cliente, a.dtagendamento, a.codagenda, c.codcli,
        c.endereco, c.bairro, c.cidade, c.uf, c.tel1, c.tel2, c.tel3, a.status, a.dtrealizacao,
-       a.hrrealizacao, a.CodFunc
+       a.hrrealizacao, a.CodFunc, a.dtservico < current_date atrasado
 from cadagenda a
 join cadcliente c on c.codcli = a.codcli
 )sql";
@@ -216,8 +216,8 @@ QWidget *TfrmAgendamento::listPage()
         RowStyle style;
         const QString status = q.FieldByName(u"status"_s).AsString();
         if (status == u"A") {
-            // A colour on the screen, by the workstation's clock.
-            const bool overdue = q.FieldByName(u"dtservico"_s).AsDate() < Clock::today();
+            // Late by the server's day, the day of record.
+            const bool overdue = q.FieldByName(u"atrasado"_s).AsInteger() == 1;
             style.background = QBrush(overdue ? QColor(Qt::red) : QColor(Qt::darkGreen));
             style.foreground = QBrush(Qt::white);
         } else if (status == u"C") {

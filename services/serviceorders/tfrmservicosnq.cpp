@@ -18,6 +18,7 @@
 #include "platform/numbers/clock.h"
 #include "platform/numbers/format.h"
 #include "platform/print/printjob.h"
+#include "core/sales/newheaders.h"
 #include "services/orderentry.h"
 #include "services/serviceorders/serviceorderprint.h"
 #include "services/serviceorders/serviceorderqueries.h"
@@ -57,7 +58,7 @@ constexpr auto kOverdue = R"(
 select ifnull(sum(vlliq), 0)
 from contasreceber
 where dtquitacao is null
-  and dtvencimento < :hoje
+  and dtvencimento < current_date
   and codcli = :codcli)";
 
 constexpr auto kForecast = R"(
@@ -349,7 +350,9 @@ void TfrmServicosNQ::showTotals()
 
 void TfrmServicosNQ::sbNovoClick()
 {
-    dropLostOrder();
+    // The empty headers this run left go first, once the server answers;
+    // refused meanwhile, "Novo" stops with the server's message.
+    orders::removeLeftHeaders();
     m_reopened = false;
     m_overdue = Money();
     reopenParameters();
@@ -385,7 +388,7 @@ void TfrmServicosNQ::sbNovoClick()
     set("dtprevisao", now.date().addDays(15));
     // Refused or lost, nothing of the new order stays in hand: no row
     // waiting without its number, no order open for lines that have none.
-    services::postNewHeader(tblPedido, m_lostOrder, [this] { setState(State::Idle); });
+    orders::postNewHeader(tblPedido, [this] { setState(State::Idle); });
     m_numped = tblPedido->FieldByName(QStringLiteral("numped")).AsInteger();
     reopen(tblPedido, {{"numped", m_numped}});
     tblPedido->Edit();
@@ -399,18 +402,6 @@ void TfrmServicosNQ::sbNovoClick()
     resetEntry();
     dbedtCodCli->setFocus();
     showProductPhoto(Image1, parameter("fotos"));
-}
-
-// A new order's header whose commit's answer was lost goes before the next
-// one is made, once the server answers again, when it was kept and is still
-// empty: nothing else would ever remove it. Refused meanwhile, "Novo" stops
-// with the server's message and tries again the next time.
-void TfrmServicosNQ::dropLostOrder()
-{
-    if (m_lostOrder == 0)
-        return;
-    services::dropLostHeader(m_lostOrder, QStringLiteral("S"));
-    m_lostOrder = 0;
 }
 
 // ---------------------------------------------------------------- customer
@@ -427,10 +418,7 @@ bool TfrmServicosNQ::haveCustomer() const
 
 Money TfrmServicosNQ::overdueOf(qint64 codcli) const
 {
-    return Money::fromDouble(
-        // a read for the screen, by the workstation's clock: no stamp
-        platform::sql::value(kOverdue, {{"codcli", codcli}, {"hoje", platform::Clock::today()}})
-            .toDouble());
+    return Money::fromDouble(platform::sql::value(kOverdue, {{"codcli", codcli}}).toDouble());
 }
 
 void TfrmServicosNQ::dbedtCodCliExit()
@@ -486,8 +474,15 @@ void TfrmServicosNQ::sbSalvarClick()
     // A forecast that is no date stops here, with nothing written.
     const QDate forecast = DBPlannerDatePicker1->date();
     edtCodProd->setText(QStringLiteral("SE0006"));
-    if (!writeSave(forecast))
+    if (!writeSave(forecast)) {
+        // Deleted, or billed and split, elsewhere meanwhile: the order is no
+        // longer this screen's to change, and the clerk is let go.
+        if (!m_refusal.isEmpty()) {
+            tblPedido->Cancel();
+            setState(State::Idle);
+        }
         return;
+    }
     reopenLines();
     reopenTotals();
     reopenParameters();
@@ -513,10 +508,8 @@ void TfrmServicosNQ::sbSalvarClick()
     }
     if (m_numped != tblPedido->FieldByName(QStringLiteral("numped")).AsInteger())
         m_numped = tblPedido->FieldByName(QStringLiteral("numped")).AsInteger();
+    // The order stays on screen, idle, until the next one.
     printOrder();
-    // The next order starts from an empty grid.
-    qryItensPedido->Close();
-    closeTotals();
 }
 
 void TfrmServicosNQ::printOrder()
@@ -546,6 +539,7 @@ void TfrmServicosNQ::printOrder()
 
 bool TfrmServicosNQ::writeSave(QDate forecast)
 {
+    m_refusal.clear();
     // A reopened order leaves whole: with one exit weight typed, all of them
     // are, or nothing of this Save is written.
     if (m_reopened &&
@@ -558,7 +552,6 @@ bool TfrmServicosNQ::writeSave(QDate forecast)
     }
     // Run again whole when the server refuses it for another workstation's
     // transaction: the header's typed fields are taken back into edit then.
-    m_refusal.clear();
     const bool written = platform::retryOnConflict(nullptr, [&] {
         platform::Transaction transaction;
         if (!orderStillOpen())
@@ -725,6 +718,15 @@ bool TfrmServicosNQ::reloadOrder(const QVariant &numped)
 void TfrmServicosNQ::sbSairClick()
 {
     close();
+}
+
+// A new order left with the window before it got a customer or a line
+// would stay an empty header for good: it goes at the next "Novo", or at
+// its user's next login.
+void TfrmServicosNQ::FormClose()
+{
+    orders::leftBehind(m_numped);
+    TfrmModelo::FormClose();
 }
 
 // ---------------------------------------------------------------- keys

@@ -149,6 +149,7 @@ public:
 
 protected:
     void FormKeyDown(QKeyEvent *event) override;
+    void FormClose() override;
     bool previewKey(QWidget *receiver, QKeyEvent *event) override;
 
 private:
@@ -207,7 +208,6 @@ private:
     void printOrder();
     bool lineMayChange();
     bool deleteOrder();
-    void dropLostOrder();
     void endLineChange();
     static platform::Money typedNumber(const QLineEdit *edit);
     // The line's typed weights and labour index within their rules (no sign,
@@ -216,10 +216,6 @@ private:
 
     State m_state = State::Idle;
     qint64 m_numped = 0;
-    // The number of a new order's header whose commit met a lost connection
-    // with no server to ask whether it was kept: the screen holds no order,
-    // and the header, if kept, is this window's own and still empty.
-    qint64 m_lostOrder = 0;
     bool m_reopened = false;
     bool m_goldShown = true;
     platform::Money m_overdue; // the customer's titles past due, as the leave step read them

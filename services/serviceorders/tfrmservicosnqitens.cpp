@@ -67,7 +67,7 @@ from contasreceber
 where codcli = :codcli
   and codcli <> 1
   and dtquitacao is null
-  and dtvencimento <= :limite
+  and dtvencimento <= adddate(current_date, -5)
   and moeda in (select codmoeda from cadmoeda where tipo in ('CH', 'PR', 'DS')))";
 
 constexpr auto kReleases = R"(
@@ -357,8 +357,12 @@ void TfrmServicosNQ::edtCodProdChange()
     edtKgSaida->setText(kWeightZero);
     edtTotal->setText(kWeightZero);
     if (haveProduct()) {
-        edtBanho->setText(platform::FloatToStr(productNumber("indbanho")));
-        edtMObra->setText(platform::FloatToStr(productNumber("indmaodeobra")));
+        const Money bath = productNumber("indbanho");
+        const Money labour = productNumber("indmaodeobra");
+        edtBanho->setText(platform::FloatToStr(bath));
+        edtMObra->setText(platform::FloatToStr(labour));
+        // The price of a gram follows at once, until the product is left.
+        edtUnGr->setText(platform::FloatToStr((bath + labour) * goldValue()));
     }
 }
 
@@ -435,9 +439,7 @@ bool TfrmServicosNQ::lineCreditOk()
     const qint64 codcli = DigitsOnly(dbedtCodCli->text()).toLongLong();
     reopenParameters();
     readCustomer(codcli);
-    // A read for the screen, by the workstation's clock: no stamp.
-    const QDate limit = platform::Clock::today().addDays(-5);
-    if (platform::sql::value(kLongOverdue, {{"codcli", codcli}, {"limite", limit}}).toLongLong() > 0 &&
+    if (platform::sql::value(kLongOverdue, {{"codcli", codcli}}).toLongLong() > 0 &&
         !released(codcli) && parameter("VendeCliAtraso") != QStringLiteral("S")) {
         warn(QStringLiteral("Existem títulos em atraso deste cliente."));
         return false;

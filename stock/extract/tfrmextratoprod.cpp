@@ -326,7 +326,8 @@ void TfrmExtratoProd::print(platform::PrintJob &job)
     if (!byProduct)
         return;
     const qint64 codprod = qryProduto->FieldByName(QStringLiteral("codprod")).AsInteger();
-    const int year = platform::Clock::now().date().year();
+    // The count that opened the server's year.
+    const int year = platform::ServerClock::today().year();
     job.nextLine();
     total(QStringLiteral("Est. Inicial:"),
           platform::sql::value(kOpeningCount, {{"codprod", codprod},

@@ -5,7 +5,6 @@
 #include "platform/data/query.h"
 #include "platform/dateedit.h"
 #include "platform/numbers/clock.h"
-#include "platform/numbers/conversionerror.h"
 #include "platform/windowregistry.h"
 
 #include <QHBoxLayout>
@@ -13,15 +12,13 @@
 
 namespace {
 
-// Both ends of the period included; a date box that holds no date leaves
-// that end open.
+// Both ends of the period included.
 constexpr auto kOrders = R"(
 select pedidocompra.*, cadfornec.fornecedor, cadfornec.tel1
 from pedidocompra
 join cadfornec on cadfornec.codfornec = pedidocompra.CodFornec
 where cadfornec.fornecedor like :texto
-  and (:de is null or pedidocompra.DtPedido >= :de)
-  and (:ate is null or pedidocompra.DtPedido <= :ate)
+  and pedidocompra.DtPedido between :de and :ate
 order by pedidocompra.NumPed desc)";
 
 constexpr auto kProducts = R"(
@@ -95,15 +92,6 @@ SearchDialog::Setup supplierSetup()
     return s;
 }
 
-QVariant dateOf(const platform::DateEdit *edit)
-{
-    try {
-        return edit->date();
-    } catch (const platform::ConversionError &) {
-        return QVariant(QMetaType::fromType<QDate>());
-    }
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- orders
@@ -133,8 +121,11 @@ TfrmPesquisaPedidoCompra::TfrmPesquisaPedidoCompra(QWidget *owner) : SearchDialo
 void TfrmPesquisaPedidoCompra::bindSearch(const QString &text)
 {
     SearchDialog::bindSearch(text);
-    query()->bind(QStringLiteral("de"), edtDtInicial ? dateOf(edtDtInicial) : QVariant());
-    query()->bind(QStringLiteral("ate"), edtDtFinal ? dateOf(edtDtFinal) : QVariant());
+    // A date that does not read is refused with the conversion's message,
+    // and the list stays as it was: taken as no end, it would list orders
+    // of any day under a period the clerk believes is kept.
+    query()->bind(QStringLiteral("de"), edtDtInicial ? edtDtInicial->date() : QVariant());
+    query()->bind(QStringLiteral("ate"), edtDtFinal ? edtDtFinal->date() : QVariant());
 }
 
 // ---------------------------------------------------------------- products

@@ -1,5 +1,6 @@
 #include "stock/recalculation/stockrecalculation.h"
 
+#include "core/fiscal/outgoinginvoice.h"
 #include "core/stock/stockwriter.h"
 #include "platform/connection.h"
 #include "platform/data/query.h"
@@ -12,9 +13,7 @@ namespace {
 // Every product with its figure from the documents: besides the
 // receipts, sales, counts and production, what total returns sent back to the
 // supplier (their 'SD' rows) and what valid "nota a negociar" invoices took
-// (their lines), which move the physical stock too; what exchanges took back
-// from orders still counted for statistics (a cancelled or deleted order gave
-// its exchanges' goods back with its own); and the used goods of the
+// (their lines), which move the physical stock too; and the used goods of the
 // exchanges a billing netted, which it put back on the shelf. A warranty
 // return keeps its header on order 0 and moves nothing. The applied counts
 // enter by the rows their application wrote: what the count really set the
@@ -22,24 +21,19 @@ namespace {
 // returns and "nota a negociar" invoices move resale products only, and count
 // for those only.
 //
-// An order's lines count once for each step that took them from the stock
-// and has not given them back: the Save, which writes its 'PN' rows, and the
-// billing, which writes its 'SP' rows; whichever value the stock option had
-// when each ran, its rows say it ran. An order saved but not yet billed under
-// a billing that lowers the stock has taken nothing; a reversed billing has
-// given its lines back; a cancellation gives back and deletes every row.
-//
-// The orders that moved anything are found from the rows of those two types
-// in one pass over the rows, and each order's lines taken from the lines'
-// index led by the order.
+// An order counts exactly what its own movement rows took: its Save's 'PN'
+// and 'EN' rows, its billing's 'SP' rows, the order edit's and the external
+// release's rows for the lines they put in or took out, and the 'EN' rows of
+// its exchanges. Every step that moves an order's stock writes its row, under
+// whichever value the stock option had when it ran, and every step that gives
+// it back deletes or offsets its rows, so the rows are what the order holds.
 constexpr auto kPhysicalTargets = R"(
 select cadprod.codprod,
        case when cadprod.revenda = 'S'
             then ifnull(entradas.qt, 0) - ifnull(vendas.qt, 0) - ifnull(devolucoes.qt, 0) + ifnull(usados.qt, 0)
                  - ifnull(negociadas.qt, 0)
             else 0 end
-           + ifnull(contagens.qt, 0) + ifnull(fichas.qt, 0) + ifnull(almoxarifado.qt, 0) + ifnull(acabados.qt, 0)
-           + ifnull(trocas.qt, 0) qt
+           + ifnull(contagens.qt, 0) + ifnull(fichas.qt, 0) + ifnull(almoxarifado.qt, 0) + ifnull(acabados.qt, 0) qt
 from cadprod
 left join (select nfentradasitens.codprod, sum(ifnull(nfentradasitens.qtent, 0)) qt
            from nfentradas
@@ -47,14 +41,10 @@ left join (select nfentradasitens.codprod, sum(ifnull(nfentradasitens.qtent, 0))
            where nfentradas.tipo like '%B'
              and nfentradas.dtatualizacao is not null
            group by nfentradasitens.codprod) entradas on entradas.codprod = cadprod.codprod
-left join (select straight_join pedidoitens.codprod, sum(ifnull(pedidoitens.qt, 0) * baixas.vezes) qt
-           from (select numped, count(distinct tipo) vezes
-                 from extratoitens
-                 where numped is not null
-                   and tipo in ('PN', 'SP')
-                 group by numped) baixas
-           join pedidoitens force index (ix_pedidoitens_vendas) on pedidoitens.numped = baixas.numped
-           group by pedidoitens.codprod) vendas on vendas.codprod = cadprod.codprod
+left join (select codprod, sum(ifnull(qt, 0)) qt
+           from extratoitens
+           where tipo in ('PN', 'EN', 'SP')
+           group by codprod) vendas on vendas.codprod = cadprod.codprod
 left join (select extratoitens.codprod, sum(ifnull(extratoitens.qt, 0)) qt
            from extratoitens
            join cadinventario on cadinventario.codinvent = extratoitens.numinvent
@@ -84,12 +74,6 @@ left join (select nfsaidasitens.codprod, sum(ifnull(nfsaidasitens.qtsaida, 0)) q
            where nfsaidas.EstoqueFisico = 'S'
              and nfsaidas.dtcancel is null
            group by nfsaidasitens.codprod) negociadas on negociadas.codprod = cadprod.codprod
-left join (select trocaitens.CodProd codprod, sum(ifnull(trocaitens.Qtde, 0)) qt
-           from troca
-           join pedido on pedido.numped = troca.NumPed
-           join trocaitens on trocaitens.CodTroca = troca.CodTroca
-           where pedido.Estatistica = 'S'
-           group by trocaitens.CodProd) trocas on trocas.codprod = cadprod.codprod
 left join (select pedidousadoitens.CodProd codprod, sum(ifnull(pedidousadoitens.Qt, 0)) qt
            from pedidotroca
            join pedidousadoitens on pedidousadoitens.NumPedUsado = pedidotroca.NumPedUsado
@@ -102,16 +86,16 @@ from inventario
 where dtinvent between :inicioanterior and :fimanterior
   and atualizado = 'S')";
 
-// %1 the counted opening (or 0), %2 %3 %4 the period conditions of the
-// entries, the invoices and production (blank for all years), %5 the
-// production terms.
+// %1 the counted opening (or 0), %2 %3 the period conditions of the entries
+// and the invoices (blank for all years), %4 the production joins, %5 the
+// production terms, %6 the own entry invoices of returns.
 //
 // As the live figure moves: an entry counts once its stock was updated, for
-// a resale product; a return of a sale "a negociar" whose update wrote the
-// company's own entry invoice counts by that invoice, which brought its goods
-// back, and not again by the entry. Outgoing goods invoices take their
-// goods out, entry invoices of the company's own (a typed invoice of an entry
-// CFOP) put them in. Production orders finished put their products in.
+// a resale product, a return of a sale "a negociar" too, by what came back;
+// the company's own entry invoice its update wrote moves nothing. Outgoing
+// goods invoices take their goods out, entry invoices of the company's own
+// (a typed invoice of an entry CFOP) put them in. Production orders finished
+// put their products in.
 constexpr auto kFiscalTargets = R"(
 select cadprod.codprod,
        %1 + case when cadprod.revenda = 'S' then ifnull(entradas.qt, 0) else 0 end
@@ -128,13 +112,7 @@ left join (select nfentradasitens.codprod, sum(ifnull(nfentradasitens.qtent, 0))
            join nfentradasitens on nfentradasitens.numtransent = nfentradas.numtransent
            join cadfornec on cadfornec.codfornec = nfentradas.codfornec
            where nfentradas.tipo like '%A%'
-             and nfentradas.dtatualizacao is not null
-             and not exists (select 1
-                             from nfsaidas venda
-                             join nfsaidas propria on propria.numped = venda.numped
-                                                  and propria.numnota = nfentradas.numnota
-                                                  and propria.EntSai = 'ENTRADA'
-                             where venda.numtranssaida = nfentradas.NumTransSaidaNfNegociar)%2
+             and nfentradas.dtatualizacao is not null%2
            group by nfentradasitens.codprod) entradas on entradas.codprod = cadprod.codprod
 left join (select nfsaidasitens.codprod,
                   sum(case when nfsaidas.EntSai = 'ENTRADA' then -1 else 1 end
@@ -146,7 +124,8 @@ left join (select nfsaidasitens.codprod,
            where nfsaidas.tipo like '%A%'
              and nfsaidas.EntSai in ('SAIDA', 'ENTRADA')
              and nfsaidas.dtcancel is null
-             and ifnull(nfsaidas.Finalidade, 'N') = 'N'%3
+             and ifnull(nfsaidas.Finalidade, 'N') = 'N'
+             and not %6%3
            group by nfsaidasitens.codprod) saidas on saidas.codprod = cadprod.codprod%4)";
 
 constexpr auto kProductionJoins = R"(
@@ -222,7 +201,7 @@ int rebuildFiscal(platform::Connection *connection)
                      period("nfentradas.dtentrada"), period("nfsaidas.dtemissao"),
                      QString::fromLatin1(kProductionJoins)
                          .arg(period("producao.dtproducao"), period("movitens.dtmov")),
-                     QString::fromLatin1(kProductionTerms));
+                     QString::fromLatin1(kProductionTerms), invoicing::ownReturnInvoiceSql(QStringLiteral("nfsaidas")));
         const int changed = stock::settleFiscal(sql, years(today), connection);
         transaction.commit();
         return changed;

@@ -13,20 +13,17 @@ class Connection;
 namespace recalculation {
 
 // The physical stock of every product: the lines of stock-updated
-// incoming documents whose type moves it ('B', 'AB'), less the lines of the
-// orders once for each step that took them from the stock and has not given
-// them back (the Save's 'PN' rows, the billing's 'SP' rows: an order saved
-// and not yet billed, or whose billing was reversed, while the billing is
-// what lowers the stock, takes nothing), these three for resale products,
+// incoming documents whose type moves it ('B', 'AB'), less what every order's
+// movement rows took ('PN', 'EN', 'SP': its Save, its billing, the order
+// edit, the external release, its exchanges), these for resale products,
 // plus what the applied inventory counts set it by (their 'EI'/'SI' rows),
 // plus the lines of the production sheets that moved it, the raw-material
 // movements (withdrawals, production orders started; negative) and the
-// products finished by production orders, plus what exchanges took back from
-// orders still counted and the used goods of the exchanges a billing netted
-// (resale products). The change is written through the stock writer, a row
-// for each product whose figure moves (no count's number on it: the readers
-// of the counts leave it out), so the log still adds up to the stock.
-// Gives the products whose figure changed.
+// products finished by production orders, plus the used goods of the
+// exchanges a billing netted (resale products). The change is written
+// through the stock writer, a row for each product whose figure moves (no
+// count's number on it: the readers of the counts leave it out), so the log
+// still adds up to the stock. Gives the products whose figure changed.
 int rebuildPhysical(platform::Connection *connection = nullptr);
 
 // The fiscal stock of every product: the previous year's applied conference

@@ -1,7 +1,6 @@
 #include "stock/receipt/receiptstock.h"
 
 #include "app/logincontext.h"
-#include "core/fiscal/outgoinginvoice.h"
 #include "core/numbering/documentnumbers.h"
 #include "core/stock/averagecost.h"
 #include "core/stock/stockwriter.h"
@@ -20,7 +19,7 @@ QString text(const char *sql)
 }
 
 constexpr auto kLockEntry = R"(
-select tipo, dtatualizacao, numnota, codfornec, cfop, NumTransSaidaNfNegociar
+select tipo, dtatualizacao, numnota, codfornec, cfop, NumTransSaidaNfNegociar, SeloFiscal
 from nfentradas
 where numtransent = :numtransent
 for update)";
@@ -164,11 +163,20 @@ void writeOwnInvoice(const QVariant &sale, const QVariant &numnota, const QStrin
                         {"usuario", CurrentLogin},
                         {"venda", sale}},
                        connection);
-    // The goods the sale "a negociar" took from the fiscal stock come back
-    // with this entry invoice, by its lines, as any entry invoice brings them
-    // in; its cancellation takes them out again.
-    stock::moveFiscalByInvoice(invoice.toLongLong(), invoicing::fiscalSignAtIssue(invoicing::Incoming),
-                               {stock::Products::Every, stock::Log::NoRow}, connection);
+    // It moves no stock: the entry's own lines, what really came back, did.
+}
+
+// The fiscal side of a receipt. Goods sold "a negociar" coming back leave
+// the average cost alone: they come back at what they cost when they left,
+// and the price on the return is the sale's, not a purchase's.
+void receiveFiscal(const stock::Receipt &received, bool returnOfSale, platform::Connection *connection)
+{
+    if (!returnOfSale) {
+        stock::receiveFiscal(received, connection);
+        return;
+    }
+    for (const stock::ReceivedLine &line : received.lines)
+        stock::moveFiscal(line.codprod, line.qt, {}, connection);
 }
 
 void stamp(qint64 numtransent, platform::Connection *connection)
@@ -198,10 +206,13 @@ Outcome updateLocked(qint64 numtransent, bool returnOfSale, platform::Connection
 
     const stock::Receipt received = receiptOf(numtransent, entry->FieldByName(QStringLiteral("numnota")).value(),
                                               entry->FieldByName(QStringLiteral("codfornec")).value(), connection);
+    // Goods sold "a negociar" coming back move both figures by what came
+    // back, the entry's lines, whether at the Save or at a later update.
+    const bool returned = returnOfSale || isReturnOfSale(entry->FieldByName(QStringLiteral("SeloFiscal")).AsString());
     if (movesPhysical(tipo))
         stock::receivePhysical(received, connection);
-    if (movesFiscal(tipo, returnOfSale))
-        stock::receiveFiscal(received, connection);
+    if (movesFiscal(tipo))
+        receiveFiscal(received, returned, connection);
     if (returnOfSale)
         writeOwnInvoice(entry->FieldByName(QStringLiteral("NumTransSaidaNfNegociar")).value(),
                         entry->FieldByName(QStringLiteral("numnota")).value(),
@@ -231,9 +242,9 @@ bool movesPhysical(const QString &tipo)
     return tipo == Regulating || tipo == Purchase;
 }
 
-bool movesFiscal(const QString &tipo, bool returnOfSale)
+bool movesFiscal(const QString &tipo)
 {
-    return (tipo == SimpleDelivery || tipo == Purchase) && !returnOfSale;
+    return tipo == SimpleDelivery || tipo == Purchase;
 }
 
 bool stampsUpdate(const QString &tipo)
@@ -274,7 +285,7 @@ Outcome updateStockWithoutCost(qint64 numtransent, platform::Connection *connect
                                                   entry->FieldByName(QStringLiteral("codfornec")).value(), connection);
         if (movesPhysical(tipo))
             stock::receivePhysical(received, connection);
-        if (movesFiscal(tipo, false)) {
+        if (movesFiscal(tipo)) {
             for (const stock::ReceivedLine &line : received.lines)
                 stock::moveFiscal(line.codprod, line.qt, {}, connection);
         }
@@ -297,7 +308,7 @@ Cancelled cancel(qint64 numtransent, platform::Connection *connection)
             return Cancelled::UpdatedReturnOfSale;
         if (updated) {
             const QString tipo = entry->FieldByName(QStringLiteral("tipo")).AsString().trimmed();
-            stock::giveBackReceipt(numtransent, movesPhysical(tipo), movesFiscal(tipo, false), connection);
+            stock::giveBackReceipt(numtransent, movesPhysical(tipo), movesFiscal(tipo), connection);
         }
         platform::sql::run(kDeleteLines, {{"numtransent", numtransent}}, connection);
         platform::sql::run(kDeleteEntry, {{"numtransent", numtransent}}, connection);

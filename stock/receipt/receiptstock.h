@@ -24,10 +24,10 @@ inline const QString OwnConsumption = QStringLiteral("EC"); // moves nothing
 inline const QString FreightBill = QStringLiteral("CT");    // moves nothing
 
 // Which figures an entry type moves. A return of goods sold "a negociar"
-// (type 'AB') moves the physical stock alone: the fiscal stock went out with
-// an invoice still to be settled and comes back with the own entry invoice.
+// (type 'AB') moves both by its own lines, what came back, but not the
+// average cost, whether its stock is updated at its Save or later.
 bool movesPhysical(const QString &tipo);
-bool movesFiscal(const QString &tipo, bool returnOfSale);
+bool movesFiscal(const QString &tipo);
 // Whether a stock update stamps the entry as updated ('EC' and 'CT' never are).
 bool stampsUpdate(const QString &tipo);
 
@@ -41,8 +41,9 @@ enum class Outcome {
 // The stock update of one entry, its header read again under a lock so that
 // two workstations cannot both move it: the 'EM' rows and the physical stock
 // of types 'B' and 'AB', the average cost and the fiscal stock of 'A' and
-// 'AB' (not for a return of goods sold "a negociar", which instead writes
-// its own entry invoice), then the stamp with today and the user.
+// 'AB' (a return of goods sold "a negociar", known by `returnOfSale` or by
+// its seal, moves the fiscal stock alone; at its Save it also writes its own
+// entry invoice, which moves nothing), then the stamp with today and the user.
 // With `stampAnyType` (the later update of an entry saved without it), an
 // entry of a type that moves nothing ('EC', 'CT') is stamped too, so it is
 // not offered again.

@@ -49,12 +49,14 @@ platform::DateEdit *dateEdit(QWidget *parent, const char *name)
     return edit;
 }
 
-QDate typedDate(const platform::DateEdit *edit, const QDate &otherwise)
+// A date that does not read stands for the period proposed at opening,
+// counted from the server's day.
+QDate typedDate(const platform::DateEdit *edit, int daysFromToday)
 {
     try {
         return edit->date();
     } catch (const platform::ConversionError &) {
-        return otherwise;
+        return platform::ServerClock::today().addDays(daysFromToday);
     }
 }
 
@@ -132,12 +134,11 @@ void TfrmCancelaNFEntrada::btnPesquisarClick()
                                                       : QStringLiteral("cadfornec.fornecedor");
     const QString date =
         rgFiltro2->itemIndex() == 1 ? QStringLiteral("dtentrada") : QStringLiteral("dtemissao");
-    const QDate today = platform::Clock::today();
     qryNotas->Close();
     qryNotas->setSql(QString::fromLatin1(kEntries).arg(column, date));
     qryNotas->bind(QStringLiteral("texto"), platform::likePrefix(edtPesquisa->text()))
-        .bind(QStringLiteral("inicio"), typedDate(dtInicial, today.addDays(-60)))
-        .bind(QStringLiteral("fim"), typedDate(dtFinal, today));
+        .bind(QStringLiteral("inicio"), typedDate(dtInicial, -60))
+        .bind(QStringLiteral("fim"), typedDate(dtFinal, 0));
     qryNotas->Open();
 }
 
@@ -190,7 +191,8 @@ void TfrmCancelaNFEntrada::btnCancelaNotaClick()
 void TfrmCancelaNFEntrada::CancelaNotaEntrada()
 {
     const QDate entered = qryNotas->FieldByName(QStringLiteral("dtentrada")).AsDate();
-    if (entered.isValid() && entered.daysTo(platform::Clock::today()) > kDaysWithoutQuestion
+    // The days since the entry, stamped by the server, to the server's day.
+    if (entered.isValid() && entered.daysTo(platform::ServerClock::today()) > kDaysWithoutQuestion
         && platform::MessageBox(this, {.text = QStringLiteral("Esta nota fiscal já faz mais de 05 (cinco) dias de que "
                                                               "fora dada entrada. Deseja realmente cancelar a "
                                                               "entrada?"),

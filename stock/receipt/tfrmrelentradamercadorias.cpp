@@ -126,7 +126,7 @@ TfrmRelEntradaMercadorias::TfrmRelEntradaMercadorias(QWidget *owner) : TfrmModel
     dt2 = dateEdit(this, "dt2");
     rgTipo = new platform::RadioGroup("rgTipo", QStringLiteral("Tipo:"), kTypes, 4, this);
     btnPesquisar = HeaderButton("btnPesquisar", QStringLiteral("Pesquisar"), 7);
-    btnSair = HeaderButton("btnSair", QStringLiteral("Sair [ESC]"), 6);
+    btnSair = HeaderButton("btnSair", QStringLiteral("Sair"), 6);
 
     edtFornecedor = new QLineEdit(this);
     edtFornecedor->setObjectName(QStringLiteral("edtFornecedor"));

@@ -11,7 +11,10 @@
 #include "platform/desktop.h"
 #include "platform/settings.h"
 
+#include <QDir>
 #include <QFile>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -44,6 +47,7 @@ private Q_SLOTS:
     void numerosDoTesteDeHardware_data();
     void numerosDoTesteDeHardware();
     void medidoresSobemAteOsNumeros();
+    void apagaOsTemporariosDoProgramaAposPerguntar();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -280,6 +284,33 @@ void TestPequenasJanelas::medidoresSobemAteOsNumeros()
     QCOMPARE(w.Gauge2->value(), 63);
     QCOMPARE(w.Gauge3->value(), 5);
     QTRY_VERIFY(!w.Timer2->isActive());
+}
+
+void TestPequenasJanelas::apagaOsTemporariosDoProgramaAposPerguntar()
+{
+    QTemporaryDir home;
+    const QByteArray before = qgetenv("XDG_CACHE_HOME");
+    const auto restore = qScopeGuard([&] { qputenv("XDG_CACHE_HOME", before); });
+    qputenv("XDG_CACHE_HOME", home.path().toLocal8Bit());
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    QVERIFY(cache.startsWith(home.path()));
+    QVERIFY(QDir().mkpath(cache + QStringLiteral("/paginas")));
+    for (const char *name : {"/mapa.html", "/paginas/indicadores.png"}) {
+        QFile file(cache + QString::fromLatin1(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    const auto left = [&] {
+        return QDir(cache).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    };
+    TfrmTesteHardware w;
+    QVERIFY(w.SpeedButton2->isEnabled());
+    for (const Button answer : {Button::No, Button::Yes}) {
+        tests::dialogs().answer(answer);
+        w.SpeedButton2->click();
+        QCOMPARE(tests::dialogs().takeTexts(),
+                 QStringList{QStringLiteral("Deseja apagar todos os Arquivos Temporários de Internet?")});
+        QCOMPARE(left().size(), answer == Button::No ? 2 : 0);
+    }
 }
 
 TARVELO_TEST_MAIN(TestPequenasJanelas)

@@ -49,6 +49,7 @@ void TestTitulosEmAberto::init()
         "(1, '2026-03-19', 5, null)"));
     tests::exec(QStringLiteral(
         "insert into contasreceber (codcli, dtvencimento, vlliq, dtquitacao, moeda) values "
+        "(10, '2026-03-16', 75, null, 2), "         // due today: due today, not late
         "(10, '2026-03-15', 200, null, 2), "
         "(11, '2026-03-15', 300, '2026-03-15', 1), "
         "(11, '2026-03-01', 50, null, 1)"));
@@ -68,8 +69,9 @@ void TestTitulosEmAberto::paginasListamETotalizam()
              (QStringList{QStringLiteral("28/02/2026|1|OURO FINO LTDA|1.000,00"),
                           QStringLiteral("10/03/2026|2|CAIXAS E EMBALAGENS|250,00")}));
     QCOMPARE(w.totals.at(FornecVencidos)->text(), QStringLiteral("R$ 1.250,00"));
-    QCOMPARE(gridRows(w.grids.at(ClientesHoje)), QStringList());
-    QCOMPARE(w.totals.at(ClientesHoje)->text(), QString());
+    QCOMPARE(gridRows(w.grids.at(ClientesHoje)),
+             QStringList{QStringLiteral("16/03/2026|10|MARIA DAS GRAÇAS|CHEQUE|75,00")});
+    QCOMPARE(w.totals.at(ClientesHoje)->text(), QStringLiteral("R$ 75,00"));
     QCOMPARE(gridTitles(w.grids.at(ClientesVencidos)),
              (QStringList{QStringLiteral("Vencimento"), QStringLiteral("Código"),
                           QStringLiteral("Cliente"), QStringLiteral("Tipo"),

@@ -85,6 +85,7 @@ private Q_SLOTS:
     void snapshot_data();
     void snapshot();
     void cleanUpsSpareReferencedCustomers();
+    void cleanUpsTakeTheUsersEmptyOrderHeaders();
     void logoffThenAnotherUser();
     void cancelEndsTheProgram();
 
@@ -551,6 +552,33 @@ void TestTLogin::cleanUpsSpareReferencedCustomers()
              QStringLiteral("10,11,12,14"));
     QCOMPARE(tests::scalar(QStringLiteral("select group_concat(codrec) from contasreceber")).toString(),
              QStringLiteral("1"));
+}
+
+// New order, quote and service order headers the user left empty (no
+// customer, no line, never billed), by a workstation stopped before it could
+// remove them, go at his next login; a header of another user, or with
+// anything of its own, or of another kind of order, stays.
+void TestTLogin::cleanUpsTakeTheUsersEmptyOrderHeaders()
+{
+    tests::exec(QStringLiteral("delete from pedidoitens"));
+    tests::exec(QStringLiteral(R"(
+        insert into pedido (numped, tipopedido, codusur, usuariodig, codcli, dtfatura)
+        values (1, 'V', '1', 'ADMIN', 0, null), (2, 'O', '1', 'ADMIN', null, null),
+               (3, 'S', '1', 'ADMIN', 0, null), (4, 'V', '2', 'MARIA', 0, null),
+               (5, 'V', '1', 'ADMIN', 10, null), (6, 'V', '1', 'ADMIN', 0, null),
+               (7, 'V', '1', 'ADMIN', 0, '2026-03-16'), (8, 'I', '1', 'ADMIN', 0, null))"));
+    tests::exec(QStringLiteral("insert into pedidoitens (numped, codprod, qt) values (6, 1, 1)"));
+    // Started moments ago or hours ago by the same login elsewhere: the recent
+    // one may still be in a clerk's hands and stays; the old one goes.
+    tests::exec(QStringLiteral(R"(
+        insert into pedido (numped, tipopedido, codusur, usuariodig, codcli, dtpedido, HrPedido)
+        values (9, 'V', '1', 'ADMIN', 0, ?, ?), (10, 'O', '1', 'ADMIN', 0, ?, ?))"),
+                {tests::kNow.date(), tests::kNow.time().addSecs(-10 * 60),
+                 tests::kNow.date(), tests::kNow.time().addSecs(-3 * 3600)});
+    shelltest::MainWindow window;
+    QVERIFY(shelltest::login(window.get(), QStringLiteral("ADMIN"), QStringLiteral("admin")));
+    QCOMPARE(tests::scalar(QStringLiteral("select group_concat(numped order by numped) from pedido")).toString(),
+             QStringLiteral("4,5,6,7,8,9"));
 }
 
 void TestTLogin::logoffThenAnotherUser()

@@ -72,6 +72,8 @@ private Q_SLOTS:
     void orderLines_data();
     void orderLines();
     void giveBackReturnsWhatTheRowsTook();
+    void saveAfterAnExchange_data();
+    void saveAfterAnExchange();
     void startupCorrections();
     void receiptMovesBothFigures();
     void twoReceiptsAtOnce();
@@ -247,6 +249,47 @@ void TestStockWriter::giveBackReturnsWhatTheRowsTook()
     QCOMPARE(tests::scalar(u"select count(*) from extratoitens"_s).toInt(), 1);
 }
 
+// Order 40 of three rings saved (5 -> 2), then one of them given back by a
+// return (its own rows, as the exchange, the warranty return and an
+// exchange still being typed write them), then the order saved again with
+// its line as it stands now.
+void TestStockWriter::saveAfterAnExchange_data()
+{
+    QTest::addColumn<QString>("troca");  // the return's order: the sale's, 0 while typed or under warranty
+    QTest::addColumn<double>("moved");   // what the return put back
+    QTest::addColumn<double>("line");    // the line at the second Save
+    QTest::addColumn<double>("stock");   // after it
+    // The ring exchanged stays on the shelf: the order holds two.
+    QTest::newRow("troca_salva_sem_mudanca") << u"40"_s << 1.0 << 3.0 << 3.0;
+    QTest::newRow("troca_e_linha_aumentada") << u"40"_s << 1.0 << 4.0 << 2.0;
+    QTest::newRow("troca_e_linha_diminuida") << u"40"_s << 1.0 << 2.0 << 4.0;
+    // A warranty return moves nothing, and neither does an exchange not yet
+    // saved: the order still holds its three.
+    QTest::newRow("garantia") << u"0"_s << 0.0 << 3.0 << 2.0;
+}
+
+void TestStockWriter::saveAfterAnExchange()
+{
+    QFETCH(QString, troca);
+    QFETCH(double, moved);
+    QFETCH(double, line);
+    QFETCH(double, stock);
+    seedProducts();
+    tests::truncate({u"troca"_s, u"trocaitens"_s});
+    tests::exec(u"insert into pedidoitens (coditem, numped, codcli, codprod, qt) values (9, 40, 3, 1, 3)"_s);
+    platform::Transaction first;
+    stock::settleOrder(40, 3);
+    QCOMPARE(stockOf(1), 2.0);
+    tests::exec(u"insert into troca (CodTroca, NumPed) values (7, ?)"_s, {troca});
+    tests::exec(u"insert into trocaitens (CodTroca, NumPed, CodItem, Qtde, CodProd) values (7, 40, 9, 1, 1)"_s);
+    stock::move({.codprod = 1, .qt = q(-moved), .tipo = stock::TakenOffOrder, .numped = 40, .codcli = 3});
+    tests::exec(u"update pedidoitens set qt = ? where coditem = 9"_s, {line});
+    stock::settleOrder(40, 3);
+    first.commit();
+    QCOMPARE(stockOf(1), stock);
+    QCOMPARE(stockOf(1), 5.0 + loggedOf(1));
+}
+
 void TestStockWriter::startupCorrections()
 {
     // Each correction is one statement over several figures: a figure that
@@ -272,8 +315,10 @@ void TestStockWriter::startupCorrections()
     QCOMPARE(tests::scalar(u"select count(*) from extratoitens"_s).toInt(), 0);
 }
 
-// Two lines of one resale product and a line of a product the receipt lookup
-// also takes ('I'), which moves neither figure but gets its row and its cost.
+// Two lines of one resale product and two of a product the receipt lookup
+// also takes ('I'), which moves neither figure but gets its rows and its
+// cost: each of its lines weighs the fiscal stock the product holds, which
+// its earlier line left as it was.
 void TestStockWriter::receiptMovesBothFigures()
 {
     tests::truncate({u"cadprod"_s, u"extratoitens"_s});
@@ -283,7 +328,7 @@ void TestStockWriter::receiptMovesBothFigures()
     CurrentLogin = u"MARIA"_s;
     const stock::Receipt receipt{.numnota = 900,
                                  .codfornec = 12,
-                                 .lines = {{1, q(4), 7.0}, {1, q(6), 9.0}, {3, q(2), 3.0}},
+                                 .lines = {{1, q(4), 7.0}, {1, q(6), 9.0}, {3, q(2), 3.0}, {3, q(1), 6.0}},
                                  .numtransent = 31};
     stock::receivePhysical(receipt);
     QCOMPARE(stockOf(1), 15.0);
@@ -292,7 +337,7 @@ void TestStockWriter::receiptMovesBothFigures()
                            u"usuario, dtmov) order by codextrato separator ' | ') from extratoitens"_s)
                  .toString(),
              u"1 4 EM 900 12 31 MARIA 2026-03-16 | 1 6 EM 900 12 31 MARIA 2026-03-16 | "
-             u"3 2 EM 900 12 31 MARIA 2026-03-16"_s);
+             u"3 2 EM 900 12 31 MARIA 2026-03-16 | 3 1 EM 900 12 31 MARIA 2026-03-16"_s);
     QCOMPARE(tests::scalar(u"select count(*) from cadprod where dtultcompra = '2026-03-16'"_s).toInt(), 2);
     QCOMPARE(stockOf(1), 5.0 + loggedOf(1));
 
@@ -301,10 +346,12 @@ void TestStockWriter::receiptMovesBothFigures()
     // weighs the first.
     QCOMPARE(tests::scalar(u"select quota from cadprod where codprod = 1"_s).toDouble(), 20.0);
     QCOMPARE(tests::scalar(u"select custocont from cadprod where codprod = 1"_s).toDouble(), 6.6);
+    // No fiscal stock before either line: each costs what it paid, the last 6
+    // (weighing the first line's 2 units would give (2 x 3 + 6) / 3 = 4).
     QCOMPARE(tests::scalar(u"select quota from cadprod where codprod = 3"_s).toDouble(), 0.0);
-    QCOMPARE(tests::scalar(u"select custocont from cadprod where codprod = 3"_s).toDouble(), 3.0);
+    QCOMPARE(tests::scalar(u"select custocont from cadprod where codprod = 3"_s).toDouble(), 6.0);
     // The fiscal side writes no row and leaves the physical stock alone.
-    QCOMPARE(tests::scalar(u"select count(*) from extratoitens"_s).toInt(), 3);
+    QCOMPARE(tests::scalar(u"select count(*) from extratoitens"_s).toInt(), 4);
     QCOMPARE(stockOf(1), 15.0);
     CurrentUserCode.clear();
     CurrentLogin.clear();

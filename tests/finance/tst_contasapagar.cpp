@@ -122,6 +122,8 @@ private Q_SLOTS:
     void chequeProprioPagaComAFolhaLancada();
     void chequeProprioSemFolhaNaoPaga();
     void folhaUsadaPorOutraEstacaoNaoGrava();
+    void valorDaFolhaIlegivelRecusado_data();
+    void valorDaFolhaIlegivelRecusado();
 };
 
 void TestContasAPagar::init()
@@ -510,6 +512,54 @@ void TestContasAPagar::chequeProprioSemFolhaNaoPaga()
     QCOMPARE(payment(tests::scalar(u"select max(coddebito) from contaspagar"_s)),
              u"-|-|-|-|-"_s);
     QVERIFY(tests::scalar(u"select DtPagamento from cadchequeproprio"_s).isNull());
+}
+
+// The launch's value emptied, or typed so that it does not read: refused as
+// the field refuses it, the leaf still being launched; nothing is written.
+void TestContasAPagar::valorDaFolhaIlegivelRecusado_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("apagado") << QString();
+    QTest::newRow("letras") << u"abc"_s;
+    QTest::newRow("meio_numero") << u"12,3x"_s;
+}
+
+void TestContasAPagar::valorDaFolhaIlegivelRecusado()
+{
+    QFETCH(QString, typed);
+    oneLeaf();
+    TfrmCadastroContasAPagar w;
+    w.show();
+    typeNew(w);
+    QStringList shown;
+    chooseOwnCheque(w, [&](TfrmCHDisponiveis *list) {
+        tests::dialogs().onModal(u"TfrmLancContasPagar"_s, [&](QDialog *l) {
+            auto *launch = static_cast<TfrmLancContasPagar *>(l);
+            launch->btnAlterar->click();
+            launch->edtValor->selectAll();
+            QTest::keyClick(launch->edtValor, Qt::Key_Delete);
+            // The keys keep letters out of a figure field; a paste brings them in.
+            if (!typed.isEmpty())
+                paste(launch->edtValor, typed);
+            tests::dialogs().answer(Button::Ok);
+            launch->btnSalvar->click();
+            shown = tests::dialogs().takeTexts();
+            shown << enabledButtons(launch, {u"btnAlterar"_s, u"btnSalvar"_s, u"btnCancelar"_s,
+                                             u"btnSair"_s})
+                         .join(u',');
+            launch->btnCancelar->click();
+            launch->btnSair->click();
+            return 1;
+        });
+        QTest::keyClick(list->DBGrid1, Qt::Key_Return);
+        list->btnSair->click();
+    });
+    tests::dialogs().take();
+    // After the box of the own cheque species: the refusal, the leaf still in edit.
+    QCOMPARE(shown.last(2), (QStringList{u"'"_s + typed + u"' não é um valor numérico válido"_s,
+                                         u"btnSalvar,btnCancelar"_s}));
+    QVERIFY(tests::scalar(u"select DtPagamento from cadchequeproprio"_s).isNull());
+    QCOMPARE(tests::scalar(u"select count(*) from contaspagar where dtpagamento is not null"_s).toInt(), 0);
 }
 
 void TestContasAPagar::folhaUsadaPorOutraEstacaoNaoGrava()

@@ -5,6 +5,7 @@
 #include "finance/cashdesk/tfrmalterachproprio.h"
 #include "finance/cashdesk/tfrmcredchproprio.h"
 #include "finance/cashdesk/tfrmcreddinheirocaixa.h"
+#include "platform/connection.h"
 
 #include <QFocusEvent>
 #include <QLabel>
@@ -14,6 +15,7 @@ using platform::Button;
 
 namespace {
 
+const QString kUsedElsewhere = u"Este cheque já foi usado em outra estação e não está mais disponível."_s;
 const QStringList kCreditButtons{u"btnSair"_s, u"btnNovo"_s, u"btnSalvar"_s, u"btnCancelar"_s};
 
 void typeAndLeave(QLineEdit *field, const QString &text)
@@ -57,6 +59,7 @@ private Q_SLOTS:
     void pesquisaPreencheOCampo();
     void cancelarNaoGrava();
     void chequeProprioParaOCaixa();
+    void chequeProprioUsadoAntesDeAlterar();
     void chequeProprioUsadoPorOutro();
 };
 
@@ -241,7 +244,33 @@ void TestCreditoCaixa::chequeProprioParaOCaixa()
     QCOMPARE(gridRows(w.DBGrid1), QStringList{u"341|ITAU|50"_s});
 }
 
-// Two workstations on one leaf: the second write is refused.
+// A leaf used at another workstation after the list was read: "Alterar"
+// refuses it, says so and goes back to the list, which no longer shows it;
+// the other workstation's use stays as it wrote it.
+void TestCreditoCaixa::chequeProprioUsadoAntesDeAlterar()
+{
+    TfrmCredCHProprio w;
+    QCOMPARE(gridRows(w.DBGrid1), (QStringList{u"001|BANCO DO BRASIL|70"_s, u"341|ITAU|50"_s}));
+    tests::exec(u"update cadchequeproprio set DtPagamento = '2026-03-16', Valor = 300, "
+                "Favorecido = 'ACME LTDA' where CodCheque = 2"_s);
+    tests::dialogs().onModal(u"TfrmAlteraCHProprio"_s, [&](QDialog *dialog) {
+        auto *d = static_cast<TfrmAlteraCHProprio *>(dialog);
+        tests::dialogs().answer(Button::Ok);
+        d->btnAlterar->click();
+        [&] { QVERIFY(!d->isVisible()); }();
+        return 1;
+    });
+    QTest::keyClick(w.DBGrid1, Qt::Key_Return);
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{kUsedElsewhere});
+    QCOMPARE(tests::scalar(u"select concat_ws('|', Valor, Favorecido) from cadchequeproprio "
+                           "where CodCheque = 2"_s)
+                 .toString(),
+             u"300|ACME LTDA"_s);
+    QCOMPARE(gridRows(w.DBGrid1), QStringList{u"341|ITAU|50"_s});
+}
+
+// Two workstations on one leaf: the other's use, not committed yet when
+// "Salvar" is pressed, holds the leaf; the save then finds it used.
 void TestCreditoCaixa::chequeProprioUsadoPorOutro()
 {
     TfrmAlteraCHProprio d;
@@ -249,18 +278,21 @@ void TestCreditoCaixa::chequeProprioUsadoPorOutro()
     d.prepare({.codcheque = 1});
     d.btnAlterar->click();
     type(d.edtValor, u"80"_s);
-    tests::exec(u"update cadchequeproprio set DtPagamento = '2026-03-15', Valor = 30 where "
-                "CodCheque = 1"_s);
+    tests::OtherWorkstation other(tests::heldUntilWaitedFor([](platform::Connection &connection) {
+        connection.execute(u"update cadchequeproprio set DtPagamento = '2026-03-15', Valor = 30 "
+                           "where CodCheque = 1"_s,
+                           {});
+    }));
+    other.waitUntilReached();
     tests::dialogs().answer(Button::Ok);
     d.btnSalvar->click();
-    QVERIFY(tests::dialogs().takeTexts().last().contains(u"alterado por outro usuário"_s));
+    QCOMPARE(other.finish(), QString());
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{kUsedElsewhere});
+    QVERIFY(!d.isVisible());
     QCOMPARE(tests::scalar(u"select concat_ws('|', DtPagamento, Valor) from cadchequeproprio where "
                            "CodCheque = 1"_s)
                  .toString(),
              u"2026-03-15|30"_s);
-    d.btnCancelar->click();
-    QCOMPARE(enabledButtons(&d, {u"btnAlterar"_s, u"btnSalvar"_s, u"btnCancelar"_s, u"btnSair"_s}),
-             (QStringList{u"btnAlterar"_s, u"btnSair"_s}));
 }
 
 TARVELO_TEST_MAIN(TestCreditoCaixa)

@@ -49,6 +49,7 @@ private Q_SLOTS:
     void salvarLancaDespesaPaga();
     void recusasNaoGravam_data();
     void recusasNaoGravam();
+    void valorInicialIntocadoLancaZero();
     void codigoDesconhecidoAbreAPesquisa();
     void pesquisasDeContaEDestino_data();
     void pesquisasDeContaEDestino();
@@ -116,8 +117,6 @@ void TestDespesas::recusasNaoGravam_data()
     const QString destination = u"Por favor, informe um valor válido para o campo Destino."_s;
     QTest::newRow("valor_zero") << u"edtValor"_s << u"0"_s << QStringList{value};
     QTest::newRow("valor_vazio") << u"edtValor"_s << QString() << QStringList{value};
-    QTest::newRow("valor_inicial_zero_com_centavos") << u"edtValor"_s << u"0,00"_s
-                                                     << QStringList{value};
     QTest::newRow("valor_negativo") << u"edtValor"_s << u"-45,90"_s
                                     << QStringList{u"'-45,90' não é um valor válido: o valor não pode ser negativo."_s};
     QTest::newRow("sem_destino") << u"edtDestino"_s << u"0"_s << QStringList{destination};
@@ -146,6 +145,24 @@ void TestDespesas::recusasNaoGravam()
     QCOMPARE(tests::dialogs().takeTexts(), told);
     QCOMPARE(expenses(), 0);
     QCOMPARE(enabledButtons(&w, kButtons), (QStringList{u"btnSalvar"_s, u"btnCancelar"_s}));
+}
+
+// The value field still showing its starting "0,00" passes the value check
+// and books an expense of 0.
+void TestDespesas::valorInicialIntocadoLancaZero()
+{
+    TfrmDespesasFuncionarios w;
+    w.show();
+    w.btnNovo->click();
+    type(w.edtDestino, u"3"_s);
+    type(w.edtHistorico, u"TAXIS"_s);
+    QCOMPARE(w.edtValor->text(), u"0,00"_s);
+    tests::dialogs().answer(Button::Yes);
+    w.btnSalvar->click();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{kConfirm});
+    QCOMPARE(tests::scalar(u"select concat_ws('|', codfunc, valor, vlpago, quitado, codbanco) from contaspagar"_s)
+                 .toString(),
+             u"0|0|0|S|3"_s);
 }
 
 void TestDespesas::codigoDesconhecidoAbreAPesquisa()

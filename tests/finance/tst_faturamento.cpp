@@ -7,6 +7,7 @@
 #include "finance/cashdesk/tfrmfaturamento.h"
 #include "platform/radiogroup.h"
 #include "platform/connection.h"
+#include "sales/orders/ordercancellation.h"
 
 #include <QAction>
 #include <QRadioButton>
@@ -104,6 +105,7 @@ private Q_SLOTS:
     void conexaoPerdidaAoFaturar();
     void faturamentoRecusado_data();
     void faturamentoRecusado();
+    void faturamentoEsperaOCancelamento();
     void listasEFiltros();
     void perguntasDeExcesso_data();
     void perguntasDeExcesso();
@@ -424,10 +426,12 @@ void TestFaturamento::conexaoPerdidaAoFaturar()
         const QString where = u"antes de: "_s + drop.statement().left(60);
         if (drop.afterCommit()) {
             // A read is read again on a new connection, unasked; a change
-            // sent on its own afterwards (the pending titles tidied) says
-            // the billing is saved.
+            // sent on its own afterwards (the pending titles tidied) is work
+            // of its own, which may or may not have reached the server.
             ++afterCommit;
-            QVERIFY2(shown.isEmpty() || (shown.size() == 1 && shown.first().contains(u"ela está gravada"_s)),
+            const bool read = drop.statement().trimmed().startsWith(u"select"_s, Qt::CaseInsensitive);
+            const QString said = read ? u"ela está gravada"_s : u"pode ter sido gravada ou não"_s;
+            QVERIFY2(shown.isEmpty() || (shown.size() == 1 && shown.first().contains(said)),
                      qPrintable(where + u' ' + shown.join(u'|')));
         } else {
             QCOMPARE(shown.size(), 1);
@@ -450,22 +454,27 @@ void TestFaturamento::conexaoPerdidaAoFaturar()
 }
 
 // Refusals of the conta-corrente customer's order: nothing written by the refused billing.
+// Refused with what stands in the way, from a list read before another
+// workstation billed, cancelled or deleted the order: nothing is written.
 void TestFaturamento::faturamentoRecusado_data()
 {
     QTest::addColumn<QString>("seed");
-    QTest::addColumn<bool>("billedByAnother");
+    QTest::addColumn<QString>("meanwhile");
     QTest::addColumn<QString>("refusal");
     QTest::addColumn<int>("titles");
     QTest::newRow("sem moeda da conta corrente")
-        << u"update cadparametos set MoedaContaCorrente = 0"_s << false
+        << u"update cadparametos set MoedaContaCorrente = 0"_s << QString()
         << u"No cadastro de parâmetros não está informada a Moeda da Conta Corrente."_s << 0;
-    QTest::newRow("faturado por outro caixa") << QString() << true << u"Esse pedido já está faturado"_s << 1;
+    QTest::newRow("faturado por outro caixa") << QString() << u"faturado"_s << u"Esse pedido já está faturado"_s << 1;
+    QTest::newRow("cancelado com nota") << u"update pedido set emissaonf = '2026-03-16' where numped = 501"_s
+                                        << u"cancelado"_s << cashdesk::kOrderWithdrawn << 0;
+    QTest::newRow("excluido") << QString() << u"excluido"_s << cashdesk::kOrderDeleted << 0;
 }
 
 void TestFaturamento::faturamentoRecusado()
 {
     QFETCH(QString, seed);
-    QFETCH(bool, billedByAnother);
+    QFETCH(QString, meanwhile);
     QFETCH(QString, refusal);
     QFETCH(int, titles);
     if (!seed.isEmpty())
@@ -473,8 +482,12 @@ void TestFaturamento::faturamentoRecusado()
     TfrmFaturamento w;
     w.show();
     QVERIFY(w.qryFaturar->Locate(u"numped"_s, 501));
-    if (billedByAnother)
+    if (meanwhile == u"faturado")
         QCOMPARE(cashdesk::billOrder(501), cashdesk::BillingOutcome::Billed);
+    else if (!meanwhile.isEmpty())
+        QCOMPARE(ordercancellation::cancelOrder(501, true),
+                 meanwhile == u"cancelado" ? ordercancellation::Outcome::Withdrawn
+                                          : ordercancellation::Outcome::Deleted);
     tests::dialogs().answer(Button::Yes);
     tests::dialogs().answer(Button::Ok);
     tests::dialogs().answer(Button::Ok);
@@ -483,7 +496,24 @@ void TestFaturamento::faturamentoRecusado()
              (QStringList{u"Deseja faturar este pedido?"_s,
                           u"Cliente conta-corrente. Será gerado um débito para ele automaticamente."_s, refusal}));
     QCOMPARE(tests::scalar(u"select count(*) from contasreceber where numped = 501"_s).toInt(), titles);
-    QCOMPARE(tests::scalar(u"select dtfatura from pedido where numped = 501"_s).isNull(), !billedByAnother);
+    QCOMPARE(tests::scalar(u"select dtfatura from pedido where numped = 501"_s).isNull(), meanwhile != u"faturado");
+    // Billed once at most: the stock the billing lowers, and its row.
+    QCOMPARE(tests::scalar(u"select count(*) from extratoitens where numped = 501"_s).toInt(), titles);
+    QCOMPARE(tests::scalar(u"select qtestoque from cadprod where codprod = 1"_s).toInt(), 10 - titles);
+}
+
+// The cancellation of an invoiced order, not committed yet, holds the order:
+// the billing waits for it, then finds the order withdrawn.
+void TestFaturamento::faturamentoEsperaOCancelamento()
+{
+    tests::OtherWorkstation other(tests::heldUntilWaitedFor([](platform::Connection &connection) {
+        connection.execute(u"update pedido set Estatistica = 'N' where numped = 500"_s, {});
+    }));
+    other.waitUntilReached();
+    QCOMPARE(cashdesk::billOrder(500), cashdesk::BillingOutcome::Withdrawn);
+    QCOMPARE(other.finish(), QString());
+    QCOMPARE(pendingOf(500), QString());
+    QCOMPARE(tests::scalar(u"select count(*) from extratoitens"_s).toInt(), 0);
 }
 
 void TestFaturamento::listasEFiltros()

@@ -325,6 +325,14 @@ void TestFolhaPgto::holeritesImpressosDoQueEstaGravado()
         u"29  50..55          32  160,00\n"));
 
     w.btnCancelar->click();
+    // The payslip under the cursor, wherever it stands in the list.
+    w.PageControl1->setCurrentWidget(w.tsListagem);
+    QVERIFY(w.list()->Locate(u"coddebito"_s, 2));
+    QVERIFY(w.list()->currentRow() > 0);
+    const QString second = printed(w.ImprimirHolerite1);
+    QVERIFY(second.startsWith(u"== página 1 de 1 ==\n"_s));
+    QVERIFY(second.contains(u"05  12..21          32  BRUNO LIMA\n"_s));
+    QVERIFY(!second.contains(u"ANA SOUZA"_s));
     w.cbImprimirObs->setChecked(true);
     type(w.edtObs, u"pago em espécie"_s);
     const QString all = printed(w.ImprimirTodos1);

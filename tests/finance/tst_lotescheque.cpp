@@ -62,6 +62,7 @@ private Q_SLOTS:
     void chequeLevadoPorOutroLoteSaiAoSalvar();
     void conciliacaoBaixaUmChequeAberto_data();
     void conciliacaoBaixaUmChequeAberto();
+    void conciliacaoDeChequeBaixadoPorOutro();
 };
 
 void TestLotesCheque::init()
@@ -476,6 +477,33 @@ void TestLotesCheque::conciliacaoBaixaUmChequeAberto()
     QCOMPARE(holderRows(),
              u"10|"_s + holder + u"| Conciliação de Cheques dia 16/03/2026 às 10:30:00 por MARIA"_s);
     QCOMPARE(gridRows(w.DBGrid1), QStringList{u"10/03/2026|01/05/2026|512|3|JOSE PEREIRA|80,00"_s});
+}
+
+// Another workstation settles the listed cheque, its transaction still open
+// when this one confirms: the conciliation waits for it, then refuses, and
+// the cheque stays as the other left it.
+void TestLotesCheque::conciliacaoDeChequeBaixadoPorOutro()
+{
+    cheque(12, 3, 1, "2026-05-01", "80", "000303", u"CP"_s);
+    TfrmConciliacaoCH w;
+    w.show();
+    QVERIFY(w.qryCheques->Locate(u"codrec"_s, 12));
+    tests::OtherWorkstation other(tests::heldUntilWaitedFor([](platform::Connection &connection) {
+        connection.execute(u"update contasreceber set dtquitacao = '2026-03-15', codusurbaixa = 9 "
+                           "where codrec = 12"_s,
+                           {});
+    }));
+    other.waitUntilReached();
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    Q_EMIT w.DBGrid1->rowDoubleClicked();
+    QCOMPARE(other.finish(), QString());
+    QCOMPARE(tests::dialogs().takeTexts(),
+             (QStringList{u"Conciliar este cheque?"_s, u"Este cheque já foi baixado por outro usuário."_s}));
+    QCOMPARE(titleState(12), u"CP|-|2026-03-15|-|-"_s);
+    QCOMPARE(tests::scalar(u"select codusurbaixa from contasreceber where codrec = 12"_s).toInt(), 9);
+    QCOMPARE(holderRows(), QString());
+    QCOMPARE(gridRows(w.DBGrid1), QStringList());
 }
 
 TARVELO_TEST_MAIN(TestLotesCheque)

@@ -2,6 +2,7 @@
 
 #include "app/logincontext.h"
 #include "core/finance/holderlog.h"
+#include "finance/maintenance/tfrmmanutencaotitulos.h"
 #include "finance/payables/chequepayment.h"
 #include "finance/payables/dropdownlookup.h"
 #include "finance/payables/settlement.h"
@@ -148,6 +149,9 @@ private Q_SLOTS:
     void chequeTomadoAntesDoProcessamento();
     void linhaEmTituloJaQuitado_data();
     void linhaEmTituloJaQuitado();
+    void chequeLivreQuandoOTituloEPagoDeOutraForma_data();
+    void chequeLivreQuandoOTituloEPagoDeOutraForma();
+    void linhaNaoEntraEnquantoOTituloEQuitado();
     void linhaEsperaOTituloDaOutraEstacao();
     void pagamentoAlteradoEmOutraEstacao();
     void commitRecusadoGravaUmaVez();
@@ -590,20 +594,33 @@ void TestPagamentoCheques::chequeTomadoAntesDoProcessamento()
 }
 
 // The title settled at another workstation while this one builds its
-// payment: no line goes to it (its cheque would be kept from every other
-// payment for good) and its lines, the record of how it was paid, stay.
+// payment: no line goes to it, and the lines left under it paid nothing, so
+// their cheques go back to be used; a cheque that went to the supplier keeps
+// its line, the record of how it was paid.
 void TestPagamentoCheques::linhaEmTituloJaQuitado_data()
 {
     QTest::addColumn<QString>("action");
-    QTest::newRow("inserir_cheque") << u"inserir"_s;
-    QTest::newRow("saldar_com_dinheiro") << u"dinheiro"_s;
-    QTest::newRow("excluir_linha") << u"excluir"_s;
-    QTest::newRow("desfazer_o_trabalho") << u"desfazer"_s;
+    QTest::addColumn<bool>("handedOver"); // cheque 103 went to the supplier
+    QTest::addColumn<QStringList>("linesLeft");
+    QTest::addColumn<QString>("told");
+    const QStringList none;
+    const QStringList kept{u"103|80|1"_s};
+    const QString settled = finance::kAlreadySettled;
+    QTest::newRow("inserir_cheque") << u"inserir"_s << false << none << settled;
+    QTest::newRow("saldar_com_dinheiro") << u"dinheiro"_s << false << none << settled;
+    QTest::newRow("excluir_linha") << u"excluir"_s << false << none << QString();
+    QTest::newRow("processar") << u"processar"_s << false << none << settled;
+    QTest::newRow("inserir_com_cheque_entregue") << u"inserir"_s << true << kept << settled;
+    QTest::newRow("excluir_cheque_entregue") << u"excluir"_s << true << kept << settled;
+    QTest::newRow("processar_com_cheque_entregue") << u"processar"_s << true << kept << settled;
 }
 
 void TestPagamentoCheques::linhaEmTituloJaQuitado()
 {
     QFETCH(QString, action);
+    QFETCH(bool, handedOver);
+    QFETCH(QStringList, linesLeft);
+    QFETCH(QString, told);
     SettlementStandIn settlement;
     TfrmChequePagamento d;
     d.show();
@@ -612,6 +629,8 @@ void TestPagamentoCheques::linhaEmTituloJaQuitado()
     d.edtLancamento->setText(u"101"_s);
     d.edtLancamentoExit();
     tests::exec(u"update contaspagar set dtpagamento = '2026-03-16', quitado = 'S' where coddebito = 1"_s);
+    if (handedOver)
+        tests::exec(u"update contasreceber set TransfFornec = 'S', StatusCH = 'PF' where codrec = 103"_s);
     if (action == u"inserir") {
         tests::dialogs().answer(Button::Ok);
         d.btnInserir->click();
@@ -623,19 +642,112 @@ void TestPagamentoCheques::linhaEmTituloJaQuitado()
     } else if (action == u"excluir") {
         QVERIFY(d.qryLinhas->Locate(u"codrec"_s, 103));
         tests::dialogs().answer(Button::Yes);
-        tests::dialogs().answer(Button::Ok);
+        if (!told.isEmpty())
+            tests::dialogs().answer(Button::Ok);
         d.Excluir1->trigger();
     } else {
-        tests::dialogs().answer(Button::Yes); // process
-        tests::dialogs().answer(Button::Yes); // undo the work
+        tests::dialogs().answer(Button::Yes);
+        tests::dialogs().answer(Button::Ok);
         d.btnSair->click();
-        tests::dialogs().takeTexts();
+        QVERIFY(d.isVisible());
     }
-    if (action != u"desfazer")
-        QCOMPARE(tests::dialogs().takeTexts().value(action == u"inserir" ? 0 : 1), finance::kAlreadySettled);
-    QCOMPARE(paymentLines(), QStringList{u"103|80|1"_s});
-    // The cheque not added is still there for another payment.
+    const QStringList texts = tests::dialogs().takeTexts();
+    if (action == u"inserir")
+        QCOMPARE(texts, QStringList{told});
+    else
+        QCOMPARE(texts.value(1), told);
+    QCOMPARE(paymentLines(), linesLeft);
+    QCOMPARE(d.qryLinhas->RecordCount(), linesLeft.size());
+    // Only the record of a payment is kept.
+    QCOMPARE(finance::deleteLinesOf(1), !handedOver);
+    // The cheque not added is there for another payment, and so is 103 when
+    // it is still in hand.
     QVERIFY(finance::addChequeLine({.codrec = 101, .coddebito = 2}));
+    QCOMPARE(finance::addChequeLine({.codrec = 103, .coddebito = 2}), !handedOver);
+}
+
+// Cheque 101 on title 1 at this desk; another desk pays title 1 in cash at
+// the settlement window, or in part, or deletes it. The cheque payment then
+// paid nothing: its lines go with the other desk's settlement, this desk's
+// processing is refused, and the cheque pays another title.
+void TestPagamentoCheques::chequeLivreQuandoOTituloEPagoDeOutraForma_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("dinheiro_na_baixa") << u"baixa"_s;
+    QTest::newRow("pagamento_parcial") << u"parcial"_s;
+    QTest::newRow("titulo_excluido") << u"excluido"_s;
+}
+
+void TestPagamentoCheques::chequeLivreQuandoOTituloEPagoDeOutraForma()
+{
+    QFETCH(QString, how);
+    SettlementStandIn settlement;
+    TfrmChequePagamento d;
+    d.show();
+    d.prepare(settlement.payment(1, Money(300)));
+    insertCheque(d, u"101"_s);
+    tests::dialogs().answer(Button::Yes);
+    d.btnSaldarDinheiro->click();
+    QCOMPARE(paymentLines(), (QStringList{u"101|200|1"_s, u"0|100|1"_s}));
+    tests::dialogs().takeTexts();
+
+    if (how == u"baixa") {
+        TfrmBaixaDeTituloAPagar w;
+        w.show();
+        w.btnMostrarTodos->click();
+        QVERIFY(w.qryDebitosEmAberto->Locate(u"coddebito"_s, 1));
+        Q_EMIT w.DBGrid1->rowDoubleClicked();
+        w.btnQuitar->click();
+        QVERIFY(chooseItem(w.lkMoeda, u"DINHEIRO"_s));
+        tests::dialogs().answer(Button::Yes);
+        tests::dialogs().answer(Button::Ok);
+        w.btnSalvar->click();
+        QCOMPARE(tests::dialogs().takeTexts().value(1), u"Baixa concluída com sucesso."_s);
+        QCOMPARE(settlementOf(1), u"2026-03-16|S|1|1|1|300"_s);
+    } else if (how == u"parcial") {
+        finance::payPart({.coddebito = 1, .paid = Money(40), .moeda = 1, .codbanco = 1,
+                          .historico = u"PARTE"_s});
+    } else {
+        TfrmManutencaoTitulos w;
+        w.show();
+        QVERIFY(w.qryPagar->Locate(u"coddebito"_s, 1));
+        tests::dialogs().answer(Button::Yes);
+        w.ExcluirLancamento2->trigger();
+        tests::dialogs().takeTexts();
+        QCOMPARE(tests::scalar(u"select count(*) from contaspagar where coddebito = 1"_s).toInt(), 0);
+    }
+    QCOMPARE(paymentLines(), QStringList());
+
+    tests::dialogs().answer(Button::Yes); // process
+    tests::dialogs().answer(Button::Ok);
+    d.btnSair->click();
+    QCOMPARE(tests::dialogs().takeTexts().value(1), finance::kAlreadySettled);
+    QCOMPARE(chequeState(101), u"N|CP|-"_s);
+    QCOMPARE(holderRows(), QStringList());
+    QVERIFY(finance::deleteLinesOf(1));
+    QVERIFY(finance::addChequeLine({.codrec = 101, .coddebito = 2}));
+}
+
+// The lines go under the title's lock: a cheque added at another desk while
+// the settlement in cash is between taking the lines off and settling the
+// title waits for it, and then finds the title settled.
+void TestPagamentoCheques::linhaNaoEntraEnquantoOTituloEQuitado()
+{
+    tests::OtherWorkstation other([](platform::Connection &connection, tests::OtherWorkstation &self) {
+        platform::Transaction transaction(&connection);
+        finance::dropLinesPayingNothing(1, &connection);
+        self.reached();
+        tests::waitForLockWait(connection);
+        connection.execute(u"update contaspagar set dtpagamento = current_date, quitado = 'S' "
+                           "where coddebito = 1"_s,
+                           {});
+        transaction.commit();
+    });
+    other.waitUntilReached();
+    QVERIFY_THROWS_EXCEPTION(finance::SettlementRefused,
+                             finance::addChequeLine({.codrec = 101, .coddebito = 1}));
+    QCOMPARE(other.finish(), QString());
+    QCOMPARE(paymentLines(), QStringList());
 }
 
 // Another workstation settling the title holds it until this one's line waits

@@ -8,6 +8,7 @@
 #include "finance/cashdesk/tfrmparcelamentocaixa.h"
 #include "platform/connection.h"
 #include "platform/dateedit.h"
+#include "sales/orders/ordercancellation.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -95,7 +96,8 @@ private Q_SLOTS:
     void gravaAsParcelas_data();
     void gravaAsParcelas();
     void falhaNoMeioNaoGravaNada();
-    void outroCaixaJaParcelou();
+    void pendenteSumiu_data();
+    void pendenteSumiu();
     void tituloAlteradoEmOutraEstacao();
     void doisCaixasAoMesmoTempo();
     void doisCaixasNoMesmoPedido();
@@ -200,17 +202,41 @@ void TestParcelamentoCaixa::falhaNoMeioNaoGravaNada()
     QCOMPARE(splitState(), before);
 }
 
-void TestParcelamentoCaixa::outroCaixaJaParcelou()
+// The pending title gone when the split is written: nothing is written, and
+// the cashier is told what took it.
+void TestParcelamentoCaixa::pendenteSumiu_data()
 {
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("outro_caixa_parcelou") << u"parcelado"_s << cashdesk::kSplitByAnother;
+    QTest::newRow("faturamento_estornado") << u"estornado"_s << cashdesk::kSplitBillingReversed;
+    QTest::newRow("pedido_com_nota_cancelado") << u"cancelado"_s << cashdesk::kSplitOrderWithdrawn;
+    QTest::newRow("pedido_excluido") << u"excluido"_s << cashdesk::kSplitOrderDeleted;
+}
+
+void TestParcelamentoCaixa::pendenteSumiu()
+{
+    QFETCH(QString, meanwhile);
+    QFETCH(QString, told);
     part(600, 1, "2026-03-16", "100");
-    const qint64 pending = pendingKey(600);
-    const cashdesk::SplitOrder order{.numped = 600, .codcli = 20, .codrec = pending, .value = Money(100)};
-    QCOMPARE(cashdesk::writeSplit(order).outcome, cashdesk::SplitOutcome::Written);
-    const QString after = splitState();
-    part(600, 1, "2026-03-16", "100");
-    QCOMPARE(cashdesk::writeSplit(order).outcome, cashdesk::SplitOutcome::PendingGone);
-    QCOMPARE(tests::scalar(u"select count(*) from contasreceber where numped = 600"_s).toInt(), 1);
-    Q_UNUSED(after);
+    const cashdesk::SplitOrder order{.numped = 600, .codcli = 20, .codrec = pendingKey(600), .value = Money(100)};
+    if (meanwhile == u"parcelado") {
+        QCOMPARE(cashdesk::writeSplit(order).outcome, cashdesk::SplitOutcome::Written);
+        part(600, 1, "2026-03-16", "100");
+    } else if (meanwhile == u"estornado") {
+        QCOMPARE(cashdesk::reverseBilling(600), cashdesk::ReversalOutcome::Reversed);
+    } else {
+        if (meanwhile == u"cancelado")
+            tests::exec(u"update pedido set emissaonf = '2026-03-12' where numped = 600"_s);
+        QCOMPARE(ordercancellation::cancelOrder(600, true),
+                 meanwhile == u"cancelado" ? ordercancellation::Outcome::Withdrawn
+                                          : ordercancellation::Outcome::Deleted);
+    }
+    const QString before = splitState();
+    const cashdesk::SplitResult result = cashdesk::writeSplit(order);
+    QCOMPARE(result.outcome, cashdesk::SplitOutcome::PendingGone);
+    QCOMPARE(result.gone, told);
+    QCOMPARE(splitState(), before);
 }
 
 // The order edit's Sair raised the pending title from 100 to 120 while the

@@ -10,6 +10,7 @@
 #include "platform/radiogroup.h"
 #include "platform/data/datasetmodel.h"
 #include "platform/data/query.h"
+#include "sales/commission/commissionpayout.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -118,11 +119,13 @@ private Q_SLOTS:
     void doisCaixasNoMesmoTitulo();
     void quitacaoParcial_data();
     void quitacaoParcial();
+    void comissaoDoSaldoPagaAoVendedor();
     void parcialRecusado_data();
     void parcialRecusado();
     void parcialDeUsuarioSemFuncionarioRecusado();
     void impressao();
     void impressaoEmVariasPaginas();
+    void impressaoDeUmaPaginaCheia();
     void editarHistorico();
     void ordenarPelaColuna();
 };
@@ -542,6 +545,24 @@ void TestRecebimentoCaixa::quitacaoParcial()
     QVERIFY(keys(w).contains(tests::scalar(u"select codrec from contasreceber where CodRecOrig = 2"_s).toString()));
 }
 
+// A title of 100,00 at 10 % for salesperson 5, 30,00 received, then the
+// balance in full: the payout pays the whole 10,00, the balance's 7,00 too.
+void TestRecebimentoCaixa::comissaoDoSaldoPagaAoVendedor()
+{
+    tests::truncate({u"cadfunc"_s, u"contaspagar"_s});
+    tests::exec(u"insert into cadfunc (codfunc, nome, recebecomissao) values (5, 'ANA', 'S')"_s);
+    tests::exec(u"update contasreceber set perccomiss = 10, VLCOMISSAO = 10, CodVendedor = 5 where codrec = 2"_s);
+    const finance::HolderLog log = finance::HolderLog::forEveryUser();
+    const std::optional<qint64> balance =
+        finance::cashdesk::receivePartially(log, 2, platform::Money(30));
+    QVERIFY(balance);
+    QCOMPARE(finance::cashdesk::receiveInFull(log, *balance, u"2"_s), finance::cashdesk::ReceiptOutcome::Received);
+    QCOMPARE(tests::scalar(u"select CodVendedor from contasreceber where codrec = ?"_s, {*balance}).toInt(), 5);
+    const std::optional<platform::Money> paid =
+        sales::payCommission({.codfunc = 5, .nome = u"ANA"_s}, {QDate(2026, 3, 1), QDate(2026, 3, 16)}, 9);
+    QCOMPARE(paid, std::optional<platform::Money>(platform::Money(10)));
+}
+
 // Nothing is received: a duplicata or a cheque, or a value that is not a
 // part of the title.
 void TestRecebimentoCaixa::parcialRecusado_data()
@@ -705,6 +726,22 @@ void TestRecebimentoCaixa::impressaoEmVariasPaginas()
     QCOMPARE(second.mid(second.size() - 4, 3), // the paper ends with a line break
              (QStringList{u"12  1..96           32  "_s + QString(96, u'-'), u"13  70..77+4        65  Total Geral:"_s,
                           u"13  92+1..95+3      65  430,00"_s}));
+}
+
+// A page of titles exactly (58, lines 6 to 63): the rule and the total follow
+// on lines 64 and 65 of that page; no second page holds the total alone.
+void TestRecebimentoCaixa::impressaoDeUmaPaginaCheia()
+{
+    tests::exec(u"insert into contasreceber (numped, codcli, moeda, vlliq, parcela, dtvencimento, dtfaturamento, "
+                "acertado) select 600 + seq, 10, 4, 1.5, '1', '2026-04-01', '2026-03-01', 'S' "
+                "from seq_1_to_54"_s);
+    TfrmRecebimentoCaixa w;
+    QCOMPARE(w.qryReceber->RecordCount(), 58);
+    const QStringList lines = cashfixture::paperOf([&] { w.btnImprimir->click(); }).split(u'\n');
+    QCOMPARE(lines.filter(u"== página"_s), QStringList{u"== página 1 de 1 =="_s});
+    QCOMPARE(lines.mid(lines.size() - 5, 4), // the paper ends with a line break
+             (QStringList{u"63  93+5..95+3      64  1,50"_s, u"64  1..96           32  "_s + QString(96, u'-'),
+                          u"65  70..77+4        65  Total Geral:"_s, u"65  92+1..95+3      65  421,00"_s}));
 }
 
 // The history is edited in its panel while the list, "Sair" and the search

@@ -54,6 +54,7 @@ private Q_SLOTS:
 
     void declaracaoDoMes();
     void semNotasNoPeriodo();
+    void inventarioNosDiasDasPontas();
 
 private:
     QByteArray generated(TfrmGerarDIEF &w, const QDate &first, const QDate &last)
@@ -113,6 +114,23 @@ void TestDIEF::semNotasNoPeriodo()
     QVERIFY2(lines[0].startsWith("EMP123456J\xD3IAS NORVIK LTDA "), lines[0].constData());
     QVERIFY2(lines[1].contains("6000000023044Cana@contab.com "), lines[1].constData());
     QCOMPARE(lines.last(), QByteArray("FIM1234566"));
+}
+
+// "Inventário" is type 3 in the company's record; the period holds its first
+// and its last day: an invoice entered on either is declared.
+void TestDIEF::inventarioNosDiasDasPontas()
+{
+    TfrmGerarDIEF w;
+    w.rgTipoDIEF->button(1)->setChecked(true);
+    const QByteArray file = generated(w, QDate(2026, 3, 2), QDate(2026, 3, 5));
+    tests::dialogs().take();
+    const QList<QByteArray> lines = file.split('\n');
+    QVERIFY2(lines[0].contains("20260302202603053"), lines[0].constData());
+    QStringList declared;
+    for (const QByteArray &line : lines)
+        if (line.startsWith("PAR"))
+            declared << QString::fromLatin1(line.mid(3, 2) + line.mid(5, 14).trimmed());
+    QCOMPARE(declared, (QStringList{u"0298765432100000"_s, u"0212345678000190"_s}));
 }
 
 TARVELO_TEST_MAIN(TestDIEF)

@@ -461,10 +461,21 @@ void TestDigitacaoNF::stockRuleOfTheLookup()
     w.edtCodProdExit();
     QCOMPARE(tests::dialogs().takeTexts(), QStringList{TfrmDigitacaoNF::kNaoEncontrado});
     QVERIFY(!w.btnInserir->isEnabled());
-    // Product 1: what the fiscal stock holds above the physical.
+    // Product 1: what the fiscal stock holds above the physical, all of
+    // which may be invoiced, and no more.
     w.edtCodProd->setText(u"1"_s);
     w.edtCodProdExit();
     QCOMPARE(w.lblEstoque->text(), u"20,000"_s);
+    w.edtQtde->setText(u"20"_s);
+    w.edtQtdeExit();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    w.btnInserir->click();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    QCOMPARE(row(u"select group_concat(concat_ws(':', codprod, qt)) from pedidoitens where numped = ?"_s,
+                 {w.numped()}),
+             u"1:20"_s);
+    w.edtCodProd->setText(u"1"_s);
+    w.edtCodProdExit();
     w.edtQtde->setText(u"21"_s);
     w.edtQtdeExit();
     QCOMPARE(tests::dialogs().takeTexts(), QStringList{TfrmDigitacaoNF::kSemEstoque});
@@ -666,9 +677,11 @@ void TestDigitacaoNF::customerQuery()
     QCOMPARE(shown, u"JOSE DAS COUVES LTDA"_s);
 }
 
-// The supplier's file: good lines become order lines at the file's figures,
-// a short or unreadable line and an unknown product are refused by number,
-// and the file is kept for checking while any line was refused.
+// The supplier's file: good lines become order lines at the file's figures
+// (a line ending before position 43 with the figures it holds), a line with
+// a blank or unreadable figure and an unknown product are refused by number,
+// and the file is kept for checking while any line was refused. A line with
+// the figures of one the order already held goes in at a first import.
 void TestDigitacaoNF::supplierFileImport()
 {
     tests::exec(u"update cadprod set codfabricante = 'ABC123' where codprod = 1"_s);
@@ -685,10 +698,15 @@ void TestDigitacaoNF::supplierFileImport()
           "         77       1.5x      3.00x      4.50\r\n"
           "        999         1x      1.00x      1.00\r\n"
           "        123     1.000x\r\n"
-          "        123       abcx      1.00x      1.00\r\n");
+          "        123       abcx      1.00x      1.00\r\n"
+          "         77         3x      2.00x  6\r\n");
     TfrmDigitacaoNF w;
     w.prepare(InvoiceCustomer{10});
     w.btnNovo->click();
+    // A line typed on the order with the figures of the file's first.
+    tests::exec(u"insert into pedidoitens (numped, numitem, codcli, codprod, punit, qt, vldesc, vlliq) "
+                u"values (?, 1, 10, 1, 10.5, 2, 0, 20)"_s,
+                {w.numped()});
     w.ImportarArquivo1->trigger();
     QVERIFY(w.btnVarduna->isVisibleTo(&w));
     QVERIFY(!w.ProgressBar1->isVisibleTo(&w));
@@ -702,24 +720,27 @@ void TestDigitacaoNF::supplierFileImport()
     tests::dialogs().answer(Button::Ok);
     w.btnVarduna->click();
     // The bar runs from 0 over every line of the file, then goes.
-    QCOMPARE(w.ProgressBar1->maximum(), 5);
-    QCOMPARE(progress, (QList<int>{0, 1, 2, 3, 4, 5}));
+    QCOMPARE(w.ProgressBar1->maximum(), 6);
+    QCOMPARE(progress, (QList<int>{0, 1, 2, 3, 4, 5, 6}));
     QVERIFY(!w.ProgressBar1->isVisibleTo(&w));
     const auto told = tests::dialogs().take();
     QCOMPARE(told.size(), 3);
     QCOMPARE(told[1].text, TfrmDigitacaoNF::kProsseguirImportacao);
-    QCOMPARE(told[2].text, u"Importados 2 itens. Por favor confira os itens...\rLinhas lidas: 5\r"
+    QCOMPARE(told[2].text, u"Importados 3 itens. Por favor confira os itens...\rLinhas lidas: 6\r"
                            u"Linhas recusadas: 3\r  linha 3: produto 999 não encontrado\r"
-                           u"  linha 4: linha incompleta ou ilegível\r  linha 5: quantidade 'abc' não é um valor numérico válido\r"
+                           u"  linha 4: preço unitário em branco\r  linha 5: quantidade 'abc' não é um valor numérico válido\r"
                            u"O arquivo foi mantido para conferência."_s);
     QVERIFY(QFile::exists(path));
-    QCOMPARE(gridRows(w.grdItens), (QStringList{u"2|CAIXA|1,500|40,00|3,00|4,50"_s,
-                                                u"1|PARAFUSO|2,000|12,00|10,50|20,00"_s}));
+    QCOMPARE(gridRows(w.grdItens).size(), 4);
+    QCOMPARE(tests::scalar(u"select group_concat(codprod, ':', qt, ':', punit, ':', vlliq order by coditem) "
+                           u"from pedidoitens where numped = ?"_s,
+                           {w.numped()}).toString(),
+             u"1:2:10.5:20,1:2:10.5:20,2:1.5:3:4.5,2:3:2:6"_s);
     QCOMPARE(row(u"select concat_ws('|', vlliquido, (select dtultvisita from cadcliente where codcli = 10), "
                  u"(select group_concat(ifnull(dtultvenda, '-') order by codprod) from cadprod)) from pedido "
                  u"where numped = ?"_s,
                  {w.numped()}),
-             u"24.5|2026-03-16|2026-03-16,2026-03-16,-,-"_s);
+             u"50.5|2026-03-16|2026-03-16,2026-03-16,-,-"_s);
     QVERIFY(!w.btnVarduna->isVisibleTo(&w));
 
     // The kept file imported again once its product is registered: the lines
@@ -731,13 +752,13 @@ void TestDigitacaoNF::supplierFileImport()
     tests::dialogs().answer(Button::Ok);
     w.btnVarduna->click();
     QCOMPARE(tests::dialogs().takeTexts().last(),
-             u"Importados 1 itens. Por favor confira os itens...\rLinhas lidas: 5\r"
-             u"Já estavam no pedido, não importadas de novo: linha(s) 1, 2\r"
-             u"Linhas recusadas: 2\r  linha 4: linha incompleta ou ilegível\r"
+             u"Importados 1 itens. Por favor confira os itens...\rLinhas lidas: 6\r"
+             u"Já estavam no pedido, não importadas de novo: linha(s) 1, 2, 6\r"
+             u"Linhas recusadas: 2\r  linha 4: preço unitário em branco\r"
              u"  linha 5: quantidade 'abc' não é um valor numérico válido\rO arquivo foi mantido para conferência."_s);
-    QCOMPARE(tests::scalar(u"select group_concat(codprod, ':', qt order by codprod) from pedidoitens where numped = ?"_s,
+    QCOMPARE(tests::scalar(u"select group_concat(codprod, ':', qt order by coditem) from pedidoitens where numped = ?"_s,
                            {w.numped()}).toString(),
-             u"1:2,2:1.5,3:1"_s);
+             u"1:2,1:2,2:1.5,2:3,3:1"_s);
 
     // A file whose every line went in is deleted.
     write("        123         1x      1.00x      1.00\r\n");

@@ -101,7 +101,9 @@ void TestLivroInventario::recalculoNaData()
     entry(u"B"_s, kDay, 1, 100);
     entry(u"EC"_s, kDay, 1, 100);
     entry(u"AB"_s, kDay.addDays(1), 1, 9);
-    invoice(QDate(2026, 3, 5), 1, 3);
+    invoice(QDate(2026, 3, 5), 1, 1);
+    invoice(kDay, 1, 2); // on the day itself
+    invoice(kDay.addDays(1), 1, 50);
     invoice(QDate(2026, 3, 5), 1, 1, u"SAIDA"_s, kDay);
     invoice(QDate(2026, 3, 5), 1, 1, u"ENTRADA"_s);
     tests::exec(u"insert into estoque (codprod, dtestoque, qt, quota, vlcusto, custocont, usuario) "

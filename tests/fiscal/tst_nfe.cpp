@@ -1,3 +1,4 @@
+#include "tests/support/seed.h"
 #include "tests/support/widgets.h"
 
 #include "core/fiscal/accesskey.h"
@@ -88,8 +89,9 @@ void TestNFe::init()
         values (5102, 'VENDA DE MERCADORIA ADQUIRIDA OU RECEBIDA DE TERCEIROS, EM OPERAÇÃO INTERNA', 'S'),
                (1202, 'DEVOLUÇÃO DE VENDA', 'E'))"_s);
     tests::exec(u"insert into u_nfe_municipios (id, iduf, nome, uf, codpais, pais) values (1, 23, 'FORTALEZA', 'CE', 1058, 'BRASIL')"_s);
-    // 1: every record, PIS/COFINS; 2: a person, no observation; 3: lines of a missing product;
-    // 4: sent; 5: the same number as 1 in another series.
+    // 1: every record, PIS/COFINS, and a line whose CFOP has no row in cadcfop (left out);
+    // 2: a person, no observation; 3: lines of a missing product; 4: sent; 5: the same number
+    // as 1 in another series.
     tests::exec(uR"(
         insert into nfsaidas (numtranssaida, numnota, serie, cfop, dtemissao, hremissao, codcli, baseicms, vlicms,
                               basesubstituicao, vlsubstituicao, vlprod, VlFrete, VlSeguro, VlDesconto, VlII, VlIPI,
@@ -120,7 +122,8 @@ void TestNFe::init()
                (5, 2, 1235, 10, '5102', 'UN', 1.5, 33.3333, 50, '41', 50, 0, 0, 0, 0, 0, 0, 0, 0),
                (6, 3, 1236, 77, '5102', 'UN', 1, 10, 10, '00', 0, 0, 0, 0, 0, 0, 0, 0, 0),
                (7, 4, 1237, 10, '5102', 'UN', 1, 10, 10, '00', 0, 0, 0, 0, 0, 0, 0, 0, 0),
-               (8, 5, 1234, 10, '5102', 'UN', 1, 10, 10, '00', 0, 0, 0, 0, 0, 0, 0, 0, 0))"_s);
+               (8, 5, 1234, 10, '5102', 'UN', 1, 10, 10, '00', 0, 0, 0, 0, 0, 0, 0, 0, 0),
+               (9, 1, 1234, 10, '5949', 'UN', 1, 7, 7, '00', 0, 0, 0, 0, 0, 0, 0, 0, 0))"_s);
 }
 
 void TestNFe::cleanup()
@@ -590,22 +593,37 @@ void TestNFe::programaEmissor()
         started << program << arguments;
         return true;
     };
+    const auto restore = qScopeGuard([&] {
+        TfrmGeradorArqNFe::issuerStarter() = realStarter;
+        qunsetenv("TARVELO_NFE_EMISSOR");
+    });
+    const auto makeFile = [](const QString &path) {
+        QFile exe(path);
+        QVERIFY(exe.open(QIODevice::WriteOnly));
+    };
+    // A fresh install names no issuer: the one beside the program is started.
+    tests::ProgramFolder folder;
+    const QString beside = QDir(folder.path()).filePath(u"EmissorNFe2.exe"_s);
     TfrmGeradorArqNFe w;
     tests::dialogs().answer(Button::Ok);
     w.btnGerarNotaClick();
-    QVERIFY(tests::dialogs().takeTexts().value(0).startsWith(u"O programa emissor da NF-e não está configurado."_s));
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Não foi encontrado o programa específico."_s});
+    QVERIFY(started.isEmpty());
+    makeFile(beside);
+    w.btnGerarNotaClick();
+    QCOMPARE(started, QStringList{beside});
+
+    // The workstation's setting names another path, which wins.
+    started.clear();
     const QString program = m_root->filePath(u"EmissorNFe2.exe"_s);
     qputenv("TARVELO_NFE_EMISSOR", program.toUtf8());
     tests::dialogs().answer(Button::Ok);
     w.btnGerarNotaClick();
     QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Não foi encontrado o programa específico."_s});
     QVERIFY(started.isEmpty());
-    QFile exe(program);
-    QVERIFY(exe.open(QIODevice::WriteOnly));
-    exe.close();
+    makeFile(program);
     w.btnGerarNotaClick();
     QCOMPARE(started, QStringList{program});
-    TfrmGeradorArqNFe::issuerStarter() = realStarter;
 }
 
 void TestNFe::visualizadorDoArquivo()

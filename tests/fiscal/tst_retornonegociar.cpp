@@ -27,6 +27,8 @@ private Q_SLOTS:
     void listAndCarrier();
     void printedNote();
     void ownObservationAndFullForm();
+    void supplierLongerThanTheCarrier();
+    void fractionalQuantitiesSummed();
 };
 
 namespace {
@@ -217,6 +219,51 @@ void TestRetornoNegociar::ownObservationAndFullForm()
         u"56  51..55+6        65  AC  4455"_s,
         u"59  5..16          129  Obs.: Novo endereco:"_s,
         u"60  5..26+2        129  RUA NOVA, 100 - CENTRO - FORTALEZA/CE"_s}));
+}
+
+// A supplier whose name, address, state registration and CPF fill their
+// columns, wider than the carrier's: the note opens with each cut to the
+// carrier's column, and prints.
+void TestRetornoNegociar::supplierLongerThanTheCarrier()
+{
+    const QString name = u"COMERCIO DE JOIAS E FOLHEADOS DO NORDESTE "_s.leftJustified(90, u'N');
+    const QString address = u"AVENIDA DOM LUIS "_s.leftJustified(60, u'E');
+    const QString ie = u"06.123.456-7 "_s.leftJustified(50, u'I');
+    const QString cpf = u"123.456.789-09 "_s.leftJustified(50, u'C');
+    tests::exec(u"insert into cadfornec (codfornec, fornecedor, cgc, cpf, ie, endereco, cidade, uf) "
+                u"values (5, ?, '', ?, ?, ?, 'FORTALEZA', 'CE')"_s,
+                {name, cpf, ie, address});
+    tests::exec(u"insert into nfentradas (numtransent, numnota, dtemissao, codfornec, cfop, vlitens, vltotalnf, "
+                u"tipofrete) values (23, 9, '2026-03-12', 5, '1917', 40, 40, 0)"_s);
+    tests::exec(u"insert into nfentradasitens (numtransent, codent, codprod, qtent, prcompra) values "
+                u"(23, 1, 2, 1, 40)"_s);
+    TfrmEmissaoNotaNegociar w;
+    w.prepare(EntryNote{23});
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    QCOMPARE(w.edtTransportadora->text(), name.left(50));
+    QCOMPARE(row(u"select concat_ws('|', Transportador, EnderecoTrasportador, IETransportador, CPFTransportador) "
+                 u"from nfentradas where numtransent = 23"_s),
+             QStringList({name.left(50), address.left(50), ie.left(20), cpf.left(20)}).join(u'|'));
+    tests::dialogs().answer(Button::Yes);
+    const QString paper = tests::previewedPaper([&] { w.btnImprimir->click(); });
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{TfrmEmissaoNotaNegociar::kImprimir});
+    QVERIFY2(paper.contains(u"  "_s + name.left(50) + u"\n"_s), qPrintable(paper));
+}
+
+// The sum of the quantities prints as text with the decimal comma.
+void TestRetornoNegociar::fractionalQuantitiesSummed()
+{
+    notes();
+    tests::exec(u"update nfentradasitens set qtent = 1.5 where numtransent = 21 and codent = 1"_s);
+    TfrmEmissaoNotaNegociar w;
+    w.prepare(EntryNote{21});
+    tests::dialogs().answer(Button::Yes);
+    const QString paper = tests::previewedPaper([&] { w.btnImprimir->click(); });
+    QStringList line48;
+    for (const QString &line : paper.split(u'\n'))
+        if (line.startsWith(u"48  6.."_s))
+            line48 << line;
+    QCOMPARE(line48, QStringList{u"48  6..6+8         128  2,5"_s});
 }
 
 TARVELO_TEST_MAIN(TestRetornoNegociar)

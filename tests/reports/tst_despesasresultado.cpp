@@ -85,6 +85,7 @@ private Q_SLOTS:
     void init();
     void expensesByPaymentState_data();
     void expensesByPaymentState();
+    void closingTheAccountListSearches();
     void printsEachAccountWithItsPayments();
     void resultSetsRevenueAgainstExpenses();
     void resultPrintsASideAsChartOrListing();
@@ -134,6 +135,23 @@ void tst_DespesasResultado::expensesByPaymentState()
     QCOMPARE(gridRows(w.DBGrid1), linhas);
     QCOMPARE(w.lblQuantidade->text(), quantidade);
     QCOMPARE(w.lblValor->text(), valor);
+}
+
+// The account list read again as it opens, for a period changed meanwhile,
+// and closed without a pick: the grid follows what the list now shows.
+void tst_DespesasResultado::closingTheAccountListSearches()
+{
+    TfrmAnaliseDespesas w;
+    w.show();
+    march(w.edtPeriodo1, w.edtPeriodo2);
+    w.loadAccounts();
+    w.CheckBox1->click();
+    QCOMPARE(gridRows(w.DBGrid1), QStringList{u"1|ALUGUEL|280,00"_s});
+    w.edtPeriodo2->setText(u"06/03/2026"_s);
+    w.DBLookupComboBox1->showPopup();
+    w.DBLookupComboBox1->hidePopup();
+    QCoreApplication::processEvents();
+    QCOMPARE(gridRows(w.DBGrid1), QStringList{u"1|ALUGUEL|300,00"_s});
 }
 
 void tst_DespesasResultado::printsEachAccountWithItsPayments()

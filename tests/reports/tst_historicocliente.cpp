@@ -35,6 +35,13 @@ void pick(platform::DBGrid *grid, const QString &text, int col = 1)
     QTest::keyClick(grid, Qt::Key_Return);
 }
 
+// An order of JOAO billed but out of statistics: in no history and no
+// consumption of his.
+void orderOutOfStatistics()
+{
+    order(1006, 10, 2, QDate(2026, 3, 11), QDate(2026, 3, 11), "N", {{100, 1, 500}});
+}
+
 } // namespace
 
 class tst_HistoricoCliente : public tests::TestCase
@@ -78,11 +85,12 @@ void tst_HistoricoCliente::customersByTheStartOfTheName()
 
 void tst_HistoricoCliente::historyOfACustomer()
 {
+    orderOutOfStatistics();
     TfrmRelHistoricoClientes w;
     QStringList seen;
     tests::dialogs().onModal(u"TfrmRelPedidos"_s, [&](QDialog *d) {
         auto *orders = static_cast<TfrmRelPedidos *>(d);
-        // Billed and in statistics: not 1003 (not billed).
+        // Billed and in statistics: not 1003 (not billed), nor 1006 (out of statistics).
         seen << gridRows(orders->DBGrid1);
         seen << orders->lblQuantidade->text() + u'|' + orders->lblTotal->text();
         tests::dialogs().onModal(u"TfrmItensPedido"_s, [&](QDialog *i) {
@@ -114,6 +122,7 @@ void tst_HistoricoCliente::customerWithoutHistory()
 
 void tst_HistoricoCliente::consumptionOfACustomer()
 {
+    orderOutOfStatistics();
     TfrmRelProdutosConsumidos w;
     w.prepare({10, u"JOAO"_s});
     QCOMPARE(w.lblCliente->text(), u"JOAO"_s);
@@ -121,7 +130,8 @@ void tst_HistoricoCliente::consumptionOfACustomer()
     QCOMPARE(w.d2->typed(), u"16/03/2026"_s);
     QVERIFY(!w.cbProduto->isEnabled());
     // By billing date, then description; lines, not orders, are counted; the
-    // order not billed and the unregistered product are left out.
+    // order not billed, the one out of statistics and the unregistered
+    // product are left out.
     QCOMPARE(column(w.DBGrid1, 0), (QStringList{u"01000"_s, u"01001"_s, u"01001"_s, u"01002"_s}));
     QCOMPARE(column(w.DBGrid1, 7), (QStringList{u"ANEL"_s, u"ANEL"_s, u"COLAR"_s, u"COLAR"_s}));
     QCOMPARE(w.lblQtde->text(), u"04"_s);

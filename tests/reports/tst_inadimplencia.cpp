@@ -1,4 +1,3 @@
-#include "platform/numbers/clock.h"
 #include "reports/receivables/tfrmrelacaoinadimplencia.h"
 #include "tests/reports/receivablefixture.h"
 #include "tests/support/widgets.h"
@@ -75,11 +74,11 @@ void tst_Inadimplencia::overdueBeforeTheMonthOldestFirst()
 void tst_Inadimplencia::firstDayOfAMonth()
 {
     seedTitles();
-    // On 01/04 MARIA's title due 01/03 is in default, and so is everything
-    // due up to 31/03.
+    // On 01/04, the server's day, MARIA's title due 01/03 is in default, and
+    // so is everything due up to 31/03.
     title({{QStringLiteral("codcli"), 11}, {QStringLiteral("dtvencimento"), day(31)}, {QStringLiteral("vlliq"), 5}});
     title({{QStringLiteral("codcli"), 11}, {QStringLiteral("dtvencimento"), day(1, 4)}, {QStringLiteral("vlliq"), 7}});
-    Clock::fix(QDateTime(day(1, 4), QTime(8, 0)));
+    tests::ServerClock server(QDateTime(day(1, 4), QTime(8, 0)));
     TfrmRelacaoInadimplencia w;
     QCOMPARE(w.qryInadimplencia->RecordCount(), 5);
     QCOMPARE(w.lblTotal->text(), QStringLiteral("R$ 585,50"));
@@ -98,8 +97,8 @@ void tst_Inadimplencia::atualizarReadsAgainForEveryCustomer()
     TfrmRelacaoInadimplencia w;
     type(w.edtCliente, QStringLiteral("PE"));
     QCOMPARE(w.qryInadimplencia->RecordCount(), 1);
-    // A day later the delays have grown by one; the name is emptied.
-    Clock::fix(tests::kNow.addDays(1));
+    // A day later on the server the delays have grown by one; the name is emptied.
+    tests::ServerClock server(tests::kNow.addDays(1));
     w.btnAtualizar->click();
     QCOMPARE(w.edtCliente->text(), QString());
     QCOMPARE(gridRows(w.DBGrid1).first(), QStringLiteral("12|PEDRO|103|2|11/12/2025|10/01/2026|250,50|66"));

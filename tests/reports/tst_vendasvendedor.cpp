@@ -183,8 +183,11 @@ void tst_VendasVendedor::printedOrdersOfOneSalesperson()
     QCOMPARE(w.qryLista->RecNo(), 1);
 }
 
+// ANINHA's days, billed and in statistics, and her totals over the same
+// orders: an order of hers out of statistics is in neither.
 void tst_VendasVendedor::evolutionChart()
 {
+    order(1008, 10, 2, march(3), march(3), {{100, 1, 40}}, "N");
     TfrmVendasVendedor w;
     w.D1->setDate(QDate(2026, 2, 1));
     w.btnPesquisar->click();

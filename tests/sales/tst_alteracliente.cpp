@@ -4,6 +4,7 @@
 #include "app/logincontext.h"
 #include "finance/cashdesk/billing.h"
 #include "finance/cashdesk/tfrmfaturamento.h"
+#include "sales/orders/ordercancellation.h"
 #include "sales/orders/tfrmalteracliente.h"
 
 #include <QAction>
@@ -65,7 +66,8 @@ private Q_SLOTS:
 
     void changedOrderIsBilledToTheNewCustomer();
     void noAndSairChangeNothing();
-    void orderBilledMeanwhileKeepsItsCustomer();
+    void orderChangedMeanwhileKeepsItsCustomer_data();
+    void orderChangedMeanwhileKeepsItsCustomer();
     void refusedCommitChangesOnceUnseen();
 };
 
@@ -119,23 +121,51 @@ void TestAlteraCliente::noAndSairChangeNothing()
     QCOMPARE(orders(), before);
 }
 
-// Another cash desk billed the order between the list and the choice.
-void TestAlteraCliente::orderBilledMeanwhileKeepsItsCustomer()
+// Another workstation billed, cancelled (with its invoice: withdrawn) or
+// deleted the order between the list and the choice: the order keeps its
+// customer and nothing is billed to anyone, and the clerk is told which.
+void TestAlteraCliente::orderChangedMeanwhileKeepsItsCustomer_data()
 {
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<QString>("told");
+    QTest::addColumn<QString>("titles");
+    QTest::newRow("faturado") << u"faturado"_s << TfrmAlteraCliente::kBilled << u"10"_s;
+    QTest::newRow("cancelado_com_nota") << u"cancelado"_s << TfrmAlteraCliente::kWithdrawn << QString();
+    QTest::newRow("excluido") << u"excluido"_s << TfrmAlteraCliente::kDeleted << QString();
+}
+
+void TestAlteraCliente::orderChangedMeanwhileKeepsItsCustomer()
+{
+    QFETCH(QString, meanwhile);
+    QFETCH(QString, told);
+    QFETCH(QString, titles);
     TfrmFaturamento desk;
-    fromCashDesk(desk, [](TfrmAlteraCliente &d) {
-        QCOMPARE(finance::cashdesk::billOrder(500), finance::cashdesk::BillingOutcome::Billed);
+    fromCashDesk(desk, [&](TfrmAlteraCliente &d) {
+        if (meanwhile == u"faturado") {
+            QCOMPARE(finance::cashdesk::billOrder(500), finance::cashdesk::BillingOutcome::Billed);
+        } else {
+            if (meanwhile == u"cancelado")
+                tests::exec(u"update pedido set emissaonf = '2026-03-16' where numped = 500"_s);
+            QCOMPARE(ordercancellation::cancelOrder(500, true),
+                     meanwhile == u"cancelado" ? ordercancellation::Outcome::Withdrawn
+                                              : ordercancellation::Outcome::Deleted);
+        }
         tests::dialogs().answer(Button::Yes);
         tests::dialogs().answer(Button::Ok);
         QVERIFY(d.query()->Locate(u"codcli"_s, 13));
         d.pick();
     });
-    QCOMPARE(tests::dialogs().takeTexts(),
-             (QStringList{u"Deseja alterar o cliente deste pedido?"_s, TfrmAlteraCliente::kBilled}));
+    QCOMPARE(tests::dialogs().takeTexts(), (QStringList{u"Deseja alterar o cliente deste pedido?"_s, told}));
     QCOMPARE(tests::scalar(u"select group_concat(distinct codcli) from pedidoitens where numped = 500"_s).toString(),
-             u"10"_s);
-    QCOMPARE(tests::scalar(u"select codcli from pedido where numped = 500"_s).toInt(), 10);
-    QCOMPARE(tests::scalar(u"select codcli from contasreceber where numped = 500"_s).toInt(), 10);
+             meanwhile == u"excluido" ? QString() : u"10"_s);
+    QCOMPARE(tests::scalar(u"select ifnull(group_concat(codcli), '') from pedido where numped = 500"_s).toString(),
+             meanwhile == u"excluido" ? QString() : u"10"_s);
+    // A withdrawn order is not billed afterwards either.
+    if (meanwhile == u"cancelado")
+        QCOMPARE(finance::cashdesk::billOrder(500), finance::cashdesk::BillingOutcome::Withdrawn);
+    QCOMPARE(tests::scalar(u"select ifnull(group_concat(codcli), '') from contasreceber where numped = 500"_s)
+                 .toString(),
+             titles);
 }
 
 // A commit refused once (a cluster refuses one that another node's

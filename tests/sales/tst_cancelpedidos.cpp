@@ -130,6 +130,10 @@ void TestCancelPedidos::listsOrdersNotYetSplit()
     addOrder(4, 10, u"V"_s, day);
     tests::exec(u"update pedido set Estatistica = 'N' where numped = 4"_s); // withdrawn
     addOrder(5, 12, u"V"_s, day);
+    // Billed and split, its borderô part sent back to pending by the split.
+    addOrder(6, 11, u"V"_s, day, day);
+    tests::exec(u"insert into contasreceber (numped, codcli, parcela, vlliq, dtfaturamento, acertado, moeda) "
+                u"values (6, 11, '1', 100, '2026-03-10', 'S', 1), (6, 11, '0', 50, '2026-03-10', 'N', 4)"_s);
 
     TfrmCancelPedidos w;
     QCOMPARE(gridTitles(w.DBGrid1), (QStringList{u"Data"_s, u"Pedido"_s, u"Código"_s, u"Cliente"_s, u"Valor"_s}));

@@ -76,6 +76,8 @@ private Q_SLOTS:
     void inserirEExcluirConformeARegraDeEstoque_data();
     void inserirEExcluirConformeARegraDeEstoque();
     void excluirSoALinhaEscolhida();
+    void naoRevendaSoGanhaALinhaDeMovimento_data();
+    void naoRevendaSoGanhaALinhaDeMovimento();
     void totaisAoSalvar_data();
     void totaisAoSalvar();
     void vendaAbaixoDoCustoSoPelaLiberacao_data();
@@ -221,6 +223,43 @@ void TestEdicaoPedido::excluirSoALinhaEscolhida()
     tests::dialogs().take();
     QCOMPARE(edicaoLines(), QStringList{"1|10|1|100|0|100|100|40|5|2026-03-16"});
     QCOMPARE(edicaoHeader(), QStringLiteral("10|100|100|0|5"));
+}
+
+// A service put in and taken out where the stock rule moves the stock: its
+// movement rows are written, its stock stays where it was.
+void TestEdicaoPedido::naoRevendaSoGanhaALinhaDeMovimento_data()
+{
+    QTest::addColumn<QString>("verEstoque");
+    QTest::addColumn<int>("kind"); // 0 Interna, 1 Externa
+    QTest::newRow("externa") << "N" << 1;
+    QTest::newRow("controle de estoque") << "S" << 0;
+}
+
+void TestEdicaoPedido::naoRevendaSoGanhaALinhaDeMovimento()
+{
+    QFETCH(QString, verEstoque);
+    QFETCH(int, kind);
+    tests::exec(QStringLiteral("update cadparametos set VerEstoque = ?"), {verEstoque});
+    tests::exec(QStringLiteral("update pedido set tipopedido = ?"), {kind == 1 ? "E" : "I"});
+    tests::exec(QStringLiteral(R"(
+        insert into cadprod (codprod, descricao, revenda, qtestoque, punit, pcusto, percomis, prconcorrente,
+                             materiaprima, excluido, TipoFracionamento, QtMinVenda)
+        values (3, 'CONSERTO', 'N', 4, 30, 0, 0, 0, 'N', 'N', 'INTEIRO', 0))"));
+    EditWindow e;
+    TfrmEdicaoPedidoVenda &w = e.w;
+    w.btnAlterar->click();
+    typeProduct(w, QStringLiteral("3"), QStringLiteral("2"), QStringLiteral("30"));
+    w.btnInserir->click();
+    QCOMPARE(edicaoLines().size(), 1);
+    QCOMPARE(edicaoRow(QStringLiteral("select qtestoque from cadprod where codprod = 3")).toDouble(), 4.0);
+    tests::dialogs().answer(Button::Yes);
+    w.ExcluirItem1->trigger();
+    tests::dialogs().take();
+    QCOMPARE(edicaoLines(), QStringList());
+    QCOMPARE(edicaoRow(QStringLiteral("select qtestoque from cadprod where codprod = 3")).toDouble(), 4.0);
+    QCOMPARE(edicaoRows(QStringLiteral("select concat_ws('|', codprod, qt, tipo) from extratoitens "
+                                       "order by codextrato")),
+             (QStringList{"3|2|PN", "3|-2|EN"}));
 }
 
 // The header bills the lines' own total less the order's own discount: a

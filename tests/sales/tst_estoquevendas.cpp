@@ -71,7 +71,7 @@ void step(const QString &name)
         transaction.commit();
     } else if (name == u"liberar_3") {
         // The price release of an external order (and the order edit's line):
-        // the line, and its stock whatever the product.
+        // the line with its row, and the stock of a resale product.
         platform::Transaction transaction;
         addLine(3, 1);
         productsale::lowerLineStock(3, Money(1), 50, 3);
@@ -120,17 +120,16 @@ void TestSalesStock::invariant_data()
     // Deleting a saved order from the orders list gave nothing back.
     QTest::newRow("salvo_e_excluido_da_lista")
         << steps("linha_1 linha_2 salvar excluir_da_lista") << QList<double>{10, 20, 5};
-    // A product not for resale lowered by a release (which lowers any
-    // product) is not given back by the cancellation, which gives back to
-    // resale products only: the rows of a product not for resale mostly
-    // moved nothing.
-    QTest::newRow("liberacao_nao_revenda_cancelada_fica_baixada")
-        << steps("linha_1 salvar liberar_3 cancelar") << QList<double>{10, 20, 4};
+    // A product not for resale keeps its stock through a release and the
+    // cancellation, as through every step of an order.
+    QTest::newRow("liberacao_nao_revenda_cancelada")
+        << steps("linha_1 salvar liberar_3 cancelar") << QList<double>{10, 20, 5};
+    QTest::newRow("liberacao_nao_revenda") << steps("linha_1 salvar liberar_3") << QList<double>{8, 20, 5};
     QTest::newRow("faturado") << steps("linha_1 linha_3 faturar") << QList<double>{8, 20, 5};
     QTest::newRow("faturado_e_estornado") << steps("linha_1 linha_3 faturar estornar") << QList<double>{10, 20, 5};
     QTest::newRow("faturado_estornado_faturado")
         << steps("linha_1 faturar estornar faturar") << QList<double>{8, 20, 5};
-    QTest::newRow("faturado_e_cancelado") << steps("linha_1 liberar_3 faturar cancelar") << QList<double>{10, 20, 4};
+    QTest::newRow("faturado_e_cancelado") << steps("linha_1 liberar_3 faturar cancelar") << QList<double>{10, 20, 5};
     // The product not for resale has its row at the Save and at the billing,
     // and its stock stays; the cancellation leaves it so.
     QTest::newRow("nao_revenda_salvo_faturado_cancelado")
@@ -142,6 +141,9 @@ void TestSalesStock::invariant_data()
         << steps("linha_1 linha_2 faturar mais_1 salvar") << QList<double>{7, 18.5, 5};
     QTest::newRow("troca_depois_cancelamento")
         << steps("linha_1 salvar faturar trocar_1 cancelar") << QList<double>{10, 20, 5};
+    // Saved again after the exchange, the order keeps to what it still holds:
+    // of its two rings one came back, so it has taken one.
+    QTest::newRow("troca_e_salvo_de_novo") << steps("linha_1 salvar trocar_1 salvar") << QList<double>{9, 20, 5};
 }
 
 void TestSalesStock::invariant()

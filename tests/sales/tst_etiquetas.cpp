@@ -84,10 +84,11 @@ void TestEtiquetas::init()
     atWorkstation("CAIXA1");
     tests::truncate({QStringLiteral("etiquetas"), QStringLiteral("cadprod")});
     tests::exec(QStringLiteral("update cadparametos set indice = 2, fotos = ''"));
+    // The earring's kit price has cents: its labels' code is its whole reais.
     tests::exec(QStringLiteral(R"(
         insert into cadprod (codprod, Referencia, descricao, und, punit, indice, indouro, VlKit)
         values (1, 'AB123456', 'ANEL SOLITARIO', 'UN', 1234.5, 1.23456, 1.25, 25),
-               (2, 'BR0002', 'BRINCO DE ARGOLA COM PEDRAS', 'PR', 12.5, 0.5, 0.75, 30),
+               (2, 'BR0002', 'BRINCO DE ARGOLA COM PEDRAS', 'PR', 12.5, 0.5, 0.75, 30.5),
                (3, 'CO0003', 'CORRENTE SEM KIT', 'UN', 40, 1, 1, null))"));
 }
 
@@ -592,8 +593,8 @@ void TestEtiquetas::inserirComCommitRecusadoUmaVez()
         w.Button1->click();
         QCOMPARE(refused.refused(), 1);
     }
-    QCOMPARE(collected(), QStringLiteral("CAIXA1|BR0002|2|10|0.5|30;CAIXA1|BR0002|2|10|0.5|30;"
-                                         "CAIXA1|BR0002|2|5|0.5|30"));
+    QCOMPARE(collected(), QStringLiteral("CAIXA1|BR0002|2|10|0.5|30.5;CAIXA1|BR0002|2|10|0.5|30.5;"
+                                         "CAIXA1|BR0002|2|5|0.5|30.5"));
     QCOMPARE(tests::dialogs().takeTexts(), QStringList{});
 }
 

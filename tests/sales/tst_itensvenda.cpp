@@ -115,6 +115,7 @@ private Q_SLOTS:
     void produtoNaoEncontradoAbreAPesquisa();
     void pulseiraPeloIndiceDigitado();
     void alterarLinha();
+    void alterarCorrentePeloIndiceDaLinha();
     void excluirLinha();
     void trocaInverteALinha();
     void linhasComCommitRecusado_data();
@@ -642,6 +643,32 @@ void TestItensVenda::alterarLinha()
     QCOMPARE(w.edtCodProd->text(), QString());
     QCOMPARE(w.edtQt->text(), QStringLiteral("0,000"));
     QCOMPARE(w.edtTotal->text(), QStringLiteral("0,00"));
+}
+
+// A chain priced by the gram index typed on its line (its product has none)
+// keeps that index when its quantity is changed: its total stays 12,5 g at
+// 38,00, not 0.
+void TestItensVenda::alterarCorrentePeloIndiceDaLinha()
+{
+    TfrmVendasNQ w;
+    w.show();
+    newOrder(w, QStringLiteral("10"));
+    typeLine(w, QStringLiteral("PU0002"), QStringLiteral("3"), {}, QStringLiteral("12,5"));
+    w.sbInserirClick();
+    QCOMPARE(header(w.currentOrder()).section(u'|', 0, 2), QStringLiteral("500|475|25"));
+    w.qryItensPedido->First();
+    w.DBGrid1DblClick();
+    w.edtQtEnter();
+    QCOMPARE(w.edtIndiceGr->text(), QStringLiteral("12,500"));
+    type(w.edtQt, QStringLiteral("4"));
+    w.edtQtExit();
+    w.edtDescExit();
+    QCOMPARE(w.edtTotal->text(), QStringLiteral("475,00"));
+    QTest::mouseClick(w.sbAlterar, Qt::LeftButton);
+    QCOMPARE(tests::scalar(QStringLiteral("select concat_ws('|', qt, indouro, vlliq) from pedidoitens"))
+                 .toString(),
+             QStringLiteral("4|12.5|475"));
+    QCOMPARE(header(w.currentOrder()).section(u'|', 0, 2), QStringLiteral("475|475|25"));
 }
 
 void TestItensVenda::excluirLinha()

@@ -1,3 +1,4 @@
+#include "tests/support/droppedbefore.h"
 #include "tests/support/widgets.h"
 
 #include "app/logincontext.h"
@@ -76,6 +77,7 @@ private Q_SLOTS:
     void excluirLancamento();
     void salvarPedidoAbreAsParcelas_data();
     void salvarPedidoAbreAsParcelas();
+    void conexaoPerdidaAoLancarDepoisDeSalvar();
     void abertoPeloNomeComOPedido();
     void tecladoChegaAoAdicionar();
 };
@@ -121,6 +123,11 @@ void TestParcelasPedido::abreComAsParcelasJaLancadas()
     QCOMPARE(species, (QStringList{QStringLiteral("CARTAO VISA"), QStringLiteral("CHEQUE"),
                                    QStringLiteral("DINHEIRO"), QStringLiteral("PROMISSORIA")}));
     QVERIFY(!d.Button1->isEnabled()); // a species first
+    // The cheque number's field is hidden, its caption is not.
+    d.show();
+    QVERIFY(child<QLabel>(&d, "lblNumCheque")->isVisible());
+    QCOMPARE(child<QLabel>(&d, "lblNumCheque")->text(), QStringLiteral("Nº Cheque:"));
+    QVERIFY(!d.edtNumCheque->isVisible());
 }
 
 void TestParcelasPedido::valorPropostoPelaQuantidade_data()
@@ -403,6 +410,66 @@ void TestParcelasPedido::salvarPedidoAbreAsParcelas()
     const QStringList expected{QStringLiteral("ANA LIMA"), QStringLiteral("300,00"),
                                QString::number(w.currentOrder())};
     QCOMPARE(shown, abre ? expected : QStringList());
+}
+
+// The order saved, and its installment typed in the dialog Save opens: the
+// connection is lost as the installment is sent. The order is saved, but
+// the installment is work of its own: the clerk is told it may or may not
+// have been written, never that it is saved, and it was not; with the
+// server still away, the next try cannot connect and says nothing was
+// written. Once the server is back the installment is written once.
+void TestParcelasPedido::conexaoPerdidaAoLancarDepoisDeSalvar()
+{
+    tests::exec(QStringLiteral("update cadparametos set LancContReceberPedido = 'S', VerEstoque = 'N', fotos = ''"));
+    tests::exec(QStringLiteral("insert into cadcliente (codcli, cliente) values (1, 'CONSUMIDOR'), (10, 'ANA LIMA')"));
+    tests::exec(QStringLiteral("insert into cadprod (codprod, Referencia, descricao, cormiudeza) "
+                               "values (1, 'AN0001', 'ANEL', 'M')"));
+    CurrentLogin = QStringLiteral("JOAO");
+    CurrentUserCode = QStringLiteral("1");
+    const auto restore = qScopeGuard([] { ClearLoginContext(); });
+    // Counted on a connection of its own: the screen's is the one dropped.
+    platform::Connection reader(QStringLiteral("Leitor"));
+    tests::TestDatabase::pointAt(reader);
+    const auto installments = [&] {
+        platform::StatementResult r = reader.execute(QStringLiteral("select count(*) from cadformapag"), {});
+        return r.next() ? r.value(0).toInt() : -1;
+    };
+    TfrmVendasNQ w;
+    w.sbNovo->click();
+    type(w.dbedtCodCli, QStringLiteral("10"));
+    w.dbedtCodCliExit();
+    tests::exec(QStringLiteral("insert into pedidoitens (numped, codprod, qt, punit, vldesc, vlliq) "
+                               "values (?, 1, 3, 100, 0, 300)"),
+                {w.currentOrder()});
+    w.qryItensPedido->Refresh();
+    QStringList said;
+    int written = -1;
+    tests::dialogs().onModal(QStringLiteral("TfrmParcelasPedido"), [&](QDialog *dialog) {
+        auto &d = *static_cast<TfrmParcelasPedido *>(dialog);
+        choose(d, QStringLiteral("DINHEIRO"));
+        type(d.edtValor, QStringLiteral("300,00"));
+        d.edtValorExit();
+        {
+            tests::DroppedBefore drop(QStringLiteral("insert into cadformapag"), true);
+            tests::dialogs().setLenient(true);
+            for (int attempt = 0; attempt < 2; ++attempt) {
+                d.Button1->click();
+                said << tests::dialogs().takeTexts().join(u'|');
+            }
+            tests::dialogs().setLenient(false);
+            written = installments();
+        }
+        d.Button1->click();
+        return 0;
+    });
+    tests::dialogs().onModal(QStringLiteral("platform::PrintPreview"), [](QDialog *) { return 0; });
+    w.sbSalvarClick();
+    QCOMPARE(said.size(), 2);
+    QVERIFY2(said[0].contains(QStringLiteral("pode ter sido gravada ou não")), qPrintable(said[0]));
+    QVERIFY2(said[1].startsWith(QStringLiteral("Não foi possível conectar ao servidor")), qPrintable(said[1]));
+    QVERIFY2(said[1].contains(QStringLiteral("nada foi gravado")), qPrintable(said[1]));
+    QCOMPARE(written, 0);
+    QCOMPARE(installments(), 1);
 }
 
 // Both sales screens open the dialog by its name with the order handed over:

@@ -129,8 +129,6 @@ void TestPedidoImpresso::pedidoDeDuasPaginas()
     w.dbedtCodCliExit();
     w.Memo1->setPlainText(QStringLiteral("ENTREGAR NA LOJA"));
     const qint64 numped = w.currentOrder();
-    tests::exec(QStringLiteral("update pedido set obs1 = 'ENTREGAR NA LOJA' where numped = ?"),
-                {numped});
     storeLine(numped, 2, 1, 40, 10, 450, 12.5, QStringLiteral("FECHO REFORCADO E GRAVACAO"));
     for (int i = 1; i < 39; ++i)
         storeLine(numped, 1, 2, 10, 0, 20);

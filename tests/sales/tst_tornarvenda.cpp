@@ -1,3 +1,4 @@
+#include "tests/support/droppedbefore.h"
 #include "tests/support/widgets.h"
 
 #include "app/logincontext.h"
@@ -67,6 +68,7 @@ private Q_SLOTS:
     void limiteDoOrcamento();
     void recusasDeixamOTituloPendente();
     void tornaVendaPeloParcelamento();
+    void conexaoPerdidaAoAdicionarParte();
     void excluir_data();
     void excluir();
 };
@@ -168,8 +170,13 @@ void TestTornarVenda::tornaVendaPeloParcelamento()
                            "from contasreceber where numped = 700"_s)
                  .toString(),
              u"1/100/S"_s);
+    // The earring is not for resale: its line has its row, its stock stays.
     QCOMPARE(tests::scalar(u"select group_concat(qtestoque order by codprod) from cadprod"_s).toString(),
-             u"8,4"_s);
+             u"8,5"_s);
+    QCOMPARE(tests::scalar(u"select group_concat(concat_ws(':', codprod, qt + 0, tipo) order by codextrato) "
+                           u"from extratoitens where numped = 700"_s)
+                 .toString(),
+             u"1:2:PN,2:1:PN"_s);
 
     // Not billed again at the cash desk.
     TfrmFaturamento desk;
@@ -180,6 +187,65 @@ void TestTornarVenda::tornaVendaPeloParcelamento()
     w.TornarVendaClick();
     QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Esse pedido já está faturado"_s});
     QCOMPARE(titlesOf(700), 1);
+}
+
+// The quote's pending title is written as the conversion begins; then, in
+// the split window, the connection is lost as a part is sent. The part is
+// work of its own: the clerk is told it may or may not have been written,
+// never that it is saved, and it was not; with the server still away the
+// next try cannot connect and says nothing was written. Once the server is
+// back the part is written once and the quote becomes a sale.
+void TestTornarVenda::conexaoPerdidaAoAdicionarParte()
+{
+    // Counted on a connection of its own: the screen's is the one dropped.
+    platform::Connection reader(u"Leitor"_s);
+    tests::TestDatabase::pointAt(reader);
+    const auto parts = [&] {
+        platform::StatementResult r = reader.execute(u"select count(*) from cadformapag"_s, {});
+        return r.next() ? r.value(0).toInt() : -1;
+    };
+    TfrmConsultaPedidos w;
+    w.show();
+    QVERIFY(w.qryEst->Locate(u"numped"_s, 700));
+    QStringList asked, said;
+    int written = -1;
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().onModal(u"TfrmParcelamentoCaixa"_s, [&](QDialog *d) {
+        asked = tests::dialogs().takeTexts();
+        auto &split = *static_cast<TfrmParcelamentoCaixa *>(d);
+        split.DBLookupComboBox1MouseActivate();
+        chooseItem(split.DBLookupComboBox1, u"DINHEIRO"_s);
+        split.DBLookupComboBox1CloseUp();
+        type(split.edtValor, u"100,00"_s);
+        {
+            tests::DroppedBefore drop(u"insert into cadformapag"_s, true);
+            tests::dialogs().setLenient(true);
+            for (int attempt = 0; attempt < 2; ++attempt) {
+                split.Button1->click();
+                said << tests::dialogs().takeTexts().join(u'|');
+            }
+            tests::dialogs().setLenient(false);
+            written = parts();
+        }
+        split.Button1->click();
+        tests::dialogs().answer(Button::Ok);
+        split.SpeedButton1->click();
+        return 1;
+    });
+    w.TornarVendaClick();
+    QCOMPARE(said.size(), 2);
+    QVERIFY2(said[0].contains(u"pode ter sido gravada ou não"_s), qPrintable(said[0]));
+    QVERIFY2(said[1].startsWith(u"Não foi possível conectar ao servidor"_s), qPrintable(said[1]));
+    QVERIFY2(said[1].contains(u"nada foi gravado"_s), qPrintable(said[1]));
+    QCOMPARE(written, 0);
+    QCOMPARE(asked, QStringList{u"Deseja tornar esse Orçamento em Venda?"_s});
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{u"Conversão de Orçamentos para Vendas efetuado com sucesso!"_s});
+    QCOMPARE(quoteState(), u"V/S/O/2026-03-16"_s);
+    QCOMPARE(tests::scalar(u"select group_concat(concat_ws('/', parcela, vlliq, acertado) order by codrec) "
+                           "from contasreceber where numped = 700"_s)
+                 .toString(),
+             u"1/100/S"_s);
 }
 
 void TestTornarVenda::excluir_data()

@@ -135,14 +135,19 @@ void TestTrocaMercadoria::salvarCreditaOClienteEDevolveOEstoque_data()
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("total");
     QTest::addColumn<QString>("stockAfter");
-    QTest::newRow("2_de_5_a_10") << 0 << "2" << "500|1|2|10|1|UN" << "20,00" << "1=5,2=0,3=1";
+    QTest::addColumn<bool>("resale");
+    QTest::newRow("2_de_5_a_10") << 0 << "2" << "500|1|2|10|1|UN" << "20,00" << "1=5,2=0,3=1" << true;
     // The credit is what the customer paid: 90,00 for four, 22,50 each.
     QTest::newRow("com_desconto_um_e_meio") << 1 << "1,5" << "500|2|1.5|22.5|2|PR" << "33,75"
-                                            << "1=3,2=1.5,3=1";
+                                            << "1=3,2=1.5,3=1" << true;
     // Pasted from elsewhere: a dot that cannot group thousands is the decimal
     // comma, as every number field reads it.
-    QTest::newRow("ponto_colado_um_e_meio") << 1 << "1.5" << "500|2|1.5|22.5|2|PR" << "33,75" << "1=3,2=1.5,3=1";
-    QTest::newRow("tudo") << 1 << "4" << "500|2|4|22.5|2|PR" << "90,00" << "1=3,2=4,3=1";
+    QTest::newRow("ponto_colado_um_e_meio") << 1 << "1.5" << "500|2|1.5|22.5|2|PR" << "33,75" << "1=3,2=1.5,3=1"
+                                            << true;
+    QTest::newRow("tudo") << 1 << "4" << "500|2|4|22.5|2|PR" << "90,00" << "1=3,2=4,3=1" << true;
+    // A product not for resale is credited, and its movement row written,
+    // but it has no stock for the goods to come back to.
+    QTest::newRow("nao_revenda") << 1 << "4" << "500|2|4|22.5|2|PR" << "90,00" << "1=3,2=0,3=1" << false;
 }
 
 void TestTrocaMercadoria::salvarCreditaOClienteEDevolveOEstoque()
@@ -152,6 +157,9 @@ void TestTrocaMercadoria::salvarCreditaOClienteEDevolveOEstoque()
     QFETCH(QString, line);
     QFETCH(QString, total);
     QFETCH(QString, stockAfter);
+    QFETCH(bool, resale);
+    if (!resale)
+        tests::exec(u"update cadprod set revenda = 'N' where codprod = 2"_s);
     TfrmTrocaMercadoria w;
     openOn(w, 500);
     giveBack(w, row, typed);
@@ -172,6 +180,9 @@ void TestTrocaMercadoria::salvarCreditaOClienteEDevolveOEstoque()
                             .arg(QString(total).replace(u',', u'.'))
                             .arg(exchange));
     QCOMPARE(stock(), stockAfter);
+    QCOMPARE(tests::scalar(u"select concat_ws('|', codprod, qt + 0, tipo, numped, codcli) from extratoitens"_s)
+                 .toString(),
+             u"%1|-%2|EN|500|20"_s.arg(line.section(u'|', 4, 4), line.section(u'|', 2, 2)));
     QCOMPARE(tests::scalar(u"select NumPed from troca where CodTroca = ?"_s, {exchange}).toLongLong(), 500);
     QCOMPARE(enabledButtons(&w, {u"btnNovo"_s, u"btnSalvar"_s, u"btnCancelar"_s, u"btnSair"_s}),
              (QStringList{u"btnNovo"_s, u"btnSair"_s}));

@@ -873,6 +873,8 @@ void TestVendaDeProdutos::liberacaoRecusadaNaoGravaNada()
     QCOMPARE(count("liberacaopreco"), 0);
     QCOMPARE(header(w.currentOrder()), QStringLiteral("-|-|-|-|0|0"));
     QVERIFY(!w.btnInserir->isEnabled());
+    // Only a granted release fixes the type of sale.
+    QVERIFY(w.rgTipoPedido->isEnabled());
 
     // Given up with "Cancelar": nothing either.
     product(w, QStringLiteral("1"));

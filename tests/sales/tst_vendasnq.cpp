@@ -183,6 +183,7 @@ private Q_SLOTS:
     void conexaoPerdidaAoGravar_data();
     void novoPerdidoNaConfirmacaoNaoDeixaCabecalhoVazio_data();
     void novoPerdidoNaConfirmacaoNaoDeixaCabecalhoVazio();
+    void novoDeixadoAoFecharNaoFicaVazio();
     void conexaoPerdidaAoGravar();
     void clienteMostraSeusTitulos_data();
     void clienteMostraSeusTitulos();
@@ -198,6 +199,8 @@ private Q_SLOTS:
     void cancelarESairComCommitRecusado();
     void fecharPelaJanelaNoMeioDoPedido();
     void recarregarESalvarDeNovoBaixaUmaVez();
+    void observacaoDigitadaNoPedidoRecarregadoGravada_data();
+    void observacaoDigitadaNoPedidoRecarregadoGravada();
     void trocaNoPedidoRecarregadoDevolveAoEstoque_data();
     void trocaNoPedidoRecarregadoDevolveAoEstoque();
     void pedidoFaturadoSalvoDeNovoCorrigeOTitulo();
@@ -531,9 +534,10 @@ void TestVendasNQ::conexaoPerdidaAoGravar()
 
 void TestVendasNQ::novoPerdidoNaConfirmacaoNaoDeixaCabecalhoVazio_data()
 {
-    QTest::addColumn<bool>("touched");
-    QTest::newRow("cabeçalho vazio: removido") << false;
-    QTest::newRow("cabeçalho que ganhou um cliente: fica") << true;
+    QTest::addColumn<tests::HeaderGains>("gains");
+    QTest::newRow("cabeçalho vazio: removido") << tests::HeaderGains::Nothing;
+    QTest::newRow("cabeçalho que ganhou um cliente: fica") << tests::HeaderGains::Customer;
+    QTest::newRow("cabeçalho que ganhou uma linha: fica") << tests::HeaderGains::Line;
 }
 
 // The new order's commit kept by the server, its answer lost with the server
@@ -543,10 +547,17 @@ void TestVendasNQ::novoPerdidoNaConfirmacaoNaoDeixaCabecalhoVazio_data()
 // and no line) and opens a new order as any.
 void TestVendasNQ::novoPerdidoNaConfirmacaoNaoDeixaCabecalhoVazio()
 {
-    QFETCH(bool, touched);
+    QFETCH(tests::HeaderGains, gains);
     tests::lostNewHeaderIsDropped<TfrmVendasNQ>(
-        touched, [](TfrmVendasNQ &w) -> qint64 { return w.currentOrder(); }, [](TfrmVendasNQ &w) { return onButtons(w); },
+        gains, [](TfrmVendasNQ &w) -> qint64 { return w.currentOrder(); }, [](TfrmVendasNQ &w) { return onButtons(w); },
         names({"sbNovo", "sbPesquisar", "sbSair"}));
+}
+
+// "Novo", then the window closed with nothing typed: the next "Novo" takes
+// the empty header away.
+void TestVendasNQ::novoDeixadoAoFecharNaoFicaVazio()
+{
+    tests::closedNewHeaderIsDropped<TfrmVendasNQ>([](TfrmVendasNQ &w) -> qint64 { return w.currentOrder(); });
 }
 
 void TestVendasNQ::clienteMostraSeusTitulos_data()
@@ -892,6 +903,48 @@ void TestVendasNQ::recarregarESalvarDeNovoBaixaUmaVez()
              (QStringList{QStringLiteral("1|1|PN|%1|10|1|JOAO|2026-03-16|10:30:00").arg(numped),
                           QStringLiteral("3|-1|EN|%1|10|1|JOAO|2026-03-16|10:30:00").arg(numped)}));
     QCOMPARE(tests::scalar(QStringLiteral("select vlliquido from pedido")).toDouble(), 150.0);
+}
+
+void TestVendasNQ::observacaoDigitadaNoPedidoRecarregadoGravada_data()
+{
+    QTest::addColumn<bool>("byF3");
+    QTest::newRow("Salvar") << false;
+    QTest::newRow("Pesquisar F3") << true;
+}
+
+// An observation typed on a reloaded order, with no line put in after it,
+// reaches the order and its printout at the Save, whether "Salvar" is
+// clicked or F3 saves before the search opens.
+void TestVendasNQ::observacaoDigitadaNoPedidoRecarregadoGravada()
+{
+    QFETCH(bool, byF3);
+    TfrmVendasNQ w;
+    w.show();
+    w.sbNovo->click();
+    type(w.dbedtCodCli, QStringLiteral("10"));
+    w.dbedtCodCliExit();
+    typeLines(w, {{1, 1, 50}});
+    save(w);
+    const qint64 numped = w.currentOrder();
+
+    QVERIFY(reloadThroughSearch(w, numped));
+    QTest::mouseDClick(w.Memo1->viewport(), Qt::LeftButton);
+    QVERIFY(w.Memo1->isEnabled());
+    // Leaving the reference the reload proposed looks it up: none here.
+    tests::dialogs().answer(Button::No);
+    w.Memo1->setFocus();
+    QTest::keyClicks(w.Memo1, QStringLiteral("ENTREGAR NA LOJA"));
+    QString paper;
+    expectPrint(&paper);
+    if (byF3) {
+        tests::dialogs().onModal(QStringLiteral("TfrmProcPedVenda"), [](QDialog *) { return 0; });
+        QTest::keyClick(&w, Qt::Key_F3);
+    } else {
+        QTest::mouseClick(w.sbSalvar, Qt::LeftButton);
+    }
+    QCOMPARE(tests::scalar(QStringLiteral("select obs1 from pedido where numped = ?"), {numped}).toString(),
+             QStringLiteral("ENTREGAR NA LOJA"));
+    QVERIFY2(paper.contains(QStringLiteral("OBS.: ENTREGAR NA LOJA")), qPrintable(paper));
 }
 
 void TestVendasNQ::trocaNoPedidoRecarregadoDevolveAoEstoque_data()

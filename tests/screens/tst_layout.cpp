@@ -3,7 +3,7 @@
 // else. A screen added later is checked by being registered.
 
 #include "tests/app/shellfixture.h"
-#include "tests/screens/handoffs.h"
+#include "tests/screens/demorows.h"
 #include "tests/support/layoutcheck.h"
 #include "tests/support/seed.h"
 #include "tests/support/testsupport.h"
@@ -25,6 +25,7 @@
 #include "platform/windowregistry.h"
 #include "core/session/logincontext.h"
 #include "registers/products/tfrmcustos.h"
+#include "sales/entry/tfrmvendasnq.h"
 #include "reports/stock/tfrmanaliseestoque.h"
 #include "stock/receipt/tfrmentmercadoria.h"
 
@@ -293,7 +294,7 @@ void TestLayout::registeredWindow()
     QFETCH(QString, name);
     std::unique_ptr<QDialog> window = platform::WindowRegistry::instance().create(name, nullptr);
     QVERIFY(window);
-    screens::handOff(window.get());
+    handOff(window.get());
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     const QStringList problems =
@@ -420,7 +421,7 @@ void TestLayout::gridTitles()
     QFETCH(QString, name);
     std::unique_ptr<QDialog> window = platform::WindowRegistry::instance().create(name, nullptr);
     QVERIFY(window);
-    screens::handOff(window.get());
+    handOff(window.get());
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     // A list read only on a search has its columns once searched.
@@ -608,6 +609,7 @@ void TestLayout::overTheWindowThatOpenedIt_data()
     QTest::newRow("informacao_da_entrada_de_mercadoria") << QStringLiteral("entrada");
     QTest::newRow("pergunta_depois_da_pesquisa") << QStringLiteral("pesquisa");
     QTest::newRow("parcelamento_sobre_o_caixa") << QStringLiteral("parcelamento");
+    QTest::newRow("parcelas_sobre_o_pedido_fora_do_meio") << QStringLiteral("parcelas");
 }
 
 void TestLayout::overTheWindowThatOpenedIt()
@@ -664,20 +666,30 @@ void TestLayout::overTheWindowThatOpenedIt()
                                               },
                                               [](const QVariant &) { return true; }});
         QCOMPARE(placed->texts, QStringList{QStringLiteral("Deseja usar este cliente?")});
+    } else if (what == u"parcelas") {
+        // An order brought back and saved on a screen the clerk moved to the
+        // screen's left: its installments open over it.
+        const auto forget = demoOrder(901, 1);
+        std::unique_ptr<QDialog> order =
+            platform::WindowRegistry::instance().create(QStringLiteral("TfrmVendasNQ"), nullptr);
+        order->show();
+        QVERIFY(QTest::qWaitForWindowExposed(order.get()));
+        order->move(0, 0);
+        QVERIFY(static_cast<TfrmVendasNQ *>(order.get())->reloadOrder(901));
+        bool opened = false;
+        tests::dialogs().onModal(QStringLiteral("TfrmParcelasPedido"), [&](QDialog *d) {
+            (void)QTest::qWaitForWindowExposed(d);
+            opened = true;
+            problems << tests::openedWindowProblems(d, true);
+            return 0;
+        });
+        tests::dialogs().onModal(QStringLiteral("platform::PrintPreview"), [](QDialog *) { return 0; });
+        static_cast<TfrmVendasNQ *>(order.get())->sbSalvar->click();
+        QVERIFY(opened);
+        order->close();
     } else {
         // An order of the demo billed at the cash desk, then split there.
-        tests::exec(QStringLiteral(
-            "insert into pedido (numped, codcli, dtpedido, tipopedido, status, faturado, Estatistica, "
-            "vltotal, vldesconto, vlliquido, codfunc) values (900, 2, '2026-03-16', 'V', 'V', 'N', 'S', 45, "
-            "0, 45, 2)"));
-        tests::exec(QStringLiteral(
-            "insert into pedidoitens (numped, codprod, codcli, dtpedido, qt, punit, ptabela, vlbruto, "
-            "vldesc, vlliq) values (900, 1, 2, '2026-03-16', 1, 45, 45, 45, 0, 45)"));
-        const auto forget = qScopeGuard([] {
-            tests::exec(QStringLiteral("delete from contasreceber where numped = 900"));
-            tests::exec(QStringLiteral("delete from pedidoitens where numped = 900"));
-            tests::exec(QStringLiteral("delete from pedido where numped = 900"));
-        });
+        const auto forget = demoOrder(900, 2);
         std::unique_ptr<QDialog> desk =
             platform::WindowRegistry::instance().create(QStringLiteral("TfrmFaturamento"), nullptr);
         desk->show();

@@ -8,7 +8,7 @@
 // figure field's rule, a key filter that takes digits and a decimal mark, a
 // binding to a float column), so a window added later is covered.
 
-#include "tests/screens/handoffs.h"
+#include "tests/screens/demorows.h"
 #include "tests/support/testsupport.h"
 #include "tests/support/widgets.h"
 
@@ -285,7 +285,7 @@ void TestNumberFields::everyFigureField()
     QFETCH(QString, name);
     std::unique_ptr<QDialog> window = platform::WindowRegistry::instance().create(name, nullptr);
     QVERIFY(window);
-    screens::handOff(window.get());
+    handOff(window.get());
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 

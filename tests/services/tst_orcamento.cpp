@@ -24,6 +24,18 @@ QStringList onButtons(TfrmOrcamentoNQ &w)
     return enabledButtons(&w, kHeaderButtons);
 }
 
+// The customer search, when it opens: the text searched and the first row picked.
+void pickInCustomerSearch(const QString &text)
+{
+    tests::dialogs().onModal(QStringLiteral("TfrmProcClienteOrcamento"), [text](QDialog *d) {
+        auto *search = static_cast<QuoteSearch *>(d);
+        type(search->searchEdit, text);
+        search->search();
+        search->pick();
+        return -1;
+    });
+}
+
 // A quote of another workstation, with one line, that no step of this screen may touch.
 qint64 otherQuote()
 {
@@ -78,6 +90,8 @@ private Q_SLOTS:
     void sairCorrigeSoEsteOrcamento();
     void clienteBloqueadoInativoEDisponivel();
     void clienteNaoEncontradoAbreAPesquisa();
+    void clienteEscolhidoNaPesquisaEmAtraso_data();
+    void clienteEscolhidoNaPesquisaEmAtraso();
     void titulosEmAtraso_data();
     void titulosEmAtraso();
     void limiteDeCreditoDoOrcamentoInteiro_data();
@@ -91,7 +105,9 @@ private Q_SLOTS:
     void recusadoUmaVezFeitoUmaVez();
     void novoPerdidoNaConfirmacaoNaoDeixaCabecalhoVazio_data();
     void novoPerdidoNaConfirmacaoNaoDeixaCabecalhoVazio();
+    void novoDeixadoAoFecharNaoFicaVazio();
     void pesquisaPeloMouseGravaAntes();
+    void pesquisaComSalvarDesligadoNaoSalva();
     void numerosDaLinhaRecusados_data();
     void numerosDaLinhaRecusados();
     void faturadoComAbatimentoTituloSegueOLiquido();
@@ -381,13 +397,7 @@ void TestOrcamento::clienteNaoEncontradoAbreAPesquisa()
 {
     TfrmOrcamentoNQ w;
     w.sbNovo->click();
-    tests::dialogs().onModal(QStringLiteral("TfrmProcClienteOrcamento"), [](QDialog *d) {
-        auto *search = static_cast<QuoteSearch *>(d);
-        type(search->searchEdit, QStringLiteral("LIMA"));
-        search->search();
-        search->pick();
-        return -1;
-    });
+    pickInCustomerSearch(QStringLiteral("LIMA"));
     type(w.dbedtCodCli, QStringLiteral("999"));
     w.LookUpCustomer();
     QCOMPARE(w.dbedtCodCli->text(), QStringLiteral("11"));
@@ -396,6 +406,39 @@ void TestOrcamento::clienteNaoEncontradoAbreAPesquisa()
     insertLine(w, QStringLiteral("AN0001"), QStringLiteral("1"));
     QCOMPARE(header(w.QuoteNumber()).section(u'|', 4, 4), QStringLiteral("11"));
     QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+}
+
+void TestOrcamento::clienteEscolhidoNaPesquisaEmAtraso_data()
+{
+    QTest::addColumn<int>("moeda");
+    QTest::addColumn<QString>("vendeAtraso");
+    QTest::addColumn<QStringList>("caixas");
+    const QStringList late{QStringLiteral("Este cliente está em atraso.")};
+    QTest::newRow("dinheiro vencido, N") << 1 << "N" << late;
+    QTest::newRow("cartao vencido, N") << 4 << "N" << late;
+    // The screen's own check has said it: once, not again.
+    QTest::newRow("cheque vencido, N") << 2 << "N" << late;
+    QTest::newRow("dinheiro vencido, S") << 1 << "S" << QStringList();
+}
+
+// A customer picked in the search is checked for titles past due of any
+// species, cash and card among them, as well as by the screen's own check.
+void TestOrcamento::clienteEscolhidoNaPesquisaEmAtraso()
+{
+    QFETCH(int, moeda);
+    QFETCH(QString, vendeAtraso);
+    QFETCH(QStringList, caixas);
+    setParameter("VendeCliAtraso", vendeAtraso);
+    title(11, moeda, 100, 1);
+    TfrmOrcamentoNQ w;
+    w.sbNovo->click();
+    pickInCustomerSearch(QStringLiteral("LIMA"));
+    for (int i = 0; i < caixas.size(); ++i)
+        tests::dialogs().answer(Button::Ok);
+    type(w.dbedtCodCli, QStringLiteral("999"));
+    w.LookUpCustomer();
+    QCOMPARE(w.QuoteCustomerCode(), 11);
+    QCOMPARE(tests::dialogs().takeTexts(), caixas);
 }
 
 // Titles past due: the lookup's warning under VendeCliAtraso 'N', the
@@ -583,15 +626,37 @@ void TestOrcamento::salvarOrcamentoFaturadoAcertaOTitulo()
                  .toDouble(),
              60.0);
 
-    // Split at the cash desk while on screen: nothing more is written.
+    // Split at the cash desk while on screen: nothing more is written, and
+    // the screen lets the clerk go.
+    w.show();
     QVERIFY(w.reloadQuote(numped));
     tests::exec(QStringLiteral("update contasreceber set moeda = 2 where numped = ?"), {numped});
     tests::dialogs().answer(Button::Ok);
-    w.sbSalvarClick();
+    QTest::mouseClick(w.sbSalvar, Qt::LeftButton);
     QCOMPARE(tests::dialogs().takeTexts(), QStringList{QStringLiteral("Não posso alterar esse pedido")});
     QCOMPARE(tests::scalar(QStringLiteral("select vlliq from contasreceber where numped = ?"), {numped})
                  .toDouble(),
              60.0);
+    QCOMPARE(onButtons(w), (QStringList{QStringLiteral("sbNovo"), QStringLiteral("sbPesquisar"),
+                                        QStringLiteral("sbSair")}));
+
+    // Deleted elsewhere while on screen: F3's Save refused, its search opens
+    // all the same, and the close box closes.
+    tests::exec(QStringLiteral("update contasreceber set moeda = null where numped = ?"), {numped});
+    QVERIFY(w.reloadQuote(numped));
+    tests::exec(QStringLiteral("delete from pedido where numped = ?"), {numped});
+    tests::dialogs().answer(Button::Ok);
+    bool searched = false;
+    tests::dialogs().onModal(QStringLiteral("TfrmProcPedOrcamento"), [&searched](QDialog *) {
+        searched = true;
+        return 0;
+    });
+    QTest::keyClick(&w, Qt::Key_F3);
+    QVERIFY(searched);
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{QStringLiteral("Não posso alterar esse pedido")});
+    QVERIFY(w.isVisible());
+    closeByWindowManager(&w);
+    QVERIFY(!w.isVisible());
 }
 
 // A line changed by another workstation meanwhile is not overwritten: the
@@ -712,9 +777,10 @@ void TestOrcamento::recusadoUmaVezFeitoUmaVez()
 
 void TestOrcamento::novoPerdidoNaConfirmacaoNaoDeixaCabecalhoVazio_data()
 {
-    QTest::addColumn<bool>("touched");
-    QTest::newRow("cabeçalho vazio: removido") << false;
-    QTest::newRow("cabeçalho que ganhou um cliente: fica") << true;
+    QTest::addColumn<tests::HeaderGains>("gains");
+    QTest::newRow("cabeçalho vazio: removido") << tests::HeaderGains::Nothing;
+    QTest::newRow("cabeçalho que ganhou um cliente: fica") << tests::HeaderGains::Customer;
+    QTest::newRow("cabeçalho que ganhou uma linha: fica") << tests::HeaderGains::Line;
 }
 
 // The new quote's commit kept by the server, its answer lost with the server
@@ -724,10 +790,17 @@ void TestOrcamento::novoPerdidoNaConfirmacaoNaoDeixaCabecalhoVazio_data()
 // and no line) and opens a new quote as any.
 void TestOrcamento::novoPerdidoNaConfirmacaoNaoDeixaCabecalhoVazio()
 {
-    QFETCH(bool, touched);
+    QFETCH(tests::HeaderGains, gains);
     tests::lostNewHeaderIsDropped<TfrmOrcamentoNQ>(
-        touched, [](TfrmOrcamentoNQ &w) -> qint64 { return w.QuoteNumber(); }, [](TfrmOrcamentoNQ &w) { return onButtons(w); },
+        gains, [](TfrmOrcamentoNQ &w) -> qint64 { return w.QuoteNumber(); }, [](TfrmOrcamentoNQ &w) { return onButtons(w); },
         (QStringList{QStringLiteral("sbNovo"), QStringLiteral("sbPesquisar"), QStringLiteral("sbSair")}));
+}
+
+// "Novo", then the window closed with nothing typed: the next "Novo" takes
+// the empty header away.
+void TestOrcamento::novoDeixadoAoFecharNaoFicaVazio()
+{
+    tests::closedNewHeaderIsDropped<TfrmOrcamentoNQ>([](TfrmOrcamentoNQ &w) -> qint64 { return w.QuoteNumber(); });
 }
 
 // A quote reopened for change and the search opened by a click on its
@@ -764,6 +837,34 @@ void TestOrcamento::pesquisaPeloMouseGravaAntes()
                  .toDouble(),
              60.0);
     QCOMPARE(header(numped), QStringLiteral("60|60|0|O|11|7|"));
+}
+
+// A reopened quote of a customer in arrears under VendeCliAtraso 'N' has its
+// Save switched off: F3 opens the search without saving it (no visit
+// stamped, nothing printed).
+void TestOrcamento::pesquisaComSalvarDesligadoNaoSalva()
+{
+    TfrmOrcamentoNQ w;
+    w.show();
+    newQuote(w, QStringLiteral("11"));
+    insertLine(w, QStringLiteral("AN0001"), QStringLiteral("1"));
+    save(w);
+    const qint64 numped = w.QuoteNumber();
+    tests::dialogs().take();
+    setParameter("VendeCliAtraso", QStringLiteral("N"));
+    title(11, 2, 100, 3);
+    tests::exec(QStringLiteral("update cadcliente set dtultvisita = null where codcli = 11"));
+    tests::dialogs().answer(Button::Ok);
+    QVERIFY(w.reloadQuote(numped));
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{QStringLiteral("Este cliente está em atraso.")});
+    QVERIFY(!w.sbSalvar->isEnabled());
+    tests::dialogs().onModal(QStringLiteral("TfrmProcPedOrcamento"), [](QDialog *d) {
+        static_cast<QuoteSearch *>(d)->leave();
+        return -1;
+    });
+    QTest::keyClick(&w, Qt::Key_F3);
+    QCOMPARE(tests::dialogs().take().size(), 1); // the search alone
+    QVERIFY(tests::scalar(QStringLiteral("select dtultvisita from cadcliente where codcli = 11")).isNull());
 }
 
 void TestOrcamento::numerosDaLinhaRecusados_data()

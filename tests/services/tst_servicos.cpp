@@ -52,6 +52,7 @@ private Q_SLOTS:
     void novoGravaOCabecalho();
     void salvarSemClienteMantemOPedido();
     void linhasPesadasEPrecificadas();
+    void codigoMudadoPropoeOPrecoPorGrama();
     void salvarReabrirEAlterarMantemAsLinhas();
     void producaoAoSalvar();
     void alteracaoDeLinhaEmProducao_data();
@@ -73,6 +74,7 @@ private Q_SLOTS:
     void recusadoUmaVezFeitoUmaVez();
     void novoPerdidoNaConfirmacaoNaoDeixaCabecalhoVazio_data();
     void novoPerdidoNaConfirmacaoNaoDeixaCabecalhoVazio();
+    void novoDeixadoAoFecharNaoFicaVazio();
     void pesquisaPeloMouseGravaAntes();
     void numerosDaLinhaRecusados_data();
     void numerosDaLinhaRecusados();
@@ -241,6 +243,22 @@ void TestServicos::linhasPesadasEPrecificadas()
 
 // Saved, reopened through the search with its exit weight typed, changed and
 // saved again: the lines are those typed, with the change.
+// A product code typed over the last one proposes at once the price of a
+// gram of the product read last (its bath and labour at the gold value), the
+// weights and the total emptied, until the new code is left.
+void TestServicos::codigoMudadoPropoeOPrecoPorGrama()
+{
+    TfrmServicosNQ w;
+    newOrder(w, QStringLiteral("10"));
+    typeLine(w, QStringLiteral("SE0001"), QStringLiteral("1,5"));
+    QCOMPARE(w.edtUnGr->text(), QStringLiteral("4,5000"));
+    type(w.edtCodProd, QStringLiteral("SE000"));
+    QCOMPARE(w.edtUnGr->text(), QStringLiteral("4,5"));
+    QCOMPARE(w.edtBanho->text(), QStringLiteral("0,01"));
+    QCOMPARE(w.edtKgEntrada->text(), QStringLiteral("0,000"));
+    QCOMPARE(w.edtTotal->text(), QStringLiteral("0,000"));
+}
+
 void TestServicos::salvarReabrirEAlterarMantemAsLinhas()
 {
     TfrmServicosNQ w;
@@ -254,6 +272,10 @@ void TestServicos::salvarReabrirEAlterarMantemAsLinhas()
     QCOMPARE(onButtons(w), (QStringList{QStringLiteral("sbNovo"), QStringLiteral("sbPesquisar"),
                                         QStringLiteral("sbSair")}));
     QCOMPARE(header(numped), QStringLiteral("6820|6820|S|10|300|URGENTE"));
+    // Idle, the order saved stays on screen.
+    QCOMPARE(gridRows(w.DBGrid1).size(), 2);
+    QCOMPARE(w.lblTotal->text(), QStringLiteral("6.820,00"));
+    QCOMPARE(w.DBMemo1->toPlainText(), QStringLiteral("URGENTE"));
     const QString saved = lines(numped);
 
     tests::dialogs().onModal(QStringLiteral("TfrmProcPedServico"), [numped](QDialog *d) {
@@ -731,9 +753,10 @@ void TestServicos::recusadoUmaVezFeitoUmaVez()
 
 void TestServicos::novoPerdidoNaConfirmacaoNaoDeixaCabecalhoVazio_data()
 {
-    QTest::addColumn<bool>("touched");
-    QTest::newRow("cabeçalho vazio: removido") << false;
-    QTest::newRow("cabeçalho que ganhou um cliente: fica") << true;
+    QTest::addColumn<tests::HeaderGains>("gains");
+    QTest::newRow("cabeçalho vazio: removido") << tests::HeaderGains::Nothing;
+    QTest::newRow("cabeçalho que ganhou um cliente: fica") << tests::HeaderGains::Customer;
+    QTest::newRow("cabeçalho que ganhou uma linha: fica") << tests::HeaderGains::Line;
 }
 
 // The new order's commit kept by the server, its answer lost with the server
@@ -743,10 +766,17 @@ void TestServicos::novoPerdidoNaConfirmacaoNaoDeixaCabecalhoVazio_data()
 // and no line) and opens a new order as any.
 void TestServicos::novoPerdidoNaConfirmacaoNaoDeixaCabecalhoVazio()
 {
-    QFETCH(bool, touched);
+    QFETCH(tests::HeaderGains, gains);
     tests::lostNewHeaderIsDropped<TfrmServicosNQ>(
-        touched, [](TfrmServicosNQ &w) -> qint64 { return w.CurrentServiceOrder(); }, [](TfrmServicosNQ &w) { return onButtons(w); },
+        gains, [](TfrmServicosNQ &w) -> qint64 { return w.CurrentServiceOrder(); }, [](TfrmServicosNQ &w) { return onButtons(w); },
         (QStringList{QStringLiteral("sbNovo"), QStringLiteral("sbPesquisar"), QStringLiteral("sbSair")}));
+}
+
+// "Novo", then the window closed with nothing typed: the next "Novo" takes
+// the empty header away.
+void TestServicos::novoDeixadoAoFecharNaoFicaVazio()
+{
+    tests::closedNewHeaderIsDropped<TfrmServicosNQ>([](TfrmServicosNQ &w) -> qint64 { return w.CurrentServiceOrder(); });
 }
 
 // An order reopened for change, its observation typed, and the search opened
@@ -847,6 +877,19 @@ void TestServicos::faturadoTituloSegueOLiquido()
                            {numped})
                  .toDouble(),
              20.0);
+
+    // Split at the cash desk while reopened: the Save is refused, nothing is
+    // written, and the screen lets the clerk go.
+    QVERIFY(w.reloadOrder(numped));
+    tests::exec(QStringLiteral("update contasreceber set moeda = 1 where numped = ?"), {numped});
+    tests::dialogs().answer(Button::Ok);
+    w.sbSalvarClick();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{QStringLiteral("Não posso alterar esse pedido")});
+    QCOMPARE(tests::scalar(QStringLiteral("select vlliquido from pedido where numped = ?"), {numped})
+                 .toDouble(),
+             total);
+    QCOMPARE(onButtons(w), (QStringList{QStringLiteral("sbNovo"), QStringLiteral("sbPesquisar"),
+                                        QStringLiteral("sbSair")}));
 }
 
 TARVELO_TEST_MAIN(TestServicos)

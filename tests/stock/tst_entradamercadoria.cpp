@@ -104,8 +104,9 @@ void seedSaleToNegotiate()
         values (70, 1, 'UN', 20, 4, 4, 80, 40, null, 5))"));
 }
 
-// The return of that sale typed, with its four of product 1 at 20.
-void typeReturnOfSale(TfrmEntMercadoria &w)
+// The return of that sale typed, with its four of product 1 at 20 (or as
+// many as `qt` says).
+void typeReturnOfSale(TfrmEntMercadoria &w, const QString &qt = QStringLiteral("4"))
 {
     w.btnNovo->click();
     type(w.edtCFOP, QStringLiteral("1917"));
@@ -119,7 +120,7 @@ void typeReturnOfSale(TfrmEntMercadoria &w)
     QCOMPARE(w.SaleToNegotiate().toInt(), 70);
     w.edtCodProd->setText(QStringLiteral("1"));
     w.edtCodProdExit();
-    w.edtQt->setText(QStringLiteral("4"));
+    w.edtQt->setText(qt);
     w.edtPrUnit->setText(QStringLiteral("20"));
     w.btnAdicionaItem->click();
 }
@@ -173,6 +174,8 @@ private Q_SLOTS:
     void salvarSemDireitoNaoMoveEstoque();
     void retornoDeVendaNegociada();
     void retornoSemFornecedorEmpresaVoltaACompra();
+    void retornoParcialPorQualquerCaminho_data();
+    void retornoParcialPorQualquerCaminho();
     void mesmaVendaDevolvidaEmDuasEstacoes();
     void mesmaVendaGravadaAoMesmoTempo();
     void vendaCanceladaAntesDeSalvar_data();
@@ -639,8 +642,7 @@ void TestEntMercadoria::retornoDeVendaNegociada()
     w.btnSalvar->click();
     tests::dialogs().take();
 
-    // Physical stock back by the entry; the fiscal stock by the own entry
-    // invoice, as the sale's lines say; the cost untouched.
+    // Both figures back by the entry's lines, what came back; the cost untouched.
     QCOMPARE(stockOf(1), QStringLiteral("9|14|5"));
     QCOMPARE(movementRows(), QStringLiteral("1 4 EM 505 99"));
     QCOMPARE(tests::scalar(QStringLiteral("select concat_ws('|', numnota, SeloFiscal, NumNotaNegociar, "
@@ -662,6 +664,48 @@ void TestEntMercadoria::retornoDeVendaNegociada()
                                "on s.numtranssaida = i.numtranssaida where s.EntSai = 'ENTRADA'"))
                  .toString(),
              QStringLiteral("1|4|505|1917|0|5"));
+}
+
+// Two of the four rings sold "a negociar" come back, the stock updated at the
+// Save or later by the update window: either way both figures rise by the
+// two that came back and the cost stays, since the goods come back at what
+// they cost when they left, not at the sale's price typed on the return.
+void TestEntMercadoria::retornoParcialPorQualquerCaminho_data()
+{
+    QTest::addColumn<bool>("atSave");
+    QTest::newRow("na_gravacao") << true;
+    QTest::newRow("atualizado_depois") << false;
+}
+
+void TestEntMercadoria::retornoParcialPorQualquerCaminho()
+{
+    QFETCH(bool, atSave);
+    seedSaleToNegotiate();
+    TfrmEntMercadoria w;
+    typeReturnOfSale(w, QStringLiteral("2"));
+    const qint64 entry = w.TransactionNumber();
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(atSave ? Button::Yes : Button::No);
+    if (atSave)
+        tests::dialogs().answer(Button::Ok);
+    w.btnSalvar->click();
+    tests::dialogs().take();
+    if (!atSave) {
+        QCOMPARE(stockOf(1), QStringLiteral("5|10|5"));
+        TfrmAtualizaNFEntrada later;
+        QVERIFY(later.qryNotas->Locate(QStringLiteral("numtransent"), entry));
+        later.DBGrid1DblClick();
+        tests::dialogs().answer(Button::Yes);
+        tests::dialogs().answer(Button::Ok);
+        later.btnAtualizaEstoque->click();
+        tests::dialogs().take();
+    }
+    QCOMPARE(stockOf(1), QStringLiteral("7|12|5"));
+    // The own entry invoice, written at the Save, copies the sale as issued.
+    QCOMPARE(tests::scalar(QStringLiteral("select ifnull(sum(i.qtsaida), 0) from nfsaidasitens i join nfsaidas s "
+                                          "on s.numtranssaida = i.numtranssaida where s.EntSai = 'ENTRADA'"))
+                 .toDouble(),
+             atSave ? 4.0 : 0.0);
 }
 
 void TestEntMercadoria::retornoSemFornecedorEmpresaVoltaACompra()

@@ -1,5 +1,6 @@
 #include "tests/stock/stockfixture.h"
 #include "tests/support/paper.h"
+#include "tests/support/refusedcommits.h"
 #include "tests/support/widgets.h"
 
 #include "platform/connection.h"
@@ -75,6 +76,8 @@ private Q_SLOTS:
     void quantidadeContada();
     void digitacaoPeloTeclado();
     void estoqueQueMudouDepoisDaDigitacao();
+    void linhaDigitadaComCommitRecusado_data();
+    void linhaDigitadaComCommitRecusado();
     void contagemAplicadaUmaSoVez();
     void linhaDigitadaEnquantoOutraEstacaoAplica();
     void diferencasPorFiltro_data();
@@ -228,6 +231,45 @@ void TestInventario::digitacaoPeloTeclado()
     QCOMPARE(gridRows(w.DBGrid2),
              (QStringList{u"1|ANEL PRATA|1|8|7|MARIA CONTADORA"_s, u"2|BRINCO OURO|1|10,5|7|MARIA CONTADORA"_s}));
     QCOMPARE(tests::scalar(u"select qt from itensinventario where codprod = 2"_s).toDouble(), 10.5);
+}
+
+// The server refuses the commit of a typed line, as a cluster refuses one
+// that another node's transaction beat: the line is written again by the
+// insertion run again, once, in either count's typing window.
+void TestInventario::linhaDigitadaComCommitRecusado_data()
+{
+    QTest::addColumn<bool>("physical");
+    QTest::newRow("inventario") << true;
+    QTest::newRow("conferencia") << false;
+}
+
+void TestInventario::linhaDigitadaComCommitRecusado()
+{
+    QFETCH(bool, physical);
+    const inventory::Family &family = physical ? inventory::physicalCounts() : inventory::fiscalCounts();
+    const qint64 count = inventory::openCount(family, QDate(2026, 3, 16));
+    std::unique_ptr<CountTypingWindow> w;
+    if (physical) {
+        auto typing = std::make_unique<TfrmDigitacaoInventario>();
+        typing->DBGrid1DblClick();
+        w = std::move(typing);
+    } else {
+        auto typing = std::make_unique<TfrmDigInventario>();
+        typing->prepare(ChosenCount{count});
+        w = std::move(typing);
+    }
+    {
+        const tests::RefusedCommits refused(1);
+        typeLine(*w, 1, u"8"_s, 7);
+        QCOMPARE(refused.refused(), 1);
+    }
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    QCOMPARE(gridRows(w->DBGrid2), QStringList{u"1|ANEL PRATA|1|8|7|MARIA CONTADORA"_s});
+    QCOMPARE(tests::scalar(u"select group_concat(concat_ws(':', codprod, qt + 0)) from "_s + family.items
+                               + u" where codinvent = ?"_s,
+                           {count})
+                 .toString(),
+             u"1:8"_s);
 }
 
 // The stock moved between the typing and the application: the count sets the

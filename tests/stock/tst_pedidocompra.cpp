@@ -10,6 +10,7 @@
 #include "stock/purchases/tfrmpedidocompra.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
@@ -489,6 +490,25 @@ void TestPedidoCompra::pesquisasDoPedido()
         search.edtDtFinal->setDate(QDate(2026, 3, 17));
         search.search();
         QCOMPARE(numbers(), (QStringList{QStringLiteral("4"), QStringLiteral("3"), QStringLiteral("2")}));
+        // A period date that does not read is refused, never taken as an
+        // open end: the list stays as it was.
+        // Leaving either date box searches, and is refused while the period
+        // does not read.
+        search.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&search));
+        search.edtDtInicial->setFocus();
+        for (const QString &typed : {QStringLiteral("31022026"), QString()}) {
+            search.edtDtInicial->selectAll();
+            QTest::keyClick(search.edtDtInicial, Qt::Key_Delete);
+            QTest::keyClicks(search.edtDtInicial, typed);
+            const QStringList refused{QStringLiteral("'%1' não é uma data válida").arg(search.edtDtInicial->typed())};
+            for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+                tests::dialogs().answer(Button::Ok);
+                QTest::keyClick(QApplication::focusWidget(), key);
+                QCOMPARE(tests::dialogs().takeTexts(), refused);
+                QCOMPARE(numbers(), (QStringList{QStringLiteral("4"), QStringLiteral("3"), QStringLiteral("2")}));
+            }
+        }
         search.pick();
     }
     {

@@ -71,6 +71,7 @@ private Q_SLOTS:
 void TestRelEntradaMercadorias::filtrosETotais()
 {
     TfrmRelEntradaMercadorias w;
+    QCOMPARE(w.btnSair->text(), u"Sair"_s);
     QCOMPARE(w.rgTipo->itemText(), u"Compra de Mercadoria"_s);
     QCOMPARE(column(w.DBGrid1, 2), QStringList{u"900"_s});
     QCOMPARE(w.lblTotalNotas->text(), u"1.234,50"_s);

@@ -20,33 +20,10 @@ namespace tests {
 class DroppedBefore
 {
 public:
-    DroppedBefore(int at, bool gone, bool keptAtCommit = false) : m_at(at)
-    {
-        tests::TestDatabase::pointAt(m_killer);
-        // Connected now, not in the middle of the statement it drops.
-        m_killer.ensureOpen();
-        platform::Connection &c = tests::TestDatabase::connection();
-        m_session = tests::scalar(QStringLiteral("select connection_id()")).toLongLong();
-        m_port = c.port();
-        m_hook = c.onStatement;
-        c.onStatement = [this, &c, gone, keptAtCommit](const QString &sql, const QVariantList &values) {
-            if (m_hook)
-                m_hook(sql, values);
-            if (sql == u"begin" && m_seen == 0 && !m_stopped)
-                m_counting = true;
-            if (m_counting && sql == u"commit")
-                m_committed = true;
-            if (m_counting && m_statement.isEmpty() && ++m_seen == m_at) {
-                if (keptAtCommit && sql == u"commit")
-                    QSqlQuery(c.database_()).exec(QStringLiteral("commit"));
-                m_killer.execute(QStringLiteral("kill connection %1").arg(m_session), {});
-                m_statement = sql;
-                m_afterCommit = m_committed && sql != u"commit";
-                if (gone)
-                    c.setPort(1); // nobody listens there: every connect is refused
-            }
-        };
-    }
+    DroppedBefore(int at, bool gone, bool keptAtCommit = false) : m_at(at) { watch(gone, keptAtCommit); }
+    // Just before the first statement whose text begins with `start`,
+    // transaction or not (a change sent on its own has no "begin").
+    DroppedBefore(const QString &start, bool gone) : m_start(start) { watch(gone, false); }
     ~DroppedBefore()
     {
         back();
@@ -69,7 +46,47 @@ public:
     void back() { tests::TestDatabase::connection().setPort(m_port); }
 
 private:
-    int m_at;
+    void watch(bool gone, bool keptAtCommit)
+    {
+        tests::TestDatabase::pointAt(m_killer);
+        // Connected now, not in the middle of the statement it drops.
+        m_killer.ensureOpen();
+        platform::Connection &c = tests::TestDatabase::connection();
+        m_session = tests::scalar(QStringLiteral("select connection_id()")).toLongLong();
+        m_port = c.port();
+        m_hook = c.onStatement;
+        c.onStatement = [this, &c, gone, keptAtCommit](const QString &sql, const QVariantList &values) {
+            if (m_hook)
+                m_hook(sql, values);
+            if (!m_statement.isEmpty() || m_stopped)
+                return;
+            if (!m_start.isEmpty()) {
+                if (sql.simplified().startsWith(m_start, Qt::CaseInsensitive))
+                    drop(c, sql, gone);
+                return;
+            }
+            if (sql == u"begin" && m_seen == 0)
+                m_counting = true;
+            if (m_counting && sql == u"commit")
+                m_committed = true;
+            if (m_counting && ++m_seen == m_at) {
+                if (keptAtCommit && sql == u"commit")
+                    QSqlQuery(c.database_()).exec(QStringLiteral("commit"));
+                drop(c, sql, gone);
+                m_afterCommit = m_committed && sql != u"commit";
+            }
+        };
+    }
+    void drop(platform::Connection &c, const QString &sql, bool gone)
+    {
+        m_killer.execute(QStringLiteral("kill connection %1").arg(m_session), {});
+        m_statement = sql;
+        if (gone)
+            c.setPort(1); // nobody listens there: every connect is refused
+    }
+
+    QString m_start;
+    int m_at = 0;
     int m_seen = 0;
     int m_port = 0;
     bool m_counting = false;

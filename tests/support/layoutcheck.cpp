@@ -592,9 +592,9 @@ QStringList messagePlacementProblems(const QWidget *box)
     return placementOverOpener(box, QStringLiteral("mensagem"), true);
 }
 
-QStringList openedWindowProblems(const QWidget *window)
+QStringList openedWindowProblems(const QWidget *window, bool centred)
 {
-    return placementOverOpener(window, QStringLiteral("janela"), false);
+    return placementOverOpener(window, QStringLiteral("janela"), centred);
 }
 
 } // namespace tests

@@ -32,8 +32,9 @@ QStringList layoutProblems(QWidget *window,
 QStringList messagePlacementProblems(const QWidget *box);
 
 // The same for a window opened from another (a dialog over a dialog): over
-// the window that opened it, at a place the program gave it, inside the
-// screen and not in its corner, nothing of the program left between them.
-QStringList openedWindowProblems(const QWidget *window);
+// the window that opened it (over its middle, when `centred`), at a place the
+// program gave it, inside the screen and not in its corner, nothing of the
+// program left between them.
+QStringList openedWindowProblems(const QWidget *window, bool centred = false);
 
 } // namespace tests

@@ -12,15 +12,19 @@
 
 namespace tests {
 
+// What a new header whose commit's answer was lost has gained by the time
+// the server answers again, as another window of its user may have given it.
+enum class HeaderGains { Nothing, Customer, Line };
+
 // The order, quote or service order screens' "Novo" with its commit kept by
 // the server and the answer lost with the server out of reach: the clerk is
 // told it may have been saved, the screen holds no document and offers
 // `idle`, and the header is in the table, empty. Once the server is back the
-// next "Novo" takes that header away (only while it still has no customer:
-// `touched` gives it one; and no line) and opens a new document as any.
+// next "Novo" takes that header away, only while it has gained nothing (no
+// customer, no line), and opens a new document as any.
 // `current` gives the screen's document, `offered` its enabled buttons.
 template <class Window>
-void lostNewHeaderIsDropped(bool touched, const std::function<qint64(Window &)> &current,
+void lostNewHeaderIsDropped(HeaderGains gains, const std::function<qint64(Window &)> &current,
                             const std::function<QStringList(Window &)> &offered, const QStringList &idle)
 {
     // Read on a connection of its own: the screen's is the one dropped.
@@ -36,6 +40,7 @@ void lostNewHeaderIsDropped(bool touched, const std::function<qint64(Window &)> 
     for (int at = 1;; ++at) {
         TestDatabase::connection().ensureOpen();
         exec(QStringLiteral("delete from pedido"));
+        exec(QStringLiteral("delete from pedidoitens"));
         Window w;
         DroppedBefore drop(at, true, true);
         dialogs().setLenient(true);
@@ -51,8 +56,11 @@ void lostNewHeaderIsDropped(bool touched, const std::function<qint64(Window &)> 
         QCOMPARE(offered(w), idle);
         QCOMPARE(number(headers), 1);
         const qint64 lost = number(QStringLiteral("select max(numped) from pedido"));
-        if (touched)
+        if (gains == HeaderGains::Customer)
             reader.execute(QStringLiteral("update pedido set codcli = 10 where numped = ?"), {lost});
+        if (gains == HeaderGains::Line)
+            reader.execute(QStringLiteral("insert into pedidoitens (numped, codprod, qt) values (?, 1, 1)"), {lost});
+        const bool touched = gains != HeaderGains::Nothing;
         drop.back();
 
         w.sbNovo->click();
@@ -63,6 +71,33 @@ void lostNewHeaderIsDropped(bool touched, const std::function<qint64(Window &)> 
         QCOMPARE(number(headers), touched ? 2 : 1);
         return;
     }
+}
+
+// "Novo", then the window closed with the new document in hand and nothing
+// typed (the program closing it, or its own "Sair"): its header, empty,
+// would stay for good. The next "Novo", in a window opened afresh, takes it
+// away and opens its own. `current` gives the screen's document.
+template <class Window>
+void closedNewHeaderIsDropped(const std::function<qint64(Window &)> &current)
+{
+    exec(QStringLiteral("delete from pedido"));
+    exec(QStringLiteral("delete from pedidoitens"));
+    const QString held = QStringLiteral("select count(*) from pedido where numped = ?");
+    qint64 left = 0;
+    {
+        Window w;
+        w.sbNovo->click();
+        left = current(w);
+        w.close();
+    }
+    QVERIFY(left > 0);
+    QCOMPARE(scalar(held, {left}).toInt(), 1);
+    Window w;
+    w.sbNovo->click();
+    QCOMPARE(dialogs().takeTexts(), QStringList());
+    QVERIFY(current(w) > left);
+    QCOMPARE(scalar(held, {left}).toInt(), 0);
+    QCOMPARE(scalar(QStringLiteral("select count(*) from pedido")).toInt(), 1);
 }
 
 } // namespace tests

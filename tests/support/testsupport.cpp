@@ -233,6 +233,9 @@ void TestDatabase::pointAt(platform::Connection &connection)
     connection.setPort(port());
     connection.setPassword(password());
     connection.setDatabase(name());
+    // The same server, so the same clock as the test's connection has now:
+    // what it stamps, and the old rows it clears as it connects, go by it.
+    connection.afterConnect = [moment = g_serverMoment](platform::Connection &c) { setSessionTimestamp(c, moment); };
 }
 
 void exec(const QString &sql, const QVariantList &values)

@@ -94,7 +94,8 @@ public:
     static int port();
     static QString password();
     // Points `connection` (another workstation, say) at the test database
-    // with these settings; it opens on first use.
+    // with these settings, its session on the server's clock as the test's
+    // connection has it now; it opens on first use.
     static void pointAt(platform::Connection &connection);
 };
 

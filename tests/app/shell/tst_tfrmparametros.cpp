@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 using platform::Button;
 using platform::Icon;
@@ -87,6 +88,7 @@ private Q_SLOTS:
     void saveKeepsWhatAnotherWorkstationMovedMeanwhile();
     void cancelDiscardsBothRows();
     void switchTickedWithoutEditarIsLostOnSair();
+    void escDoesNotClose();
     void platedMarginOnlyWhileEditingAfterFirstSave();
     void withoutParametersRowSaveInsertsIt();
     void massPriceChangeForTheAdministratorProfile_data();
@@ -231,6 +233,23 @@ void TestTfrmParametros::switchTickedWithoutEditarIsLostOnSair()
     w.btnSair->click();
     QVERIFY(!w.qryParametros->Active());
     QCOMPARE(stored("GeraEstoque").toString(), QStringLiteral("N"));
+}
+
+void TestTfrmParametros::escDoesNotClose()
+{
+    TfrmParametros w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    switchFor(w, "GeraEstoque")->click();
+    for (QWidget *focused : std::initializer_list<QWidget *>{w.dbedtMgLucroBruto, switchFor(w, "GeraEstoque")}) {
+        focused->setFocus();
+        QTest::keyClick(focused, Qt::Key_Escape);
+        QVERIFY(w.isVisible());
+        QVERIFY(w.qryParametros->Active());
+        QCOMPARE(w.qryParametros->State(), platform::DatasetState::Edit);
+    }
+    w.btnSair->click();
+    QVERIFY(!w.isVisible());
 }
 
 void TestTfrmParametros::platedMarginOnlyWhileEditingAfterFirstSave()

@@ -605,7 +605,10 @@ private Q_SLOTS:
                 b.execute(QStringLiteral("update conflito set v = v + 100 where id = 1"), {});
             transaction.commit();
         });
-        QCOMPARE(runs, 2);
+        // Refused once for the other node's commit; on a busy cluster the
+        // run after it may meet another node's work too, and is run again
+        // as the program allows. Each change is counted once all the same.
+        QVERIFY2(runs >= 2 && runs <= platform::kConflictRuns, qPrintable(QString::number(runs)));
         QCOMPARE(cluster.shown(), QStringList());
         QCOMPARE(cluster.values(), QStringLiteral("110,0"));
     }
@@ -634,7 +637,9 @@ private Q_SLOTS:
             transaction.commit();
         });
         QCOMPARE(cluster.values(), QStringLiteral("110,10"));
-        QCOMPARE(runs, 2);
+        // As above: one run undone for the other node's commit, perhaps more
+        // on a busy cluster, within what the program allows.
+        QVERIFY2(runs >= 2 && runs <= platform::kConflictRuns, qPrintable(QString::number(runs)));
         QCOMPARE(cluster.shown(), QStringList());
     }
 

@@ -739,7 +739,7 @@ void tst_Query::failedPostKeepsEditing_data()
 
     QTest::newRow("insercao_chave_duplicada")
         << true << "abreviacao" << QVariant("AN") << "Duplicate entry";
-    QTest::newRow("insercao_nulo_proibido") << true << "secao" << QVariant() << "cannot be null";
+    QTest::newRow("insercao_nulo_proibido") << true << "secao" << QVariant() << "O campo \"secao\" não pode ficar vazio.";
     QTest::newRow("edicao_chave_duplicada")
         << false << "abreviacao" << QVariant("BR") << "Duplicate entry";
     // Values the server would cut or clamp never reach it.

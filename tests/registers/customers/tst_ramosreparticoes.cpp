@@ -248,10 +248,18 @@ void TestRamosReparticoes::reparticoesFixasDaProducao()
     QApplication::setActiveWindow(&w);
     QCOMPARE(w.PageControl1->currentWidget(), w.tsListagem);
     w.btnNovo->click();
-    QCOMPARE(w.lblCodigo->text(), QString()); // none until the database gives it
+    QCOMPARE(w.lblCodigo->text(), QStringLiteral("8")); // the highest code plus one
     QTest::keyClicks(w.Edit2, QStringLiteral("polimento"));
     w.btnSalvar->click();
     QCOMPARE(w.lblCodigo->text(), QStringLiteral("8"));
+    // With the highest stage deleted, Novo shows the highest left plus one,
+    // and Salvar the code the database gave.
+    tests::exec(QStringLiteral("delete from cadreparticao where codreparticao = 8"));
+    w.btnNovo->click();
+    QCOMPARE(w.lblCodigo->text(), QStringLiteral("8"));
+    QTest::keyClicks(w.Edit2, QStringLiteral("banho"));
+    w.btnSalvar->click();
+    QCOMPARE(w.lblCodigo->text(), QStringLiteral("9"));
 }
 
 void TestRamosReparticoes::reparticaoEditarCancelarNovoInsereOutra()

@@ -1,6 +1,7 @@
 #include "app/logincontext.h"
 #include "platform/connection.h"
 #include "platform/numbers/clock.h"
+#include "registers/products/massprice.h"
 #include "registers/products/tfrmmodificacaomassa.h"
 #include "tests/support/refusedcommits.h"
 #include "tests/support/testsupport.h"
@@ -74,6 +75,8 @@ private Q_SLOTS:
     void failureChangesNoPrice();
     void progressNamesTheProductEveryStep();
     void refusedCommitRunsTheChangeOnce();
+    void locksOnlyTheFamilysRows_data();
+    void locksOnlyTheFamilysRows();
 };
 
 void TestModificacaoMassa::init()
@@ -252,6 +255,42 @@ void TestModificacaoMassa::refusedCommitRunsTheChangeOnce()
              "ZZ0001 40 1"_s);
     QCOMPARE(tests::scalar(u"select count(*) from LogPrecos"_s).toInt(), 2);
     QCOMPARE(w.Label3->text(), u"2/2"_s);
+}
+
+void TestModificacaoMassa::locksOnlyTheFamilysRows_data()
+{
+    QTest::addColumn<int>("product");
+    QTest::addColumn<bool>("waits");
+    QTest::newRow("outra_familia") << 6 << false;
+    QTest::newRow("vizinha_da_familia_na_referencia") << 7 << false;
+    QTest::newRow("da_familia") << 2 << true;
+}
+
+// While the accessories' prices change, a sale at another workstation lowers
+// a product's stock: it waits only for a product of the family.
+void TestModificacaoMassa::locksOnlyTheFamilysRows()
+{
+    QFETCH(int, product);
+    QFETCH(bool, waits);
+    massProduct(7, "AD0001", 15, 10); // the next reference after the family's "AC"
+    QString sale;
+    bool sold = false;
+    massprice::Change change;
+    change.percent = 10;
+    massprice::apply(*platform::Connection::defaultConnection(), change, [&](const massprice::Progress &) {
+        if (std::exchange(sold, true))
+            return;
+        tests::OtherWorkstation other([product](platform::Connection &c, tests::OtherWorkstation &) {
+            c.execute(u"set session innodb_lock_wait_timeout = 1"_s, {});
+            c.execute(u"update cadprod set qtestoque = qtestoque - 1 where codprod = ?"_s, {product});
+        });
+        sale = other.finish();
+    });
+    QVERIFY(sold);
+    QVERIFY2(sale.isEmpty() != waits, qPrintable(sale));
+    QCOMPARE(tests::scalar(u"select qtestoque from cadprod where codprod = ?"_s, {product}).toDouble(),
+             waits ? 0.0 : -1.0);
+    QCOMPARE(pricesOf("punit", "perlucro").section(u", "_s, 1, 2), u"AC0001 33 65, PB0001 55 null"_s);
 }
 
 TARVELO_TEST_MAIN(TestModificacaoMassa)

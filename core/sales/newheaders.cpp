@@ -1,0 +1,164 @@
+#include "core/sales/newheaders.h"
+
+#include "core/session/logincontext.h"
+#include "platform/connection.h"
+#include "platform/data/query.h"
+#include "platform/data/statement.h"
+
+#include <QList>
+#include <QScopeGuard>
+
+#include <mutex>
+#include <utility>
+
+namespace orders {
+
+namespace {
+
+// The user's unbilled orders of those screens without a customer, read
+// without a lock, the way to them led by the customer (none): at most a few
+// rows, each then locked and read again. One started in the last hours is
+// left: the same login may be open at another workstation with that header
+// in hand, its customer typed but not yet stored; a header left by a
+// workstation that stopped goes at a later login.
+constexpr auto kWithoutCustomer = R"(
+select numped
+from pedido
+where (codcli = 0 or codcli is null)
+  and codusur = :codusur
+  and tipopedido in ('V', 'O', 'S')
+  and dtfatura is null
+  and (dtpedido is null
+       or timestamp(dtpedido, coalesce(HrPedido, '00:00:00')) < now() - interval 2 hour))";
+
+// Of the headers this run left, those still there without a customer, read
+// without a lock: one whose commit was not kept, or that has a customer,
+// is not locked for nothing.
+constexpr auto kLeftWithoutCustomer = R"(
+select numped
+from pedido
+where numped in (:chaves)
+  and (codcli = 0 or codcli is null))";
+
+// Locked and read again before it goes.
+constexpr auto kLockEmpty = R"(
+select count(*)
+from pedido
+where numped = :numped
+  and (codcli = 0 or codcli is null)
+  and tipopedido in ('V', 'O', 'S')
+  and codusur = :codusur
+  and usuariodig = :usuariodig
+  and dtfatura is null
+for update)";
+
+// Its lines locked too: a line being put in waits, or is there.
+constexpr auto kLockLines = R"(
+select count(*)
+from pedidoitens
+where numped = :numped
+for update)";
+
+constexpr auto kDelete = R"(
+delete from pedido
+where numped = :numped)";
+
+std::mutex g_lock;
+QList<qint64> g_left;
+
+QList<qint64> takeLeft()
+{
+    const std::lock_guard lock(g_lock);
+    return std::exchange(g_left, {});
+}
+
+void giveBack(const QList<qint64> &numbers)
+{
+    const std::lock_guard lock(g_lock);
+    for (qint64 numped : numbers) {
+        if (!g_left.contains(numped))
+            g_left << numped;
+    }
+}
+
+// Each of `candidates` that is still an empty header of the user goes.
+void removeEmpty(const QList<qint64> &candidates, platform::Connection *connection)
+{
+    if (candidates.isEmpty())
+        return;
+    platform::retryOnConflict(connection, [&] {
+        platform::Transaction transaction(connection);
+        for (qint64 numped : candidates) {
+            if (platform::sql::value(kLockEmpty,
+                                     {{"numped", numped}, {"codusur", CurrentUserCode}, {"usuariodig", CurrentLogin}},
+                                     connection)
+                        .toInt() > 0 &&
+                platform::sql::value(kLockLines, {{"numped", numped}}, connection).toInt() == 0)
+                platform::sql::run(kDelete, {{"numped", numped}}, connection);
+        }
+        transaction.commit();
+    });
+}
+
+// The headers this run left, and with `ofUser` every other the user left
+// without a customer.
+void removeLeft(bool ofUser, platform::Connection *connection)
+{
+    const QList<qint64> left = takeLeft();
+    try {
+        QList<qint64> candidates;
+        const auto add = [&candidates](platform::Query &rows) {
+            for (rows.First(); !rows.Eof(); rows.Next()) {
+                const qint64 numped = rows.fieldAt(0).AsInteger();
+                if (!candidates.contains(numped))
+                    candidates << numped;
+            }
+        };
+        if (!left.isEmpty())
+            add(*platform::sql::selectWithKeys(kLeftWithoutCustomer, left, {}, connection));
+        if (ofUser)
+            add(*platform::sql::rows(kWithoutCustomer, {{"codusur", CurrentUserCode}}, connection));
+        removeEmpty(candidates, connection);
+    } catch (...) {
+        giveBack(left);
+        throw;
+    }
+}
+
+} // namespace
+
+void postNewHeader(platform::Query *header, const std::function<void()> &gaveUp)
+{
+    qint64 given = 0;
+    header->BeforeCommit = [&given, header](platform::Query &) {
+        given = platform::sql::value("select last_insert_id()", {}, header->connection()).toLongLong();
+        return true;
+    };
+    const auto unhooked = qScopeGuard([header] { header->BeforeCommit = nullptr; });
+    try {
+        header->Post();
+    } catch (...) {
+        leftBehind(given);
+        header->Cancel();
+        gaveUp();
+        throw;
+    }
+}
+
+void leftBehind(qint64 numped)
+{
+    if (numped > 0)
+        giveBack({numped});
+}
+
+void removeLeftHeaders(platform::Connection *connection)
+{
+    removeLeft(false, connection);
+}
+
+void removeEmptyHeadersOfUser(platform::Connection *connection)
+{
+    removeLeft(true, connection);
+}
+
+} // namespace orders

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <functional>
+
+namespace platform {
+class Connection;
+class Query;
+}
+
+// The new order headers the sales order, quote and service order screens
+// make at "Novo" ('V', 'O', 'S'): the row is written at once, with no
+// customer, and gets one, with its lines, as the order is typed. A header
+// left empty where nothing else would take it away is removed while it is
+// still the logged-in user's, with no customer, no line and never billed:
+// each locked and read again before it goes, in one transaction, run again
+// when the server refuses it for another workstation's. A header that has
+// anything of its own stays.
+namespace orders {
+
+// Posts a new order header. The number the server gave the row is read
+// before its commit: should the commit be refused or its answer be lost,
+// the row may be kept while the screen holds no order, so that number is
+// left behind (below); the dataset gives the row up, `gaveUp` puts the
+// screen back, and the error goes on to the caller.
+void postNewHeader(platform::Query *header, const std::function<void()> &gaveUp);
+
+// A new header this run of the program may leave empty: its commit's answer
+// was lost, or its window was closed with it in hand. Remembered for the run.
+void leftBehind(qint64 numped);
+
+// Removes the headers this run left behind that are still empty; those that
+// are not are forgotten. Refused (the server still away), the error goes on
+// and they are kept for the next time. The next "Novo" of those screens runs
+// it.
+void removeLeftHeaders(platform::Connection *connection = nullptr);
+
+// At login: the empty headers of the logged-in user, whichever run left
+// them (a workstation stopped before it could remove its own), with those
+// of this run; one started in the last two hours stays, as it may be in
+// hand at another workstation where the same user is logged in.
+void removeEmptyHeadersOfUser(platform::Connection *connection = nullptr);
+
+} // namespace orders

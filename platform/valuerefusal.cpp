@@ -1,0 +1,55 @@
+#include "platform/valuerefusal.h"
+
+#include <QRegularExpression>
+
+using namespace Qt::StringLiterals;
+
+namespace platform {
+
+namespace {
+
+// "for column 'Transportador' at row 1", "for column `db`.`t`.`qt` at row 1",
+// "Column 'codcli' cannot be null": the column's own name, without its table.
+QString columnIn(const QString &serverText)
+{
+    static const QRegularExpression column(uR"re([Cc]olumn\s+((?:[`'][^`']*[`']\.)*)[`']([^`']+)[`'])re"_s);
+    const auto m = column.match(serverText);
+    return m.hasMatch() ? m.captured(2) : QString();
+}
+
+// "Incorrect integer value: 'abc' for column ...": the value refused.
+QString valueIn(const QString &serverText)
+{
+    static const QRegularExpression value(uR"re(value:\s*'((?:[^'\\]|\\.|'')*)')re"_s);
+    const auto m = value.match(serverText);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+} // namespace
+
+QString valueRefusal(int code, const QString &serverText)
+{
+    const QString column = columnIn(serverText);
+    const QString field = column.isEmpty() ? u"o campo"_s : u"o campo \"%1\""_s.arg(column);
+    const QString value = valueIn(serverText);
+    switch (code) {
+    case 1406: // data too long for column
+        return u"O texto é maior do que %1 comporta."_s.arg(field);
+    case 1264: // out of range value for column
+    case 1690: // a value worked out past its type's range
+        return u"O valor está fora da faixa que %1 comporta."_s.arg(field);
+    case 1265: // data truncated for column
+    case 1292: // incorrect date (or other) value
+    case 1366: // incorrect integer, decimal or string value for column
+    case 1367: // illegal value found during parsing
+        return (value.isEmpty() ? u"O valor não é válido para %1."_s.arg(field)
+                                : u"O valor '%1' não é válido para %2."_s.arg(value, field));
+    case 1048: // column cannot be null
+        return u"%1 não pode ficar vazio."_s.arg(column.isEmpty() ? u"O campo"_s
+                                                                                            : u"O campo \"%1\""_s.arg(column));
+    default:
+        return {};
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,217 @@
+// A text copied from one column into another is cut to the column it goes
+// into: the sources are searched for every copy (in a statement's text, or a
+// value read by name and bound into a write), each held against the widths
+// information_schema gives, so a copy written later is checked the day it is.
+#include "tests/db/copiedtexts.h"
+
+#include "platform/connection.h"
+#include "platform/data/statement.h"
+#include "tests/support/testsupport.h"
+
+#include <QScopeGuard>
+#include <QSqlQuery>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class TestTextosCopiados : public tests::TestCase
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void copiesInAStatement_data();
+    void copiesInAStatement();
+    void copiesThroughABoundValue();
+    void everyCopyFitsItsColumn();
+    void serverRefusalInTheClerksWords_data();
+    void serverRefusalInTheClerksWords();
+
+private:
+    std::unique_ptr<copiedtexts::Analyzer> m_analyzer;
+};
+
+QStringList described(const QList<copiedtexts::Copy> &copies, bool onlyTooLong = false)
+{
+    QStringList out;
+    for (const copiedtexts::Copy &c : copies)
+        if (!onlyTooLong || !c.fits())
+            out << u"%1 (%2) <- %3 (%4)"_s.arg(c.target).arg(c.targetWidth).arg(c.source).arg(c.sourceWidth);
+    return out;
+}
+
+void TestTextosCopiados::initTestCase()
+{
+    copiedtexts::Schema texts;
+    copiedtexts::Columns columns;
+    QSqlQuery q(tests::TestDatabase::connection().database_());
+    QVERIFY(q.exec(u"select lower(table_name), lower(column_name), ifnull(character_maximum_length, 0), data_type "
+                   u"from information_schema.columns where table_schema = database() "
+                   u"order by table_name, ordinal_position"_s));
+    while (q.next()) {
+        const QString type = q.value(3).toString();
+        columns[q.value(0).toString()] << q.value(1).toString();
+        if (type == u"varchar" || type == u"char")
+            texts[q.value(0).toString()].insert(q.value(1).toString(), q.value(2).toInt());
+    }
+    QVERIFY(texts.value(u"cadfornec"_s).value(u"fornecedor"_s) > texts.value(u"nfentradas"_s).value(u"transportador"_s));
+    m_analyzer = std::make_unique<copiedtexts::Analyzer>(texts, columns);
+}
+
+// Each form of copy the program writes is found and measured; a cut is seen
+// as one, whichever way it is written.
+void TestTextosCopiados::copiesInAStatement_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QStringList>("copies");
+    const QString fornecedor = u"nfentradas.transportador (50) <- cadfornec.fornecedor (90)"_s;
+    QTest::newRow("update_join_por_apelidos") << uR"(
+        update nfentradas n
+        join cadfornec f on f.codfornec = n.codfornec
+        set n.Transportador = f.fornecedor, n.UFTransportador = f.uf
+        where n.numtransent = :chave)"_s
+        << QStringList{fornecedor, u"nfentradas.uftransportador (2) <- cadfornec.uf (2)"_s};
+    QTest::newRow("update_de_varias_tabelas") << uR"(
+        update nfentradas, cadfornec set nfentradas.Transportador = ifnull(cadfornec.fornecedor, '')
+        where cadfornec.codfornec = nfentradas.codfornec)"_s
+        << QStringList{fornecedor};
+    QTest::newRow("cortes") << uR"(
+        update nfentradas n join cadfornec f on f.codfornec = n.codfornec
+        set n.Transportador = left(f.fornecedor, 50), n.EnderecoTrasportador = substr(trim(f.endereco), 1, 50),
+            n.IETransportador = cast(f.ie as char(20)), n.CPFTransportador = left(f.cpf, 30))"_s
+        << QStringList{u"nfentradas.transportador (50) <- cadfornec.fornecedor (50)"_s,
+                       u"nfentradas.enderecotrasportador (50) <- cadfornec.endereco (50)"_s,
+                       u"nfentradas.ietransportador (20) <- cadfornec.ie (20)"_s,
+                       u"nfentradas.cpftransportador (20) <- cadfornec.cpf (30)"_s};
+    QTest::newRow("insert_select_de_tabela_derivada") << uR"(
+        insert into nfsaidasitens (numtranssaida, und, cfop)
+        select :chave, l.und, l.CFOPVenda
+        from (select p.und, p.CFOPVenda from pedidoitens i join cadprod p on p.codprod = i.codprod) l)"_s
+        << QStringList{u"nfsaidasitens.und (5) <- cadprod.und (5)"_s, u"nfsaidasitens.cfop (5) <- cadprod.cfopvenda (5)"_s};
+    QTest::newRow("insert_values_com_subconsulta_e_concat") << uR"(
+        insert into etiquetas (codprod, codfabricante, referencia)
+        values (:codprod, (select codfabricante from cadprod where codprod = :codprod),
+                concat('R', (select p.Referencia from cadprod p where p.codprod = :codprod))))"_s
+        << QStringList{u"etiquetas.codfabricante (20) <- cadprod.codfabricante (25)"_s,
+                       u"etiquetas.referencia (20) <- 'R' + cadprod.referencia (21)"_s};
+    QTest::newRow("sem_copia") << uR"(
+        update nfentradas set Transportador = :nome, obs = 'OK' where numtransent = :chave)"_s
+        << QStringList{};
+}
+
+void TestTextosCopiados::copiesInAStatement()
+{
+    QFETCH(QString, sql);
+    QFETCH(QStringList, copies);
+    const copiedtexts::SourceFile file = copiedtexts::parseSource(u"x.cpp"_s, u"constexpr auto kX = R\"("_s + sql
+                                                                                 + u")\";\n"_s);
+    QCOMPARE(described(copiedtexts::copiesIn(*m_analyzer, {file})), copies);
+}
+
+// A value read by name and bound into a write is traced to its column:
+// straight from the row, through a variable, into a dataset's field.
+void TestTextosCopiados::copiesThroughABoundValue()
+{
+    const QString source = uR"cpp(
+constexpr auto kSupplier = R"(
+select fornecedor, cidade from cadfornec where codfornec = :codfornec)";
+constexpr auto kCarrier = R"(
+update nfentradas set Transportador = :nome, CidadeTransportador = :cidade, IETransportador = left(:ie, 20)
+where numtransent = :chave)";
+constexpr auto kNote = "select numtransent, Transportador, obs from nfentradas where numtransent = :chave";
+
+void copy(qint64 chave)
+{
+    const auto supplier = platform::sql::rows(kSupplier, {{"codfornec", 3}});
+    const QString city = supplier->FieldByName(u"cidade"_s).AsString();
+    platform::sql::run(kCarrier, {{"nome", supplier->FieldByName(u"fornecedor"_s).AsString()},
+                                  {"cidade", city},
+                                  {"ie", supplier->FieldByName(u"ie"_s).AsString()},
+                                  {"chave", chave}});
+    qryNota = dataset(u"qryNota"_s, QString::fromLatin1(kNote));
+    qryNota->FieldByName(u"obs"_s).setValue(supplier->FieldByName(u"fornecedor"_s).AsString().left(80));
+}
+
+constexpr auto kCustomer = "select endereco, numero from cadcliente where codcli = :codcli";
+
+void fromCustomer(const Driver &driver)
+{
+    const auto customer = platform::sql::rows(kCustomer, {{"codcli", 1}});
+    const auto take = [&](const char *column) { return customer->FieldByName(QString::fromLatin1(column)).AsString(); };
+    qryNota->FieldByName(u"EnderecoTrasportador"_s).setValue(take("endereco") + u", "_s + take("numero"));
+    qryNota->FieldByName(u"Transportador"_s).setValue(driver.name);
+}
+)cpp"_s;
+    const auto copies = copiedtexts::copiesIn(*m_analyzer, {copiedtexts::parseSource(u"x.cpp"_s, source)});
+    // A lambda reading its row by the name it is given; two fields joined
+    // with a separator; a member of a structure is not followed.
+    QCOMPARE(described(copies), (QStringList{u"nfentradas.transportador (50) <- cadfornec.fornecedor (90)"_s,
+                                             u"nfentradas.cidadetransportador (40) <- cadfornec.cidade (30)"_s,
+                                             u"nfentradas.obs (100) <- cadfornec.fornecedor (80)"_s,
+                                             u"nfentradas.enderecotrasportador (50) <- cadcliente.endereco (60)"_s}));
+}
+
+void TestTextosCopiados::everyCopyFitsItsColumn()
+{
+    const QString root = qEnvironmentVariable("TARVELO_SOURCE_DIR");
+    QVERIFY2(!root.isEmpty(), "TARVELO_SOURCE_DIR não definido");
+    const auto files = copiedtexts::programSources(root);
+    QVERIFY(files.size() > 100);
+    const auto copies = copiedtexts::copiesIn(*m_analyzer, files);
+    QStringList tooLong;
+    for (const copiedtexts::Copy &c : copies) {
+        if (qEnvironmentVariableIsSet("TARVELO_COPIAS"))
+            qInfo().noquote() << c.describe();
+        if (!c.fits())
+            tooLong << c.describe();
+    }
+    QVERIFY2(tooLong.isEmpty(), qPrintable(u"Textos copiados para colunas mais estreitas, sem corte:\n"_s
+                                           + tooLong.join(u'\n')));
+}
+
+// What the strict server refuses of a value reaches the clerk in Portuguese,
+// naming the column, whatever statement met it.
+void TestTextosCopiados::serverRefusalInTheClerksWords_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("texto_longo") << u"insert into recusas (texto) values ('ABCDEF')"_s
+                                 << u"O texto é maior do que o campo \"texto\" comporta."_s;
+    QTest::newRow("copia_longa") << u"update recusas r join recusas s set r.texto = concat(s.texto, 'XXXXXX')"_s
+                                 << u"O texto é maior do que o campo \"texto\" comporta."_s;
+    QTest::newRow("fora_da_faixa") << u"insert into recusas (inteiro) values (70000)"_s
+                                   << u"O valor está fora da faixa que o campo \"inteiro\" comporta."_s;
+    QTest::newRow("inteiro_invalido") << u"insert into recusas (inteiro) values ('doze')"_s
+                                      << u"O valor 'doze' não é válido para o campo \"inteiro\"."_s;
+    QTest::newRow("data_invalida") << u"insert into recusas (dia) values ('2026-02-30')"_s
+                                   << u"O valor '2026-02-30' não é válido para o campo \"dia\"."_s;
+    QTest::newRow("obrigatorio_vazio") << u"insert into recusas (obrigatorio) values (null)"_s
+                                       << u"O campo \"obrigatorio\" não pode ficar vazio."_s;
+}
+
+void TestTextosCopiados::serverRefusalInTheClerksWords()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, message);
+    tests::exec(u"create table if not exists recusas (id int auto_increment primary key, texto varchar(5), "
+                u"inteiro smallint, dia date, obrigatorio int not null default 0)"_s);
+    tests::exec(u"insert into recusas (texto) values ('ABC')"_s);
+    platform::Connection &connection = tests::TestDatabase::connection();
+    QStringList told;
+    auto hook = std::move(connection.onError);
+    connection.onError = [&told](const QString &text) { told << text; };
+    const auto restore = qScopeGuard([&] { connection.onError = std::move(hook); });
+    try {
+        platform::sql::run(sql);
+        QFAIL("o servidor aceitou o valor");
+    } catch (const platform::DatabaseError &e) {
+        QCOMPARE(e.message(), message);
+    }
+    QCOMPARE(told, QStringList{message});
+}
+
+} // namespace
+
+TARVELO_TEST_MAIN(TestTextosCopiados)
+#include "tst_textoscopiados.moc"

@@ -1,0 +1,440 @@
+#include "tests/app/shellfixture.h"
+#include "tests/support/paper.h"
+#include "tests/support/seed.h"
+#include "tests/support/widgets.h"
+
+#include "app/logincontext.h"
+#include "db/schema.h"
+#include "finance/cashdesk/tfrmfaturamento.h"
+#include "finance/cashdesk/tfrmparcelamentocaixa.h"
+#include "finance/cashdesk/tfrmrecebimentocaixa.h"
+#include "finance/cheques/tfrmdepositocheque.h"
+#include "finance/cheques/tfrmmanutencaocheques.h"
+#include "fiscal/invoices/tfrmdigitacaonfnegociar.h"
+#include "fiscal/invoices/tfrmemissaonotanegociar.h"
+#include "fiscal/invoices/tfrmgeranotafiscal.h"
+#include "fiscal/invoices/tfrmnotafiscal.h"
+#include "fiscal/invoices/tfrmprocura.h"
+#include "fiscal/nfe/nfetxtfile.h"
+#include "fiscal/nfe/tfrmgeradorarqnfe.h"
+#include "platform/radiogroup.h"
+#include "platform/settings.h"
+#include "sales/entry/tfrmparcelaspedido.h"
+#include "sales/entry/tfrmvendasnq.h"
+#include "sales/labels/tfrmetiquetagra.h"
+#include "sales/labels/tfrmetiquetapeq.h"
+#include "sales/loads/tfrmcadlote.h"
+#include "sales/loads/tfrmmotagemlote.h"
+#include "services/serviceorders/tfrmservicosnq.h"
+#include "stock/receipt/tfrmentmercadoria.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QSqlQuery>
+
+using namespace Qt::StringLiterals;
+using platform::Button;
+
+// The registers filled to the width of every column (supplier, customer,
+// product, employee, company, holder of cheques) and taken through the main
+// documents on the demo company: what a document copies from them is cut to
+// its own columns, and no document is refused for it.
+class TestCadastrosCheios : public tests::TestCase
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void documentosComCadastrosCheios();
+};
+
+namespace {
+
+// Every text column of the registers that holds a text, to its full width:
+// the text followed by letters. A number written with its punctuation
+// (document, phone, postal code) is as long as it ever is already and stays
+// that number. Columns of one or two characters are flags and
+// states, kept as they are; the paths of pictures name files; a product's
+// reference is what the order screens take typed, six characters.
+void fillRegisters()
+{
+    const QStringList registers{u"cadfornec"_s, u"cadcliente"_s, u"cadprod"_s,      u"cadfunc"_s,
+                                u"cadempresa"_s, u"cadcorrentista"_s, u"cadbanco"_s, u"cadlote"_s};
+    const QStringList kept{u"foto"_s, u"logotipo"_s, u"Referencia"_s};
+    QSqlQuery q(tests::TestDatabase::connection().database_());
+    for (const QString &table : registers) {
+        QVERIFY(q.exec(u"select column_name, character_maximum_length from information_schema.columns "
+                       u"where table_schema = database() and table_name = '%1' "
+                       u"and data_type in ('varchar', 'char') and character_maximum_length >= 3"_s.arg(table)));
+        QStringList sets;
+        while (q.next()) {
+            const QString c = q.value(0).toString();
+            if (kept.contains(c, Qt::CaseInsensitive))
+                continue;
+            const int width = q.value(1).toInt();
+            sets << u"`%1` = if(ifnull(`%1`, '') = '' or `%1` regexp '^[-0-9 ./()]+$', `%1`, "
+                    u"rpad(`%1`, %2, 'W'))"_s
+                        .arg(c)
+                        .arg(width);
+        }
+        tests::exec(u"update %1 set %2"_s.arg(table, sets.join(u", "_s)));
+    }
+}
+
+QString value(const QString &sql, const QVariantList &values = {})
+{
+    return tests::scalar(sql, values).toString();
+}
+
+// A sales order of the full customer for two of the product, its
+// installments as `plan` types them (none: the cash desk takes the payment).
+qint64 orderOf(QWidget *owner, const QString &reference,
+               const std::function<void(TfrmParcelasPedido &)> &plan = {})
+{
+    TfrmVendasNQ order(owner);
+    order.show();
+    order.sbNovo->click();
+    tests::dialogs().take();
+    type(order.dbedtCodCli, u"2"_s);
+    order.dbedtCodCliExit();
+    type(order.edtCodProd, reference);
+    order.edtCodProdExit();
+    order.edtQtEnter();
+    type(order.edtQt, u"2"_s);
+    order.edtQtExit();
+    order.edtDescExit();
+    order.sbInserirClick();
+    tests::dialogs().onModal(u"TfrmParcelasPedido"_s, [&plan](QDialog *d) {
+        auto &window = *static_cast<TfrmParcelasPedido *>(d);
+        if (plan)
+            plan(window);
+        window.SpeedButton1Click();
+        return 0;
+    });
+    tests::dialogs().onModal(u"platform::PrintPreview"_s, [](QDialog *) { return 0; });
+    order.sbSalvarClick();
+    [] { QCOMPARE(shelltest::takeBoxes().size(), 0); }();
+    return order.currentOrder();
+}
+
+} // namespace
+
+void TestCadastrosCheios::initTestCase()
+{
+    db::applyScript(tests::TestDatabase::connection(), u":/db/demo.sql"_s);
+    fillRegisters();
+    // The kind of volumes and the fixed observation the invoices take, as
+    // long as the parameters hold; the company's own customer code for the
+    // "nota a negociar", and fiscal stock above the physical to type on it.
+    tests::exec(u"update cadparametos set EspecieNF = rpad('VOLUMES', 30, 'W'), ObsFixaNF = rpad('OBS', 200, 'W'), "
+                u"codcli_empresa = 4, CFOPNotaNegociarDentro = 5917, CFOPNotaNegociarFora = 6917, "
+                u"CFOPNFConsolidada = 5929"_s);
+    tests::exec(u"update cadprod set quota = 20 where codprod = 3"_s);
+}
+
+void TestCadastrosCheios::init()
+{
+    tests::TestCase::init();
+    shelltest::resetProgramState();
+}
+
+void TestCadastrosCheios::cleanup()
+{
+    ClearLoginContext();
+    tests::TestCase::cleanup();
+}
+
+void TestCadastrosCheios::documentosComCadastrosCheios()
+{
+    tests::ProgramFolder folder;
+    shelltest::MainWindow window;
+    QVERIFY(window->started());
+    QVERIFY(shelltest::login(window.get(), u"ADMIN"_s, u"admin"_s));
+    tests::dialogs().take();
+    const QString ring = value(u"select Referencia from cadprod where codprod = 1"_s);
+    QCOMPARE(value(u"select char_length(descricao) from cadprod where codprod = 1"_s), u"100"_s);
+
+    // Goods received from the supplier.
+    {
+        TfrmEntMercadoria receipt(window.get());
+        receipt.show();
+        receipt.btnNovo->click();
+        type(receipt.edtCodFornec, u"1"_s);
+        receipt.edtCodFornecExit();
+        type(receipt.edtNumNota, u"4512"_s);
+        receipt.edtNumNotaExit();
+        type(receipt.edtSerie, u"1"_s);
+        receipt.rgTipo->setItemIndex(2);
+        Q_EMIT receipt.rgTipo->itemClicked(2);
+        receipt.edtCodProd->setText(u"1"_s);
+        receipt.edtCodProdExit();
+        receipt.edtQt->setText(u"10"_s);
+        receipt.edtPrUnit->setText(u"18,50"_s);
+        receipt.btnAdicionaItem->click();
+        tests::dialogs().answer(Button::Yes);
+        tests::dialogs().answer(Button::Yes);
+        tests::dialogs().answer(Button::Ok);
+        receipt.btnSalvar->click();
+        const QStringList told = tests::dialogs().takeTexts();
+        QVERIFY2(told.value(2).startsWith(u"A esta nota está salva com sucesso"_s), qPrintable(told.join(u'\n')));
+    }
+    const QVariant entry = tests::scalar(u"select max(numtransent) from nfentradas"_s);
+    QVERIFY(!entry.isNull());
+
+    // The sales order of the full customer, its installments planned.
+    const qint64 numped = orderOf(window.get(), ring, [](TfrmParcelasPedido &plan) {
+        const auto add = [&plan](const QString &species, const QDate &due, const QString &value) {
+            plan.DBLookupComboBox1MouseActivate();
+            chooseItem(plan.DBLookupComboBox1, species);
+            plan.DBLookupComboBox1CloseUp();
+            plan.edtVencimento->setDate(due);
+            type(plan.edtValor, value);
+            plan.Button1Click();
+        };
+        add(u"DINHEIRO"_s, QDate(2026, 3, 16), u"30,00"_s);
+        add(u"CHEQUE"_s, QDate(2026, 4, 16), u"40,00"_s);
+        add(u"DUPLICATA SIMPLES"_s, QDate(2026, 3, 16), u"20,00"_s);
+    });
+    QVERIFY(numped > 0);
+    QCOMPARE(value(u"select count(*) from cadformapag where numped = ?"_s, {numped}), u"3"_s);
+
+    // Billed and split at the cash desk, a cheque's number filling its field.
+    {
+        TfrmFaturamento desk(window.get());
+        desk.show();
+        QVERIFY(desk.qryFaturar->Locate(u"numped"_s, numped));
+        tests::dialogs().answer(Button::Yes);
+        QTest::keyClick(desk.DBGrid1, Qt::Key_Return);
+        QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Deseja faturar este pedido?"_s});
+        tests::dialogs().onModal(u"TfrmParcelamentoCaixa"_s, [](QDialog *d) {
+            auto &split = *static_cast<TfrmParcelamentoCaixa *>(d);
+            [&] {
+                QVERIFY(split.qryParcelas->Locate(u"forma"_s, u"CHEQUE"_s));
+                QTest::keyClick(split.DBGrid1, Qt::Key_Return);
+                type(split.edtEdNumCheque, u"8500129999999999999"_s);
+                type(split.edtEdNumBanco, u"341"_s);
+                split.Button2->click();
+                split.SpeedButton1->click();
+            }();
+            return 1;
+        });
+        QTest::keyClick(desk.DBGrid2, Qt::Key_Return);
+        QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    }
+    QCOMPARE(value(u"select count(*) from contasreceber where numped = ?"_s, {numped}), u"3"_s);
+
+    // Its invoice, printed on the form.
+    {
+        TfrmGeraNotaFiscal invoicing(window.get());
+        invoicing.show();
+        QVERIFY(invoicing.qryPedidos->Locate(u"numped"_s, numped));
+        tests::dialogs().answer(Button::Yes);
+        tests::dialogs().onModal(u"TfrmNotaFiscal"_s, [&](QDialog *d) {
+            auto &invoice = *static_cast<TfrmNotaFiscal *>(d);
+            tests::dialogs().answer(Button::Yes);
+            tests::previewedPaper([&] { invoice.btnImprimir->click(); });
+            return 0;
+        });
+        invoicing.DBGrid1DblClick();
+        QCOMPARE(tests::dialogs().takeTexts(),
+                 (QStringList{TfrmGeraNotaFiscal::kEmitirAgora, u"Deseja imprimir nota fiscal agora?"_s}));
+    }
+    const QVariant invoice = tests::scalar(u"select numtranssaida from nfsaidas where numped = ?"_s, {numped});
+    QVERIFY(!invoice.isNull());
+
+    // Its NF-e file: the customer its carrier, then the full driver.
+    {
+        TfrmGeradorArqNFe nfe(window.get());
+        nfe.show();
+        QVERIFY(nfe.qryListagem->Locate(u"numtranssaida"_s, invoice));
+        nfe.AlterarDadosTransportadora1Click();
+        nfe.UsardadosdoCliente1Click();
+        nfe.btnFecharClick();
+        QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+        QCOMPARE(value(u"select concat_ws('|', n.Transportador = left(c.cliente, 50), "
+                       u"n.EnderecoTrasportador = left(concat(c.endereco, ', ', c.numero), 50)) "
+                       u"from nfsaidas n join cadcliente c on c.codcli = n.codcli where n.numtranssaida = ?"_s,
+                       {invoice}),
+                 u"1|1"_s);
+        QVERIFY(nfe.qryListagem->Locate(u"numtranssaida"_s, invoice));
+        nfe.AlterarDadosTransportadora1Click();
+        tests::dialogs().answer(Button::Yes);
+        tests::dialogs().answerInput(u"HXA2020"_s);
+        tests::dialogs().answerInput(u"CE"_s);
+        nfe.MotoristaEscolhido(3);
+        QCOMPARE(tests::dialogs().takeTexts(),
+                 QStringList{u"Deseja repetir esse mesmo transportador para todas as notas?"_s});
+        QVERIFY(nfe.qryListagem->Locate(u"numtranssaida"_s, invoice));
+        nfe.AdicionaNota();
+        tests::dialogs().answer(Button::Yes);
+        tests::dialogs().answer(Button::Ok);
+        nfe.btnNovo->click();
+        QCOMPARE(tests::dialogs().takeTexts(),
+                 (QStringList{u"Deseja gerar o arquivo da NF-e agora?"_s,
+                              u"Arquivo C:\\NOTAFISCAL.txt gravado com sucesso."_s}));
+    }
+
+    // On a delivery load of the full driver.
+    {
+        TfrmMotagemLote assembly(window.get());
+        assembly.show();
+        QVERIFY(chooseItem(assembly.cbLote, u"1"_s));
+        assembly.chkFaturados->setChecked(true);
+        QVERIFY(assembly.qrySemLote->Locate(u"numped"_s, numped));
+        assembly.Agrupar1->trigger();
+        QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    }
+    QCOMPARE(value(u"select lote from pedido where numped = ?"_s, {numped}), u"1"_s);
+
+    // The duplicata received.
+    {
+        TfrmRecebimentoCaixa receipts(window.get());
+        receipts.show();
+        QVERIFY(receipts.qryReceber->Locate(u"numped"_s, numped));
+        tests::dialogs().answer(Button::Yes);
+        tests::dialogs().answer(Button::Ok);
+        receipts.btnBaixar->click();
+        QCOMPARE(tests::dialogs().takeTexts().value(1), u"Título baixado com sucesso."_s);
+    }
+
+    // The entry note of the supplier reopened as a "nota a negociar" return:
+    // the supplier its carrier, cut to the carrier's columns, and printed.
+    {
+        TfrmEmissaoNotaNegociar note;
+        note.prepare(EntryNote{entry});
+        QCOMPARE(value(u"select Transportador = left(f.fornecedor, 50) from nfentradas n "
+                       u"join cadfornec f on f.codfornec = n.codfornec where numtransent = ?"_s,
+                       {entry}),
+                 u"1"_s);
+        tests::dialogs().answer(Button::Yes);
+        tests::previewedPaper([&] { note.btnImprimir->click(); });
+        QCOMPARE(tests::dialogs().takeTexts(), QStringList{TfrmEmissaoNotaNegociar::kImprimir});
+    }
+
+    // Labels of the full product.
+    {
+        TfrmEtiquetaGra labels(window.get());
+        labels.show();
+        labels.btnNovo->click();
+        labels.edtCodProd->setText(ring);
+        labels.edtQnt->setText(u"2"_s);
+        labels.Button1->click();
+        QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    }
+    QCOMPARE(value(u"select count(*) from etiquetas"_s), u"2"_s);
+    {
+        TfrmEtiquetaPeq labels(window.get());
+        labels.show();
+        labels.btnNovo->click();
+        labels.edtCodProd->setText(value(u"select Referencia from cadprod where codprod = 101"_s));
+        labels.edtQnt->setText(u"3"_s);
+        labels.Button1->click();
+        QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+        tests::previewedPaper([&] { labels.btnImprimir->click(); });
+        tests::dialogs().take();
+    }
+    QCOMPARE(value(u"select count(*) from etiquetas where codprod = 101"_s), u"1"_s);
+
+    // A second order of the full customer, made an NF-e from the customer's list.
+    const qint64 second = orderOf(window.get(), ring);
+    {
+        TfrmProcura list(window.get());
+        list.prepare(InvoiceCustomer{2});
+        QVERIFY(list.qryPedidos->Locate(u"numped"_s, second));
+        tests::dialogs().answer(Button::Yes);
+        tests::dialogs().answer(Button::Ok);
+        list.DBGrid1DblClick();
+        QCOMPARE(tests::dialogs().takeTexts().size(), 2);
+    }
+    QCOMPARE(value(u"select count(*) from nfsaidas where numped = ?"_s, {second}), u"1"_s);
+
+    // A "nota a negociar" under the company's customer code.
+    {
+        TfrmDigitacaoNFNegociar note(window.get());
+        note.show();
+        note.btnNovo->click();
+        note.edtCodProd->setText(u"3"_s);
+        note.edtCodProdExit();
+        note.edtQtde->setText(u"2"_s);
+        note.edtQtdeExit();
+        note.edtValorExit();
+        note.btnInserir->click();
+        tests::dialogs().answer(Button::Yes);
+        tests::dialogs().answer(Button::Ok);
+        note.btnSalvar->click();
+        QCOMPARE(tests::dialogs().takeTexts().size(), 2);
+        QVERIFY(note.state() == TfrmDigitacaoNFNegociar::State::Saved);
+    }
+    QCOMPARE(value(u"select Especie from nfsaidas where codcli = 4"_s), value(u"select left(EspecieNF, 20) from cadparametos"_s));
+
+    // A service order of the full customer.
+    {
+        TfrmServicosNQ order(window.get());
+        order.show();
+        order.sbNovo->click();
+        tests::dialogs().take();
+        type(order.dbedtCodCli, u"2"_s);
+        order.dbedtCodCliExit();
+        type(order.edtCodProd, value(u"select Referencia from cadprod where codprod = 5"_s));
+        order.edtCodProdExit();
+        order.cbxTipoServico->setCurrentIndex(0);
+        type(order.edtKgEntrada, u"0,5"_s);
+        order.edtKgEntradaExit();
+        order.sbInserirClick();
+        QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+        tests::dialogs().onModal(u"platform::PrintPreview"_s, [](QDialog *) { return 0; });
+        order.sbSalvarClick();
+        QCOMPARE(shelltest::takeBoxes().size(), 0);
+    }
+
+    // The day closed at the cash desk: the cheque in hand, then deposited.
+    {
+        TfrmFaturamento desk(window.get());
+        desk.show();
+        tests::dialogs().answer(Button::Yes);
+        tests::dialogs().answer(Button::Ok);
+        desk.btnEncerrar->click();
+        QCOMPARE(tests::dialogs().takeTexts().value(1), u"Caixa fechado com sucesso."_s);
+    }
+    const QVariant cheque =
+        tests::scalar(u"select codrec from contasreceber where numped = ? and numcheque like '850012%'"_s, {numped});
+    QCOMPARE(value(u"select numcheque from contasreceber where codrec = ?"_s, {cheque}), u"850012999999999"_s);
+    // The full customer made the cheque's holder.
+    {
+        TfrmManutencaoCheques cheques(window.get());
+        QVERIFY(cheques.qryCheques->Locate(u"codrec"_s, cheque));
+        tests::dialogs().answer(Button::Yes);
+        cheques.InformarComoCorrentista1->trigger();
+        QCOMPARE(tests::dialogs().takeTexts(),
+                 QStringList{u"Deseja informar como correntista o próprio cliente?"_s});
+    }
+    QCOMPARE(value(u"select c.correntista from contasreceber r join cadcorrentista c on c.codcor = r.codcor "
+                   u"where r.codrec = ?"_s,
+                   {cheque}),
+             value(u"select cliente from cadcliente where codcli = 2"_s));
+    {
+        TfrmDepositoCheque deposit(window.get());
+        deposit.show();
+        QApplication::setActiveWindow(&deposit);
+        deposit.btnNovo->click();
+        deposit.edtNumBanco->setFocus();
+        type(deposit.edtNumBanco, u"1"_s);
+        deposit.edtAgencia->setFocus();
+        type(deposit.edtAgencia, u"1234-5"_s);
+        type(deposit.edtContaCorrente, u"98765-4"_s);
+        deposit.edtCodigo->setFocus();
+        type(deposit.edtCodigo, cheque.toString());
+        deposit.DBGrid1->setFocus();
+        deposit.btnInserir->click();
+        tests::dialogs().answer(Button::Yes);
+        deposit.btnSalvar->click();
+        QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Deseja salvar este depósito?"_s});
+    }
+    QCOMPARE(value(u"select count(*) from depositoitens where CodRec = ?"_s, {cheque}), u"1"_s);
+}
+
+TARVELO_TEST_MAIN(TestCadastrosCheios)
+#include "tst_cadastroscheios.moc"

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "app/handoffs.h"
+#include "app/searchpick.h"
+#include "platform/windowregistry.h"
+#include "tests/support/testsupport.h"
+
+#include <QDialog>
+#include <QScopeGuard>
+#include <QString>
+
+// What the windows that take values from their openers are given when a test
+// opens them alone: rows of the demo company.
+inline void handOff(QDialog *window)
+{
+    if (auto *w = dynamic_cast<platform::Takes<CustomerCard> *>(window))
+        w->prepare(CustomerCard{2});
+    if (auto *w = dynamic_cast<platform::Takes<OrderOfTitle> *>(window))
+        w->prepare(OrderOfTitle{1});
+    if (auto *w = dynamic_cast<platform::Takes<RouteDestination> *>(window))
+        w->prepare(RouteDestination{QStringLiteral("RUA DAS FLORES, 100, CENTRO, FORTALEZA, CE")});
+    if (auto *w = dynamic_cast<platform::Takes<SearchTarget> *>(window))
+        w->prepare(SearchTarget{});
+    if (auto *w = dynamic_cast<platform::Takes<ChosenInvoice> *>(window))
+        w->prepare(ChosenInvoice{1, 1, 1});
+}
+
+// An order of the demo's customer 2, one ring at 45,00 sold by `salesperson`,
+// with no title yet; it goes, with what was written for it, with the guard.
+[[nodiscard]] inline auto demoOrder(int numped, int salesperson)
+{
+    tests::exec(QStringLiteral(
+                    "insert into pedido (numped, codcli, dtpedido, tipopedido, status, faturado, Estatistica, "
+                    "vltotal, vldesconto, vlliquido, codfunc) values (?, 2, '2026-03-16', 'V', 'V', 'N', 'S', "
+                    "45, 0, 45, ?)"),
+                {numped, salesperson});
+    tests::exec(QStringLiteral("insert into pedidoitens (numped, codprod, codcli, dtpedido, qt, punit, ptabela, "
+                               "vlbruto, vldesc, vlliq) values (?, 1, 2, '2026-03-16', 1, 45, 45, 45, 0, 45)"),
+                {numped});
+    return qScopeGuard([numped] {
+        for (const char *table : {"contasreceber", "cadformapag", "pedidoitens", "pedido"})
+            tests::exec(QStringLiteral("delete from %1 where numped = ?").arg(QLatin1String(table)), {numped});
+    });
+}

@@ -1,0 +1,298 @@
+// A clerk clicks a field and types at once, or a scanner does: every key
+// reaches the field, even when leaving the field before raised a box the
+// keys meet first. Every register and order screen the program registers (a
+// window with "Novo") is walked field by field, so a screen added later is
+// walked too.
+
+#include "tests/screens/demorows.h"
+#include "tests/support/testsupport.h"
+#include "tests/support/widgets.h"
+
+#include "app/logincontext.h"
+#include "db/schema.h"
+#include "platform/data/query.h"
+#include "platform/dialogs.h"
+#include "platform/wayout.h"
+#include "platform/windowregistry.h"
+#include "registers/customers/tfrmcadastroclientes.h"
+#include "sales/entry/tfrmvendasnq.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QTimer>
+#include <QWindow>
+
+namespace {
+
+// Keys as the window system sends them: to the box standing, when one does,
+// else to the window in front.
+void typeAtTheKeyboard(const QWidget *front, const QString &text)
+{
+    for (const QChar c : text) {
+        const QWidget *modal = QApplication::activeModalWidget();
+        QTest::keyClick((modal ? modal : front->window())->windowHandle(), char(c.unicode()));
+    }
+}
+
+// The program's message boxes, shown for real and met as the person meets
+// them: the keys the typist had still to type go to the box standing, which
+// is then answered with a key.
+class TypedAtBoxes : public tests::ScriptedDialogs
+{
+public:
+    QString typeAhead;
+    Qt::Key answer = Qt::Key_Escape;
+    QStringList texts;
+
+    platform::Button messageBox(QWidget *parent, const platform::MessageBoxRequest &request) override
+    {
+        texts << request.text;
+        QTimer meet;
+        meet.setInterval(0);
+        QObject::connect(&meet, &QTimer::timeout, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            meet.stop();
+            typeAtTheKeyboard(box, std::exchange(typeAhead, {}));
+            if (box->isVisible())
+                QTest::keyClick(box->windowHandle(), answer);
+        });
+        meet.start();
+        return platform::WidgetDialogService().messageBox(parent, request);
+    }
+};
+
+TypedAtBoxes &boxes()
+{
+    return static_cast<TypedAtBoxes &>(tests::dialogs());
+}
+
+// What reached the field by key presses.
+class KeysReaching : public QObject
+{
+public:
+    explicit KeysReaching(QWidget *field) : m_field(field) { field->installEventFilter(this); }
+    ~KeysReaching() override
+    {
+        if (m_field)
+            m_field->removeEventFilter(this);
+    }
+    QString text;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress)
+            text += static_cast<QKeyEvent *>(event)->text();
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_field;
+};
+
+// The click on a field, with the typist's keys right behind it. Returns what
+// of them reached the field.
+QString clickAndType(QWidget *field, const QString &text)
+{
+    const KeysReaching keys(field);
+    boxes().typeAhead = text;
+    QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(4, field->height() / 2));
+    if (!boxes().typeAhead.isEmpty() && field)
+        typeAtTheKeyboard(field, std::exchange(boxes().typeAhead, {}));
+    return keys.text;
+}
+
+QAbstractButton *newButton(QWidget *window)
+{
+    for (QAbstractButton *b : window->findChildren<QAbstractButton *>()) {
+        if (qobject_cast<QCheckBox *>(b) || qobject_cast<QRadioButton *>(b))
+            continue;
+        if (b->window() == window && b->isVisible() && b->isEnabled() &&
+            platform::plainCaption(b->text()).compare(u"Novo", Qt::CaseInsensitive) == 0)
+            return b;
+    }
+    return nullptr;
+}
+
+bool takesTyping(const QWidget *w)
+{
+    if (!w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::ClickFocus))
+        return false;
+    if (const auto *edit = qobject_cast<const QLineEdit *>(w))
+        return !edit->isReadOnly() && !qobject_cast<QComboBox *>(w->parentWidget()) &&
+               !qobject_cast<QAbstractSpinBox *>(w->parentWidget());
+    if (const auto *memo = qobject_cast<const QPlainTextEdit *>(w))
+        return !memo->isReadOnly();
+    return false;
+}
+
+// The fields a person types into, in the window's tab order.
+QList<QPointer<QWidget>> typedFields(QWidget *window)
+{
+    QList<QPointer<QWidget>> fields;
+    for (QWidget *w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
+        if (w->window() == window && takesTyping(w))
+            fields << w;
+    }
+    return fields;
+}
+
+QString nameOf(const QWidget *field)
+{
+    return field->objectName().isEmpty() ? QString::fromLatin1(field->metaObject()->className())
+                                         : field->objectName();
+}
+
+bool shownActive(QWidget *window)
+{
+    window->show();
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window);
+}
+
+} // namespace
+
+class TestTyping : public tests::TestCase
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void registerAndOrderScreens_data();
+    void registerAndOrderScreens();
+    void textTypedAtTheBoxOfTheFieldLeft_data();
+    void textTypedAtTheBoxOfTheFieldLeft();
+};
+
+void TestTyping::initTestCase()
+{
+    db::applyScript(tests::TestDatabase::connection(), QStringLiteral(":/db/demo.sql"));
+}
+
+void TestTyping::init()
+{
+    tests::TestCase::init();
+    platform::DialogService::install(std::make_unique<TypedAtBoxes>());
+    tests::dialogs().setLenient(true);
+    CurrentProfileCode = QStringLiteral("1");
+    CurrentUserCode = QStringLiteral("1");
+    CurrentLogin = QStringLiteral("ADMIN");
+}
+
+void TestTyping::cleanup()
+{
+    platform::DialogService::install(std::make_unique<tests::ScriptedDialogs>());
+    tests::TestCase::cleanup();
+}
+
+void TestTyping::registerAndOrderScreens_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const QString &name : platform::WindowRegistry::instance().names())
+        QTest::newRow(qPrintable(name)) << name;
+}
+
+// After "Novo", each field the screen lets the clerk type into, clicked and
+// typed into at once: the key reaches it, whatever box leaving the field
+// before raised (answered with Esc once the key met it).
+void TestTyping::registerAndOrderScreens()
+{
+    QFETCH(QString, name);
+    std::unique_ptr<QDialog> window = platform::WindowRegistry::instance().create(name, nullptr);
+    QVERIFY(window);
+    handOff(window.get());
+    QVERIFY(shownActive(window.get()));
+    const auto close = qScopeGuard([&] {
+        if (window)
+            window->close();
+    });
+    QAbstractButton *novo = newButton(window.get());
+    if (!novo)
+        return; // neither a register nor an order screen
+    QTest::mouseClick(novo, Qt::LeftButton);
+    QStringList lost;
+    for (const QPointer<QWidget> &field : typedFields(window.get())) {
+        if (!field || !window->isVisible() || !takesTyping(field))
+            continue;
+        boxes().texts.clear();
+        const QString reached = clickAndType(field, QStringLiteral("7"));
+        // A field the step of the field left closed to typing (a CPF once a
+        // CNPJ is there) takes nothing; the box said why.
+        if (reached != u"7" && field && takesTyping(field))
+            lost << QStringLiteral("%1: chegou \"%2\" de \"7\"%3")
+                        .arg(nameOf(field), reached,
+                             boxes().texts.isEmpty()
+                                 ? QString()
+                                 : QStringLiteral(" (caixa: %1)").arg(boxes().texts.join(u" / ")));
+    }
+    if (!lost.isEmpty())
+        QFAIL(qPrintable(name + QStringLiteral(":\n    ") + lost.join(QStringLiteral("\n    "))));
+}
+
+// The two cases met on a first day: a new customer's name typed after the
+// CPF was left empty, and the observation of an order brought back, typed
+// after the product code the search left in its field. Each field left asks
+// its question; the text typed meanwhile waits for the answer.
+void TestTyping::textTypedAtTheBoxOfTheFieldLeft_data()
+{
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("question");
+    QTest::newRow("nome_do_cliente_novo")
+        << QStringLiteral("clientes") << QStringLiteral("MARIA DAS GRACAS SOUSA")
+        << QStringLiteral("Não foi digitado valores no campo de CPF deseja cadastrar o cliente mesmo assim?");
+    QTest::newRow("obs_do_pedido_trazido_de_volta")
+        << QStringLiteral("pedido") << QStringLiteral("ENTREGAR NA LOJA")
+        << QStringLiteral("Este produto não foi encontrado. Deseja procurar em uma lista agora?");
+}
+
+void TestTyping::textTypedAtTheBoxOfTheFieldLeft()
+{
+    QFETCH(QString, screen);
+    QFETCH(QString, typed);
+    QFETCH(QString, question);
+    if (screen == u"clientes") {
+        TfrmCadastroClientes w;
+        QVERIFY(shownActive(&w));
+        // "Sim" to PESSOA FÍSICA, the CPF left empty, then "Sim" again.
+        boxes().answer = Qt::Key_Return;
+        w.btnNovo->click();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(w.edtCpf->hasFocus());
+        boxes().texts.clear();
+        QCOMPARE(clickAndType(w.edtCliente, typed), typed);
+        QCOMPARE(boxes().texts, QStringList{question});
+        QCOMPARE(w.edtCliente->text(), typed);
+        QCOMPARE(w.table()->FieldByName(QStringLiteral("cliente")).AsString(), typed);
+        w.btnCancelar->click();
+        return;
+    }
+    const auto forget = demoOrder(900, 1);
+    TfrmVendasNQ w;
+    QVERIFY(shownActive(&w));
+    QVERIFY(w.reloadOrder(900));
+    QVERIFY(w.edtCodProd->hasFocus());
+    QTest::mouseDClick(w.Memo1->viewport(), Qt::LeftButton);
+    QVERIFY(w.Memo1->isEnabled());
+    boxes().texts.clear();
+    QCOMPARE(clickAndType(w.Memo1, typed), typed);
+    QCOMPARE(boxes().texts, QStringList{question});
+    QCOMPARE(w.Memo1->toPlainText(), typed);
+}
+
+TARVELO_TEST_MAIN(TestTyping)
+#include "tst_typing.moc"
