@@ -163,6 +163,8 @@ void OrderListTotals::show(const QString &sql, platform::Query &list)
 SalesSearch::SalesSearch(QWidget *owner, Setup setup)
     : SearchDialog(owner, [&] {
           setup.searchOnEnter = true;
+          // Enter only lists; a row is chosen in the grid (Down goes there).
+          setup.enterStaysInEdit = true;
           setup.escCloses = true;
           setup.exitCaption = QStringLiteral("Sair [ESC]");
           return setup;

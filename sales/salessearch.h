@@ -56,7 +56,8 @@ struct OrderListTotals
 };
 
 // The searches of the sales order screen: a caption over the text field that
-// says what to type, Enter in the field runs the search, the highlighted row
+// says what to type, Enter in the field runs the search and leaves the focus
+// there (a row is chosen in the grid), the highlighted row
 // stands out in black bold on white, Esc and "Sair [ESC]" leave without a
 // pick, and the search runs once when the window opens.
 class SalesSearch : public SearchDialog

@@ -27,6 +27,7 @@ from cadchequeproprio c
 left join bancos b on b.codbanco = c.CodBanco
 order by b.banco, c.NumCheque)";
 constexpr auto kBanks = "select codbanco, banco from bancos order by banco";
+constexpr auto kBank = "select codbanco from bancos where codbanco = :codbanco";
 constexpr auto kSameLeaf = R"(
 select CodCheque
 from cadchequeproprio
@@ -83,16 +84,16 @@ TfrmCadastroChequeProprio::TfrmCadastroChequeProprio(QWidget *owner) : RegisterW
     rgBanco = dataLookup(QStringLiteral("rgBanco"), QStringLiteral("CodBanco"), qryBancos,
                          QStringLiteral("codbanco"), QStringLiteral("banco"));
     rgBanco->setMinimumWidth(260);
-    lblNumBanco = dataLabel(QStringLiteral("lblNumBanco"), QStringLiteral("CodBanco"));
+    edtNumBanco = dataEdit(QStringLiteral("edtNumBanco"), QStringLiteral("CodBanco"), Case::Normal);
     edtNumCheque = dataEdit(QStringLiteral("edtNumCheque"), QStringLiteral("NumCheque"), Case::Normal);
     edtDtEmissaoTalao = dataEdit(QStringLiteral("edtDtEmissaoTalao"), QStringLiteral("DtEmissaoTalao"),
                                  Case::Normal, 10, masks::Date);
     lblUsuario = dataLabel(QStringLiteral("lblUsuario"), QStringLiteral("Usuario"));
     for (QWidget *w : {static_cast<QWidget *>(edtNumCheque), static_cast<QWidget *>(edtDtEmissaoTalao),
-                       static_cast<QWidget *>(lblNumBanco), static_cast<QWidget *>(lblUsuario)})
+                       static_cast<QWidget *>(edtNumBanco), static_cast<QWidget *>(lblUsuario)})
         w->setMaximumWidth(140);
     place(QStringLiteral("Banco:"), rgBanco, 0, 0);
-    place(QStringLiteral("Nº Banco:"), lblNumBanco, 1, 0);
+    place(QStringLiteral("Nº Banco:"), edtNumBanco, 1, 0);
     place(QStringLiteral("Nº Cheque:"), edtNumCheque, 2, 0);
     place(QStringLiteral("Dt. Emissão Talão"), edtDtEmissaoTalao, 3, 0);
     place(QStringLiteral("Usuário:"), lblUsuario, 4, 0);
@@ -101,10 +102,11 @@ TfrmCadastroChequeProprio::TfrmCadastroChequeProprio(QWidget *owner) : RegisterW
     PageControl1->tabBar()->moveTab(1, 0);
     edtNumCheque->installEventFilter(this);
     onExit(edtNumCheque, [this] { edtNumChequeExit(); });
+    onExit(edtNumBanco, [this] { edtNumBancoExit(); });
     connect(rgBanco, &QComboBox::activated, this, [this] {
         platform::guarded([this] {
             if (isEditing())
-                checkDuplicate();
+                edtNumBancoExit();
         });
     });
     FormCreate();
@@ -117,7 +119,7 @@ RegisterWindow::ButtonStates TfrmCadastroChequeProprio::buttonStates(Mode mode) 
     s.excluir = mode == Mode::Editing &&
                 table()->FieldByName(QStringLiteral("DtPagamento")).IsNull();
     if (isEditing())
-        s.salvar = !m_duplicate;
+        s.salvar = !m_duplicate && !m_unknownBank;
     return s;
 }
 
@@ -131,6 +133,7 @@ void TfrmCadastroChequeProprio::setFieldsEnabled(bool enabled)
 void TfrmCadastroChequeProprio::newRowDefaults()
 {
     m_duplicate = false;
+    m_unknownBank = false;
     const auto set = [this](const char *field, const QVariant &value) {
         table()->FieldByName(QString::fromLatin1(field)).setValue(value);
     };
@@ -161,6 +164,31 @@ void TfrmCadastroChequeProprio::edtNumChequeExit()
     checkDuplicate();
 }
 
+bool TfrmCadastroChequeProprio::unknownBank() const
+{
+    const QVariant codbanco = table()->FieldByName(QStringLiteral("CodBanco")).value();
+    if (codbanco.isNull())
+        return true;
+    platform::Query bank(nullptr);
+    bank.setSql(QString::fromLatin1(kBank));
+    bank.bind(QStringLiteral("codbanco"), codbanco);
+    bank.Open();
+    return bank.IsEmpty();
+}
+
+// A bank number typed that no bank has keeps "Salvar" off until a bank of
+// the list is typed or chosen.
+void TfrmCadastroChequeProprio::edtNumBancoExit()
+{
+    m_unknownBank = unknownBank();
+    if (m_unknownBank) {
+        inform(QStringLiteral("O banco informado não existe."), platform::titles::Atencao, Icon::Warning);
+        refreshButtons();
+        return;
+    }
+    checkDuplicate();
+}
+
 bool TfrmCadastroChequeProprio::checkDuplicate()
 {
     platform::Query same(this);
@@ -182,13 +210,15 @@ bool TfrmCadastroChequeProprio::checkDuplicate()
 // Another workstation may have registered the same leaf meanwhile.
 bool TfrmCadastroChequeProprio::validateBeforeSave()
 {
-    return !checkDuplicate();
+    edtNumBancoExit();
+    return !m_unknownBank && !m_duplicate;
 }
 
 void TfrmCadastroChequeProprio::btnCancelarClick()
 {
     RegisterWindow::btnCancelarClick();
     m_duplicate = false;
+    m_unknownBank = false;
     refreshButtons();
 }
 
@@ -199,6 +229,7 @@ void TfrmCadastroChequeProprio::btnExcluirClick()
     const QVariant codcheque = table()->FieldByName(QStringLiteral("CodCheque")).value();
     table()->Cancel();
     m_duplicate = false;
+    m_unknownBank = false;
     setMode(Mode::Browsing);
     platform::Query statement(this);
     statement.setSql(QString::fromLatin1(kDeleteUnused));

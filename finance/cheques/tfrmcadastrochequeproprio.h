@@ -17,7 +17,7 @@ public:
     explicit TfrmCadastroChequeProprio(QWidget *owner = nullptr);
 
     QComboBox *rgBanco = nullptr;
-    QLabel *lblNumBanco = nullptr;
+    QLineEdit *edtNumBanco = nullptr;
     QLineEdit *edtNumCheque = nullptr;
     QLineEdit *edtDtEmissaoTalao = nullptr;
     QLabel *lblUsuario = nullptr;
@@ -26,6 +26,7 @@ public:
     void btnCancelarClick() override;
     void btnExcluirClick() override;
     void edtNumChequeExit();
+    void edtNumBancoExit();
     // Tells and remembers whether another leaf has this bank and number.
     bool checkDuplicate();
 
@@ -37,5 +38,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The bank typed in "Nº Banco:" is none of the list's.
+    bool unknownBank() const;
+
     bool m_duplicate = false;
+    bool m_unknownBank = false;
 };

@@ -80,7 +80,8 @@ void TfrmAtualizacaoNFe::layOut()
          Label3,
          HBox{Button1, Edit1, Edit2, Stretch{}},
          HBox{Label4, Label5, Stretch{}},
-         Form{{u"Serie:", Label6}, {u"NF...:", Label7}, {u"Cliente:", lblCliente}},
+         // Two customer titles; the name read goes beside the second.
+         Form{{u"Serie:", Label6}, {u"NF...:", Label7}, {u"Cliente:"}, {u"Cliente:", lblCliente}},
          Stretch{}}
         .attachTo(Panel2);
 }

@@ -356,9 +356,10 @@ Prices refuseKitMarkup(Prices p, const Parameters &params)
 
 bool kitMarkupAllowed(const QString &profileCode, Money markup, const Parameters &params)
 {
-    if (profileCode == u"1" || !params.minKitMarkup)
+    if (profileCode == u"1")
         return true;
-    return markup >= *params.minKitMarkup;
+    // An unset least markup reads 0: a negative kit markup is still refused.
+    return markup >= params.minKitMarkup.value_or(Money());
 }
 
 SectionMargins marginsForSection(const QString &sectionName, const Parameters &params)

@@ -87,7 +87,12 @@ void TfrmAlteraCliente::pick()
 {
     if (!query()->Active() || query()->IsEmpty() || m_numped == 0)
         return;
-    if (!platform::Ask(this, QStringLiteral("Deseja alterar o cliente deste pedido?"), platform::titles::Atencao))
+    // Ask would show the question icon; this question warns.
+    if (platform::MessageBox(this, {.text = QStringLiteral("Deseja alterar o cliente deste pedido?"),
+                                    .title = platform::titles::Atencao,
+                                    .icon = Icon::Warning,
+                                    .buttons = Button::Yes | Button::No,
+                                    .defaultButton = Button::Yes}) != Button::Yes)
         return;
     switch (changeCustomer(m_numped, query()->FieldByName(QStringLiteral("codcli")).value())) {
     case Outcome::Changed:

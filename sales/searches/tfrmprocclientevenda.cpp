@@ -95,12 +95,7 @@ void TfrmProcClienteVenda::search()
 TARVELO_REGISTER_WINDOW(TfrmProcClienteVenda)
 
 TfrmProcCliente::TfrmProcCliente(QWidget *owner)
-    : TfrmProcClienteVenda(owner, [] {
-          Setup s = setup("frmProcCliente", "DIGITE O CLIENTE DESEJADO", false);
-          // Enter only lists; the customer is chosen in the rows (Down goes there).
-          s.enterStaysInEdit = true;
-          return s;
-      }())
+    : TfrmProcClienteVenda(owner, setup("frmProcCliente", "DIGITE O CLIENTE DESEJADO", false))
 {
 }
 

@@ -63,6 +63,8 @@ SearchDialog::Setup setup()
     s.editName = QStringLiteral("Edit1");
     s.exitName = QStringLiteral("btnSair");
     s.exitCaption = QStringLiteral("Sair");
+    // The list follows the typing; Enter picks nothing, a row is chosen in the grid.
+    s.enterStaysInEdit = true;
     s.queryName = QStringLiteral("qryLista");
     s.sql = QString::fromLatin1(kOrders);
     s.columns = {gridColumn(QStringLiteral("numped"), QStringLiteral("Pedido/OS"), 80),

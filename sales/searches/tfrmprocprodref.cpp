@@ -22,6 +22,8 @@ SearchDialog::Setup setup()
     s.editName = QStringLiteral("Edit1");
     s.exitName = QStringLiteral("btnSair");
     s.exitCaption = QStringLiteral("Sair");
+    // The list follows the typing; Enter picks nothing, a row is chosen in the grid.
+    s.enterStaysInEdit = true;
     s.queryName = QStringLiteral("qryLista");
     s.sql = productSearchSql({});
     s.columns = {gridColumn(QStringLiteral("codprod"), QStringLiteral("Código"), 70),

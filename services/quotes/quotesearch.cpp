@@ -102,6 +102,7 @@ SearchDialog::Setup productSearchSetup(const QString &objectName, const QString 
     s.sql = sql;
     s.match = SearchDialog::Match::Contains;
     s.searchOnEnter = true;
+    s.enterStaysInEdit = true; // a row is chosen in the grid
     s.columns = {gridColumn(QStringLiteral("codprod"), QStringLiteral("CÓDIGO"), 60),
                  gridColumn(QStringLiteral("ean13"), QStringLiteral("BARRAS"), 110),
                  gridColumn(QStringLiteral("Referencia"), QStringLiteral("REFERENCIA"), 90),

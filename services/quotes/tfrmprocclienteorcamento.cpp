@@ -26,6 +26,7 @@ SearchDialog::Setup setup()
     s.sql = QString::fromLatin1(kCustomers);
     s.match = SearchDialog::Match::Contains;
     s.searchOnEnter = true;
+    s.enterStaysInEdit = true; // a row is chosen in the grid
     s.columns = {gridColumn(QStringLiteral("codcli"), QStringLiteral("CÓDIGO"), 60),
                  gridColumn(QStringLiteral("cliente"), QStringLiteral("CLIENTE"), 220),
                  gridColumn(QStringLiteral("fantasia"), QStringLiteral("FANTASIA"), 140),

@@ -31,6 +31,7 @@ SearchDialog::Setup setup()
     s.sql = QString::fromLatin1(kCustomers).arg(QLatin1String(kColumns[0]));
     s.match = SearchDialog::Match::Contains;
     s.searchOnEnter = true;
+    s.enterStaysInEdit = true; // a row is chosen in the grid
     s.searchAtCreation = false; // the filter's list comes first
     s.columns = {gridColumn(QStringLiteral("codcli"), QStringLiteral("CÓDIGO"), 60),
                  gridColumn(QStringLiteral("cliente"), QStringLiteral("CLIENTE"), 220),

@@ -121,9 +121,11 @@ bool ask(const QString &question)
 }
 
 // The weights are typed in kilograms and rounded to the gram as they are
-// left, the labour index is kept to the thousandth; none is negative.
+// left; the labour index keeps the four decimals it is shown with (a
+// product's own index, such as 0,0051, is taken as the field shows it); none
+// is negative.
 constexpr platform::TypedNumber kWeightRule{9, false, platform::TypedNumber::kLargest};
-constexpr platform::TypedNumber kIndexRule = platform::TypedNumber::amount(3);
+constexpr platform::TypedNumber kIndexRule = platform::TypedNumber::amount(4);
 
 
 } // namespace

@@ -7,7 +7,6 @@
 #include "platform/dateedit.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/clock.h"
-#include "platform/numbers/conversionerror.h"
 #include "platform/radiogroup.h"
 #include "stock/receipt/entrylists.h"
 #include "stock/receipt/receiptstock.h"
@@ -47,17 +46,6 @@ platform::DateEdit *dateEdit(QWidget *parent, const char *name)
     edit->setObjectName(QString::fromLatin1(name));
     edit->setMaximumWidth(110);
     return edit;
-}
-
-// A date that does not read stands for the period proposed at opening,
-// counted from the server's day.
-QDate typedDate(const platform::DateEdit *edit, int daysFromToday)
-{
-    try {
-        return edit->date();
-    } catch (const platform::ConversionError &) {
-        return platform::ServerClock::today().addDays(daysFromToday);
-    }
 }
 
 } // namespace
@@ -134,11 +122,15 @@ void TfrmCancelaNFEntrada::btnPesquisarClick()
                                                       : QStringLiteral("cadfornec.fornecedor");
     const QString date =
         rgFiltro2->itemIndex() == 1 ? QStringLiteral("dtentrada") : QStringLiteral("dtemissao");
+    // A period date that does not read is refused with its reason before the
+    // list is closed, so the list stays as it was.
+    const QDate first = dtInicial->date();
+    const QDate last = dtFinal->date();
     qryNotas->Close();
     qryNotas->setSql(QString::fromLatin1(kEntries).arg(column, date));
     qryNotas->bind(QStringLiteral("texto"), platform::likePrefix(edtPesquisa->text()))
-        .bind(QStringLiteral("inicio"), typedDate(dtInicial, -60))
-        .bind(QStringLiteral("fim"), typedDate(dtFinal, 0));
+        .bind(QStringLiteral("inicio"), first)
+        .bind(QStringLiteral("fim"), last);
     qryNotas->Open();
 }
 
@@ -206,7 +198,9 @@ void TfrmCancelaNFEntrada::CancelaNotaEntrada()
                        platform::Title(QStringLiteral("Perguta."))))
         return;
     const receipt::Cancelled outcome = receipt::cancel(m_numtransent);
-    btnPesquisarClick();
+    // A period date that does not read stops only the list's refresh: the
+    // outcome is still told.
+    platform::guarded([this] { btnPesquisarClick(); });
     platform::sql::reopen(qryItens, {{"numtransent", m_numtransent}});
     switch (outcome) {
     case receipt::Cancelled::Cancelled:

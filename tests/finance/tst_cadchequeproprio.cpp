@@ -89,6 +89,7 @@ private Q_SLOTS:
 
     void folhaRegistradaDuasVezesRecusada();
     void dataDoTalaoDigitadaNaMascara();
+    void numeroDoBancoDigitado();
     void mesmaFolhaGravadaPorOutroAntes();
     void folhaUsadaNaoSeExclui();
     void relatorioFiltros();
@@ -159,7 +160,7 @@ void TestCadChequeProprio::folhaRegistradaDuasVezesRecusada()
     QVERIFY(!w.btnSalvar->isEnabled());
     chooseBank(w.rgBanco, u"ITAU"_s);
     QVERIFY(w.btnSalvar->isEnabled());
-    QCOMPARE(w.lblNumBanco->text(), u"341"_s);
+    QCOMPARE(w.edtNumBanco->text(), u"341"_s);
     w.btnSalvar->click();
     QCOMPARE(leaves(), (QStringList{u"1|100"_s, u"341|100"_s}));
 }
@@ -182,6 +183,42 @@ void TestCadChequeProprio::dataDoTalaoDigitadaNaMascara()
     w.btnSalvar->click();
     QCOMPARE(tests::scalar(u"select DtEmissaoTalao from cadchequeproprio"_s).toDate(),
              QDate(2026, 2, 1));
+}
+
+// "Nº Banco:" takes a bank's number typed, which chooses the bank; a number no
+// bank has, or a leaf already registered, keeps Salvar off.
+void TestCadChequeProprio::numeroDoBancoDigitado()
+{
+    tests::exec(u"insert into cadchequeproprio (CodBanco, NumCheque) values (341, 300)"_s);
+    TfrmCadastroChequeProprio w;
+    w.show();
+    w.btnNovo->click();
+    auto *numBanco = child<QLineEdit>(&w, "edtNumBanco");
+    QVERIFY(numBanco->isEnabled());
+    QCOMPARE(numBanco->text(), u"1"_s);
+    type(w.edtNumCheque, u"300"_s);
+    leaveField(w.edtNumCheque);
+    QVERIFY(w.btnSalvar->isEnabled());
+
+    type(numBanco, u"999"_s);
+    tests::dialogs().answer(Button::Ok);
+    leaveField(numBanco);
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"O banco informado não existe."_s});
+    QVERIFY(!w.btnSalvar->isEnabled());
+
+    type(numBanco, u"341"_s);
+    tests::dialogs().answer(Button::Ok);
+    leaveField(numBanco);
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{kDuplicate});
+    QCOMPARE(w.rgBanco->currentText(), u"ITAU"_s);
+    QVERIFY(!w.btnSalvar->isEnabled());
+
+    type(numBanco, u"237"_s);
+    leaveField(numBanco);
+    QCOMPARE(w.rgBanco->currentText(), u"BRADESCO"_s);
+    QVERIFY(w.btnSalvar->isEnabled());
+    w.btnSalvar->click();
+    QCOMPARE(leaves(), (QStringList{u"341|300"_s, u"237|300"_s}));
 }
 
 // Another workstation registered the leaf between the check and Salvar.

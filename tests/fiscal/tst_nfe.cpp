@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QGridLayout>
 #include <QLabel>
 #include <QTemporaryDir>
 
@@ -636,6 +637,24 @@ void TestNFe::visualizadorDoArquivo()
                "H|1|\r\nI|1|\r\nM\r\nE|SEGUNDO|\r\n");
     file.close();
     TfrmAtualizacaoNFe w;
+    // Two "Cliente:" titles, the name beside the second.
+    QGridLayout *form = nullptr;
+    for (QGridLayout *grid : w.findChildren<QGridLayout *>()) {
+        if (grid->indexOf(w.lblCliente) >= 0)
+            form = grid;
+    }
+    QVERIFY(form);
+    QList<int> customerRows;
+    for (int row = 0; row < form->rowCount(); ++row) {
+        const QLayoutItem *item = form->itemAtPosition(row, 0);
+        const auto *title = item ? qobject_cast<const QLabel *>(item->widget()) : nullptr;
+        if (title && title->text() == u"Cliente:")
+            customerRows << row;
+    }
+    int nameRow = -1, column = 0, rowSpan = 0, columnSpan = 0;
+    form->getItemPosition(form->indexOf(w.lblCliente), &nameRow, &column, &rowSpan, &columnSpan);
+    QCOMPARE(customerRows.size(), 2);
+    QCOMPARE(nameRow, customerRows.last());
     w.openFile(path);
     QCOMPARE(w.lblArquivo->text(), u"Arquivo a ser processado: "_s + QDir::toNativeSeparators(path));
     QCOMPARE(w.Label2->text(), u"A|1.10|NFe123"_s);

@@ -92,7 +92,13 @@ void TestAlteraCliente::changedOrderIsBilledToTheNewCustomer()
         QTest::keyClick(d.DBGrid1, Qt::Key_Return);
         QVERIFY(!d.isVisible());
     });
-    QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Deseja alterar o cliente deste pedido?"_s});
+    QList<tests::RecordedDialog> asked = tests::dialogs().take();
+    asked.removeIf([](const tests::RecordedDialog &d) { return d.kind != tests::RecordedDialog::Kind::Box; });
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked[0].text, u"Deseja alterar o cliente deste pedido?"_s);
+    QCOMPARE(asked[0].title, u"Atenção"_s);
+    QCOMPARE(asked[0].icon, platform::Icon::Warning);
+    QCOMPARE(asked[0].buttons, Button::Yes | Button::No);
     // Only the customer code changes, of the order and of its lines; the
     // other order of the customer stays hers.
     QCOMPARE(orders(), u"500/12/ANA SILVA/100/-/S/V/V,501/10/ANA SILVA/40/-/S/V/V "

@@ -269,37 +269,8 @@ void TestLiberacaoPrecoProcuras::clientePorFiltro()
 void TestLiberacaoPrecoProcuras::clienteEnterFicaNoCampoESetaDesceAGrade()
 {
     tests::exec(QStringLiteral("insert into cadcliente (codcli, cliente) values (20, 'MERCADO SOL')"));
-    PickOpener opener;
-    QStringList seen;
-    tests::dialogs().onModal(QStringLiteral("TfrmProcCliente"), [&](QDialog *d) {
-        d->show();
-        QApplication::setActiveWindow(d);
-        if (!QTest::qWaitForWindowActive(d))
-            return 0;
-        auto *edit = child<QLineEdit>(d, "Edit1");
-        edit->setFocus();
-        type(edit, QStringLiteral("SOL"));
-        const auto focused = [] {
-            return QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
-                                               : QString();
-        };
-        QTest::keyClick(edit, Qt::Key_Return);
-        seen << QString::number(codesOf(child<platform::DBGrid>(d, "DBGrid1"), "codcli").size())
-             << focused() << (d->isVisible() ? QStringLiteral("aberta") : QStringLiteral("fechada"))
-             << QString::number(opener.log.size());
-        if (!d->isVisible())
-            return 0;
-        QTest::keyClick(edit, Qt::Key_Down);
-        seen << focused();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        return 0;
-    });
-    opener.openSearch(QStringLiteral("TfrmProcCliente"));
-    QCOMPARE(seen, (QStringList{QStringLiteral("1"), QStringLiteral("Edit1"),
-                                QStringLiteral("aberta"), QStringLiteral("0"),
-                                QStringLiteral("DBGrid1")}));
-    QCOMPARE(opener.log, (QStringList{QStringLiteral("fill TfrmProcCliente 20"),
-                                      QStringLiteral("after TfrmProcCliente")}));
+    QCOMPARE(enterInSearchField(QStringLiteral("TfrmProcCliente"), QStringLiteral("SOL")).join(u" / "),
+             enterStaysInSearchField(QStringLiteral("TfrmProcCliente"), QStringLiteral("20")).join(u" / "));
 }
 
 TARVELO_TEST_MAIN(TestLiberacaoPrecoProcuras)

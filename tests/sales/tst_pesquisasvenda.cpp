@@ -22,8 +22,8 @@ QStringList columnOf(platform::DBGrid *grid, const char *field)
     return values;
 }
 
-// Types the text and runs the search as Enter does; the only row found is
-// picked by that Enter.
+// Types the text and runs the search as Enter does; the focus stays in the
+// field and nothing is picked.
 void searchFor(QDialog *d, const QString &text)
 {
     auto *edit = child<QLineEdit>(d, "Edit1");
@@ -52,6 +52,8 @@ private Q_SLOTS:
     void pedidoTotaisEPeriodo();
     void sairNaoEscolhe_data();
     void sairNaoEscolhe();
+    void enterNoCampoSoListaEFicaNele_data();
+    void enterNoCampoSoListaEFicaNele();
 };
 
 void TestPesquisasVenda::init()
@@ -112,8 +114,7 @@ void TestPesquisasVenda::produtoPorDescricaoOuReferencia()
         if (!typed.isEmpty())
             searchFor(d, typed);
         listed = columnOf(grid, "codprod");
-        if (typed.isEmpty() || listed.size() > 1)
-            QTest::keyClick(grid, Qt::Key_Return);
+        QTest::keyClick(grid, Qt::Key_Return);
         return 0;
     });
     opener.openSearch(QStringLiteral("TfrmPesquisaProdutoNQ"));
@@ -156,9 +157,9 @@ void TestPesquisasVenda::produtoForaDeLinhaNaoEscolhe()
     bool stayed = false;
     tests::dialogs().onModal(QStringLiteral("TfrmPesquisaProdutoNQ"), [&](QDialog *d) {
         d->show();
-        // The only product found is picked by the filter's Enter, and refused.
         tests::dialogs().answer(Button::Ok);
         searchFor(d, QStringLiteral("corrente"));
+        QTest::keyClick(child<platform::DBGrid>(d, "DBGrid1"), Qt::Key_Return);
         stayed = d->isVisible();
         return 0;
     });
@@ -312,6 +313,31 @@ void TestPesquisasVenda::sairNaoEscolhe()
     opener.openSearch(dialog);
     QVERIFY(closed);
     QVERIFY(opener.log.isEmpty());
+}
+
+void TestPesquisasVenda::enterNoCampoSoListaEFicaNele_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("typed"); // finds one row
+    QTest::addColumn<QString>("picked");
+    QTest::newRow("produto") << "TfrmPesquisaProdutoNQ" << "liso" << "AN0001";
+    QTest::newRow("cliente") << "TfrmProcClienteVenda" << "joao" << "2";
+    // A single order found is not reloaded into the sales screen by Enter.
+    QTest::newRow("pedido") << "TfrmProcPedVenda" << "ana" << "125";
+    // The searches of the product sales form list as the text is typed.
+    QTest::newRow("produto_por_referencia") << "TfrmProcProdRef" << "ANEL L" << "AN0001";
+    QTest::newRow("localiza_pedido") << "TfrmProcPedido1" << "ANA" << "125";
+}
+
+// Enter in the field picks nothing and keeps the focus there, even when one
+// row is found; the row is chosen in the grid.
+void TestPesquisasVenda::enterNoCampoSoListaEFicaNele()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QString, typed);
+    QFETCH(QString, picked);
+    QCOMPARE(enterInSearchField(dialog, typed).join(u" / "),
+             enterStaysInSearchField(dialog, picked).join(u" / "));
 }
 
 TARVELO_TEST_MAIN(TestPesquisasVenda)

@@ -62,6 +62,8 @@ private Q_SLOTS:
     void pedidosDoPeriodo();
     void faturadoSemTituloPendenteNaoAbre();
     void produtosFinaisComEstoque();
+    void enterNoCampoFicaNele_data();
+    void enterNoCampoFicaNele();
 };
 
 // Before anything is typed, customers by name; the filter names the column searched.
@@ -166,6 +168,29 @@ void TestPesquisasServico::produtosFinaisComEstoque()
     tests::dialogs().answer(Button::Ok);
     search.pick();
     QCOMPARE(tests::dialogs().takeTexts(), QStringList{QStringLiteral("Produto Fora de Linha")});
+}
+
+void TestPesquisasServico::enterNoCampoFicaNele_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("typed"); // finds one row
+    QTest::addColumn<QString>("picked");
+    QTest::newRow("cliente") << "TfrmProcClienteServico" << "LOJA" << "12";
+    QTest::newRow("produto") << "TfrmPesquisaProdutoServicoNQ" << "BANHO DE" << "SE0001";
+    // The quote screen's searches behave alike.
+    QTest::newRow("cliente_do_orcamento") << "TfrmProcClienteOrcamento" << "LIMA" << "11";
+    QTest::newRow("produto_do_orcamento") << "TfrmPesquisaProdutoOrcamentoNQ" << "BANHO DE" << "SE0001";
+}
+
+// Enter in the field runs the search and keeps the focus there, even when one
+// row is found; the row is chosen in the grid.
+void TestPesquisasServico::enterNoCampoFicaNele()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QString, typed);
+    QFETCH(QString, picked);
+    QCOMPARE(enterInSearchField(dialog, typed).join(u" / "),
+             enterStaysInSearchField(dialog, picked).join(u" / "));
 }
 
 TARVELO_TEST_MAIN(TestPesquisasServico)

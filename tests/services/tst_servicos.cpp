@@ -78,6 +78,7 @@ private Q_SLOTS:
     void pesquisaPeloMouseGravaAntes();
     void numerosDaLinhaRecusados_data();
     void numerosDaLinhaRecusados();
+    void maoDeObraDoProdutoComQuatroCasas();
     void faturadoTituloSegueOLiquido();
 };
 
@@ -822,7 +823,7 @@ void TestServicos::numerosDaLinhaRecusados_data()
     QTest::newRow("peso de saída negativo") << "edtKgSaida" << "-0,5"
         << "'-0,5' não é um valor válido: o valor não pode ser negativo.";
     QTest::newRow("mão de obra com casas demais") << "edtMObra" << "0,12345"
-        << "'0,12345' não é um valor válido: informe o valor com até três casas decimais.";
+        << "'0,12345' não é um valor válido: informe o valor com até quatro casas decimais.";
 }
 
 // A figure of the line no shop can mean is refused with its reason as the
@@ -844,6 +845,37 @@ void TestServicos::numerosDaLinhaRecusados()
     QCOMPARE(tests::dialogs().takeTexts(), QStringList{refusal});
     QCOMPARE(edit->text(), text);
     QCOMPARE(tests::scalar(QStringLiteral("select count(*) from pedidoitens")).toInt(), 0);
+}
+
+// A product's labour index of four decimals goes into the line as the
+// program fills it in, at the insertion and at a change of the line.
+void TestServicos::maoDeObraDoProdutoComQuatroCasas()
+{
+    tests::exec(QStringLiteral(R"(
+        insert into cadprod (codprod, Referencia, descricao, und, revenda, qtestoque, vendaemouro,
+                             punit, indbanho, indmaodeobra, excluido, foradelinha, materiaprima)
+        values (6, 'SE0006', 'BANHO FINO', 'GR', 'N', 0, 'S', 0, 0.01, 0.0051, 'N', 'N', 'N'))"));
+    const auto stored = [] {
+        return tests::scalar(QStringLiteral("select concat_ws('|', indmaodeobra, kgentrada, kgsaida) "
+                                             "from pedidoitens"))
+            .toString();
+    };
+    TfrmServicosNQ w;
+    newOrder(w, QStringLiteral("10"));
+    typeLine(w, QStringLiteral("SE0006"), QStringLiteral("1"));
+    QCOMPARE(w.edtMObra->text(), QStringLiteral("0,0051"));
+    w.sbInserirClick();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    QCOMPARE(stored(), QStringLiteral("0.0051|1000|0"));
+
+    w.qryItensPedido->First();
+    w.DBGrid1DblClick();
+    QCOMPARE(w.edtMObra->text(), QStringLiteral("0,0051"));
+    type(w.edtKgSaida, QStringLiteral("0,9"));
+    w.edtKgSaidaExit();
+    w.sbAlterarClick();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    QCOMPARE(stored(), QStringLiteral("0.0051|1000|900"));
 }
 
 // A billed order still waiting at the cash desk is reopened and a line

@@ -115,6 +115,7 @@ private Q_SLOTS:
     void retornoAtualizadoNaoCancela();
     void duasEstacoesCancelamUmaVez();
     void pesquisaDoCancelamento();
+    void periodoQueNaoEDataRecusado();
 };
 
 void TestAtualizaCancelaEntrada::atualizarECancelarVoltaAoQueEra_data()
@@ -315,6 +316,29 @@ void TestAtualizaCancelaEntrada::pesquisaDoCancelamento()
     // Typed text is a value: a wildcard matches nothing by itself.
     type(w.edtPesquisa, u"%"_s);
     QCOMPARE(gridRows(w.DBGrid1).size(), 0);
+}
+
+// A period date that is no date is refused with its reason, and the list
+// keeps the period it showed (never the one proposed at opening).
+void TestAtualizaCancelaEntrada::periodoQueNaoEDataRecusado()
+{
+    savedEntry(u"AB"_s, u"2026-03-10"_s);
+    tests::exec(QStringLiteral("insert into nfentradas (codfornec, numnota, tipo, dtentrada, dtemissao, QtItens) "
+                               "values (13, 456, 'B', '2025-12-01', '2025-12-01', 0)"));
+    TfrmCancelaNFEntrada w;
+    QCOMPARE(gridRows(w.DBGrid1).size(), 1);
+    w.dtInicial->setDate(QDate(2025, 11, 1));
+    w.btnPesquisar->click();
+    QCOMPARE(gridRows(w.DBGrid1).size(), 2);
+    for (platform::DateEdit *field : {w.dtInicial, w.dtFinal}) {
+        const QDate before = field->date();
+        field->setText(u"31/02/2026"_s);
+        tests::dialogs().answer(Button::Ok);
+        w.btnPesquisar->click();
+        QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"'31/02/2026' não é uma data válida"_s});
+        QCOMPARE(gridRows(w.DBGrid1).size(), 2);
+        field->setDate(before);
+    }
 }
 
 TARVELO_TEST_MAIN(TestAtualizaCancelaEntrada)

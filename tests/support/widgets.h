@@ -10,6 +10,7 @@
 #include "tests/support/testsupport.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -113,6 +114,53 @@ public:
         return platform::OpenWindowWith(search, this, target(search));
     }
 };
+
+// A search opened by a PickOpener, a text typed into its field "Edit1" and
+// Enter pressed there, then Down and Enter in its rows: what was seen after
+// each step (rows found, the focused control, whether the search is still
+// open, what its opener had been handed).
+inline QStringList enterInSearchField(const QString &search, const QString &text)
+{
+    PickOpener opener;
+    QStringList seen;
+    const auto focused = [] {
+        return QStringLiteral("foco ") +
+               (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+    };
+    const auto given = [&opener] { return QStringLiteral("entregue: ") + opener.log.join(u'|'); };
+    tests::dialogs().onModal(search, [&](QDialog *d) {
+        d->show();
+        QApplication::setActiveWindow(d);
+        if (!QTest::qWaitForWindowActive(d))
+            return 0;
+        auto *edit = child<QLineEdit>(d, "Edit1");
+        edit->setFocus();
+        type(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+        const platform::Query *rows = child<platform::DBGrid>(d, "DBGrid1")->dataset();
+        seen << QStringLiteral("%1 linha(s)").arg(rows->Active() ? rows->RecordCount() : 0)
+             << focused() << (d->isVisible() ? QStringLiteral("aberta") : QStringLiteral("fechada"))
+             << given();
+        if (!d->isVisible())
+            return 0;
+        QTest::keyClick(edit, Qt::Key_Down);
+        seen << focused();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        seen << given();
+        return 0;
+    });
+    opener.openSearch(search);
+    return seen;
+}
+
+// What enterInSearchField sees of a search whose field's Enter picks nothing,
+// with one row found: the value is picked only by Enter in the grid.
+inline QStringList enterStaysInSearchField(const QString &search, const QString &picked)
+{
+    return {QStringLiteral("1 linha(s)"), QStringLiteral("foco Edit1"), QStringLiteral("aberta"),
+            QStringLiteral("entregue: "), QStringLiteral("foco DBGrid1"),
+            QStringLiteral("entregue: fill %1 %2|after %1").arg(search, picked)};
+}
 
 // A grid's rows as the user reads them, one "a|b|c" text per row.
 inline QStringList gridRows(platform::DBGrid *grid)

@@ -605,19 +605,27 @@ void TestPriceFormation::kitMarkupCheck_data()
 {
     QTest::addColumn<QString>("profile");
     QTest::addColumn<QString>("markup");
+    QTest::addColumn<QString>("minimum"); // "" not set in the parameters
     QTest::addColumn<bool>("allowed");
-    QTest::newRow("administrador_qualquer_margem") << "1" << "2" << true;
-    QTest::newRow("outro_perfil_abaixo_do_minimo") << "2" << "9,99" << false;
-    QTest::newRow("outro_perfil_no_minimo") << "2" << "10" << true;
-    QTest::newRow("outro_perfil_acima") << "3" << "17,3" << true;
+    QTest::newRow("administrador_qualquer_margem") << "1" << "2" << "10" << true;
+    QTest::newRow("outro_perfil_abaixo_do_minimo") << "2" << "9,99" << "10" << false;
+    QTest::newRow("outro_perfil_no_minimo") << "2" << "10" << "10" << true;
+    QTest::newRow("outro_perfil_acima") << "3" << "17,3" << "10" << true;
+    // An unset least markup reads 0: no negative markup, any other.
+    QTest::newRow("sem_minimo_negativa_recusada") << "2" << "-5" << "" << false;
+    QTest::newRow("sem_minimo_zero_aceita") << "2" << "0" << "" << true;
+    QTest::newRow("sem_minimo_administrador_negativa") << "1" << "-5" << "" << true;
 }
 
 void TestPriceFormation::kitMarkupCheck()
 {
     QFETCH(QString, profile);
     QFETCH(QString, markup);
+    QFETCH(QString, minimum);
     QFETCH(bool, allowed);
-    QCOMPARE(kitMarkupAllowed(profile, Money::parse(markup), usualParameters()), allowed);
+    Parameters params = usualParameters();
+    params.minKitMarkup = minimum.isEmpty() ? std::nullopt : std::optional(Money::parse(minimum));
+    QCOMPARE(kitMarkupAllowed(profile, Money::parse(markup), params), allowed);
 }
 
 void TestPriceFormation::refusedKitMarkup_data()
