@@ -30,7 +30,6 @@
 #include <QLineEdit>
 #include <QKeySequence>
 #include <QMenu>
-#include <QValidator>
 
 #include <cmath>
 #include <stdexcept>
@@ -48,7 +47,9 @@ const QStringList kInputs{u"1234.56"_s, u"1.234,56"_s, u"1.500,00"_s, u"1.234"_s
                           u".500"_s};
 
 // The fields that take a sign, each with why; every other figure field
-// refuses "-5" with its message.
+// refuses "-5" with its message. (The quote's line quantity takes one too
+// while an exchange line, turned below zero, is being changed: the window
+// gives the field that rule then; the sweep meets each window as it opens.)
 const QHash<QString, QString> kSigned{
     {u"TfrmLancCredCliAvulso/edtValor"_s, u"a typed credit may take back what was credited"_s},
     {u"TfrmModificacaoMassa/edtSubTotal"_s, u"a negative percentage lowers the prices"_s},
