@@ -6,6 +6,7 @@
 #include "app/logincontext.h"
 #include "app/shell/commands.h"
 #include "app/tfrmpincipal.h"
+#include "platform/connection.h"
 #include "platform/data/binders.h"
 #include "platform/data/query.h"
 #include "platform/dialogs.h"
@@ -324,9 +325,21 @@ void TfrmParametros::btnEditarClick()
 
 void TfrmParametros::btnSalvarClick()
 {
-    // A server error leaves both rows in editing, with "Salvar" to try again.
-    qryParametros->Post();
-    qryEmpresa->Post();
+    // A field still holding a figure its column refuses says so, before any
+    // transaction holds a lock while the box is read.
+    if (!qryParametros->inputAccepted())
+        return;
+    // Both rows are written together or not at all; a refusal or a server
+    // error leaves them in editing with what was typed, "Salvar" to try again.
+    const bool saved = platform::retryOnConflict(nullptr, [this] {
+        platform::Transaction transaction;
+        if (!qryParametros->Post() || !qryEmpresa->Post())
+            return false;
+        transaction.commit();
+        return true;
+    });
+    if (!saved)
+        return;
     setEditing(false);
     platform::Inform(this, QStringLiteral("Alterações salvas com sucesso."), platform::titles::Informacao);
 }

@@ -7,6 +7,7 @@
 #include "platform/data/query.h"
 #include "platform/windowregistry.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -86,6 +87,9 @@ private Q_SLOTS:
     void opensBrowsingTheFirstRow();
     void editSaveAndReadBack();
     void saveKeepsWhatAnotherWorkstationMovedMeanwhile();
+    void refusedFigureLeftForCancelarIsNotSaidSaved();
+    void saveNotKeptStaysEditing_data();
+    void saveNotKeptStaysEditing();
     void cancelDiscardsBothRows();
     void switchTickedWithoutEditarIsLostOnSair();
     void escDoesNotClose();
@@ -100,6 +104,10 @@ void TestTfrmParametros::init()
     tests::TestCase::init();
     tests::exec(QStringLiteral("delete from cadparametos where codempresa <> 1"));
     tests::exec(QStringLiteral("delete from cadempresa where codempresa <> 1"));
+    // One test deletes the company row.
+    tests::exec(QStringLiteral("insert into cadempresa (codempresa, razaosocial, fantasia) "
+                               "select 1, 'EMPRESA', 'EMPRESA' from dual "
+                               "where not exists (select * from cadempresa where codempresa = 1)"));
     tests::exec(QStringLiteral("insert into cadparametos (codempresa) select 1 from dual "
                                "where not exists (select * from cadparametos)"));
     tests::exec(QStringLiteral("update cadparametos set vlourocompra = 180.5, vldolar = 5.2, "
@@ -205,6 +213,113 @@ void TestTfrmParametros::saveKeepsWhatAnotherWorkstationMovedMeanwhile()
     QCOMPARE(stored("vldolar").toDouble(), 5.10);
     QCOMPARE(stored("BarrasAtual").toLongLong(), 7890000000017LL);
     QCOMPARE(stored("numnota").toInt(), 101);
+}
+
+// A figure the column refuses, left in its edit by a press on "Cancelar" let
+// go off the button: the way out takes the focus without judging the edit,
+// and no click cancels. "Salvar" then says why the row cannot be written and
+// nothing else: no "saved" box, nothing written, the window still editing
+// with what was typed, which saves once the figure is corrected.
+void TestTfrmParametros::refusedFigureLeftForCancelarIsNotSaidSaved()
+{
+    const QString refused = QStringLiteral("9999999999999999");
+    TfrmParametros w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTest::mouseClick(w.btnEditar, Qt::LeftButton);
+    QVERIFY(editing(w));
+    const auto typeInto = [](QLineEdit *edit, const QString &text) {
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, text);
+    };
+    typeInto(w.dbedtVlOuroCompra, QStringLiteral("210,75"));
+    typeInto(w.dbedtVlDolar, refused);
+    QTest::mousePress(w.btnCancelar, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), w.btnCancelar);
+    QTest::mouseRelease(w.btnCancelar, Qt::LeftButton, {}, QPoint(-20, -20));
+    QVERIFY(editing(w));
+    QCOMPARE(w.dbedtVlDolar->text(), refused);
+
+    tests::dialogs().answer(Button::Ok);
+    QTest::mouseClick(w.btnSalvar, Qt::LeftButton);
+    const auto shown = tests::dialogs().take();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].text,
+             w.qryParametros->FieldByName(QStringLiteral("vldolar")).textError(refused));
+    QCOMPARE(shown[0].icon, Icon::Warning);
+    QVERIFY(editing(w));
+    QVERIFY(w.dbedtVlDolar->isEnabled());
+    QCOMPARE(w.qryParametros->State(), platform::DatasetState::Edit);
+    // The refused figure never reached the row: its edit, focused for the
+    // correction, shows what the row holds, as any refused figure's does.
+    QCOMPARE(QApplication::focusWidget(), w.dbedtVlDolar);
+    QCOMPARE(w.dbedtVlDolar->text(), QStringLiteral("5,2"));
+    QCOMPARE(w.dbedtVlOuroCompra->text(), QStringLiteral("210,75"));
+    QCOMPARE(stored("vlourocompra").toDouble(), 180.5);
+    QCOMPARE(stored("vldolar").toDouble(), 5.2);
+
+    QTest::keyClick(w.dbedtVlDolar, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(w.dbedtVlDolar, QStringLiteral("5,3"));
+    tests::dialogs().answer(Button::Ok);
+    QTest::mouseClick(w.btnSalvar, Qt::LeftButton);
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{QStringLiteral("Alterações salvas com sucesso.")});
+    QVERIFY(browsing(w));
+    QCOMPARE(stored("vlourocompra").toDouble(), 210.75);
+    QCOMPARE(stored("vldolar").toDouble(), 5.3);
+}
+
+// A save the server does not keep says why and not "saved", writes neither
+// row and leaves the window editing with what was typed.
+void TestTfrmParametros::saveNotKeptStaysEditing_data()
+{
+    QTest::addColumn<QString>("meanwhile"); // run by another workstation after "Editar"
+    QTest::addColumn<QString>("told"); // in the box
+    QTest::newRow("outra_estacao_mudou_o_mesmo_valor")
+        << QStringLiteral("update cadparametos set vldolar = 6 where codempresa = 1")
+        << QStringLiteral("O registro foi alterado por outro usuário; nada foi gravado. Cancele "
+                          "para ver como ele está agora.");
+    // The company row is written with the parameters: gone meanwhile, the
+    // parameters typed are not written without it.
+    QTest::newRow("empresa_excluida_por_outra_estacao")
+        << QStringLiteral("delete from cadempresa where codempresa = 1")
+        << QStringLiteral("O registro foi excluído por outro usuário; nada foi gravado.");
+    QTest::newRow("servidor_recusa_a_gravacao")
+        << QStringLiteral("create trigger parametros_recusados before update on cadparametos "
+                          "for each row signal sqlstate '45000' set message_text = 'recusado'")
+        << QStringLiteral("recusado");
+}
+
+void TestTfrmParametros::saveNotKeptStaysEditing()
+{
+    QFETCH(QString, meanwhile);
+    QFETCH(QString, told);
+    const auto dropTrigger = qScopeGuard(
+        [] { tests::exec(QStringLiteral("drop trigger if exists parametros_recusados")); });
+    TfrmParametros w;
+    w.btnEditar->click();
+    type(w.dbedtVlDolar, QStringLiteral("5,10"));
+    type(w.dbedtMgLucroBruto, QStringLiteral("80"));
+    {
+        tests::OtherWorkstation other([&](platform::Connection &c, tests::OtherWorkstation &) {
+            c.execute(meanwhile, {});
+        });
+        QCOMPARE(other.finish(), QString());
+    }
+    const QVariant dollar = stored("vldolar");
+    const QVariant margin = stored("mglucroBruto");
+    tests::dialogs().answer(Button::Ok);
+    w.btnSalvar->click();
+    const auto shown = tests::dialogs().take();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown[0].text.contains(told), qPrintable(shown[0].text));
+    QVERIFY(editing(w));
+    QCOMPARE(w.qryParametros->State(), platform::DatasetState::Edit);
+    QCOMPARE(w.dbedtVlDolar->text(), QStringLiteral("5,1"));
+    QCOMPARE(w.dbedtMgLucroBruto->text(), QStringLiteral("80"));
+    QCOMPARE(stored("vldolar"), dollar);
+    QCOMPARE(stored("mglucroBruto"), margin);
 }
 
 void TestTfrmParametros::cancelDiscardsBothRows()

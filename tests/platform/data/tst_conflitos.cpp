@@ -822,8 +822,18 @@ private Q_SLOTS:
         const auto isolate = [&](bool on) {
             admin.execute(QStringLiteral("set global wsrep_provider_options = 'gmcast.isolate=%1'").arg(on ? 1 : 0), {});
         };
-        clerk.open();
+        // The third node applies the new database in the cluster's order, a
+        // moment after the first made it: the workstation waits for it.
+        QVERIFY(waitFor([&] {
+            try {
+                clerk.open();
+                return true;
+            } catch (const platform::DatabaseError &) {
+                return false;
+            }
+        }));
         QVERIFY(clerk.clusterNode());
+        shown.clear();
         auto rejoin = qScopeGuard([&] { isolate(false); });
         isolate(true);
         QVERIFY2(waitFor([&] { return state() != u"ON Synced"; }), qPrintable(state()));
