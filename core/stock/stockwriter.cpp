@@ -311,35 +311,67 @@ QList<Move> movesToRecord(const QList<Line> &lines, const QHash<qint64, Quantity
     return moves;
 }
 
-void settleOrder(qint64 numped, const QVariant &codcli, Options options, platform::Connection *connection)
+namespace {
+
+// An order's lines, and what its own rows took of each product (its Save's,
+// its billing's, the order edit's) together with what its saved exchanges
+// gave back: for that quantity the lines are covered already.
+struct OrderStock
 {
+    QList<Line> lines;
+    QHash<qint64, Quantity> covered;
+};
+
+OrderStock orderStock(qint64 numped, platform::Connection *connection)
+{
+    OrderStock order;
     platform::Query lines(nullptr, connection);
     lines.setSql(QString::fromLatin1(kLines));
     lines.bind(QStringLiteral("numped"), numped).Open();
-    QList<Line> onOrder;
     for (lines.First(); !lines.Eof(); lines.Next())
-        onOrder.append({lines.FieldByName(QStringLiteral("codprod")).AsInteger(),
-                        lines.FieldByName(QStringLiteral("qt")).AsMoney()});
+        order.lines.append({lines.FieldByName(QStringLiteral("codprod")).AsInteger(),
+                            lines.FieldByName(QStringLiteral("qt")).AsMoney()});
     platform::Query recorded(nullptr, connection);
     recorded.setSql(QString::fromLatin1(kRecorded));
     recorded.bind(QStringLiteral("numped"), numped).Open();
-    QHash<qint64, Quantity> taken;
     for (recorded.First(); !recorded.Eof(); recorded.Next())
-        taken.insert(recorded.FieldByName(QStringLiteral("codprod")).AsInteger(),
-                     recorded.FieldByName(QStringLiteral("qt")).AsMoney());
-    // The order is to have taken its lines less what its exchanges gave
-    // back: what they gave back counts as covered, so that saving the order
-    // again takes none of it a second time.
+        order.covered.insert(recorded.FieldByName(QStringLiteral("codprod")).AsInteger(),
+                             recorded.FieldByName(QStringLiteral("qt")).AsMoney());
+    // What the exchanges gave back counts as covered, so that no step takes
+    // it a second time.
     platform::Query exchanged(nullptr, connection);
     exchanged.setSql(QString::fromLatin1(kExchanged));
     exchanged.bind(QStringLiteral("numped"), numped).Open();
     for (exchanged.First(); !exchanged.Eof(); exchanged.Next())
-        taken[exchanged.FieldByName(QStringLiteral("codprod")).AsInteger()] +=
+        order.covered[exchanged.FieldByName(QStringLiteral("codprod")).AsInteger()] +=
             exchanged.FieldByName(QStringLiteral("qt")).AsMoney();
+    return order;
+}
 
-    for (const Move &m : movesToRecord(onOrder, taken))
+} // namespace
+
+void settleOrder(qint64 numped, const QVariant &codcli, Options options, platform::Connection *connection)
+{
+    const OrderStock order = orderStock(numped, connection);
+    for (const Move &m : movesToRecord(order.lines, order.covered))
         move({.codprod = m.codprod, .qt = m.qt, .tipo = m.tipo, .numped = numped, .codcli = codcli},
              options, connection);
+}
+
+int billOrderStock(qint64 numped, const QVariant &codcli, Options options, platform::Connection *connection)
+{
+    const OrderStock order = orderStock(numped, connection);
+    if (order.covered.isEmpty())
+        return moveOrderLines(numped, BilledAtCashDesk, options, connection);
+    const QList<Move> moves = movesToRecord(order.lines, order.covered);
+    for (const Move &m : moves)
+        move({.codprod = m.codprod,
+              .qt = m.qt,
+              .tipo = m.tipo == PutOnOrder ? BilledAtCashDesk : m.tipo,
+              .numped = numped,
+              .codcli = codcli},
+             options, connection);
+    return int(moves.size());
 }
 
 bool moveFiscal(qint64 codprod, Quantity delta, Options options, platform::Connection *connection)

@@ -139,6 +139,18 @@ QList<Move> movesToRecord(const QList<Line> &lines, const QHash<qint64, Quantity
 void settleOrder(qint64 numped, const QVariant &codcli, Options options = {},
                  platform::Connection *connection = nullptr);
 
+// The billing's stock step, while the billing lowers the stock: what the
+// order's lines hold beyond what its own rows took already and its exchanges
+// gave back is taken as the billing's "SP" rows (an order nothing has taken
+// yet, a row per line, as moveOrderLines writes them); an order its rows took
+// more of than its lines now hold gives the excess back ("EN"). So an order
+// whose Save took its goods (an external sale, or a Save while the Save
+// lowered the stock), billed after a reversal of its billing or after the
+// option changed, takes none of them again. Gives the rows written. Run it
+// in the billing's transaction.
+int billOrderStock(qint64 numped, const QVariant &codcli, Options options = {},
+                   platform::Connection *connection = nullptr);
+
 // ---- The fiscal stock.
 
 // Moves one product's fiscal stock by `delta` (negative lowers it), no row.
