@@ -284,6 +284,18 @@ struct Desk
         tests::dialogs().take();
     }
 
+    // The order edit window takes the line out of the order.
+    static void editDelete(qint64 numped, qint64 codcli, qint64 coditem)
+    {
+        TfrmEdicaoPedidoVenda w;
+        w.prepare(ChosenOrder{numped, codcli});
+        w.btnAlterar->click();
+        QVERIFY2(w.qryItensPedido->Locate(u"coditem"_s, coditem), "linha do pedido");
+        tests::dialogs().answer(Button::Yes);
+        w.ExcluirItem1->trigger();
+        tests::dialogs().take();
+    }
+
     qint64 typedOrder(int codprod, double qt)
     {
         const qint64 numped = invoicing::typedorder::create(10);
@@ -382,6 +394,10 @@ struct Desk
             tests::exec(u"update pedido set tipopedido = 'E' where numped = ?"_s, {sale});
         } else if (name == u"edicao_insere_anel") {
             editInsert(sale, 10, 1, 1);
+        } else if (name == u"edicao_exclui_anel") {
+            editDelete(sale, 10,
+                       tests::scalar(u"select coditem from pedidoitens where numped = ? and codprod = 1"_s, {sale})
+                           .toLongLong());
         } else if (name == u"salva_de_novo") {
             saveAgain(sale);
         } else if (name == u"troca_no_pedido") {

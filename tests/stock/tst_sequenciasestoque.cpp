@@ -146,6 +146,14 @@ void TestSequenciasEstoque::invariant_data()
     QTest::newRow("baixa_na_gravacao_faturada_depois_de_mudar_a_opcao")
         << steps("estoque_na_venda pedido_3 baixa_no_caixa fatura_de_novo")
         << u"1:2/10 2:20/20 10:0/0 20:5/5 30:100/100 40:0/0 50:0/0"_s;
+    // A line the order edit window takes out, while the billing lowers the
+    // stock, gives back what the order's rows took of it: taken by a Save
+    // before the option changed, or by the billing less what an exchange of
+    // it gave back already.
+    QTest::newRow("baixa_na_gravacao_edicao_exclui_depois_de_mudar_a_opcao")
+        << steps("estoque_na_venda pedido_3 baixa_no_caixa edicao_exclui_anel") << opening;
+    QTest::newRow("faturada_trocada_edicao_exclui_e_salva_de_novo")
+        << steps("venda_3 troca_2 edicao_exclui_anel salva_de_novo") << opening;
     // A service taken back by an exchange has no stock to come back to.
     QTest::newRow("conserto_trocado") << steps("estoque_na_venda venda_3 troca_conserto salva_de_novo")
                                       << u"1:2/10 2:20/20 10:0/0 20:5/5 30:100/100 40:0/0 50:0/0"_s;
