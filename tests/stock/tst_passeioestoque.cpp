@@ -1,7 +1,7 @@
 // A random walk over every document that moves the stock, under both values
 // of the stock option: receipts updated at their Save or later and
 // cancelled; invoices typed, "notas a negociar" edited, returned in part and
-// cancelled; series D notes; returns to the supplier; counts, production
+// cancelled; series D notes, some rebuilt while typed; returns to the supplier; counts, production
 // orders, production sheets, withdrawals; sales to employees; sales orders
 // saved, changed and saved again, billed, reversed (and billed again),
 // cancelled, invoiced and withdrawn, exchanged, returned under warranty, with
@@ -29,6 +29,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <utility>
 
 using namespace stocksequence;
 using namespace Qt::StringLiterals;
@@ -571,10 +573,21 @@ private:
         return u"devolução %1 ao fornecedor de %2x%3"_s.arg(total ? u"total"_s : u"parcial"_s).arg(codprod).arg(qt);
     }
 
-    // A series D note typed from its block and saved: each line takes the
-    // fiscal stock as it is typed, the header is written at the Save.
+    // A series D note typed from its block: each line takes the fiscal stock
+    // as it is typed, the header, with the customer and the number, is
+    // written at the Save. Some notes wait for their Save over later steps,
+    // and some are saved with another number than their lines were typed
+    // with.
     QString seriesD()
     {
+        if (m_openNote != 0 && chance(50)) {
+            const qint64 note = std::exchange(m_openNote, 0);
+            const qint64 numnota = chance(50) ? m_nextNote++ : m_openNumber;
+            // Cancelled meanwhile as an outgoing invoice, it no longer changes.
+            const auto outcome = invoicing::seried::saveHeader(
+                note, {.codcli = 10, .dtemissao = QDate(2026, 3, 16), .numnota = numnota, .cfop = u"5102"_s});
+            return u"nota série D %1 salva com o número %2 (%3)"_s.arg(note).arg(numnota).arg(int(outcome));
+        }
         const qint64 note = invoicing::seried::create(invoicing::seried::kSerieCupom);
         const int codprod = pickFrom(QList<int>{1, 2});
         const double qt = 1 + pick(2);
@@ -582,6 +595,12 @@ private:
         WALK_COMPARE(invoicing::seried::addLine(note, {codprod, qt, platform::Money(10), 0, 0, 0, qt * 10,
                                                        QDate(2026, 3, 16), numnota, u"D"_s, u"5102"_s, 10}),
                      invoicing::seried::Outcome::Done);
+        m_desk.invoice = note;
+        if (m_openNote == 0 && chance(40)) {
+            m_openNote = note;
+            m_openNumber = numnota;
+            return u"nota série D %1 em digitação: %2x%3"_s.arg(numnota).arg(codprod).arg(qt);
+        }
         WALK_COMPARE(invoicing::seried::saveHeader(note, {.codcli = 10,
                                                           .dtemissao = QDate(2026, 3, 16),
                                                           .numnota = numnota,
@@ -589,7 +608,6 @@ private:
                                                           .vlprod = qt * 10,
                                                           .vlnota = qt * 10}),
                      invoicing::seried::Outcome::Done);
-        m_desk.invoice = note;
         return u"nota série D %1 de %2x%3"_s.arg(numnota).arg(codprod).arg(qt);
     }
 
@@ -718,6 +736,8 @@ private:
     Desk m_desk;
     qint64 m_nextUsed = 900;
     int m_nextNote = 1000;
+    qint64 m_openNote = 0;   // a series D note still being typed
+    qint64 m_openNumber = 0; // the number its lines were typed with
     QHash<int, int> m_lotStage;
 };
 
