@@ -281,33 +281,55 @@ int giveBackOrder(qint64 numped, const QStringList &types, platform::Connection 
     return remove.ExecSQL();
 }
 
-QList<Move> movesToRecord(const QList<Line> &lines, const QHash<qint64, Quantity> &recorded)
+namespace {
+
+// An order's products in the order of their first line, then those only its
+// rows still name, by key; with what the lines hold of each.
+struct OrderProducts
 {
-    QList<qint64> products;
+    QList<qint64> inOrder;
     QHash<qint64, Quantity> onOrder;
+};
+
+template <class Recorded> OrderProducts productsOf(const QList<Line> &lines, const Recorded &recorded)
+{
+    OrderProducts products;
     for (const Line &line : lines) {
-        if (!onOrder.contains(line.codprod))
-            products.append(line.codprod);
-        onOrder[line.codprod] += line.qt;
+        if (!products.onOrder.contains(line.codprod))
+            products.inOrder.append(line.codprod);
+        products.onOrder[line.codprod] += line.qt;
     }
     QList<qint64> takenOff;
     for (auto it = recorded.cbegin(); it != recorded.cend(); ++it) {
-        if (!onOrder.contains(it.key()))
+        if (!products.onOrder.contains(it.key()))
             takenOff.append(it.key());
     }
     std::sort(takenOff.begin(), takenOff.end());
-    products += takenOff;
+    products.inOrder += takenOff;
+    return products;
+}
 
+// One move of `tipo` per line of the product: its first taking.
+void movePerLine(QList<Move> &moves, const QList<Line> &lines, qint64 product, const QString &tipo)
+{
+    for (const Line &line : lines) {
+        if (line.codprod == product)
+            moves.append({product, line.qt, tipo});
+    }
+}
+
+} // namespace
+
+QList<Move> movesToRecord(const QList<Line> &lines, const QHash<qint64, Quantity> &recorded)
+{
+    const OrderProducts products = productsOf(lines, recorded);
     QList<Move> moves;
-    for (const qint64 product : std::as_const(products)) {
+    for (const qint64 product : products.inOrder) {
         if (!recorded.contains(product)) {
-            for (const Line &line : lines) {
-                if (line.codprod == product)
-                    moves.append({product, line.qt, PutOnOrder});
-            }
+            movePerLine(moves, lines, product, PutOnOrder);
             continue;
         }
-        const Quantity difference = onOrder.value(product) - recorded.value(product);
+        const Quantity difference = products.onOrder.value(product) - recorded.value(product);
         if (difference > Quantity())
             moves.append({product, difference, PutOnOrder});
         else if (difference < Quantity())
@@ -318,32 +340,15 @@ QList<Move> movesToRecord(const QList<Line> &lines, const QHash<qint64, Quantity
 
 QList<Move> movesToBill(const QList<Line> &lines, const QHash<qint64, Taken> &taken)
 {
-    QList<qint64> products;
-    QHash<qint64, Quantity> onOrder;
-    for (const Line &line : lines) {
-        if (!onOrder.contains(line.codprod))
-            products.append(line.codprod);
-        onOrder[line.codprod] += line.qt;
-    }
-    QList<qint64> takenOff;
-    for (auto it = taken.cbegin(); it != taken.cend(); ++it) {
-        if (!onOrder.contains(it.key()))
-            takenOff.append(it.key());
-    }
-    std::sort(takenOff.begin(), takenOff.end());
-    products += takenOff;
-
+    const OrderProducts products = productsOf(lines, taken);
     QList<Move> moves;
-    for (const qint64 product : std::as_const(products)) {
+    for (const qint64 product : products.inOrder) {
         const auto found = taken.constFind(product);
         if (found == taken.cend()) {
-            for (const Line &line : lines) {
-                if (line.codprod == product)
-                    moves.append({product, line.qt, BilledAtCashDesk});
-            }
+            movePerLine(moves, lines, product, BilledAtCashDesk);
             continue;
         }
-        const Quantity held = onOrder.value(product);
+        const Quantity held = products.onOrder.value(product);
         Quantity saved = found->saved;
         // What the Saves took beyond the lines goes back as theirs: a
         // reversal of the billing, which gives back the billing's rows, then

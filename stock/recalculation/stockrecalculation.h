@@ -33,10 +33,9 @@ int rebuildPhysical(platform::Connection *connection = nullptr);
 // wrote), less the outgoing goods invoices of normal purpose not cancelled,
 // plus the company's own entry invoices (each by its own lines, whatever its
 // header's customer and number say: a Serie D document's lines count from
-// when they are typed), plus what the saved production
-// sheets made and less what they consumed (a sheet still open has moved
-// nothing), plus what the production orders finished. The current year is
-// the server's.
+// when they are typed), plus what the saved production sheets made and less
+// what they consumed (a sheet still open has moved nothing), plus what the
+// production orders finished. The current year is the server's.
 int rebuildFiscal(platform::Connection *connection = nullptr);
 
 // Whether the previous year of `today` has an applied conference count: the
