@@ -82,23 +82,28 @@ from pedidoitens
 where numped = :numped
 order by coditem)";
 
-// What the order's rows already took from the stock (the sale's own rows,
-// those of a billing made while the sale did not lower it, and the 'EN' rows
-// of its exchanges, which gave goods back).
+// What the order's rows already took from the stock: its billing's 'SP'
+// rows apart from the rest (its Saves' and the order edit's, and the 'EN'
+// rows of its exchanges, which gave goods back).
 constexpr auto kRecorded = R"(
-select codprod, sum(qt) qt
+select codprod, sum(case when tipo = 'SP' then qt else 0 end) billed,
+       sum(case when tipo = 'SP' then 0 else qt end) saved, max(tipo in ('PN', 'SP')) took
 from extratoitens
 where numped = :numped
   and tipo in ('PN', 'EN', 'SP')
 group by codprod)";
 
-// What the order's saved exchanges took back from its lines (an exchange
-// still being typed names order 0, and so does a warranty return, which
-// moves nothing).
+// What the order's saved exchanges took back from its lines still on it (an
+// exchange still being typed names order 0, and so does a warranty return,
+// which moves nothing). A line taken off the order after its exchange holds
+// nothing more: its rows, what was taken less what the exchange gave back,
+// are then given back whole.
 constexpr auto kExchanged = R"(
 select trocaitens.CodProd codprod, sum(ifnull(trocaitens.Qtde, 0)) qt
 from trocaitens
 join troca on troca.CodTroca = trocaitens.CodTroca
+join pedidoitens on pedidoitens.coditem = trocaitens.CodItem
+                and pedidoitens.numped = trocaitens.NumPed
 where trocaitens.NumPed = :numped
   and troca.NumPed = :numped
 group by trocaitens.CodProd)";
@@ -276,33 +281,55 @@ int giveBackOrder(qint64 numped, const QStringList &types, platform::Connection 
     return remove.ExecSQL();
 }
 
-QList<Move> movesToRecord(const QList<Line> &lines, const QHash<qint64, Quantity> &recorded)
+namespace {
+
+// An order's products in the order of their first line, then those only its
+// rows still name, by key; with what the lines hold of each.
+struct OrderProducts
 {
-    QList<qint64> products;
+    QList<qint64> inOrder;
     QHash<qint64, Quantity> onOrder;
+};
+
+template <class Recorded> OrderProducts productsOf(const QList<Line> &lines, const Recorded &recorded)
+{
+    OrderProducts products;
     for (const Line &line : lines) {
-        if (!onOrder.contains(line.codprod))
-            products.append(line.codprod);
-        onOrder[line.codprod] += line.qt;
+        if (!products.onOrder.contains(line.codprod))
+            products.inOrder.append(line.codprod);
+        products.onOrder[line.codprod] += line.qt;
     }
     QList<qint64> takenOff;
     for (auto it = recorded.cbegin(); it != recorded.cend(); ++it) {
-        if (!onOrder.contains(it.key()))
+        if (!products.onOrder.contains(it.key()))
             takenOff.append(it.key());
     }
     std::sort(takenOff.begin(), takenOff.end());
-    products += takenOff;
+    products.inOrder += takenOff;
+    return products;
+}
 
+// One move of `tipo` per line of the product: its first taking.
+void movePerLine(QList<Move> &moves, const QList<Line> &lines, qint64 product, const QString &tipo)
+{
+    for (const Line &line : lines) {
+        if (line.codprod == product)
+            moves.append({product, line.qt, tipo});
+    }
+}
+
+} // namespace
+
+QList<Move> movesToRecord(const QList<Line> &lines, const QHash<qint64, Quantity> &recorded)
+{
+    const OrderProducts products = productsOf(lines, recorded);
     QList<Move> moves;
-    for (const qint64 product : std::as_const(products)) {
+    for (const qint64 product : products.inOrder) {
         if (!recorded.contains(product)) {
-            for (const Line &line : lines) {
-                if (line.codprod == product)
-                    moves.append({product, line.qt, PutOnOrder});
-            }
+            movePerLine(moves, lines, product, PutOnOrder);
             continue;
         }
-        const Quantity difference = onOrder.value(product) - recorded.value(product);
+        const Quantity difference = products.onOrder.value(product) - recorded.value(product);
         if (difference > Quantity())
             moves.append({product, difference, PutOnOrder});
         else if (difference < Quantity())
@@ -311,35 +338,108 @@ QList<Move> movesToRecord(const QList<Line> &lines, const QHash<qint64, Quantity
     return moves;
 }
 
-void settleOrder(qint64 numped, const QVariant &codcli, Options options, platform::Connection *connection)
+QList<Move> movesToBill(const QList<Line> &lines, const QHash<qint64, Taken> &taken)
 {
+    const OrderProducts products = productsOf(lines, taken);
+    QList<Move> moves;
+    for (const qint64 product : products.inOrder) {
+        const auto found = taken.constFind(product);
+        if (found == taken.cend()) {
+            movePerLine(moves, lines, product, BilledAtCashDesk);
+            continue;
+        }
+        const Quantity held = products.onOrder.value(product);
+        Quantity saved = found->saved;
+        // What the Saves took beyond the lines goes back as theirs: a
+        // reversal of the billing, which gives back the billing's rows, then
+        // leaves the order holding no more than its lines.
+        const Quantity floor = qMax(held, Quantity());
+        if (saved > floor) {
+            moves.append({product, floor - saved, TakenOffOrder});
+            saved = floor;
+        }
+        const Quantity difference = held - saved - found->billed;
+        if (!difference.isZero())
+            moves.append({product, difference, BilledAtCashDesk});
+    }
+    return moves;
+}
+
+namespace {
+
+// An order's lines, and what its own rows took of each product together with
+// what its saved exchanges gave back: for that quantity the lines are
+// covered already.
+struct OrderStock
+{
+    QList<Line> lines;
+    QHash<qint64, Taken> taken;
+    bool took = false; // a Save, the order edit or a billing took goods for it
+};
+
+OrderStock orderStock(qint64 numped, platform::Connection *connection)
+{
+    OrderStock order;
     platform::Query lines(nullptr, connection);
     lines.setSql(QString::fromLatin1(kLines));
     lines.bind(QStringLiteral("numped"), numped).Open();
-    QList<Line> onOrder;
     for (lines.First(); !lines.Eof(); lines.Next())
-        onOrder.append({lines.FieldByName(QStringLiteral("codprod")).AsInteger(),
-                        lines.FieldByName(QStringLiteral("qt")).AsMoney()});
+        order.lines.append({lines.FieldByName(QStringLiteral("codprod")).AsInteger(),
+                            lines.FieldByName(QStringLiteral("qt")).AsMoney()});
     platform::Query recorded(nullptr, connection);
     recorded.setSql(QString::fromLatin1(kRecorded));
     recorded.bind(QStringLiteral("numped"), numped).Open();
-    QHash<qint64, Quantity> taken;
-    for (recorded.First(); !recorded.Eof(); recorded.Next())
-        taken.insert(recorded.FieldByName(QStringLiteral("codprod")).AsInteger(),
-                     recorded.FieldByName(QStringLiteral("qt")).AsMoney());
-    // The order is to have taken its lines less what its exchanges gave
-    // back: what they gave back counts as covered, so that saving the order
-    // again takes none of it a second time.
+    for (recorded.First(); !recorded.Eof(); recorded.Next()) {
+        order.taken.insert(recorded.FieldByName(QStringLiteral("codprod")).AsInteger(),
+                           {recorded.FieldByName(QStringLiteral("saved")).AsMoney(),
+                            recorded.FieldByName(QStringLiteral("billed")).AsMoney()});
+        order.took = order.took || recorded.FieldByName(QStringLiteral("took")).AsInteger() != 0;
+    }
+    // What the exchanges gave back counts as covered, so that no step takes
+    // it a second time.
     platform::Query exchanged(nullptr, connection);
     exchanged.setSql(QString::fromLatin1(kExchanged));
     exchanged.bind(QStringLiteral("numped"), numped).Open();
     for (exchanged.First(); !exchanged.Eof(); exchanged.Next())
-        taken[exchanged.FieldByName(QStringLiteral("codprod")).AsInteger()] +=
+        order.taken[exchanged.FieldByName(QStringLiteral("codprod")).AsInteger()].saved +=
             exchanged.FieldByName(QStringLiteral("qt")).AsMoney();
+    return order;
+}
 
-    for (const Move &m : movesToRecord(onOrder, taken))
+void record(const QList<Move> &moves, qint64 numped, const QVariant &codcli, Options options,
+            platform::Connection *connection)
+{
+    for (const Move &m : moves)
         move({.codprod = m.codprod, .qt = m.qt, .tipo = m.tipo, .numped = numped, .codcli = codcli},
              options, connection);
+}
+
+} // namespace
+
+void settleOrder(qint64 numped, const QVariant &codcli, Options options, platform::Connection *connection)
+{
+    const OrderStock order = orderStock(numped, connection);
+    QHash<qint64, Quantity> covered;
+    for (auto it = order.taken.cbegin(); it != order.taken.cend(); ++it)
+        covered.insert(it.key(), it->saved + it->billed);
+    record(movesToRecord(order.lines, covered), numped, codcli, options, connection);
+}
+
+int billOrderStock(qint64 numped, const QVariant &codcli, Options options, platform::Connection *connection)
+{
+    const OrderStock order = orderStock(numped, connection);
+    if (order.taken.isEmpty())
+        return moveOrderLines(numped, BilledAtCashDesk, options, connection);
+    const QList<Move> moves = movesToBill(order.lines, order.taken);
+    record(moves, numped, codcli, options, connection);
+    return int(moves.size());
+}
+
+void settleBilledOrder(qint64 numped, const QVariant &codcli, Options options, platform::Connection *connection)
+{
+    const OrderStock order = orderStock(numped, connection);
+    if (order.took)
+        record(movesToBill(order.lines, order.taken), numped, codcli, options, connection);
 }
 
 bool moveFiscal(qint64 codprod, Quantity delta, Options options, platform::Connection *connection)

@@ -119,7 +119,7 @@ struct Move
 {
     qint64 codprod = 0;
     Quantity qt;  // taken from the stock; negative gives it back
-    QString tipo; // "PN" or "EN"
+    QString tipo; // "PN", "EN" or "SP"
     friend bool operator==(const Move &, const Move &) = default;
 };
 
@@ -138,6 +138,43 @@ QList<Move> movesToRecord(const QList<Line> &lines, const QHash<qint64, Quantity
 // the Save's transaction.
 void settleOrder(qint64 numped, const QVariant &codcli, Options options = {},
                  platform::Connection *connection = nullptr);
+
+// ---- While the billing lowers the stock (the stock option other than 'S'):
+// an order's rows are brought to its lines by the billing and by a Save of an
+// order something took already, and the reversal of a billing gives back its
+// 'SP' rows. Every quantity is taken once however the option stood at each
+// step: what a Save took (an external sale, a Save while the option was 'S')
+// the billing does not take again.
+
+// What an order's own rows took of a product: by its billing's rows, and by
+// the rest (its Saves', the order edit's) less what its saved exchanges gave
+// back.
+struct Taken
+{
+    Quantity saved;
+    Quantity billed;
+};
+
+// A product with no rows yet gets one "SP" move per line; for the others, what
+// the Saves took beyond the lines (or beyond nothing, for a line taken back as
+// a negative quantity) goes back as "EN", so that a reversal of the billing
+// leaves the order holding no more than its lines, and the rest of the
+// difference is taken, or given back with a negative quantity, as "SP". A
+// product no longer on the order included.
+QList<Move> movesToBill(const QList<Line> &lines, const QHash<qint64, Taken> &taken);
+
+// The billing's stock step: the moves above, an order nothing took yet taking
+// every line as moveOrderLines takes it. Gives the rows written. Run it in
+// the billing's transaction.
+int billOrderStock(qint64 numped, const QVariant &codcli, Options options = {},
+                   platform::Connection *connection = nullptr);
+
+// The stock step of a Save while the billing lowers the stock: an order
+// something took goods for already (its billing, an earlier Save, the order
+// edit) is brought to its lines by the moves above; one nothing took (an
+// exchange's rows only give back) waits for its billing.
+void settleBilledOrder(qint64 numped, const QVariant &codcli, Options options = {},
+                       platform::Connection *connection = nullptr);
 
 // ---- The fiscal stock.
 

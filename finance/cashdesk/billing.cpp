@@ -553,9 +553,8 @@ static BillingOutcome billOrderOnce(qint64 numped, platform::Connection *connect
             connection);
     }
 
-    if (text(*parameters, "VerEstoque") != u"S") {
-        stock::moveOrderLines(numped, stock::BilledAtCashDesk, {}, connection);
-    }
+    if (text(*parameters, "VerEstoque") != u"S")
+        stock::billOrderStock(numped, codcli, {}, connection);
 
     run(kStamp, {{"data", today}, {"numped", numped}}, connection);
     run(kCommissionToTitles,

@@ -52,20 +52,6 @@ update contasreceber
 set vlliq = :liquido
 where codrec = :codrec)";
 
-constexpr auto kSettledLines = R"(
-select codprod, qt
-from pedidoitens
-where numped = :numped
-order by coditem)";
-
-// What the billing's rows took, by product.
-constexpr auto kBilledRows = R"(
-select codprod, sum(qt) qt
-from extratoitens
-where numped = :numped
-  and tipo = 'SP'
-group by codprod)";
-
 QVariant money(Money value)
 {
     return value.toDouble();
@@ -140,27 +126,10 @@ void stampVisit(const QVariant &codcli)
 
 void settleStock(qint64 numped, const QVariant &codcli, bool lowerAtSave)
 {
-    if (lowerAtSave) {
+    if (lowerAtSave)
         stock::settleOrder(numped, codcli);
-        return;
-    }
-    const auto billed = platform::sql::rows(kBilledRows, {{"numped", numped}});
-    if (billed->IsEmpty())
-        return;
-    QHash<qint64, stock::Quantity> taken;
-    for (billed->First(); !billed->Eof(); billed->Next())
-        taken.insert(billed->FieldByName(QStringLiteral("codprod")).AsInteger(),
-                     billed->FieldByName(QStringLiteral("qt")).AsMoney());
-    const auto lines = platform::sql::rows(kSettledLines, {{"numped", numped}});
-    QList<stock::Line> onOrder;
-    for (lines->First(); !lines->Eof(); lines->Next())
-        onOrder.append({lines->FieldByName(QStringLiteral("codprod")).AsInteger(),
-                        lines->FieldByName(QStringLiteral("qt")).AsMoney()});
-    // The difference keeps its sign: a row of the billing's type with a
-    // negative quantity gives back, as the billing of an exchanged line does.
-    for (const stock::Move &m : stock::movesToRecord(onOrder, taken))
-        stock::move({.codprod = m.codprod, .qt = m.qt, .tipo = stock::BilledAtCashDesk,
-                     .numped = numped, .codcli = codcli});
+    else
+        stock::settleBilledOrder(numped, codcli);
 }
 
 void writeBilledTitle(const QVariant &codrec, Money net)

@@ -58,12 +58,12 @@ void stampVisit(const QVariant &codcli);
 
 // The stock step of a sales order's Save. With the stock lowered at the Save
 // (`lowerAtSave`), every quantity on the order is taken once
-// (stock::settleOrder). Otherwise the billing lowers it: an order the cash
-// desk billed before this Save (its billing's rows moved the stock) has what
-// changed since taken, or given back, as rows of the billing's type, the rows
-// a billing of the order as it now stands would have written. Its rows thus
-// keep covering its lines, and a reversal of the billing gives back exactly
-// what they took.
+// (stock::settleOrder). Otherwise the billing lowers it: an order something
+// took already (billed at the cash desk before this Save, or saved while the
+// Save lowered the stock) has what changed since taken, or given back, as a
+// billing of the order as it now stands would (stock::settleBilledOrder). Its
+// rows thus keep covering its lines, and a reversal of the billing gives back
+// exactly what the billing's rows took.
 void settleStock(qint64 numped, const QVariant &codcli, bool lowerAtSave);
 
 // The pending title of an order billed before this Save takes its new value.

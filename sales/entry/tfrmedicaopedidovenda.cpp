@@ -307,6 +307,11 @@ void TfrmEdicaoPedidoVenda::ExcluirItem1Click()
                          .codcli = tblPedido->FieldByName(QStringLiteral("codcli")).value()});
         }
         run(kDeleteLine, {{"numped", m_numped}, {"coditem", coditem}});
+        // Left to the billing, the line's goods still come back when the
+        // order's rows took them (it was billed, or saved while the Save
+        // lowered the stock).
+        if (!raises)
+            stock::settleBilledOrder(m_numped, tblPedido->FieldByName(QStringLiteral("codcli")).value());
         productsale::rewriteTotals(m_numped);
         transaction.commit();
         return true;

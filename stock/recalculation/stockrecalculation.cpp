@@ -94,8 +94,11 @@ where dtinvent between :inicioanterior and :fimanterior
 // a resale product, a return of a sale "a negociar" too, by what came back;
 // the company's own entry invoice its update wrote moves nothing. Outgoing
 // goods invoices take their goods out, entry invoices of the company's own
-// (a typed invoice of an entry CFOP) put them in. Production orders finished
-// put their products in.
+// (a typed invoice of an entry CFOP) put them in, each by its own lines as
+// they were written: a Serie D document's lines took the stock as they were
+// typed, before its header had its customer and number (written at its
+// Save), and keep the number typed then. Production orders finished put
+// their products in.
 constexpr auto kFiscalTargets = R"(
 select cadprod.codprod,
        %1 + case when cadprod.revenda = 'S' then ifnull(entradas.qt, 0) else 0 end
@@ -119,8 +122,6 @@ left join (select nfsaidasitens.codprod,
                       * ifnull(nfsaidasitens.qtsaida, 0)) qt
            from nfsaidas
            join nfsaidasitens on nfsaidasitens.numtranssaida = nfsaidas.numtranssaida
-                             and nfsaidasitens.numnota = nfsaidas.numnota
-           join cadcliente on cadcliente.codcli = nfsaidas.codcli
            where nfsaidas.tipo like '%A%'
              and nfsaidas.EntSai in ('SAIDA', 'ENTRADA')
              and nfsaidas.dtcancel is null

@@ -31,10 +31,11 @@ int rebuildPhysical(platform::Connection *connection = nullptr);
 // stock-updated incoming documents of the types with 'A' (resale products; a
 // return of a sale "a negociar" by the company's own entry invoice its update
 // wrote), less the outgoing goods invoices of normal purpose not cancelled,
-// plus the company's own entry invoices, plus what the saved production
-// sheets made and less what they consumed (a sheet still open has moved
-// nothing), plus what the production orders finished. The current year is
-// the server's.
+// plus the company's own entry invoices (each by its own lines, whatever its
+// header's customer and number say: a Serie D document's lines count from
+// when they are typed), plus what the saved production sheets made and less
+// what they consumed (a sheet still open has moved nothing), plus what the
+// production orders finished. The current year is the server's.
 int rebuildFiscal(platform::Connection *connection = nullptr);
 
 // Whether the previous year of `today` has an applied conference count: the

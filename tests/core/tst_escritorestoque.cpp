@@ -23,6 +23,8 @@ Q_DECLARE_METATYPE(QList<Move>)
 using Recorded = QHash<qint64, Quantity>;
 Q_DECLARE_METATYPE(Recorded)
 Q_DECLARE_METATYPE(stock::Options)
+using TakenBy = QHash<qint64, stock::Taken>;
+Q_DECLARE_METATYPE(TakenBy)
 
 namespace {
 
@@ -67,6 +69,8 @@ class TestStockWriter : public tests::TestCase
 private Q_SLOTS:
     void movesToRecord_data();
     void movesToRecord();
+    void movesToBill_data();
+    void movesToBill();
     void options_data();
     void options();
     void orderLines_data();
@@ -117,6 +121,50 @@ void TestStockWriter::movesToRecord()
     QFETCH(Recorded, recorded);
     QFETCH(QList<Move>, moves);
     QCOMPARE(stock::movesToRecord(lines, recorded), moves);
+}
+
+void TestStockWriter::movesToBill_data()
+{
+    QTest::addColumn<QList<Line>>("lines");
+    QTest::addColumn<TakenBy>("taken");
+    QTest::addColumn<QList<Move>>("moves");
+    const QString sp = stock::BilledAtCashDesk;
+    const QString en = stock::TakenOffOrder;
+    const auto saved = [](double qt) { return stock::Taken{q(qt), Quantity()}; };
+    const auto billed = [](double qt) { return stock::Taken{Quantity(), q(qt)}; };
+
+    QTest::newRow("nada_tomado_uma_linha_por_item")
+        << QList<Line>{{1, q(2)}, {2, q(1.5)}, {1, q(3)}} << TakenBy{}
+        << QList<Move>{{1, q(2), sp}, {1, q(3), sp}, {2, q(1.5), sp}};
+    // An external sale, or one saved while the Save lowered the stock: its
+    // billing takes nothing again.
+    QTest::newRow("tomado_na_gravacao") << QList<Line>{{1, q(3)}} << TakenBy{{1, saved(3)}} << QList<Move>{};
+    QTest::newRow("gravacao_tomou_parte") << QList<Line>{{1, q(3)}, {2, q(1)}} << TakenBy{{1, saved(1)}}
+                                          << QList<Move>{{1, q(2), sp}, {2, q(1), sp}};
+    // What the Saves took beyond the lines goes back as theirs, not the
+    // billing's, which a reversal would take again.
+    QTest::newRow("gravacao_tomou_a_mais") << QList<Line>{{1, q(2)}} << TakenBy{{1, saved(3)}}
+                                           << QList<Move>{{1, q(-1), en}};
+    QTest::newRow("gravado_e_faturado_diminuido")
+        << QList<Line>{{1, q(1)}} << TakenBy{{1, {q(2), q(1)}}} << QList<Move>{{1, q(-1), en}, {1, q(-1), sp}};
+    QTest::newRow("faturado_aumentado") << QList<Line>{{1, q(3)}} << TakenBy{{1, billed(2)}}
+                                        << QList<Move>{{1, q(1), sp}};
+    QTest::newRow("faturado_diminuido") << QList<Line>{{1, q(1)}} << TakenBy{{1, billed(3)}}
+                                        << QList<Move>{{1, q(-2), sp}};
+    // A line taken back as a negative quantity comes back by the billing.
+    QTest::newRow("linha_negativa") << QList<Line>{{1, q(-3)}} << TakenBy{{1, billed(3)}}
+                                    << QList<Move>{{1, q(-6), sp}};
+    QTest::newRow("item_tirado_do_pedido")
+        << QList<Line>{{2, q(1)}} << TakenBy{{2, billed(1)}, {1, {q(2), q(1)}}}
+        << QList<Move>{{1, q(-2), en}, {1, q(-1), sp}};
+}
+
+void TestStockWriter::movesToBill()
+{
+    QFETCH(QList<Line>, lines);
+    QFETCH(TakenBy, taken);
+    QFETCH(QList<Move>, moves);
+    QCOMPARE(stock::movesToBill(lines, taken), moves);
 }
 
 void TestStockWriter::options_data()

@@ -6,6 +6,7 @@
 #include "fiscal/invoices/tfrmdigitacaoblocoseried.h"
 #include "platform/dateedit.h"
 #include "platform/radiogroup.h"
+#include "stock/recalculation/stockrecalculation.h"
 #include "tests/support/refusedcommits.h"
 
 #include <QAction>
@@ -33,6 +34,7 @@ private Q_SLOTS:
     void typedNumbers_data();
     void typedNumbers();
     void cancelledDocumentNoLongerChanges();
+    void fiscalRebuildCountsTheLinesAsTyped();
 };
 
 namespace {
@@ -298,6 +300,31 @@ void TestSerieD::cancelledDocumentNoLongerChanges()
     QCOMPARE(quota(), u"100/80,10/10"_s);
     QCOMPARE(row(u"select concat((select count(*) from nfsaidas), '|', (select count(*) from nfsaidasitens))"_s),
              u"0|0"_s);
+}
+
+// The fiscal stock rebuilt from the documents counts a document's lines from
+// the moment they are typed, as the stock took them: while its header, with
+// the customer and the number, still waits for the Save, and once the number
+// was changed after the lines went in.
+void TestSerieD::fiscalRebuildCountsTheLinesAsTyped()
+{
+    // Last year's applied count is where the rebuild starts from.
+    tests::truncate({u"inventario"_s, u"inventarioitens"_s});
+    tests::exec(u"insert into inventario (codinvent, dtinvent, atualizado) values (1, '2025-12-31', 'S')"_s);
+    tests::exec(u"insert into inventarioitens (codinvent, codprod, qt) values (1, 1, 100), (1, 2, 10)"_s);
+    QCOMPARE(recalculation::rebuildFiscal(), 0);
+
+    TfrmDigitacaoBlocoSerieD w;
+    w.btnNovo->click();
+    typeHeader(w, u"10"_s, u"12"_s);
+    typeLine(w, u"1"_s, u"3"_s, u"5,00"_s);
+    QCOMPARE(quota(), u"97/80,10/10"_s);
+    QCOMPARE(recalculation::rebuildFiscal(), 0);
+    QCOMPARE(quota(), u"97/80,10/10"_s);
+    typeHeader(w, u"10"_s, u"13"_s);
+    w.btnSalvar->click();
+    QCOMPARE(recalculation::rebuildFiscal(), 0);
+    QCOMPARE(quota(), u"97/80,10/10"_s);
 }
 
 TARVELO_TEST_MAIN(TestSerieD)

@@ -20,6 +20,7 @@
 #include "platform/radiogroup.h"
 #include "sales/entry/ordersave.h"
 #include "sales/entry/tfrmedicaopedidovenda.h"
+#include "sales/entry/tfrmvendadeprodutos.h"
 #include "sales/orders/ordercancellation.h"
 #include "sales/returns/goodsreturn.h"
 #include "stock/inventory/inventorycounts.h"
@@ -157,6 +158,7 @@ struct Desk
     std::unique_ptr<TfrmEntMercadoria> typing;
     qint64 entry = 0;
     qint64 invoice = 0;
+    qint64 sale = 200; // the sales order the order steps work on
     QHash<int, qint64> orders; // production order of each lot
 
     // A new entry of supplier 12 on the typing window, of the type at `tipo`
@@ -282,6 +284,18 @@ struct Desk
         tests::dialogs().take();
     }
 
+    // The order edit window takes the line out of the order.
+    static void editDelete(qint64 numped, qint64 codcli, qint64 coditem)
+    {
+        TfrmEdicaoPedidoVenda w;
+        w.prepare(ChosenOrder{numped, codcli});
+        w.btnAlterar->click();
+        QVERIFY2(w.qryItensPedido->Locate(u"coditem"_s, coditem), "linha do pedido");
+        tests::dialogs().answer(Button::Yes);
+        w.ExcluirItem1->trigger();
+        tests::dialogs().take();
+    }
+
     qint64 typedOrder(int codprod, double qt)
     {
         const qint64 numped = invoicing::typedorder::create(10);
@@ -347,35 +361,69 @@ struct Desk
             QCOMPARE(invoicing::cancellation::cancel(invoice), invoicing::cancellation::Outcome::Cancelled);
         } else if (name == u"pedido_3") {
             // Three rings and a repair sold to customer 10, the order saved.
-            saveOrder(200, {{1, 3}, {40, 1}});
+            saveOrder(sale, {{1, 3}, {40, 1}});
+        } else if (name == u"externa_3") {
+            // Three rings sold to customer 10 as an external sale on the
+            // product sales form: its Save takes them whatever the stock
+            // option and bills the order at once. The shop has no borderô
+            // species, so the order's pending title has none and the cash
+            // desk may reverse its billing.
+            tests::exec(u"update cadparametos set CodCliConsumidor = 10, ImpLaser = 'N', ImpCupom = 'N', "
+                        u"ImpMatricial = 'N'"_s);
+            tests::exec(u"delete from cadmoeda where tipo = 'BD'"_s);
+            TfrmVendaDeProdutos w;
+            tests::dialogs().answer(Button::No); // no commission
+            w.btnNovo->click();
+            type(w.edtCodCliente, u"10"_s);
+            w.edtCodCliExit();
+            w.rgTipoPedidoItems->button(1)->click();
+            type(w.edtCodProd, u"1"_s);
+            w.edtCodProdExit();
+            type(w.edtQt, u"3"_s);
+            w.edtQtExit();
+            type(w.edtVlUnit, u"10"_s);
+            type(w.edtdesconto, u"0"_s);
+            w.edtdescontoExit();
+            w.btnInserir->click();
+            tests::dialogs().answer(Button::Yes);
+            w.btnSalvarClick();
+            sale = w.currentOrder();
         } else if (name == u"externo") {
             // The order is an external sale: the edit window moves its lines'
             // stock whatever the stock option.
-            tests::exec(u"update pedido set tipopedido = 'E' where numped = 200"_s);
+            tests::exec(u"update pedido set tipopedido = 'E' where numped = ?"_s, {sale});
         } else if (name == u"edicao_insere_anel") {
-            editInsert(200, 10, 1, 1);
+            editInsert(sale, 10, 1, 1);
+        } else if (name == u"edicao_exclui_anel") {
+            editDelete(sale, 10,
+                       tests::scalar(u"select coditem from pedidoitens where numped = ? and codprod = 1"_s, {sale})
+                           .toLongLong());
         } else if (name == u"salva_de_novo") {
-            saveAgain(200);
+            saveAgain(sale);
         } else if (name == u"troca_no_pedido") {
             // The order reloaded on the sales order screen, its rings' line
             // launched as an exchange (the goods come back) and the order
             // saved again.
             platform::Transaction transaction;
             tests::exec(u"update pedidoitens set qt = qt * (-1), punit = punit * (-1), vlliq = vlliq * (-1) "
-                        u"where numped = 200 and codprod = 1"_s);
-            ordersave::settleStock(200, 10, tests::scalar(u"select VerEstoque from cadparametos"_s) == u"S"_s);
+                        u"where numped = ? and codprod = 1"_s,
+                        {sale});
+            ordersave::settleStock(sale, 10, tests::scalar(u"select VerEstoque from cadparametos"_s) == u"S"_s);
             transaction.commit();
         } else if (name == u"venda_3") {
             // The order above, billed at the cash desk.
             step(u"pedido_3"_s);
-            QCOMPARE(finance::cashdesk::billOrder(200), finance::cashdesk::BillingOutcome::Billed);
+            QCOMPARE(finance::cashdesk::billOrder(sale), finance::cashdesk::BillingOutcome::Billed);
         } else if (name == u"estoque_na_venda") {
             // From now on the sales order's Save lowers the stock, not the billing.
             tests::exec(u"update cadparametos set VerEstoque = 'S'"_s);
+        } else if (name == u"baixa_no_caixa") {
+            // From now on the billing lowers it again.
+            tests::exec(u"update cadparametos set VerEstoque = 'N'"_s);
         } else if (name == u"nota_da_venda") {
-            invoice = invoicing::fromorder::generate(200, true).numtranssaida;
+            invoice = invoicing::fromorder::generate(sale, true).numtranssaida;
         } else if (name == u"retira_venda_com_nota") {
-            QCOMPARE(ordercancellation::cancelOrder(200, true), ordercancellation::Outcome::Withdrawn);
+            QCOMPARE(ordercancellation::cancelOrder(sale, true), ordercancellation::Outcome::Withdrawn);
         } else if (name == u"entrada_1102") {
             // An invoice of the company's own bringing three earrings in.
             invoice = invoicing::typed::build(typedOrder(2, 3), 10, invoicing::typed::Kind::Outras, u"1102"_s)
@@ -386,22 +434,23 @@ struct Desk
             tests::exec(u"insert into pedidotroca (codcli, NumPedUsado, valor) values (10, 900, 5)"_s);
             tests::exec(u"insert into pedidousadoitens (NumPedUsado, CodProd, Qt) values (900, 2, 1)"_s);
         } else if (name == u"fatura_de_novo") {
-            QCOMPARE(finance::cashdesk::billOrder(200), finance::cashdesk::BillingOutcome::Billed);
+            QCOMPARE(finance::cashdesk::billOrder(sale), finance::cashdesk::BillingOutcome::Billed);
         } else if (name == u"estorna_venda") {
-            QCOMPARE(finance::cashdesk::reverseBilling(200), finance::cashdesk::ReversalOutcome::Reversed);
+            QCOMPARE(finance::cashdesk::reverseBilling(sale), finance::cashdesk::ReversalOutcome::Reversed);
         } else if (name == u"troca_2") {
             // Two of the rings taken back by an exchange of the sale.
-            exchange(200, 1, 2);
+            exchange(sale, 1, 2);
         } else if (name == u"troca_conserto") {
             // The repair taken back by an exchange: a service, it has no stock.
-            exchange(200, 40, 1);
+            exchange(sale, 40, 1);
         } else if (name == u"garantia_1") {
             // A warranty return records a ring and moves nothing.
             const qint64 codtroca = goodsreturn::open();
-            const qint64 coditem = tests::scalar(u"select coditem from pedidoitens where numped = 200 and codprod = 1"_s).toLongLong();
+            const qint64 coditem = tests::scalar(u"select coditem from pedidoitens where numped = ? and codprod = 1"_s, {sale})
+                                         .toLongLong();
             QCOMPARE(goodsreturn::warrantyLine({codtroca, coditem, 1}), goodsreturn::Refusal::None);
         } else if (name == u"cancela_venda") {
-            QCOMPARE(ordercancellation::cancelOrder(200, false), ordercancellation::Outcome::Deleted);
+            QCOMPARE(ordercancellation::cancelOrder(sale, false), ordercancellation::Outcome::Deleted);
         } else if (name.startsWith(u"lote_")) {
             const int lot = name.mid(5).toInt();
             const production::GenerationResult generated = production::generateOrder(lot, true);

@@ -1,15 +1,15 @@
 // A random walk over every document that moves the stock, under both values
 // of the stock option: receipts updated at their Save or later and
 // cancelled; invoices typed, "notas a negociar" edited, returned in part and
-// cancelled; series D notes; returns to the supplier; counts, production
+// cancelled; series D notes, some rebuilt while typed; returns to the supplier; counts, production
 // orders, production sheets, withdrawals; sales to employees; sales orders
-// saved, changed and saved again, billed,
-// reversed, cancelled, invoiced and withdrawn, exchanged, returned under
-// warranty, with lines put in and taken out by the order edit window. After
-// every step each product's physical stock is what its documents account
-// for, a product not for resale has moved only by its counts, both rebuilds
-// (physical and fiscal) find every figure as it stands, and an order saved
-// again with nothing changed moves nothing.
+// saved, changed and saved again, billed, reversed (and billed again),
+// cancelled, invoiced and withdrawn, exchanged, returned under warranty, with
+// lines put in and taken out by the order edit window. After every step each
+// product's physical stock is what its documents account for, no order has
+// taken a quantity more than once, a product not for resale has moved only by
+// its counts, both rebuilds (physical and fiscal) find every figure as it
+// stands, and an order saved again with nothing changed moves nothing.
 //
 // The walk is the same on every run: its seed is fixed. Another seed runs
 // with TARVELO_PASSEIO_SEMENTE=<number>, another length with
@@ -29,6 +29,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <utility>
 
 using namespace stocksequence;
 using namespace Qt::StringLiterals;
@@ -94,6 +96,33 @@ QString snapshot()
 {
     return figures() + u" | "_s
         + text(u"select concat(count(*), ':', ifnull(sum(qt), 0)) from extratoitens"_s);
+}
+
+// Orders whose own rows (their Save's, billing's, the order edit's, their
+// exchanges') took more of a resale product than their lines hold, less what
+// their saved exchanges of those lines gave back: the customer got those
+// goods once, and the stock went down for them more than once. Each as "order product:
+// taken > held"; none when every order took each quantity at most once.
+QStringList overTaken()
+{
+    QStringList found;
+    const auto rows = rowsOf(uR"(
+select r.numped, r.codprod, r.taken + 0, ifnull(l.qt, 0) - ifnull(x.qt, 0) + 0
+from (select numped, codprod, sum(qt) taken from extratoitens
+      where tipo in ('PN', 'EN', 'SP') group by numped, codprod) r
+join cadprod p on p.codprod = r.codprod and p.revenda = 'S'
+left join (select numped, codprod, sum(qt) qt from pedidoitens group by numped, codprod) l
+       on l.numped = r.numped and l.codprod = r.codprod
+left join (select t.NumPed numped, i.CodProd codprod, sum(i.Qtde) qt from trocaitens i
+           join troca t on t.CodTroca = i.CodTroca and t.NumPed = i.NumPed
+           join pedidoitens o on o.coditem = i.CodItem and o.numped = i.NumPed
+           group by t.NumPed, i.CodProd) x on x.numped = r.numped and x.codprod = r.codprod
+where r.taken > ifnull(l.qt, 0) - ifnull(x.qt, 0) + 0.00005
+order by r.numped, r.codprod)"_s);
+    for (const QVariantList &row : rows)
+        found << u"pedido %1 produto %2: %3 > %4"_s.arg(row.value(0).toString(), row.value(1).toString(),
+                                                        row.value(2).toString(), row.value(3).toString());
+    return found;
 }
 
 // QCOMPARE and QVERIFY2 for the steps, which give what they did: a failure
@@ -284,6 +313,23 @@ private:
         return u"faturamento do pedido %1 estornado (%2)"_s.arg(numped).arg(int(outcome));
     }
 
+    // A billing reversed and made again at once, as a cashier mends a
+    // billing: an order its Save took (an external sale, a Save while the
+    // Save lowered the stock) is taken no second time.
+    QString rebill()
+    {
+        const QList<qint64> billed = billedOrders();
+        if (billed.isEmpty())
+            return {};
+        const qint64 numped = pickFrom(billed);
+        const auto reversed = finance::cashdesk::reverseBilling(numped);
+        const auto outcome = finance::cashdesk::billOrder(numped);
+        return u"pedido %1 (%2) estornado (%3) e faturado de novo (%4)"_s.arg(numped)
+            .arg(kindOf(numped))
+            .arg(int(reversed))
+            .arg(int(outcome));
+    }
+
     QString cancel()
     {
         const QList<qint64> orders =
@@ -371,13 +417,7 @@ private:
             return {};
         const qint64 coditem = pickFrom(lines);
         const qint64 numped = tests::scalar(u"select numped from pedidoitens where coditem = ?"_s, {coditem}).toLongLong();
-        TfrmEdicaoPedidoVenda w;
-        w.prepare(ChosenOrder{numped, kCustomer});
-        w.btnAlterar->click();
-        WALK_VERIFY(w.qryItensPedido->Locate(u"coditem"_s, coditem), "linha do pedido");
-        tests::dialogs().answer(Button::Yes);
-        w.ExcluirItem1->trigger();
-        tests::dialogs().take();
+        Desk::editDelete(numped, kCustomer, coditem);
         return u"edição do pedido %1 (%2): exclui a linha %3"_s.arg(numped).arg(kindOf(numped)).arg(coditem);
     }
 
@@ -533,10 +573,21 @@ private:
         return u"devolução %1 ao fornecedor de %2x%3"_s.arg(total ? u"total"_s : u"parcial"_s).arg(codprod).arg(qt);
     }
 
-    // A series D note typed from its block and saved: each line takes the
-    // fiscal stock as it is typed, the header is written at the Save.
+    // A series D note typed from its block: each line takes the fiscal stock
+    // as it is typed, the header, with the customer and the number, is
+    // written at the Save. Some notes wait for their Save over later steps,
+    // and some are saved with another number than their lines were typed
+    // with.
     QString seriesD()
     {
+        if (m_openNote != 0 && chance(50)) {
+            const qint64 note = std::exchange(m_openNote, 0);
+            const qint64 numnota = chance(50) ? m_nextNote++ : m_openNumber;
+            // Cancelled meanwhile as an outgoing invoice, it no longer changes.
+            const auto outcome = invoicing::seried::saveHeader(
+                note, {.codcli = 10, .dtemissao = QDate(2026, 3, 16), .numnota = numnota, .cfop = u"5102"_s});
+            return u"nota série D %1 salva com o número %2 (%3)"_s.arg(note).arg(numnota).arg(int(outcome));
+        }
         const qint64 note = invoicing::seried::create(invoicing::seried::kSerieCupom);
         const int codprod = pickFrom(QList<int>{1, 2});
         const double qt = 1 + pick(2);
@@ -544,6 +595,12 @@ private:
         WALK_COMPARE(invoicing::seried::addLine(note, {codprod, qt, platform::Money(10), 0, 0, 0, qt * 10,
                                                        QDate(2026, 3, 16), numnota, u"D"_s, u"5102"_s, 10}),
                      invoicing::seried::Outcome::Done);
+        m_desk.invoice = note;
+        if (m_openNote == 0 && chance(40)) {
+            m_openNote = note;
+            m_openNumber = numnota;
+            return u"nota série D %1 em digitação: %2x%3"_s.arg(numnota).arg(codprod).arg(qt);
+        }
         WALK_COMPARE(invoicing::seried::saveHeader(note, {.codcli = 10,
                                                           .dtemissao = QDate(2026, 3, 16),
                                                           .numnota = numnota,
@@ -551,7 +608,6 @@ private:
                                                           .vlprod = qt * 10,
                                                           .vlnota = qt * 10}),
                      invoicing::seried::Outcome::Done);
-        m_desk.invoice = note;
         return u"nota série D %1 de %2x%3"_s.arg(numnota).arg(codprod).arg(qt);
     }
 
@@ -635,7 +691,7 @@ private:
         case 7:
             return bill();
         case 8:
-            return reverse();
+            return chance(50) ? reverse() : rebill();
         case 9:
             return cancel();
         case 10:
@@ -680,6 +736,8 @@ private:
     Desk m_desk;
     qint64 m_nextUsed = 900;
     int m_nextNote = 1000;
+    qint64 m_openNote = 0;   // a series D note still being typed
+    qint64 m_openNumber = 0; // the number its lines were typed with
     QHash<int, int> m_lotStage;
 };
 
@@ -729,6 +787,8 @@ void TestPasseioEstoque::passeio()
                 QFAIL(qPrintable(u"produto %1: estoque %2, documentos %3; "_s.arg(p).arg(stock).arg(accounted(p))
                                  + where()));
         }
+        if (const QStringList taken = overTaken(); !taken.isEmpty())
+            QFAIL(qPrintable(u"tomado mais de uma vez: %1; "_s.arg(taken.join(u", "_s)) + where()));
         const QString before = figures();
         if (recalculation::rebuildPhysical() != 0 || recalculation::rebuildFiscal() != 0)
             QFAIL(qPrintable(u"recálculo: %1 -> %2; "_s.arg(before, figures()) + where()));

@@ -136,6 +136,24 @@ void TestSequenciasEstoque::invariant_data()
     QTest::newRow("externo_com_linha_da_edicao_faturado_e_estornado")
         << steps("pedido_3 externo edicao_insere_anel fatura_de_novo estorna_venda")
         << u"1:4/10 2:20/20 10:0/0 20:5/5 30:100/100 40:0/0 50:0/0"_s;
+    // An external sale takes its goods at its Save and is billed then: its
+    // billing reversed and made again at the cash desk takes none of them a
+    // second time.
+    QTest::newRow("externa_estornada_e_faturada_de_novo")
+        << steps("externa_3 estorna_venda fatura_de_novo") << u"1:2/10 2:20/20 10:0/0 20:5/5 30:100/100 40:0/0 50:0/0"_s;
+    // Nor does the billing of an order whose Save took its goods while the
+    // Save lowered the stock, the option changed since.
+    QTest::newRow("baixa_na_gravacao_faturada_depois_de_mudar_a_opcao")
+        << steps("estoque_na_venda pedido_3 baixa_no_caixa fatura_de_novo")
+        << u"1:2/10 2:20/20 10:0/0 20:5/5 30:100/100 40:0/0 50:0/0"_s;
+    // A line the order edit window takes out, while the billing lowers the
+    // stock, gives back what the order's rows took of it: taken by a Save
+    // before the option changed, or by the billing less what an exchange of
+    // it gave back already.
+    QTest::newRow("baixa_na_gravacao_edicao_exclui_depois_de_mudar_a_opcao")
+        << steps("estoque_na_venda pedido_3 baixa_no_caixa edicao_exclui_anel") << opening;
+    QTest::newRow("faturada_trocada_edicao_exclui_e_salva_de_novo")
+        << steps("venda_3 troca_2 edicao_exclui_anel salva_de_novo") << opening;
     // A service taken back by an exchange has no stock to come back to.
     QTest::newRow("conserto_trocado") << steps("estoque_na_venda venda_3 troca_conserto salva_de_novo")
                                       << u"1:2/10 2:20/20 10:0/0 20:5/5 30:100/100 40:0/0 50:0/0"_s;
