@@ -2,6 +2,7 @@
 
 #include "app/formlayout.h"
 #include "app/windownames.h"
+#include "platform/connection.h"
 #include "platform/data/query.h"
 #include "platform/data/statement.h"
 #include "platform/dialogs.h"
@@ -19,6 +20,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr auto kLayouts = "select * from cadlayoutnf order by CodLayout";
+constexpr auto kLeaveUnsaved = "As alterações deste layout não puderam ser gravadas. Deseja sair sem gravá-las?";
 
 // One printed field: its caption and its columns (line, column and, for a
 // text, its width).
@@ -253,10 +255,18 @@ void TfrmLayoutNF::editCurrent()
         qryLayout->Edit();
 }
 
-void TfrmLayoutNF::postCurrent()
+// False when the layout shown cannot be written (a figure its column refuses,
+// a change another workstation made meanwhile): the refusal has been told and
+// the layout stays in edit with all that was typed.
+bool TfrmLayoutNF::postCurrent()
 {
-    if (qryLayout->Editing())
-        qryLayout->Post();
+    if (!qryLayout->Editing())
+        return true;
+    try {
+        return qryLayout->Post();
+    } catch (const platform::DatabaseError &) {
+        return false; // its box has been shown
+    }
 }
 
 void TfrmLayoutNF::cbxLayoutsChange(int index)
@@ -264,7 +274,10 @@ void TfrmLayoutNF::cbxLayoutsChange(int index)
     if (m_filling || index < 0)
         return;
     const QVariant code = cbxLayouts->itemData(index);
-    postCurrent();
+    if (!postCurrent()) {
+        fillList(); // the list names again the layout being typed
+        return;
+    }
     qryLayout->Refresh();
     qryLayout->Locate(u"CodLayout"_s, code);
     editCurrent();
@@ -274,7 +287,8 @@ void TfrmLayoutNF::btnNovoClick()
 {
     if (!platform::Ask(this, u"Deseja criar um novo Layout?"_s, platform::titles::Atencao, platform::Preset::Yes))
         return;
-    postCurrent();
+    if (!postCurrent())
+        return;
     // Stored at once: the name the clerk may change quotes the server's clock.
     const QDateTime now = platform::ServerClock::now();
     qryLayout->Append();
@@ -287,9 +301,15 @@ void TfrmLayoutNF::btnNovoClick()
     editCurrent();
 }
 
+// "Sair" saves the layout shown; one that cannot be written is given up only
+// when the user says so, and is otherwise kept on screen to mend.
 void TfrmLayoutNF::btnSairClick()
 {
-    postCurrent();
+    if (!postCurrent()) {
+        if (!platform::Ask(this, QString::fromUtf8(kLeaveUnsaved), platform::titles::Atencao, platform::Preset::No))
+            return;
+        qryLayout->Cancel();
+    }
     qryLayout->Close();
     close();
 }
