@@ -1,8 +1,8 @@
 #include "fiscal/layout/tfrmlayoutnf.h"
 
 #include "app/formlayout.h"
+#include "app/leavewriting.h"
 #include "app/windownames.h"
-#include "platform/connection.h"
 #include "platform/data/query.h"
 #include "platform/data/statement.h"
 #include "platform/dialogs.h"
@@ -20,7 +20,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr auto kLayouts = "select * from cadlayoutnf order by CodLayout";
-constexpr auto kLeaveUnsaved = "As alterações deste layout não puderam ser gravadas. Deseja sair sem gravá-las?";
 
 // One printed field: its caption and its columns (line, column and, for a
 // text, its width).
@@ -255,26 +254,12 @@ void TfrmLayoutNF::editCurrent()
         qryLayout->Edit();
 }
 
-// False when the layout shown cannot be written (a figure its column refuses,
-// a change another workstation made meanwhile): the refusal has been told and
-// the layout stays in edit with all that was typed.
-bool TfrmLayoutNF::postCurrent()
-{
-    if (!qryLayout->Editing())
-        return true;
-    try {
-        return qryLayout->Post();
-    } catch (const platform::DatabaseError &) {
-        return false; // its box has been shown
-    }
-}
-
 void TfrmLayoutNF::cbxLayoutsChange(int index)
 {
     if (m_filling || index < 0)
         return;
     const QVariant code = cbxLayouts->itemData(index);
-    if (!postCurrent()) {
+    if (!leaving::written(qryLayout)) {
         fillList(); // the list names again the layout being typed
         return;
     }
@@ -287,7 +272,7 @@ void TfrmLayoutNF::btnNovoClick()
 {
     if (!platform::Ask(this, u"Deseja criar um novo Layout?"_s, platform::titles::Atencao, platform::Preset::Yes))
         return;
-    if (!postCurrent())
+    if (!leaving::written(qryLayout))
         return;
     // Stored at once: the name the clerk may change quotes the server's clock.
     const QDateTime now = platform::ServerClock::now();
@@ -301,15 +286,10 @@ void TfrmLayoutNF::btnNovoClick()
     editCurrent();
 }
 
-// "Sair" saves the layout shown; one that cannot be written is given up only
-// when the user says so, and is otherwise kept on screen to mend.
 void TfrmLayoutNF::btnSairClick()
 {
-    if (!postCurrent()) {
-        if (!platform::Ask(this, QString::fromUtf8(kLeaveUnsaved), platform::titles::Atencao, platform::Preset::No))
-            return;
-        qryLayout->Cancel();
-    }
+    if (leaving::writeOrAsk(this, {qryLayout}) == leaving::Outcome::Stay)
+        return;
     qryLayout->Close();
     close();
 }

@@ -51,7 +51,7 @@ QLineEdit *showAndType(TfrmLayoutNF &w, const QString &line)
     return lineEdit;
 }
 
-const QString kLeaveUnsaved = u"As alterações deste layout não puderam ser gravadas. Deseja sair sem gravá-las?"_s;
+const QString kLeaveUnsaved = u"As alterações não puderam ser gravadas. Deseja sair sem gravá-las?"_s;
 
 } // namespace
 
