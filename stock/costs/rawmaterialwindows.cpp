@@ -3,6 +3,7 @@
 #include "app/fieldkit.h"
 #include "app/fieldsteps.h"
 #include "app/formlayout.h"
+#include "app/leavewriting.h"
 #include "app/parameters.h"
 #include "app/windownames.h"
 #include "platform/application.h"
@@ -379,7 +380,7 @@ void TfrmCustoDaMateriaPrima::recalculate()
 
 void TfrmCustoDaMateriaPrima::btnSairClick()
 {
-    if (tblMateriaPrima->State() == platform::DatasetState::Edit && !tblMateriaPrima->Post())
+    if (leaving::writeOrAsk(this, {tblMateriaPrima}) == leaving::Outcome::Stay)
         return;
     close();
 }
@@ -503,10 +504,11 @@ void TfrmAlteraCustoCont::btnSairClick()
 {
     if (tblCadProd->State() == platform::DatasetState::Edit) {
         storeTyped(edtCustoCont, tblCadProd);
-        if (!tblCadProd->Post())
+        const leaving::Outcome outcome = leaving::writeOrAsk(this, {tblCadProd});
+        if (outcome == leaving::Outcome::Stay)
             return;
         tblCadProd->Close();
-        if (m_product.saved)
+        if (outcome == leaving::Outcome::Written && m_product.saved)
             m_product.saved();
     }
     close();
