@@ -60,7 +60,7 @@ qint64 savedQuote(TfrmOrcamentoNQ &w)
     return w.QuoteNumber();
 }
 
-// That quote, billed today; its number.
+// That quote, billed on 16/03/2026; its number.
 qint64 billedQuote(TfrmOrcamentoNQ &w)
 {
     const qint64 numped = savedQuote(w);
