@@ -21,6 +21,7 @@
 #include "platform/numbers/typednumber.h"
 #include "platform/wayout.h"
 #include "platform/windowregistry.h"
+#include "registers/tfrmcadastromoeda.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -282,6 +283,7 @@ private Q_SLOTS:
     void cleanup();
     void everyFigureField_data();
     void everyFigureField();
+    void refusedFigureStaysToBeMended();
 
 private:
     QStringList m_found;
@@ -397,6 +399,48 @@ void TestNumberFields::everyFigureField()
     tests::dialogs().take();
     if (!faults.isEmpty())
         QFAIL(qPrintable(faults.join(u"\n    "_s)));
+}
+
+// A register as a clerk uses it, by keys alone: a fee typed with a sign is
+// refused as the field is left, and what was typed stays there with the
+// focus, so a Home and a Delete mend it; until then "Salvar" writes nothing.
+void TestNumberFields::refusedFigureStaysToBeMended()
+{
+    tests::dialogs().setLenient(false);
+    const auto named = [] {
+        return tests::scalar(u"select count(*) from cadmoeda where moeda = 'PIX'"_s).toInt();
+    };
+    TfrmCadastroMoeda w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.btnNovo->click();
+    w.edtMoeda->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(w.edtMoeda, u"PIX"_s);
+    QTest::keyClick(w.edtMoeda, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), w.edtTaxa);
+    QTest::keyClicks(w.edtTaxa, u"-3,5"_s);
+    const QString refusal = u"'-3,5' não é um valor válido: o valor não pode ser negativo."_s;
+    tests::dialogs().answer(platform::Button::Ok);
+    QTest::keyClick(w.edtTaxa, Qt::Key_Tab);
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{refusal});
+    QCOMPARE(w.edtTaxa->text(), u"-3,5"_s);
+    QCOMPARE(QApplication::focusWidget(), w.edtTaxa);
+
+    tests::dialogs().answer(platform::Button::Ok);
+    w.btnSalvar->click();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{refusal});
+    QCOMPARE(named(), 0);
+    QCOMPARE(w.edtTaxa->text(), u"-3,5"_s);
+    QCOMPARE(QApplication::focusWidget(), w.edtTaxa);
+
+    QTest::keyClick(w.edtTaxa, Qt::Key_Home);
+    QTest::keyClick(w.edtTaxa, Qt::Key_Delete);
+    QCOMPARE(w.edtTaxa->text(), u"3,5"_s);
+    QTest::keyClick(w.edtTaxa, Qt::Key_Tab);
+    w.btnSalvar->click();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{});
+    QCOMPARE(tests::scalar(u"select txadministrativa from cadmoeda where moeda = 'PIX'"_s).toDouble(), 3.5);
 }
 
 TARVELO_TEST_MAIN(TestNumberFields)
