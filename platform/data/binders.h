@@ -31,9 +31,10 @@ namespace platform {
 // so the row never holds a part of it. The control keeps showing the refused
 // text, for the person to mend rather than type again, until the row is
 // shown anew. While the control holds such text the dataset refuses to post
-// (Query::inputAccepted): the box says why and the control takes the focus. Only typing is judged: the value the field holds, however
-// many decimals the program gave it, is never refused, and a control left for
-// the window's way out ("Cancelar", "Sair", platform/wayout.h) is not judged.
+// (Query::inputAccepted): the box says why and the control takes the focus.
+// Only typing is judged: the value the field holds, however many decimals
+// the program gave it, is never refused, and a control left for the
+// window's way out ("Cancelar", "Sair", platform/wayout.h) is not judged.
 class FieldBinder : public QObject
 {
     Q_OBJECT

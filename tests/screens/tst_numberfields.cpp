@@ -4,7 +4,8 @@
 // spreadsheet, a calculator or another screen: what the field would store is
 // the one reading of what it shows (platform::typedNumberText) within the
 // field's decimals, sign and largest value, or a refusal in Portuguese that
-// quotes it; never another figure. The fields are found by what they are (a
+// quotes it; never another figure. A refused figure, the field left, is
+// still there as typed, to be mended. The fields are found by what they are (a
 // figure field's rule, a key filter that takes digits and a decimal mark, a
 // binding to a float column), so a window added later is covered.
 
