@@ -910,7 +910,7 @@ void TfrmCustos::connectButtons()
     }
     connect(edtSecao, &QLineEdit::editingFinished, this, [this] {
         platform::guarded([&] {
-            if (editing())
+            if (editing() && !platform::holdsRefusedText(edtSecao))
                 edtSecaoExit();
         });
     });
