@@ -64,6 +64,7 @@ void FieldBinder::refresh()
     if (m_writing)
         return;
     m_before.reset();
+    m_holdsRefused = false;
     show();
 }
 
@@ -89,9 +90,18 @@ bool FieldBinder::acceptText(const QString &text, QWidget *control)
     const QString error = f->textError(text);
     if (error.isEmpty())
         return true;
-    platform::Warn(nullptr, error, platform::titles::Atencao);
-    control->setFocus();
+    refuse(error, control);
     return false;
+}
+
+void FieldBinder::refuse(const QString &error, QWidget *control)
+{
+    m_holdsRefused = true;
+    platform::Warn(nullptr, error, platform::titles::Atencao);
+    // Sent back by the box, as its closing gives the focus back: the control
+    // a Tab or a click had reached was not left by the person, so its own
+    // exit step does not run.
+    control->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 bool FieldBinder::beginWrite()
@@ -112,8 +122,16 @@ bool FieldBinder::write(const QVariant &value)
     const auto done = qScopeGuard([this] { m_writing = false; });
     field()->setValue(value);
     m_writing = false;
+    m_holdsRefused = false;
     show();
     return true;
+}
+
+bool holdsRefusedText(const QObject *control)
+{
+    const auto *binder =
+        control ? control->findChild<const FieldBinder *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    return binder && binder->holdsRefused();
 }
 
 // ---------------------------------------------------------------- EditBinder
@@ -173,6 +191,7 @@ void EditBinder::commit()
     // the decimals it keeps): nothing was typed, so there is nothing to judge.
     if (text == f->AsString() || text == f->DisplayText()) {
         m_before.reset();
+        m_holdsRefused = false;
         show();
         return;
     }
@@ -187,13 +206,15 @@ void EditBinder::commit()
     });
     m_writing = false;
     m_before.reset();
-    show();
-    if (!error.isEmpty()) {
-        platform::Warn(nullptr, error, platform::titles::Atencao);
-        // Back to the field the box was about, its text ready to be typed over.
-        m_edit->setFocus(Qt::OtherFocusReason);
-        m_edit->selectAll();
+    if (error.isEmpty()) {
+        m_holdsRefused = false;
+        show();
+        return;
     }
+    // The row keeps what it held; the edit keeps what was typed, back in the
+    // focus and selected, to be mended or typed over.
+    refuse(error, m_edit);
+    m_edit->selectAll();
 }
 
 void EditBinder::show()
@@ -213,7 +234,7 @@ bool EditBinder::eventFilter(QObject *watched, QEvent *event)
         // shows the display format: redrawing here would throw the typing away.
         if (event->type() == QEvent::FocusOut && editing(m_query))
             return FieldBinder::eventFilter(watched, event);
-        if (!m_writing)
+        if (!m_writing && !m_holdsRefused)
             show();
     }
     return FieldBinder::eventFilter(watched, event);

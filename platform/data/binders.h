@@ -28,11 +28,13 @@ namespace platform {
 // the column refuses (not a number or date, longer than the column, out of
 // its range, a figure past the decimals it shows or with a sign it takes
 // not: Field::typedNumber) puts back what the field held before the typing,
-// so the row never holds a part of it. While the control holds such text the
-// dataset refuses to post (Query::inputAccepted): the box says why and the
-// control takes the focus. Only typing is judged: the value the field holds, however
-// many decimals the program gave it, is never refused, and a control left for
-// the window's way out ("Cancelar", "Sair", platform/wayout.h) is not judged.
+// so the row never holds a part of it. The control keeps showing the refused
+// text, for the person to mend rather than type again, until the row is
+// shown anew. While the control holds such text the dataset refuses to post
+// (Query::inputAccepted): the box says why and the control takes the focus.
+// Only typing is judged: the value the field holds, however many decimals
+// the program gave it, is never refused, and a control left for the
+// window's way out ("Cancelar", "Sair", platform/wayout.h) is not judged.
 class FieldBinder : public QObject
 {
     Q_OBJECT
@@ -48,6 +50,8 @@ public:
     // A value from elsewhere (a search's pick) into the field, as typing would
     // put it: false, changing nothing, when the dataset takes no input now.
     bool write(const QVariant &value);
+    // The control shows text its field refused, left there to be mended.
+    bool holdsRefused() const { return m_holdsRefused; }
 
 protected:
     virtual void show() = 0;
@@ -60,6 +64,9 @@ protected:
     // The check registered with the dataset for a control holding `text`:
     // true when it may be posted; otherwise the box and the focus.
     bool acceptText(const QString &text, QWidget *control);
+    // A box about the refused text the control holds, the control given the
+    // focus back with that text still in it.
+    void refuse(const QString &error, QWidget *control);
 
     QPointer<Query> m_query;
     QString m_fieldName;
@@ -67,7 +74,14 @@ protected:
     bool m_startsEdit = false;
     // The field before the typing that is going on.
     std::optional<Field::EditState> m_before;
+    // The control shows text its field refused: taking the focus back must
+    // not show the field's value over it.
+    bool m_holdsRefused = false;
 };
+
+// Whether a bound control shows text its field refused: a step that works
+// figures out as the control is left waits until it is mended.
+bool holdsRefusedText(const QObject *control);
 
 // QLineEdit: the display text (display format) without focus, the plain value
 // while focused. Text that does not read as the field's type is refused with

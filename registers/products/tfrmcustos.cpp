@@ -313,9 +313,10 @@ bool TfrmCustos::eventFilter(QObject *watched, QEvent *event)
 
 void TfrmCustos::onLeave(QLineEdit *edit, std::function<void()> step)
 {
-    connect(edit, &QLineEdit::editingFinished, this, [this, step] {
+    connect(edit, &QLineEdit::editingFinished, this, [this, edit, step] {
         platform::guarded([&] {
-            if (editing() && !platform::isWayOut(QApplication::focusWidget()))
+            // A figure its field refused is mended first: nothing is worked out from it.
+            if (editing() && !platform::isWayOut(QApplication::focusWidget()) && !platform::holdsRefusedText(edit))
                 step();
         });
     });
@@ -909,7 +910,7 @@ void TfrmCustos::connectButtons()
     }
     connect(edtSecao, &QLineEdit::editingFinished, this, [this] {
         platform::guarded([&] {
-            if (editing())
+            if (editing() && !platform::holdsRefusedText(edtSecao))
                 edtSecaoExit();
         });
     });

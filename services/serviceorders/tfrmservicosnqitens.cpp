@@ -399,6 +399,9 @@ void TfrmServicosNQ::edtCodProdExit()
 
 void TfrmServicosNQ::edtKgEntradaExit()
 {
+    // A weight the field refuses stays as typed, to be mended, never shown as another.
+    if (!services::figureAccepted(edtKgEntrada))
+        return;
     edtKgEntrada->setText(serviceorders::shownWeight(edtKgEntrada->text()));
     priceLine();
 }
@@ -406,6 +409,8 @@ void TfrmServicosNQ::edtKgEntradaExit()
 // The pieces weighed on the way out: the bath is read again from the product.
 void TfrmServicosNQ::edtKgSaidaExit()
 {
+    if (!services::figureAccepted(edtKgEntrada) || !services::figureAccepted(edtKgSaida))
+        return;
     edtKgEntrada->setText(serviceorders::shownWeight(edtKgEntrada->text()));
     edtKgSaida->setText(serviceorders::shownWeight(edtKgSaida->text()));
     const QString code = edtCodProd->text().trimmed();

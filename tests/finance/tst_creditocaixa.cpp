@@ -130,12 +130,14 @@ void TestCreditoCaixa::creditoRecusado_data()
                                        << employee;
     QTest::newRow("caixa_vazio") << u"12"_s << u"10"_s << u"SUPRIMENTO X"_s << QString() << bank;
     QTest::newRow("valor_vazio") << u"12"_s << QString() << u"SUPRIMENTO X"_s << u"1"_s << value;
-    // Refused by its field as it is left, and so never taken: nothing to save.
+    // Refused by its field as it is left, and again at Salvar: what was typed
+    // stays there to be mended, and nothing is saved.
+    const QString negative = u"'-5' não é um valor válido: o valor não pode ser negativo."_s;
+    const QString fraction = u"'12,345' não é um valor válido: informe o valor com até duas casas decimais."_s;
     QTest::newRow("valor_negativo") << u"12"_s << u"-5"_s << u"SUPRIMENTO X"_s << u"1"_s
-                                    << u"'-5' não é um valor válido: o valor não pode ser negativo.|"_s + value;
+                                    << negative + u'|' + negative;
     QTest::newRow("fracao_de_centavo") << u"12"_s << u"12,345"_s << u"SUPRIMENTO X"_s << u"1"_s
-                                       << u"'12,345' não é um valor válido: informe o valor com até duas casas "
-                                          "decimais.|"_s + value;
+                                       << fraction + u'|' + fraction;
 }
 
 void TestCreditoCaixa::creditoRecusado()

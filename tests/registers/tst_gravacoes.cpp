@@ -240,8 +240,11 @@ void TestGravacoes::entradaRecusadaNaoMudaNada()
         tests::dialogs().answer(Button::Ok);
         next->setFocus();
         QCOMPARE(tests::dialogs().takeTexts(), QStringList{message});
+        // What was typed stays in the field to be mended: Salvar refuses it again.
+        QCOMPARE(QApplication::focusWidget(), named);
+        tests::dialogs().answer(Button::Ok);
         window->findChild<QPushButton *>(QStringLiteral("btnSalvar"))->click();
-        QCOMPARE(tests::dialogs().takeTexts(), QStringList{});
+        QCOMPARE(tests::dialogs().takeTexts(), QStringList{message});
         QCOMPARE(stored(product ? kProduct : kCustomer), before);
         return;
     }

@@ -20,6 +20,8 @@
 #include <QRadioButton>
 #include <QSqlQuery>
 
+#include <functional>
+
 using platform::Button;
 
 namespace {
@@ -239,6 +241,8 @@ private Q_SLOTS:
     void recusasDaInclusaoNaoGravamNada();
     void fracaoEmProdutoVendidoPorPeca_data();
     void fracaoEmProdutoVendidoPorPeca();
+    void naoNumeroColadoNaoGravaNada_data();
+    void naoNumeroColadoNaoGravaNada();
     void estoqueInsuficienteConfirmadoInclui();
     void liberacaoDoSupervisor();
     void liberacaoComCommitRecusadoGravaUmaVez();
@@ -754,6 +758,47 @@ void TestVendaDeProdutos::fracaoEmProdutoVendidoPorPeca()
     QCOMPARE(tests::dialogs().takeTexts(), (refused ? QStringList{stored, stored} : QStringList{}));
     QCOMPARE(tests::scalar(QStringLiteral("select group_concat(qt + 0) from pedidoitens")).toString(),
              refused ? QString() : stored);
+}
+
+void TestVendaDeProdutos::naoNumeroColadoNaoGravaNada_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    for (const char *field : {"edtQt", "edtVlUnit", "edtdesconto"}) {
+        for (const char *text : {"abc", "12x", "nan"})
+            QTest::addRow("%s_%s", field, text) << QString::fromLatin1(field) << QString::fromLatin1(text);
+    }
+}
+
+// Text that is no number, pasted (Ctrl+V) into a line's quantity, unit price
+// or discount: refused with the field's message as the field is left and
+// again at "Inserir", the text left there to be mended, and nothing written.
+void TestVendaDeProdutos::naoNumeroColadoNaoGravaNada()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    TfrmVendaDeProdutos w;
+    novo(w);
+    customer(w, QStringLiteral("11"));
+    product(w, QStringLiteral("1"));
+    typeLine(w, QStringLiteral("2"), QStringLiteral("60"));
+    const QString before = header(w.currentOrder());
+    const QHash<QString, std::function<void()>> leave{{QStringLiteral("edtQt"), [&] { w.edtQtExit(); }},
+                                                      {QStringLiteral("edtVlUnit"), [&] { w.edtVlUnitExit(); }},
+                                                      {QStringLiteral("edtdesconto"), [&] { w.edtdescontoExit(); }}};
+    auto *edit = child<QLineEdit>(&w, qPrintable(field));
+    paste(edit, text);
+    QCOMPARE(edit->text(), text);
+    tests::dialogs().answer(Button::Ok);
+    tests::dialogs().answer(Button::Ok);
+    platform::guarded(leave.value(field));
+    w.btnInserir->click();
+    const QString refusal = QStringLiteral("'%1' não é um valor numérico válido").arg(text);
+    QCOMPARE(tests::dialogs().takeTexts(), (QStringList{refusal, refusal}));
+    QCOMPARE(edit->text(), text);
+    QCOMPARE(count("pedidoitens"), 0);
+    QCOMPARE(header(w.currentOrder()), before);
+    QCOMPARE(stockOf(1), 10.0);
 }
 
 void TestVendaDeProdutos::estoqueInsuficienteConfirmadoInclui()

@@ -4,7 +4,8 @@
 // spreadsheet, a calculator or another screen: what the field would store is
 // the one reading of what it shows (platform::typedNumberText) within the
 // field's decimals, sign and largest value, or a refusal in Portuguese that
-// quotes it; never another figure. The fields are found by what they are (a
+// quotes it; never another figure. A refused figure, the field left, is
+// still there as typed, to be mended. The fields are found by what they are (a
 // figure field's rule, a key filter that takes digits and a decimal mark, a
 // binding to a float column), so a window added later is covered.
 
@@ -19,10 +20,13 @@
 #include "platform/dateedit.h"
 #include "platform/numbers/format.h"
 #include "platform/numbers/typednumber.h"
+#include "platform/wayout.h"
 #include "platform/windowregistry.h"
+#include "registers/tfrmcadastromoeda.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
@@ -150,6 +154,14 @@ QString keptByFilter(const QString &input)
 
 void clearField(FigureField &f)
 {
+    // In the field, as a person is who types there: leaving it is then a
+    // real exit. What leaving the field before runs goes first; it may close
+    // this one again (a product's rule), move the focus on or save the row.
+    for (int tries = 0; tries < 2 && !f.edit->hasFocus(); ++tries) {
+        reachable(f.edit, f.edit->window());
+        f.edit->setFocus(Qt::MouseFocusReason);
+        QCoreApplication::processEvents();
+    }
     if (f.column) {
         platform::Query *query = binderOf(f.edit)->query();
         if (query->Editing())
@@ -231,6 +243,34 @@ QString judge(FigureField &f, const QString &input, Way way)
     return {};
 }
 
+// A figure the field refuses, the field then left as a person leaves it
+// (Tab): what was typed is still there to be mended, never the figure the
+// row held before; a bound field says why in a box, takes the focus back
+// and gives its row nothing. Empty when all is so.
+QString afterLeaving(FigureField &f, const QString &input, Way way)
+{
+    const QString shown = f.edit->text();
+    const QString refusal = shown.trimmed().isEmpty() ? QString() : platform::typedNumberError(shown, f.rule);
+    if (refusal.isEmpty() || !f.edit->hasFocus())
+        return {};
+    tests::dialogs().take();
+    QTest::keyClick(f.edit, Qt::Key_Tab);
+    const QString what = u"\"%1\" %2, deixado o campo"_s.arg(input, wayName(way));
+    if (f.edit->text() != shown)
+        return u"%1: a recusa jogou fora o que se digitou, ficou \"%2\""_s.arg(what, f.edit->text());
+    // Left for the window's way out, the typing is given up without a word.
+    if (!f.column || platform::isWayOut(QApplication::focusWidget()))
+        return {};
+    const QStringList told = tests::dialogs().takeTexts();
+    if (!told.contains(refusal))
+        return u"%1: a recusa não foi dita (%2)"_s.arg(what, told.join(u" | "_s));
+    if (QApplication::focusWidget() != f.edit)
+        return u"%1: o foco não voltou ao campo"_s.arg(what);
+    if (const QVariant kept = f.column->value(); !(kept.isNull() || !kept.isValid()))
+        return u"%1: o campo guardou %2"_s.arg(what, kept.toString());
+    return {};
+}
+
 } // namespace
 
 class TestNumberFields : public tests::TestCase
@@ -244,6 +284,7 @@ private Q_SLOTS:
     void cleanup();
     void everyFigureField_data();
     void everyFigureField();
+    void refusedFigureStaysToBeMended();
 
 private:
     QStringList m_found;
@@ -288,7 +329,8 @@ void TestNumberFields::everyFigureField()
     QVERIFY(window);
     handOff(window.get());
     window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QApplication::setActiveWindow(window.get());
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
 
     QStringList faults;
     QList<FigureField> fields;
@@ -344,6 +386,8 @@ void TestNumberFields::everyFigureField()
                         continue;
                     if (const QString wrong = judge(f, input, way); !wrong.isEmpty())
                         faults << where + u": "_s + wrong;
+                    else if (const QString lost = afterLeaving(f, input, way); !lost.isEmpty())
+                        faults << where + u": "_s + lost;
                 } catch (const std::exception &e) {
                     faults << u"%1: \"%2\" %3: %4"_s.arg(where, input, wayName(way), QString::fromUtf8(e.what()));
                 }
@@ -356,6 +400,48 @@ void TestNumberFields::everyFigureField()
     tests::dialogs().take();
     if (!faults.isEmpty())
         QFAIL(qPrintable(faults.join(u"\n    "_s)));
+}
+
+// A register as a clerk uses it, by keys alone: a fee typed with a sign is
+// refused as the field is left, and what was typed stays there with the
+// focus, so a Home and a Delete mend it; until then "Salvar" writes nothing.
+void TestNumberFields::refusedFigureStaysToBeMended()
+{
+    tests::dialogs().setLenient(false);
+    const auto named = [] {
+        return tests::scalar(u"select count(*) from cadmoeda where moeda = 'PIX'"_s).toInt();
+    };
+    TfrmCadastroMoeda w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.btnNovo->click();
+    w.edtMoeda->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(w.edtMoeda, u"PIX"_s);
+    QTest::keyClick(w.edtMoeda, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), w.edtTaxa);
+    QTest::keyClicks(w.edtTaxa, u"-3,5"_s);
+    const QString refusal = u"'-3,5' não é um valor válido: o valor não pode ser negativo."_s;
+    tests::dialogs().answer(platform::Button::Ok);
+    QTest::keyClick(w.edtTaxa, Qt::Key_Tab);
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{refusal});
+    QCOMPARE(w.edtTaxa->text(), u"-3,5"_s);
+    QCOMPARE(QApplication::focusWidget(), w.edtTaxa);
+
+    tests::dialogs().answer(platform::Button::Ok);
+    w.btnSalvar->click();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{refusal});
+    QCOMPARE(named(), 0);
+    QCOMPARE(w.edtTaxa->text(), u"-3,5"_s);
+    QCOMPARE(QApplication::focusWidget(), w.edtTaxa);
+
+    QTest::keyClick(w.edtTaxa, Qt::Key_Home);
+    QTest::keyClick(w.edtTaxa, Qt::Key_Delete);
+    QCOMPARE(w.edtTaxa->text(), u"3,5"_s);
+    QTest::keyClick(w.edtTaxa, Qt::Key_Tab);
+    w.btnSalvar->click();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{});
+    QCOMPARE(tests::scalar(u"select txadministrativa from cadmoeda where moeda = 'PIX'"_s).toDouble(), 3.5);
 }
 
 TARVELO_TEST_MAIN(TestNumberFields)

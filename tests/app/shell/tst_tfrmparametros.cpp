@@ -253,9 +253,9 @@ void TestTfrmParametros::refusedFigureLeftForCancelarIsNotSaidSaved()
     QVERIFY(w.dbedtVlDolar->isEnabled());
     QCOMPARE(w.qryParametros->State(), platform::DatasetState::Edit);
     // The refused figure never reached the row: its edit, focused for the
-    // correction, shows what the row holds, as any refused figure's does.
+    // correction, still shows what was typed, as any refused figure's does.
     QCOMPARE(QApplication::focusWidget(), w.dbedtVlDolar);
-    QCOMPARE(w.dbedtVlDolar->text(), QStringLiteral("5,2"));
+    QCOMPARE(w.dbedtVlDolar->text(), refused);
     QCOMPARE(w.dbedtVlOuroCompra->text(), QStringLiteral("210,75"));
     QCOMPARE(stored("vlourocompra").toDouble(), 180.5);
     QCOMPARE(stored("vldolar").toDouble(), 5.2);

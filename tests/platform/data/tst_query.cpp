@@ -1003,10 +1003,12 @@ void tst_Query::refusedTypingLeavesTheRow()
     QTest::keyClicks(layer, QStringLiteral("abc"));
     QCOMPARE(q.FieldByName(QStringLiteral("camada")).value(), QVariant(1.5));
     tests::dialogs().answer(platform::Button::Ok);
-    name->setFocus(); // leaving it: the box, and the field as the row holds it
+    name->setFocus(); // leaving it: the box; the row keeps what it held, the field what was typed
     QCOMPARE(tests::dialogs().takeTexts(),
              QStringList{QStringLiteral("'12abc' não é um valor válido para este campo.")});
-    QCOMPARE(layer->text(), QStringLiteral("1,5"));
+    QCOMPARE(layer->text(), QStringLiteral("12abc"));
+    QCOMPARE(QApplication::focusWidget(), layer);
+    QCOMPARE(q.FieldByName(QStringLiteral("camada")).value(), QVariant(1.5));
 
     // Text still in the field when the post comes, with no exit in between.
     name->setFocus();
@@ -1016,6 +1018,7 @@ void tst_Query::refusedTypingLeavesTheRow()
     QCOMPARE(tests::dialogs().takeTexts(),
              QStringList{QStringLiteral("'7x' não é um valor válido para este campo.")});
     QCOMPARE(QApplication::focusWidget(), layer);
+    QCOMPARE(layer->text(), QStringLiteral("7x"));
     QCOMPARE(q.State(), DatasetState::Edit);
     layer->setText(QStringLiteral("1,5"));
 
@@ -1746,7 +1749,9 @@ void tst_Query::bindersWriteBack()
     QCOMPARE(shown.size(), 1);
     QVERIFY(shown.first().text.startsWith(QStringLiteral("'abc'")));
     QCOMPARE(shown.first().title, QStringLiteral("Atenção"));
-    QCOMPARE(layer.text(), QStringLiteral("1.234,50"));
+    // What was typed stays to be mended; the row keeps what it held.
+    QCOMPARE(layer.text(), QStringLiteral("abc"));
+    QCOMPARE(q.FieldByName(QStringLiteral("camada")).value().toDouble(), 1234.5);
 
     // The same when the user simply moves on to another field.
     QWidget form;
@@ -1763,13 +1768,19 @@ void tst_Query::bindersWriteBack()
     shown = tests::dialogs().take();
     QCOMPARE(shown.size(), 1);
     QVERIFY(shown.first().text.startsWith(QStringLiteral("'13x'")));
-    // The row kept what it held; the focus is back in the field, ready to
-    // type over it, and what is typed now goes there.
+    // The row kept what it held; the focus is back in the field with what
+    // was typed, selected: typed over, or mended from its end.
     QCOMPARE(QApplication::focusWidget(), first);
-    QCOMPARE(first->text(), QStringLiteral("1234,5"));
+    QCOMPARE(first->text(), QStringLiteral("13x"));
     QCOMPARE(first->selectedText(), first->text());
-    QTest::keyClicks(first, QStringLiteral("13"));
+    QCOMPARE(q.FieldByName(QStringLiteral("camada")).value().toDouble(), 1234.5);
+    QTest::keyClick(first, Qt::Key_End);
+    QTest::keyClick(first, Qt::Key_Backspace);
     QCOMPARE(first->text(), QStringLiteral("13"));
+    next->setFocus();
+    QVERIFY(tests::dialogs().take().isEmpty());
+    QCOMPARE(q.FieldByName(QStringLiteral("camada")).value().toDouble(), 13.0);
+    QCOMPARE(first->text(), QStringLiteral("13,00"));
     q.Cancel();
 
     // A masked date field left blank reads only its slashes: the row gets no

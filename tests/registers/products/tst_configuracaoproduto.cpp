@@ -289,9 +289,11 @@ void TestConfiguracaoProduto::accessoryInDollars()
     choose(w.rgDollar, 1);
     QVERIFY(!w.edtPDollar->isEnabled() && w.edtcompra->isEnabled() && white(w.edtcompra));
     // A negative purchase and a price past the decimals it shows are refused;
-    // the figures stay.
+    // the figures stay, what was typed stays in its field to be mended.
     tests::dialogs().answer(Button::Ok);
     leave(w.edtcompra, QStringLiteral("-50"));
+    QCOMPARE(w.edtcompra->text(), QStringLiteral("-50"));
+    leave(w.edtcompra, QStringLiteral("50,00"));
     tests::dialogs().answer(Button::Ok);
     leave(w.PrFinalAC, QStringLiteral("79,5001"));
     QCOMPARE(tests::dialogs().takeTexts(),

@@ -883,7 +883,11 @@ void TestCustos::typedFiguresRefuseWhatNoShopMeans()
     tests::dialogs().answer(Button::Ok);
     typeAndLeave(edit, typed);
     QCOMPARE(tests::dialogs().takeTexts(), QStringList{message});
+    // What was typed stays in the field to be mended: Salvar refuses it again.
+    QCOMPARE(edit->text(), typed);
+    tests::dialogs().answer(Button::Ok);
     w.btnSalvar->click();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{message});
     QCOMPARE(value(QStringLiteral("concat_ws('|', pcompra, ifnull(maodeobra, 0), punit >= 0)"), 9),
              QStringLiteral("4|0|1"));
 }
