@@ -406,6 +406,15 @@ OrderStock orderStock(qint64 numped, platform::Connection *connection)
     return order;
 }
 
+// What the order's rows and saved exchanges cover of each product, billed or not.
+QHash<qint64, Quantity> coveredOf(const OrderStock &order)
+{
+    QHash<qint64, Quantity> covered;
+    for (auto it = order.taken.cbegin(); it != order.taken.cend(); ++it)
+        covered.insert(it.key(), it->saved + it->billed);
+    return covered;
+}
+
 void record(const QList<Move> &moves, qint64 numped, const QVariant &codcli, Options options,
             platform::Connection *connection)
 {
@@ -419,10 +428,31 @@ void record(const QList<Move> &moves, qint64 numped, const QVariant &codcli, Opt
 void settleOrder(qint64 numped, const QVariant &codcli, Options options, platform::Connection *connection)
 {
     const OrderStock order = orderStock(numped, connection);
-    QHash<qint64, Quantity> covered;
-    for (auto it = order.taken.cbegin(); it != order.taken.cend(); ++it)
-        covered.insert(it.key(), it->saved + it->billed);
-    record(movesToRecord(order.lines, covered), numped, codcli, options, connection);
+    record(movesToRecord(order.lines, coveredOf(order)), numped, codcli, options, connection);
+}
+
+QList<Move> movesToTakeOff(const Line &deleted, const QList<Line> &remaining, const QHash<qint64, Quantity> &covered)
+{
+    Quantity onOrder;
+    for (const Line &line : remaining) {
+        if (line.codprod == deleted.codprod)
+            onOrder += line.qt;
+    }
+    // Undone in the line's own sense, never past what the rows hold beyond
+    // the lines left: those keep what was taken for them.
+    const Quantity beyond = covered.value(deleted.codprod) - onOrder;
+    const Quantity undone =
+        std::clamp(beyond, qMin(deleted.qt, Quantity()), qMax(deleted.qt, Quantity()));
+    if (undone.isZero())
+        return {};
+    return {{deleted.codprod, -undone, TakenOffOrder}};
+}
+
+void takeOffOrderLine(qint64 numped, const Line &deleted, const QVariant &codcli, Options options,
+                      platform::Connection *connection)
+{
+    const OrderStock order = orderStock(numped, connection);
+    record(movesToTakeOff(deleted, order.lines, coveredOf(order)), numped, codcli, options, connection);
 }
 
 int billOrderStock(qint64 numped, const QVariant &codcli, Options options, platform::Connection *connection)

@@ -17,6 +17,7 @@ char *toString(const Move &m)
 }
 } // namespace stock
 
+Q_DECLARE_METATYPE(Line)
 Q_DECLARE_METATYPE(QList<Line>)
 Q_DECLARE_METATYPE(QList<Move>)
 
@@ -71,6 +72,8 @@ private Q_SLOTS:
     void movesToRecord();
     void movesToBill_data();
     void movesToBill();
+    void movesToTakeOff_data();
+    void movesToTakeOff();
     void options_data();
     void options();
     void orderLines_data();
@@ -165,6 +168,44 @@ void TestStockWriter::movesToBill()
     QFETCH(TakenBy, taken);
     QFETCH(QList<Move>, moves);
     QCOMPARE(stock::movesToBill(lines, taken), moves);
+}
+
+// A line taken off the order by the order edit window while its steps move
+// the stock; `covered` is what the order's rows and saved exchanges hold once
+// the line is gone.
+void TestStockWriter::movesToTakeOff_data()
+{
+    QTest::addColumn<Line>("deleted");
+    QTest::addColumn<QList<Line>>("remaining");
+    QTest::addColumn<Recorded>("covered");
+    QTest::addColumn<QList<Move>>("moves");
+    const QString en = stock::TakenOffOrder;
+
+    QTest::newRow("tomada_devolve_a_linha")
+        << Line{1, q(3)} << QList<Line>{{1, q(2)}} << Recorded{{1, q(5)}} << QList<Move>{{1, q(-3), en}};
+    // Saved while the billing lowered the stock: nothing to give back.
+    QTest::newRow("nada_tomado_nada_devolve") << Line{1, q(3)} << QList<Line>{} << Recorded{} << QList<Move>{};
+    QTest::newRow("fica_tomada_a_linha_que_a_edicao_inseriu")
+        << Line{1, q(3)} << QList<Line>{{1, q(1)}} << Recorded{{1, q(1)}} << QList<Move>{};
+    QTest::newRow("nunca_toma") << Line{1, q(3)} << QList<Line>{{1, q(2)}} << Recorded{{1, q(1)}}
+                                << QList<Move>{};
+    // An exchange of the line gave one of its three back already.
+    QTest::newRow("trocada_devolve_o_resto")
+        << Line{1, q(3)} << QList<Line>{} << Recorded{{1, q(2)}} << QList<Move>{{1, q(-2), en}};
+    // A line launched with a negative quantity: its goods go off the shelf
+    // again only if they came onto it.
+    QTest::newRow("negativa_devolvida_e_tomada_de_volta")
+        << Line{1, q(-3)} << QList<Line>{} << Recorded{{1, q(-3)}} << QList<Move>{{1, q(3), en}};
+    QTest::newRow("negativa_nunca_devolvida") << Line{1, q(-3)} << QList<Line>{} << Recorded{} << QList<Move>{};
+}
+
+void TestStockWriter::movesToTakeOff()
+{
+    QFETCH(Line, deleted);
+    QFETCH(QList<Line>, remaining);
+    QFETCH(Recorded, covered);
+    QFETCH(QList<Move>, moves);
+    QCOMPARE(stock::movesToTakeOff(deleted, remaining, covered), moves);
 }
 
 void TestStockWriter::options_data()
