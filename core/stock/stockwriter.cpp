@@ -406,15 +406,6 @@ OrderStock orderStock(qint64 numped, platform::Connection *connection)
     return order;
 }
 
-// What the order's rows and saved exchanges cover of each product, billed or not.
-QHash<qint64, Quantity> coveredOf(const OrderStock &order)
-{
-    QHash<qint64, Quantity> covered;
-    for (auto it = order.taken.cbegin(); it != order.taken.cend(); ++it)
-        covered.insert(it.key(), it->saved + it->billed);
-    return covered;
-}
-
 void record(const QList<Move> &moves, qint64 numped, const QVariant &codcli, Options options,
             platform::Connection *connection)
 {
@@ -428,31 +419,51 @@ void record(const QList<Move> &moves, qint64 numped, const QVariant &codcli, Opt
 void settleOrder(qint64 numped, const QVariant &codcli, Options options, platform::Connection *connection)
 {
     const OrderStock order = orderStock(numped, connection);
-    record(movesToRecord(order.lines, coveredOf(order)), numped, codcli, options, connection);
+    QHash<qint64, Quantity> covered;
+    for (auto it = order.taken.cbegin(); it != order.taken.cend(); ++it)
+        covered.insert(it.key(), it->saved + it->billed);
+    record(movesToRecord(order.lines, covered), numped, codcli, options, connection);
 }
 
-QList<Move> movesToTakeOff(const Line &deleted, const QList<Line> &remaining, const QHash<qint64, Quantity> &covered)
+QList<Move> movesToTakeOff(const Line &deleted, const QList<Line> &remaining, const QHash<qint64, Taken> &taken)
 {
     Quantity onOrder;
     for (const Line &line : remaining) {
         if (line.codprod == deleted.codprod)
             onOrder += line.qt;
     }
+    const Taken held = taken.value(deleted.codprod);
     // Undone in the line's own sense, never past what the rows hold beyond
     // the lines left: those keep what was taken for them.
-    const Quantity beyond = covered.value(deleted.codprod) - onOrder;
-    const Quantity undone =
-        std::clamp(beyond, qMin(deleted.qt, Quantity()), qMax(deleted.qt, Quantity()));
-    if (undone.isZero())
-        return {};
-    return {{deleted.codprod, -undone, TakenOffOrder}};
+    const Quantity none;
+    Quantity left = std::clamp(held.saved + held.billed - onOrder, qMin(deleted.qt, none), qMax(deleted.qt, none));
+    const bool givesBack = left > none;
+    // Each share in the sense of what is left to undo, at most what is left.
+    const auto share = [&](Quantity available) {
+        const Quantity part = givesBack ? std::clamp(available, none, left) : std::clamp(available, left, none);
+        left -= part;
+        return part;
+    };
+    // What the Saves hold beyond the lines left goes back as theirs, as the
+    // billing would send it back; then what the billing's rows took as the
+    // billing's, so that its reversal gives back no more than they still
+    // hold; the rest as the Saves'.
+    Quantity own = share(held.saved - (givesBack ? qMax(onOrder, none) : qMin(onOrder, none)));
+    const Quantity billed = share(held.billed);
+    own += left;
+    QList<Move> moves;
+    if (!own.isZero())
+        moves.append({deleted.codprod, -own, TakenOffOrder});
+    if (!billed.isZero())
+        moves.append({deleted.codprod, -billed, BilledAtCashDesk});
+    return moves;
 }
 
 void takeOffOrderLine(qint64 numped, const Line &deleted, const QVariant &codcli, Options options,
                       platform::Connection *connection)
 {
     const OrderStock order = orderStock(numped, connection);
-    record(movesToTakeOff(deleted, order.lines, coveredOf(order)), numped, codcli, options, connection);
+    record(movesToTakeOff(deleted, order.lines, order.taken), numped, codcli, options, connection);
 }
 
 int billOrderStock(qint64 numped, const QVariant &codcli, Options options, platform::Connection *connection)

@@ -180,15 +180,18 @@ void settleBilledOrder(qint64 numped, const QVariant &codcli, Options options = 
 // move the stock (the Save lowers it, or the order is an external sale).
 
 // What taking `deleted` off the order moves, given its `remaining` lines and
-// what the order's rows and saved exchanges cover of each product once it is
-// gone (as movesToRecord's `recorded`): the line's quantity undone as an "EN"
-// move, but only as far as the rows hold the product beyond what the
-// remaining lines account for. A line of an order nothing took gives nothing
-// back, a line beside one the order took leaves that one taken, and a line
-// of a negative quantity takes back at most what the rows gave back beyond
-// the remaining lines. None when nothing is to move.
+// what the order's rows and saved exchanges hold of each product once it is
+// gone (as movesToBill's `taken`): the line's quantity undone, but only as
+// far as the rows hold the product beyond what the remaining lines account
+// for. A line of an order nothing took gives nothing back, a line beside one
+// the order took leaves that one taken, and a line of a negative quantity
+// takes back at most what the rows gave back beyond the remaining lines.
+// What the Saves hold beyond the remaining lines moves as theirs ("EN"),
+// then what the billing took as the billing's ("SP"), so that a reversal of
+// the billing gives back only what its rows still hold. None when nothing is
+// to move.
 QList<Move> movesToTakeOff(const Line &deleted, const QList<Line> &remaining,
-                           const QHash<qint64, Quantity> &covered);
+                           const QHash<qint64, Taken> &taken);
 
 // The stock step of that deletion: the move above, with the order's
 // customer. Run it after the line's row is deleted, in the deletion's

@@ -171,41 +171,55 @@ void TestStockWriter::movesToBill()
 }
 
 // A line taken off the order by the order edit window while its steps move
-// the stock; `covered` is what the order's rows and saved exchanges hold once
+// the stock; `taken` is what the order's rows and saved exchanges hold once
 // the line is gone.
 void TestStockWriter::movesToTakeOff_data()
 {
     QTest::addColumn<Line>("deleted");
     QTest::addColumn<QList<Line>>("remaining");
-    QTest::addColumn<Recorded>("covered");
+    QTest::addColumn<TakenBy>("taken");
     QTest::addColumn<QList<Move>>("moves");
     const QString en = stock::TakenOffOrder;
+    const QString sp = stock::BilledAtCashDesk;
+    const auto saved = [](double qt) { return stock::Taken{q(qt), Quantity()}; };
+    const auto billed = [](double qt) { return stock::Taken{Quantity(), q(qt)}; };
 
     QTest::newRow("tomada_devolve_a_linha")
-        << Line{1, q(3)} << QList<Line>{{1, q(2)}} << Recorded{{1, q(5)}} << QList<Move>{{1, q(-3), en}};
+        << Line{1, q(3)} << QList<Line>{{1, q(2)}} << TakenBy{{1, saved(5)}} << QList<Move>{{1, q(-3), en}};
     // Saved while the billing lowered the stock: nothing to give back.
-    QTest::newRow("nada_tomado_nada_devolve") << Line{1, q(3)} << QList<Line>{} << Recorded{} << QList<Move>{};
+    QTest::newRow("nada_tomado_nada_devolve") << Line{1, q(3)} << QList<Line>{} << TakenBy{} << QList<Move>{};
     QTest::newRow("fica_tomada_a_linha_que_a_edicao_inseriu")
-        << Line{1, q(3)} << QList<Line>{{1, q(1)}} << Recorded{{1, q(1)}} << QList<Move>{};
-    QTest::newRow("nunca_toma") << Line{1, q(3)} << QList<Line>{{1, q(2)}} << Recorded{{1, q(1)}}
+        << Line{1, q(3)} << QList<Line>{{1, q(1)}} << TakenBy{{1, saved(1)}} << QList<Move>{};
+    QTest::newRow("nunca_toma") << Line{1, q(3)} << QList<Line>{{1, q(2)}} << TakenBy{{1, saved(1)}}
                                 << QList<Move>{};
+    // Taken by the billing: back as the billing's, which its reversal then
+    // does not give back again.
+    QTest::newRow("faturada_devolve_como_faturamento")
+        << Line{1, q(2)} << QList<Line>{} << TakenBy{{1, billed(2)}} << QList<Move>{{1, q(-2), sp}};
+    QTest::newRow("gravacao_alem_das_linhas_antes_do_faturamento")
+        << Line{1, q(3)} << QList<Line>{{1, q(1)}} << TakenBy{{1, {q(2), q(2)}}}
+        << QList<Move>{{1, q(-1), en}, {1, q(-2), sp}};
     // An exchange of the line gave one of its three back already.
     QTest::newRow("trocada_devolve_o_resto")
-        << Line{1, q(3)} << QList<Line>{} << Recorded{{1, q(2)}} << QList<Move>{{1, q(-2), en}};
+        << Line{1, q(3)} << QList<Line>{} << TakenBy{{1, saved(2)}} << QList<Move>{{1, q(-2), en}};
+    QTest::newRow("faturada_e_trocada_devolve_o_resto")
+        << Line{1, q(3)} << QList<Line>{} << TakenBy{{1, {q(-1), q(3)}}} << QList<Move>{{1, q(-2), sp}};
     // A line launched with a negative quantity: its goods go off the shelf
-    // again only if they came onto it.
+    // again only if they came onto it, by whichever rows brought them.
     QTest::newRow("negativa_devolvida_e_tomada_de_volta")
-        << Line{1, q(-3)} << QList<Line>{} << Recorded{{1, q(-3)}} << QList<Move>{{1, q(3), en}};
-    QTest::newRow("negativa_nunca_devolvida") << Line{1, q(-3)} << QList<Line>{} << Recorded{} << QList<Move>{};
+        << Line{1, q(-3)} << QList<Line>{} << TakenBy{{1, saved(-3)}} << QList<Move>{{1, q(3), en}};
+    QTest::newRow("negativa_devolvida_no_faturamento")
+        << Line{1, q(-3)} << QList<Line>{} << TakenBy{{1, billed(-3)}} << QList<Move>{{1, q(3), sp}};
+    QTest::newRow("negativa_nunca_devolvida") << Line{1, q(-3)} << QList<Line>{} << TakenBy{} << QList<Move>{};
 }
 
 void TestStockWriter::movesToTakeOff()
 {
     QFETCH(Line, deleted);
     QFETCH(QList<Line>, remaining);
-    QFETCH(Recorded, covered);
+    QFETCH(TakenBy, taken);
     QFETCH(QList<Move>, moves);
-    QCOMPARE(stock::movesToTakeOff(deleted, remaining, covered), moves);
+    QCOMPARE(stock::movesToTakeOff(deleted, remaining, taken), moves);
 }
 
 void TestStockWriter::options_data()

@@ -167,6 +167,10 @@ void TestSequenciasEstoque::invariant_data()
         << u"1:4/10 2:20/20 10:0/0 20:5/5 30:100/100 40:0/0 50:0/0"_s;
     QTest::newRow("sem_baixa_troca_no_pedido_edicao_exclui_com_baixa_na_gravacao")
         << steps("pedido_3 troca_no_pedido estoque_na_venda edicao_exclui_anel") << opening;
+    // What it gives back of goods the billing took goes back as the
+    // billing's: the reversal of the billing gives back nothing again.
+    QTest::newRow("faturada_edicao_exclui_com_baixa_na_gravacao_e_estornada")
+        << steps("venda_3 estoque_na_venda edicao_exclui_anel estorna_venda") << opening;
     // A service taken back by an exchange has no stock to come back to.
     QTest::newRow("conserto_trocado") << steps("estoque_na_venda venda_3 troca_conserto salva_de_novo")
                                       << u"1:2/10 2:20/20 10:0/0 20:5/5 30:100/100 40:0/0 50:0/0"_s;
