@@ -17,6 +17,8 @@
 #include <QScreen>
 #include <QScrollArea>
 
+#include <stdexcept>
+
 void paintField(QWidget *field, const QColor &colour)
 {
     QPalette p = field->palette();
@@ -128,22 +130,76 @@ void growToContents(QWidget *window)
         window->setFixedSize(need);
 }
 
-void decimalField(QLineEdit *edit, int decimals)
+namespace {
+
+// The rule of a figure field, kept on the field itself so that every reader
+// of it, and the check that finds every such field, reads the same one.
+class FigureRule : public QObject
 {
-    platform::onKeyPress(edit, [edit, decimals](QChar &key) {
-        if (key.unicode() < 0x20 && key.unicode() != 8)
-            return;
-        TfrmModelo::DecimalKeyFilter(key, edit->text());
-        if (!key.isDigit())
-            return;
-        const QString current = edit->text();
-        const qsizetype comma = current.indexOf(u',');
-        if (comma >= 0 && !edit->hasSelectedText() && edit->cursorPosition() > comma
-            && current.size() - comma - 1 >= decimals) {
-            QApplication::beep();
-            key = QChar();
-        }
-    });
+public:
+    FigureRule(QLineEdit *edit, const platform::TypedNumber &rule) : QObject(edit), rule(rule) {}
+    platform::TypedNumber rule;
+};
+
+FigureRule *figureRuleOf(const QLineEdit *edit)
+{
+    if (!edit)
+        return nullptr;
+    for (QObject *child : edit->children()) {
+        if (auto *rule = dynamic_cast<FigureRule *>(child))
+            return rule;
+    }
+    return nullptr;
+}
+
+const platform::TypedNumber &requiredRule(const QLineEdit *edit)
+{
+    const FigureRule *kept = figureRuleOf(edit);
+    if (!kept)
+        throw std::logic_error("typedFigure: the field was not made a figure field (decimalField)");
+    return kept->rule;
+}
+
+} // namespace
+
+void decimalField(QLineEdit *edit, const platform::TypedNumber &rule)
+{
+    if (!figureRuleOf(edit)) {
+        platform::onKeyPress(edit, [edit](QChar &key) { TfrmModelo::DecimalKeyFilter(key, edit->text()); });
+        new FigureRule(edit, rule);
+    }
+    setFigureRule(edit, rule);
+}
+
+void setFigureRule(QLineEdit *edit, const platform::TypedNumber &rule)
+{
+    if (FigureRule *kept = figureRuleOf(edit))
+        kept->rule = rule;
+    if (auto *binder = edit->findChild<platform::FieldBinder *>(QString(), Qt::FindDirectChildrenOnly);
+        binder && binder->query())
+        binder->query()->setTypedNumber(binder->fieldName(), rule);
+}
+
+std::optional<platform::TypedNumber> figureRule(const QLineEdit *edit)
+{
+    if (const FigureRule *kept = figureRuleOf(edit))
+        return kept->rule;
+    return std::nullopt;
+}
+
+QString typedFigureError(const QLineEdit *edit)
+{
+    return platform::typedNumberError(edit->text(), requiredRule(edit));
+}
+
+double typedFigure(const QLineEdit *edit)
+{
+    return platform::readTypedNumber(edit->text(), requiredRule(edit));
+}
+
+platform::Money typedMoney(const QLineEdit *edit)
+{
+    return platform::Money::fromDouble(typedFigure(edit));
 }
 
 void setTextIfChanged(QLineEdit *edit, const QString &text, bool evenWhileTyped)

@@ -1,8 +1,12 @@
 #pragma once
 
 #include "app/charcase.h"
+#include "platform/numbers/money.h"
+#include "platform/numbers/typednumber.h"
 
 #include <QString>
+
+#include <optional>
 
 class QColor;
 class QEvent;
@@ -57,10 +61,24 @@ bool leftForAnotherControl(const QEvent *event);
 // allows: the design's size is a floor, never a squeeze.
 void growToContents(QWidget *window);
 
-// A figure field: "." and "," become the comma, and no more decimals can be
-// typed than the figure keeps (an amount stops at the cent). Tab, Enter and
-// Esc move or close as anywhere else.
-void decimalField(QLineEdit *edit, int decimals);
+// A field where a person types a figure (an amount, a quantity, a price, a
+// rate, an index), read by `rule`: its keys pass TfrmModelo::DecimalKeyFilter
+// (digits, the comma, the dot and the minus go in as typed, what no figure
+// holds is refused with a beep), a paste goes in as it stands, and the whole
+// is read by typedFigure below, the one reading with the field's decimals,
+// sign and largest value. On a bound edit the rule is its column's too. Tab,
+// Enter and Esc move or close as anywhere else.
+void decimalField(QLineEdit *edit, const platform::TypedNumber &rule);
+// The rule the field is read by changes (a product sold whole takes no decimals).
+void setFigureRule(QLineEdit *edit, const platform::TypedNumber &rule);
+// The rule decimalField gave the field, if any.
+std::optional<platform::TypedNumber> figureRule(const QLineEdit *edit);
+// Why the field's text is no figure its rule takes, quoting it ("'-5' não é
+// um valor válido: o valor não pode ser negativo."); empty when it reads.
+QString typedFigureError(const QLineEdit *edit);
+// The figure the field holds, or platform::ConversionError with the reason above.
+double typedFigure(const QLineEdit *edit);
+platform::Money typedMoney(const QLineEdit *edit);
 
 // A field's text set only when it changes: set anew, the same text is laid
 // out and drawn again for nothing. With `evenWhileTyped`, a field holding the

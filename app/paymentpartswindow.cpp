@@ -1,10 +1,10 @@
 #include "app/paymentpartswindow.h"
 
+#include "app/fieldkit.h"
 #include "app/parameters.h"
 #include "app/paymentparts.h"
 #include "platform/data/query.h"
 #include "platform/dialogs.h"
-#include "platform/keys.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -98,14 +98,9 @@ void PaymentPartsWindow::createPartsList()
 
 void PaymentPartsWindow::connectParts()
 {
-    // The amount takes digits and the decimal comma only ("." becomes it);
-    // Tab, Enter and Esc move or close as anywhere else.
-    if (edtValor) {
-        platform::onKeyPress(edtValor, [edit = edtValor](QChar &key) {
-            if (key.unicode() >= 0x20)
-                DecimalKeyFilter(key, edit->text());
-        });
-    }
+    // An amount to the cent, with no sign: every part becomes a title.
+    if (edtValor)
+        decimalField(edtValor, platform::TypedNumber::amount());
     connect(Excluir1, &QAction::triggered, this, [this] { platform::guarded([this] { Excluir1Click(); }); });
     connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(at));

@@ -653,23 +653,22 @@ bool TfrmModelo::IsLeapYearOfDate(const QDate &date)
 
 void TfrmModelo::DecimalKeyFilter(QChar &key, const QString &currentText)
 {
-    bool dropped = false;
-    if (key == QLatin1Char('.') || key == QLatin1Char(',')) {
-        key = QLatin1Char(',');
-        if (currentText.contains(QLatin1Char(','))) {
-            key = QChar();
-            dropped = true;
-        }
-    }
+    Q_UNUSED(currentText)
+    // Digits, the comma, the dot and the minus go in as typed: the whole
+    // figure is read the one way every typed or pasted number is read
+    // (platform::typedNumberText), so "1.500,00" typed is what it reads when
+    // pasted, and a figure that reads no way ("1,2,3", "-5" where no sign
+    // belongs) is refused with its reason when it is read, never turned
+    // into another figure here. Control characters (Backspace, Ctrl+V, Ctrl+C)
+    // pass to the edit. Only what no figure holds is refused, with a beep.
     const bool passes = !key.isNull()
                         && ((key >= QLatin1Char('0') && key <= QLatin1Char('9'))
-                            || key == QLatin1Char(',') || key.unicode() == 8 || key.unicode() == 7);
+                            || key == QLatin1Char(',') || key == QLatin1Char('.')
+                            || key == QLatin1Char('-') || key.unicode() < 0x20);
     if (!passes) {
         key = QChar();
-        dropped = true;
-    }
-    if (dropped)
         QApplication::beep();
+    }
 }
 
 void TfrmModelo::DigitKeyFilter(QChar &key, const QString &currentText)

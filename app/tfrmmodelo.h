@@ -83,7 +83,8 @@ public:
     static QString RoundQuantityText(const QString &text);
     static bool IsLeapYearOfDate(const QDate &date);
     // Key filters for edit fields: the character may be changed in place;
-    // a null character means the key is dropped. Both beep on a refused key.
+    // a null character means the key is dropped. The decimal one keeps out
+    // only what no figure holds, with a beep (the figure is judged when read).
     static void DecimalKeyFilter(QChar &key, const QString &currentText);
     static void DigitKeyFilter(QChar &key, const QString &currentText);
 

@@ -25,6 +25,10 @@ public:
         const QString text = key->text();
         if (text.size() != 1)
             return false;
+        // A shortcut (Ctrl+A, Ctrl+V) is no character typed, whatever text
+        // it carries; Ctrl with Alt is AltGr, which types one.
+        if ((key->modifiers() & Qt::ControlModifier) && !(key->modifiers() & Qt::AltModifier))
+            return false;
         QChar c = text.at(0);
         // Enter and Backspace travel as characters 13 and 8, as the screens expect.
         const QChar original = c;

@@ -1,5 +1,6 @@
 #include "registers/tfrmcadastrodefuncionarios.h"
 
+#include "app/fieldkit.h"
 #include "app/logincontext.h"
 #include "platform/br/documents.h"
 #include "platform/data/binders.h"
@@ -190,6 +191,7 @@ void TfrmCadastroDeFuncionarios::declareMainFields()
         {&edtQtSalario, "edtQtSalario", "Qt. Salário:", "QtSalario", 0, N},
         {&edtCodMatricula, "edtCodMatricula", "Cód. Matrícula:", "codmatricula", 0, N, true},
     });
+    decimalField(edtComissao, platform::TypedNumber::amount());
     lblComissao = captionOf(edtComissao);
     lblComissao->setObjectName(QStringLiteral("lblComissao"));
 }

@@ -1,5 +1,6 @@
 #include "registers/tfrmcadastromoeda.h"
 
+#include "app/fieldkit.h"
 #include "app/actionlist.h"
 #include "app/tfrmpincipal.h"
 #include "platform/data/binders.h"
@@ -78,6 +79,8 @@ TfrmCadastroMoeda::TfrmCadastroMoeda(QWidget *owner) : RegisterWindow(owner, set
     edtMoeda = dataEdit(QStringLiteral("edtMoeda"), QStringLiteral("moeda"), Case::Upper, 50);
     edtTaxa = dataEdit(QStringLiteral("edtTaxa"), QStringLiteral("txadministrativa"), Case::Normal);
     edtTxFixa = dataEdit(QStringLiteral("edtTxFixa"), QStringLiteral("txfixa"), Case::Normal);
+    decimalField(edtTaxa, platform::TypedNumber::amount());
+    decimalField(edtTxFixa, platform::TypedNumber::amount());
     edstPrazo = dataEdit(QStringLiteral("edstPrazo"), QStringLiteral("prazo"), Case::Normal);
     rgParcela = dataRadioGroup(QStringLiteral("rgParcela"), QStringLiteral("Aceita Parcelar:"),
                                QStringLiteral("parcela"), yesNo(), 2);

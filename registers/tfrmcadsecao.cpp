@@ -2,6 +2,7 @@
 
 #include "platform/data/binders.h"
 #include "platform/data/query.h"
+#include "app/fieldkit.h"
 #include "app/windownames.h"
 
 #include <QGroupBox>
@@ -70,6 +71,7 @@ TfrmCadSecao::TfrmCadSecao(QWidget *owner) : RegisterWindow(owner, setup())
         {&DBRadioGroup2, "DBRadioGroup2", "Venda em Ouro:", "vendaemouro", 1, Case::Upper, true, 0,
          {{QStringLiteral("Sim"), QStringLiteral("S")}, {QStringLiteral("Não"), QStringLiteral("N")}}},
     });
+    decimalField(DBEdit4, platform::TypedNumber::amount());
     for (QLineEdit *edit : {edtSecao, edtCodDepto, DBEdit3, DBEdit4})
         paintWhileFocused(edit);
     onExit(edtCodDepto, [this] { edtCodDeptoExit(); });

@@ -1,5 +1,7 @@
 #include "services/orderentry.h"
 
+#include "app/fieldkit.h"
+#include "app/tfrmmodelo.h"
 #include "core/stock/stockwriter.h"
 #include "platform/connection.h"
 #include "platform/data/query.h"
@@ -41,19 +43,25 @@ bool deleteUnbilledOrder(qint64 numped)
     });
 }
 
-bool figureAccepted(QLineEdit *edit, const platform::TypedNumber &rule)
+bool figureAccepted(QLineEdit *edit)
 {
-    const QString text = edit->text().trimmed();
-    const std::optional<QString> plain = platform::typedNumberText(text);
-    if (text.isEmpty() || !plain || !platform::Money::tryParse(*plain))
-        return true;
-    const QString refused = platform::typedNumberError(text, rule);
+    const QString refused = edit->text().trimmed().isEmpty() ? QString() : typedFigureError(edit);
     if (refused.isEmpty())
         return true;
     platform::Warn(nullptr, refused, platform::titles::Atencao);
     edit->setFocus();
     edit->selectAll();
     return false;
+}
+
+platform::Money lineFigure(const QLineEdit *edit)
+{
+    if (edit->text().trimmed().isEmpty())
+        return platform::Money();
+    if (figureRule(edit))
+        return typedMoney(edit);
+    // A price or total the screen worked out, not typed, as it reads.
+    return platform::Money::parse(TfrmModelo::StripDots(edit->text()).trimmed());
 }
 
 } // namespace services

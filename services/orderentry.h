@@ -1,11 +1,10 @@
 #pragma once
 
+#include "platform/numbers/money.h"
+
 #include <QtGlobal>
 
 class QLineEdit;
-namespace platform {
-struct TypedNumber;
-}
 
 // What the quote and service order screens share: both are order rows of
 // `pedido` with their lines, typed and deleted the same way.
@@ -18,9 +17,14 @@ namespace services {
 // meanwhile.
 bool deleteUnbilledOrder(qint64 numped);
 
-// Whether the figure in the field is one its rule takes; otherwise the box
-// says why and the field takes the focus back, its text kept to be mended.
-// Text that is no number at all is left to the field's own reading.
-bool figureAccepted(QLineEdit *edit, const platform::TypedNumber &rule);
+// Whether the figure in the figure field (decimalField) is one its rule
+// takes; otherwise the box says why and the field takes the focus back, its
+// text kept to be mended. An empty field is left to the line's own steps.
+bool figureAccepted(QLineEdit *edit);
+
+// The figure a line field holds: a typed one as its field reads it
+// (platform::ConversionError with the reason when it does not), one the
+// screen worked out as it reads; an empty field 0.
+platform::Money lineFigure(const QLineEdit *edit);
 
 } // namespace services

@@ -1,4 +1,5 @@
 #include "app/shell/tfrmparametros.h"
+#include "app/fieldkit.h"
 #include "app/parameters.h"
 
 #include "app/actionlist.h"
@@ -151,6 +152,15 @@ void TfrmParametros::createControls()
     dbedtMinLucroKIT = numberEdit("dbedtMinLucroKIT", "MinLucroKIT");
     dbedtMinLucroForYou = numberEdit("dbedtMinLucroForYou", "MinLucroForYou");
     dbedtVlVendaComsimidor = numberEdit("dbedtVlVendaComsimidor", "VlVendaComsimidor");
+    // The gold and dollar prices and the index as money with four decimals,
+    // as the price formation takes them; percentages and the consumer's sale
+    // value to the hundredth. None takes a sign.
+    for (QLineEdit *e : {dbedtVlOuroCompra, dbedtVlDolar, dbedtIndice})
+        decimalField(e, platform::TypedNumber::amount(4));
+    for (QLineEdit *e : {dbedtMgLucro, dbedtMgLucroBruto, dbedtMgLucroAcessorio, dbedtMarkupKit, dbedtMarkupForYou,
+                         dbedtMinLucroFolheado, dbedtMinLucroBruto, dbedtMinLucroAcessorio, dbedtMinLucroKIT,
+                         dbedtMinLucroForYou, dbedtVlVendaComsimidor})
+        decimalField(e, platform::TypedNumber::amount());
 
     for (const Switch &s : kSwitches) {
         auto *box = new QCheckBox(QString::fromUtf8(s.caption), m_page);

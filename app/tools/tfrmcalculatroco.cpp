@@ -1,5 +1,6 @@
 #include "app/tools/tfrmcalculatroco.h"
 
+#include "app/fieldkit.h"
 #include "app/tools/changebreakdown.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/clock.h"
@@ -36,6 +37,8 @@ TfrmCalculaTroco::TfrmCalculaTroco(QWidget *owner) : TfrmModelo(owner)
     edtVlDivida->setObjectName(QStringLiteral("edtVlDivida"));
     edtVlPago = new QLineEdit(QStringLiteral("0,00"), Panel2);
     edtVlPago->setObjectName(QStringLiteral("edtVlPago"));
+    for (QLineEdit *amount : {edtVlDivida, edtVlPago})
+        decimalField(amount, platform::TypedNumber::amount());
     lblTroco = new QLabel(QStringLiteral("0,00"), Panel2);
     lblTroco->setObjectName(QStringLiteral("lblTroco"));
     Memo1 = new QPlainTextEdit(Panel2);
@@ -77,8 +80,7 @@ platform::Money TfrmCalculaTroco::readAmount(QLineEdit *edit)
 {
     if (edit->text().trimmed().isEmpty())
         edit->setText(QStringLiteral("0"));
-    const double value = platform::StrToFloat(StripDots(edit->text()), u',');
-    return platform::Money::fromDouble(value);
+    return typedMoney(edit);
 }
 
 void TfrmCalculaTroco::edtVlDividaExit()

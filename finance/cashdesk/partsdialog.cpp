@@ -1,6 +1,7 @@
 #include "finance/cashdesk/partsdialog.h"
 
 #include "app/charcase.h"
+#include "app/fieldkit.h"
 #include "app/formlayout.h"
 #include "app/paymentparts.h"
 #include "app/windownames.h"
@@ -220,19 +221,19 @@ void PartsDialog::Button1Click()
     if (!qryMoeda->Locate(QStringLiteral("codmoeda"), DBLookupComboBox1->currentData()))
         return;
     const QString type = qryMoeda->FieldByName(QStringLiteral("tipo")).AsString();
-    const std::optional<Money> typed = Money::tryParseTyped(edtValor->text());
-    if (!typed) {
-        platform::Warn(this, QStringLiteral("'%1' não é um valor válido.").arg(edtValor->text()), platform::titles::Atencao);
+    if (const QString refused = typedFigureError(edtValor); !refused.isEmpty()) {
+        platform::Warn(this, refused, platform::titles::Atencao);
         edtValor->setFocus();
         return;
     }
+    const Money typed = typedMoney(edtValor);
     const QDate due = edtVencimento->date();
     if (!due.isValid()) {
         platform::Warn(this, QStringLiteral("Informe uma data de vencimento válida."), platform::titles::Atencao);
         edtVencimento->setFocus();
         return;
     }
-    if (!partAccepted(type, *typed))
+    if (!partAccepted(type, typed))
         return;
     if (type == u"CH" && !bankKnown()) {
         refuseUnknownBank();
@@ -241,13 +242,13 @@ void PartsDialog::Button1Click()
     refresh();
     const int rows = int(qryTotal->FieldByName(QStringLiteral("quantidade")).AsInteger());
     const Money listed = qryTotal->FieldByName(QStringLiteral("soma")).AsMoney();
-    if (!excessAccepted(rows, listed, *typed))
+    if (!excessAccepted(rows, listed, typed))
         return;
     cashdesk::run(kAddPart, {{"parcela", edtParcela->text().trimmed().toInt()},
                              {"vencimento", due},
                              {"forma", DBLookupComboBox1->currentText()},
                              {"numped", m_numped},
-                             {"valor", typed->toDouble()},
+                             {"valor", typed.toDouble()},
                              {"codmoeda", qryMoeda->FieldByName(QStringLiteral("codmoeda")).value()},
                              {"taxa", qryMoeda->FieldByName(QStringLiteral("txadministrativa")).AsFloat()},
                              {"documento", paymentparts::textOrZero(edtDocumento)},

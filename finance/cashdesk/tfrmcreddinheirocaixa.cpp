@@ -1,5 +1,6 @@
 #include "finance/cashdesk/tfrmcreddinheirocaixa.h"
 
+#include "app/fieldkit.h"
 #include "app/charcase.h"
 #include "app/formlayout.h"
 #include "app/logincontext.h"
@@ -63,6 +64,7 @@ void TfrmCredDinheiroCaixa::createControls()
     btnCancelar = HeaderButton("btnCancelar", QStringLiteral("Cancelar"), 3);
     edtCodFunc = boundEdit("edtCodFunc", tblCred, QStringLiteral("codfunc"));
     edtValor = boundEdit("edtValor", tblCred, QStringLiteral("vlliq"));
+    decimalField(edtValor, platform::TypedNumber::amount());
     edtHistorico = boundEdit("edtHistorico", tblCred, QStringLiteral("historico"), 100);
     setCharCase(edtHistorico, CharCase::Upper);
     edtConta = boundEdit("edtConta", tblCred, QStringLiteral("codconta"));

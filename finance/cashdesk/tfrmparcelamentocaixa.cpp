@@ -125,8 +125,6 @@ void TfrmParcelamentoCaixa::createControls()
     // A card's authorisation code carries letters ("AUT55"): only the numbers take digits alone.
     for (QLineEdit *e : {edtParcela, edtDocumento, edtNumCheque, edtNumBanco})
         e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), e));
-    edtValor->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*,?[0-9]*")), edtValor));
 
     Editar1 = PopupMenu1->addAction(QStringLiteral("Editar Lançamento"));
     Editar1->setObjectName(QStringLiteral("Editar1"));

@@ -1,5 +1,6 @@
 #include "finance/cashdesk/tfrmquitarparcial.h"
 
+#include "app/fieldkit.h"
 #include "app/formlayout.h"
 #include "app/windownames.h"
 #include "finance/cashdesk/receipts.h"
@@ -32,6 +33,7 @@ TfrmQuitarParcial::TfrmQuitarParcial(QWidget *owner) : TfrmModelo(owner)
     lblMoeda = label("lblMoeda");
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
+    decimalField(Edit1, platform::TypedNumber::amount());
     Edit2 = new QLineEdit(this);
     Edit2->setObjectName(QStringLiteral("Edit2"));
     Edit2->setReadOnly(true);
@@ -72,19 +74,17 @@ void TfrmQuitarParcial::prepare(const TitleToReceive &title)
 
 Money TfrmQuitarParcial::received() const
 {
-    // Typed as the cashier writes money: thousands dots and a decimal comma.
-    return Money::tryParseTyped(Edit1->text(), u',').value_or(Money());
+    return typedFigureError(Edit1).isEmpty() ? typedMoney(Edit1) : Money();
 }
 
 void TfrmQuitarParcial::Edit1Exit()
 {
     if (Edit1->text().trimmed().isEmpty())
         Edit1->setText(QStringLiteral("0"));
-    if (!Money::tryParseTyped(Edit1->text(), u',')) {
-        // Past the cent, or no amount at all: nothing is received.
+    if (const QString refused = typedFigureError(Edit1); !refused.isEmpty()) {
+        // Past the cent, below zero or no amount at all: nothing is received.
         btnProcessar->setEnabled(false);
-        platform::Warn(this, QStringLiteral("'%1' não é um valor numérico válido").arg(Edit1->text().trimmed()),
-                       platform::titles::Atencao);
+        platform::Warn(this, refused, platform::titles::Atencao);
         return;
     }
     const Money paid = received();

@@ -2,6 +2,7 @@
 
 #include "app/charcase.h"
 #include "app/formlayout.h"
+#include "app/leavewriting.h"
 #include "app/maskedtext.h"
 #include "app/tfrmpincipal.h"
 #include "app/windownames.h"
@@ -257,7 +258,7 @@ void TfrmDadosCheque::DBEdit4Exit()
 
 void TfrmDadosCheque::btnSairClick()
 {
-    if (tblTitulo->Active() && !tblTitulo->IsEmpty() && !tblTitulo->Post())
+    if (leaving::writeOrAsk(this, {tblTitulo}) == leaving::Outcome::Stay)
         return;
     close();
 }

@@ -1,5 +1,6 @@
 #include "finance/financing/tfrmanfinanciamentoprice.h"
 
+#include "app/fieldkit.h"
 #include "app/formlayout.h"
 #include "app/windownames.h"
 #include "platform/dialogs.h"
@@ -91,6 +92,10 @@ void TfrmAnFinanciamentoPRICE::createControls()
     ValorP = edit("ValorP", QStringLiteral("0,00"));
     TaxaP = edit("TaxaP", QStringLiteral("1,00"));
     Prestacao = edit("Prestacao", QStringLiteral("1"));
+    // The amount to the cent, the monthly rate to four places, whole instalments.
+    decimalField(ValorP, platform::TypedNumber::amount());
+    decimalField(TaxaP, platform::TypedNumber::amount(4));
+    decimalField(Prestacao, platform::TypedNumber::quantity(0));
     LPrestacaoC = amountLabel(Panel2, "LPrestacaoC");
     LJurosC = amountLabel(Panel2, "LJurosC");
     LValorC = amountLabel(Panel2, "LValorC");
@@ -127,18 +132,11 @@ void TfrmAnFinanciamentoPRICE::connectHandlers()
     setKeyButtons({{Qt::Key_Escape, btnSair}});
 }
 
-// A figure typed or pasted, read the one way every screen reads one ("1.5"
-// pasted is 1,5); a text read neither way goes on to be refused as it stands.
-static QString typedFigure(const QLineEdit *field)
-{
-    return platform::typedNumberText(field->text()).value_or(field->text());
-}
-
 bool TfrmAnFinanciamentoPRICE::btnCalcularClick()
 {
-    const Money amount = Money::parse(typedFigure(ValorP));
-    const double rate = StrToFloat(typedFigure(TaxaP));
-    const double instalments = StrToFloat(typedFigure(Prestacao));
+    const Money amount = typedMoney(ValorP);
+    const double rate = typedFigure(TaxaP);
+    const double instalments = typedFigure(Prestacao);
     const QString refusal = finance::priceFinancingRefusal(rate, instalments);
     if (!refusal.isEmpty()) {
         platform::Warn(this, refusal, platform::titles::Atencao);

@@ -1,5 +1,6 @@
 #include "finance/financing/tfrmrecibo.h"
 
+#include "app/fieldkit.h"
 #include "app/charcase.h"
 #include "app/formlayout.h"
 #include "app/logincontext.h"
@@ -63,11 +64,10 @@ void paint(QWidget *w, const QColor &colour)
     w->setPalette(p);
 }
 
-// A quantity as typed, thousands dots left out.
-int quantityOf(const QString &text)
+// A whole quantity, as its field reads it.
+int quantityOf(const QLineEdit *field)
 {
-    QString t = text;
-    return platform::StrToInt(t.remove(QLatin1Char('.')).trimmed());
+    return int(typedFigure(field));
 }
 
 } // namespace
@@ -131,6 +131,9 @@ void TfrmRecibo::createControls()
     paint(EdtTotal, Qt::yellow);
     for (QLineEdit *e : {EdtQuantidade, EdtPreco, EdtTotal, EdtNfAdicional})
         e->setAlignment(Qt::AlignRight);
+    // Whole quantities of a service, its price to the cent; no sign.
+    decimalField(EdtQuantidade, platform::TypedNumber::quantity(0));
+    decimalField(EdtPreco, platform::TypedNumber::amount());
     btnInserir = button("btnInserir", u"Inserir"_s);
     btnQuitar = button("btnQuitar", u"Quitar"_s);
 
@@ -271,8 +274,8 @@ void TfrmRecibo::showTotal()
 
 void TfrmRecibo::showLineTotal()
 {
-    const int quantity = quantityOf(EdtQuantidade->text());
-    const Money price = Money::parseTyped(EdtPreco->text());
+    const int quantity = quantityOf(EdtQuantidade);
+    const Money price = typedMoney(EdtPreco);
     EdtTotal->setText(platform::FormatFloat(kMask, finance::receiptLineTotal(quantity, price)));
 }
 
@@ -463,9 +466,8 @@ void TfrmRecibo::btnInserirClick()
     const qint64 codrecibo = current();
     if (codrecibo == 0)
         return;
-    QString unitPrice = EdtPreco->text();
-    const int quantity = quantityOf(EdtQuantidade->text());
-    const Money price = Money::parseTyped(unitPrice);
+    const int quantity = quantityOf(EdtQuantidade);
+    const Money price = typedMoney(EdtPreco);
     // Run again whole when another workstation's transaction took its place.
     const bool open = platform::retryOnConflict(nullptr, [&] {
         platform::Transaction transaction;

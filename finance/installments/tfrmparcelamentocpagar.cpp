@@ -1,5 +1,6 @@
 #include "finance/installments/tfrmparcelamentocpagar.h"
 
+#include "app/fieldkit.h"
 #include "app/actionlist.h"
 #include "app/charcase.h"
 #include "app/formlayout.h"
@@ -110,6 +111,7 @@ void TfrmParcelamentoCPagar::createControls()
     btnPesquisaConta = search("btnPesquisaConta", QStringLiteral("Procura Conta Gerencial"));
     lblConta = shown("lblConta", qryContaGerencial, "descricao");
     edtValor = edit("edtValor", QStringLiteral("0,00"));
+    decimalField(edtValor, platform::TypedNumber::amount());
     edtDias = edit("edtDias", QStringLiteral("30"), 5);
     edtParcela = edit("edtParcela", QStringLiteral("1"), 5);
 
@@ -252,8 +254,13 @@ void TfrmParcelamentoCPagar::btnSairClick()
 void TfrmParcelamentoCPagar::btnInserirClick()
 {
     finance::InstallmentRun run;
-    const std::optional<Money> value = Money::tryParseTyped(edtValor->text());
-    // Installments of nothing, or of money coming in, are no bill.
+    if (const QString refused = typedFigureError(edtValor); !refused.isEmpty()) {
+        platform::Warn(this, refused, platform::titles::Atencao);
+        edtValor->setFocus();
+        return;
+    }
+    const std::optional<Money> value = typedMoney(edtValor);
+    // Installments of nothing are no bill.
     if (!value || *value <= Money()) {
         platform::ShowError(this, QStringLiteral("Não existe um valor válido para o(s) lançamento(s)."), platform::titles::Atencao);
         return;

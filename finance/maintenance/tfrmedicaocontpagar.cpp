@@ -2,6 +2,7 @@
 
 #include "app/charcase.h"
 #include "app/formlayout.h"
+#include "app/leavewriting.h"
 #include "app/windownames.h"
 #include "platform/data/binders.h"
 #include "platform/data/query.h"
@@ -79,11 +80,11 @@ void TfrmEdicaoContPagar::prepare(const PayableToEdit &payable)
         tblContasPagar->Edit();
 }
 
-// There is no leaving without saving: what the fields hold is written.
+// Leaving writes what the fields hold; what cannot be written is given up
+// only when the user says so.
 void TfrmEdicaoContPagar::btnSairClick()
 {
-    if (tblContasPagar->State() != platform::DatasetState::Browse &&
-        tblContasPagar->State() != platform::DatasetState::Inactive && !tblContasPagar->Post())
+    if (leaving::writeOrAsk(this, {tblContasPagar}) == leaving::Outcome::Stay)
         return;
     tblContasPagar->Close();
     close();

@@ -1,5 +1,6 @@
 #include "finance/payables/chequepaymentdialog.h"
 
+#include "app/fieldkit.h"
 #include "app/formlayout.h"
 #include "app/parameters.h"
 #include "finance/chequestates.h"
@@ -106,6 +107,7 @@ void ChequePaymentDialog::createControls(bool severalTitles)
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     edtDesconto = new QLineEdit(QStringLiteral("0,00"), this);
     edtDesconto->setObjectName(QStringLiteral("edtDesconto"));
+    decimalField(edtDesconto, platform::TypedNumber::amount());
     edtDesconto->setMaximumWidth(110);
     edtDesconto->setEnabled(false);
 
@@ -242,14 +244,9 @@ Money ChequePaymentDialog::discount() const
 {
     if (!CheckBox1->isChecked())
         return {};
-    const QString text = edtDesconto->text().trimmed();
-    const Money typed = text.isEmpty() ? Money() : Money::parseTyped(text);
-    // A negative discount would hand the supplier cheques beyond the debt with
-    // no credit and no record of the excess.
-    if (typed < Money())
-        throw platform::ConversionError(
-            QStringLiteral("'%1' não é um valor válido: o desconto não pode ser negativo.").arg(text));
-    return typed;
+    // Never negative (its field takes no sign): a negative discount would hand
+    // the supplier cheques beyond the debt with no credit and no record of it.
+    return edtDesconto->text().trimmed().isEmpty() ? Money() : typedMoney(edtDesconto);
 }
 
 void ChequePaymentDialog::showBalance(Money balance)

@@ -1,5 +1,6 @@
 #include "finance/payables/tfrmbaixacontaspagarparcial.h"
 
+#include "app/fieldkit.h"
 #include "app/charcase.h"
 #include "app/formlayout.h"
 #include "app/windownames.h"
@@ -70,6 +71,7 @@ void TfrmBaixaContasPagarParcial::createControls()
     lblHistorico->setWordWrap(true);
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
+    decimalField(Edit1, platform::TypedNumber::amount());
     Edit1->setMaximumWidth(120);
     lkMoeda = new DropDownLookup(this);
     lkMoeda->setObjectName(QStringLiteral("lkMoeda"));
@@ -175,7 +177,7 @@ void TfrmBaixaContasPagarParcial::Edit1Exit()
         Edit1->setText(QStringLiteral("0"));
     if (qryTitulo->IsEmpty())
         return;
-    const Money paid = Money::parseTyped(Edit1->text());
+    const Money paid = typedMoney(Edit1);
     const Money balance = qryTitulo->FieldByName(QStringLiteral("valor")).AsMoney() - paid;
     Edit2->setText(platform::FormatFloat(kMoneyMask, balance));
     if (balance > Money()) {
@@ -192,7 +194,7 @@ void TfrmBaixaContasPagarParcial::btnProcessarClick()
         return;
     try {
         finance::payPart({.coddebito = m_title.coddebito,
-                          .paid = Money::parseTyped(Edit1->text()),
+                          .paid = typedMoney(Edit1),
                           .moeda = lkMoeda->currentData(),
                           .codbanco = lkBanco->currentData(),
                           .historico = edtHistorico->text()});

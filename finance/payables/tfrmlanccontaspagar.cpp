@@ -1,5 +1,6 @@
 #include "finance/payables/tfrmlanccontaspagar.h"
 
+#include "app/fieldkit.h"
 #include "app/formlayout.h"
 #include "app/logincontext.h"
 #include "app/windownames.h"
@@ -38,6 +39,7 @@ void TfrmLancContasPagar::createControls()
     DBText2 = boundLabel("DBText2", tblCheque, QStringLiteral("DtPagamento"));
     DBText3 = boundLabel("DBText3", tblCheque, QStringLiteral("UsuarioPagamento"));
     edtValor = boundEdit("edtValor", tblCheque, QStringLiteral("Valor"));
+    decimalField(edtValor, platform::TypedNumber::amount());
     edtHistorico = boundEdit("edtHistorico", tblCheque, QStringLiteral("Historico"), 200);
     edtFavorecido = boundEdit("edtFavorecido", tblCheque, QStringLiteral("Favorecido"), 80);
     btnAlterar = HeaderButton("btnAlterar", QStringLiteral("Alterar"), 1);
@@ -120,7 +122,7 @@ void TfrmLancContasPagar::btnSalvarClick()
     // What the edits hold, as the clerk left them. A value emptied or that
     // does not read is refused as the field refuses it, the leaf still in
     // edit: no cheque goes out for an amount nobody typed.
-    const platform::Money value = platform::Money::parseTyped(edtValor->text());
+    const platform::Money value = typedMoney(edtValor);
     if (!platform::Ask(this, QStringLiteral("Deseja mesmo salvar esta alteração?"), platform::titles::Atencao))
         return;
     OwnChequeLeaf leaf;

@@ -1,5 +1,6 @@
 #include "finance/payroll/tfrmdespesasfuncionarios.h"
 
+#include "app/fieldkit.h"
 #include "app/charcase.h"
 #include "app/formlayout.h"
 #include "app/parameters.h"
@@ -69,6 +70,7 @@ void TfrmDespesasFuncionarios::createControls()
     edtHistorico->setMaxLength(500);
     setCharCase(edtHistorico, CharCase::Upper);
     edtValor = lineEdit("edtValor", QStringLiteral("0,00"));
+    decimalField(edtValor, platform::TypedNumber::amount());
     for (QLineEdit *e : {edtCodFunc, edtCodConta, edtDestino, edtValor})
         e->setMaximumWidth(110);
     edtHistorico->setMinimumWidth(420);
@@ -126,11 +128,15 @@ void TfrmDespesasFuncionarios::btnNovoClick()
 bool TfrmDespesasFuncionarios::refused()
 {
     const QString typed = edtValor->text().trimmed();
-    const std::optional<Money> value = Money::tryParseTyped(typed);
     // A value reading "0" or nothing is refused; the untouched "0,00" books
-    // an expense of 0. One that does not read, or below zero, books nothing.
-    if (typed.isEmpty() || typed == u"0" || !value || *value < Money()) {
+    // an expense of 0. One its field does not take (no figure, below zero,
+    // past the cent) is refused with the field's reason and books nothing.
+    if (typed.isEmpty() || typed == u"0") {
         warn(QStringLiteral("Por favor, informe um valor válido para o campo de valor."));
+        return true;
+    }
+    if (const QString figure = typedFigureError(edtValor); !figure.isEmpty()) {
+        warn(figure);
         return true;
     }
     if (!finance::codeFound(*qryDestino, edtDestino->text(), false)) {
@@ -161,7 +167,7 @@ void TfrmDespesasFuncionarios::btnSalvarClick()
         return;
     // A failed insert keeps the expense open, to save again or cancel.
     finance::bookPaidToEmployee({.codfunc = *finance::typedCode(edtCodFunc->text()),
-                                 .valor = Money::parseTyped(edtValor->text()),
+                                 .valor = typedMoney(edtValor),
                                  .moeda = finance::parameterNow(*qryParametros, "moedadinheiro"),
                                  .historico = StripAccents(edtHistorico->text()),
                                  .codconta = *finance::typedCode(edtCodConta->text()),

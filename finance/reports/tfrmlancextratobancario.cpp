@@ -1,5 +1,6 @@
 #include "finance/reports/tfrmlancextratobancario.h"
 
+#include "app/fieldkit.h"
 #include "app/formlayout.h"
 #include "app/logincontext.h"
 #include "app/reportwindow.h"
@@ -154,6 +155,9 @@ void TfrmLancExtratoBancario::createControls()
 
     DBEdit1 = boundEdit("DBEdit1", tblExtrato, QStringLiteral("Historico"), 200);
     DBEdit2 = boundEdit("DBEdit2", tblExtrato, QStringLiteral("Valor"));
+    tblExtrato->setDisplayFormat(QStringLiteral("Valor"), QStringLiteral("##,##0.00"));
+    // Always positive: the type says whether it comes in or goes out.
+    decimalField(DBEdit2, platform::TypedNumber::amount());
     DBRadioGroup1 = new QGroupBox(tsDetalhes);
     DBRadioGroup1->setObjectName(QStringLiteral("DBRadioGroup1"));
     auto *radios = new QHBoxLayout(DBRadioGroup1);

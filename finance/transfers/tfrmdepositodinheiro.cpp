@@ -1,5 +1,6 @@
 #include "finance/transfers/tfrmdepositodinheiro.h"
 
+#include "app/fieldkit.h"
 #include "app/charcase.h"
 #include "app/formlayout.h"
 #include "app/logincontext.h"
@@ -67,6 +68,7 @@ void TfrmDepositoDinheiro::createControls()
     edtDtDeposito->setObjectName(QStringLiteral("edtDtDeposito"));
     new platform::EditBinder(edtDtDeposito, tblDeposito, QStringLiteral("DtDeposito"));
     edtValor = boundEdit("edtValor", tblDeposito, QStringLiteral("Valor"));
+    decimalField(edtValor, platform::TypedNumber::amount());
     edtOrigem = boundEdit("edtOrigem", tblDeposito, QStringLiteral("CodBancoOrig"));
     edtDestino = boundEdit("edtDestino", tblDeposito, QStringLiteral("CodBancoDest"));
     edtHistorico = boundEdit("edtHistorico", tblDeposito, QStringLiteral("Historico"), 150);

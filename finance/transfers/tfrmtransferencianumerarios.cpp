@@ -1,5 +1,6 @@
 #include "finance/transfers/tfrmtransferencianumerarios.h"
 
+#include "app/fieldkit.h"
 #include "app/charcase.h"
 #include "app/formlayout.h"
 #include "app/parameters.h"
@@ -58,6 +59,7 @@ void TfrmTransferenciaNumerarios::createControls()
     btnSair = HeaderButton("btnSair", QStringLiteral("Sair"), 6);
     btnProcessar = HeaderButton("btnProcessar", QStringLiteral("Processar"), 2);
     edtValor = lineEdit("edtValor", QStringLiteral("0,00"));
+    decimalField(edtValor, platform::TypedNumber::amount());
     edtOrigem = lineEdit("edtOrigem", QStringLiteral("0"));
     edtDestino = lineEdit("edtDestino", QStringLiteral("0"));
     edtHistorico = lineEdit("edtHistorico", {});
@@ -126,11 +128,11 @@ void TfrmTransferenciaNumerarios::btnProcessarClick()
         return;
     }
     // A value that does not read as money moves nothing.
-    const auto valor = platform::Money::tryParseTyped(StripDots(edtValor->text().trimmed()));
-    if (!valor) {
-        warn(QStringLiteral("Por favor, informe um valor válido para o campo de valor."));
+    if (const QString refused = typedFigureError(edtValor); !refused.isEmpty()) {
+        warn(refused);
         return;
     }
+    const std::optional<platform::Money> valor = typedMoney(edtValor);
     // A code no cash box or account has would move money to nowhere.
     if (none(edtOrigem) || !lookUp(edtOrigem, qryOrigem)) {
         warn(QStringLiteral("Por favor, informe um valor válido para o campo de Origem."));

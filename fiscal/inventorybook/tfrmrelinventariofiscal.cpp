@@ -1,5 +1,6 @@
 #include "fiscal/inventorybook/tfrmrelinventariofiscal.h"
 
+#include "app/fieldkit.h"
 #include "app/formlayout.h"
 #include "app/logincontext.h"
 #include "app/reportwindow.h"
@@ -90,6 +91,9 @@ TfrmRelInventarioFiscal::TfrmRelInventarioFiscal(QWidget *owner) : TfrmModelo(ow
     edtCusto->setObjectName(QStringLiteral("edtCusto"));
     edtEstoque = new QLineEdit(pnlEditar);
     edtEstoque->setObjectName(QStringLiteral("edtEstoque"));
+    // A cost typed to four places, a stock to the thousandth; neither with a sign.
+    decimalField(edtCusto, platform::TypedNumber::amount(4));
+    decimalField(edtEstoque, platform::TypedNumber::quantity());
     Button1 = new QPushButton(QStringLiteral("Fechar"), pnlEditar);
     Button1->setObjectName(QStringLiteral("Button1"));
     using namespace layout;
@@ -201,21 +205,22 @@ void TfrmRelInventarioFiscal::Button1Click()
 {
     // Only what the clerk changed is written: a figure left as shown keeps
     // what the row holds.
-    const auto typed = [](const QLineEdit *edit, const QString &shown) -> std::optional<std::optional<double>> {
-        const QString text = edit->text().trimmed();
-        if (text == shown.trimmed())
+    const auto typed = [this](QLineEdit *edit, const QString &shown) -> std::optional<std::optional<double>> {
+        if (edit->text().trimmed() == shown.trimmed())
             return std::optional<double>();
-        const std::optional<double> number = platform::TryStrToFloat(StripDots(text));
-        if (!number)
+        if (const QString refused = typedFigureError(edit); !refused.isEmpty()) {
+            platform::Warn(this, refused, platform::titles::Atencao);
+            edit->setFocus();
             return std::nullopt;
-        return number;
+        }
+        return std::optional<double>(typedFigure(edit));
     };
     const auto cost = typed(edtCusto, m_shownCost);
-    const auto stock = typed(edtEstoque, m_shownStock);
-    if (!cost || !stock) {
-        platform::Warn(this, QStringLiteral("Valor inválido."), platform::titles::Atencao);
+    if (!cost)
         return;
-    }
+    const auto stock = typed(edtEstoque, m_shownStock);
+    if (!stock)
+        return;
     inventorybook::correct(m_editing, *cost, *stock);
     pnlEditar->hide();
     btnPesquisarClick();

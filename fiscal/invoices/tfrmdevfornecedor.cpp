@@ -149,8 +149,7 @@ void TfrmDevFornecedor::connectHandlers()
     steps->onExit(edtCodProd, [this] { edtCodProdExit(); });
     steps->onExit(edtQtde, [this] { edtQtdeExit(); });
     steps->onExit(edtPreco, [this] { edtPrecoExit(); });
-    platform::onKeyPress(edtQtde, [this](QChar &key) { DecimalKeyFilter(key, edtQtde->text()); });
-    platform::onKeyPress(edtPreco, [this](QChar &key) { DecimalKeyFilter(key, edtPreco->text()); });
+    linefields::figureFields(edtQtde, edtPreco);
     platform::onKeyPress(edtCodFornec, [this](QChar &key) { DigitKeyFilter(key, edtCodFornec->text()); });
     platform::onKeyPress(edtNotaCompra, [this](QChar &key) { DigitKeyFilter(key, edtNotaCompra->text()); });
 }
@@ -309,6 +308,8 @@ void TfrmDevFornecedor::btnInserirClick()
         edtNotaCompra->setFocus();
         return;
     }
+    if (linefields::refused(edtQtde, edtPreco))
+        return;
     const auto amounts = linefields::typedAmounts(edtQtde, edtPreco);
     if (!amounts || amounts->first <= 0) {
         platform::Warn(this, u"Informe a quantidade e o preço do item."_s, platform::titles::Atencao);

@@ -1,6 +1,7 @@
 #include "fiscal/invoices/tfrmdigitacaoblocoseried.h"
 
 #include "app/actionlist.h"
+#include "app/fieldkit.h"
 #include "app/fieldsteps.h"
 #include "app/formlayout.h"
 #include "app/searchpick.h"
@@ -62,10 +63,13 @@ from nfsaidas where numtranssaida = :chave)";
 
 const QString kMoney = u"##,##0.00"_s;
 
-// A typed or pasted figure, read as every typed number is ("1.234,56" and
-// "1234.56" alike); nothing when it reads neither way.
+// A figure of the line: a typed one as its field takes it, the one the
+// window worked out (the line's ICMS) as it reads; nothing otherwise.
 std::optional<double> typedValue(const QLineEdit *edit)
 {
+    if (figureRule(edit))
+        return typedFigureError(edit).isEmpty() ? std::optional(typedFigure(edit)) : std::nullopt;
+    // Worked out by the window itself, not typed.
     const auto plain = platform::typedNumberText(edit->text().trimmed());
     return plain ? platform::TryStrToFloat(*plain) : std::nullopt;
 }
@@ -222,9 +226,11 @@ void TfrmDigitacaoBlocoSerieD::connectHandlers()
     steps->onExit(edtAliqICMS, [this] { edtAliqICMSExit(); });
     for (QLineEdit *e : {edtCodCli, edtNumNF, edtCFOP, edtCodProd})
         platform::onKeyPress(e, [e](QChar &key) { DigitKeyFilter(key, e->text()); });
-    for (QLineEdit *e : {edtVlProdutos, edtVlNota, edtPerICMS, edtBaseICMS, edtValorICMS, edtQtde, edtPrVenda,
-                         edtBsICMS, edtAliqICMS})
-        platform::onKeyPress(e, [e](QChar &key) { DecimalKeyFilter(key, e->text()); });
+    // Amounts and rates to the cent, the quantity to the thousandth; no sign.
+    for (QLineEdit *e : {edtVlProdutos, edtVlNota, edtPerICMS, edtBaseICMS, edtValorICMS, edtPrVenda, edtBsICMS,
+                         edtAliqICMS})
+        decimalField(e, platform::TypedNumber::amount());
+    decimalField(edtQtde, platform::TypedNumber::quantity());
 }
 
 void TfrmDigitacaoBlocoSerieD::setMode(Mode mode)
@@ -330,17 +336,18 @@ void TfrmDigitacaoBlocoSerieD::btnAlterarClick()
     setMode(Mode::Edit);
 }
 
-// A typed amount; a text that is no number is told.
+// A typed figure; one its field does not take is told, once.
 std::optional<double> TfrmDigitacaoBlocoSerieD::number(QLineEdit *edit, bool *ok)
 {
-    const auto value = typedValue(edit);
-    if (!value && *ok) {
-        *ok = false;
-        platform::Warn(this, u"O valor \"%1\" não é um número válido."_s.arg(edit->text()),
-                       platform::titles::Atencao);
-        edit->setFocus();
+    if (const QString refused = typedFigureError(edit); !refused.isEmpty()) {
+        if (*ok) {
+            *ok = false;
+            platform::Warn(this, refused, platform::titles::Atencao);
+            edit->setFocus();
+        }
+        return std::nullopt;
     }
-    return value;
+    return typedFigure(edit);
 }
 
 void TfrmDigitacaoBlocoSerieD::btnSalvarClick()
@@ -443,7 +450,7 @@ void TfrmDigitacaoBlocoSerieD::edtNumNFExit()
 void TfrmDigitacaoBlocoSerieD::edtVlProdutosExit()
 {
     if (edtVlNota->text().trimmed() == u"0,00"_s)
-        edtVlNota->setText(StripDots(edtVlProdutos->text()));
+        edtVlNota->setText(edtVlProdutos->text());
 }
 
 void TfrmDigitacaoBlocoSerieD::edtCodProdExit()
@@ -531,14 +538,7 @@ void TfrmDigitacaoBlocoSerieD::btnInserirClick()
     line.bsicms = number(edtBsICMS, &ok).value_or(0);
     if (!ok)
         return;
-    // A price stops at the cent.
-    const auto money = platform::Money::tryParseTyped(edtPrVenda->text().trimmed());
-    if (!money) {
-        platform::Warn(this, u"O preço de venda vai até os centavos."_s, platform::titles::Atencao);
-        edtPrVenda->setFocus();
-        return;
-    }
-    line.prvenda = *money;
+    line.prvenda = platform::Money::fromDouble(price);
     line.vlicms = typedValue(edtVlICMS).value_or(0);
     line.total = line.qt * price;
     try {

@@ -1,5 +1,6 @@
 #include "fiscal/invoices/tfrmdigitacaonfnegociar.h"
 
+#include "app/fieldkit.h"
 #include "app/fieldsteps.h"
 #include "app/formlayout.h"
 #include "app/parameters.h"
@@ -12,7 +13,6 @@
 #include "platform/data/query.h"
 #include "platform/data/statement.h"
 #include "platform/dialogs.h"
-#include "platform/keys.h"
 #include "platform/numbers/format.h"
 #include "platform/radiogroup.h"
 
@@ -150,8 +150,7 @@ void TfrmDigitacaoNFNegociar::connectHandlers()
     steps->onExit(edtCodProd, [this] { edtCodProdExit(); });
     steps->onExit(edtQtde, [this] { edtQtdeExit(); });
     steps->onExit(edtValor, [this] { edtValorExit(); });
-    platform::onKeyPress(edtQtde, [this](QChar &key) { DecimalKeyFilter(key, edtQtde->text()); });
-    platform::onKeyPress(edtValor, [this](QChar &key) { DecimalKeyFilter(key, edtValor->text()); });
+    linefields::figureFields(edtQtde, edtValor);
 }
 
 void TfrmDigitacaoNFNegociar::enterTyping()
@@ -252,7 +251,7 @@ bool TfrmDigitacaoNFNegociar::stockRefused()
 {
     if (!qryProduto->Active() || qryProduto->IsEmpty())
         return false;
-    const double quantity = platform::TryStrToFloat(StripDots(edtQtde->text())).value_or(0);
+    const double quantity = typedFigure(edtQtde);
     const double onOrder =
         platform::sql::value(kOnOrder, {{"numped", m_numped}, {"codprod", qryProduto->FieldByName(u"codprod"_s).value()}})
             .toDouble();
@@ -273,6 +272,7 @@ void TfrmDigitacaoNFNegociar::edtQtdeExit()
     if (m_state != State::Typing)
         return;
     linefields::quantityAtLeastOne(edtQtde);
+    typedFigure(edtQtde); // refused here, before any stock is weighed against it
     if (stockRefused())
         return;
     btnInserir->setEnabled(qryProduto->Active() && !qryProduto->IsEmpty());
@@ -291,7 +291,7 @@ void TfrmDigitacaoNFNegociar::btnInserirClick()
 {
     if (m_state != State::Typing || !qryProduto->Active() || qryProduto->IsEmpty())
         return;
-    if (stockRefused())
+    if (linefields::refused(edtQtde, edtValor) || stockRefused())
         return;
     if (qryCliente->FieldByName(u"uf"_s).AsString().trimmed().size() < 2) {
         platform::Warn(this, kSemUf, platform::titles::Atencao);

@@ -146,8 +146,8 @@ void TfrmGeradorNFServico::createControls()
     edtCodServico = lineEdit("edtCodServico", u"0"_s);
     edtQuantidade = lineEdit("edtQuantidade", u"1"_s);
     edtVlUnitario = lineEdit("edtVlUnitario", u"0"_s);
-    decimalField(edtQuantidade, 3);
-    decimalField(edtVlUnitario, 2);
+    decimalField(edtQuantidade, platform::TypedNumber::quantity());
+    decimalField(edtVlUnitario, platform::TypedNumber::amount());
     lblServico = label("lblServico");
     lblTotal = label("lblTotal", u"0,00"_s);
     btnInserir = button("btnInserir", u"Inserir"_s);
@@ -457,9 +457,8 @@ void TfrmGeradorNFServico::btnInserirClick()
     }
     edtQuantidadeExit();
     edtVlUnitarioExit();
-    const double quantity = platform::StrToFloat(StripDots(edtQuantidade->text().trimmed()));
-    const platform::Money price =
-        platform::Money::parseTyped(StripDots(edtVlUnitario->text().trimmed()));
+    const double quantity = typedFigure(edtQuantidade);
+    const platform::Money price = typedMoney(edtVlUnitario);
     if (!qryNota->inputAccepted())
         return;
 

@@ -1,5 +1,6 @@
 #include "fiscal/invoices/tfrmnotafiscal.h"
 
+#include "app/fieldkit.h"
 #include "app/charcase.h"
 #include "app/fieldsteps.h"
 #include "app/formlayout.h"
@@ -57,12 +58,11 @@ join cadprod p on p.codprod = i.codprod
 where i.numtranssaida = :numtranssaida)";
 
 
-// A value edit's amount as typed: thousands dots dropped, decimal comma,
-// nothing typed counting 0; text that is no amount stops the step.
+// A value edit's amount as its field reads it, nothing typed counting 0;
+// text the field does not take stops the step with its reason.
 platform::Money typedAmount(const QLineEdit *edit)
 {
-    const QString text = TfrmModelo::StripDots(edit->text()).trimmed();
-    return text.isEmpty() ? platform::Money() : platform::Money::parseTyped(text);
+    return edit->text().trimmed().isEmpty() ? platform::Money() : typedMoney(edit);
 }
 
 } // namespace
@@ -150,6 +150,8 @@ void TfrmNotaFiscal::createControls()
     edtDespAcessoria = boundEdit("edtDespAcessoria", qryNota, u"vldespacessoria"_s);
     edtBaseST = boundEdit("edtBaseST", qryNota, u"basesubstituicao"_s);
     edtVlST = boundEdit("edtVlST", qryNota, u"vlsubstituicao"_s);
+    for (QLineEdit *amount : {edtVlIPI, edtDespAcessoria, edtVlST})
+        decimalField(amount, platform::TypedNumber::amount());
     lblVlNota = boundLabel("lblVlNota", qryNota, u"vlnota"_s);
     // Amounts, a plate and a state: fields as wide as what they hold, so that
     // carrier, values and vehicle stand side by side on the screen.

@@ -4,6 +4,7 @@
 #include "app/fieldkit.h"
 #include "app/fieldsteps.h"
 #include "app/formlayout.h"
+#include "app/leavewriting.h"
 #include "app/windownames.h"
 #include "core/fiscal/outgoinginvoice.h"
 #include "core/stock/stockwriter.h"
@@ -338,7 +339,7 @@ void TfrmEdicaoNFSaida::layOut()
          {"edtVlNota", "edtVlProd", "edtVlBaseST", "edtVlSubstituicao", "edtVlPIS", "edtVlIPI",
           "edtVlII", "edtVlICMS", "edtVlCofins", "edtVlFrete", "edtVlSeguro", "edtVlDespAcessoria",
           "edtBaseICMS", "edtVlDesconto"})
-        decimalField(findChild<QLineEdit *>(QString::fromLatin1(name)), 2);
+        decimalField(findChild<QLineEdit *>(QString::fromLatin1(name)), platform::TypedNumber::amount());
 }
 
 void TfrmEdicaoNFSaida::connectHandlers()
@@ -474,15 +475,9 @@ void TfrmEdicaoNFSaida::rgModFreteClick()
 
 void TfrmEdicaoNFSaida::btnSairClick()
 {
-    // A write refused stays on the screen, with its box.
-    if (qryNota->Editing() && !qryNota->Post()) {
-        tellRefused();
+    // The refusal of a sent invoice is told and its typing put back first.
+    if (leaving::writeOrAsk(this, {qryNota, qryItens}, [this] { tellRefused(); }) == leaving::Outcome::Stay)
         return;
-    }
-    if (qryItens->Editing() && !qryItens->Post()) {
-        tellRefused();
-        return;
-    }
     close();
 }
 

@@ -1,6 +1,7 @@
 #include "fiscal/layout/tfrmlayoutnf.h"
 
 #include "app/formlayout.h"
+#include "app/leavewriting.h"
 #include "app/windownames.h"
 #include "platform/data/query.h"
 #include "platform/data/statement.h"
@@ -253,18 +254,15 @@ void TfrmLayoutNF::editCurrent()
         qryLayout->Edit();
 }
 
-void TfrmLayoutNF::postCurrent()
-{
-    if (qryLayout->Editing())
-        qryLayout->Post();
-}
-
 void TfrmLayoutNF::cbxLayoutsChange(int index)
 {
     if (m_filling || index < 0)
         return;
     const QVariant code = cbxLayouts->itemData(index);
-    postCurrent();
+    if (!leaving::written(qryLayout)) {
+        fillList(); // the list names again the layout being typed
+        return;
+    }
     qryLayout->Refresh();
     qryLayout->Locate(u"CodLayout"_s, code);
     editCurrent();
@@ -274,7 +272,8 @@ void TfrmLayoutNF::btnNovoClick()
 {
     if (!platform::Ask(this, u"Deseja criar um novo Layout?"_s, platform::titles::Atencao, platform::Preset::Yes))
         return;
-    postCurrent();
+    if (!leaving::written(qryLayout))
+        return;
     // Stored at once: the name the clerk may change quotes the server's clock.
     const QDateTime now = platform::ServerClock::now();
     qryLayout->Append();
@@ -289,7 +288,8 @@ void TfrmLayoutNF::btnNovoClick()
 
 void TfrmLayoutNF::btnSairClick()
 {
-    postCurrent();
+    if (leaving::writeOrAsk(this, {qryLayout}) == leaving::Outcome::Stay)
+        return;
     qryLayout->Close();
     close();
 }

@@ -16,7 +16,9 @@ class Query;
 
 // The register of the pre-printed invoice forms' layouts: where each field of
 // an invoice prints (line, column, width), the page's size and how many items
-// a form holds. The row shown is always being edited; "Sair" saves it.
+// a form holds. The row shown is always being edited; "Sair" saves it (and
+// asks before giving up one that cannot be saved), and another layout or
+// "Novo" is taken only once it is saved.
 class TfrmLayoutNF : public TfrmModelo
 {
     Q_OBJECT
@@ -47,7 +49,6 @@ private:
     void openLayouts();
     void fillList();
     void editCurrent();
-    void postCurrent();
 
     QHash<QString, QLineEdit *> m_edits;
     bool m_filling = false;

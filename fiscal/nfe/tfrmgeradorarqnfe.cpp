@@ -14,6 +14,7 @@
 #include "fiscal/nfe/worklist.h"
 #include "platform/br/documents.h"
 #include "platform/data/binders.h"
+#include "platform/numbers/typednumber.h"
 #include "platform/data/datasetmodel.h"
 #include "platform/data/query.h"
 #include "platform/data/statement.h"
@@ -614,11 +615,12 @@ void TfrmGeradorArqNFe::DescontoGlobal1Click()
                                              u"0"_s, this);
     if (typed.isNull())
         return;
-    const auto amount = platform::Money::tryParseTyped(typed);
-    if (!amount) {
-        platform::Warn(this, u"'%1' não é um valor válido para o desconto."_s.arg(typed), platform::titles::Atencao);
+    if (const QString refused = platform::typedNumberError(typed, platform::TypedNumber::amount()); !refused.isEmpty()) {
+        platform::Warn(this, refused, platform::titles::Atencao);
         return;
     }
+    const std::optional<platform::Money> amount =
+        platform::Money::fromDouble(platform::readTypedNumber(typed, platform::TypedNumber::amount()));
     if (!nfe::setGlobalDiscount(n, amount->raw() / (platform::Money::Scale / 100))) {
         platform::Warn(this, refused, platform::titles::Atencao);
         return;

@@ -1,6 +1,7 @@
 #include "fiscal/typing/linefields.h"
 
-#include "app/tfrmmodelo.h"
+#include "app/fieldkit.h"
+#include "platform/dialogs.h"
 #include "platform/numbers/format.h"
 
 #include <QLabel>
@@ -10,13 +11,46 @@ using namespace Qt::StringLiterals;
 
 namespace linefields {
 
+namespace {
+
+// Empty, or a figure of zero.
+bool emptyOrZero(const QLineEdit *field)
+{
+    return field->text().trimmed().isEmpty()
+           || (typedFigureError(field).isEmpty() && typedFigure(field) == 0);
+}
+
+} // namespace
+
+void figureFields(QLineEdit *quantity, QLineEdit *price)
+{
+    decimalField(quantity, platform::TypedNumber::quantity());
+    decimalField(price, platform::TypedNumber::amount());
+}
+
+void wholeQuantity(QLineEdit *quantity, bool whole)
+{
+    setFigureRule(quantity, platform::TypedNumber::quantity(whole ? 0 : 3));
+}
+
 std::optional<std::pair<double, platform::Money>> typedAmounts(const QLineEdit *quantity, const QLineEdit *price)
 {
-    const auto qt = platform::TryStrToFloat(TfrmModelo::StripDots(quantity->text()));
-    const auto unit = platform::Money::tryParseTyped(TfrmModelo::StripDots(price->text()));
-    if (!qt || !unit)
+    if (!typedFigureError(quantity).isEmpty() || !typedFigureError(price).isEmpty())
         return std::nullopt;
-    return std::pair{*qt, *unit};
+    return std::pair{typedFigure(quantity), typedMoney(price)};
+}
+
+bool refused(QLineEdit *quantity, QLineEdit *price)
+{
+    for (QLineEdit *field : {quantity, price}) {
+        if (const QString refusal = typedFigureError(field); !refusal.isEmpty()) {
+            platform::Warn(nullptr, refusal, platform::titles::Atencao);
+            field->setFocus();
+            field->selectAll();
+            return true;
+        }
+    }
+    return false;
 }
 
 void showLineTotal(const QLineEdit *quantity, const QLineEdit *price, QLabel *total)
@@ -27,16 +61,13 @@ void showLineTotal(const QLineEdit *quantity, const QLineEdit *price, QLabel *to
 
 void quantityAtLeastOne(QLineEdit *quantity)
 {
-    const QString text = quantity->text().trimmed();
-    if (text.isEmpty() || platform::TryStrToFloat(TfrmModelo::StripDots(text)).value_or(0) == 0)
+    if (emptyOrZero(quantity))
         quantity->setText(u"1"_s);
 }
 
 void priceAtLeastOne(QLineEdit *price)
 {
-    const QString text = price->text().trimmed();
-    if (text.isEmpty()
-        || platform::Money::tryParseTyped(TfrmModelo::StripDots(text)).value_or(platform::Money()).isZero())
+    if (emptyOrZero(price))
         price->setText(u"1"_s);
 }
 

@@ -1,6 +1,7 @@
 #include "fiscal/typing/tfrmdigitacaonf.h"
 
 #include "app/actionlist.h"
+#include "app/fieldkit.h"
 #include "app/fieldsteps.h"
 #include "app/formlayout.h"
 #include "app/parameters.h"
@@ -250,15 +251,7 @@ void TfrmDigitacaoNF::connectHandlers()
     steps->onExit(edtQtde, [this] { edtQtdeExit(); });
     steps->onExit(edtPreco, [this] { edtPrecoExit(); });
     steps->onExit(edtCFOP, [this] { edtCFOPExit(); });
-    // Products sold whole take whole quantities.
-    platform::onKeyPress(edtQtde, [this](QChar &key) {
-        if (qryProduto->Active() && !qryProduto->IsEmpty()
-            && qryProduto->FieldByName(u"TipoFracionamento"_s).AsString() == u"INTEIRO"_s)
-            DigitKeyFilter(key, edtQtde->text());
-        else
-            DecimalKeyFilter(key, edtQtde->text());
-    });
-    platform::onKeyPress(edtPreco, [this](QChar &key) { DecimalKeyFilter(key, edtPreco->text()); });
+    linefields::figureFields(edtQtde, edtPreco);
     platform::onKeyPress(edtCFOP, [this](QChar &key) { DigitKeyFilter(key, edtCFOP->text()); });
 }
 
@@ -414,6 +407,8 @@ void TfrmDigitacaoNF::edtCodProdExit()
                            {"inclui", parameters->FieldByName(u"IncluiEstoque"_s).AsString() == u"S"_s},
                            {"livre", parameters->FieldByName(u"ControlaEstoque"_s).AsString() == u"N"_s}});
     m_available = qryProduto->FieldByName(u"disponivel"_s).AsFloat();
+    // Products sold whole take whole quantities.
+    linefields::wholeQuantity(edtQtde, qryProduto->FieldByName(u"TipoFracionamento"_s).AsString() == u"INTEIRO"_s);
     showProduct();
     if (!qryProduto->IsEmpty()) {
         edtQtde->setText(u"1"_s);
@@ -454,9 +449,13 @@ void TfrmDigitacaoNF::edtQtdeExit()
     if (m_state != State::Typing)
         return;
     linefields::quantityAtLeastOne(edtQtde);
-    if (qryProduto->Active() && qryProduto->FieldByName(u"TipoFracionamento"_s).AsString() == u"MEIA"_s)
-        edtQtde->setText(RoundQuantityText(edtQtde->text()));
-    const double quantity = platform::StrToFloat(StripDots(edtQtde->text()));
+    // A figure that reads no way, or past what the field keeps, is refused
+    // here, before any stock is weighed against it.
+    double quantity = typedFigure(edtQtde);
+    if (qryProduto->Active() && qryProduto->FieldByName(u"TipoFracionamento"_s).AsString() == u"MEIA"_s) {
+        edtQtde->setText(RoundQuantityText(platform::FloatToStr(quantity)));
+        quantity = typedFigure(edtQtde);
+    }
     if (stockRefused(quantity)) {
         btnInserir->setEnabled(false);
         platform::Warn(this, kSemEstoque, platform::titles::Atencao);
@@ -470,7 +469,7 @@ void TfrmDigitacaoNF::edtPrecoExit()
     if (m_state != State::Typing)
         return;
     linefields::priceAtLeastOne(edtPreco);
-    const platform::Money price = platform::Money::parseTyped(StripDots(edtPreco->text()));
+    const platform::Money price = typedMoney(edtPreco);
     if (kind() == Kind::Venda && qryProduto->Active() && !qryProduto->IsEmpty()
         && price < qryProduto->FieldByName(u"custocont"_s).AsMoney()) {
         btnInserir->setEnabled(false);
@@ -552,6 +551,8 @@ void TfrmDigitacaoNF::btnInserirClick()
         return;
     }
     if (parameters->FieldByName(u"CriticaDadosNFe"_s).AsString() == u"S"_s && fiscalDataRefused())
+        return;
+    if (linefields::refused(edtQtde, edtPreco))
         return;
     const auto amounts = linefields::typedAmounts(edtQtde, edtPreco);
     if (!amounts || amounts->first <= 0) {

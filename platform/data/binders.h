@@ -26,10 +26,11 @@ namespace platform {
 //
 // Typed text reaches the field while it reads as the column takes it; text
 // the column refuses (not a number or date, longer than the column, out of
-// its range) puts back what the field held before the typing, so the row
-// never holds a part of it. While the control holds such text the dataset
-// refuses to post (Query::inputAccepted): the box says why and the control
-// takes the focus. Only typing is judged: the value the field holds, however
+// its range, a figure past the decimals it shows or with a sign it takes
+// not: Field::typedNumber) puts back what the field held before the typing,
+// so the row never holds a part of it. While the control holds such text the
+// dataset refuses to post (Query::inputAccepted): the box says why and the
+// control takes the focus. Only typing is judged: the value the field holds, however
 // many decimals the program gave it, is never refused, and a control left for
 // the window's way out ("Cancelar", "Sair", platform/wayout.h) is not judged.
 class FieldBinder : public QObject

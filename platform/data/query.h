@@ -93,6 +93,11 @@ public:
     QString displayFormat() const;
     void setDisplayFormat(const QString &format);
     Qt::Alignment alignment() const; // numbers to the right
+    // What a user may type into a number column (Query::setTypedNumber); a
+    // float column with none set takes a figure without a sign, up to the
+    // decimals its display format shows. None for a whole number column
+    // without one (a code), a float column with neither, and other columns.
+    std::optional<TypedNumber> typedNumber() const;
 
     QVariant value() const; // raw value; invalid or null for SQL null
     bool IsNull() const;

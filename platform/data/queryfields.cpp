@@ -53,6 +53,22 @@ void Field::setDisplayFormat(const QString &format)
     m_query->setDisplayFormat(m_name, format);
 }
 
+std::optional<TypedNumber> Field::typedNumber() const
+{
+    if (!isNumeric())
+        return std::nullopt;
+    const auto rule = m_query->m_typedNumbers.constFind(m_lowerName);
+    if (rule != m_query->m_typedNumbers.constEnd())
+        return *rule;
+    // Up to the decimals the field shows, so what is stored is what the user
+    // reads. A float column neither shown by a format nor given a rule is
+    // one no screen types into.
+    const QString format = displayFormat();
+    if (!isFloat() || format.isEmpty())
+        return std::nullopt;
+    return TypedNumber::amount(decimalsOfMask(format));
+}
+
 Qt::Alignment Field::alignment() const
 {
     return (isNumeric() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
@@ -165,17 +181,19 @@ std::optional<QVariant> Field::parse(const QString &text, QString *error) const
     if (isFloatType(id) || isIntegerType(id)) {
         if (trimmed.isEmpty())
             return QVariant();
+        // Judged as typed, in the words every figure field uses, so the
+        // refusal quotes what the user sees; a whole number column only by a
+        // rule given to it (a code has none).
+        if (const std::optional<TypedNumber> rule = typedNumber()) {
+            if (const QString refused = typedNumberError(trimmed, *rule); !refused.isEmpty())
+                return refuse(refused);
+        }
         // Thousands dots and a pasted decimal dot read as on every screen.
         const std::optional<QString> typed = typedNumberText(trimmed);
         if (!typed)
             return invalid();
         const QString &number = *typed;
         if (isFloatType(id)) {
-            const auto rule = m_query->m_typedNumbers.constFind(m_lowerName);
-            if (rule != m_query->m_typedNumbers.constEnd()) {
-                if (const QString refused = typedNumberError(number, *rule); !refused.isEmpty())
-                    return refuse(refused);
-            }
             const auto d = TryStrToFloat(number, u',');
             if (!d)
                 return invalid();

@@ -31,12 +31,13 @@ struct TypedNumber
 // A number as a person types or pastes it, read the one way every screen
 // reads it: the comma is the decimal mark and dots group thousands
 // ("1.234,56"); a dot that cannot group thousands (not followed by exactly
-// three digits up to the next dot, the comma or the end, or after a first
-// group of more than three digits) is the decimal mark a typed "." becomes at
-// the keyboard ("1234.56", "1.5", "12.3456"). Returns the text with the
-// decimal comma and no dots, blanks around it dropped; nothing when it reads
-// neither way ("1.2.3", "1,2.5", "1.23,4", two commas), so that a pasted
-// figure is refused rather than read a hundred or a thousand times too large.
+// three digits up to the next dot, the comma or the end, after no digit, or
+// after a first group of more than three digits) is the decimal mark a
+// spreadsheet or the keypad writes ("1234.56", "1.5", ".500", "12.3456").
+// Returns the text with the decimal comma and no dots, blanks around it
+// dropped; nothing when it reads neither way ("1.2.3", "1,2.5", "1.23,4", two
+// commas), so that a figure is refused rather than read a hundred or a
+// thousand times too large.
 std::optional<QString> typedNumberText(const QString &text);
 
 // Why the typed text is no such number, in the words the user reads ("'-5'

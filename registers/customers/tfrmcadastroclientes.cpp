@@ -2,6 +2,7 @@
 
 #include "app/actionlist.h"
 #include "app/charcase.h"
+#include "app/fieldkit.h"
 #include "app/logincontext.h"
 #include "app/tfrmmodelo.h"
 #include "app/tfrmpincipal.h"
@@ -28,7 +29,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -353,8 +353,10 @@ void TfrmCadastroClientes::declareMainFields()
     });
     lockForever(edtCidade);
     lockForever(edtUf);
-    // Two digits typed; the display adds " %".
-    edtPercIcms->setValidator(new QIntValidator(0, 99, edtPercIcms));
+    // A whole rate up to 99; the display adds " %".
+    decimalField(edtPercIcms, {.decimals = 0, .negative = false, .largest = 99});
+    decimalField(edtReducao, platform::TypedNumber::amount());
+    decimalField(edtMarkUp, platform::TypedNumber::amount());
     lblPrazoCorrente = captionOf(edtPrazoCorrente);
     lblPrazoCorrente->setObjectName(QStringLiteral("lblPrazoCorrente"));
     lblPrazoCorrente->hide();
@@ -506,6 +508,8 @@ void TfrmCadastroClientes::createPersonalTab()
         const QString field = QString::fromLatin1(p.field);
         QLineEdit *e = dataEdit(QStringLiteral("edt") + field, field, Case::Upper, p.length);
         e->setParent(TabSheet6);
+        if (field == u"renda" || field == u"RedaConjuge")
+            decimalField(e, platform::TypedNumber::amount());
         grid->addWidget(new QLabel(QString::fromUtf8(p.caption), TabSheet6), i / 2, (i % 2) * 2);
         grid->addWidget(e, i / 2, (i % 2) * 2 + 1);
         ++i;

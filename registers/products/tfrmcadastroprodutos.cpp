@@ -274,6 +274,7 @@ void TfrmCadastroProdutos::createFortes()
     edtClassFiscalFortes = field("edtClassFiscalFortes", "ClasificFiscalFortes");
     edtGrupoSisFortes = field("edtGrupoSisFortes", "GrupoFortes");
     edtUndEquivSisFortes = field("edtUndEquivSisFortes", "UndEquivalenteFortes");
+    decimalField(edtUndEquivSisFortes, platform::TypedNumber::quantity(4));
     rgUndDIEF = choice("rgUndDIEF", QStringLiteral("Unidade de Medida da DIEF:"), "UndMedDIEF",
                        {QStringLiteral("Litro"), QStringLiteral("Metro"),
                         QStringLiteral("Metro Cúbico"), QStringLiteral("Metro Quadrado"),

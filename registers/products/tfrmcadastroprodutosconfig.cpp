@@ -2,6 +2,7 @@
 // register, its search by reference and the stepping through a prefix.
 #include "registers/products/tfrmcadastroprodutos.h"
 
+#include "app/fieldkit.h"
 #include "app/charcase.h"
 #include "app/formlayout.h"
 #include "platform/application.h"
@@ -148,6 +149,9 @@ void TfrmCadastroProdutos::createConfigPage()
     PrFinalAC = priceEdit(priceconfig::PrFinalAC, "PrFinalAC", "punit");
     edtprecodecusto = priceEdit(precodecusto, "edtprecodecusto", "pcusto");
     edtmargemdelucro = priceEdit(margemdelucro, "edtmargemdelucro", "perlucro");
+    // The margins are percentages to the hundredth, never negative.
+    for (QLineEdit *margin : {MargemPrBruto, edtMargemAC, edtmargemdelucro})
+        decimalField(margin, platform::TypedNumber::amount());
     edtprecofinal1 = priceEdit(precofinal1, "edtprecofinal1", nullptr);
     edtcalindice1 = priceEdit(calindice1, "edtcalindice1", nullptr);
     edtvendaindice = priceEdit(vendaindice, "edtvendaindice", "indouro");
@@ -382,8 +386,9 @@ Figures TfrmCadastroProdutos::readFigures() const
     f.layer = optionalShown(q, "camada");
     f.plating = shownValue(q, "folheacao");
     f.saleIndex = shownValue(q, "indouro");
+    // The price and index suggested are worked out here, not typed.
     f.platedPrice = Money::tryParse(edtprecofinal1->text()).value_or(Money());
-    f.suggestedIndex = Money::tryParse(edtcalindice1->text()).value_or(Money());
+    f.suggestedIndex = Money::tryParse(edtcalindice1->text()).value_or(Money()); // also not typed
     f.piecesPerKg = DigitsOnly(edtpecaporkg1->text()).toLongLong();
     f.realValueOpen = !f.soldInGold;
     return f;

@@ -1246,7 +1246,8 @@ void TfrmCustos::showProfitLabels()
     lblLucroKit->setText(platform::FormatFloat(
         QStringLiteral("##,##0.00 %"),
         priceformation::kitProfit(money(q, QStringLiteral("VlKit")), price)));
-    // The for-you markup as the hidden for-you group shows it.
+    // The for-you markup as the hidden for-you group shows it (the
+    // parameters' figure, not typed here).
     lblLucroFY->setText(platform::FormatFloat(
         QStringLiteral("##,##0.00 %"),
         platform::TryStrToFloat(StripDots(edtMarkupFY->text().trimmed()), u',').value_or(0)));

@@ -1,17 +1,18 @@
 #include "registers/products/tfrmmodificacaomassa.h"
 
+#include "app/fieldkit.h"
 #include "app/logincontext.h"
 #include "app/formlayout.h"
 #include "app/windownames.h"
 #include "platform/application.h"
 #include "platform/connection.h"
 #include "platform/dialogs.h"
-#include "platform/keys.h"
+#include "platform/wayout.h"
 #include "platform/numbers/format.h"
 #include "registers/products/massprice.h"
 
+#include <QApplication>
 #include <QComboBox>
-#include <cmath>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,13 +28,6 @@ QString shownPercent(double value)
     return platform::FormatFloat(QStringLiteral("0.00"), value);
 }
 
-// The typed figure with two decimals; text that reads as no number is 0.
-double typedPercent(const QString &text)
-{
-    const auto value =
-        platform::TryStrToFloat(TfrmModelo::StripDots(text.trimmed()), u',');
-    return value ? std::round(*value * 100) / 100 : 0;
-}
 
 } // namespace
 
@@ -84,20 +78,21 @@ void TfrmModificacaoMassa::connectHandlers()
     onClick(brnMassa, &TfrmModificacaoMassa::brnMassaClick);
     onClick(btnSair, &TfrmModificacaoMassa::btnSairClick);
     setKeyButtons({{Qt::Key_Escape, btnSair}});
-    // Figures with a decimal comma; a minus sign first lowers the prices.
-    platform::onKeyPress(edtSubTotal, [this](QChar &key) {
-        if (key == u'-' && edtSubTotal->cursorPosition() == 0
-            && !edtSubTotal->text().contains(u'-'))
-            return;
-        DecimalKeyFilter(key, edtSubTotal->text());
-    });
+    // A percentage to the hundredth; a minus sign first lowers the prices.
+    decimalField(edtSubTotal, {.decimals = 2, .negative = true});
     connect(edtSubTotal, &QLineEdit::editingFinished, this,
             [this] { platform::guarded([&] { edtSubTotalExit(); }); });
 }
 
 void TfrmModificacaoMassa::edtSubTotalExit()
 {
-    edtSubTotal->setText(shownPercent(typedPercent(edtSubTotal->text())));
+    // An empty field is no change; anything else is shown as it reads, or
+    // refused with its reason and kept to be mended (not on the way out).
+    if (platform::isWayOut(QApplication::focusWidget()))
+        return;
+    if (edtSubTotal->text().trimmed().isEmpty())
+        edtSubTotal->setText(shownPercent(0));
+    edtSubTotal->setText(shownPercent(typedFigure(edtSubTotal)));
 }
 
 void TfrmModificacaoMassa::showProgress(const massprice::Progress &progress)
@@ -113,7 +108,7 @@ void TfrmModificacaoMassa::brnMassaClick()
 {
     if (CurrentProfileCode.trimmed() != u"1")
         return;
-    const double percent = typedPercent(edtSubTotal->text());
+    const double percent = edtSubTotal->text().trimmed().isEmpty() ? 0 : typedFigure(edtSubTotal);
     edtSubTotal->setText(shownPercent(percent));
     if (percent == 0) {
         platform::Warn(this, QStringLiteral("Informe um percentual válido"), platform::titles::Atencao);

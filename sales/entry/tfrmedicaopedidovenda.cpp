@@ -8,6 +8,7 @@
 #include "platform/connection.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/format.h"
+#include "platform/numbers/typednumber.h"
 #include "sales/entry/ordersave.h"
 #include "sales/entry/productsaleorder.h"
 #include "sales/entry/productsalerules.h"
@@ -358,7 +359,7 @@ void TfrmEdicaoPedidoVenda::Button4Click()
                               .trimmed();
     if (typed.isEmpty())
         return;
-    const Money discount = Money::parseTyped(StripDots(typed));
+    const Money discount = Money::fromDouble(platform::readTypedNumber(typed, platform::TypedNumber::amount()));
     const bool given = platform::retryOnConflict(nullptr, [&] {
         platform::Transaction transaction;
         if (!productsale::lockOpenOrder(m_numped))

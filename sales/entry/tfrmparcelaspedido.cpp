@@ -1,5 +1,6 @@
 #include "sales/entry/tfrmparcelaspedido.h"
 
+#include "app/fieldkit.h"
 #include "app/formlayout.h"
 #include "app/paymentparts.h"
 #include "app/windownames.h"
@@ -182,7 +183,7 @@ void TfrmParcelasPedido::edtValorExit()
 {
     if (edtValor->text().trimmed().isEmpty())
         edtValor->setText(QStringLiteral("0,00"));
-    edtValor->setText(platform::FormatFloat(kMoney, Money::parseTyped(StripDots(edtValor->text()))));
+    edtValor->setText(platform::FormatFloat(kMoney, typedMoney(edtValor)));
 }
 
 // ---------------------------------------------------------------- adding
@@ -195,7 +196,7 @@ void TfrmParcelasPedido::Button1Click()
     const int number = platform::StrToInt(edtParcela->text());
     const QDate due = edtVencimento->date();
     const QDate start = edtDtPartida->date();
-    const Money value = Money::parseTyped(StripDots(edtValor->text()));
+    const Money value = typedMoney(edtValor);
     const int bank = platform::StrToInt(edtNumBanco->text());
 
     const int rows = int(qryTotal->FieldByName(QStringLiteral("quantidade")).AsInteger());

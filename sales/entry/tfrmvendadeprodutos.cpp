@@ -1,6 +1,7 @@
 #include "sales/entry/tfrmvendadeprodutos.h"
 
 #include "app/charcase.h"
+#include "app/fieldkit.h"
 #include "app/formlayout.h"
 #include "app/handoffs.h"
 #include "app/logincontext.h"
@@ -15,7 +16,6 @@
 #include "platform/data/binders.h"
 #include "platform/dateedit.h"
 #include "platform/dialogs.h"
-#include "platform/keys.h"
 #include "platform/numbers/clock.h"
 #include "platform/numbers/datetime.h"
 #include "platform/numbers/format.h"
@@ -197,6 +197,9 @@ where numped = :numped
 
 const QString kMoney = QStringLiteral("##,##0.00");
 const QString kThree = QStringLiteral("##,##0.000");
+
+// A line's discount: a percentage of its price, at most the whole of it.
+constexpr platform::TypedNumber kDiscountRule{4, false, 100};
 const QString kZero = QStringLiteral("0,00");
 
 QString text(const char *sql)
@@ -592,19 +595,13 @@ void TfrmVendaDeProdutos::connectHandlers()
     for (auto it = m_exitSteps.cbegin(); it != m_exitSteps.cend(); ++it)
         it.key()->installEventFilter(this);
 
-    // Whole numbers only for products sold by the piece.
-    for (QLineEdit *edit : std::as_const(m_quantityEdits)) {
-        platform::onKeyPress(edit, [this, edit](QChar &key) {
-            if (qryProduto->Active() && !qryProduto->IsEmpty() &&
-                qryProduto->FieldByName(QStringLiteral("TipoFracionamento")).AsString() ==
-                    u"INTEIRO")
-                DigitKeyFilter(key, edit->text());
-            else
-                DecimalKeyFilter(key, edit->text());
-        });
-    }
+    // The line's figures to the thousandth, as the line shows them, none
+    // with a sign; a discount a percentage of the price. Products sold by
+    // the piece take whole quantities (wholeQuantities).
+    for (QLineEdit *edit : std::as_const(m_quantityEdits))
+        decimalField(edit, platform::TypedNumber::quantity());
     for (QLineEdit *edit : std::as_const(m_numberEdits))
-        platform::onKeyPress(edit, [edit](QChar &key) { DecimalKeyFilter(key, edit->text()); });
+        decimalField(edit, edit == edtdesconto ? kDiscountRule : platform::TypedNumber::amount(3));
 
     // The line entry's menu: the main window's commands and the observation.
     Observacao1 = new QAction(QStringLiteral("Observação para a Produção"), this);
@@ -754,7 +751,20 @@ void TfrmVendaDeProdutos::closeLists()
 
 Money TfrmVendaDeProdutos::fieldValue(const QLineEdit *edit) const
 {
-    return Money::tryParse(StripDots(edit->text())).value_or(Money());
+    // Empty is 0; a typed figure as its field reads it (refused with its
+    // reason when it does not).
+    if (edit->text().trimmed().isEmpty())
+        return Money();
+    if (figureRule(edit))
+        return typedMoney(edit);
+    // The sub-total the window worked out, not typed, as it reads.
+    return Money::fromDouble(platform::StrToFloat(*platform::typedNumberText(edit->text())));
+}
+
+void TfrmVendaDeProdutos::wholeQuantities(bool whole)
+{
+    for (QLineEdit *edit : std::as_const(m_quantityEdits))
+        setFigureRule(edit, platform::TypedNumber::quantity(whole ? 0 : 3));
 }
 
 bool TfrmVendaDeProdutos::chainProduct() const
@@ -1268,6 +1278,7 @@ void TfrmVendaDeProdutos::edtCodProdExit()
     }
     edtQt->setText(QStringLiteral("1"));
     btnInserir->setEnabled(true);
+    wholeQuantities(qryProduto->FieldByName(QStringLiteral("TipoFracionamento")).AsString() == u"INTEIRO");
 
     // Small pieces are priced by their gold index at the order's gold price;
     // chains by their list price, totalled by an index per gram.
@@ -1325,7 +1336,7 @@ void TfrmVendaDeProdutos::edtQtExit()
         edtQt->setText(QStringLiteral("1"));
     if (qryProduto->Active() && !qryProduto->IsEmpty() &&
         qryProduto->FieldByName(QStringLiteral("TipoFracionamento")).AsString() == u"MEIA")
-        edtQt->setText(RoundQuantityText(StripDots(edtQt->text())));
+        edtQt->setText(RoundQuantityText(platform::FloatToStr(fieldValue(edtQt))));
 }
 
 void TfrmVendaDeProdutos::edtVlUnitExit()
@@ -1487,14 +1498,13 @@ bool TfrmVendaDeProdutos::insertionAllowed()
         platform::Warn(nullptr, QStringLiteral("Você deve selecionar algum cliente antes de prosseguir"), platform::titles::Atencao);
         return false;
     }
-    // The keys let only digits into the quantity of a product sold by the
-    // piece; a fraction pasted there is refused alike, never stored.
-    if (qryProduto->FieldByName(QStringLiteral("TipoFracionamento")).AsString() == u"INTEIRO") {
-        const QString refused =
-            platform::typedNumberError(edtQt->text(), platform::TypedNumber::quantity(0));
-        if (!refused.isEmpty()) {
+    // A figure the line's fields do not take (a fraction of a product sold
+    // by the piece among them) is refused, never stored.
+    for (QLineEdit *edit : m_quantityEdits + m_numberEdits) {
+        if (const QString refused = edit->text().trimmed().isEmpty() ? QString() : typedFigureError(edit);
+            !refused.isEmpty()) {
             platform::Warn(nullptr, refused, platform::titles::Atencao);
-            edtQt->setFocus();
+            edit->setFocus();
             return false;
         }
     }

@@ -216,6 +216,8 @@ protected:
 
     // Reading and writing the entry fields.
     platform::Money fieldValue(const QLineEdit *edit) const;
+    // The quantity fields take whole numbers for a product sold by the piece.
+    void wholeQuantities(bool whole);
     productsale::LineInput lineInput() const;
     bool chainProduct() const;
     productsale::ProductCosts productCosts() const;

@@ -1,5 +1,6 @@
 #include "sales/entry/tfrmvendafunc.h"
 
+#include "app/fieldkit.h"
 #include "app/formlayout.h"
 #include "app/windownames.h"
 #include "platform/data/datasetmodel.h"
@@ -102,6 +103,9 @@ void TfrmVendaFunc::createControls()
     edtQt = edit("edtQt");
     edtPr = edit("edtPr");
     edtPerDesc = edit("edtPerDesc");
+    // A quantity and a price to four places, as the line keeps them; no sign.
+    decimalField(edtQt, platform::TypedNumber::quantity(4));
+    decimalField(edtPr, platform::TypedNumber::amount(4));
     lblItem = shown("lblItem", 280);
     lblPrecoUnitario = shown("lblPrecoUnitario", 100);
     lblEstoque = shown("lblEstoque", 100);
@@ -199,9 +203,17 @@ void TfrmVendaFunc::warn(const QString &text, Icon icon)
     platform::MessageBox(this, {.text = text, .title = platform::titles::Atencao, .icon = icon});
 }
 
-std::optional<Money> TfrmVendaFunc::typed(const QLineEdit *edit)
+std::optional<Money> TfrmVendaFunc::typed(QLineEdit *edit)
 {
-    return Money::tryParse(edit->text());
+    // The discount the price step wrote is not typed: it reads as it stands.
+    if (!figureRule(edit))
+        return Money::tryParse(edit->text());
+    if (const QString refused = typedFigureError(edit); !refused.isEmpty()) {
+        warn(refused, Icon::Error);
+        edit->setFocus();
+        return std::nullopt;
+    }
+    return typedMoney(edit);
 }
 
 bool TfrmVendaFunc::employeeFound() const
@@ -326,7 +338,9 @@ void TfrmVendaFunc::edtQtExit()
     if (edtQt->text().trimmed().isEmpty())
         edtQt->setText(QStringLiteral("0"));
     const auto quantity = typed(edtQt);
-    if (!quantity || *quantity <= Money()) {
+    if (!quantity)
+        return;
+    if (*quantity <= Money()) {
         warn(kBadQuantity, Icon::Error);
         edtQt->setFocus();
         return;
@@ -337,11 +351,8 @@ void TfrmVendaFunc::edtQtExit()
 void TfrmVendaFunc::edtPrExit()
 {
     const auto price = typed(edtPr);
-    if (!price || price->isNegative()) {
-        warn(QStringLiteral("Por favor, digite um valor válido para o preço negociado"), Icon::Error);
-        edtPr->setFocus();
+    if (!price)
         return;
-    }
     if (productFound()) {
         if (const auto percent = countersale::discountPercent(
                 qryProcuraItens->FieldByName(QStringLiteral("punit")).AsMoney(), *price))
@@ -365,17 +376,16 @@ void TfrmVendaFunc::btnIncluirClick()
         return;
     }
     const auto quantity = typed(edtQt);
-    if (!quantity || *quantity <= Money()) {
+    if (!quantity)
+        return;
+    if (*quantity <= Money()) {
         warn(kBadQuantity, Icon::Error);
         edtQt->setFocus();
         return;
     }
     const auto price = typed(edtPr);
-    if (!price || price->isNegative()) {
-        warn(QStringLiteral("Por favor, digite um valor válido para o preço negociado"), Icon::Error);
-        edtPr->setFocus();
+    if (!price)
         return;
-    }
     edtCodfunc->setEnabled(false);
     employeesale::insertLine({.numped = m_numped,
                               .codfunc = qryFuncionario->FieldByName(QStringLiteral("codfunc")).value(),

@@ -82,7 +82,7 @@ private:
     bool employeeFound() const;
     bool productFound() const;
     // The typed number ("1,5" is one and a half); none when it is no number.
-    static std::optional<platform::Money> typed(const QLineEdit *edit);
+    std::optional<platform::Money> typed(QLineEdit *edit);
     void warn(const QString &text, platform::Icon icon);
     void showTotals();
     void closeDatasets();

@@ -1,13 +1,13 @@
 #include "sales/entry/tfrmvendas.h"
 
 #include "app/charcase.h"
+#include "app/fieldkit.h"
 #include "app/formlayout.h"
 #include "app/logincontext.h"
 #include "app/searchpick.h"
 #include "app/windownames.h"
 #include "platform/connection.h"
 #include "platform/dialogs.h"
-#include "platform/keys.h"
 #include "platform/numbers/clock.h"
 #include "platform/numbers/conversionerror.h"
 #include "platform/numbers/format.h"
@@ -19,14 +19,9 @@
 #include "sales/salesqueries.h"
 
 #include <QAction>
-#include <QClipboard>
-#include <QContextMenuEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -152,78 +147,8 @@ const QString kMoney = QStringLiteral("##,##0.00");
 
 // Quantities and prices keep up to four decimals, the most an amount holds
 // exactly; a sign is left to the quantity's own step, and no price is refused.
+// Typed and pasted alike, they are read the one way every figure is.
 constexpr platform::TypedNumber kFigure{4, true};
-
-// A figure pasted into the quantity or price field, read the one way every
-// typed or pasted number is read, and written as this screen writes its
-// numbers, with the point: "1.234,56" goes in as 1234.56, "1,5" as 1.5 and
-// "1.234" as 1234. A text that is no number goes in as it is, for the
-// field's step to refuse.
-QString pastedFigure(const QString &text)
-{
-    const std::optional<QString> plain = platform::typedNumberText(text);
-    return plain ? QString(*plain).replace(u',', u'.') : text;
-}
-
-// Every way of pasting into the field: Ctrl+V or Shift+Insert, the field's
-// menu and the mouse's middle button. A text dropped on it would go in
-// unread, so the field takes no drops.
-class FigurePaste : public QObject
-{
-public:
-    explicit FigurePaste(QLineEdit *edit) : QObject(edit), m_edit(edit)
-    {
-        edit->installEventFilter(this);
-        edit->setAcceptDrops(false);
-    }
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        switch (event->type()) {
-        case QEvent::KeyPress:
-            if (!static_cast<QKeyEvent *>(event)->matches(QKeySequence::Paste))
-                return false;
-            paste(QClipboard::Clipboard);
-            return true;
-        case QEvent::MouseButtonRelease:
-            if (static_cast<QMouseEvent *>(event)->button() != Qt::MiddleButton
-                || !QGuiApplication::clipboard()->supportsSelection())
-                return false;
-            paste(QClipboard::Selection);
-            return true;
-        case QEvent::ContextMenu: {
-            const std::unique_ptr<QMenu> menu(m_edit->createStandardContextMenu());
-            // The menu's paste is the item that shows the paste key beside it.
-            const QString pasteKey =
-                u'\t' + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
-            for (QAction *action : menu->actions()) {
-                if (!action->text().endsWith(pasteKey))
-                    continue;
-                action->setObjectName(QStringLiteral("edit-paste"));
-                QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
-                connect(action, &QAction::triggered, this, [this] { paste(QClipboard::Clipboard); });
-            }
-            menu->exec(static_cast<QContextMenuEvent *>(event)->globalPos());
-            return true;
-        }
-        default:
-            return false;
-        }
-    }
-
-private:
-    void paste(QClipboard::Mode mode)
-    {
-        if (m_edit->isReadOnly())
-            return;
-        const QString text = QGuiApplication::clipboard()->text(mode);
-        if (!text.isEmpty() || m_edit->hasSelectedText())
-            m_edit->insert(pastedFigure(text));
-    }
-
-    QLineEdit *m_edit;
-};
 
 QVariant money(Money value)
 {
@@ -397,16 +322,10 @@ void TfrmVendas::connectHandlers()
     });
 
     m_steps = new FieldSteps(this);
-    for (QLineEdit *e : {edtCodCli, edtCodigo, edtQt, edtCodfunc, edtPr}) {
+    for (QLineEdit *e : {edtCodCli, edtCodigo, edtQt, edtCodfunc, edtPr})
         m_steps->paint(e);
-        // Either decimal key types the point this screen's numbers use.
-        platform::onKeyPress(e, [](QChar &key) {
-            if (key == u',')
-                key = u'.';
-        });
-    }
     for (QLineEdit *e : {edtQt, edtPr})
-        new FigurePaste(e);
+        decimalField(e, kFigure);
     m_steps->onExit(edtCodCli, [this] { edtCodCliExit(); });
     m_steps->onExit(edtCodigo, [this] { edtCodigoExit(); });
     m_steps->onExit(edtQt, [this] { edtQtExit(); });
@@ -443,25 +362,12 @@ void TfrmVendas::setOrderOpen(bool open)
 
 Money TfrmVendas::typedFigure(QLineEdit *e)
 {
-    const QString shown = e->text().trimmed();
-    // The screen's own numbers, typed or put in by it, carry one point as
-    // their decimal mark; any other text came in some other way and is read
-    // as a pasted one.
-    QString text = shown;
-    if (!text.contains(u',') && text.count(u'.') <= 1)
-        text.replace(u'.', u',');
-    QString refused = platform::typedNumberError(text, kFigure);
-    if (refused.isEmpty()) {
-        const QString plain = *platform::typedNumberText(text);
-        if (const std::optional<Money> exact = Money::tryParse(plain))
-            return *exact;
-        return Money::fromDouble(platform::StrToFloat(plain, u','));
+    if (const QString refused = ::typedFigureError(e); !refused.isEmpty()) {
+        e->setFocus();
+        e->selectAll();
+        throw platform::ConversionError(refused);
     }
-    // The reason quotes the text as the field shows it.
-    refused.replace(u'\'' + text + u'\'', u'\'' + shown + u'\'');
-    e->setFocus();
-    e->selectAll();
-    throw platform::ConversionError(refused);
+    return ::typedMoney(e);
 }
 
 // ---------------------------------------------------------------- the order
@@ -658,7 +564,7 @@ void TfrmVendas::edtCodigoExit()
     lblPrecoUnitario->setText(platform::FormatFloat(kMoney, product("punit").AsMoney()));
     lblEstoque->setText(
         platform::FormatFloat(QStringLiteral("##,#0.0"), product("qtestoque").AsMoney()));
-    edtPr->setText(platform::FloatToStr(product("punit").AsMoney(), u'.'));
+    edtPr->setText(platform::FloatToStr(product("punit").AsMoney()));
 }
 
 void TfrmVendas::edtQtExit()
@@ -701,7 +607,7 @@ void TfrmVendas::edtPrExit()
     const Money price = typedFigure(edtPr);
     if (const auto percent = countersale::discountPercent(
             qryProcuraItens->FieldByName(QStringLiteral("punit")).AsMoney(), price))
-        edtPerDesc->setText(platform::FloatToStr(*percent, u'.'));
+        edtPerDesc->setText(platform::FloatToStr(*percent));
     btnIncluir->setEnabled(true);
 }
 
@@ -753,7 +659,8 @@ void TfrmVendas::btnIncluirClick()
                  {"codprod", codprod},
                  {"punit", money(price)},
                  {"qt", money(quantity)},
-                 {"vldesc", money(Money::parse(edtPerDesc->text(), u'.'))},
+                 // The price step's percentage, not typed (the field stays disabled).
+                 {"vldesc", money(Money::parse(edtPerDesc->text()))},
                  {"ptabela",
                   money(qryProcuraItens->FieldByName(QStringLiteral("punit")).AsMoney())},
                  {"codfunc", attendant.FieldByName(QStringLiteral("codfunc")).value()},

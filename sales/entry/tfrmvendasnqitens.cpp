@@ -115,13 +115,16 @@ for update)";
 const QString kPrice = QStringLiteral("##,##0.000");
 const QString kThousandths = QStringLiteral("0,000");
 
-// A number typed into an entry field, read as every typed number is
-// (thousands dots, the decimal comma, a pasted decimal dot); an empty field
-// reads 0, text that is no number stops the command with its box.
+// A number of the line entry: a typed one as its field reads it (text it
+// does not take stops the command with its box), an empty field 0.
 Money typed(const QLineEdit *edit)
 {
-    const QString t = TfrmModelo::StripDots(edit->text()).trimmed();
-    return t.isEmpty() ? Money() : Money::parse(t);
+    if (edit->text().trimmed().isEmpty())
+        return Money();
+    if (figureRule(edit))
+        return typedMoney(edit);
+    // A figure the screen worked out, not typed, as it reads.
+    return Money::parse(TfrmModelo::StripDots(edit->text()).trimmed());
 }
 
 // What the clerk may type into the line: a quantity to the thousandth, as the
@@ -150,10 +153,9 @@ bool ask(const QString &question)
 // Whether the figure in the field is one its rule takes; otherwise the box
 // says why and the field takes the focus back, its text kept to be mended
 // (never cut to the decimals shown nor read with a sign it may not have).
-bool figureAccepted(QLineEdit *edit, const platform::TypedNumber &rule)
+bool figureAccepted(QLineEdit *edit)
 {
-    const QString text = edit->text().trimmed();
-    const QString refused = text.isEmpty() ? QString() : platform::typedNumberError(text, rule);
+    const QString refused = edit->text().trimmed().isEmpty() ? QString() : typedFigureError(edit);
     if (refused.isEmpty())
         return true;
     warn(refused);
@@ -177,10 +179,9 @@ void TfrmVendasNQ::createLineEntry()
     LanarcomoTroca1->setObjectName(QStringLiteral("LanarcomoTroca1"));
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     setCharCase(edtCodProd, CharCase::Upper);
-    // The keys of every number field: a typed "." becomes the decimal comma.
-    decimalField(edtQt, 3);
-    decimalField(edtIndiceGr, 3);
-    decimalField(edtDesc, 4);
+    decimalField(edtQt, kQuantityRule);
+    decimalField(edtIndiceGr, kIndexRule);
+    decimalField(edtDesc, kDiscountRule);
     // The way to the large labels of the highlighted line.
     SpeedButton1->show();
     SpeedButton1->setEnabled(false);
@@ -408,10 +409,10 @@ void TfrmVendasNQ::edtBarrasKeyDown()
     edtCodProdExit();
     const QString answer = platform::InputBox(QStringLiteral("Informe a quantidade"),
                                               QStringLiteral("Quantidade"), QStringLiteral("1"), this);
-    if (!answer.isEmpty()) {
-        const std::optional<Money> quantity = Money::tryParse(StripDots(answer));
-        edtQt->setText(shown(QStringLiteral("#####0.000"), quantity.value_or(Money())));
-    }
+    // The answer goes into the quantity field as typed there, to be read,
+    // or refused, the one way the field reads it.
+    if (!answer.isEmpty())
+        edtQt->setText(answer.trimmed());
     sbInserir->click();
     edtBarras->clear();
     edtBarras->setFocus();
@@ -437,7 +438,7 @@ void TfrmVendasNQ::edtQtEnter()
 
 void TfrmVendasNQ::edtQtExit()
 {
-    if (!figureAccepted(edtQt, kQuantityRule))
+    if (!figureAccepted(edtQt))
         return;
     Money quantity = typed(edtQt);
     if (quantity.isZero())
@@ -445,22 +446,22 @@ void TfrmVendasNQ::edtQtExit()
     edtQt->setText(shown(QStringLiteral("#####0.000"), quantity));
     // Pieces sold by the half: a fraction above one half is a whole piece more.
     if (product("TipoFracionamento") == QStringLiteral("MEIA"))
-        edtQt->setText(RoundQuantityText(edtQt->text()));
+        edtQt->setText(RoundQuantityText(shown(QStringLiteral("0.000"), quantity)));
     applyPriceRule();
     sbInserir->setEnabled(true);
 }
 
 bool TfrmVendasNQ::lineFiguresAccepted()
 {
-    return figureAccepted(edtQt, kQuantityRule) && figureAccepted(edtIndiceGr, kIndexRule)
-           && figureAccepted(edtDesc, kDiscountRule);
+    return figureAccepted(edtQt) && figureAccepted(edtIndiceGr)
+           && figureAccepted(edtDesc);
 }
 
 void TfrmVendasNQ::edtDescExit()
 {
     if (edtDesc->text().trimmed().isEmpty())
         edtDesc->setText(QStringLiteral("0"));
-    if (!figureAccepted(edtDesc, kDiscountRule))
+    if (!figureAccepted(edtDesc))
         return;
     computeNetAndTotal();
 }

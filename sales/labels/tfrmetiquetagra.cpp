@@ -1,6 +1,7 @@
 #include "sales/labels/tfrmetiquetagra.h"
 
 #include "app/charcase.h"
+#include "app/fieldkit.h"
 #include "app/formlayout.h"
 #include "app/reportwindow.h"
 #include "app/windownames.h"
@@ -79,6 +80,7 @@ void TfrmEtiquetaGra::createControls()
     edtQnt = new QLineEdit(this);
     edtQnt->setObjectName(QStringLiteral("edtQnt"));
     edtQnt->setMaximumWidth(80);
+    decimalField(edtQnt, platform::TypedNumber::quantity(0)); // whole labels, no sign
     Button1 = button("Button1", QStringLiteral("Inserir"), 8);
     setCollecting(false);
 }
@@ -133,7 +135,7 @@ void TfrmEtiquetaGra::Button1Click()
             return;
         }
     }
-    const int quantity = platform::StrToInt(edtQnt->text());
+    const int quantity = int(typedFigure(edtQnt));
     const QString reference = edtCodProd->text().trimmed();
     reopen(qryProduto, {{"referencia", reference}});
     // A reference of no product would stage rows that nothing lists or prints.

@@ -1,6 +1,7 @@
 #include "sales/labels/tfrmetiquetapeq.h"
 
 #include "app/charcase.h"
+#include "app/fieldkit.h"
 #include "app/formlayout.h"
 #include "app/parameters.h"
 #include "app/reportwindow.h"
@@ -111,6 +112,9 @@ void TfrmEtiquetaPeq::createControls()
     edtQntPorEtiqueta = new QLineEdit(this);
     edtQntPorEtiqueta->setObjectName(QStringLiteral("edtQntPorEtiqueta"));
     edtQntPorEtiqueta->setMaximumWidth(80);
+    // Whole pieces, no sign.
+    for (QLineEdit *count : {edtQnt, edtQntPorEtiqueta})
+        decimalField(count, platform::TypedNumber::quantity(0));
     RadioGroup3 = platform::radioGroup(this, "RadioGroup3", QStringLiteral("Padronização"),
                              {QStringLiteral("5"), QStringLiteral("10"), QStringLiteral("50"),
                               QStringLiteral("100")},
@@ -222,8 +226,8 @@ void TfrmEtiquetaPeq::Button1Click()
         platform::Warn(nullptr, QStringLiteral("Produto sem preço de KIT"), platform::titles::Atencao);
         return;
     }
-    const int quantity = platform::StrToInt(edtQnt->text());
-    const int pieces = platform::StrToInt(edtQntPorEtiqueta->text());
+    const int quantity = int(typedFigure(edtQnt));
+    const int pieces = int(typedFigure(edtQntPorEtiqueta));
     if (pieces <= 0 && quantity > 0) {
         platform::ShowMessage(QStringLiteral("A quantidade por etiqueta deve ser maior que zero."), this);
         edtQntPorEtiqueta->setFocus();

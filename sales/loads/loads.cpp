@@ -133,11 +133,16 @@ bool loadProduct(qint64 codlote, qint64 codprod, double qtde, Money preco)
                               {u"preco"_s, preco.toDouble()}}) > 0;
 }
 
-double typedQuantity(const QString &text)
+TypedNumber typedQuantityRule()
 {
     TypedNumber rule = TypedNumber::quantity();
     rule.negative = true; // refused by the screen as "not above zero"
-    return readTypedNumber(text, rule);
+    return rule;
+}
+
+double typedQuantity(const QString &text)
+{
+    return readTypedNumber(text, typedQuantityRule());
 }
 
 } // namespace loads

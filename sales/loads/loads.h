@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/numbers/money.h"
+#include "platform/numbers/typednumber.h"
 
 #include <QString>
 #include <QVariant>
@@ -47,7 +48,8 @@ bool loadProduct(qint64 codlote, qint64 codprod, double qtde, platform::Money pr
 // A quantity as typed on the loading screen ("2,5"), to the thousandth and
 // within what the load's column keeps; anything else throws ConversionError
 // with the words the user reads. Zero and below are the screen's to refuse,
-// with its own message.
+// with its own message, so the rule takes a sign.
+platform::TypedNumber typedQuantityRule();
 double typedQuantity(const QString &text);
 
 } // namespace loads

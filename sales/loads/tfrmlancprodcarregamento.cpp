@@ -1,5 +1,6 @@
 #include "sales/loads/tfrmlancprodcarregamento.h"
 
+#include "app/fieldkit.h"
 #include "app/charcase.h"
 #include "app/fieldsteps.h"
 #include "app/formlayout.h"
@@ -91,8 +92,10 @@ void TfrmLancProdCarregamento::createControls()
     lblDescricao->setMinimumWidth(280);
     edtQtde = new QLineEdit(u"0,0"_s, Panel2);
     edtQtde->setObjectName(u"edtQtde"_s);
+    decimalField(edtQtde, loads::typedQuantityRule());
     edtValor = new QLineEdit(u"0,00"_s, Panel2);
     edtValor->setObjectName(u"edtValor"_s);
+    decimalField(edtValor, platform::TypedNumber::amount());
     btnInserir = button("btnInserir", u"Inserir"_s);
     btnInserir->setEnabled(false);
 
@@ -222,7 +225,7 @@ void TfrmLancProdCarregamento::btnInserirClick()
         warn(u"Não está informado o valor unitário."_s);
         return;
     }
-    const Money preco = Money::parseTyped(edtValor->text().trimmed());
+    const Money preco = typedMoney(edtValor);
     if (preco <= Money()) {
         warn(u"Não está informado um valor maior que zero."_s);
         return;
@@ -231,7 +234,7 @@ void TfrmLancProdCarregamento::btnInserirClick()
         warn(u"Não está informada a quantidade para este produto."_s);
         return;
     }
-    const double qtde = loads::typedQuantity(edtQtde->text());
+    const double qtde = typedFigure(edtQtde);
     if (qtde <= 0) {
         warn(u"Não está informada uma quantidade maior que zero."_s);
         return;
@@ -288,13 +291,9 @@ void TfrmLancProdCarregamento::AlterarPreco1Click()
                               .trimmed();
     if (typed.isEmpty())
         return;
-    const Money preco = Money::parseTyped(typed);
+    const Money preco = Money::fromDouble(platform::readTypedNumber(typed, platform::TypedNumber::amount()));
     if (preco.isZero())
         return;
-    if (preco < Money()) {
-        warn(u"Não está informado um valor maior que zero."_s);
-        return;
-    }
     run(kSetPrice, u"valor"_s, preco.toDouble(), coditem);
     readLines(coditem);
 }

@@ -1,5 +1,6 @@
 #include "sales/loads/trippaymentwindow.h"
 
+#include "app/fieldkit.h"
 #include "app/charcase.h"
 #include "app/formlayout.h"
 #include "app/parameters.h"
@@ -39,6 +40,7 @@ TripPaymentWindow::TripPaymentWindow(QWidget *owner, const Setup &setup)
     lblLote->setMinimumWidth(260);
     edtValor = new QLineEdit(u"0,00"_s, tsLancamento);
     edtValor->setObjectName(u"edtValor"_s);
+    decimalField(edtValor, platform::TypedNumber::amount());
     edtHistorico = new QLineEdit(u"LANÇAMENTO DE DESPESAS DE VIAGEM"_s, tsLancamento);
     edtHistorico->setObjectName(u"edtHistorico"_s);
     edtHistorico->setMinimumWidth(360);
@@ -116,7 +118,7 @@ void TripPaymentWindow::btnSalvarClick()
     }
     if (!Ask(this, u"Deseja salvar este lançamento?"_s, titles::Atencao))
         return;
-    const Money valor = Money::parseTyped(edtValor->text().trimmed());
+    const Money valor = typedMoney(edtValor);
     const QDate day = edtData->date();
     book(valor, day, m_codlote);
     setEntering(false);

@@ -2,6 +2,7 @@
 
 #include "app/charcase.h"
 #include "app/formlayout.h"
+#include "app/leavewriting.h"
 #include "app/logincontext.h"
 #include "app/windownames.h"
 #include "platform/connection.h"
@@ -431,7 +432,7 @@ void TfrmCondicaoPagamento::prepare(const ChosenOrder &order)
 
 void TfrmCondicaoPagamento::btnSairClick()
 {
-    if (tblPedido->State() == platform::DatasetState::Edit && !tblPedido->Post())
+    if (leaving::writeOrAsk(this, {tblPedido}) == leaving::Outcome::Stay)
         return;
     tblPedido->Close();
     close();

@@ -11,6 +11,7 @@
 #include "platform/numbers/clock.h"
 #include "platform/numbers/datetime.h"
 #include "platform/numbers/format.h"
+#include "platform/numbers/typednumber.h"
 #include "platform/print/printjob.h"
 #include "sales/orders/orderconversion.h"
 #include "sales/orders/orderexport.h"
@@ -894,11 +895,13 @@ void TfrmConsultaPedidos::ImprimirMarkUpClick()
                            stored == 0 ? QStringLiteral("0") : platform::FloatToStr(stored), this);
     if (typed.isEmpty())
         return;
-    const std::optional<double> markUp = platform::TryStrToFloat(StripDots(typed).trimmed());
-    if (!markUp) {
-        platform::Warn(this, QStringLiteral("'%1' não é um mark up válido.").arg(typed), platform::titles::Atencao);
+    // The customer's markup as the customer register takes it.
+    constexpr platform::TypedNumber kMarkUp = platform::TypedNumber::amount();
+    if (const QString refused = platform::typedNumberError(typed, kMarkUp); !refused.isEmpty()) {
+        platform::Warn(this, refused, platform::titles::Atencao);
         return;
     }
+    const std::optional<double> markUp = platform::readTypedNumber(typed, kMarkUp);
     const MarkUpQuote quote = readMarkUpQuote(order.numped, *markUp);
     if (quote.lines.count() == 0)
         return;

@@ -167,8 +167,7 @@ void TfrmDevolucaoMercGarantia::createControls()
     Edit1 = new QLineEdit(QStringLiteral("0"), pnlTroca);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setMaximumWidth(90);
-    // The keys of every quantity field: a typed "." becomes the decimal comma.
-    decimalField(Edit1, 3);
+    decimalField(Edit1, platform::TypedNumber::quantity());
     Button1 = new QPushButton(QStringLiteral("Trocar"), pnlTroca);
     Button1->setObjectName(QStringLiteral("Button1"));
 

@@ -1,5 +1,6 @@
 #include "services/quotes/tfrmorcamentonq.h"
 
+#include "app/fieldkit.h"
 #include "app/actionlist.h"
 #include "app/charcase.h"
 #include "app/fieldsteps.h"
@@ -343,6 +344,7 @@ void TfrmOrcamentoNQ::createControls()
     rgBruto = mode;
     rgBrutoItems = mode->group();
     edtIndice = boundEdit("edtIndice", tblPedido, QStringLiteral("indice"));
+    decimalField(edtIndice, platform::TypedNumber::amount());
     auto *payment = new platform::RadioGroup("RadioGroup1", QStringLiteral("Forma de Pagamento:"),
                                              kOptions, 4, this, platform::RadioGroup::Margins::Style);
     RadioGroup1 = payment;
@@ -981,6 +983,7 @@ bool TfrmOrcamentoNQ::reloadQuote(const QVariant &numped)
     tblPedido->Edit();
     m_numped = numped.toLongLong();
     m_codItem.clear();
+    setFigureRule(edtQt, platform::TypedNumber::quantity()); // a new line's, no sign
     m_titlesRead = false;
     edtOrc->setText(QString::number(m_numped));
     edtData->setText(field("dtpedido").AsDate().toString(QStringLiteral("dd/MM/yyyy")));

@@ -6,6 +6,7 @@
 
 #include "services/quotes/tfrmorcamentonq.h"
 
+#include "app/fieldkit.h"
 #include "app/exchangeline.h"
 #include "app/charcase.h"
 #include "app/logincontext.h"
@@ -130,20 +131,19 @@ constexpr platform::TypedNumber kIndexRule = platform::TypedNumber::amount(3);
 
 bool TfrmOrcamentoNQ::lineFiguresAccepted()
 {
-    return services::figureAccepted(edtQt, m_codItem.isEmpty() ? kQuantityRule : kChangedQuantityRule) &&
-           services::figureAccepted(edtIndiceGr, kIndexRule) &&
-           services::figureAccepted(edtDesc, kDiscountRule);
+    return services::figureAccepted(edtQt) && services::figureAccepted(edtIndiceGr) &&
+           services::figureAccepted(edtDesc);
 }
 
 Money TfrmOrcamentoNQ::typedNumber(const QLineEdit *edit)
 {
-    const QString t = StripDots(edit->text()).trimmed();
-    return t.isEmpty() ? Money() : Money::parse(t);
+    return services::lineFigure(edit);
 }
 
+// A quantity that its field does not take counts nothing until it is mended.
 Money TfrmOrcamentoNQ::typedQuantity(const QLineEdit *edit)
 {
-    return Money::tryParse(StripDots(edit->text()).trimmed()).value_or(Money());
+    return typedFigureError(edit).isEmpty() ? services::lineFigure(edit) : Money();
 }
 
 // ---------------------------------------------------------------- controls
@@ -170,6 +170,9 @@ void TfrmOrcamentoNQ::createLineEntry()
     edtTotal = edit("edtTotal", 100);
     for (QLineEdit *number : {edtQt, edtIndiceGr, edtUnit, edtDesc, edtLiquido, edtTotal})
         number->setAlignment(Qt::AlignRight);
+    decimalField(edtQt, kQuantityRule);
+    decimalField(edtIndiceGr, kIndexRule);
+    decimalField(edtDesc, kDiscountRule);
     // Shown only: the prices follow the product and the discount.
     for (QLineEdit *computed : {edtUn, edtUnit, edtLiquido, edtTotal})
         computed->setReadOnly(true);
@@ -418,9 +421,10 @@ void TfrmOrcamentoNQ::edtBarrasKeyDown()
     const QString answer =
         platform::InputBox(QStringLiteral("Informe a quantidade"), QStringLiteral("Quantidade"),
                            QStringLiteral("1"), this);
+    // The answer goes into the quantity field as typed there, to be read,
+    // or refused, the one way the field reads it.
     if (!answer.isEmpty())
-        edtQt->setText(shown(QStringLiteral("0.000"),
-                             Money::tryParse(StripDots(answer).trimmed()).value_or(Money())));
+        edtQt->setText(answer.trimmed());
     sbInserir->click();
     edtBarras->clear();
     edtBarras->setFocus();
@@ -437,7 +441,7 @@ void TfrmOrcamentoNQ::edtQtEnter()
 
 void TfrmOrcamentoNQ::edtQtExit()
 {
-    if (!services::figureAccepted(edtQt, m_codItem.isEmpty() ? kQuantityRule : kChangedQuantityRule))
+    if (!services::figureAccepted(edtQt))
         return;
     Money quantity = typedQuantity(edtQt);
     if (edtQt->text().trimmed().isEmpty() || edtQt->text().trimmed() == QStringLiteral("0"))
@@ -445,7 +449,7 @@ void TfrmOrcamentoNQ::edtQtExit()
     edtQt->setText(shown(QStringLiteral("0.000"), quantity));
     // Pieces sold by the half: a fraction above one half is a whole piece more.
     if (product("TipoFracionamento") == QStringLiteral("MEIA"))
-        edtQt->setText(RoundQuantityText(edtQt->text()));
+        edtQt->setText(RoundQuantityText(shown(QStringLiteral("0.000"), quantity)));
     applyProposal();
     sbInserir->setEnabled(true);
     edtDesc->setText(preset());
@@ -702,6 +706,7 @@ void TfrmOrcamentoNQ::DBGrid1DblClick()
     edtDesc->setText(platform::FloatToStr(field("vldesc").AsMoney()));
     edtTotal->setText(shown(QStringLiteral("0.00"), field("vlliq").AsMoney()));
     m_codItem = coditem;
+    setFigureRule(edtQt, kChangedQuantityRule);
     edtCodProd->setEnabled(false);
     sbInserir->hide();
     sbAlterar->show();
@@ -756,6 +761,7 @@ void TfrmOrcamentoNQ::sbAlterarClick()
 void TfrmOrcamentoNQ::endLineChange()
 {
     m_codItem.clear();
+    setFigureRule(edtQt, kQuantityRule);
     sbAlterar->hide();
     sbInserir->show();
 }

@@ -1,5 +1,6 @@
 #include "services/serviceorders/tfrmservicosnq.h"
 
+#include "app/fieldkit.h"
 #include "app/fieldsteps.h"
 #include "app/formlayout.h"
 #include "app/logincontext.h"
@@ -146,6 +147,7 @@ void TfrmServicosNQ::createControls()
     edtData = plainEdit(this, "edtData");
     edtData->setReadOnly(true);
     edtIndice = boundEdit("edtIndice", tblPedido, QStringLiteral("indice"));
+    decimalField(edtIndice, platform::TypedNumber::amount());
     dbedtCodCli = boundEdit("dbedtCodCli", tblPedido, QStringLiteral("codcli"));
     dbtNomeCliente = boundLabel("dbtNomeCliente", qryCliente, QStringLiteral("cliente"));
     dbtNomeCliente->setMinimumWidth(260);

@@ -1,5 +1,6 @@
 #include "services/serviceorders/tfrmservicosnq.h"
 
+#include "app/fieldkit.h"
 #include "app/charcase.h"
 #include "app/exchangeline.h"
 #include "app/fieldsteps.h"
@@ -131,14 +132,13 @@ constexpr platform::TypedNumber kIndexRule = platform::TypedNumber::amount(4);
 
 bool TfrmServicosNQ::lineFiguresAccepted()
 {
-    return services::figureAccepted(edtKgEntrada, kWeightRule) && services::figureAccepted(edtKgSaida, kWeightRule) &&
-           services::figureAccepted(edtMObra, kIndexRule);
+    return services::figureAccepted(edtKgEntrada) && services::figureAccepted(edtKgSaida) &&
+           services::figureAccepted(edtMObra);
 }
 
 Money TfrmServicosNQ::typedNumber(const QLineEdit *edit)
 {
-    const QString t = StripDots(edit->text()).trimmed();
-    return t.isEmpty() ? Money() : Money::parse(t);
+    return services::lineFigure(edit);
 }
 
 // ---------------------------------------------------------------- controls
@@ -177,6 +177,9 @@ void TfrmServicosNQ::createLineEntry()
     edtMObra = edit("edtMObra", 90);
     edtUnGr = edit("edtUnGr", 90);
     edtTotal = edit("edtTotal", 110);
+    decimalField(edtKgEntrada, kWeightRule);
+    decimalField(edtKgSaida, kWeightRule);
+    decimalField(edtMObra, kIndexRule);
     for (QLineEdit *number : {edtKgEntrada, edtKgSaida, edtBanho, edtMObra, edtUnGr, edtTotal})
         number->setAlignment(Qt::AlignRight);
     // Shown only: they follow the product, the weights and the labour.

@@ -3,6 +3,7 @@
 #include "app/fieldkit.h"
 #include "app/fieldsteps.h"
 #include "app/formlayout.h"
+#include "app/leavewriting.h"
 #include "app/parameters.h"
 #include "app/windownames.h"
 #include "platform/application.h"
@@ -330,7 +331,7 @@ QLineEdit *TfrmCustoDaMateriaPrima::costEdit(const char *name, const char *colum
     tblMateriaPrima->setDisplayFormat(field, u"##,##0.00"_s);
     edit->setAlignment(Qt::AlignRight);
     if (typed) {
-        decimalField(edit, 2);
+        decimalField(edit, platform::TypedNumber::amount());
         m_typed << edit;
     } else {
         edit->setEnabled(false);
@@ -358,11 +359,10 @@ void TfrmCustoDaMateriaPrima::recalculate()
         return;
     platform::Query &t = *tblMateriaPrima;
     auto typed = [&](const char *column) { return t.FieldByName(QString::fromLatin1(column)).AsMoney(); };
-    // Text that is no number stops here with the conversion's message.
+    // Text its field does not take stops here with the field's message.
     for (QLineEdit *e : std::as_const(m_typed)) {
-        const QString text = StripDots(e->text()).trimmed();
-        if (!text.isEmpty())
-            platform::StrToFloat(text, u',');
+        if (!e->text().trimmed().isEmpty())
+            typedFigure(e);
     }
     costsheet::RawMaterial m;
     m.prcompra = typed("prcompra");
@@ -380,7 +380,7 @@ void TfrmCustoDaMateriaPrima::recalculate()
 
 void TfrmCustoDaMateriaPrima::btnSairClick()
 {
-    if (tblMateriaPrima->State() == platform::DatasetState::Edit && !tblMateriaPrima->Post())
+    if (leaving::writeOrAsk(this, {tblMateriaPrima}) == leaving::Outcome::Stay)
         return;
     close();
 }
@@ -476,7 +476,7 @@ TfrmAlteraCustoCont::TfrmAlteraCustoCont(QWidget *owner) : TfrmModelo(owner)
     lbldescricao = boundLabel("lbldescricao", tblCadProd, u"descricao"_s);
     edtCustoCont = boundEdit("edtCustoCont", tblCadProd, u"custocont"_s);
     edtCustoCont->setAlignment(Qt::AlignRight);
-    decimalField(edtCustoCont, 2);
+    decimalField(edtCustoCont, platform::TypedNumber::amount());
     (new FieldSteps(this))->paint(edtCustoCont);
     btnSair = HeaderButton("btnSair", u"Sair"_s, 6);
     setClientSize(460, 180);
@@ -504,10 +504,11 @@ void TfrmAlteraCustoCont::btnSairClick()
 {
     if (tblCadProd->State() == platform::DatasetState::Edit) {
         storeTyped(edtCustoCont, tblCadProd);
-        if (!tblCadProd->Post())
+        const leaving::Outcome outcome = leaving::writeOrAsk(this, {tblCadProd});
+        if (outcome == leaving::Outcome::Stay)
             return;
         tblCadProd->Close();
-        if (m_product.saved)
+        if (outcome == leaving::Outcome::Written && m_product.saved)
             m_product.saved();
     }
     close();

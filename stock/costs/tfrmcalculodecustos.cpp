@@ -67,12 +67,6 @@ order by descricao)";
 
 constexpr auto kCompany = "select regrecolhimento, cnpj from cadempresa order by codempresa limit 1";
 
-// Purchase prices, the reference price, the freight, the unit price and the
-// lowest price are amounts the user types: never negative, and with no more
-// decimals than their field keeps (the purchase price, the reference price
-// and the freight four, the unit and lowest prices three).
-const QStringList kTypedAmounts{u"pcompra"_s, u"gerencial"_s, u"vlfrete"_s, u"punit"_s,
-                                u"vlmenorpreco"_s};
 
 QString columnSql()
 {
@@ -153,11 +147,9 @@ QLineEdit *TfrmCalculoDeCustos::figure(const char *name, const char *column, con
     tblCadProd->setDisplayFormat(field, QString::fromLatin1(format));
     edit->setAlignment(Qt::AlignRight);
     edit->setMaximumWidth(90); // three frames of figures side by side
-    decimalField(edit, decimalsOf(field));
-    // An amount is typed with no more decimals than it keeps; a figure the
-    // sheet works out is stored as it comes.
-    if (kTypedAmounts.contains(field, Qt::CaseInsensitive))
-        tblCadProd->setTypedNumber(field, typedAmount(field));
+    // Typed with no more decimals than it keeps; a figure the sheet works
+    // out is stored as it comes.
+    decimalField(edit, typedAmount(field));
     m_steps->paint(edit);
     m_edits.insert(field.toLower(), edit);
     m_figureEdits << edit;
@@ -637,19 +629,16 @@ void TfrmCalculoDeCustos::whenLeft(QLineEdit *edit, bool blankIsZero, std::funct
     });
 }
 
-// Whether the figure typed reads as a number and, for an amount, is one its
-// field takes (a text that is not is refused by its field as it is left).
+// Whether the figure typed is one its field takes: never negative, with no
+// more decimals than its column keeps (the purchase price, the reference
+// price and the freight four, the unit and lowest prices three). A text that
+// is not is refused by its field as it is left.
 bool TfrmCalculoDeCustos::figureReads(QLineEdit *edit)
 {
-    const QString text = StripDots(edit->text()).trimmed();
-    if (text.isEmpty())
+    if (edit->text().trimmed().isEmpty())
         return true;
-    if (!platform::TryStrToFloat(text, u','))
+    if (!typedFigureError(edit).isEmpty())
         return false;
-    for (const QString &column : kTypedAmounts) {
-        if (figureEdit(column) == edit && !platform::typedNumberError(text, typedAmount(column)).isEmpty())
-            return false;
-    }
     storeTyped(edit, tblCadProd);
     return true;
 }
@@ -666,8 +655,9 @@ bool TfrmCalculoDeCustos::unitPriceChecked()
     if (edtPUnit->text().trimmed().isEmpty())
         setFigureText(edtPUnit, u"0,00"_s);
     if (edtMenorPreco->text().trimmed().isEmpty())
-        setFigureText(edtMenorPreco, StripDots(edtPUnit->text()));
-    const auto price = platform::TryStrToFloat(StripDots(edtPUnit->text()).trimmed(), u',');
+        setFigureText(edtMenorPreco, edtPUnit->text());
+    const std::optional<double> price =
+        typedFigureError(edtPUnit).isEmpty() ? std::optional(typedFigure(edtPUnit)) : std::nullopt;
     if (price && *price == 0 && !edtPCompra->text().trimmed().isEmpty() &&
         platform::Ask(this,
                       u"Não se pode deixar esse valor igual a zero. Deseja informar um valor válido agora?"_s,

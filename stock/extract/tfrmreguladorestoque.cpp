@@ -1,6 +1,7 @@
 #include "stock/extract/tfrmreguladorestoque.h"
 
 #include "app/charcase.h"
+#include "app/fieldkit.h"
 #include "app/formlayout.h"
 #include "app/windownames.h"
 #include "core/stock/stockwriter.h"
@@ -8,7 +9,6 @@
 #include "platform/dialogs.h"
 #include "platform/numbers/format.h"
 #include "platform/numbers/typednumber.h"
-#include "platform/keys.h"
 #include "platform/data/statement.h"
 
 #include <QAction>
@@ -95,8 +95,8 @@ TfrmReguladorEstoque::TfrmReguladorEstoque(QWidget *owner) : TfrmModelo(owner)
     edtRegulador = new QLineEdit(pnlRegulador);
     edtRegulador->setObjectName(QStringLiteral("edtRegulador"));
     edtRegulador->setMaximumWidth(140);
-    // Typed as every value field is: a point becomes the decimal comma.
-    platform::onKeyPress(edtRegulador, [this](QChar &key) { DecimalKeyFilter(key, edtRegulador->text()); });
+    // The fiscal stock is a quantity of goods, kept to the thousandth.
+    decimalField(edtRegulador, platform::TypedNumber::quantity());
     btnFechar = new QPushButton(QStringLiteral("Fechar"), pnlRegulador);
     btnFechar->setObjectName(QStringLiteral("btnFechar"));
     QFont bold = lblCodigo->font();
@@ -153,15 +153,12 @@ void TfrmReguladorEstoque::AlterarEstoque1Click()
 
 void TfrmReguladorEstoque::btnFecharClick()
 {
-    // The fiscal stock is a quantity of goods, kept to the thousandth.
-    const QString typed = StripDots(edtRegulador->text().trimmed());
-    if (const QString refused = platform::typedNumberError(typed, platform::TypedNumber::quantity());
-        !refused.isEmpty()) {
+    if (const QString refused = typedFigureError(edtRegulador); !refused.isEmpty()) {
         platform::Warn(this, refused, platform::titles::Atencao);
         edtRegulador->setFocus();
         return;
     }
-    const stock::Quantity quota = stock::Quantity::fromDouble(platform::StrToFloat(typed));
+    const stock::Quantity quota = stock::Quantity::fromDouble(typedFigure(edtRegulador));
     // Run again whole when another workstation's transaction took its place.
     platform::retryOnConflict(nullptr, [&] {
         platform::Transaction transaction;

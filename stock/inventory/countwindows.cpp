@@ -1,10 +1,10 @@
 #include "stock/inventory/countwindows.h"
 
 #include "app/fieldsteps.h"
+#include "app/fieldkit.h"
 #include "app/formlayout.h"
 #include "platform/data/statement.h"
 #include "platform/dialogs.h"
-#include "platform/keys.h"
 #include "platform/numbers/format.h"
 #include "platform/numbers/typednumber.h"
 
@@ -101,8 +101,9 @@ CountTypingWindow::CountTypingWindow(QWidget *owner, const Setup &setup) : TfrmM
     edtCodProd->setObjectName(QStringLiteral("edtCodProd"));
     edtQtde = new QLineEdit(QStringLiteral("0"), this);
     edtQtde->setObjectName(QStringLiteral("edtQtde"));
-    // A value box: the point key gives the decimal comma, as the count is read.
-    platform::onKeyPress(edtQtde, [this](QChar &key) { DecimalKeyFilter(key, edtQtde->text()); });
+    // A count is a quantity of goods: never negative (0 is a real count), to
+    // the thousandth, as the stock keeps it.
+    decimalField(edtQtde, platform::TypedNumber::quantity());
     edtCodFunc = new QLineEdit(QStringLiteral("0"), this);
     edtCodFunc->setObjectName(QStringLiteral("edtCodFunc"));
     for (QLineEdit *edit : {edtCodProd, edtQtde, edtCodFunc})
@@ -207,11 +208,7 @@ void CountTypingWindow::btnInserirClick()
 {
     btnInserir->setEnabled(false);
     edtQtdeExit();
-    // A count is a quantity of goods: never negative (0 is a real count), to
-    // the thousandth, as the stock keeps it.
-    const QString typed = StripDots(edtQtde->text().trimmed());
-    if (const QString refused = platform::typedNumberError(typed, platform::TypedNumber::quantity());
-        !refused.isEmpty()) {
+    if (const QString refused = typedFigureError(edtQtde); !refused.isEmpty()) {
         platform::Warn(this, refused, platform::titles::Atencao);
         // Nothing was written: the line can be inserted once the quantity is mended.
         btnInserir->setEnabled(true);
@@ -219,7 +216,7 @@ void CountTypingWindow::btnInserirClick()
         edtQtde->selectAll();
         return;
     }
-    const double quantity = platform::StrToFloat(typed);
+    const double quantity = typedFigure(edtQtde);
     const qint64 codprod = qryProduto->FieldByName(QStringLiteral("codprod")).AsInteger();
     const qint64 codfunc = qryFuncionario->FieldByName(QStringLiteral("codfunc")).AsInteger();
     switch (inventory::addLine(*m_setup.family, m_codinvent, codprod, quantity, codfunc)) {

@@ -1,11 +1,11 @@
 #include "stock/production/billwindow.h"
 
 #include "app/charcase.h"
+#include "app/fieldkit.h"
 #include "app/fieldsteps.h"
 #include "app/formlayout.h"
 #include "platform/application.h"
 #include "platform/dialogs.h"
-#include "platform/keys.h"
 #include "platform/numbers/clock.h"
 #include "stock/production/productionwindows.h"
 
@@ -155,7 +155,7 @@ void BillWindow::connectHandlers()
     qryComponentes->AfterScroll = [this](platform::Query &) { chooseComponent(); };
     m_steps = new FieldSteps(this);
     m_steps->onExit(edtQt, [this] { edtQtExit(); });
-    platform::onKeyPress(edtQt, [this](QChar &key) { DecimalKeyFilter(key, edtQt->text()); });
+    decimalField(edtQt, platform::TypedNumber::quantity());
     if (m_setup.clock) {
         m_clock = new QTimer(this);
         connect(m_clock, &QTimer::timeout, this, [this] {
@@ -241,8 +241,8 @@ void BillWindow::edtQtExit()
     if (edtQt->text().trimmed().isEmpty())
         edtQt->setText(u"1"_s);
     btnInserir->setEnabled(false);
-    const std::optional<double> qt = production::typedBillQuantity(edtQt->text());
-    if (!qt) {
+    const double qt = typedFigure(edtQt);
+    if (qt <= 0) {
         platform::MessageBox(this, {.text = u"A quantidade deve ser maior que zero."_s,
                                     .title = platform::titles::Atencao,
                                     .icon = platform::Icon::Warning});
@@ -252,7 +252,7 @@ void BillWindow::edtQtExit()
     m_pending.component = qryComponentes->Active() && !qryComponentes->IsEmpty()
                               ? qryComponentes->FieldByName(u"codigo"_s).AsInteger()
                               : 0;
-    m_pending.qt = *qt;
+    m_pending.qt = qt;
     btnInserir->setEnabled(true);
 }
 

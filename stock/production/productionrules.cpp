@@ -1,7 +1,6 @@
 #include "stock/production/productionrules.h"
 
 #include "core/session/logincontext.h"
-#include "platform/numbers/typednumber.h"
 #include "platform/connection.h"
 #include "platform/data/query.h"
 #include "platform/numbers/format.h"
@@ -91,19 +90,6 @@ platform::Connection *db()
 }
 
 } // namespace
-
-std::optional<double> typedBillQuantity(const QString &text)
-{
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
-        return 1.0;
-    // Read as every typed number is: a dot that cannot group thousands is
-    // the decimal comma.
-    const double qt = platform::StrToFloat(platform::typedNumberText(trimmed).value_or(trimmed));
-    if (qt <= 0)
-        return std::nullopt;
-    return qt;
-}
 
 BillRefusal addBillLine(Level level, Model model, qint64 product, qint64 component, double qt)
 {

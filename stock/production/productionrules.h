@@ -31,11 +31,6 @@ enum class BillRefusal {
     ContainsItself, // the product would end up made of itself
 };
 
-// The quantity typed for a bill line: empty is 1, a comma or a point as the
-// decimal mark. Throws platform::ConversionError on text that is no number;
-// nullopt for zero or less, which makes no line.
-std::optional<double> typedBillQuantity(const QString &text);
-
 // Adds the component to the product's bill, or tells why not and writes
 // nothing. In the new model all levels are product rows, so a product met
 // again one level down (directly, or through an unfinished product whose bill

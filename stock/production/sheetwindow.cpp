@@ -1,6 +1,7 @@
 #include "stock/production/sheetwindow.h"
 
 #include "app/charcase.h"
+#include "app/fieldkit.h"
 #include "app/fieldsteps.h"
 #include "app/formlayout.h"
 #include "app/handoffs.h"
@@ -153,7 +154,7 @@ void SheetWindow::connectHandlers()
         m_steps->onExit(edtQt, [this] { edtQtExit(); });
         m_steps->onExit(edtProducao, [this] { edtProducaoExit(); });
     }
-    platform::onKeyPress(edtQt, [this](QChar &key) { DecimalKeyFilter(key, edtQt->text()); });
+    decimalField(edtQt, platform::TypedNumber::quantity());
     platform::onKeyPress(edtProducao, [this](QChar &key) { DigitKeyFilter(key, edtProducao->text()); });
     platform::onKeyPress(edtCodProd, [this](QChar &key) { DigitKeyFilter(key, edtCodProd->text()); });
 }
@@ -250,7 +251,7 @@ void SheetWindow::btnInserirClick()
         edtCodProdExit();
         return;
     }
-    const double qt = platform::StrToFloat(edtQt->text().trimmed());
+    const double qt = typedFigure(edtQt);
     if (qt <= 0) {
         warn(u"A quantidade produzida deve ser maior que zero."_s);
         edtQt->setFocus();

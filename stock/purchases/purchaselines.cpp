@@ -1,20 +1,10 @@
 #include "stock/purchases/purchaselines.h"
 
 #include "platform/numbers/format.h"
-#include "platform/numbers/typednumber.h"
 
 #include <cmath>
 
 namespace purchases {
-
-std::optional<double> typedNumber(const QString &text)
-{
-    if (text.trimmed().isEmpty())
-        return 0.0;
-    // Read as every typed number is: thousands dots, a pasted decimal dot.
-    const std::optional<QString> plain = platform::typedNumberText(text);
-    return plain ? platform::TryStrToFloat(*plain, u',') : std::nullopt;
-}
 
 namespace {
 

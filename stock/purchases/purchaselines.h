@@ -8,11 +8,6 @@
 // The arithmetic of a purchase order's lines, apart from the window.
 namespace purchases {
 
-// A number as typed or pasted in a value box, read as every typed number is
-// (thousands dots, the decimal comma, a pasted decimal dot); an empty box 0.
-// Nothing for text that is no number.
-std::optional<double> typedNumber(const QString &text);
-
 // The unit price less the discount, a percentage of it; three decimals, as
 // the net value box shows it.
 double netUnitPrice(double unitPrice, double discountPercent);

@@ -149,6 +149,14 @@ QVariantMap rowOf(const platform::Query &query)
     return row;
 }
 
+// A box's figure while its box takes it; an empty box is 0.
+std::optional<double> boxFigure(const QLineEdit *box)
+{
+    if (box->text().trimmed().isEmpty())
+        return 0.0;
+    return typedFigureError(box).isEmpty() ? std::optional(typedFigure(box)) : std::nullopt;
+}
+
 } // namespace
 
 TfrmPedidoCompra::TfrmPedidoCompra(QWidget *owner) : TfrmModelo(owner)
@@ -207,11 +215,13 @@ void TfrmPedidoCompra::createControls()
     edtDesc = plainEdit(this, "edtDesc", 70);
     edtVlLiq = plainEdit(this, "edtVlLiq");
     edtTotal = plainEdit(this, "edtTotal");
-    decimalField(edtQt, 3);
-    decimalField(edtUnit, 2);
-    decimalField(edtDesc, 2);
-    decimalField(edtVlLiq, 3);
-    decimalField(edtTotal, 2);
+    // A purchase unit price keeps four decimals, the net value three, the
+    // total stops at the cent; none takes a sign.
+    decimalField(edtQt, platform::TypedNumber::quantity());
+    decimalField(edtUnit, platform::TypedNumber::amount(4));
+    decimalField(edtDesc, platform::TypedNumber::amount());
+    decimalField(edtVlLiq, platform::TypedNumber::amount(3));
+    decimalField(edtTotal, platform::TypedNumber::amount());
     sbInserir = button("sbInserir", QStringLiteral("Inserir"), 0);
     sbAlterar = button("sbAlterar", QStringLiteral("Alterar"), 1);
     sbAlterar->hide();
@@ -402,18 +412,17 @@ bool TfrmPedidoCompra::readLine(double &qt, double &unit, double &discount, doub
     const std::pair<QLineEdit *, double *> boxes[]{
         {edtQt, &qt}, {edtUnit, &unit}, {edtDesc, &discount}, {edtVlLiq, &net}, {edtTotal, &total}};
     for (const auto &[box, target] : boxes) {
-        auto value = purchases::typedNumber(box->text());
-        // Amounts stop at the cent, even pasted past the key filter.
-        if (value && (box == edtUnit || box == edtTotal) && !box->text().trimmed().isEmpty()
-            && !platform::Money::tryParseTyped(box->text().trimmed()))
-            value.reset();
-        if (!value) {
-            platform::Warn(this, QStringLiteral("'%1' não é um valor válido.").arg(box->text().trimmed()),
-                           platform::titles::Atencao);
+        // An empty box is 0; a figure its box does not take is refused.
+        if (box->text().trimmed().isEmpty()) {
+            *target = 0;
+            continue;
+        }
+        if (const QString refused = typedFigureError(box); !refused.isEmpty()) {
+            platform::Warn(this, refused, platform::titles::Atencao);
             box->setFocus();
             return false;
         }
-        *target = *value;
+        *target = typedFigure(box);
     }
     if (qt <= 0) {
         platform::Warn(this, QStringLiteral("Por favor, informe a quantidade do item."), platform::titles::Atencao);
@@ -619,8 +628,8 @@ void TfrmPedidoCompra::edtDescExit()
 {
     if (edtDesc->text().trimmed().isEmpty())
         edtDesc->setText(QStringLiteral("0"));
-    const auto unit = purchases::typedNumber(edtUnit->text());
-    const auto discount = purchases::typedNumber(edtDesc->text());
+    const auto unit = boxFigure(edtUnit);
+    const auto discount = boxFigure(edtDesc);
     if (unit && discount)
         edtVlLiq->setText(platform::FormatFloat(kThree, purchases::netUnitPrice(*unit, *discount)));
 }
@@ -629,8 +638,8 @@ void TfrmPedidoCompra::edtVlLiqExit()
 {
     if (edtVlLiq->text().trimmed().isEmpty())
         edtVlLiq->setText(QStringLiteral("0"));
-    const auto net = purchases::typedNumber(edtVlLiq->text());
-    const auto qt = purchases::typedNumber(edtQt->text());
+    const auto net = boxFigure(edtVlLiq);
+    const auto qt = boxFigure(edtQt);
     if (net && qt)
         edtTotal->setText(platform::FormatFloat(kAmount, purchases::lineTotal(*net, *qt)));
 }

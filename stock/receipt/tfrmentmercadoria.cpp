@@ -419,7 +419,7 @@ void TfrmEntMercadoria::createItemsPage()
     edtDifAliq = plainEdit(this, "edtDifAliq", 70);
     edtCfopItem = plainEdit(this, "edtCfopItem", 70);
     for (const auto &[edit, rule] : lineRules())
-        decimalField(edit, rule.decimals);
+        decimalField(edit, rule);
     platform::onKeyPress(edtCfopItem, [this](QChar &key) { DigitKeyFilter(key, edtCfopItem->text()); });
     // Digits only, as the columns take; the editing keys (a paste among them) pass.
     for (QLineEdit *code : {edtCodFornec, edtNumNota}) {

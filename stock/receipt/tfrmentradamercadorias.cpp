@@ -183,10 +183,8 @@ TfrmEntradaMercadorias::TfrmEntradaMercadorias(QWidget *owner) : TfrmModelo(owne
     edtIpi = plainEdit(this, "edtIpi", 70);
     edtFrete = plainEdit(this, "edtFrete", 80);
     edtCfopItem = plainEdit(this, "edtCfopItem", 70);
-    // Figures are typed and read as on every screen: "," and "." become the
-    // decimal comma, and a figure reads the same typed or pasted.
     for (const auto &[edit, rule] : lineRules(*this))
-        decimalField(edit, rule.decimals);
+        decimalField(edit, rule);
     btnAdicionaItem = button("btnAdicionaItem", QStringLiteral("&Adiciona Item"), 0);
     DBGrid1 = new platform::DBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));

@@ -108,8 +108,7 @@ void WithdrawalWindow::connectHandlers()
     for (QWidget *w : {edtPesquisa, edtQuantidade, edtLote})
         steps->paint(w);
     steps->onExit(edtQuantidade, [this] { edtQuantidadeExit(); });
-    // The keys of every quantity field: a typed "." becomes the decimal comma.
-    decimalField(edtQuantidade, 4);
+    decimalField(edtQuantidade, platform::TypedNumber::quantity(4));
     steps->onExit(edtLote, [this] { edtLoteExit(); });
 }
 

@@ -196,12 +196,17 @@ void TestTfrmModelo::decimalKeyFilter_data()
     QTest::addColumn<QString>("current");
     QTest::addColumn<QChar>("key");
     QTest::addColumn<QChar>("expected"); // null: dropped
-    QTest::newRow("ponto_vira_virgula") << "12" << QChar(u'.') << QChar(u',');
-    QTest::newRow("segunda_virgula_recusada") << "12,5" << QChar(u',') << QChar();
-    QTest::newRow("ponto_com_virgula_recusado") << "12,5" << QChar(u'.') << QChar();
+    // The dot goes in as typed (a thousands dot, or the decimal mark where it
+    // cannot group thousands): turned into a comma, "1.500,00" typed would
+    // read 1,50. What reads no way is refused when the figure is read.
+    QTest::newRow("ponto_passa_como_digitado") << "1" << QChar(u'.') << QChar(u'.');
+    QTest::newRow("virgula_passa") << "1.500" << QChar(u',') << QChar(u',');
+    QTest::newRow("sinal_passa_para_ser_julgado") << "" << QChar(u'-') << QChar(u'-');
     QTest::newRow("digito_passa") << "" << QChar(u'7') << QChar(u'7');
     QTest::newRow("backspace_passa") << "1,2" << QChar(8) << QChar(8);
+    QTest::newRow("ctrl_v_passa") << "1,2" << QChar(0x16) << QChar(0x16);
     QTest::newRow("letra_recusada") << "" << QChar(u'a') << QChar();
+    QTest::newRow("espaco_recusado") << "12" << QChar(u' ') << QChar();
 }
 
 void TestTfrmModelo::decimalKeyFilter()

@@ -192,19 +192,24 @@ void TestBaixaContasPagar::salvarRecusado_data()
     QTest::addColumn<QString>("species");
     QTest::addColumn<QString>("bank");
     QTest::addColumn<QString>("discount");
+    QTest::addColumn<QString>("interest");
     QTest::addColumn<QString>("refusal");
-    QTest::newRow("sem_moeda") << QString() << u"1"_s << QString()
+    QTest::newRow("sem_moeda") << QString() << u"1"_s << QString() << QString()
                                << u"Por favor, selecione uma moeda para ser possível executar a "
                                   "baixa do título."_s;
-    QTest::newRow("banco_zero") << u"DINHEIRO"_s << u"0"_s << QString()
+    QTest::newRow("banco_zero") << u"DINHEIRO"_s << u"0"_s << QString() << QString()
                                 << u"Por favor, selecione um banco para ser possível executar a "
                                    "baixa do título."_s;
-    QTest::newRow("banco_inexistente") << u"DINHEIRO"_s << u"77"_s << QString()
+    QTest::newRow("banco_inexistente") << u"DINHEIRO"_s << u"77"_s << QString() << QString()
                                        << u"Por favor, selecione um banco para ser possível "
                                           "executar a baixa do título."_s;
-    QTest::newRow("desconto_de_tudo") << u"DINHEIRO"_s << u"1"_s << u"100"_s
+    QTest::newRow("desconto_de_tudo") << u"DINHEIRO"_s << u"1"_s << u"100"_s << QString()
                                       << u"O valor pago tem que ser maior que zero. Por favor, "
                                          "corrija o desconto ou os juros."_s;
+    // Money stops at the cent: interest of 1,005 was once stored as typed.
+    QTest::newRow("juros_alem_do_centavo")
+        << u"DINHEIRO"_s << u"1"_s << QString() << u"1,005"_s
+        << u"'1,005' não é um valor válido: informe o valor com até duas casas decimais."_s;
 }
 
 void TestBaixaContasPagar::salvarRecusado()
@@ -212,6 +217,7 @@ void TestBaixaContasPagar::salvarRecusado()
     QFETCH(QString, species);
     QFETCH(QString, bank);
     QFETCH(QString, discount);
+    QFETCH(QString, interest);
     QFETCH(QString, refusal);
     TfrmBaixaDeTituloAPagar w;
     w.show();
@@ -221,6 +227,8 @@ void TestBaixaContasPagar::salvarRecusado()
     w.edtBanco->setText(bank);
     if (!discount.isEmpty())
         type(w.edtDesconto, discount);
+    if (!interest.isEmpty())
+        type(w.edtJuros, interest);
     tests::dialogs().answer(Button::Ok);
     w.btnSalvar->click();
     QCOMPARE(tests::dialogs().takeTexts(), QStringList{refusal});

@@ -235,7 +235,8 @@ void TestConciliacao::conciliarDesteCliente()
             tests::dialogs().answer(Button::Ok);
             w.Button1->click();
             QCOMPARE(tests::dialogs().takeTexts(), (QStringList{u"Deseja conciliar os pedidos deste cliente?"_s,
-                                                                u"'33,335' não é um valor válido."_s}));
+                                                                u"'33,335' não é um valor válido: informe o valor "
+                                                                "com até duas casas decimais."_s}));
             QCOMPARE(w.qryParcelas->RecordCount(), 1);
             // A cheque of a bank that does not exist is refused at "&Adicionar".
             chooseSpecies(w, u"CHEQUE"_s);

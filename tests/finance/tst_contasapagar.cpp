@@ -538,7 +538,9 @@ void TestContasAPagar::valorDaFolhaIlegivelRecusado()
             launch->btnAlterar->click();
             launch->edtValor->selectAll();
             QTest::keyClick(launch->edtValor, Qt::Key_Delete);
-            QTest::keyClicks(launch->edtValor, typed);
+            // The keys keep letters out of a figure field; a paste brings them in.
+            if (!typed.isEmpty())
+                paste(launch->edtValor, typed);
             tests::dialogs().answer(Button::Ok);
             launch->btnSalvar->click();
             shown = tests::dialogs().takeTexts();

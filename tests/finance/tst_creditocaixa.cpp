@@ -117,7 +117,8 @@ void TestCreditoCaixa::creditoRecusado_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("history");
     QTest::addColumn<QString>("bank");
-    QTest::addColumn<QString>("refusal"); // empty: saved
+    QTest::addColumn<QString>("refusal"); // empty: saved; the boxes shown, split by '|'
+
     const QString history = u"Por favor digite um histório com mais de 10 caracteres"_s;
     const QString employee = u"Por favor digite o código do funcionário"_s;
     const QString bank = u"Por favor digite o código do caixa ou do banco que recebe o dinheiro"_s;
@@ -129,7 +130,12 @@ void TestCreditoCaixa::creditoRecusado_data()
                                        << employee;
     QTest::newRow("caixa_vazio") << u"12"_s << u"10"_s << u"SUPRIMENTO X"_s << QString() << bank;
     QTest::newRow("valor_vazio") << u"12"_s << QString() << u"SUPRIMENTO X"_s << u"1"_s << value;
-    QTest::newRow("valor_negativo") << u"12"_s << u"-5"_s << u"SUPRIMENTO X"_s << u"1"_s << value;
+    // Refused by its field as it is left, and so never taken: nothing to save.
+    QTest::newRow("valor_negativo") << u"12"_s << u"-5"_s << u"SUPRIMENTO X"_s << u"1"_s
+                                    << u"'-5' não é um valor válido: o valor não pode ser negativo.|"_s + value;
+    QTest::newRow("fracao_de_centavo") << u"12"_s << u"12,345"_s << u"SUPRIMENTO X"_s << u"1"_s
+                                       << u"'12,345' não é um valor válido: informe o valor com até duas casas "
+                                          "decimais.|"_s + value;
 }
 
 void TestCreditoCaixa::creditoRecusado()
@@ -146,11 +152,12 @@ void TestCreditoCaixa::creditoRecusado()
         tests::dialogs().onModal(u"TfrmProcFuncCred"_s, [](QDialog *) { return 0; });
     if (bank.isEmpty())
         tests::dialogs().onModal(u"TfrmProcBanco5"_s, [](QDialog *) { return 0; });
-    typeCredit(w, employee, value, history, bank);
-    if (!refusal.isEmpty())
+    const QStringList boxes = refusal.isEmpty() ? QStringList() : refusal.split(u'|');
+    for (qsizetype i = 0; i < boxes.size(); ++i)
         tests::dialogs().answer(Button::Ok);
+    typeCredit(w, employee, value, history, bank);
     w.btnSalvar->click();
-    QCOMPARE(tests::dialogs().takeTexts(), refusal.isEmpty() ? QStringList() : QStringList{refusal});
+    QCOMPARE(tests::dialogs().takeTexts(), boxes);
     QCOMPARE(credits(), refusal.isEmpty() ? 1 : 0);
     QCOMPARE(w.btnSalvar->isEnabled(), !refusal.isEmpty());
 }

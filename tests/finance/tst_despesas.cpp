@@ -117,7 +117,8 @@ void TestDespesas::recusasNaoGravam_data()
     const QString destination = u"Por favor, informe um valor válido para o campo Destino."_s;
     QTest::newRow("valor_zero") << u"edtValor"_s << u"0"_s << QStringList{value};
     QTest::newRow("valor_vazio") << u"edtValor"_s << QString() << QStringList{value};
-    QTest::newRow("valor_negativo") << u"edtValor"_s << u"-45,90"_s << QStringList{value};
+    QTest::newRow("valor_negativo") << u"edtValor"_s << u"-45,90"_s
+                                    << QStringList{u"'-45,90' não é um valor válido: o valor não pode ser negativo."_s};
     QTest::newRow("sem_destino") << u"edtDestino"_s << u"0"_s << QStringList{destination};
     QTest::newRow("destino_inexistente") << u"edtDestino"_s << u"99"_s << QStringList{destination};
     QTest::newRow("historico_de_4_letras") << u"edtHistorico"_s << u"  TAXI  "_s

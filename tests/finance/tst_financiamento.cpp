@@ -138,7 +138,7 @@ void TestFinanciamento::recusaMantemOsValoresAnteriores()
     w.btnCalcular->click();
     QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"A taxa mensal deve ser maior que zero."_s});
     tests::dialogs().answer(Button::Ok);
-    type(w.TaxaP, u"1,0x"_s);
+    paste(w.TaxaP, u"1,0x"_s); // the keys keep the letter out; a paste brings it in
     w.btnCalcular->click();
     QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"'1,0x' não é um valor numérico válido"_s});
     QCOMPARE(w.LPrestacaoC->text(), u"88,85"_s);

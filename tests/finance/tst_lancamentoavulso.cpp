@@ -101,6 +101,7 @@ private Q_SLOTS:
     void contaContabilDaContaGerencial();
     void recusasNaoGravamNada_data();
     void recusasNaoGravamNada();
+    void valorAlemDoCentavoRecusado();
     void alterarEExcluirNaoGravamPortador();
     void excluirTituloRecebidoPorOutraEstacao();
     void alterarTituloRecebidoPorOutraEstacao();
@@ -333,6 +334,19 @@ void TestLancamentoAvulso::recusasNaoGravamNada()
     QCOMPARE(w.mode(), RegisterWindow::Mode::Inserting);
     w.btnCancelar->click();
     QCOMPARE(count(u"select count(*) from contasreceber"_s), 0);
+}
+
+// Money stops at the cent: a title of 250,005 was once stored as typed.
+void TestLancamentoAvulso::valorAlemDoCentavoRecusado()
+{
+    TfrmLancamentoAvulsoContasReceber w;
+    w.show();
+    typeTitle(w, u"DINHEIRO"_s, u"20042026"_s, u"250,005"_s);
+    tests::dialogs().setLenient(true);
+    w.btnSalvar->click();
+    QVERIFY(tests::dialogs().takeTexts().contains(
+        u"'250,005' não é um valor válido: informe o valor com até duas casas decimais."_s));
+    QCOMPARE(tests::scalar(u"select count(*) from contasreceber"_s).toInt(), 0);
 }
 
 void TestLancamentoAvulso::alterarEExcluirNaoGravamPortador()

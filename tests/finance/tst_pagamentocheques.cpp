@@ -1035,7 +1035,7 @@ void TestPagamentoCheques::descontoNegativoRecusado()
     tests::dialogs().answer(Button::Ok);
     insertCheque(d, u"101"_s);
     QCOMPARE(tests::dialogs().takeTexts(),
-             QStringList{u"'-50' não é um valor válido: o desconto não pode ser negativo."_s});
+             QStringList{u"'-50' não é um valor válido: o valor não pode ser negativo."_s});
     QCOMPARE(paymentLines(), QStringList());
 }
 

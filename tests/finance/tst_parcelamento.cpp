@@ -175,8 +175,11 @@ void TestParcelamento::recusasNaoGravam_data()
     };
     row("valor_zero", {{u"edtValor"_s, u"0"_s}}, {noValue});
     row("valor_zero_com_centavos", {{u"edtValor"_s, u"0,00"_s}}, {noValue});
-    row("valor_negativo", {{u"edtValor"_s, u"-10,00"_s}}, {noValue});
-    row("valor_que_nao_e_numero", {{u"edtValor"_s, u"12X"_s}}, {noValue});
+    // The keys keep letters out; a sign or a fraction of a cent is refused as typed.
+    row("valor_negativo", {{u"edtValor"_s, u"-10,00"_s}},
+        {u"'-10,00' não é um valor válido: o valor não pode ser negativo."_s});
+    row("valor_alem_do_centavo", {{u"edtValor"_s, u"12,345"_s}},
+        {u"'12,345' não é um valor válido: informe o valor com até duas casas decimais."_s});
     row("fornecedor_inexistente", {{u"edtCodFornec"_s, u"99"_s}},
         {u"Por favor, informe um fornecedor cadastrado."_s});
     row("sem_fornecedor", {{u"edtCodFornec"_s, u"0"_s}},

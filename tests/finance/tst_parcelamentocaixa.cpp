@@ -376,8 +376,9 @@ void TestParcelamentoCaixa::parcelasDaTela()
             QVERIFY(!w.Button1->isEnabled());
             chooseSpecies(w, u"DINHEIRO"_s);
             QVERIFY(!w.edtVencimento->isEnabled());
-            // The amount's keys: digits and one comma ("." becomes it).
-            type(w.edtValor, u"6x0.0,0"_s);
+            // The amount's keys: what no figure holds is kept out; the rest
+            // goes in as typed and reads the one way ("6.000" would be 6000).
+            type(w.edtValor, u"6x0,0 0"_s);
             QCOMPARE(w.edtValor->text(), u"60,00"_s);
             w.Button1->click();
             QCOMPARE(w.lblSaldo->text(), u"40,00"_s);

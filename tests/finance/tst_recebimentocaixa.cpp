@@ -577,16 +577,21 @@ void TestRecebimentoCaixa::parcialRecusado_data()
                                               "parcial"_s};
     QTest::newRow("cheque") << 4 << QString()
                             << QStringList{u"Este título é um cheque. Não posso permitir baixa parcial"_s};
-    for (const QString &typed : {u"100,00"_s, u"150"_s, u"0"_s, u""_s, u"-5,00"_s})
+    for (const QString &typed : {u"100,00"_s, u"150"_s, u"0"_s, u""_s})
         QTest::newRow(qPrintable(u"valor "_s + typed))
             << 2 << typed
             << QStringList{u"Deseja quitar parcialmente esse título?"_s, zero};
-    // Money stops at the cent: 12,345 of a 100,00 title would leave 87,655 open.
-    for (const QString &typed : {u"abc"_s, u"12,345"_s})
-        QTest::newRow(qPrintable(u"valor "_s + typed))
-            << 2 << typed
-            << QStringList{u"Deseja quitar parcialmente esse título?"_s,
-                           u"'"_s + typed + u"' não é um valor numérico válido"_s};
+    // Refused as typed, by the field's rule: money stops at the cent (12,345
+    // of a 100,00 title would leave 87,655 open) and takes no sign.
+    const QString asked = u"Deseja quitar parcialmente esse título?"_s;
+    QTest::newRow("valor abc") << 2 << u"abc"_s
+                               << QStringList{asked, u"'abc' não é um valor numérico válido"_s};
+    QTest::newRow("valor 12,345") << 2 << u"12,345"_s
+                                  << QStringList{asked, u"'12,345' não é um valor válido: informe o valor com até "
+                                                        "duas casas decimais."_s};
+    QTest::newRow("valor -5,00") << 2 << u"-5,00"_s
+                                 << QStringList{asked, u"'-5,00' não é um valor válido: o valor não pode ser "
+                                                       "negativo."_s};
 }
 
 void TestRecebimentoCaixa::parcialRecusado()

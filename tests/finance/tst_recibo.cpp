@@ -262,8 +262,9 @@ void TestRecibo::totaisAcompanhamAsLinhas()
     QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Deseja excluir este item?"_s});
     QCOMPARE(w.DBText5->text(), u"6,75"_s);
     QCOMPARE(gridRows(w.DBGrid1), QStringList{u"PECA|UN|3|2,25|6,75"_s});
-    // A quantity with letters stops at the conversion error.
-    type(w.EdtQuantidade, u"2x"_s);
+    // A quantity with letters (the keys keep them out; a paste brings them
+    // in) stops at the field's refusal.
+    paste(w.EdtQuantidade, u"2x"_s);
     tests::dialogs().answer(Button::Ok);
     leaveField(w.EdtQuantidade);
     QCOMPARE(tests::dialogs().takeTexts().size(), 1);

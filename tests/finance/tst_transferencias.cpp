@@ -165,7 +165,8 @@ void TestTransferencias::transferenciaRecusada_data()
     QTest::newRow("resposta_nao") << u"10"_s << u"1"_s << u"2"_s << u"ACERTO"_s << 15 << QString();
     QTest::newRow("valor_zero") << u"0"_s << u"1"_s << u"2"_s << u"ACERTO"_s << 15 << value;
     QTest::newRow("valor_vazio") << u""_s << u"1"_s << u"2"_s << u"ACERTO"_s << 15 << value;
-    QTest::newRow("valor_ilegivel") << u"12x"_s << u"1"_s << u"2"_s << u"ACERTO"_s << 15 << value;
+    QTest::newRow("valor_ilegivel") << u"12x"_s << u"1"_s << u"2"_s << u"ACERTO"_s << 15
+                                    << u"'12x' não é um valor numérico válido"_s;
     QTest::newRow("origem_zero") << u"10"_s << u"0"_s << u"2"_s << u"ACERTO"_s << 15 << origin;
     QTest::newRow("origem_inexistente") << u"10"_s << u"99"_s << u"2"_s << u"ACERTO"_s << 15 << origin;
     QTest::newRow("destino_vazio") << u"10"_s << u"1"_s << u""_s << u"ACERTO"_s << 15 << destination;

@@ -136,8 +136,9 @@ void TestVales::recusasNaoGravam_data()
            "dele."_s;
     QTest::newRow("valor_zero") << u"12"_s << u"0,00"_s << Button::Yes
                                 << u"Por favor, informe um valor para o vale"_s;
+    // Refused by its field as the save takes what was typed: nothing is asked.
     QTest::newRow("valor_negativo") << u"12"_s << u"-150,00"_s << Button::Yes
-                                    << u"Por favor, informe um valor para o vale"_s;
+                                    << u"'-150,00' não é um valor válido: o valor não pode ser negativo."_s;
     QTest::newRow("resposta_nao") << u"12"_s << u"150,00"_s << Button::No << QString();
 }
 
@@ -153,11 +154,15 @@ void TestVales::recusasNaoGravam()
         w.btnNovo->click();
     else
         typeVoucher(w, code, value);
-    tests::dialogs().answer(answer);
+    const bool fieldRefuses = told.startsWith(u'\'');
+    if (!fieldRefuses)
+        tests::dialogs().answer(answer);
     if (!told.isEmpty())
         tests::dialogs().answer(Button::Ok);
     w.btnSalvar->click();
-    QStringList expected{kSaveQuestion};
+    QStringList expected;
+    if (!fieldRefuses)
+        expected << kSaveQuestion;
     if (!told.isEmpty())
         expected << told;
     QCOMPARE(tests::dialogs().takeTexts(), expected);

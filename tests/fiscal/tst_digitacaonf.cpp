@@ -35,6 +35,8 @@ private Q_SLOTS:
     void typedInvoiceFromNewToSave();
     void lineRefusals_data();
     void lineRefusals();
+    void quantityLeftAsTypedWhenRefused_data();
+    void quantityLeftAsTypedWhenRefused();
     void stockRuleOfTheLookup();
     void saveWithoutLinesAndCancel();
     void saveRefusedByTheServer();
@@ -367,6 +369,24 @@ void TestDigitacaoNF::lineRefusals_data()
         << u"Cliente está sem o Número do CEP informado no Cadastro de Cliente"_s;
     QTest::newRow("cliente_sem_uf") << u"update cadcliente set uf = '' where codcli = 10"_s << int(Kind::Venda)
                                     << QString() << 1 << u"1"_s << u"10,00"_s << TfrmDigitacaoNF::kSemUf;
+    // A quantity or price is read as on every screen, within what the line
+    // keeps; one that is no such figure is refused as it stands, before any
+    // stock is weighed against it.
+    QTest::newRow("quantidade_nan") << QString() << int(Kind::Venda) << QString() << 1 << u"nan"_s << u"10,00"_s
+                                    << u"'nan' não é um valor numérico válido"_s;
+    QTest::newRow("quantidade_expoente") << QString() << int(Kind::Venda) << QString() << 1 << u"1e300"_s
+                                         << u"10,00"_s << u"'1e300' está fora da faixa de valores deste campo."_s;
+    QTest::newRow("quantidade_com_casas_demais")
+        << QString() << int(Kind::Venda) << QString() << 4 << u"12,3456789"_s << u"10,00"_s
+        << u"'12,3456789' não é um valor válido: informe o valor com até três casas decimais."_s;
+    QTest::newRow("fracao_de_produto_inteiro")
+        << QString() << int(Kind::Venda) << QString() << 1 << u"1,5"_s << u"10,00"_s
+        << u"'1,5' não é um valor válido: informe um valor sem casas decimais."_s;
+    QTest::newRow("quantidade_negativa") << QString() << int(Kind::Venda) << QString() << 1 << u"-5"_s
+                                         << u"10,00"_s << u"'-5' não é um valor válido: o valor não pode ser negativo."_s;
+    QTest::newRow("preco_com_fracao_de_centavo")
+        << QString() << int(Kind::Venda) << QString() << 1 << u"1"_s << u"10,005"_s
+        << u"'10,005' não é um valor válido: informe o valor com até duas casas decimais."_s;
 }
 
 void TestDigitacaoNF::lineRefusals()
@@ -395,6 +415,37 @@ void TestDigitacaoNF::lineRefusals()
     w.btnInserir->click();
     QCOMPARE(tests::dialogs().takeTexts(), QStringList{told});
     QCOMPARE(untouched(), before);
+}
+
+// Leaving the quantity: empty or zero becomes 1, a figure read as on every
+// screen stays; one that reads no way is refused with its reason and left as
+// typed (it once became 1 without a word).
+void TestDigitacaoNF::quantityLeftAsTypedWhenRefused_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("vazio_vira_um") << QString() << u"1"_s << QString();
+    QTest::newRow("milhar") << u"1.234"_s << u"1.234"_s << TfrmDigitacaoNF::kSemEstoque;
+    QTest::newRow("nan") << u"nan"_s << u"nan"_s << u"'nan' não é um valor numérico válido"_s;
+    QTest::newRow("expoente") << u"1e300"_s << u"1e300"_s << u"'1e300' está fora da faixa de valores deste campo."_s;
+}
+
+void TestDigitacaoNF::quantityLeftAsTypedWhenRefused()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, left);
+    QFETCH(QString, told);
+    TfrmDigitacaoNF w;
+    w.prepare(InvoiceCustomer{10});
+    w.btnNovo->click();
+    w.edtCodProd->setText(u"1"_s);
+    w.edtCodProdExit();
+    paste(w.edtQtde, typed);
+    tests::dialogs().setLenient(true);
+    platform::guarded([&] { w.edtQtdeExit(); }); // as leaving the field runs it
+    QCOMPARE(tests::dialogs().takeTexts(), told.isEmpty() ? QStringList() : QStringList{told});
+    QCOMPARE(w.edtQtde->text(), left);
 }
 
 void TestDigitacaoNF::stockRuleOfTheLookup()

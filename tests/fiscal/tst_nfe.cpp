@@ -446,7 +446,7 @@ void TestNFe::descontoGlobal()
     tests::dialogs().answerInput(u"10,005"_s);
     tests::dialogs().answer(Button::Ok);
     w.DescontoGlobal1Click();
-    QCOMPARE(tests::dialogs().takeTexts().last(), u"'10,005' não é um valor válido para o desconto."_s);
+    QCOMPARE(tests::dialogs().takeTexts().last(), u"'10,005' não é um valor válido: informe o valor com até duas casas decimais."_s);
     tests::dialogs().answerInput(u"10"_s);
     {
         // A commit the server refuses is run again unseen, and writes once.

@@ -132,7 +132,7 @@ void TestSerieD::lineFigures()
     // The products value goes into the note's value while that is still 0,00.
     w.edtVlProdutos->setText(u"1.020,00"_s);
     w.edtVlProdutosExit();
-    QCOMPARE(w.edtVlNota->text(), u"1020,00"_s);
+    QCOMPARE(w.edtVlNota->text(), u"1.020,00"_s);
     w.btnSalvar->click();
     QCOMPARE(row(u"select concat_ws('|', codcli, numnota, vlprod, vlnota) from nfsaidas"_s), u"10|4711|1020|1020"_s);
     QCOMPARE(row(u"select concat(numnota, '/', SeloFiscal) from cadparametos"_s), u"1500/700"_s);
@@ -225,7 +225,8 @@ void TestSerieD::refusals()
     // A price beyond the cent writes nothing.
     typeHeader(w, u"10"_s, u"77"_s);
     typeLine(w, u"1"_s, u"1"_s, u"5,005"_s);
-    QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"O preço de venda vai até os centavos."_s});
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{u"'5,005' não é um valor válido: informe o valor com até duas casas decimais."_s});
     QCOMPARE(row(u"select count(*) from nfsaidasitens"_s), u"0"_s);
     QCOMPARE(quota(), u"100/80,10/10"_s);
     // No line to delete.

@@ -184,7 +184,8 @@ void TestFerramentas::calculadoraRecusaTextoQueNaoENumero()
     TfrmCalculaTroco w;
     type(w.edtVlDivida, QStringLiteral("10"));
     w.edtVlDividaExit();
-    type(w.edtVlDivida, QStringLiteral("dez"));
+    // The keys keep letters out; pasted, they reach the field and its reading.
+    paste(w.edtVlDivida, QStringLiteral("dez"));
     tests::dialogs().answer(Button::Ok);
     platform::guarded([&] { w.edtVlDividaExit(); });
     const QList<tests::RecordedDialog> boxes = tests::dialogs().take();

@@ -168,6 +168,8 @@ void TestGravacoes::entradaRecusadaNaoMudaNada_data()
 
     const QString invalid = QStringLiteral("'%1' não é um valor válido para este campo.");
     const QString range = QStringLiteral("'%1' está fora da faixa de valores deste campo.");
+    // A figure field refuses in the words of every figure field.
+    const QString noFigure = QStringLiteral("'%1' não é um valor numérico válido");
     const auto both = [&](const char *name, bool product, const char *field, const QString &typed,
                           const QString &message) {
         QTest::newRow(qPrintable(QStringLiteral("%1 ao sair").arg(QLatin1String(name))))
@@ -176,7 +178,7 @@ void TestGravacoes::entradaRecusadaNaoMudaNada_data()
             << product << field << typed << message << false;
     };
     both("limite com letras", false, "edtLimCred", QStringLiteral("12abc"),
-         invalid.arg(QStringLiteral("12abc")));
+         noFigure.arg(QStringLiteral("12abc")));
     both("nascimento inexistente", false, "edtDtNascimento", QStringLiteral("31022025"),
          invalid.arg(QStringLiteral("31/02/2025")));
     QTest::newRow("observação longa ao salvar")
@@ -185,7 +187,7 @@ void TestGravacoes::entradaRecusadaNaoMudaNada_data()
                           "texto tem 70000 (um caractere acentuado ocupa mais de um).")
         << false;
     both("peso com letras", true, "edtPeso", QStringLiteral("abc"),
-         invalid.arg(QStringLiteral("abc")));
+         noFigure.arg(QStringLiteral("abc")));
     both("peso enorme", true, "edtPeso", QStringLiteral("99999999999999999999"),
          range.arg(QStringLiteral("99999999999999999999")));
     both("unidade longa", true, "cbUNVenda", QStringLiteral("QUILOGRAMAS"),

@@ -140,7 +140,8 @@ void tst_CarregamentoItens::refusesWhatIsNoLoading_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("sem preço") << u"1"_s << QString() << u"Não está informado o valor unitário."_s;
     QTest::newRow("preço zero") << u"1"_s << u"0,00"_s << u"Não está informado um valor maior que zero."_s;
-    QTest::newRow("preço negativo") << u"1"_s << u"-3,00"_s << u"Não está informado um valor maior que zero."_s;
+    QTest::newRow("preço negativo") << u"1"_s << u"-3,00"_s
+                                    << u"'-3,00' não é um valor válido: o valor não pode ser negativo."_s;
     QTest::newRow("sem quantidade") << QString() << u"5,00"_s
                                     << u"Não está informada a quantidade para este produto."_s;
     QTest::newRow("quantidade zero") << u"0"_s << u"5,00"_s

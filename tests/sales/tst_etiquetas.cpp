@@ -178,8 +178,9 @@ void TestEtiquetas::grandeQuantidades_data()
     QTest::addColumn<int>("etiquetas");
     QTest::newRow("sem_referencia") << "" << "2" << "Há campo em branco!" << 0;
     QTest::newRow("sem_quantidade") << "AB123456" << "" << "Há campo em branco!" << 0;
-    QTest::newRow("fracionada") << "AB123456" << "1,5" << "'1,5' não é um número inteiro válido" << 0;
-    QTest::newRow("texto") << "AB123456" << "dois" << "'dois' não é um número inteiro válido" << 0;
+    QTest::newRow("fracionada") << "AB123456" << "1,5"
+                                << "'1,5' não é um valor válido: informe um valor sem casas decimais." << 0;
+    QTest::newRow("texto") << "AB123456" << "dois" << "'dois' não é um valor numérico válido" << 0;
     QTest::newRow("zero") << "AB123456" << "0" << "" << 0;
     QTest::newRow("produto_inexistente") << "XX9999" << "2" << "Produto não encontrado!" << 0;
     QTest::newRow("minusculas") << "ab123456" << "2" << "" << 2;
@@ -274,7 +275,8 @@ void TestEtiquetas::pequenaInserir_data()
     QTest::newRow("20_de_10") << "20" << "10" << "" << row.arg(10) + u';' + row.arg(10);
     QTest::newRow("sem_por_etiqueta") << "7" << "" << "" << row.arg(7);
     QTest::newRow("zero") << "0" << "10" << "" << "";
-    QTest::newRow("fracionada") << "1,5" << "10" << "'1,5' não é um número inteiro válido" << "";
+    QTest::newRow("fracionada") << "1,5" << "10" << "'1,5' não é um valor válido: informe um valor sem casas decimais."
+                                << "";
     QTest::newRow("por_etiqueta_zero") << "5" << "0" << "A quantidade por etiqueta deve ser maior que zero."
                                        << "";
 }

@@ -317,7 +317,7 @@ void TestFotosPedidos::markUpCanceladoOuSemItens()
     tests::dialogs().answerInput(QStringLiteral("dez"));
     tests::dialogs().answer(platform::Button::Ok);
     w.ImprimirMarkUpClick();
-    QCOMPARE(tests::dialogs().takeTexts().last(), QStringLiteral("'dez' não é um mark up válido."));
+    QCOMPARE(tests::dialogs().takeTexts().last(), QStringLiteral("'dez' não é um valor numérico válido"));
 }
 
 void TestFotosPedidos::mostruario()

@@ -72,6 +72,8 @@ private Q_SLOTS:
     void excessoPergunta();
     void consumidorSoAVista();
     void dataInvalidaNaoGrava();
+    void valorDigitadoOuColado_data();
+    void valorDigitadoOuColado();
     void excluirLancamento();
     void salvarPedidoAbreAsParcelas_data();
     void salvarPedidoAbreAsParcelas();
@@ -270,6 +272,59 @@ void TestParcelasPedido::dataInvalidaNaoGrava()
     d.Button1->click();
     QCOMPARE(tests::dialogs().takeTexts().size(), 1);
     QCOMPARE(rows(), QString());
+}
+
+// The value typed key by key or pasted is stored as it reads, thousands
+// dots and all ("1.500,00" once became 1,50: the keys turned the dot into
+// the comma and dropped the second one); a figure no installment can be is
+// refused with the field's reason, and nothing is written.
+void TestParcelasPedido::valorDigitadoOuColado_data()
+{
+    QTest::addColumn<QString>("species");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("pasted");
+    QTest::addColumn<QString>("stored"); // the value written, or the box shown
+    QTest::newRow("milhar_digitado") << "DINHEIRO" << "1.500,00" << false << "1500";
+    QTest::newRow("milhar_colado") << "DINHEIRO" << "1.500,00" << true << "1500";
+    QTest::newRow("ponto_de_planilha_digitado") << "DINHEIRO" << "1234.56" << false << "1234.56";
+    QTest::newRow("negativo_colado_em_cheque")
+        << "CHEQUE" << "-5" << true << "'-5' não é um valor válido: o valor não pode ser negativo.";
+    QTest::newRow("negativo_digitado")
+        << "DINHEIRO" << "-5" << false << "'-5' não é um valor válido: o valor não pode ser negativo.";
+    QTest::newRow("fracao_de_centavo")
+        << "DINHEIRO" << "250,005" << false
+        << "'250,005' não é um valor válido: informe o valor com até duas casas decimais.";
+}
+
+void TestParcelasPedido::valorDigitadoOuColado()
+{
+    QFETCH(QString, species);
+    QFETCH(QString, text);
+    QFETCH(bool, pasted);
+    QFETCH(QString, stored);
+    TfrmParcelasPedido d;
+    d.prepare({kOrder, 10, QStringLiteral("ANA"), Money(5000)});
+    choose(d, species);
+    if (species == u"CHEQUE") {
+        type(d.edtNumCheque, QStringLiteral("123"));
+        type(d.edtNumBanco, QStringLiteral("1"));
+    }
+    if (pasted)
+        paste(d.edtValor, text);
+    else
+        type(d.edtValor, text);
+    QCOMPARE(d.edtValor->text(), text);
+    const bool refused = stored.startsWith(u'\'');
+    if (refused)
+        tests::dialogs().answer(Button::Ok);
+    d.Button1->click();
+    if (refused) {
+        QCOMPARE(tests::dialogs().takeTexts(), QStringList{stored});
+        QCOMPARE(rows(), QString());
+        return;
+    }
+    QCOMPARE(tests::scalar(QStringLiteral("select valor from cadformapag where numped = ?"), {kOrder}).toDouble(),
+             stored.toDouble());
 }
 
 void TestParcelasPedido::excluirLancamento()

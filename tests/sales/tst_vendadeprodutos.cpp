@@ -710,8 +710,10 @@ void TestVendaDeProdutos::fracaoEmProdutoVendidoPorPeca_data()
     QTest::addColumn<bool>("pasted");
     QTest::addColumn<QString>("quantity");
     QTest::addColumn<QString>("stored"); // the line's quantity, or the refusal
-    // Typed, the comma never gets in.
-    QTest::newRow("digitada_por_peca") << "1" << false << "1,5" << "15";
+    // Typed, the comma goes in as typed and the fraction is refused (the
+    // keys once dropped it: "1,5" became 15).
+    QTest::newRow("digitada_por_peca")
+        << "1" << false << "1,5" << "'1,5' não é um valor válido: informe um valor sem casas decimais.";
     QTest::newRow("colada_por_peca")
         << "1" << true << "1,5" << "'1,5' não é um valor válido: informe um valor sem casas decimais.";
     QTest::newRow("colada_ponto_por_peca")
@@ -735,18 +737,21 @@ void TestVendaDeProdutos::fracaoEmProdutoVendidoPorPeca()
     customer(w, QStringLiteral("11"));
     product(w, code);
     if (pasted) {
-        // Through the field's menu: the keys' filter lets no Ctrl+V in.
+        // Through the field's menu.
         QGuiApplication::clipboard()->setText(quantity);
         w.edtQt->selectAll();
         w.edtQt->paste();
     } else
         type(w.edtQt, quantity);
-    w.edtQtExit();
+    // Refused as the field is left, and again at "Inserir".
     const bool refused = stored.startsWith(u'\'');
-    if (refused)
+    if (refused) {
         tests::dialogs().answer(Button::Ok);
+        tests::dialogs().answer(Button::Ok);
+    }
+    platform::guarded([&] { w.edtQtExit(); });
     w.btnInserir->click();
-    QCOMPARE(tests::dialogs().takeTexts(), refused ? QStringList{stored} : QStringList{});
+    QCOMPARE(tests::dialogs().takeTexts(), (refused ? QStringList{stored, stored} : QStringList{}));
     QCOMPARE(tests::scalar(QStringLiteral("select group_concat(qt + 0) from pedidoitens")).toString(),
              refused ? QString() : stored);
 }

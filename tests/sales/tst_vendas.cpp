@@ -9,6 +9,7 @@
 
 #include <QContextMenuEvent>
 #include <QLabel>
+#include <QKeySequence>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -271,7 +272,7 @@ void TestVendas::linhaComDescontoEComissao()
     w.edtCodigoExit();
     QVERIFY(!w.btnIncluir->isEnabled());
     type(w.edtQt, qt);
-    QCOMPARE(w.edtQt->text(), QString(qt).replace(u',', u'.'));
+    QCOMPARE(w.edtQt->text(), qt);
     w.edtQtExit();
     type(w.edtCodfunc, codfunc);
     w.edtCodfuncExit();
@@ -340,23 +341,27 @@ void TestVendas::numerosDigitadosEColados_data()
                             << QString::fromUtf8(text) << QString::fromUtf8(shown)
                             << QString::fromUtf8(stored);
     };
-    row("qtde virgula digitada", "edtQt", "teclas", "1,5", "1.5", "1.5|100|150");
-    row("qtde virgula colada", "edtQt", "ctrl+v", "1,5", "1.5", "1.5|100|150");
-    row("qtde virgula colada pelo menu", "edtQt", "menu", "1,5", "1.5", "1.5|100|150");
+    // Typed or pasted, a figure goes in as it stands and is read the one way
+    // every screen reads one ("1.234" is one thousand two hundred and
+    // thirty-four, typed or pasted, here as anywhere).
+    row("qtde virgula digitada", "edtQt", "teclas", "1,5", "1,5", "1.5|100|150");
+    row("qtde virgula colada", "edtQt", "ctrl+v", "1,5", "1,5", "1.5|100|150");
+    row("qtde virgula colada pelo menu", "edtQt", "menu", "1,5", "1,5", "1.5|100|150");
     row("qtde ponto digitado", "edtQt", "teclas", "1.5", "1.5", "1.5|100|150");
     row("qtde ponto colado", "edtQt", "ctrl+v", "1.5", "1.5", "1.5|100|150");
-    row("qtde quatro casas digitada", "edtQt", "teclas", "12,3456", "12.3456", "12.3456|100|1234.56");
-    row("qtde quatro casas colada", "edtQt", "ctrl+v", "12,3456", "12.3456", "12.3456|100|1234.56");
-    row("preco milhar e virgula colado", "edtPr", "ctrl+v", "1.234,56", "1234.56", "2|1234.56|2469.12");
-    row("preco virgula digitada", "edtPr", "teclas", "1234,56", "1234.56", "2|1234.56|2469.12");
-    row("preco milhar colado", "edtPr", "ctrl+v", "1.234", "1234", "2|1234|2468");
-    row("preco ponto digitado", "edtPr", "teclas", "1,234", "1.234", "2|1.234|2.46");
+    row("qtde quatro casas digitada", "edtQt", "teclas", "12,3456", "12,3456", "12.3456|100|1234.56");
+    row("qtde quatro casas colada", "edtQt", "ctrl+v", "12,3456", "12,3456", "12.3456|100|1234.56");
+    row("preco milhar e virgula colado", "edtPr", "ctrl+v", "1.234,56", "1.234,56", "2|1234.56|2469.12");
+    row("preco virgula digitada", "edtPr", "teclas", "1234,56", "1234,56", "2|1234.56|2469.12");
+    row("preco milhar colado", "edtPr", "ctrl+v", "1.234", "1.234", "2|1234|2468");
+    row("preco milhar digitado", "edtPr", "teclas", "1.234", "1.234", "2|1234|2468");
+    row("preco virgula de tres casas digitada", "edtPr", "teclas", "1,234", "1,234", "2|1.234|2.46");
     row("qtde milhar mal agrupado colado", "edtQt", "ctrl+v", "1.23,4", "1.23,4",
         "'1.23,4' não é um valor numérico válido");
-    row("qtde duas marcas digitadas", "edtQt", "teclas", "1,2,3", "1.2.3",
-        "'1.2.3' não é um valor numérico válido");
-    row("preco casas demais digitado", "edtPr", "teclas", "9,87654", "9.87654",
-        "'9.87654' não é um valor válido: informe o valor com até quatro casas decimais.");
+    row("qtde duas marcas digitadas", "edtQt", "teclas", "1,2,3", "1,2,3",
+        "'1,2,3' não é um valor numérico válido");
+    row("preco casas demais digitado", "edtPr", "teclas", "9,87654", "9,87654",
+        "'9,87654' não é um valor válido: informe o valor com até quatro casas decimais.");
     row("preco texto colado", "edtPr", "ctrl+v", "abc", "abc", "'abc' não é um valor numérico válido");
 }
 
@@ -387,8 +392,14 @@ void TestVendas::numerosDigitadosEColados()
             edit->selectAll();
             QTimer::singleShot(0, edit, [] {
                 auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-                QAction *colar =
-                    menu ? menu->findChild<QAction *>(QStringLiteral("edit-paste")) : nullptr;
+                // The menu's paste is the item that shows the paste key beside it.
+                const QString pasteKey =
+                    u'\t' + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+                QAction *colar = nullptr;
+                for (QAction *action : menu ? menu->actions() : QList<QAction *>()) {
+                    if (action->text().endsWith(pasteKey))
+                        colar = action;
+                }
                 QVERIFY(colar);
                 colar->trigger();
                 menu->close();

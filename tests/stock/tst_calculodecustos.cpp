@@ -227,8 +227,17 @@ void TestCalculoDeCustos::compraMudaAMargemIpiMudaOPreco()
     QCOMPARE(stored(u"pcompra, punit"_s, 3), u"10|20"_s);
 
     // The reference price keeps the ten-thousandth a purchase price keeps
-    // (the keys stop past it); its excess over the purchase price is cost.
-    typeAndLeave(w.edtGerencial, u"12,34567"_s);
+    // (a figure past it is refused as it is left, never cut); its excess
+    // over the purchase price is cost.
+    tests::dialogs().answer(Button::Ok);
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(w.edtGerencial, &in);
+    type(w.edtGerencial, u"12,34567"_s);
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(w.edtGerencial, &out);
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{u"'12,34567' não é um valor válido: informe o valor com até quatro casas decimais."_s});
+    typeAndLeave(w.edtGerencial, u"12,3456"_s);
     QCOMPARE(w.edtGerencial->text(), u"12,3456"_s);
     QCOMPARE(w.figureEdit(u"pcusto"_s)->text(), u"13,55"_s);
     QCOMPARE(w.edtPUnit->text(), u"22,580"_s);
@@ -252,7 +261,7 @@ void TestCalculoDeCustos::precosGuardamTresCasas()
          u"'12,3456' não é um valor válido: informe o valor com até três casas decimais."_s},
         {w.edtPCompra, u"12,34567"_s,
          u"'12,34567' não é um valor válido: informe o valor com até quatro casas decimais."_s},
-        {w.edtGerencial, u"1.2.3"_s, u"'1.2.3' não é um valor válido para este campo."_s}};
+        {w.edtGerencial, u"1.2.3"_s, u"'1.2.3' não é um valor numérico válido"_s}};
     for (const auto &[edit, text, message] : pasted) {
         tests::dialogs().answer(Button::Ok);
         pasteAndLeave(edit, text);

@@ -251,12 +251,11 @@ void TestEntradaMercadoriasAntiga::comportamentosDaEntradaAtual()
 }
 
 // The line's figures read as on every screen, typed with the keys or pasted:
-// the decimal comma, a dot that cannot group thousands taken as the comma,
-// the unit price with its four decimals; a text that is no figure the field
-// takes is refused in the words of every screen, keeps its text, and no line
-// is written. A departure kept on purpose: a typed "." or "," shows as the
-// decimal comma here, not as a decimal point, since "1.500" reads as one
-// thousand five hundred wherever a figure is pasted.
+// the decimal comma, a dot that cannot group thousands taken as the decimal
+// mark, the unit price with its four decimals; a text that is no figure the
+// field takes is refused in the words of every screen, keeps its text, and no
+// line is written. A typed "." stays a dot, read the same way typed or pasted
+// ("1.500" is one thousand five hundred either way).
 void TestEntradaMercadoriasAntiga::numerosDigitadosEColados_data()
 {
     QTest::addColumn<QString>("field");
@@ -270,8 +269,9 @@ void TestEntradaMercadoriasAntiga::numerosDigitadosEColados_data()
                             << QString::fromUtf8(shown) << QString::fromUtf8(stored);
     };
     row("preco_digitado_com_virgula", "edtPrUnit", false, "7,50", "7,50", "2|7.5");
-    row("preco_digitado_com_ponto", "edtPrUnit", false, "0.0345", "0,0345", "2|0.0345");
-    row("quantidade_digitada_com_ponto", "edtQt", false, "1.5", "1,5", "1.5|7");
+    row("preco_digitado_com_ponto", "edtPrUnit", false, "0.0345", "0.0345", "2|0.0345");
+    row("quantidade_digitada_com_ponto", "edtQt", false, "1.5", "1.5", "1.5|7");
+    row("preco_digitado_com_milhar", "edtPrUnit", false, "1.500,00", "1.500,00", "2|1500");
     row("preco_colado_com_virgula", "edtPrUnit", true, "7,50", "7,50", "2|7.5");
     row("preco_colado_com_milhar", "edtPrUnit", true, "1.234,5678", "1.234,5678", "2|1234.5678");
     row("quantidade_colada_com_ponto", "edtQt", true, "1.5", "1.5", "1.5|7");

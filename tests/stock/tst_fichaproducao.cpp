@@ -74,6 +74,8 @@ private Q_SLOTS:
     void saveMovesTheStock();
     void averageCostWeighsTheStockBefore();
     void linesTypedTwiceOrWithoutBill();
+    void quantityReadAsEveryFigure_data();
+    void quantityReadAsEveryFigure();
     void cancelDeletesTheSheet();
     void rawMaterialWithoutProductIsRefused();
     void sheetSavedElsewhereWritesNothing();
@@ -210,19 +212,68 @@ void TestFichaProducao::linesTypedTwiceOrWithoutBill()
     typeLine(w, u"10"_s, u"2"_s);
     QCOMPARE(w.lblQtItens->text(), u"3"_s);
     QCOMPARE(w.lblQtTotal->text(), u"4,000"_s);
-    // A quantity of nothing is refused.
+    // A quantity of nothing is refused, and one below it by its field.
     w.edtCodProd->setText(u"11"_s);
     w.edtCodProdExit();
-    w.edtQt->setText(u"-1"_s);
+    w.edtQt->setText(u"0"_s);
     tests::dialogs().answer(Button::Ok);
     w.btnInserir->click();
     QCOMPARE(tests::dialogs().takeTexts().last(), u"A quantidade produzida deve ser maior que zero."_s);
+    w.edtQt->setText(u"-1"_s);
+    tests::dialogs().answer(Button::Ok);
+    w.btnInserir->click();
+    QCOMPARE(tests::dialogs().takeTexts().last(), u"'-1' não é um valor válido: o valor não pode ser negativo."_s);
     save(w);
     // The chair, without bill, only rises; the tables are moved once per line.
     QCOMPARE(stockOf(11), u"4|4|7"_s);
     QCOMPARE(stockOf(10), u"3|3|0"_s);
     QCOMPARE(stockOf(30), u"95.5|95.5|2"_s);
     QCOMPARE(linesOf(w.sheet()), u"11:1,10:1,10:2,30:-0.5,30:-1,31:-8,30:-1,30:-2,31:-16"_s);
+}
+
+// The quantity typed key by key or pasted is read as on every screen, to the
+// thousandth the stock keeps; what no stock can hold never reaches it (a
+// pasted "1e300" was once the product's stock after Salvar).
+void TestFichaProducao::quantityReadAsEveryFigure_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("pasted");
+    QTest::addColumn<QString>("line"); // the line written, or the box shown
+    QTest::newRow("ponto_de_planilha") << "1234.56" << true << "11:1234.56";
+    QTest::newRow("milhar_e_virgula") << "1.234,56" << false << "11:1234.56";
+    QTest::newRow("ponto_de_milhar") << "1.234" << false << "11:1234";
+    QTest::newRow("casas_demais")
+        << "12,3456789" << false << "'12,3456789' não é um valor válido: informe o valor com até três casas decimais.";
+    QTest::newRow("expoente_colado") << "1e300" << true << "'1e300' está fora da faixa de valores deste campo.";
+    QTest::newRow("nan_colado") << "nan" << true << "'nan' não é um valor numérico válido";
+}
+
+void TestFichaProducao::quantityReadAsEveryFigure()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, pasted);
+    QFETCH(QString, line);
+    productionfixture::seed(u"N"_s, u"S"_s);
+    const QString before = stockOf(11);
+    TfrmFichaProducao w;
+    w.btnNovo->click();
+    w.edtCodProd->setText(u"11"_s);
+    w.edtCodProdExit();
+    if (pasted)
+        paste(w.edtQt, text);
+    else
+        type(w.edtQt, text);
+    QCOMPARE(w.edtQt->text(), text);
+    const bool refused = line.startsWith(u'\'');
+    if (refused)
+        tests::dialogs().answer(Button::Ok);
+    w.btnInserir->click();
+    if (refused)
+        QCOMPARE(tests::dialogs().takeTexts(), QStringList{line});
+    QCOMPARE(linesOf(w.sheet()), refused ? QString() : line);
+    QCOMPARE(stockOf(11), before);
+    tests::dialogs().answer(Button::Yes);
+    w.btnCancelar->click();
 }
 
 void TestFichaProducao::cancelDeletesTheSheet()

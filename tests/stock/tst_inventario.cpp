@@ -220,10 +220,10 @@ void TestInventario::digitacaoPeloTeclado()
 
     type(w.edtCodProd, u"2"_s);
     enter();
-    // The point key gives the decimal comma, as on every value box: not a
-    // count ten times too large.
+    // The point stays a point and reads as the decimal mark where it cannot
+    // group thousands, as on every value box: not a count ten times too large.
     type(w.edtQtde, u"10.5"_s);
-    QCOMPARE(w.edtQtde->text(), u"10,5"_s);
+    QCOMPARE(w.edtQtde->text(), u"10.5"_s);
     enter();
     enter();
     QCOMPARE(QApplication::focusWidget(), w.btnInserir);

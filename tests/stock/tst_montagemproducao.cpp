@@ -225,12 +225,16 @@ void TestMontagemProducao::pendingLineIsTheOneShown()
 void TestMontagemProducao::quantityTyped_data()
 {
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("stored"); // empty: refused
+    QTest::addColumn<QString>("stored"); // or the refusal
+    const QString noQuantity = u"A quantidade deve ser maior que zero."_s;
     QTest::newRow("ponto") << u"1.5"_s << u"1.5"_s;
     QTest::newRow("virgula") << u"1,5"_s << u"1.5"_s;
+    QTest::newRow("milhar") << u"1.500"_s << u"1500"_s;
     QTest::newRow("vazio") << u""_s << u"1"_s;
-    QTest::newRow("zero") << u"0"_s << QString();
-    QTest::newRow("negativo") << u"-2"_s << QString();
+    QTest::newRow("zero") << u"0"_s << noQuantity;
+    QTest::newRow("negativo") << u"-2"_s << u"'-2' não é um valor válido: o valor não pode ser negativo."_s;
+    QTest::newRow("casas_demais") << u"1,2345"_s
+                                  << u"'1,2345' não é um valor válido: informe o valor com até três casas decimais."_s;
 }
 
 void TestMontagemProducao::quantityTyped()
@@ -243,11 +247,12 @@ void TestMontagemProducao::quantityTyped()
     w.DBGrid1DblClick();
     type(w.Edit1, u"T"_s);
     w.edtQt->setText(typed);
-    if (stored.isEmpty())
+    const bool refused = !stored.front().isDigit();
+    if (refused)
         tests::dialogs().answer(Button::Ok);
-    w.edtQtExit();
-    if (stored.isEmpty()) {
-        QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"A quantidade deve ser maior que zero."_s});
+    platform::guarded([&] { w.edtQtExit(); });
+    if (refused) {
+        QCOMPARE(tests::dialogs().takeTexts(), QStringList{stored});
         QVERIFY(!w.btnInserir->isEnabled());
         return;
     }

@@ -311,9 +311,10 @@ void TestPedidoCompra::recusasDaLinhaNaoGravam_data()
     row("fornecedor inexistente", "77", "AN1", "1", "", noSupplier);
     row("sem produto", "12", "XX", "1", "", QStringLiteral("Por favor, informe o produto do item."));
     row("quantidade zero", "12", "AN1", "0", "", QStringLiteral("Por favor, informe a quantidade do item."));
-    row("quantidade ilegível", "12", "AN1", "1,x", "", QStringLiteral("'1,x' não é um valor válido."));
-    // Pasted past the box's key filter: an amount stops at the cent.
-    row("preço além do centavo", "12", "AN1", "1", "10,555", QStringLiteral("'10,555' não é um valor válido."));
+    row("quantidade ilegível", "12", "AN1", "1,x", "", QStringLiteral("'1,x' não é um valor numérico válido"));
+    // A purchase unit price keeps four decimals, no more.
+    row("preço além de quatro casas", "12", "AN1", "1", "10,55555",
+        QStringLiteral("'10,55555' não é um valor válido: informe o valor com até quatro casas decimais."));
 }
 
 void TestPedidoCompra::recusasDaLinhaNaoGravam()

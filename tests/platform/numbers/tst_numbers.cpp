@@ -869,6 +869,8 @@ void tst_Numbers::typedOrPastedText_data()
     row("quatro_casas_com_ponto", "12.3456", "12,3456", "-");
     row("grupo_grande_antes_do_ponto", "1234.567", "1234,567", "-");
     row("ponto_no_inicio", ".5", ",5", "0.5");
+    // Three digits after a leading dot are no thousands group: no digit stands before it.
+    row("ponto_no_inicio_com_tres_digitos", ".500", ",500", "0.5");
     row("negativo_com_ponto", "-1.5", "-1,5", "-1.5");
     row("espacos_em_volta", " 2.5 ", "2,5", "2.5");
     row("expoente", "1e300", "1e300", "-");

@@ -157,8 +157,13 @@ void TestModificacaoMassa::refusals_data()
     QTest::addColumn<QStringList>("told");
     QTest::newRow("percentual_zero") << "0" << "1" << int(Button::Ok)
                                      << QStringList{QStringLiteral("Informe um percentual válido")};
+    // A percentage reads as every figure, to the hundredth; one that does not
+    // is refused as it stands (it was once 0, or rounded without a word).
     QTest::newRow("texto_nao_numerico") << "abc" << "1" << int(Button::Ok)
-                                        << QStringList{QStringLiteral("Informe um percentual válido")};
+                                        << QStringList{QStringLiteral("'abc' não é um valor numérico válido")};
+    QTest::newRow("casas_demais") << "12,345" << "1" << int(Button::Ok)
+                                  << QStringList{QStringLiteral("'12,345' não é um valor válido: informe o valor com "
+                                                                "até duas casas decimais.")};
     QTest::newRow("nao_recalcula") << "10" << "1" << int(Button::No)
                                    << QStringList{QStringLiteral("Recalcular Preço")};
     QTest::newRow("outro_perfil") << "10" << "2" << -1 << QStringList();
@@ -178,7 +183,7 @@ void TestModificacaoMassa::refusals()
     w.edtSubTotal->setText(percent);
     w.ComboBox1->setCurrentIndex(1);
     QCOMPARE(w.brnMassa->isEnabled(), profile == u"1");
-    w.brnMassaClick();
+    platform::guarded([&] { w.brnMassaClick(); });
     QCOMPARE(tests::dialogs().takeTexts(), told);
     QCOMPARE(pricesOf("punit", "PRBRUTO"), before);
     QCOMPARE(historyRows(), QString());

@@ -1,0 +1,73 @@
+cmake_minimum_required(VERSION 3.25)
+
+# One reading of a typed figure (platform/numbers/typednumber.h): a field
+# where a person types a number is made a figure field (decimalField,
+# app/fieldkit.h) and read through its rule (typedFigure, typedMoney,
+# typedFigureError), or is bound to a column whose rule the dataset knows
+# (Query::setTypedNumber). tests/screens/tst_numberfields.cpp types into every
+# such field of every window; this check finds the readers that would go round
+# it: a number read straight from a control's text by any other routine.
+# Run by the test tst_leituranumeros: cmake -DROOT=<checkout> -P CheckTypedNumbers.cmake
+#
+# Every source of the program is searched (all of the checkout but tests/,
+# bench/, build folders and the one reading itself), so a new reader is
+# checked the day it is written. A line that reads a control's text
+# (`text()`) with a number routine is a fault, unless it or the comment block
+# just above its statement says the figure is "not typed" (one the window
+# wrote itself into a control no one types into).
+#
+# Each such line is listed with its file and line; any fails.
+
+set(marker "not typed")
+set(readers "(StrToFloat|TryStrToFloat|Money::parse|Money::tryParse|parseTyped|tryParseTyped|typedNumberText|typedNumberError|readTypedNumber|StripDots|RoundQuantityText)[ \t]*\\([^;]*text[ \t]*\\([ \t]*\\)")
+set(converted "text[ \t]*\\([ \t]*\\)[^;]*\\.(toDouble|toFloat)[ \t]*\\(")
+
+file(GLOB_RECURSE sources LIST_DIRECTORIES false RELATIVE "${ROOT}" "${ROOT}/*.cpp" "${ROOT}/*.h")
+list(FILTER sources EXCLUDE REGEX "^(tests|bench|build[^/]*|\\.[^/]*)/")
+list(FILTER sources EXCLUDE REGEX "^platform/numbers/")
+list(REMOVE_ITEM sources app/fieldkit.cpp app/fieldkit.h)
+if(NOT sources)
+    message(FATAL_ERROR "No source found under ${ROOT}")
+endif()
+
+set(faults)
+foreach(source IN LISTS sources)
+    file(READ "${ROOT}/${source}" text)
+    if(NOT text MATCHES "text[ \t]*\\(")
+        continue()
+    endif()
+    # One list element per line; what would upset a list becomes harmless.
+    string(REPLACE "\\" "/" text "${text}")
+    string(REPLACE "[" "(" text "${text}")
+    string(REPLACE "]" ")" text "${text}")
+    string(REPLACE ";" "," text "${text}")
+    string(REPLACE "\n" ";" lines "${text}")
+    set(number 0)
+    set(comment_above "")
+    foreach(line IN LISTS lines)
+        math(EXPR number "${number} + 1")
+        if((line MATCHES "${readers}" OR line MATCHES "${converted}") AND NOT line MATCHES "^[ \t]*//")
+            string(FIND "${line}${comment_above}" "${marker}" at)
+            if(at EQUAL -1)
+                string(STRIP "${line}" shown)
+                list(APPEND faults "${source}:${number}: ${shown}")
+            endif()
+        endif()
+        # The comment block above a statement holds for all its lines.
+        if(line MATCHES "^[ \t]*//")
+            string(APPEND comment_above "${line}")
+        elseif(line MATCHES "[;{}][ \t]*(//.*)?$")
+            set(comment_above "")
+        endif()
+    endforeach()
+endforeach()
+
+if(faults)
+    list(JOIN faults "\n" text)
+    message(FATAL_ERROR "A control's text read as a number by a routine of its own (make the field a figure "
+                        "field with decimalField and read it with typedFigure/typedMoney, or bind it to a "
+                        "column with a typed-number rule; a figure the window wrote itself says \"not typed\"):"
+                        "\n${text}")
+endif()
+list(LENGTH sources searched)
+message(STATUS "Typed numbers: ${searched} sources searched")

@@ -1,0 +1,154 @@
+// A window left while what was typed into it cannot be written: every window
+// the program registers is opened with rows to show (the demo company's and a
+// few more), and where it opens a row for typing, that row's save is refused
+// as a figure its column cannot take refuses it, and the window is closed by
+// its close box (which presses its "Sair", or its "Cancelar"). A check of a
+// typed field never keeps the user in, nor does the window drop the typing
+// unasked: once the refusal is told, the window asks before giving it up,
+// stays on "Não" and leaves on "Sim". A window added later is walked too.
+
+#include "tests/screens/demorows.h"
+#include "tests/support/testsupport.h"
+#include "tests/support/widgets.h"
+
+#include "app/handoffs.h"
+#include "db/schema.h"
+#include "finance/cheques/chequehandoffs.h"
+#include "finance/maintenance/tfrmedicaocontpagar.h"
+#include "platform/data/binders.h"
+#include "platform/data/query.h"
+#include "platform/dialogs.h"
+#include "platform/windowregistry.h"
+
+#include <QApplication>
+#include <QPointer>
+
+using platform::Button;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kRefused = u"'1,5' não é um valor válido para este campo."_s;
+
+// Rows the windows that edit one row in place are handed, beyond the demo's.
+void handOffRows(QDialog *window)
+{
+    handOff(window);
+    if (auto *w = dynamic_cast<platform::Takes<ChosenOrder> *>(window))
+        w->prepare(ChosenOrder{700, 2});
+    if (auto *w = dynamic_cast<platform::Takes<ChequeOfMaintenance> *>(window))
+        w->prepare(ChequeOfMaintenance{.codrec = 700});
+    if (auto *w = dynamic_cast<platform::Takes<PayableToEdit> *>(window))
+        w->prepare(PayableToEdit{.coddebito = 700});
+    if (auto *w = dynamic_cast<platform::Takes<RawMaterialCost> *>(window))
+        w->prepare(RawMaterialCost{.codmateria = 700});
+    if (auto *w = dynamic_cast<platform::Takes<AccountingCostOfSheet> *>(window))
+        w->prepare(AccountingCostOfSheet{.codprod = 1, .saved = {}});
+}
+
+bool offersYes(const tests::RecordedDialog &box)
+{
+    return box.kind == tests::RecordedDialog::Kind::Box && box.buttons.testFlag(Button::Yes);
+}
+
+} // namespace
+
+class TestLeaving : public tests::TestCase
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanup();
+    void refusedTypingAsksOnTheWayOut_data();
+    void refusedTypingAsksOnTheWayOut();
+};
+
+void TestLeaving::initTestCase()
+{
+    db::applyScript(tests::TestDatabase::connection(), QStringLiteral(":/db/demo.sql"));
+    demoOrder(700, 1).dismiss(); // the test's own database goes with it
+    tests::exec(u"insert into contasreceber (codrec, codcli, vlliq, dtvencimento, dtfaturamento, codcor, numcheque, "
+                u"numbanco, moeda, moedaorig) values (700, 2, 45, '2026-04-16', '2026-03-16', 0, '000700', '341', 2, "
+                u"'2')"_s);
+    tests::exec(u"insert into contaspagar (coddebito, codfornec, dtlancamento, dtvencimento, valor) "
+                u"values (700, 1, '2026-03-16', '2026-04-16', 100)"_s);
+    tests::exec(u"insert into nfsaidas (numtranssaida, numnota, serie, tipo, dtemissao, codcli, cfop, vlprod, vlnota) "
+                u"values (1, 1, '1', 'A', '2026-03-16', 2, '5102', 45, 45)"_s);
+    tests::exec(u"insert into cadmateriaprima (codmateria, descricao, unidade, prcompra, pcusto, vlmargem) "
+                u"values (700, 'PRATA 950', 'GR', 5, 5, 0)"_s);
+}
+
+void TestLeaving::cleanup()
+{
+    tests::dialogs().setLenient(false);
+    tests::TestCase::cleanup();
+}
+
+void TestLeaving::refusedTypingAsksOnTheWayOut_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const QString &name : platform::WindowRegistry::instance().names())
+        QTest::newRow(qPrintable(name)) << name;
+}
+
+void TestLeaving::refusedTypingAsksOnTheWayOut()
+{
+    QFETCH(QString, name);
+    tests::dialogs().setLenient(true);
+    const QPointer<QDialog> window = platform::WindowRegistry::instance().create(name, nullptr).release();
+    const auto freed = qScopeGuard([&] { delete window.data(); });
+    QVERIFY(window);
+    handOffRows(window);
+    window->show();
+    QApplication::setActiveWindow(window);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    tests::dialogs().take();
+    // The rows being typed into: those the window opened for typing, and
+    // those its open fields start editing when typed into.
+    QList<platform::Query *> typing;
+    for (platform::EditBinder *binder : window->findChildren<platform::EditBinder *>()) {
+        auto *field = qobject_cast<QWidget *>(binder->parent());
+        platform::Query *dataset = binder->query();
+        if (!dataset || !dataset->Active() || dataset->IsEmpty() || dataset->updateTable().isEmpty()
+            || !field->isVisible() || !field->isEnabled() || typing.contains(dataset))
+            continue;
+        if (dataset->autoEdit() && !dataset->Editing())
+            dataset->Edit();
+        if (dataset->Editing())
+            typing << dataset;
+    }
+    for (platform::Query *dataset : window->findChildren<platform::Query *>()) {
+        if (dataset->Editing() && !typing.contains(dataset))
+            typing << dataset;
+    }
+    for (platform::Query *dataset : std::as_const(typing)) {
+        dataset->addInputCheck(window, [] {
+            platform::Warn(nullptr, kRefused, platform::titles::Atencao);
+            return false;
+        });
+    }
+    if (typing.isEmpty())
+        return;
+    // "Não" (the lenient answer) keeps the window and what was typed.
+    closeByWindowManager(window);
+    const auto told = tests::dialogs().take();
+    const qsizetype refusal =
+        std::find_if(told.begin(), told.end(), [](const auto &box) { return box.text == kRefused; }) - told.begin();
+    if (refusal == told.size())
+        return; // nothing of the typing was to be written: it was given up by the user's own choice
+    QVERIFY2(std::any_of(told.begin() + refusal + 1, told.end(), offersYes),
+             qPrintable(name + u": a gravação recusada não perguntou se sai sem gravar"_s));
+    QVERIFY2(window && window->isVisible(), qPrintable(name + u": saiu depois do \"Não\""_s));
+    for (platform::Query *dataset : std::as_const(typing))
+        QVERIFY(dataset->Editing());
+    // "Sim" leaves.
+    tests::dialogs().setLenient(false);
+    tests::dialogs().answer(Button::Ok);
+    tests::dialogs().answer(Button::Yes);
+    closeByWindowManager(window);
+    QVERIFY2(!window || !window->isVisible(), qPrintable(name + u": não saiu com o \"Sim\""_s));
+}
+
+TARVELO_TEST_MAIN(TestLeaving)
+#include "tst_leaving.moc"
