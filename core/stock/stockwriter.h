@@ -123,13 +123,26 @@ struct Move
     friend bool operator==(const Move &, const Move &) = default;
 };
 
-// `lines` are the order's lines in their order; `recorded` holds, for each
-// product the order has movement rows of, the sum of their quantities. A
-// product with no rows yet gets one "PN" move per line (the first Save); one
-// whose rows already cover its lines gets nothing; one whose quantity changed
-// gets the difference ("PN" when more is taken, "EN" with the negative
-// quantity when less), a product no longer on the order included.
-QList<Move> movesToRecord(const QList<Line> &lines, const QHash<qint64, Quantity> &recorded);
+// What an order's own rows took of a product: by its billing's rows, and by
+// the rest (its Saves', the order edit's) less what its saved exchanges gave
+// back.
+struct Taken
+{
+    Quantity saved;
+    Quantity billed;
+};
+
+// `lines` are the order's lines in their order; `taken` holds, for each
+// product the order has movement rows of, what they took. A product with no
+// rows yet gets one "PN" move per line (the first Save); one whose rows
+// already cover its lines gets nothing; one whose quantity changed gets the
+// difference ("PN" when more is taken, "EN" with the negative quantity when
+// less), a product no longer on the order included. Of what goes back, the
+// part the Saves hold beyond the lines goes as theirs, then what the
+// billing's rows took as the billing's ("SP" with the negative quantity), so
+// that a reversal of the billing gives back no more than its rows still
+// hold; a line launched with a negative quantity is taken back the same way.
+QList<Move> movesToRecord(const QList<Line> &lines, const QHash<qint64, Taken> &taken);
 
 // The stock step of an order's Save: the moves above through move(), with the
 // order's customer. What the order is to have taken is its lines less what
@@ -145,15 +158,6 @@ void settleOrder(qint64 numped, const QVariant &codcli, Options options = {},
 // 'SP' rows. Every quantity is taken once however the option stood at each
 // step: what a Save took (an external sale, a Save while the option was 'S')
 // the billing does not take again.
-
-// What an order's own rows took of a product: by its billing's rows, and by
-// the rest (its Saves', the order edit's) less what its saved exchanges gave
-// back.
-struct Taken
-{
-    Quantity saved;
-    Quantity billed;
-};
 
 // A product with no rows yet gets one "SP" move per line; for the others, what
 // the Saves took beyond the lines (or beyond nothing, for a line taken back as

@@ -446,6 +446,13 @@ struct Desk
                         {sale});
             ordersave::settleStock(sale, 10, tests::scalar(u"select VerEstoque from cadparametos"_s) == u"S"_s);
             transaction.commit();
+        } else if (name == u"tira_aneis_e_salva") {
+            // The order reloaded on the sales order screen, its rings' line
+            // taken out and the order saved again.
+            platform::Transaction transaction;
+            tests::exec(u"delete from pedidoitens where numped = ? and codprod = 1"_s, {sale});
+            ordersave::settleStock(sale, 10, tests::scalar(u"select VerEstoque from cadparametos"_s) == u"S"_s);
+            transaction.commit();
         } else if (name == u"venda_3") {
             // The order above, billed at the cash desk.
             step(u"pedido_3"_s);

@@ -171,6 +171,11 @@ void TestSequenciasEstoque::invariant_data()
     // billing's: the reversal of the billing gives back nothing again.
     QTest::newRow("faturada_edicao_exclui_com_baixa_na_gravacao_e_estornada")
         << steps("venda_3 estoque_na_venda edicao_exclui_anel estorna_venda") << opening;
+    // Likewise what a Save gives back of goods the billing took: a line taken
+    // out of a billed order and the order saved while the Save lowers the
+    // stock, then the billing reversed.
+    QTest::newRow("faturada_linha_tirada_com_baixa_na_gravacao_e_estornada")
+        << steps("venda_3 estoque_na_venda tira_aneis_e_salva estorna_venda") << opening;
     // A service taken back by an exchange has no stock to come back to.
     QTest::newRow("conserto_trocado") << steps("estoque_na_venda venda_3 troca_conserto salva_de_novo")
                                       << u"1:2/10 2:20/20 10:0/0 20:5/5 30:100/100 40:0/0 50:0/0"_s;
