@@ -377,11 +377,17 @@ QList<Move> movesToBill(const QList<Line> &lines, const QHash<qint64, Taken> &ta
         Quantity saved = found->saved;
         // What the Saves took beyond the lines goes back as theirs: a
         // reversal of the billing, which gives back the billing's rows, then
-        // leaves the order holding no more than its lines.
+        // leaves the order holding no more than its lines. Likewise what
+        // they gave back beyond a line launched with a negative quantity is
+        // taken again as theirs, so the order holds no less.
         const Quantity floor = qMax(held, Quantity());
+        const Quantity ceiling = qMin(held, Quantity());
         if (saved > floor) {
             moves.append({product, floor - saved, TakenOffOrder});
             saved = floor;
+        } else if (saved < ceiling) {
+            moves.append({product, ceiling - saved, PutOnOrder});
+            saved = ceiling;
         }
         const Quantity difference = held - saved - found->billed;
         if (!difference.isZero())

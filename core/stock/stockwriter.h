@@ -161,10 +161,12 @@ void settleOrder(qint64 numped, const QVariant &codcli, Options options = {},
 
 // A product with no rows yet gets one "SP" move per line; for the others, what
 // the Saves took beyond the lines (or beyond nothing, for a line taken back as
-// a negative quantity) goes back as "EN", so that a reversal of the billing
-// leaves the order holding no more than its lines, and the rest of the
-// difference is taken, or given back with a negative quantity, as "SP". A
-// product no longer on the order included.
+// a negative quantity) goes back as "EN", and what they gave back beyond a
+// line of a negative quantity (or beyond nothing) is taken again as "PN", so
+// that a reversal of the billing leaves the order holding no more and no
+// less than its lines, and the rest of the difference is taken, or given back
+// with a negative quantity, as "SP". A product no longer on the order
+// included.
 QList<Move> movesToBill(const QList<Line> &lines, const QHash<qint64, Taken> &taken);
 
 // The billing's stock step: the moves above, an order nothing took yet taking

@@ -146,6 +146,7 @@ void TestStockWriter::movesToBill_data()
     QTest::addColumn<QList<Move>>("moves");
     const QString sp = stock::BilledAtCashDesk;
     const QString en = stock::TakenOffOrder;
+    const QString pn = stock::PutOnOrder;
     const auto saved = [](double qt) { return stock::Taken{q(qt), Quantity()}; };
     const auto billed = [](double qt) { return stock::Taken{Quantity(), q(qt)}; };
 
@@ -173,6 +174,13 @@ void TestStockWriter::movesToBill_data()
     QTest::newRow("item_tirado_do_pedido")
         << QList<Line>{{2, q(1)}} << TakenBy{{2, billed(1)}, {1, {q(2), q(1)}}}
         << QList<Move>{{1, q(-2), en}, {1, q(-1), sp}};
+    // What the Saves gave back beyond a negative line, or beyond nothing,
+    // is taken again as theirs, not the billing's, which a reversal would
+    // give back again.
+    QTest::newRow("gravacao_devolveu_a_mais")
+        << QList<Line>{} << TakenBy{{1, saved(-3)}} << QList<Move>{{1, q(3), pn}};
+    QTest::newRow("negativa_diminuida_depois_da_gravacao")
+        << QList<Line>{{1, q(-1)}} << TakenBy{{1, saved(-3)}} << QList<Move>{{1, q(2), pn}};
 }
 
 void TestStockWriter::movesToBill()

@@ -176,6 +176,14 @@ void TestSequenciasEstoque::invariant_data()
     // stock, then the billing reversed.
     QTest::newRow("faturada_linha_tirada_com_baixa_na_gravacao_e_estornada")
         << steps("venda_3 estoque_na_venda tira_aneis_e_salva estorna_venda") << opening;
+    // An order whose rings' line came back as an exchange while the Save
+    // lowered the stock, the line then taken out while the billing lowers
+    // it: the Save takes the rings again as the Save's, which the reversal
+    // of the billing leaves taken.
+    QTest::newRow("troca_no_pedido_com_baixa_na_gravacao_tirada_faturada_e_estornada")
+        << steps("estoque_na_venda pedido_3 troca_no_pedido baixa_no_caixa tira_aneis_e_salva fatura_de_novo "
+                 "estorna_venda")
+        << opening;
     // A service taken back by an exchange has no stock to come back to.
     QTest::newRow("conserto_trocado") << steps("estoque_na_venda venda_3 troca_conserto salva_de_novo")
                                       << u"1:2/10 2:20/20 10:0/0 20:5/5 30:100/100 40:0/0 50:0/0"_s;
