@@ -1,4 +1,5 @@
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/SourceLines.cmake)
 
 # One clock of record (platform/numbers/clock.h): every date and time the
 # program stores comes from the database server's clock; the workstation's
@@ -85,14 +86,8 @@ foreach(source IN LISTS sources)
         math(EXPR writers "${writers} + 1")
     endif()
 
-    # 1. One list element per line. What would upset a list (its separator,
-    # an escape, brackets, which group elements) becomes harmless first: only
-    # the calls and the comments are looked at.
-    string(REPLACE "\\" "/" text "${text}")
-    string(REPLACE "[" "(" text "${text}")
-    string(REPLACE "]" ")" text "${text}")
-    string(REPLACE ";" "," text "${text}")
-    string(REPLACE "\n" ";" lines "${text}")
+    # 1. One list element per line.
+    source_lines("${text}" lines)
     set(number 0)
     set(comment_above "")
     set(previous "")

@@ -1,4 +1,5 @@
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/SourceLines.cmake)
 
 # One reading of a typed figure (platform/numbers/typednumber.h): a field
 # where a person types a number is made a figure field (decimalField,
@@ -36,12 +37,7 @@ foreach(source IN LISTS sources)
     if(NOT text MATCHES "text[ \t]*\\(")
         continue()
     endif()
-    # One list element per line; what would upset a list becomes harmless.
-    string(REPLACE "\\" "/" text "${text}")
-    string(REPLACE "[" "(" text "${text}")
-    string(REPLACE "]" ")" text "${text}")
-    string(REPLACE ";" "," text "${text}")
-    string(REPLACE "\n" ";" lines "${text}")
+    source_lines("${text}" lines)
     set(number 0)
     set(comment_above "")
     foreach(line IN LISTS lines)

@@ -104,6 +104,27 @@ void salesShop()
     CodFuncLoteAtual = u"0"_s;
 }
 
+// A shop made by `shop`, its rule on customers in arrears set to `arrears`
+// ("N" sells to no one in arrears, "X" refuses a line to whom owes five
+// days), and customer 10 owing 100 due on `due`.
+using Shop = void (*)();
+using SetParameter = void (*)(const char *, const QVariant &);
+void customerOwing(Shop shop, SetParameter set, const QString &arrears, QDate due)
+{
+    shop();
+    set("VendeCliAtraso", arrears);
+    title(10, due, 100);
+}
+
+// The cash desk's registers, customer 10 two days late by the server's day
+// and customer 11 five days.
+void twoCustomersLate()
+{
+    cashfixture::registers();
+    title(10, kLateByTheServer, 100);
+    title(11, kFiveDaysLate, 30);
+}
+
 // New on the counter's screen, and customer 10 typed.
 void newSalesOrder(TfrmVendasNQ &w)
 {
@@ -116,9 +137,7 @@ void newSalesOrder(TfrmVendasNQ &w)
 // when the shop sells to no one in arrears.
 QString salesOrderCustomer()
 {
-    salesShop();
-    setParameter("VendeCliAtraso", u"N"_s);
-    title(10, kLateByTheServer, 100);
+    customerOwing(salesShop, setParameter, u"N"_s, kLateByTheServer);
     TfrmVendasNQ w;
     newSalesOrder(w);
     return w.lblAtraso->text() + u" Inserir " + onOff(w.sbInserir) + u" Salvar " + onOff(w.sbSalvar);
@@ -143,9 +162,7 @@ QString salesOrderLine()
 
 QString quoteCustomer()
 {
-    quotefixture::seed();
-    quotefixture::setParameter("VendeCliAtraso", u"N"_s);
-    title(10, kLateByTheServer, 100);
+    customerOwing(quotefixture::seed, quotefixture::setParameter, u"N"_s, kLateByTheServer);
     TfrmOrcamentoNQ w;
     quotefixture::newQuote(w, u"10"_s);
     return u"Inserir " + onOff(w.sbInserir) + u" Salvar " + onOff(w.sbSalvar);
@@ -153,9 +170,7 @@ QString quoteCustomer()
 
 QString quoteLine()
 {
-    quotefixture::seed();
-    quotefixture::setParameter("VendeCliAtraso", u"X"_s);
-    title(10, kFiveDaysLate, 100);
+    customerOwing(quotefixture::seed, quotefixture::setParameter, u"X"_s, kFiveDaysLate);
     TfrmOrcamentoNQ w;
     quotefixture::newQuote(w, u"10"_s);
     quotefixture::insertLine(w, u"AN0001"_s, u"1"_s);
@@ -164,9 +179,7 @@ QString quoteLine()
 
 QString serviceOrderCustomer()
 {
-    serviceorderfixture::seed();
-    serviceorderfixture::setParameter("VendeCliAtraso", u"N"_s);
-    title(10, kLateByTheServer, 100);
+    customerOwing(serviceorderfixture::seed, serviceorderfixture::setParameter, u"N"_s, kLateByTheServer);
     TfrmServicosNQ w;
     serviceorderfixture::newOrder(w, u"10"_s);
     return u"Salvar " + onOff(w.sbSalvar);
@@ -174,9 +187,7 @@ QString serviceOrderCustomer()
 
 QString serviceOrderLine()
 {
-    serviceorderfixture::seed();
-    serviceorderfixture::setParameter("VendeCliAtraso", u"X"_s);
-    title(10, kFiveDaysLate, 100);
+    customerOwing(serviceorderfixture::seed, serviceorderfixture::setParameter, u"X"_s, kFiveDaysLate);
     TfrmServicosNQ w;
     serviceorderfixture::newOrder(w, u"10"_s);
     serviceorderfixture::insertLine(w, u"SE0001"_s, u"0,1"_s);
@@ -187,9 +198,7 @@ QString serviceOrderLine()
 // customer's arrears and the days each title is late.
 QString productSalesForm()
 {
-    salesShop();
-    setParameter("VendeCliAtraso", u"N"_s);
-    title(10, kLateByTheServer, 100);
+    customerOwing(salesShop, setParameter, u"N"_s, kLateByTheServer);
     TfrmVendaDeProdutos w;
     w.btnNovo->click();
     type(w.edtCodCliente, u"10"_s);
@@ -224,10 +233,8 @@ QString creditRelease()
 // printout's days.
 QString cashDeskReceipts()
 {
-    cashfixture::registers();
+    twoCustomersLate();
     tests::exec(u"update cadparametos set moedadinheiro = 1, contavendamerc = 1, UsaControlCheques = 'N'"_s);
-    title(10, kLateByTheServer, 100);
-    title(11, kFiveDaysLate, 30);
     CurrentLogin = u"MARIA"_s;
     CurrentCashAccount = u"1"_s;
     TfrmRecebimentoCaixa w;
@@ -303,9 +310,7 @@ QString orderInstallments()
 // the customers owing by today, over a period typed.
 QString openTitlesReport()
 {
-    cashfixture::registers();
-    title(10, kLateByTheServer, 100);
-    title(11, kFiveDaysLate, 30);
+    twoCustomersLate();
     TfrmRelTitulosAbertos w;
     QStringList states;
     for (int i = 0; i < w.DBLookupComboBox1->count(); ++i)
@@ -318,9 +323,7 @@ QString openTitlesReport()
 // The defaulting customers: titles due before this month, and their days.
 QString defaultingCustomers()
 {
-    cashfixture::registers();
-    title(10, kLateByTheServer, 100);
-    title(11, kFiveDaysLate, 30);
+    twoCustomersLate();
     TfrmRelacaoInadimplencia w;
     return gridRows(w.DBGrid1).join(u" / ") + u" total " + w.lblTotal->text();
 }

@@ -1,4 +1,5 @@
 #include "tests/app/shellfixture.h"
+#include "tests/finance/salepath.h"
 #include "tests/support/paper.h"
 #include "tests/support/seed.h"
 #include "tests/support/widgets.h"
@@ -6,27 +7,18 @@
 #include "app/logincontext.h"
 #include "db/schema.h"
 #include "finance/cashdesk/tfrmfaturamento.h"
-#include "finance/cashdesk/tfrmparcelamentocaixa.h"
-#include "finance/cashdesk/tfrmrecebimentocaixa.h"
-#include "finance/cheques/tfrmdepositocheque.h"
 #include "finance/cheques/tfrmmanutencaocheques.h"
 #include "fiscal/invoices/tfrmdigitacaonfnegociar.h"
 #include "fiscal/invoices/tfrmemissaonotanegociar.h"
-#include "fiscal/invoices/tfrmgeranotafiscal.h"
-#include "fiscal/invoices/tfrmnotafiscal.h"
 #include "fiscal/invoices/tfrmprocura.h"
 #include "fiscal/nfe/nfetxtfile.h"
 #include "fiscal/nfe/tfrmgeradorarqnfe.h"
-#include "platform/radiogroup.h"
 #include "platform/settings.h"
-#include "sales/entry/tfrmparcelaspedido.h"
-#include "sales/entry/tfrmvendasnq.h"
 #include "sales/labels/tfrmetiquetagra.h"
 #include "sales/labels/tfrmetiquetapeq.h"
 #include "sales/loads/tfrmcadlote.h"
 #include "sales/loads/tfrmmotagemlote.h"
 #include "services/serviceorders/tfrmservicosnq.h"
-#include "stock/receipt/tfrmentmercadoria.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -89,37 +81,6 @@ QString value(const QString &sql, const QVariantList &values = {})
     return tests::scalar(sql, values).toString();
 }
 
-// A sales order of the full customer for two of the product, its
-// installments as `plan` types them (none: the cash desk takes the payment).
-qint64 orderOf(QWidget *owner, const QString &reference,
-               const std::function<void(TfrmParcelasPedido &)> &plan = {})
-{
-    TfrmVendasNQ order(owner);
-    order.show();
-    order.sbNovo->click();
-    tests::dialogs().take();
-    type(order.dbedtCodCli, u"2"_s);
-    order.dbedtCodCliExit();
-    type(order.edtCodProd, reference);
-    order.edtCodProdExit();
-    order.edtQtEnter();
-    type(order.edtQt, u"2"_s);
-    order.edtQtExit();
-    order.edtDescExit();
-    order.sbInserirClick();
-    tests::dialogs().onModal(u"TfrmParcelasPedido"_s, [&plan](QDialog *d) {
-        auto &window = *static_cast<TfrmParcelasPedido *>(d);
-        if (plan)
-            plan(window);
-        window.SpeedButton1Click();
-        return 0;
-    });
-    tests::dialogs().onModal(u"platform::PrintPreview"_s, [](QDialog *) { return 0; });
-    order.sbSalvarClick();
-    [] { QCOMPARE(shelltest::takeBoxes().size(), 0); }();
-    return order.currentOrder();
-}
-
 } // namespace
 
 void TestCadastrosCheios::initTestCase()
@@ -158,46 +119,12 @@ void TestCadastrosCheios::documentosComCadastrosCheios()
     QCOMPARE(value(u"select char_length(descricao) from cadprod where codprod = 1"_s), u"100"_s);
 
     // Goods received from the supplier.
-    {
-        TfrmEntMercadoria receipt(window.get());
-        receipt.show();
-        receipt.btnNovo->click();
-        type(receipt.edtCodFornec, u"1"_s);
-        receipt.edtCodFornecExit();
-        type(receipt.edtNumNota, u"4512"_s);
-        receipt.edtNumNotaExit();
-        type(receipt.edtSerie, u"1"_s);
-        receipt.rgTipo->setItemIndex(2);
-        Q_EMIT receipt.rgTipo->itemClicked(2);
-        receipt.edtCodProd->setText(u"1"_s);
-        receipt.edtCodProdExit();
-        receipt.edtQt->setText(u"10"_s);
-        receipt.edtPrUnit->setText(u"18,50"_s);
-        receipt.btnAdicionaItem->click();
-        tests::dialogs().answer(Button::Yes);
-        tests::dialogs().answer(Button::Yes);
-        tests::dialogs().answer(Button::Ok);
-        receipt.btnSalvar->click();
-        const QStringList told = tests::dialogs().takeTexts();
-        QVERIFY2(told.value(2).startsWith(u"A esta nota está salva com sucesso"_s), qPrintable(told.join(u'\n')));
-    }
+    QVERIFY(salepath::receiveRings(window.get()));
     const QVariant entry = tests::scalar(u"select max(numtransent) from nfentradas"_s);
     QVERIFY(!entry.isNull());
 
     // The sales order of the full customer, its installments planned.
-    const qint64 numped = orderOf(window.get(), ring, [](TfrmParcelasPedido &plan) {
-        const auto add = [&plan](const QString &species, const QDate &due, const QString &value) {
-            plan.DBLookupComboBox1MouseActivate();
-            chooseItem(plan.DBLookupComboBox1, species);
-            plan.DBLookupComboBox1CloseUp();
-            plan.edtVencimento->setDate(due);
-            type(plan.edtValor, value);
-            plan.Button1Click();
-        };
-        add(u"DINHEIRO"_s, QDate(2026, 3, 16), u"30,00"_s);
-        add(u"CHEQUE"_s, QDate(2026, 4, 16), u"40,00"_s);
-        add(u"DUPLICATA SIMPLES"_s, QDate(2026, 3, 16), u"20,00"_s);
-    });
+    const qint64 numped = salepath::saveOrder(window.get(), u"2"_s, ring, u"2"_s, salepath::planCashChequeDuplicata);
     QVERIFY(numped > 0);
     QCOMPARE(value(u"select count(*) from cadformapag where numped = ?"_s, {numped}), u"3"_s);
 
@@ -205,43 +132,13 @@ void TestCadastrosCheios::documentosComCadastrosCheios()
     {
         TfrmFaturamento desk(window.get());
         desk.show();
-        QVERIFY(desk.qryFaturar->Locate(u"numped"_s, numped));
-        tests::dialogs().answer(Button::Yes);
-        QTest::keyClick(desk.DBGrid1, Qt::Key_Return);
-        QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Deseja faturar este pedido?"_s});
-        tests::dialogs().onModal(u"TfrmParcelamentoCaixa"_s, [](QDialog *d) {
-            auto &split = *static_cast<TfrmParcelamentoCaixa *>(d);
-            [&] {
-                QVERIFY(split.qryParcelas->Locate(u"forma"_s, u"CHEQUE"_s));
-                QTest::keyClick(split.DBGrid1, Qt::Key_Return);
-                type(split.edtEdNumCheque, u"8500129999999999999"_s);
-                type(split.edtEdNumBanco, u"341"_s);
-                split.Button2->click();
-                split.SpeedButton1->click();
-            }();
-            return 1;
-        });
-        QTest::keyClick(desk.DBGrid2, Qt::Key_Return);
-        QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+        QVERIFY(salepath::billOrder(desk, numped));
+        QVERIFY(salepath::splitWithCheque(desk, u"8500129999999999999"_s));
     }
     QCOMPARE(value(u"select count(*) from contasreceber where numped = ?"_s, {numped}), u"3"_s);
 
     // Its invoice, printed on the form.
-    {
-        TfrmGeraNotaFiscal invoicing(window.get());
-        invoicing.show();
-        QVERIFY(invoicing.qryPedidos->Locate(u"numped"_s, numped));
-        tests::dialogs().answer(Button::Yes);
-        tests::dialogs().onModal(u"TfrmNotaFiscal"_s, [&](QDialog *d) {
-            auto &invoice = *static_cast<TfrmNotaFiscal *>(d);
-            tests::dialogs().answer(Button::Yes);
-            tests::previewedPaper([&] { invoice.btnImprimir->click(); });
-            return 0;
-        });
-        invoicing.DBGrid1DblClick();
-        QCOMPARE(tests::dialogs().takeTexts(),
-                 (QStringList{TfrmGeraNotaFiscal::kEmitirAgora, u"Deseja imprimir nota fiscal agora?"_s}));
-    }
+    QVERIFY(salepath::printInvoice(window.get(), numped));
     const QVariant invoice = tests::scalar(u"select numtranssaida from nfsaidas where numped = ?"_s, {numped});
     QVERIFY(!invoice.isNull());
 
@@ -267,38 +164,19 @@ void TestCadastrosCheios::documentosComCadastrosCheios()
         nfe.MotoristaEscolhido(3);
         QCOMPARE(tests::dialogs().takeTexts(),
                  QStringList{u"Deseja repetir esse mesmo transportador para todas as notas?"_s});
-        QVERIFY(nfe.qryListagem->Locate(u"numtranssaida"_s, invoice));
-        nfe.AdicionaNota();
-        tests::dialogs().answer(Button::Yes);
-        tests::dialogs().answer(Button::Ok);
-        nfe.btnNovo->click();
-        QCOMPARE(tests::dialogs().takeTexts(),
-                 (QStringList{u"Deseja gerar o arquivo da NF-e agora?"_s,
-                              u"Arquivo C:\\NOTAFISCAL.txt gravado com sucesso."_s}));
+        QVERIFY(salepath::writeNfeFile(nfe, invoice));
     }
 
     // On a delivery load of the full driver.
     {
         TfrmMotagemLote assembly(window.get());
         assembly.show();
-        QVERIFY(chooseItem(assembly.cbLote, u"1"_s));
-        assembly.chkFaturados->setChecked(true);
-        QVERIFY(assembly.qrySemLote->Locate(u"numped"_s, numped));
-        assembly.Agrupar1->trigger();
-        QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+        QVERIFY(salepath::putOnLoad(assembly, u"1"_s, numped));
     }
     QCOMPARE(value(u"select lote from pedido where numped = ?"_s, {numped}), u"1"_s);
 
     // The duplicata received.
-    {
-        TfrmRecebimentoCaixa receipts(window.get());
-        receipts.show();
-        QVERIFY(receipts.qryReceber->Locate(u"numped"_s, numped));
-        tests::dialogs().answer(Button::Yes);
-        tests::dialogs().answer(Button::Ok);
-        receipts.btnBaixar->click();
-        QCOMPARE(tests::dialogs().takeTexts().value(1), u"Título baixado com sucesso."_s);
-    }
+    QVERIFY(salepath::receiveDuplicata(window.get(), numped));
 
     // The entry note of the supplier reopened as a "nota a negociar" return:
     // the supplier its carrier, cut to the carrier's columns, and printed.
@@ -339,7 +217,7 @@ void TestCadastrosCheios::documentosComCadastrosCheios()
     QCOMPARE(value(u"select count(*) from etiquetas where codprod = 101"_s), u"1"_s);
 
     // A second order of the full customer, made an NF-e from the customer's list.
-    const qint64 second = orderOf(window.get(), ring);
+    const qint64 second = salepath::saveOrder(window.get(), u"2"_s, ring, u"2"_s);
     {
         TfrmProcura list(window.get());
         list.prepare(InvoiceCustomer{2});
@@ -376,13 +254,7 @@ void TestCadastrosCheios::documentosComCadastrosCheios()
         order.show();
         order.sbNovo->click();
         tests::dialogs().take();
-        type(order.dbedtCodCli, u"2"_s);
-        order.dbedtCodCliExit();
-        type(order.edtCodProd, value(u"select Referencia from cadprod where codprod = 5"_s));
-        order.edtCodProdExit();
-        order.cbxTipoServico->setCurrentIndex(0);
-        type(order.edtKgEntrada, u"0,5"_s);
-        order.edtKgEntradaExit();
+        salepath::typeServiceLine(order, value(u"select Referencia from cadprod where codprod = 5"_s));
         order.sbInserirClick();
         QCOMPARE(tests::dialogs().takeTexts(), QStringList());
         tests::dialogs().onModal(u"platform::PrintPreview"_s, [](QDialog *) { return 0; });
@@ -391,14 +263,7 @@ void TestCadastrosCheios::documentosComCadastrosCheios()
     }
 
     // The day closed at the cash desk: the cheque in hand, then deposited.
-    {
-        TfrmFaturamento desk(window.get());
-        desk.show();
-        tests::dialogs().answer(Button::Yes);
-        tests::dialogs().answer(Button::Ok);
-        desk.btnEncerrar->click();
-        QCOMPARE(tests::dialogs().takeTexts().value(1), u"Caixa fechado com sucesso."_s);
-    }
+    QVERIFY(salepath::closeCashDay(window.get()));
     const QVariant cheque =
         tests::scalar(u"select codrec from contasreceber where numped = ? and numcheque like '850012%'"_s, {numped});
     QCOMPARE(value(u"select numcheque from contasreceber where codrec = ?"_s, {cheque}), u"850012999999999"_s);
@@ -415,24 +280,7 @@ void TestCadastrosCheios::documentosComCadastrosCheios()
                    u"where r.codrec = ?"_s,
                    {cheque}),
              value(u"select cliente from cadcliente where codcli = 2"_s));
-    {
-        TfrmDepositoCheque deposit(window.get());
-        deposit.show();
-        QApplication::setActiveWindow(&deposit);
-        deposit.btnNovo->click();
-        deposit.edtNumBanco->setFocus();
-        type(deposit.edtNumBanco, u"1"_s);
-        deposit.edtAgencia->setFocus();
-        type(deposit.edtAgencia, u"1234-5"_s);
-        type(deposit.edtContaCorrente, u"98765-4"_s);
-        deposit.edtCodigo->setFocus();
-        type(deposit.edtCodigo, cheque.toString());
-        deposit.DBGrid1->setFocus();
-        deposit.btnInserir->click();
-        tests::dialogs().answer(Button::Yes);
-        deposit.btnSalvar->click();
-        QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Deseja salvar este depósito?"_s});
-    }
+    QVERIFY(salepath::depositCheque(window.get(), cheque));
     QCOMPARE(value(u"select count(*) from depositoitens where CodRec = ?"_s, {cheque}), u"1"_s);
 }
 

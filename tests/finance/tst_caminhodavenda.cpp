@@ -1,4 +1,5 @@
 #include "tests/app/shellfixture.h"
+#include "tests/finance/salepath.h"
 #include "tests/support/paper.h"
 #include "tests/support/seed.h"
 #include "tests/support/widgets.h"
@@ -105,13 +106,7 @@ void TestCaminhoDaVenda::servicoDeBanhoPeloOuro()
     TfrmServicosNQ order;
     order.show();
     order.sbNovo->click();
-    type(order.dbedtCodCli, u"2"_s);
-    order.dbedtCodCliExit();
-    type(order.edtCodProd, u"SE0001"_s);
-    order.edtCodProdExit();
-    order.cbxTipoServico->setCurrentIndex(0);
-    type(order.edtKgEntrada, u"0,5"_s);
-    order.edtKgEntradaExit();
+    salepath::typeServiceLine(order, u"SE0001"_s);
     QCOMPARE(order.edtUnGr->text(), u"1,7538"_s);
     QCOMPARE(order.edtTotal->text(), u"876,90"_s);
     order.sbInserirClick();
@@ -147,32 +142,7 @@ void TestCaminhoDaVenda::pedidoAteOsTitulos()
 
     // The goods received: ten rings bought from the demo's supplier, into the
     // physical and the fiscal stock.
-    {
-        TfrmEntMercadoria receipt(window.get());
-        receipt.show();
-        receipt.btnNovo->click();
-        type(receipt.edtCodFornec, u"1"_s);
-        receipt.edtCodFornecExit();
-        type(receipt.edtNumNota, u"4512"_s);
-        receipt.edtNumNotaExit();
-        type(receipt.edtSerie, u"1"_s);
-        receipt.rgTipo->setItemIndex(2);
-        Q_EMIT receipt.rgTipo->itemClicked(2);
-        receipt.edtCodProd->setText(u"1"_s);
-        receipt.edtCodProdExit();
-        receipt.edtQt->setText(u"10"_s);
-        receipt.edtPrUnit->setText(u"18,50"_s);
-        QVERIFY(receipt.btnAdicionaItem->isEnabled());
-        receipt.btnAdicionaItem->click();
-        tests::dialogs().answer(Button::Yes);
-        tests::dialogs().answer(Button::Yes);
-        tests::dialogs().answer(Button::Ok);
-        receipt.btnSalvar->click();
-        const QStringList told = tests::dialogs().takeTexts();
-        QCOMPARE(told.size(), 3);
-        QVERIFY2(told.last().startsWith(u"A esta nota está salva com sucesso e seu estoque atualizado"_s),
-                 qPrintable(told.join(u'\n')));
-    }
+    QVERIFY(salepath::receiveRings(window.get()));
     QCOMPARE(tests::scalar(u"select concat_ws('/', qtestoque, quota) from cadprod where Referencia = 'AN0003'"_s)
                  .toString(),
              u"35/35"_s);
@@ -198,43 +168,9 @@ void TestCaminhoDaVenda::pedidoAteOsTitulos()
 
     // The sales order of a demo product: a new order starts with the consumer
     // customer, the customer typed over it; Save asks for the installments.
-    qint64 numped = 0;
-    {
-        TfrmVendasNQ order(window.get());
-        order.show();
-        order.sbNovo->click();
-        QCOMPARE(tests::dialogs().takeTexts(), QStringList());
-        type(order.dbedtCodCli, codcli);
-        order.dbedtCodCliExit();
-        type(order.edtCodProd, u"AN0003"_s);
-        order.edtCodProdExit();
-        order.edtQtEnter();
-        type(order.edtQt, u"2"_s);
-        order.edtQtExit();
-        order.edtDescExit();
-        order.sbInserirClick();
-        numped = order.currentOrder();
-        QVERIFY(numped > 0);
-        tests::dialogs().onModal(u"TfrmParcelasPedido"_s, [](QDialog *d) {
-            auto &plan = *static_cast<TfrmParcelasPedido *>(d);
-            const auto add = [&plan](const QString &species, const QDate &due, const QString &value) {
-                plan.DBLookupComboBox1MouseActivate();
-                chooseItem(plan.DBLookupComboBox1, species);
-                plan.DBLookupComboBox1CloseUp();
-                plan.edtVencimento->setDate(due);
-                type(plan.edtValor, value);
-                plan.Button1Click();
-            };
-            add(u"DINHEIRO"_s, QDate(2026, 3, 16), u"30,00"_s);
-            add(u"CHEQUE"_s, QDate(2026, 4, 16), u"40,00"_s);
-            add(u"DUPLICATA SIMPLES"_s, QDate(2026, 3, 16), u"20,00"_s);
-            plan.SpeedButton1Click();
-            return 0;
-        });
-        tests::dialogs().onModal(u"platform::PrintPreview"_s, [](QDialog *) { return 0; });
-        order.sbSalvarClick();
-        tests::dialogs().take();
-    }
+    const qint64 numped = salepath::saveOrder(window.get(), codcli, u"AN0003"_s, u"2"_s,
+                                              salepath::planCashChequeDuplicata);
+    QVERIFY(numped > 0);
     QCOMPARE(tests::scalar(u"select concat_ws('/', codcli, vlliquido, ifnull(dtfatura, '-')) from pedido "
                            "where numped = ?"_s, {numped})
                  .toString(),
@@ -245,32 +181,10 @@ void TestCaminhoDaVenda::pedidoAteOsTitulos()
     {
         TfrmFaturamento desk(window.get());
         desk.show();
-        QVERIFY(desk.qryFaturar->Locate(u"numped"_s, numped));
-        tests::dialogs().answer(Button::Yes);
-        QTest::keyClick(desk.DBGrid1, Qt::Key_Return);
-        QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Deseja faturar este pedido?"_s});
+        QVERIFY(salepath::billOrder(desk, numped));
         QCOMPARE(gridRows(desk.DBGrid2).size(), 1);
         QCOMPARE(tests::scalar(u"select qtestoque from cadprod where Referencia = 'AN0003'"_s).toInt(), 33);
-
-        tests::dialogs().onModal(u"TfrmParcelamentoCaixa"_s, [](QDialog *d) {
-            auto &split = *static_cast<TfrmParcelamentoCaixa *>(d);
-            [&] {
-                QCOMPARE(split.lblSaldo->text(), u"0,00"_s);
-                QVERIFY(split.qryParcelas->Locate(u"forma"_s, u"CHEQUE"_s));
-                QTest::keyClick(split.DBGrid1, Qt::Key_Return);
-                QVERIFY(split.Panel4->isVisible());
-                // The clerk is told where the cheque's holder is given.
-                QVERIFY(split.lblChequeSemCorrentista->isVisible());
-                type(split.edtEdNumCheque, u"850012"_s);
-                type(split.edtEdNumBanco, u"341"_s);
-                split.Button2->click();
-                split.SpeedButton1->click();
-            }();
-            return 1;
-        });
-        QTest::keyClick(desk.DBGrid2, Qt::Key_Return);
-        QCOMPARE(tests::dialogs().takeTexts(), QStringList());
-        QCOMPARE(gridRows(desk.DBGrid2).size(), 0);
+        QVERIFY(salepath::splitWithCheque(desk, u"850012"_s));
     }
     QCOMPARE(tests::scalar(u"select group_concat(concat_ws('/', parcela, vlliq, moeda, dtvencimento, "
                            "numcheque, numbanco, ifnull(dtquitacao, '-')) order by codrec) "
@@ -283,24 +197,10 @@ void TestCaminhoDaVenda::pedidoAteOsTitulos()
     // the order's price, the fiscal stock lowered, the physical stock left
     // where the billing put it, the counters advanced.
     {
-        TfrmGeraNotaFiscal invoicing(window.get());
-        invoicing.show();
-        QVERIFY(invoicing.qryPedidos->Locate(u"numped"_s, numped));
-        QString paper;
-        QStringList lines;
-        tests::dialogs().answer(Button::Yes);
-        tests::dialogs().onModal(u"TfrmNotaFiscal"_s, [&](QDialog *d) {
-            auto &invoice = *static_cast<TfrmNotaFiscal *>(d);
-            lines = gridRows(invoice.grdItens);
-            tests::dialogs().answer(Button::Yes);
-            paper = tests::previewedPaper([&] { invoice.btnImprimir->click(); });
-            return 0;
-        });
-        invoicing.DBGrid1DblClick();
-        QCOMPARE(tests::dialogs().takeTexts(),
-                 (QStringList{TfrmGeraNotaFiscal::kEmitirAgora, u"Deseja imprimir nota fiscal agora?"_s}));
-        QCOMPARE(lines, QStringList{u"1|ANEL SOLITÁRIO FOLHEADO|UND|2,000|45,00"_s});
-        QCOMPARE(paper, QString::fromUtf16(
+        salepath::PrintedInvoice printed;
+        QVERIFY(salepath::printInvoice(window.get(), numped, &printed));
+        QCOMPARE(printed.lines, QStringList{u"1|ANEL SOLITÁRIO FOLHEADO|UND|2,000|45,00"_s});
+        QCOMPARE(printed.paper, QString::fromUtf16(
             u"== página 1 de 1 ==\n"
             u"03  70..70          32  X\n"
             u"03  85..84+6       129  1\n"
@@ -353,18 +253,7 @@ void TestCaminhoDaVenda::pedidoAteOsTitulos()
     {
         TfrmGeradorArqNFe nfe(window.get());
         nfe.show();
-        QVERIFY(nfe.qryListagem->Locate(u"numtranssaida"_s, invoice));
-        nfe.AdicionaNota();
-        QCOMPARE(tests::dialogs().takeTexts(), QStringList());
-        QCOMPARE(nfe.PageControl1->currentIndex(), 1);
-        QCOMPARE(gridRows(nfe.grdNotas).size(), 1);
-        QVERIFY(nfe.btnNovo->isVisible());
-        tests::dialogs().answer(Button::Yes);
-        tests::dialogs().answer(Button::Ok);
-        nfe.btnNovo->click();
-        QCOMPARE(tests::dialogs().takeTexts(),
-                 (QStringList{u"Deseja gerar o arquivo da NF-e agora?"_s,
-                              u"Arquivo C:\\NOTAFISCAL.txt gravado com sucesso."_s}));
+        QVERIFY(salepath::writeNfeFile(nfe, invoice));
     }
     {
         QFile file(platform::windowsPath(QString::fromLatin1(nfe::kFilePath)));
@@ -404,47 +293,20 @@ void TestCaminhoDaVenda::pedidoAteOsTitulos()
         // The demo's own load is offered beside the one just registered.
         QVERIFY(chooseItem(assembly.cbLote, u"1"_s));
         QCOMPARE(assembly.lblNomeLote->text(), u"ROTA DO LITORAL OESTE"_s);
-        QVERIFY(chooseItem(assembly.cbLote, codlote.toString()));
-        assembly.chkFaturados->setChecked(true);
-        QVERIFY(assembly.qrySemLote->Locate(u"numped"_s, numped));
-        assembly.Agrupar1->trigger();
-        QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+        QVERIFY(salepath::putOnLoad(assembly, codlote.toString(), numped));
         QCOMPARE(assembly.PageControl1->tabText(1), u"Pedidos do Lote: ROTA CAUCAIA já somam 1 pedidos"_s);
     }
     QCOMPARE(tests::scalar(u"select lote from pedido where numped = ?"_s, {numped}), codlote);
 
     // The receipts offer the duplicata, not the cash paid at the checkout;
     // the duplicata is received into the demo's bank.
-    {
-        TfrmRecebimentoCaixa receipts(window.get());
-        receipts.show();
-        // The duplicata and the cheque (no cheque control in the demo).
-        const QStringList offered = gridRows(receipts.DBGrid1);
-        QCOMPARE(offered.size(), 2);
-        QVERIFY2(!offered.join(u'\n').contains(u"DINHEIRO"_s), qPrintable(offered.join(u'\n')));
-        QVERIFY(receipts.qryReceber->Locate(u"numped"_s, numped));
-        QCOMPARE(receipts.qryReceber->FieldByName(u"moeda"_s).AsString(), u"DUPLICATA SIMPLES"_s);
-        tests::dialogs().answer(Button::Yes);
-        tests::dialogs().answer(Button::Ok);
-        receipts.btnBaixar->click();
-        QCOMPARE(tests::dialogs().takeTexts(),
-                 (QStringList{u"Tem certeza de que quer baixar esse título e escolheu código do banco correto?"_s,
-                              u"Título baixado com sucesso."_s}));
-    }
+    QVERIFY(salepath::receiveDuplicata(window.get(), numped));
     QCOMPARE(tests::scalar(u"select concat_ws('/', dtquitacao, codconta) from contasreceber "
                            "where numped = ? and parcela = 2"_s, {numped}).toString(),
              u"2026-03-16/1"_s);
 
     // The day closed at the cash desk: the cash settled, the cheque in hand.
-    {
-        TfrmFaturamento desk(window.get());
-        desk.show();
-        tests::dialogs().answer(Button::Yes);
-        tests::dialogs().answer(Button::Ok);
-        desk.btnEncerrar->click();
-        QCOMPARE(tests::dialogs().takeTexts(),
-                 (QStringList{u"Tem certeza de que quer fechar o caixa?"_s, u"Caixa fechado com sucesso."_s}));
-    }
+    QVERIFY(salepath::closeCashDay(window.get()));
     QCOMPARE(tests::scalar(u"select group_concat(concat_ws('/', parcela, ifnull(dtquitacao, '-'), codconta, "
                            "ifnull(StatusCH, '-')) order by parcela) from contasreceber where numped = ?"_s,
                            {numped})
@@ -473,25 +335,7 @@ void TestCaminhoDaVenda::pedidoAteOsTitulos()
     // The cheque deposited into the demo's bank.
     const QVariant cheque =
         tests::scalar(u"select codrec from contasreceber where numped = ? and parcela = 3"_s, {numped});
-    {
-        TfrmDepositoCheque deposit(window.get());
-        deposit.show();
-        QApplication::setActiveWindow(&deposit);
-        deposit.btnNovo->click();
-        deposit.edtNumBanco->setFocus();
-        type(deposit.edtNumBanco, u"1"_s);
-        deposit.edtAgencia->setFocus();
-        type(deposit.edtAgencia, u"1234-5"_s);
-        type(deposit.edtContaCorrente, u"98765-4"_s);
-        deposit.edtCodigo->setFocus();
-        type(deposit.edtCodigo, cheque.toString());
-        deposit.DBGrid1->setFocus();
-        deposit.btnInserir->click();
-        QCOMPARE(gridRows(deposit.DBGrid1).size(), 1);
-        tests::dialogs().answer(Button::Yes);
-        deposit.btnSalvar->click();
-        QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Deseja salvar este depósito?"_s});
-    }
+    QVERIFY(salepath::depositCheque(window.get(), cheque));
     QCOMPARE(tests::scalar(u"select count(*) from depositoitens where CodRec = ?"_s, {cheque}).toInt(), 1);
 
     // The cash book of the day: the money received and the cheque deposited.
@@ -522,36 +366,12 @@ void TestCaminhoDaVenda::promissoriaDeClienteDaDemonstracao()
 {
     CurrentLogin = u"ADMIN"_s;
     CurrentUserCode = u"1"_s;
-    qint64 numped = 0;
-    {
-        TfrmVendasNQ order;
-        order.show();
-        order.sbNovo->click();
-        type(order.dbedtCodCli, u"2"_s);
-        order.dbedtCodCliExit();
-        type(order.edtCodProd, u"AN0003"_s);
-        order.edtCodProdExit();
-        order.edtQtEnter();
-        type(order.edtQt, u"1"_s);
-        order.edtQtExit();
-        order.edtDescExit();
-        order.sbInserirClick();
-        numped = order.currentOrder();
-        // No plan at the order: the cashier takes the payment.
-        tests::dialogs().onModal(u"TfrmParcelasPedido"_s, [](QDialog *d) {
-            static_cast<TfrmParcelasPedido *>(d)->SpeedButton1Click();
-            return 0;
-        });
-        tests::dialogs().onModal(u"platform::PrintPreview"_s, [](QDialog *) { return 0; });
-        order.sbSalvarClick();
-        tests::dialogs().take();
-    }
+    // No plan at the order: the cashier takes the payment.
+    const qint64 numped = salepath::saveOrder(nullptr, u"2"_s, u"AN0003"_s, u"1"_s);
+    QVERIFY(numped > 0);
     TfrmFaturamento desk;
     desk.show();
-    QVERIFY(desk.qryFaturar->Locate(u"numped"_s, numped));
-    tests::dialogs().answer(Button::Yes);
-    QTest::keyClick(desk.DBGrid1, Qt::Key_Return);
-    tests::dialogs().take();
+    QVERIFY(salepath::billOrder(desk, numped));
     QStringList told;
     tests::dialogs().onModal(u"TfrmParcelamentoCaixa"_s, [&told](QDialog *d) {
         auto &split = *static_cast<TfrmParcelamentoCaixa *>(d);

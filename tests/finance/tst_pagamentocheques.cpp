@@ -83,6 +83,20 @@ QString settlementOf(int coddebito)
         .toString();
 }
 
+// Title 1 chosen in the settlement window, every open title listed, and
+// Quitar pressed: the window waits for the species. False when title 1 is
+// not offered.
+bool settleTitle1(TfrmBaixaDeTituloAPagar &w)
+{
+    w.show();
+    w.btnMostrarTodos->click();
+    if (!w.qryDebitosEmAberto->Locate(u"coddebito"_s, 1))
+        return false;
+    Q_EMIT w.DBGrid1->rowDoubleClicked();
+    w.btnQuitar->click();
+    return true;
+}
+
 // A received cheque typed by its title and inserted into the payment.
 void insertCheque(ChequePaymentDialog &d, const QString &codrec)
 {
@@ -232,11 +246,7 @@ void TestPagamentoCheques::doisChequesEDinheiroQuitamOTitulo()
     QFETCH(bool, refused);
     tests::exec(u"update cadparametos set BaixaCHPagFornec = ?"_s, {baixaCheques});
     TfrmBaixaDeTituloAPagar w;
-    w.show();
-    w.btnMostrarTodos->click();
-    QVERIFY(w.qryDebitosEmAberto->Locate(u"coddebito"_s, 1));
-    Q_EMIT w.DBGrid1->rowDoubleClicked();
-    w.btnQuitar->click();
+    QVERIFY(settleTitle1(w));
 
     QStringList boxes;
     tests::dialogs().answer(Button::Yes); // cheque species: go on
@@ -296,11 +306,7 @@ void TestPagamentoCheques::doisChequesEDinheiroQuitamOTitulo()
 void TestPagamentoCheques::naoNaConfirmacaoDaBaixaNaoEntregaCheques()
 {
     TfrmBaixaDeTituloAPagar w;
-    w.show();
-    w.btnMostrarTodos->click();
-    QVERIFY(w.qryDebitosEmAberto->Locate(u"coddebito"_s, 1));
-    Q_EMIT w.DBGrid1->rowDoubleClicked();
-    w.btnQuitar->click();
+    QVERIFY(settleTitle1(w));
     tests::dialogs().answer(Button::Yes);
     tests::dialogs().onModal(u"TfrmChequePagamento"_s, [&](QDialog *dialog) {
         auto *d = static_cast<TfrmChequePagamento *>(dialog);
@@ -333,11 +339,7 @@ void TestPagamentoCheques::naoNaConfirmacaoDaBaixaNaoEntregaCheques()
 void TestPagamentoCheques::recusaNaBaixaDeixaOTituloAberto()
 {
     TfrmBaixaDeTituloAPagar w;
-    w.show();
-    w.btnMostrarTodos->click();
-    QVERIFY(w.qryDebitosEmAberto->Locate(u"coddebito"_s, 1));
-    Q_EMIT w.DBGrid1->rowDoubleClicked();
-    w.btnQuitar->click();
+    QVERIFY(settleTitle1(w));
     tests::dialogs().answer(Button::Yes);
     tests::dialogs().onModal(u"TfrmChequePagamento"_s, [&](QDialog *dialog) {
         auto *d = static_cast<TfrmChequePagamento *>(dialog);
@@ -693,11 +695,7 @@ void TestPagamentoCheques::chequeLivreQuandoOTituloEPagoDeOutraForma()
 
     if (how == u"baixa") {
         TfrmBaixaDeTituloAPagar w;
-        w.show();
-        w.btnMostrarTodos->click();
-        QVERIFY(w.qryDebitosEmAberto->Locate(u"coddebito"_s, 1));
-        Q_EMIT w.DBGrid1->rowDoubleClicked();
-        w.btnQuitar->click();
+        QVERIFY(settleTitle1(w));
         QVERIFY(chooseItem(w.lkMoeda, u"DINHEIRO"_s));
         tests::dialogs().answer(Button::Yes);
         tests::dialogs().answer(Button::Ok);

@@ -153,6 +153,14 @@ bool pickWithMouse(TfrmVendasNQ &w, qint64 numped)
     return closed;
 }
 
+// "Novo", and the customer typed and left.
+void newOrder(TfrmVendasNQ &w, const QString &customer = QStringLiteral("10"))
+{
+    w.sbNovo->click();
+    type(w.dbedtCodCli, customer);
+    w.dbedtCodCliExit();
+}
+
 // A line typed as the clerk types it, field by field.
 void typeLine(TfrmVendasNQ &w, const QString &reference, const QString &quantity)
 {
@@ -450,9 +458,7 @@ void TestVendasNQ::conexaoPerdidaAoGravar()
         tests::exec(QStringLiteral("delete from pedido"));
         TfrmVendasNQ w;
         if (line) {
-            w.sbNovo->click();
-            type(w.dbedtCodCli, QStringLiteral("10"));
-            w.dbedtCodCliExit();
+            newOrder(w);
             typeLine(w, QStringLiteral("AN0001"), QStringLiteral("2"));
         }
         QVERIFY(!line || (w.sbInserir->isEnabled() && w.edtUnit->text() == u"50,000"));
@@ -659,9 +665,7 @@ void TestVendasNQ::salvarBaixaEstoqueConformeParametro()
     QFETCH(QStringList, extrato);
     setParameter("VerEstoque", verEstoque);
     TfrmVendasNQ w;
-    w.sbNovo->click();
-    type(w.dbedtCodCli, QStringLiteral("10"));
-    w.dbedtCodCliExit();
+    newOrder(w);
     type(w.dbedtCodFun, QStringLiteral("8"));
     w.dbedtCodFunExit();
     typeLines(w, {{1, 2, 100}, {2, 1, 50}});
@@ -720,9 +724,7 @@ void TestVendasNQ::totaisComDescontosDiferentes()
 void TestVendasNQ::salvarSemItensNaoMudaNada()
 {
     TfrmVendasNQ w;
-    w.sbNovo->click();
-    type(w.dbedtCodCli, QStringLiteral("10"));
-    w.dbedtCodCliExit();
+    newOrder(w);
     const QString before = orderRow(w.currentOrder());
     tests::dialogs().answer(Button::Ok);
     w.sbSalvarClick();
@@ -843,9 +845,7 @@ void TestVendasNQ::fecharPelaJanelaNoMeioDoPedido()
 {
     TfrmVendasNQ w;
     w.show();
-    w.sbNovo->click();
-    type(w.dbedtCodCli, QStringLiteral("10"));
-    w.dbedtCodCliExit();
+    newOrder(w);
     typeLines(w, {{1, 1, 50}});
     const auto orders = [] { return tests::scalar(QStringLiteral("select count(*) from pedido")).toInt(); };
     // The close box, and No: the order stays on the screen being typed.
@@ -867,9 +867,7 @@ void TestVendasNQ::fecharPelaJanelaNoMeioDoPedido()
 void TestVendasNQ::recarregarESalvarDeNovoBaixaUmaVez()
 {
     TfrmVendasNQ w;
-    w.sbNovo->click();
-    type(w.dbedtCodCli, QStringLiteral("10"));
-    w.dbedtCodCliExit();
+    newOrder(w);
     typeLines(w, {{1, 2, 100}, {3, 1, 40}});
     save(w);
     const qint64 numped = w.currentOrder();
@@ -920,9 +918,7 @@ void TestVendasNQ::observacaoDigitadaNoPedidoRecarregadoGravada()
     QFETCH(bool, byF3);
     TfrmVendasNQ w;
     w.show();
-    w.sbNovo->click();
-    type(w.dbedtCodCli, QStringLiteral("10"));
-    w.dbedtCodCliExit();
+    newOrder(w);
     typeLines(w, {{1, 1, 50}});
     save(w);
     const qint64 numped = w.currentOrder();
@@ -968,9 +964,7 @@ void TestVendasNQ::trocaNoPedidoRecarregadoDevolveAoEstoque()
     QFETCH(QStringList, tipos);
     setParameter("VerEstoque", verEstoque);
     TfrmVendasNQ w;
-    w.sbNovo->click();
-    type(w.dbedtCodCli, QStringLiteral("10"));
-    w.dbedtCodCliExit();
+    newOrder(w);
     typeLines(w, {{1, 2, 100}, {3, 1, 40}});
     save(w);
     const qint64 numped = w.currentOrder();
@@ -1025,9 +1019,7 @@ void TestVendasNQ::trocaNoPedidoRecarregadoDevolveAoEstoque()
 void TestVendasNQ::pedidoFaturadoSalvoDeNovoCorrigeOTitulo()
 {
     TfrmVendasNQ w;
-    w.sbNovo->click();
-    type(w.dbedtCodCli, QStringLiteral("10"));
-    w.dbedtCodCliExit();
+    newOrder(w);
     typeLines(w, {{1, 2, 100}, {3, 1, 50}});
     save(w);
     const qint64 numped = w.currentOrder();
@@ -1055,9 +1047,7 @@ void TestVendasNQ::pedidoFaturadoSalvoDeNovoCorrigeOTitulo()
 void TestVendasNQ::pedidoFaturadoEParceladoNaoRecarrega()
 {
     TfrmVendasNQ w;
-    w.sbNovo->click();
-    type(w.dbedtCodCli, QStringLiteral("10"));
-    w.dbedtCodCliExit();
+    newOrder(w);
     typeLines(w, {{1, 2, 100}});
     save(w);
     const qint64 numped = w.currentOrder();
@@ -1143,9 +1133,7 @@ void TestVendasNQ::pesquisaPeloMouseGravaAntes()
     // new order keeps its search off).
     const auto saveOrder = [&](const QString &customer, double qt, double vlliq) {
         TfrmVendasNQ typed;
-        typed.sbNovo->click();
-        type(typed.dbedtCodCli, customer);
-        typed.dbedtCodCliExit();
+        newOrder(typed, customer);
         typeLines(typed, {{1, qt, vlliq}});
         save(typed);
         return typed.currentOrder();

@@ -51,6 +51,41 @@ qint64 otherQuote()
     return numped;
 }
 
+// A quote of customer 11 for one AN0001, saved; its number.
+qint64 savedQuote(TfrmOrcamentoNQ &w)
+{
+    newQuote(w, QStringLiteral("11"));
+    insertLine(w, QStringLiteral("AN0001"), QStringLiteral("1"));
+    save(w);
+    return w.QuoteNumber();
+}
+
+// That quote, billed on 16/03/2026; its number.
+qint64 billedQuote(TfrmOrcamentoNQ &w)
+{
+    const qint64 numped = savedQuote(w);
+    tests::exec(QStringLiteral("update pedido set dtfatura = '2026-03-16' where numped = ?"), {numped});
+    return numped;
+}
+
+// The billed quote's pending title of 50,00, with no species yet.
+void pendingTitle(qint64 numped)
+{
+    tests::exec(QStringLiteral("insert into contasreceber (codcli, numped, parcela, vlliq, moeda) "
+                               "values (11, ?, '0', 50, null)"),
+                {numped});
+}
+
+// The quote reopened for change and a line of PC0010 put in; false when it
+// would not reopen.
+bool reopenWithNewLine(TfrmOrcamentoNQ &w, qint64 numped)
+{
+    if (!w.reloadQuote(numped))
+        return false;
+    insertLine(w, QStringLiteral("PC0010"), QStringLiteral("1"));
+    return true;
+}
+
 QString otherRows(qint64 numped)
 {
     return tests::scalar(QStringLiteral(R"(
@@ -610,16 +645,9 @@ void TestOrcamento::pesquisarSemDireito()
 void TestOrcamento::salvarOrcamentoFaturadoAcertaOTitulo()
 {
     TfrmOrcamentoNQ w;
-    newQuote(w, QStringLiteral("11"));
-    insertLine(w, QStringLiteral("AN0001"), QStringLiteral("1"));
-    save(w);
-    const qint64 numped = w.QuoteNumber();
-    tests::exec(QStringLiteral("update pedido set dtfatura = '2026-03-16' where numped = ?"), {numped});
-    tests::exec(QStringLiteral("insert into contasreceber (codcli, numped, parcela, vlliq, moeda) "
-                               "values (11, ?, '0', 50, null)"),
-                {numped});
-    QVERIFY(w.reloadQuote(numped));
-    insertLine(w, QStringLiteral("PC0010"), QStringLiteral("1"));
+    const qint64 numped = billedQuote(w);
+    pendingTitle(numped);
+    QVERIFY(reopenWithNewLine(w, numped));
     save(w);
     QCOMPARE(tests::dialogs().takeTexts(), QStringList());
     QCOMPARE(tests::scalar(QStringLiteral("select vlliq from contasreceber where numped = ?"), {numped})
@@ -811,16 +839,9 @@ void TestOrcamento::pesquisaPeloMouseGravaAntes()
     const qint64 other = otherQuote();
     TfrmOrcamentoNQ w;
     w.show();
-    newQuote(w, QStringLiteral("11"));
-    insertLine(w, QStringLiteral("AN0001"), QStringLiteral("1"));
-    save(w);
-    const qint64 numped = w.QuoteNumber();
-    tests::exec(QStringLiteral("update pedido set dtfatura = '2026-03-16' where numped = ?"), {numped});
-    tests::exec(QStringLiteral("insert into contasreceber (codcli, numped, parcela, vlliq, moeda) "
-                               "values (11, ?, '0', 50, null)"),
-                {numped});
-    QVERIFY(w.reloadQuote(numped));
-    insertLine(w, QStringLiteral("PC0010"), QStringLiteral("1"));
+    const qint64 numped = billedQuote(w);
+    pendingTitle(numped);
+    QVERIFY(reopenWithNewLine(w, numped));
 
     tests::dialogs().take(); // the printouts of the saves above
     expectPreview();
@@ -846,10 +867,7 @@ void TestOrcamento::pesquisaComSalvarDesligadoNaoSalva()
 {
     TfrmOrcamentoNQ w;
     w.show();
-    newQuote(w, QStringLiteral("11"));
-    insertLine(w, QStringLiteral("AN0001"), QStringLiteral("1"));
-    save(w);
-    const qint64 numped = w.QuoteNumber();
+    const qint64 numped = savedQuote(w);
     tests::dialogs().take();
     setParameter("VendeCliAtraso", QStringLiteral("N"));
     title(11, 2, 100, 3);
@@ -908,16 +926,11 @@ void TestOrcamento::numerosDaLinhaRecusados()
 void TestOrcamento::faturadoComAbatimentoTituloSegueOLiquido()
 {
     TfrmOrcamentoNQ w;
-    newQuote(w, QStringLiteral("11"));
-    insertLine(w, QStringLiteral("AN0001"), QStringLiteral("1"));
-    save(w);
-    const qint64 numped = w.QuoteNumber();
-    tests::exec(QStringLiteral("update pedido set dtfatura = '2026-03-16' where numped = ?"), {numped});
+    const qint64 numped = billedQuote(w);
     tests::exec(QStringLiteral("insert into contasreceber (codcli, numped, parcela, vlliq, moeda, acertado) "
                                "values (11, ?, '0', 30, null, 'N'), (11, ?, '1', 20, 1, 'S')"),
                 {numped, numped});
-    QVERIFY(w.reloadQuote(numped));
-    insertLine(w, QStringLiteral("PC0010"), QStringLiteral("1"));
+    QVERIFY(reopenWithNewLine(w, numped));
     save(w);
     QCOMPARE(tests::dialogs().takeTexts(), QStringList());
     QCOMPARE(tests::scalar(QStringLiteral("select group_concat(concat_ws('=', parcela, vlliq + 0) "
