@@ -318,22 +318,47 @@ void movePerLine(QList<Move> &moves, const QList<Line> &lines, qint64 product, c
     }
 }
 
+// What undoing `back` of a product moves (negative `back` takes it again),
+// for an order whose lines hold `onOrder` of it and whose rows took `held`,
+// in give-back terms: each share in the sense of `back`, at most what is
+// left of it. What the Saves hold beyond the lines goes back as theirs, as
+// the billing would send it back; then what the billing's rows took as the
+// billing's, so that its reversal gives back no more than they still hold;
+// the rest as the Saves'.
+Taken sharesToUndo(Quantity back, Quantity onOrder, const Taken &held)
+{
+    const Quantity none;
+    const bool givesBack = back > none;
+    const auto share = [&](Quantity available) {
+        const Quantity part = givesBack ? std::clamp(available, none, back) : std::clamp(available, back, none);
+        back -= part;
+        return part;
+    };
+    Taken shares;
+    shares.saved = share(held.saved - (givesBack ? qMax(onOrder, none) : qMin(onOrder, none)));
+    shares.billed = share(held.billed);
+    shares.saved += back;
+    return shares;
+}
+
 } // namespace
 
-QList<Move> movesToRecord(const QList<Line> &lines, const QHash<qint64, Quantity> &recorded)
+QList<Move> movesToRecord(const QList<Line> &lines, const QHash<qint64, Taken> &taken)
 {
-    const OrderProducts products = productsOf(lines, recorded);
+    const OrderProducts products = productsOf(lines, taken);
     QList<Move> moves;
     for (const qint64 product : products.inOrder) {
-        if (!recorded.contains(product)) {
+        const auto found = taken.constFind(product);
+        if (found == taken.cend()) {
             movePerLine(moves, lines, product, PutOnOrder);
             continue;
         }
-        const Quantity difference = products.onOrder.value(product) - recorded.value(product);
-        if (difference > Quantity())
-            moves.append({product, difference, PutOnOrder});
-        else if (difference < Quantity())
-            moves.append({product, difference, TakenOffOrder});
+        const Quantity onOrder = products.onOrder.value(product);
+        const Taken shares = sharesToUndo(found->saved + found->billed - onOrder, onOrder, *found);
+        if (!shares.saved.isZero())
+            moves.append({product, -shares.saved, shares.saved < Quantity() ? PutOnOrder : TakenOffOrder});
+        if (!shares.billed.isZero())
+            moves.append({product, -shares.billed, BilledAtCashDesk});
     }
     return moves;
 }
@@ -352,11 +377,17 @@ QList<Move> movesToBill(const QList<Line> &lines, const QHash<qint64, Taken> &ta
         Quantity saved = found->saved;
         // What the Saves took beyond the lines goes back as theirs: a
         // reversal of the billing, which gives back the billing's rows, then
-        // leaves the order holding no more than its lines.
+        // leaves the order holding no more than its lines. Likewise what
+        // they gave back beyond a line launched with a negative quantity is
+        // taken again as theirs, so the order holds no less.
         const Quantity floor = qMax(held, Quantity());
+        const Quantity ceiling = qMin(held, Quantity());
         if (saved > floor) {
             moves.append({product, floor - saved, TakenOffOrder});
             saved = floor;
+        } else if (saved < ceiling) {
+            moves.append({product, ceiling - saved, PutOnOrder});
+            saved = ceiling;
         }
         const Quantity difference = held - saved - found->billed;
         if (!difference.isZero())
@@ -419,10 +450,36 @@ void record(const QList<Move> &moves, qint64 numped, const QVariant &codcli, Opt
 void settleOrder(qint64 numped, const QVariant &codcli, Options options, platform::Connection *connection)
 {
     const OrderStock order = orderStock(numped, connection);
-    QHash<qint64, Quantity> covered;
-    for (auto it = order.taken.cbegin(); it != order.taken.cend(); ++it)
-        covered.insert(it.key(), it->saved + it->billed);
-    record(movesToRecord(order.lines, covered), numped, codcli, options, connection);
+    record(movesToRecord(order.lines, order.taken), numped, codcli, options, connection);
+}
+
+QList<Move> movesToTakeOff(const Line &deleted, const QList<Line> &remaining, const QHash<qint64, Taken> &taken)
+{
+    Quantity onOrder;
+    for (const Line &line : remaining) {
+        if (line.codprod == deleted.codprod)
+            onOrder += line.qt;
+    }
+    const Taken held = taken.value(deleted.codprod);
+    // Undone in the line's own sense, never past what the rows hold beyond
+    // the lines left: those keep what was taken for them.
+    const Quantity none;
+    const Taken shares = sharesToUndo(
+        std::clamp(held.saved + held.billed - onOrder, qMin(deleted.qt, none), qMax(deleted.qt, none)), onOrder,
+        held);
+    QList<Move> moves;
+    if (!shares.saved.isZero())
+        moves.append({deleted.codprod, -shares.saved, TakenOffOrder});
+    if (!shares.billed.isZero())
+        moves.append({deleted.codprod, -shares.billed, BilledAtCashDesk});
+    return moves;
+}
+
+void takeOffOrderLine(qint64 numped, const Line &deleted, const QVariant &codcli, Options options,
+                      platform::Connection *connection)
+{
+    const OrderStock order = orderStock(numped, connection);
+    record(movesToTakeOff(deleted, order.lines, order.taken), numped, codcli, options, connection);
 }
 
 int billOrderStock(qint64 numped, const QVariant &codcli, Options options, platform::Connection *connection)

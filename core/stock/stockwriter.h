@@ -123,13 +123,26 @@ struct Move
     friend bool operator==(const Move &, const Move &) = default;
 };
 
-// `lines` are the order's lines in their order; `recorded` holds, for each
-// product the order has movement rows of, the sum of their quantities. A
-// product with no rows yet gets one "PN" move per line (the first Save); one
-// whose rows already cover its lines gets nothing; one whose quantity changed
-// gets the difference ("PN" when more is taken, "EN" with the negative
-// quantity when less), a product no longer on the order included.
-QList<Move> movesToRecord(const QList<Line> &lines, const QHash<qint64, Quantity> &recorded);
+// What an order's own rows took of a product: by its billing's rows, and by
+// the rest (its Saves', the order edit's) less what its saved exchanges gave
+// back.
+struct Taken
+{
+    Quantity saved;
+    Quantity billed;
+};
+
+// `lines` are the order's lines in their order; `taken` holds, for each
+// product the order has movement rows of, what they took. A product with no
+// rows yet gets one "PN" move per line (the first Save); one whose rows
+// already cover its lines gets nothing; one whose quantity changed gets the
+// difference ("PN" when more is taken, "EN" with the negative quantity when
+// less), a product no longer on the order included. Of what goes back, the
+// part the Saves hold beyond the lines goes as theirs, then what the
+// billing's rows took as the billing's ("SP" with the negative quantity), so
+// that a reversal of the billing gives back no more than its rows still
+// hold; a line launched with a negative quantity is taken back the same way.
+QList<Move> movesToRecord(const QList<Line> &lines, const QHash<qint64, Taken> &taken);
 
 // The stock step of an order's Save: the moves above through move(), with the
 // order's customer. What the order is to have taken is its lines less what
@@ -146,21 +159,14 @@ void settleOrder(qint64 numped, const QVariant &codcli, Options options = {},
 // step: what a Save took (an external sale, a Save while the option was 'S')
 // the billing does not take again.
 
-// What an order's own rows took of a product: by its billing's rows, and by
-// the rest (its Saves', the order edit's) less what its saved exchanges gave
-// back.
-struct Taken
-{
-    Quantity saved;
-    Quantity billed;
-};
-
 // A product with no rows yet gets one "SP" move per line; for the others, what
 // the Saves took beyond the lines (or beyond nothing, for a line taken back as
-// a negative quantity) goes back as "EN", so that a reversal of the billing
-// leaves the order holding no more than its lines, and the rest of the
-// difference is taken, or given back with a negative quantity, as "SP". A
-// product no longer on the order included.
+// a negative quantity) goes back as "EN", and what they gave back beyond a
+// line of a negative quantity (or beyond nothing) is taken again as "PN", so
+// that a reversal of the billing leaves the order holding no more and no
+// less than its lines, and the rest of the difference is taken, or given back
+// with a negative quantity, as "SP". A product no longer on the order
+// included.
 QList<Move> movesToBill(const QList<Line> &lines, const QHash<qint64, Taken> &taken);
 
 // The billing's stock step: the moves above, an order nothing took yet taking
@@ -175,6 +181,29 @@ int billOrderStock(qint64 numped, const QVariant &codcli, Options options = {},
 // exchange's rows only give back) waits for its billing.
 void settleBilledOrder(qint64 numped, const QVariant &codcli, Options options = {},
                        platform::Connection *connection = nullptr);
+
+// ---- A line the order edit window takes out of an order while its steps
+// move the stock (the Save lowers it, or the order is an external sale).
+
+// What taking `deleted` off the order moves, given its `remaining` lines and
+// what the order's rows and saved exchanges hold of each product once it is
+// gone (as movesToBill's `taken`): the line's quantity undone, but only as
+// far as the rows hold the product beyond what the remaining lines account
+// for. A line of an order nothing took gives nothing back, a line beside one
+// the order took leaves that one taken, and a line of a negative quantity
+// takes back at most what the rows gave back beyond the remaining lines.
+// What the Saves hold beyond the remaining lines moves as theirs ("EN"),
+// then what the billing took as the billing's ("SP"), so that a reversal of
+// the billing gives back only what its rows still hold. None when nothing is
+// to move.
+QList<Move> movesToTakeOff(const Line &deleted, const QList<Line> &remaining,
+                           const QHash<qint64, Taken> &taken);
+
+// The stock step of that deletion: the move above, with the order's
+// customer. Run it after the line's row is deleted, in the deletion's
+// transaction.
+void takeOffOrderLine(qint64 numped, const Line &deleted, const QVariant &codcli, Options options = {},
+                      platform::Connection *connection = nullptr);
 
 // ---- The fiscal stock.
 

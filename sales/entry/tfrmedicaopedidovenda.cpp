@@ -297,21 +297,18 @@ void TfrmEdicaoPedidoVenda::ExcluirItem1Click()
         reopen(&line, {{"numped", m_numped}, {"coditem", coditem}});
         if (line.IsEmpty())
             return false;
-        if (raises) {
-            const Money qt = line.FieldByName(QStringLiteral("qt")).AsMoney();
-            const QVariant codprod = line.FieldByName(QStringLiteral("codprod")).value();
-            stock::move({.codprod = codprod,
-                         .qt = -qt,
-                         .tipo = stock::TakenOffOrder,
-                         .numped = m_numped,
-                         .codcli = tblPedido->FieldByName(QStringLiteral("codcli")).value()});
-        }
+        const stock::Line deleted{line.FieldByName(QStringLiteral("codprod")).AsInteger(),
+                                  line.FieldByName(QStringLiteral("qt")).AsMoney()};
         run(kDeleteLine, {{"numped", m_numped}, {"coditem", coditem}});
-        // Left to the billing, the line's goods still come back when the
-        // order's rows took them (it was billed, or saved while the Save
-        // lowered the stock).
-        if (!raises)
-            stock::settleBilledOrder(m_numped, tblPedido->FieldByName(QStringLiteral("codcli")).value());
+        const QVariant codcli = tblPedido->FieldByName(QStringLiteral("codcli")).value();
+        // The line's goods come back only as far as the order's rows took
+        // them: an order saved while the billing lowered the stock took none.
+        // Left to the billing, they still come back when the rows took them
+        // (it was billed, or saved while the Save lowered the stock).
+        if (raises)
+            stock::takeOffOrderLine(m_numped, deleted, codcli);
+        else
+            stock::settleBilledOrder(m_numped, codcli);
         productsale::rewriteTotals(m_numped);
         transaction.commit();
         return true;

@@ -17,11 +17,10 @@ char *toString(const Move &m)
 }
 } // namespace stock
 
+Q_DECLARE_METATYPE(Line)
 Q_DECLARE_METATYPE(QList<Line>)
 Q_DECLARE_METATYPE(QList<Move>)
 
-using Recorded = QHash<qint64, Quantity>;
-Q_DECLARE_METATYPE(Recorded)
 Q_DECLARE_METATYPE(stock::Options)
 using TakenBy = QHash<qint64, stock::Taken>;
 Q_DECLARE_METATYPE(TakenBy)
@@ -71,6 +70,8 @@ private Q_SLOTS:
     void movesToRecord();
     void movesToBill_data();
     void movesToBill();
+    void movesToTakeOff_data();
+    void movesToTakeOff();
     void options_data();
     void options();
     void orderLines_data();
@@ -87,40 +88,55 @@ private Q_SLOTS:
 void TestStockWriter::movesToRecord_data()
 {
     QTest::addColumn<QList<Line>>("lines");
-    QTest::addColumn<Recorded>("recorded");
+    QTest::addColumn<TakenBy>("taken");
     QTest::addColumn<QList<Move>>("moves");
     const QString pn = stock::PutOnOrder;
     const QString en = stock::TakenOffOrder;
+    const QString sp = stock::BilledAtCashDesk;
+    const auto saved = [](double qt) { return stock::Taken{q(qt), Quantity()}; };
+    const auto billed = [](double qt) { return stock::Taken{Quantity(), q(qt)}; };
 
     QTest::newRow("primeira_gravacao_uma_linha_por_item")
-        << QList<Line>{{1, q(2)}, {2, q(1.5)}, {1, q(3)}} << Recorded{}
+        << QList<Line>{{1, q(2)}, {2, q(1.5)}, {1, q(3)}} << TakenBy{}
         << QList<Move>{{1, q(2), pn}, {1, q(3), pn}, {2, q(1.5), pn}};
     QTest::newRow("gravada_de_novo_sem_mudanca")
-        << QList<Line>{{1, q(2)}, {2, q(1.5)}, {1, q(3)}} << Recorded{{1, q(5)}, {2, q(1.5)}}
-        << QList<Move>{};
+        << QList<Line>{{1, q(2)}, {2, q(1.5)}, {1, q(3)}} << TakenBy{{1, saved(5)}, {2, saved(1.5)}} << QList<Move>{};
     QTest::newRow("quantidade_aumentada_baixa_a_diferenca")
-        << QList<Line>{{1, q(2.5)}} << Recorded{{1, q(2)}} << QList<Move>{{1, q(0.5), pn}};
+        << QList<Line>{{1, q(2.5)}} << TakenBy{{1, saved(2)}} << QList<Move>{{1, q(0.5), pn}};
     QTest::newRow("quantidade_diminuida_devolve_a_diferenca")
-        << QList<Line>{{1, q(1)}} << Recorded{{1, q(3)}} << QList<Move>{{1, q(-2), en}};
+        << QList<Line>{{1, q(1)}} << TakenBy{{1, saved(3)}} << QList<Move>{{1, q(-2), en}};
     QTest::newRow("item_tirado_do_pedido_devolve_tudo")
-        << QList<Line>{{2, q(1)}} << Recorded{{2, q(1)}, {1, q(4)}} << QList<Move>{{1, q(-4), en}};
+        << QList<Line>{{2, q(1)}} << TakenBy{{2, saved(1)}, {1, saved(4)}} << QList<Move>{{1, q(-4), en}};
     QTest::newRow("item_novo_num_pedido_ja_gravado")
-        << QList<Line>{{1, q(2)}, {3, q(1)}} << Recorded{{1, q(2)}} << QList<Move>{{3, q(1), pn}};
+        << QList<Line>{{1, q(2)}, {3, q(1)}} << TakenBy{{1, saved(2)}} << QList<Move>{{3, q(1), pn}};
     QTest::newRow("troca_com_quantidade_negativa")
-        << QList<Line>{{1, q(2)}, {1, q(-2)}} << Recorded{}
+        << QList<Line>{{1, q(2)}, {1, q(-2)}} << TakenBy{}
         << QList<Move>{{1, q(2), pn}, {1, q(-2), pn}};
     QTest::newRow("somas_de_fracoes_nao_deixam_resto")
-        << QList<Line>{{1, q(0.1)}, {1, q(0.2)}} << Recorded{{1, q(0.3)}} << QList<Move>{};
-    QTest::newRow("faturamento_ja_baixou") << QList<Line>{{1, q(2)}} << Recorded{{1, q(2)}}
-                                            << QList<Move>{};
+        << QList<Line>{{1, q(0.1)}, {1, q(0.2)}} << TakenBy{{1, saved(0.3)}} << QList<Move>{};
+    QTest::newRow("faturamento_ja_baixou") << QList<Line>{{1, q(2)}} << TakenBy{{1, billed(2)}} << QList<Move>{};
+    // What goes back of goods the billing took goes back as the billing's,
+    // after what the Saves hold beyond the lines: the reversal of the
+    // billing then gives back only what its rows still hold.
+    QTest::newRow("faturada_e_esvaziada_devolve_como_faturamento")
+        << QList<Line>{} << TakenBy{{1, billed(3)}} << QList<Move>{{1, q(-3), sp}};
+    QTest::newRow("gravacao_alem_das_linhas_e_faturamento")
+        << QList<Line>{{1, q(1)}} << TakenBy{{1, {q(2), q(2)}}} << QList<Move>{{1, q(-1), en}, {1, q(-2), sp}};
+    QTest::newRow("faturada_aumentada_toma_na_gravacao")
+        << QList<Line>{{1, q(3)}} << TakenBy{{1, billed(2)}} << QList<Move>{{1, q(1), pn}};
+    // A line launched with a negative quantity: taken back the same way.
+    QTest::newRow("negativa_faturada_e_tirada_toma_como_faturamento")
+        << QList<Line>{} << TakenBy{{1, billed(-3)}} << QList<Move>{{1, q(3), sp}};
+    QTest::newRow("gravacao_devolveu_alem_da_linha_negativa")
+        << QList<Line>{{1, q(-1)}} << TakenBy{{1, saved(-3)}} << QList<Move>{{1, q(2), pn}};
 }
 
 void TestStockWriter::movesToRecord()
 {
     QFETCH(QList<Line>, lines);
-    QFETCH(Recorded, recorded);
+    QFETCH(TakenBy, taken);
     QFETCH(QList<Move>, moves);
-    QCOMPARE(stock::movesToRecord(lines, recorded), moves);
+    QCOMPARE(stock::movesToRecord(lines, taken), moves);
 }
 
 void TestStockWriter::movesToBill_data()
@@ -130,6 +146,7 @@ void TestStockWriter::movesToBill_data()
     QTest::addColumn<QList<Move>>("moves");
     const QString sp = stock::BilledAtCashDesk;
     const QString en = stock::TakenOffOrder;
+    const QString pn = stock::PutOnOrder;
     const auto saved = [](double qt) { return stock::Taken{q(qt), Quantity()}; };
     const auto billed = [](double qt) { return stock::Taken{Quantity(), q(qt)}; };
 
@@ -157,6 +174,13 @@ void TestStockWriter::movesToBill_data()
     QTest::newRow("item_tirado_do_pedido")
         << QList<Line>{{2, q(1)}} << TakenBy{{2, billed(1)}, {1, {q(2), q(1)}}}
         << QList<Move>{{1, q(-2), en}, {1, q(-1), sp}};
+    // What the Saves gave back beyond a negative line, or beyond nothing,
+    // is taken again as theirs, not the billing's, which a reversal would
+    // give back again.
+    QTest::newRow("gravacao_devolveu_a_mais")
+        << QList<Line>{} << TakenBy{{1, saved(-3)}} << QList<Move>{{1, q(3), pn}};
+    QTest::newRow("negativa_diminuida_depois_da_gravacao")
+        << QList<Line>{{1, q(-1)}} << TakenBy{{1, saved(-3)}} << QList<Move>{{1, q(2), pn}};
 }
 
 void TestStockWriter::movesToBill()
@@ -165,6 +189,58 @@ void TestStockWriter::movesToBill()
     QFETCH(TakenBy, taken);
     QFETCH(QList<Move>, moves);
     QCOMPARE(stock::movesToBill(lines, taken), moves);
+}
+
+// A line taken off the order by the order edit window while its steps move
+// the stock; `taken` is what the order's rows and saved exchanges hold once
+// the line is gone.
+void TestStockWriter::movesToTakeOff_data()
+{
+    QTest::addColumn<Line>("deleted");
+    QTest::addColumn<QList<Line>>("remaining");
+    QTest::addColumn<TakenBy>("taken");
+    QTest::addColumn<QList<Move>>("moves");
+    const QString en = stock::TakenOffOrder;
+    const QString sp = stock::BilledAtCashDesk;
+    const auto saved = [](double qt) { return stock::Taken{q(qt), Quantity()}; };
+    const auto billed = [](double qt) { return stock::Taken{Quantity(), q(qt)}; };
+
+    QTest::newRow("tomada_devolve_a_linha")
+        << Line{1, q(3)} << QList<Line>{{1, q(2)}} << TakenBy{{1, saved(5)}} << QList<Move>{{1, q(-3), en}};
+    // Saved while the billing lowered the stock: nothing to give back.
+    QTest::newRow("nada_tomado_nada_devolve") << Line{1, q(3)} << QList<Line>{} << TakenBy{} << QList<Move>{};
+    QTest::newRow("fica_tomada_a_linha_que_a_edicao_inseriu")
+        << Line{1, q(3)} << QList<Line>{{1, q(1)}} << TakenBy{{1, saved(1)}} << QList<Move>{};
+    QTest::newRow("nunca_toma") << Line{1, q(3)} << QList<Line>{{1, q(2)}} << TakenBy{{1, saved(1)}}
+                                << QList<Move>{};
+    // Taken by the billing: back as the billing's, which its reversal then
+    // does not give back again.
+    QTest::newRow("faturada_devolve_como_faturamento")
+        << Line{1, q(2)} << QList<Line>{} << TakenBy{{1, billed(2)}} << QList<Move>{{1, q(-2), sp}};
+    QTest::newRow("gravacao_alem_das_linhas_antes_do_faturamento")
+        << Line{1, q(3)} << QList<Line>{{1, q(1)}} << TakenBy{{1, {q(2), q(2)}}}
+        << QList<Move>{{1, q(-1), en}, {1, q(-2), sp}};
+    // An exchange of the line gave one of its three back already.
+    QTest::newRow("trocada_devolve_o_resto")
+        << Line{1, q(3)} << QList<Line>{} << TakenBy{{1, saved(2)}} << QList<Move>{{1, q(-2), en}};
+    QTest::newRow("faturada_e_trocada_devolve_o_resto")
+        << Line{1, q(3)} << QList<Line>{} << TakenBy{{1, {q(-1), q(3)}}} << QList<Move>{{1, q(-2), sp}};
+    // A line launched with a negative quantity: its goods go off the shelf
+    // again only if they came onto it, by whichever rows brought them.
+    QTest::newRow("negativa_devolvida_e_tomada_de_volta")
+        << Line{1, q(-3)} << QList<Line>{} << TakenBy{{1, saved(-3)}} << QList<Move>{{1, q(3), en}};
+    QTest::newRow("negativa_devolvida_no_faturamento")
+        << Line{1, q(-3)} << QList<Line>{} << TakenBy{{1, billed(-3)}} << QList<Move>{{1, q(3), sp}};
+    QTest::newRow("negativa_nunca_devolvida") << Line{1, q(-3)} << QList<Line>{} << TakenBy{} << QList<Move>{};
+}
+
+void TestStockWriter::movesToTakeOff()
+{
+    QFETCH(Line, deleted);
+    QFETCH(QList<Line>, remaining);
+    QFETCH(TakenBy, taken);
+    QFETCH(QList<Move>, moves);
+    QCOMPARE(stock::movesToTakeOff(deleted, remaining, taken), moves);
 }
 
 void TestStockWriter::options_data()

@@ -136,6 +136,40 @@ inline double accounted(int codprod)
                           .replace(u":p"_s, QString::number(codprod)));
 }
 
+// Orders whose own rows (their Saves', billings', the order edit's, their
+// exchanges') hold a resale product outside what their lines allow. Above:
+// taken more than the lines hold less what saved exchanges of those lines
+// gave back, so the stock went down more than once for goods the customer got
+// once. Below: given back more than they took, beyond what a line launched
+// with a negative quantity and the order's saved exchanges (of any line,
+// also one taken off since) gave back, so goods the order never took came
+// onto the shelf. Each as "pedido N produto P: rows > most" or "< least";
+// empty when every order is within both.
+inline QString ordersOutOfBounds()
+{
+    return tests::scalar(uR"(
+select group_concat(concat('pedido ', b.numped, ' produto ', b.codprod, ': ', b.taken + 0,
+                           if(b.taken > b.most, ' > ', ' < '), if(b.taken > b.most, b.most, b.least) + 0)
+                    order by b.numped, b.codprod separator ', ')
+from (select r.numped, r.codprod, r.taken,
+             ifnull(l.qt, 0) - ifnull(x.qt, 0) most,
+             least(ifnull(l.qt, 0), 0) - ifnull(a.qt, 0) least
+      from (select numped, codprod, sum(qt) taken from extratoitens
+            where tipo in ('PN', 'EN', 'SP') group by numped, codprod) r
+      join cadprod p on p.codprod = r.codprod and p.revenda = 'S'
+      left join (select numped, codprod, sum(qt) qt from pedidoitens group by numped, codprod) l
+             on l.numped = r.numped and l.codprod = r.codprod
+      left join (select t.NumPed numped, i.CodProd codprod, sum(i.Qtde) qt from trocaitens i
+                 join troca t on t.CodTroca = i.CodTroca and t.NumPed = i.NumPed
+                 join pedidoitens o on o.coditem = i.CodItem and o.numped = i.NumPed
+                 group by t.NumPed, i.CodProd) x on x.numped = r.numped and x.codprod = r.codprod
+      left join (select t.NumPed numped, i.CodProd codprod, sum(i.Qtde) qt from trocaitens i
+                 join troca t on t.CodTroca = i.CodTroca
+                 group by t.NumPed, i.CodProd) a on a.numped = r.numped and a.codprod = r.codprod) b
+where b.taken > b.most + 0.00005 or b.taken < b.least - 0.00005)"_s)
+        .toString();
+}
+
 inline QString figures()
 {
     return tests::scalar(u"select group_concat(concat(codprod, ':', qtestoque + 0, '/', quota + 0) "
@@ -396,7 +430,9 @@ struct Desk
             editInsert(sale, 10, 1, 1);
         } else if (name == u"edicao_exclui_anel") {
             editDelete(sale, 10,
-                       tests::scalar(u"select coditem from pedidoitens where numped = ? and codprod = 1"_s, {sale})
+                       tests::scalar(u"select coditem from pedidoitens where numped = ? and codprod = 1 "
+                                     u"order by coditem limit 1"_s,
+                                     {sale})
                            .toLongLong());
         } else if (name == u"salva_de_novo") {
             saveAgain(sale);
@@ -408,6 +444,13 @@ struct Desk
             tests::exec(u"update pedidoitens set qt = qt * (-1), punit = punit * (-1), vlliq = vlliq * (-1) "
                         u"where numped = ? and codprod = 1"_s,
                         {sale});
+            ordersave::settleStock(sale, 10, tests::scalar(u"select VerEstoque from cadparametos"_s) == u"S"_s);
+            transaction.commit();
+        } else if (name == u"tira_aneis_e_salva") {
+            // The order reloaded on the sales order screen, its rings' line
+            // taken out and the order saved again.
+            platform::Transaction transaction;
+            tests::exec(u"delete from pedidoitens where numped = ? and codprod = 1"_s, {sale});
             ordersave::settleStock(sale, 10, tests::scalar(u"select VerEstoque from cadparametos"_s) == u"S"_s);
             transaction.commit();
         } else if (name == u"venda_3") {

@@ -7,9 +7,10 @@
 // cancelled, invoiced and withdrawn, exchanged, returned under warranty, with
 // lines put in and taken out by the order edit window. After every step each
 // product's physical stock is what its documents account for, no order has
-// taken a quantity more than once, a product not for resale has moved only by
-// its counts, both rebuilds (physical and fiscal) find every figure as it
-// stands, and an order saved again with nothing changed moves nothing.
+// taken a quantity more than once nor given back what it never took, a
+// product not for resale has moved only by its counts, both rebuilds
+// (physical and fiscal) find every figure as it stands, and an order saved
+// again with nothing changed moves nothing.
 //
 // The walk is the same on every run: its seed is fixed. Another seed runs
 // with TARVELO_PASSEIO_SEMENTE=<number>, another length with
@@ -96,33 +97,6 @@ QString snapshot()
 {
     return figures() + u" | "_s
         + text(u"select concat(count(*), ':', ifnull(sum(qt), 0)) from extratoitens"_s);
-}
-
-// Orders whose own rows (their Save's, billing's, the order edit's, their
-// exchanges') took more of a resale product than their lines hold, less what
-// their saved exchanges of those lines gave back: the customer got those
-// goods once, and the stock went down for them more than once. Each as "order product:
-// taken > held"; none when every order took each quantity at most once.
-QStringList overTaken()
-{
-    QStringList found;
-    const auto rows = rowsOf(uR"(
-select r.numped, r.codprod, r.taken + 0, ifnull(l.qt, 0) - ifnull(x.qt, 0) + 0
-from (select numped, codprod, sum(qt) taken from extratoitens
-      where tipo in ('PN', 'EN', 'SP') group by numped, codprod) r
-join cadprod p on p.codprod = r.codprod and p.revenda = 'S'
-left join (select numped, codprod, sum(qt) qt from pedidoitens group by numped, codprod) l
-       on l.numped = r.numped and l.codprod = r.codprod
-left join (select t.NumPed numped, i.CodProd codprod, sum(i.Qtde) qt from trocaitens i
-           join troca t on t.CodTroca = i.CodTroca and t.NumPed = i.NumPed
-           join pedidoitens o on o.coditem = i.CodItem and o.numped = i.NumPed
-           group by t.NumPed, i.CodProd) x on x.numped = r.numped and x.codprod = r.codprod
-where r.taken > ifnull(l.qt, 0) - ifnull(x.qt, 0) + 0.00005
-order by r.numped, r.codprod)"_s);
-    for (const QVariantList &row : rows)
-        found << u"pedido %1 produto %2: %3 > %4"_s.arg(row.value(0).toString(), row.value(1).toString(),
-                                                        row.value(2).toString(), row.value(3).toString());
-    return found;
 }
 
 // QCOMPARE and QVERIFY2 for the steps, which give what they did: a failure
@@ -787,8 +761,8 @@ void TestPasseioEstoque::passeio()
                 QFAIL(qPrintable(u"produto %1: estoque %2, documentos %3; "_s.arg(p).arg(stock).arg(accounted(p))
                                  + where()));
         }
-        if (const QStringList taken = overTaken(); !taken.isEmpty())
-            QFAIL(qPrintable(u"tomado mais de uma vez: %1; "_s.arg(taken.join(u", "_s)) + where()));
+        if (const QString outside = ordersOutOfBounds(); !outside.isEmpty())
+            QFAIL(qPrintable(u"pedido fora do que suas linhas tomam: %1; "_s.arg(outside) + where()));
         const QString before = figures();
         if (recalculation::rebuildPhysical() != 0 || recalculation::rebuildFiscal() != 0)
             QFAIL(qPrintable(u"recálculo: %1 -> %2; "_s.arg(before, figures()) + where()));

@@ -1,8 +1,9 @@
 // Sequences of documents that move the stock from more than one screen, each
 // run through the code its screens run: after every step each product's
 // physical stock is its opening figure plus what the documents kept for it
-// account for, and both rebuilds from the documents, the physical and the
-// fiscal, find every figure as it stands.
+// account for, every order's rows hold what its lines allow, and both
+// rebuilds from the documents, the physical and the fiscal, find every
+// figure as it stands.
 #include "tests/stock/stocksequence.h"
 
 using namespace stocksequence;
@@ -154,6 +155,35 @@ void TestSequenciasEstoque::invariant_data()
         << steps("estoque_na_venda pedido_3 baixa_no_caixa edicao_exclui_anel") << opening;
     QTest::newRow("faturada_trocada_edicao_exclui_e_salva_de_novo")
         << steps("venda_3 troca_2 edicao_exclui_anel salva_de_novo") << opening;
+    // While the Save lowers the stock, a line the order edit window takes out
+    // of an order nothing took (saved while the billing lowered it) gives
+    // nothing back; one beside a line the window itself put in leaves that
+    // line's ring taken; a line launched with a negative quantity that never
+    // came back is not taken off the shelf either.
+    QTest::newRow("sem_baixa_edicao_exclui_com_baixa_na_gravacao")
+        << steps("pedido_3 estoque_na_venda edicao_exclui_anel") << opening;
+    QTest::newRow("sem_baixa_edicao_insere_e_exclui_outra_com_baixa_na_gravacao")
+        << steps("pedido_3 estoque_na_venda edicao_insere_anel edicao_exclui_anel")
+        << u"1:4/10 2:20/20 10:0/0 20:5/5 30:100/100 40:0/0 50:0/0"_s;
+    QTest::newRow("sem_baixa_troca_no_pedido_edicao_exclui_com_baixa_na_gravacao")
+        << steps("pedido_3 troca_no_pedido estoque_na_venda edicao_exclui_anel") << opening;
+    // What it gives back of goods the billing took goes back as the
+    // billing's: the reversal of the billing gives back nothing again.
+    QTest::newRow("faturada_edicao_exclui_com_baixa_na_gravacao_e_estornada")
+        << steps("venda_3 estoque_na_venda edicao_exclui_anel estorna_venda") << opening;
+    // Likewise what a Save gives back of goods the billing took: a line taken
+    // out of a billed order and the order saved while the Save lowers the
+    // stock, then the billing reversed.
+    QTest::newRow("faturada_linha_tirada_com_baixa_na_gravacao_e_estornada")
+        << steps("venda_3 estoque_na_venda tira_aneis_e_salva estorna_venda") << opening;
+    // An order whose rings' line came back as an exchange while the Save
+    // lowered the stock, the line then taken out while the billing lowers
+    // it: the Save takes the rings again as the Save's, which the reversal
+    // of the billing leaves taken.
+    QTest::newRow("troca_no_pedido_com_baixa_na_gravacao_tirada_faturada_e_estornada")
+        << steps("estoque_na_venda pedido_3 troca_no_pedido baixa_no_caixa tira_aneis_e_salva fatura_de_novo "
+                 "estorna_venda")
+        << opening;
     // A service taken back by an exchange has no stock to come back to.
     QTest::newRow("conserto_trocado") << steps("estoque_na_venda venda_3 troca_conserto salva_de_novo")
                                       << u"1:2/10 2:20/20 10:0/0 20:5/5 30:100/100 40:0/0 50:0/0"_s;
@@ -191,6 +221,8 @@ void TestSequenciasEstoque::invariant()
                      qPrintable(u"produto %1 depois de %2: estoque %3, documentos %4"_s.arg(p).arg(
                          name, QString::number(number(u"select qtestoque from cadprod where codprod = ?"_s, {p})),
                          QString::number(accounted(p)))));
+        const QString outside = ordersOutOfBounds();
+        QVERIFY2(outside.isEmpty(), qPrintable(u"depois de %1: %2"_s.arg(name, outside)));
         // The rebuilds from the documents find every figure as it is.
         const QString before = figures();
         QVERIFY2(recalculation::rebuildPhysical() == 0 && recalculation::rebuildFiscal() == 0,
