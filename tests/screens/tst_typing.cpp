@@ -163,6 +163,15 @@ QList<QPointer<QWidget>> typedFields(QWidget *window)
     return fields;
 }
 
+QString textOf(const QWidget *field)
+{
+    if (const auto *edit = qobject_cast<const QLineEdit *>(field))
+        return edit->text();
+    if (const auto *memo = qobject_cast<const QPlainTextEdit *>(field))
+        return memo->toPlainText();
+    return QString();
+}
+
 QString nameOf(const QWidget *field)
 {
     return field->objectName().isEmpty() ? QString::fromLatin1(field->metaObject()->className())
@@ -247,11 +256,22 @@ void TestTyping::registerAndOrderScreens()
             continue;
         boxes().texts.clear();
         const QString reached = clickAndType(field, QStringLiteral("7"));
+        const QString arrived = field ? textOf(field) : QString();
         // A field the step of the field left closed to typing (a CPF once a
         // CNPJ is there) takes nothing; the box said why.
-        if (reached != u"7" && field && takesTyping(field))
-            lost << QStringLiteral("%1: chegou \"%2\" de \"7\"%3")
-                        .arg(nameOf(field), reached,
+        if (!field || !takesTyping(field))
+            continue;
+        QString how;
+        if (reached != u"7")
+            how = QStringLiteral("chegou \"%1\" de \"7\"").arg(reached);
+        // What the key made of the field is still there once the window has
+        // the keyboard back.
+        else if (window->isVisible() && (window->isActiveWindow() || QTest::qWaitForWindowActive(window.get()))
+                 && field && field->hasFocus() && textOf(field) != arrived)
+            how = QStringLiteral("o \"7\" deu \"%1\", que virou \"%2\"").arg(arrived, textOf(field));
+        if (!how.isEmpty())
+            lost << QStringLiteral("%1: %2%3")
+                        .arg(nameOf(field), how,
                              boxes().texts.isEmpty()
                                  ? QString()
                                  : QStringLiteral(" (caixa: %1)").arg(boxes().texts.join(u" / ")));
