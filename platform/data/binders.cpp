@@ -234,7 +234,10 @@ bool EditBinder::eventFilter(QObject *watched, QEvent *event)
         // shows the display format: redrawing here would throw the typing away.
         if (event->type() == QEvent::FocusOut && editing(m_query))
             return FieldBinder::eventFilter(watched, event);
-        if (!m_writing && !m_holdsRefused)
+        // Text typed and not yet judged stays as typed: keys held while a box
+        // stood reach the edit before the focus change that raised the box
+        // has ended, and its focus-in comes after them.
+        if (!m_writing && !m_holdsRefused && !m_before)
             show();
     }
     return FieldBinder::eventFilter(watched, event);

@@ -43,6 +43,15 @@ void typeAtTheKeyboard(const QWidget *front, const QString &text)
     }
 }
 
+QAbstractButton *yesButton(const QMessageBox *box)
+{
+    for (QAbstractButton *b : box->buttons()) {
+        if (platform::plainCaption(b->text()) == u"Sim")
+            return b;
+    }
+    return nullptr;
+}
+
 // The program's message boxes, shown for real and met as the person meets
 // them: the keys the typist had still to type go to the box standing, which
 // is then answered with a key.
@@ -51,6 +60,8 @@ class TypedAtBoxes : public tests::ScriptedDialogs
 public:
     QString typeAhead;
     Qt::Key answer = Qt::Key_Escape;
+    // A box offering "Sim" answered by a click on it instead of the key.
+    bool clickYes = false;
     QStringList texts;
 
     platform::Button messageBox(QWidget *parent, const platform::MessageBoxRequest &request) override
@@ -64,7 +75,11 @@ public:
                 return;
             meet.stop();
             typeAtTheKeyboard(box, std::exchange(typeAhead, {}));
-            if (box->isVisible())
+            if (!box->isVisible())
+                return;
+            if (QAbstractButton *yes = clickYes ? yesButton(box) : nullptr)
+                QTest::mouseClick(yes, Qt::LeftButton);
+            else
                 QTest::keyClick(box->windowHandle(), answer);
         });
         meet.start();
@@ -148,6 +163,15 @@ QList<QPointer<QWidget>> typedFields(QWidget *window)
     return fields;
 }
 
+QString textOf(const QWidget *field)
+{
+    if (const auto *edit = qobject_cast<const QLineEdit *>(field))
+        return edit->text();
+    if (const auto *memo = qobject_cast<const QPlainTextEdit *>(field))
+        return memo->toPlainText();
+    return QString();
+}
+
 QString nameOf(const QWidget *field)
 {
     return field->objectName().isEmpty() ? QString::fromLatin1(field->metaObject()->className())
@@ -176,6 +200,8 @@ private Q_SLOTS:
     void registerAndOrderScreens();
     void textTypedAtTheBoxOfTheFieldLeft_data();
     void textTypedAtTheBoxOfTheFieldLeft();
+    void figureTypedAtTheBoxOfTheFieldLeft_data();
+    void figureTypedAtTheBoxOfTheFieldLeft();
 };
 
 void TestTyping::initTestCase()
@@ -230,11 +256,22 @@ void TestTyping::registerAndOrderScreens()
             continue;
         boxes().texts.clear();
         const QString reached = clickAndType(field, QStringLiteral("7"));
+        const QString arrived = field ? textOf(field) : QString();
         // A field the step of the field left closed to typing (a CPF once a
         // CNPJ is there) takes nothing; the box said why.
-        if (reached != u"7" && field && takesTyping(field))
-            lost << QStringLiteral("%1: chegou \"%2\" de \"7\"%3")
-                        .arg(nameOf(field), reached,
+        if (!field || !takesTyping(field))
+            continue;
+        QString how;
+        if (reached != u"7")
+            how = QStringLiteral("chegou \"%1\" de \"7\"").arg(reached);
+        // What the key made of the field is still there once the window has
+        // the keyboard back.
+        else if (window->isVisible() && (window->isActiveWindow() || QTest::qWaitForWindowActive(window.get()))
+                 && field && field->hasFocus() && textOf(field) != arrived)
+            how = QStringLiteral("o \"7\" deu \"%1\", que virou \"%2\"").arg(arrived, textOf(field));
+        if (!how.isEmpty())
+            lost << QStringLiteral("%1: %2%3")
+                        .arg(nameOf(field), how,
                              boxes().texts.isEmpty()
                                  ? QString()
                                  : QStringLiteral(" (caixa: %1)").arg(boxes().texts.join(u" / ")));
@@ -292,6 +329,58 @@ void TestTyping::textTypedAtTheBoxOfTheFieldLeft()
     QCOMPARE(clickAndType(w.Memo1, typed), typed);
     QCOMPARE(boxes().texts, QStringList{question});
     QCOMPARE(w.Memo1->toPlainText(), typed);
+}
+
+// A figure typed at the box of the field left reaches its field as if typed
+// there after the box: one the field takes is stored, one it refuses stays in
+// the field until it is left, and is refused then with the field's message.
+void TestTyping::figureTypedAtTheBoxOfTheFieldLeft_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("clickYes");
+    QTest::addColumn<QString>("refusal");
+    const QString refusal =
+        QStringLiteral("'12,345' não é um valor válido: informe um valor sem casas decimais.");
+    QTest::newRow("recusado_sim_por_enter") << QStringLiteral("12,345") << false << refusal;
+    QTest::newRow("recusado_sim_clicado") << QStringLiteral("12,345") << true << refusal;
+    QTest::newRow("aceito_sim_por_enter") << QStringLiteral("12") << false << QString();
+    QTest::newRow("aceito_sim_clicado") << QStringLiteral("12") << true << QString();
+}
+
+void TestTyping::figureTypedAtTheBoxOfTheFieldLeft()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, clickYes);
+    QFETCH(QString, refusal);
+    TfrmCadastroClientes w;
+    QVERIFY(shownActive(&w));
+    boxes().answer = Qt::Key_Return;
+    boxes().clickYes = clickYes;
+    w.btnNovo->click();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(w.edtCpf->hasFocus());
+    boxes().texts.clear();
+    QCOMPARE(clickAndType(w.edtPercIcms, typed), typed);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QCOMPARE(boxes().texts,
+             QStringList{QStringLiteral("Não foi digitado valores no campo de CPF deseja cadastrar o "
+                                        "cliente mesmo assim?")});
+    QVERIFY(w.edtPercIcms->hasFocus());
+    QCOMPARE(w.edtPercIcms->text(), typed);
+
+    boxes().texts.clear();
+    QTest::keyClick(w.windowHandle(), Qt::Key_Tab);
+    const platform::Field &icms = w.table()->FieldByName(QStringLiteral("PercICMS"));
+    if (refusal.isEmpty()) {
+        QCOMPARE(boxes().texts, QStringList());
+        QCOMPARE(icms.AsString(), typed);
+    } else {
+        QCOMPARE(boxes().texts, QStringList{refusal});
+        QVERIFY(w.edtPercIcms->hasFocus());
+        QCOMPARE(w.edtPercIcms->text(), typed);
+        QVERIFY(icms.IsNull());
+    }
+    w.btnCancelar->click();
 }
 
 TARVELO_TEST_MAIN(TestTyping)
