@@ -5,6 +5,7 @@
 #include "app/tfrmmodelo.h"
 #include "platform/data/binders.h"
 #include "platform/data/query.h"
+#include "platform/dialogs.h"
 #include "platform/keys.h"
 #include "platform/wayout.h"
 
@@ -17,6 +18,7 @@
 #include <QScreen>
 #include <QScrollArea>
 
+#include <cmath>
 #include <stdexcept>
 
 void paintField(QWidget *field, const QColor &colour)
@@ -200,6 +202,23 @@ double typedFigure(const QLineEdit *edit)
 platform::Money typedMoney(const QLineEdit *edit)
 {
     return platform::Money::fromDouble(typedFigure(edit));
+}
+
+qint64 typedWhole(const QLineEdit *edit)
+{
+    if (requiredRule(edit).decimals != 0)
+        throw std::logic_error("typedWhole: the field keeps decimals");
+    return std::llround(typedFigure(edit));
+}
+
+std::optional<qint64> typedWholeOrTell(QLineEdit *edit)
+{
+    if (const QString refused = typedFigureError(edit); !refused.isEmpty()) {
+        platform::Warn(edit->window(), refused, platform::titles::Atencao);
+        edit->setFocus();
+        return std::nullopt;
+    }
+    return typedWhole(edit);
 }
 
 void setTextIfChanged(QLineEdit *edit, const QString &text, bool evenWhileTyped)
