@@ -169,6 +169,9 @@ void decimalField(QLineEdit *edit, const platform::TypedNumber &rule)
     if (!figureRuleOf(edit)) {
         platform::onKeyPress(edit, [edit](QChar &key) { TfrmModelo::DecimalKeyFilter(key, edit->text()); });
         new FigureRule(edit, rule);
+        // The rule judges how large a figure may be: a length would cut
+        // "1.234,56" to "1.234" without a word.
+        edit->setMaxLength(32767); // a line edit's own default
     }
     setFigureRule(edit, rule);
 }

@@ -16,8 +16,11 @@
 // supplier, bank or account code, an order's, invoice's or entry's number)
 // finds nothing when it reads as nothing, and that is its answer. A bound
 // column is a code when it is a key of its table or indexed (a key another
-// table's rows point at), or named as one (cod..., num...); an unbound field
-// when its name says which record it looks up (the same words).
+// table's rows point at), or named for the record or document it names
+// (cod..., num..., ped..., moeda..., documento, comanda, selo, OS...); an unbound field
+// when its name, after its kind (edt...), says so in the same words, or its
+// caption does ("Cód. ...", "Nº ..."). A field with a digit mask (a year of
+// four digits) takes digits into the mask's places and is checked whole.
 // The first two kinds are judged by the one reading; the third is a fault in
 // itself: such a field is to be made a count field and read by typedWhole.
 
@@ -45,6 +48,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QIntValidator>
+#include <QLabel>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
@@ -76,13 +80,28 @@ QString wayName(Way way)
     return {};
 }
 
-// The words of a name or column that say it looks a record up.
+// A name that says which record it looks up: a column's name, or a field's
+// after its kind ("edtCodCli", "dbedtNumPed", "edtOrigem"), begins with it.
 bool namedAsCode(const QString &name)
 {
+    static const QRegularExpression kind(u"^(dbedt|edt|e)(?=[A-Z])"_s);
     static const QRegularExpression code(
-        u"cod|num|nota|nf$|banco|bco|cfop|fornec|lanc|secao|origem|destino|srvn|ped|cli|func"_s,
+        u"^(cod|num|id|nota|nf|banco|bco|cfop|fornec|lanc|secao|origem|destino|srv|ped|cli|func|conta|moeda|"
+        "doc|comanda|selo|setor|cbo|os$)"_s,
         QRegularExpression::CaseInsensitiveOption);
-    return code.match(name).hasMatch();
+    return code.match(QString(name).remove(kind)).hasMatch();
+}
+
+// A field whose caption names a code, a number or a document ("Cód. Produção
+// Externa:", "Nº Cheque:", "Documento:") looks up or names a record.
+bool captionedAsCode(const QLineEdit *edit)
+{
+    static const QRegularExpression code(u"^\\s*(c[óo]d|n[º°]|no\\b|n[úu]m|doc)"_s, QRegularExpression::CaseInsensitiveOption);
+    for (const QLabel *label : edit->window()->findChildren<QLabel *>()) {
+        if (label->buddy() == edit && code.match(label->text()).hasMatch())
+            return true;
+    }
+    return false;
 }
 
 bool ownEdit(const QLineEdit *edit)
@@ -121,8 +140,8 @@ platform::EditBinder *binderOf(const QLineEdit *edit)
     return edit->findChild<platform::EditBinder *>(QString(), Qt::FindDirectChildrenOnly);
 }
 
-// A whole number column of the table the edit's dataset writes.
-platform::Field *boundWhole(platform::EditBinder *binder)
+// A number column of the table the edit's dataset writes.
+platform::Field *boundNumber(platform::EditBinder *binder)
 {
     platform::Query *query = binder->query();
     if (!query || (!query->Active() && query->sql().trimmed().isEmpty()) || query->updateTable().isEmpty())
@@ -130,7 +149,7 @@ platform::Field *boundWhole(platform::EditBinder *binder)
     if (!query->Active())
         query->Open();
     platform::Field *field = binder->field();
-    return field && field->isNumeric() && !field->isFloat() ? field : nullptr;
+    return field && field->isNumeric() ? field : nullptr;
 }
 
 // A key of its table, or indexed: a code rows find each other by.
@@ -145,21 +164,30 @@ bool keyColumn(const QString &table, const QString &column)
     return !key.isEmpty();
 }
 
-// The names of the edits the sources read as a whole number from their text
-// by a routine of their own, straight or through a helper of the file that
-// takes the edit.
-QSet<QString> readAsWholeInSources()
+// A source file and the edits it reads as a whole number from their text by
+// a routine of its own, straight or through a helper of the file that takes
+// the edit. A read bound as a parameter named for a record ({"numero", ...})
+// looks that record up: a code.
+struct SourceReads
+{
+    QString text;
+    QSet<QString> names;
+};
+
+QList<SourceReads> readAsWholeInSources()
 {
     const QString root = qEnvironmentVariable("TARVELO_SOURCE_DIR");
     if (root.isEmpty())
         throw std::runtime_error("TARVELO_SOURCE_DIR não definido");
     static const QRegularExpression straight(
-        uR"((\w+)->text\(\)[^;]*\.(toInt|toLongLong|toUInt|toShort|toULongLong)\s*\()"_s);
-    static const QRegularExpression wrapped(
-        uR"(\b(StrToInt|TryStrToInt|DigitsOnly)\s*\(\s*(\w+)->text\(\))"_s);
+        uR"((\w+)->text\(\)[^;\n]*\.(toInt|toLongLong|toUInt|toShort|toULongLong)\s*\()"_s);
+    static const QRegularExpression wrapped(uR"(\b(?:StrToInt|TryStrToInt|DigitsOnly)\s*\(\s*(\w+)->text\(\))"_s);
+    static const QRegularExpression parameter(uR"re(\{\s*(?:u?"|QStringLiteral\(")(\w+)"[^{}\n]*$)re"_s);
     static const QRegularExpression helper(uR"(\n[^\n;]*?\b(\w+)\s*\(([^()]*)\)\s*\n\{(.*?)\n\})"_s,
                                            QRegularExpression::DotMatchesEverythingOption);
-    QSet<QString> names;
+    static const QRegularExpression param(uR"(QLineEdit\s*\*\s*(\w+))"_s);
+    static const QRegularExpression word(uR"(\w+)"_s);
+    QList<SourceReads> sources;
     QDirIterator it(root, {u"*.cpp"_s}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
@@ -170,38 +198,77 @@ QSet<QString> readAsWholeInSources()
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             continue;
-        const QString text = QString::fromUtf8(file.readAll());
-        QSet<QString> read;
-        for (const QRegularExpression *re : {&straight, &wrapped}) {
-            for (auto m = re->globalMatch(text); m.hasNext();)
-                read.insert(m.next().captured(re == &straight ? 1 : 2));
-        }
-        names.unite(read);
+        SourceReads source{QString::fromUtf8(file.readAll()), {}};
+        const QString &text = source.text;
+        const auto readsIn = [&](const QString &code) {
+            QSet<QString> names;
+            for (const QRegularExpression *re : {&straight, &wrapped}) {
+                for (auto m = re->globalMatch(code); m.hasNext();) {
+                    const auto read = m.next();
+                    const qsizetype lineStart = code.lastIndexOf(u'\n', read.capturedStart()) + 1;
+                    const auto bound = parameter.match(code.mid(lineStart, read.capturedStart() - lineStart));
+                    if (!bound.hasMatch() || !namedAsCode(bound.captured(1)))
+                        names.insert(read.captured(1));
+                }
+            }
+            return names;
+        };
+        source.names = readsIn(text);
         // A function that takes an edit and reads it so: its callers' edits.
         for (auto m = helper.globalMatch(text); m.hasNext();) {
             const auto f = m.next();
-            static const QRegularExpression param(uR"(QLineEdit\s*\*\s*(\w+))"_s);
             const auto p = param.match(f.captured(2));
-            if (!p.hasMatch() || !read.contains(p.captured(1)))
+            if (!p.hasMatch() || !readsIn(f.captured(3)).contains(p.captured(1)))
                 continue;
             const QRegularExpression call(u"\\b"_s + f.captured(1) + uR"(\s*\(([^;]*?)\)\s*[;,)])"_s);
             for (auto c = call.globalMatch(text); c.hasNext();) {
-                static const QRegularExpression word(uR"(\w+)"_s);
                 for (auto w = word.globalMatch(c.next().captured(1)); w.hasNext();)
-                    names.insert(w.next().captured(0));
+                    source.names.insert(w.next().captured(0));
+            }
+        }
+        if (!source.names.isEmpty())
+            sources << source;
+    }
+    return sources;
+}
+
+// The edits a window's own sources (those of its class and its bases) read
+// as whole numbers.
+QSet<QString> readAsWholeBy(const QDialog *window, const QString &name, const QList<SourceReads> &sources)
+{
+    QStringList classes{name};
+    for (const QMetaObject *m = window->metaObject(); m && m != &QDialog::staticMetaObject; m = m->superClass())
+        classes << QString::fromLatin1(m->className());
+    QSet<QString> names;
+    for (const SourceReads &source : sources) {
+        for (const QString &c : std::as_const(classes)) {
+            if (c != u"TfrmModelo" && source.text.contains(c + u"::"_s)) {
+                names.unite(source.names);
+                break;
             }
         }
     }
     return names;
 }
 
+// What the keys of `input` leave in a field whose filter keeps out what no
+// number holds: letters and blanks.
+QString keptByFilter(const QString &input)
+{
+    QString kept;
+    for (const QChar c : input) {
+        if (c.isDigit() || c == u',' || c == u'.' || c == u'-')
+            kept += c;
+    }
+    return kept;
+}
+
 struct CountField
 {
     QLineEdit *edit = nullptr;
-    platform::Field *column = nullptr; // the column it writes, if bound
-    platform::TypedNumber rule;
-    bool declared = false; // a figure field of the window's, read by typedFigure
+    bool bound = false; // writes a column of its window's dataset
     bool keyFiltered = false;
+    platform::TypedNumber rule;
 };
 
 void clearField(CountField &f)
@@ -211,7 +278,7 @@ void clearField(CountField &f)
         f.edit->setFocus(Qt::MouseFocusReason);
         QCoreApplication::processEvents();
     }
-    if (f.column) {
+    if (f.bound) {
         platform::Query *query = binderOf(f.edit)->query();
         if (query->Editing())
             query->Cancel();
@@ -258,6 +325,11 @@ bool enter(CountField &f, const QString &input, Way way)
 QString judge(CountField &f, const QString &input, Way way)
 {
     const QString shown = f.edit->text();
+    // Keys a filter keeps out (letters, blanks) are refused as typed; what
+    // goes in stays whole, never cut to a length.
+    const QString expectedShown = way == Way::Keys && f.keyFiltered ? keptByFilter(input) : input;
+    if (shown.compare(expectedShown, Qt::CaseInsensitive) != 0)
+        return u"\"%1\" %2 ficou \"%3\""_s.arg(input, wayName(way), shown);
     if (shown.trimmed().isEmpty())
         return {};
     const QString refusal = platform::typedNumberError(shown, f.rule);
@@ -266,13 +338,17 @@ QString judge(CountField &f, const QString &input, Way way)
     const QString what = u"\"%1\" %2 (\"%3\")"_s.arg(input, wayName(way), shown);
     QString said;
     double kept = 0;
-    if (f.declared) {
+    if (!f.bound) {
         said = typedFigureError(f.edit);
         if (said.isEmpty())
             kept = double(typedWhole(f.edit));
     } else {
-        said = f.column->textError(shown);
-        const QVariant value = f.column->value();
+        // Read again: the window may have opened its dataset anew meanwhile.
+        const platform::Field *column = binderOf(f.edit)->field();
+        if (!column)
+            return u"%1: a coluna do campo sumiu"_s.arg(what);
+        said = column->textError(shown);
+        const QVariant value = column->value();
         if (!said.isEmpty() && !(value.isNull() || !value.isValid()))
             return u"%1: recusado, mas o campo guardou %2"_s.arg(what, value.toString());
         if (said.isEmpty()) {
@@ -308,14 +384,14 @@ private Q_SLOTS:
     void everyCountField();
 
 private:
-    QSet<QString> m_readInSources;
+    QList<SourceReads> m_sources;
     QStringList m_found;
 };
 
 void TestWholeNumbers::initTestCase()
 {
     db::applyScript(tests::TestDatabase::connection(), u":/db/demo.sql"_s);
-    m_readInSources = readAsWholeInSources();
+    m_sources = readAsWholeInSources();
 }
 
 void TestWholeNumbers::cleanupTestCase()
@@ -356,6 +432,7 @@ void TestWholeNumbers::everyCountField()
 
     QStringList faults;
     QList<CountField> fields;
+    const QSet<QString> readAsWhole = readAsWholeBy(window.get(), name, m_sources);
     for (QLineEdit *edit : window->findChildren<QLineEdit *>()) {
         if (!ownEdit(edit))
             continue;
@@ -363,33 +440,39 @@ void TestWholeNumbers::everyCountField()
         reachable(edit, window.get());
         CountField f;
         f.edit = edit;
-        if (const auto declared = figureRule(edit)) {
-            if (declared->decimals != 0)
-                continue; // a figure: the figure sweep's
-            f.rule = *declared;
-            f.declared = true;
-        } else if (platform::EditBinder *binder = binderOf(edit)) {
-            platform::Field *column = nullptr;
+        f.keyFiltered = afterKey(edit, 'a').isEmpty();
+        const std::optional<platform::TypedNumber> declared = figureRule(edit);
+        if (declared && declared->decimals != 0)
+            continue; // a figure: the figure sweep's
+        platform::Field *column = nullptr;
+        if (platform::EditBinder *binder = binderOf(edit)) {
             try {
-                column = boundWhole(binder);
+                column = boundNumber(binder);
             } catch (const platform::DatabaseError &e) {
                 faults << u"%1: o conjunto de dados não abre: %2"_s.arg(where, e.serverText());
                 continue;
             }
-            if (!column || keyColumn(binder->query()->updateTable(), column->fieldName()))
+            if (column && !declared
+                && (column->isFloat() || keyColumn(binder->query()->updateTable(), column->fieldName())))
                 continue;
-            f.column = column;
+        }
+        if (declared) {
+            f.rule = *declared;
+            f.bound = column != nullptr;
+        } else if (column) {
             f.rule = column->typedNumber().value_or(platform::TypedNumber::count());
+            f.bound = true;
         } else {
-            const bool readAsWhole = m_readInSources.contains(edit->objectName())
-                                     || qobject_cast<const QIntValidator *>(edit->validator()) || digitsOnly(edit);
-            if (readAsWhole && !namedAsCode(edit->objectName()))
+            const bool whole = !binderOf(edit) && edit->property("digitMask").toString().isEmpty()
+                               && (readAsWhole.contains(edit->objectName())
+                                   || qobject_cast<const QIntValidator *>(edit->validator()) || digitsOnly(edit));
+            if (whole && !namedAsCode(edit->objectName()) && !captionedAsCode(edit))
                 faults << u"%1: contagem lida por uma regra própria (torne-a um campo de número inteiro)"_s.arg(where);
             continue;
         }
         if (f.rule.negative != kSigned.contains(where))
             faults << u"%1: %2 sinal"_s.arg(where, f.rule.negative ? u"aceita"_s : u"recusa"_s);
-        m_found << u"%1 (%2)"_s.arg(where, f.column ? u"ligado"_s : u"campo de número inteiro"_s);
+        m_found << u"%1 (%2)"_s.arg(where, f.bound ? u"ligado"_s : u"campo de número inteiro"_s);
         fields << f;
     }
     for (CountField &f : fields) {
@@ -406,7 +489,7 @@ void TestWholeNumbers::everyCountField()
                 }
             }
         }
-        if (f.column && binderOf(f.edit)->query()->Editing())
+        if (f.bound && binderOf(f.edit)->query()->Editing())
             binderOf(f.edit)->query()->Cancel();
     }
     window->close();
