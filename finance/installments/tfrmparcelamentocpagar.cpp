@@ -281,8 +281,11 @@ void TfrmParcelamentoCPagar::btnInserirClick()
                     edtParcela);
     const bool byDays = rbIncluirDias->isChecked();
     std::optional<qint64> days;
-    if (byDays && !(days = typedWholeOrTell(edtDias)))
-        return;
+    if (byDays) {
+        days = typedWholeOrTell(edtDias);
+        if (!days)
+            return;
+    }
     const std::optional<qint64> note = finance::typedCode(edtNota->text());
     if (!note)
         return warn(QStringLiteral("Por favor, informe um número válido para a nota."), edtNota);
