@@ -5,6 +5,7 @@
 #include "app/tfrmmodelo.h"
 #include "platform/data/binders.h"
 #include "platform/data/query.h"
+#include "platform/dialogs.h"
 #include "platform/keys.h"
 #include "platform/wayout.h"
 
@@ -17,6 +18,7 @@
 #include <QScreen>
 #include <QScrollArea>
 
+#include <cmath>
 #include <stdexcept>
 
 void paintField(QWidget *field, const QColor &colour)
@@ -167,6 +169,9 @@ void decimalField(QLineEdit *edit, const platform::TypedNumber &rule)
     if (!figureRuleOf(edit)) {
         platform::onKeyPress(edit, [edit](QChar &key) { TfrmModelo::DecimalKeyFilter(key, edit->text()); });
         new FigureRule(edit, rule);
+        // The rule judges how large a figure may be: a length would cut
+        // "1.234,56" to "1.234" without a word.
+        edit->setMaxLength(32767); // a line edit's own default
     }
     setFigureRule(edit, rule);
 }
@@ -200,6 +205,23 @@ double typedFigure(const QLineEdit *edit)
 platform::Money typedMoney(const QLineEdit *edit)
 {
     return platform::Money::fromDouble(typedFigure(edit));
+}
+
+qint64 typedWhole(const QLineEdit *edit)
+{
+    if (requiredRule(edit).decimals != 0)
+        throw std::logic_error("typedWhole: the field keeps decimals");
+    return std::llround(typedFigure(edit));
+}
+
+std::optional<qint64> typedWholeOrTell(QLineEdit *edit)
+{
+    if (const QString refused = typedFigureError(edit); !refused.isEmpty()) {
+        platform::Warn(edit->window(), refused, platform::titles::Atencao);
+        edit->setFocus();
+        return std::nullopt;
+    }
+    return typedWhole(edit);
 }
 
 void setTextIfChanged(QLineEdit *edit, const QString &text, bool evenWhileTyped)

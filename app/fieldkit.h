@@ -79,6 +79,12 @@ QString typedFigureError(const QLineEdit *edit);
 // The figure the field holds, or platform::ConversionError with the reason above.
 double typedFigure(const QLineEdit *edit);
 platform::Money typedMoney(const QLineEdit *edit);
+// The whole number a count field holds (decimalField with a rule of no
+// decimals, such as TypedNumber::count()), or platform::ConversionError.
+qint64 typedWhole(const QLineEdit *edit);
+// The count the field holds; when its text is none, the refusal that quotes
+// it is told, the field takes the focus to be mended and nothing is returned.
+std::optional<qint64> typedWholeOrTell(QLineEdit *edit);
 
 // A field's text set only when it changes: set anew, the same text is laid
 // out and drawn again for nothing. With `evenWhileTyped`, a field holding the

@@ -191,6 +191,7 @@ void TfrmCadastroDeFuncionarios::declareMainFields()
         {&edtQtSalario, "edtQtSalario", "Qt. Salário:", "QtSalario", 0, N},
         {&edtCodMatricula, "edtCodMatricula", "Cód. Matrícula:", "codmatricula", 0, N, true},
     });
+    decimalField(edtQtSalario, platform::TypedNumber::count());
     decimalField(edtComissao, platform::TypedNumber::amount());
     lblComissao = captionOf(edtComissao);
     lblComissao->setObjectName(QStringLiteral("lblComissao"));

@@ -82,6 +82,7 @@ TfrmCadastroMoeda::TfrmCadastroMoeda(QWidget *owner) : RegisterWindow(owner, set
     decimalField(edtTaxa, platform::TypedNumber::amount());
     decimalField(edtTxFixa, platform::TypedNumber::amount());
     edstPrazo = dataEdit(QStringLiteral("edstPrazo"), QStringLiteral("prazo"), Case::Normal);
+    decimalField(edstPrazo, platform::TypedNumber::count());
     rgParcela = dataRadioGroup(QStringLiteral("rgParcela"), QStringLiteral("Aceita Parcelar:"),
                                QStringLiteral("parcela"), yesNo(), 2);
     rgTipo = dataRadioGroup(QStringLiteral("rgTipo"), QStringLiteral("Tipo:"),

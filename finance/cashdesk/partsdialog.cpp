@@ -82,6 +82,7 @@ void PartsDialog::createControls(const Options &options)
         e->setMaximumWidth(140);
     }
     edtParcela->setMaximumWidth(60);
+    decimalField(edtParcela, platform::TypedNumber::count());
     if (options.globalHistory) {
         Edit1 = partEdit("Edit1");
         Edit1->setReadOnly(true);
@@ -227,6 +228,9 @@ void PartsDialog::Button1Click()
         return;
     }
     const Money typed = typedMoney(edtValor);
+    const std::optional<qint64> number = typedWholeOrTell(edtParcela);
+    if (!number)
+        return;
     const QDate due = edtVencimento->date();
     if (!due.isValid()) {
         platform::Warn(this, QStringLiteral("Informe uma data de vencimento válida."), platform::titles::Atencao);
@@ -244,7 +248,7 @@ void PartsDialog::Button1Click()
     const Money listed = qryTotal->FieldByName(QStringLiteral("soma")).AsMoney();
     if (!excessAccepted(rows, listed, typed))
         return;
-    cashdesk::run(kAddPart, {{"parcela", edtParcela->text().trimmed().toInt()},
+    cashdesk::run(kAddPart, {{"parcela", *number},
                              {"vencimento", due},
                              {"forma", DBLookupComboBox1->currentText()},
                              {"numped", m_numped},
@@ -256,7 +260,7 @@ void PartsDialog::Button1Click()
                              {"numcheque", paymentparts::textOrZero(edtNumCheque)},
                              {"numbanco", paymentparts::textOrZero(edtNumBanco).toLongLong()}});
     refresh();
-    edtParcela->setText(QString::number(edtParcela->text().trimmed().toInt() + 1));
+    edtParcela->setText(QString::number(*number + 1));
     edtParcela->setFocus();
     edtVencimento->setDate(due.addMonths(1));
 }

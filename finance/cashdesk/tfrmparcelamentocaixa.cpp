@@ -123,7 +123,8 @@ void TfrmParcelamentoCaixa::createControls()
     qryFormaPedido->setDisplayFormat(QStringLiteral("valor"), kMoney);
 
     // A card's authorisation code carries letters ("AUT55"): only the numbers take digits alone.
-    for (QLineEdit *e : {edtParcela, edtDocumento, edtNumCheque, edtNumBanco})
+    // The installment is a count, read by its own rule.
+    for (QLineEdit *e : {edtDocumento, edtNumCheque, edtNumBanco})
         e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), e));
 
     Editar1 = PopupMenu1->addAction(QStringLiteral("Editar Lançamento"));

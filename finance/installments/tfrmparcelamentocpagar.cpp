@@ -113,7 +113,9 @@ void TfrmParcelamentoCPagar::createControls()
     edtValor = edit("edtValor", QStringLiteral("0,00"));
     decimalField(edtValor, platform::TypedNumber::amount());
     edtDias = edit("edtDias", QStringLiteral("30"), 5);
+    decimalField(edtDias, platform::TypedNumber::count());
     edtParcela = edit("edtParcela", QStringLiteral("1"), 5);
+    decimalField(edtParcela, platform::TypedNumber::count());
 
     rgTipo = new QGroupBox(QStringLiteral("Tipo"), tsDetalhes);
     rgTipo->setObjectName(QStringLiteral("rgTipo"));
@@ -271,14 +273,19 @@ void TfrmParcelamentoCPagar::btnInserirClick()
         return warn(QStringLiteral("Por favor, informe um fornecedor cadastrado."), edtCodFornec);
     if (!finance::codeFound(*qryContaGerencial, edtConta->text(), true))
         return warn(QStringLiteral("Por favor, informe uma conta gerencial cadastrada."), edtConta);
-    const std::optional<int> count = platform::TryStrToInt(edtParcela->text());
-    if (!count || *count < 1)
+    const std::optional<qint64> count = typedWholeOrTell(edtParcela);
+    if (!count)
+        return;
+    if (*count < 1)
         return warn(QStringLiteral("Por favor, informe um número de parcelas maior que zero."),
                     edtParcela);
     const bool byDays = rbIncluirDias->isChecked();
-    const std::optional<int> days = platform::TryStrToInt(edtDias->text());
-    if (byDays && !days)
-        return warn(QStringLiteral("Por favor, informe um número de dias válido."), edtDias);
+    std::optional<qint64> days;
+    if (byDays) {
+        days = typedWholeOrTell(edtDias);
+        if (!days)
+            return;
+    }
     const std::optional<qint64> note = finance::typedCode(edtNota->text());
     if (!note)
         return warn(QStringLiteral("Por favor, informe um número válido para a nota."), edtNota);
@@ -299,8 +306,8 @@ void TfrmParcelamentoCPagar::btnInserirClick()
                         ? QVariant()
                         : qryEmpresa->FieldByName(QStringLiteral("codempresa")).value();
     run.dueDates = finance::installmentDueDates(
-        first, *count, byDays ? finance::InstallmentStep::Days : finance::InstallmentStep::Month,
-        days.value_or(0));
+        first, int(*count), byDays ? finance::InstallmentStep::Days : finance::InstallmentStep::Month,
+        int(days.value_or(0)));
     finance::writeInstallments(run);
     platform::Inform(this, QStringLiteral("Lançamentos feitos com sucesso."), platform::titles::Informacao);
     setEntering(false);

@@ -1,6 +1,7 @@
 #include "finance/payroll/tfrmfolhapgto.h"
 
 #include "app/charcase.h"
+#include "app/fieldkit.h"
 #include "app/formlayout.h"
 #include "app/logincontext.h"
 #include "app/windownames.h"
@@ -160,6 +161,9 @@ void TfrmFolhaPgto::createFields()
         amount(f);
     for (const AmountField &f : kDeductions)
         amount(f);
+    // Hours and days are counted whole.
+    for (QLineEdit *e : {edtQtHoras, edtFaltas})
+        decimalField(e, platform::TypedNumber::count());
     edtVlPago = dataEdit(QStringLiteral("edtVlPago"), QStringLiteral("vlpago"), Case::Normal, 0);
     lockForever(edtVlPago);
     edtVlPago->setAutoFillBackground(true);

@@ -143,6 +143,7 @@ void TfrmNotaFiscal::createControls()
     memObs->setMaximumHeight(5 * memObs->fontMetrics().lineSpacing() + 2 * memObs->frameWidth() +
                              8);
     edtVolumes = boundEdit("edtVolumes", qryNota, u"QtVolumes"_s);
+    decimalField(edtVolumes, platform::TypedNumber::count());
     edtVlIPI = boundEdit("edtVlIPI", qryNota, u"VlIPI"_s);
     edtBaseICMS = boundEdit("edtBaseICMS", qryNota, u"baseicms"_s);
     edtPerICMS = boundEdit("edtPerICMS", qryNota, u"pericms"_s);

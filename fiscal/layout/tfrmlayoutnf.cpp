@@ -1,5 +1,6 @@
 #include "fiscal/layout/tfrmlayoutnf.h"
 
+#include "app/fieldkit.h"
 #include "app/formlayout.h"
 #include "app/leavewriting.h"
 #include "app/windownames.h"
@@ -162,6 +163,9 @@ void TfrmLayoutNF::createControls()
     for (const char *column : {"QtLinhasDoc", "QtColunasDoc", "QtdeItens", "PulaLinhas"})
         m_edits.insert(QString::fromLatin1(column),
                        boundEdit(QByteArray(QByteArray("edt") + column).constData(), qryLayout, QString::fromLatin1(column), 4));
+    // Lines, columns, widths and counts of a printed form: whole, never below zero.
+    for (QLineEdit *e : std::as_const(m_edits))
+        decimalField(e, platform::TypedNumber::count());
     btnNovo = HeaderButton("btnNovo", u"Novo"_s, 0);
     btnSair = HeaderButton("btnSair", u"Sair"_s, 6);
 }

@@ -1,9 +1,9 @@
 #include "fiscal/nfe/tfrmatualizacaonfe.h"
 
+#include "app/fieldkit.h"
 #include "app/formlayout.h"
 #include "app/windownames.h"
 #include "platform/dialogs.h"
-#include "platform/numbers/conversionerror.h"
 #include "platform/textfile.h"
 #include "platform/windowregistry.h"
 
@@ -29,13 +29,10 @@ QString separatedField(const QString &line, int count)
 
 namespace {
 
+// Refused through the one reading, quoting what was typed.
 int wholeNumber(const QLineEdit *edit)
 {
-    bool ok = false;
-    const int value = edit->text().trimmed().toInt(&ok);
-    if (!ok)
-        throw platform::ConversionError(u"'%1' não é um valor inteiro válido."_s.arg(edit->text()));
-    return value;
+    return int(typedWhole(edit));
 }
 
 } // namespace
@@ -58,6 +55,8 @@ void TfrmAtualizacaoNFe::createControls()
     Button1 = button("Button1", u"Button1"_s);
     Edit1 = lineEdit("Edit1", u"1"_s);
     Edit2 = lineEdit("Edit2", u"1"_s);
+    decimalField(Edit1, platform::TypedNumber::count());
+    decimalField(Edit2, platform::TypedNumber::count());
     lblArquivo = label("lblArquivo");
     Label1 = label("Label1", u"Label1"_s);
     Label2 = label("Label2", u"Label2"_s);

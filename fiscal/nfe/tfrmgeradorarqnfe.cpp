@@ -2,6 +2,7 @@
 
 #include "app/charcase.h"
 #include "app/fieldsteps.h"
+#include "app/fieldkit.h"
 #include "app/formlayout.h"
 #include "app/maskedtext.h"
 #include "app/parameters.h"
@@ -226,6 +227,7 @@ void TfrmGeradorArqNFe::createCarrierPanel()
     for (const QString &field : {u"QtVolumes"_s, u"PesoLiq"_s, u"PesoBruto"_s})
         qryNota->setDisplayFormat(field, u"##,##0.000"_s);
     edtQtVolumes = boundEdit("edtQtVolumes", qryNota, u"QtVolumes"_s);
+    decimalField(edtQtVolumes, platform::TypedNumber::count());
     edtPesoLiq = boundEdit("edtPesoLiq", qryNota, u"PesoLiq"_s);
     edtPesoBruto = boundEdit("edtPesoBruto", qryNota, u"PesoBruto"_s);
     edtEspecie = upper(boundEdit("edtEspecie", qryNota, u"Especie"_s, 20));

@@ -26,6 +26,9 @@ struct TypedNumber
     // thousandth unless its document keeps more (an incoming invoice keeps
     // four, the most the stock holds exactly).
     static constexpr TypedNumber quantity(int decimals = 3) { return {decimals, false, kLargest}; }
+    // A count a person types (days of a term, installments, copies, a year):
+    // a whole number, never negative, no larger than its field takes.
+    static constexpr TypedNumber count(double largest = 2147483647) { return {0, false, largest}; }
 };
 
 // A number as a person types or pastes it, read the one way every screen

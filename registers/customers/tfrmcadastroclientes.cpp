@@ -351,6 +351,8 @@ void TfrmCadastroClientes::declareMainFields()
         {&chkAtivo, "chkAtivo", "Ativo", "Ativo", 0, U, S},
         {&chkBloqueado, "chkBloqueado", "Bloqueio para Vendas", "Bloqueado", 0, U, S},
     });
+    for (QLineEdit *e : {edtPrazoCorrente, edtPrazo, edtPeriodicidade})
+        decimalField(e, platform::TypedNumber::count());
     lockForever(edtCidade);
     lockForever(edtUf);
     // A whole rate up to 99; the display adds " %".

@@ -1,6 +1,7 @@
 #include "registers/customers/tfrmcadastrofornecedores.h"
 
 #include "platform/dialogs.h"
+#include "app/fieldkit.h"
 #include "app/windownames.h"
 #include "app/maskedtext.h"
 
@@ -172,6 +173,8 @@ void TfrmCadastroFornecedores::declareMainFields()
         {&rgAtivo, "rgAtivo", "Ativo:", "ativo", 2, U, S, 0, yesNo},
         {&edtCodFortes, "edtCodFortes", "Cod. Fortes:", "CodPartFortes", 18},
     });
+    for (QLineEdit *e : {edtSuframa, edtPrazoEntrega})
+        decimalField(e, platform::TypedNumber::count());
     edtCei->setToolTip(QStringLiteral("Número de Inscrição no Cadastro Específico do INSS"));
 }
 

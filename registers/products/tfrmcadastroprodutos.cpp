@@ -202,6 +202,8 @@ void TfrmCadastroProdutos::createDetails()
     edtAplicacao = field("edtAplicacao", "aplicacao", 50, true);
     edtGarantia = field("edtGarantia", "DiasGarantia");
     edtQtMinVenda = field("edtQtMinVenda", "QtMinVenda");
+    for (QLineEdit *e : {EdtEstMinimo, EdtEstIdeal, EdtPrEntrFornec, edtGarantia, edtQtMinVenda})
+        decimalField(e, platform::TypedNumber::count());
     edtLocalizacao = field("edtLocalizacao", "localizacao", 200, true);
     edtObs1 = field("edtObs1", "obs1", 80, true);
     edtObs2 = field("edtObs2", "obs2", 80, true);
@@ -273,6 +275,8 @@ void TfrmCadastroProdutos::createFortes()
     edtCodSisFortes = field("edtCodSisFortes", "CodFortes");
     edtClassFiscalFortes = field("edtClassFiscalFortes", "ClasificFiscalFortes");
     edtGrupoSisFortes = field("edtGrupoSisFortes", "GrupoFortes");
+    for (QLineEdit *e : {edtClassFiscalFortes, edtGrupoSisFortes})
+        decimalField(e, platform::TypedNumber::count());
     edtUndEquivSisFortes = field("edtUndEquivSisFortes", "UndEquivalenteFortes");
     decimalField(edtUndEquivSisFortes, platform::TypedNumber::quantity(4));
     rgUndDIEF = choice("rgUndDIEF", QStringLiteral("Unidade de Medida da DIEF:"), "UndMedDIEF",

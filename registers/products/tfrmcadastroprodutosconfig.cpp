@@ -159,6 +159,7 @@ void TfrmCadastroProdutos::createConfigPage()
     edtcamada = priceEdit(camada, "edtcamada", "camada");
     edtpesopeca1 = priceEdit(pesopeca1, "edtpesopeca1", nullptr);
     edtpecaporkg1 = priceEdit(pecaporkg1, "edtpecaporkg1", nullptr);
+    decimalField(edtpecaporkg1, platform::TypedNumber::count());
     edtfolheacao1 = priceEdit(folheacao1, "edtfolheacao1", "folheacao");
     edtBanhoS = priceEdit(BanhoS, "edtBanhoS", "indbanho");
     edtMObraS = priceEdit(MObraS, "edtMObraS", "indmaodeobra");
@@ -389,7 +390,7 @@ Figures TfrmCadastroProdutos::readFigures() const
     // The price and index suggested are worked out here, not typed.
     f.platedPrice = Money::tryParse(edtprecofinal1->text()).value_or(Money());
     f.suggestedIndex = Money::tryParse(edtcalindice1->text()).value_or(Money()); // also not typed
-    f.piecesPerKg = DigitsOnly(edtpecaporkg1->text()).toLongLong();
+    f.piecesPerKg = edtpecaporkg1->text().trimmed().isEmpty() ? 0 : typedWhole(edtpecaporkg1);
     f.realValueOpen = !f.soldInGold;
     return f;
 }

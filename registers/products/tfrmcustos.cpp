@@ -711,10 +711,13 @@ QCheckBox *TfrmCustos::offerBox(const char *name, const char *field)
 
 QWidget *TfrmCustos::platingGroup()
 {
-    return priceGroup(u"BANHO", {{&edtcamada, "edtcamada", "Camanda (AU):", "camada", "##,##0.00"},
-                                 {&edtPesoPeca, "edtPesoPeca", "Peso Peça: ", nullptr, nullptr, Worked},
-                                 {&edtpecaporkg, "edtpecaporkg", "Peças por KG:", "PecasKG", nullptr, Worked},
-                                 {&edtfolheacao1, "edtfolheacao1", "Folheação (R$):", "folheacao", "##,##0.00"}});
+    QWidget *group =
+        priceGroup(u"BANHO", {{&edtcamada, "edtcamada", "Camanda (AU):", "camada", "##,##0.00"},
+                              {&edtPesoPeca, "edtPesoPeca", "Peso Peça: ", nullptr, nullptr, Worked},
+                              {&edtpecaporkg, "edtpecaporkg", "Peças por KG:", "PecasKG", nullptr, Worked},
+                              {&edtfolheacao1, "edtfolheacao1", "Folheação (R$):", "folheacao", "##,##0.00"}});
+    decimalField(edtpecaporkg, platform::TypedNumber::count());
+    return group;
 }
 
 QWidget *TfrmCustos::accessoryGroup()

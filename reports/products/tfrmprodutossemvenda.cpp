@@ -1,5 +1,6 @@
 #include "reports/products/tfrmprodutossemvenda.h"
 
+#include "app/fieldkit.h"
 #include "app/fieldsteps.h"
 #include "app/windownames.h"
 #include "platform/data/query.h"
@@ -52,6 +53,7 @@ TfrmProdutosSemVenda::TfrmProdutosSemVenda(QWidget *owner) : ReportWindow(owner)
     addLabel(u"Pesquisar Produtos sem vendas a mais de:"_s);
     edtDias = new QLineEdit(u"30"_s, Panel1);
     edtDias->setObjectName(u"edtDias"_s);
+    decimalField(edtDias, TypedNumber::count());
     edtDias->setMaximumWidth(60);
     headerLayout()->addWidget(edtDias);
     addLabel(u"dias."_s);
@@ -97,14 +99,10 @@ void TfrmProdutosSemVenda::btnPesquisarClick()
 {
     if (edtDias->text().trimmed().isEmpty())
         edtDias->setText(u"30"_s);
-    bool whole = false;
-    const int days = edtDias->text().trimmed().toInt(&whole);
-    if (!whole || days < 0) {
-        Warn(this, u"Digite o número de dias sem venda."_s, titles::Atencao);
-        edtDias->setFocus();
+    const std::optional<qint64> days = typedWholeOrTell(edtDias);
+    if (!days)
         return;
-    }
-    reopen(qryProdSem, QString::fromUtf8(kProducts), {{u"dias"_s, days}});
+    reopen(qryProdSem, QString::fromUtf8(kProducts), {{u"dias"_s, *days}});
     // The figures of the products listed, each once.
     const QueryRows rows(*qryProdSem);
     double daysSum = 0, value = 0;

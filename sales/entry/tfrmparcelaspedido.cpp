@@ -11,6 +11,8 @@
 #include "app/fieldsteps.h"
 #include "sales/salesqueries.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QEvent>
 #include <QLabel>
@@ -74,8 +76,10 @@ void TfrmParcelasPedido::createControls()
     edtVencimento->setObjectName(QStringLiteral("edtVencimento"));
     edtValor = partEdit("edtValor", QStringLiteral("0,00"));
     edtValor->setAlignment(Qt::AlignRight);
-    for (QLineEdit *e : {edtQtParcelas, edtParcela, edtQtDias})
+    for (QLineEdit *e : {edtQtParcelas, edtParcela, edtQtDias}) {
+        decimalField(e, platform::TypedNumber::count());
         e->setMaximumWidth(70);
+    }
     edtValor->setMaximumWidth(110);
     Button1 = button("Button1", QStringLiteral("&Adicionar"), 8);
     // The card and cheque details are not typed here: the checkout split
@@ -165,18 +169,22 @@ void TfrmParcelasPedido::refresh()
 void TfrmParcelasPedido::edtQtParcelasExit()
 {
     // Nothing, or no installment at all, is one.
-    const std::optional<int> count = platform::TryStrToInt(edtQtParcelas->text());
-    if (!count || *count <= 0)
+    if (edtQtParcelas->text().trimmed().isEmpty())
         edtQtParcelas->setText(QStringLiteral("1"));
-    edtValor->setText(
-        platform::FormatFloat(kMoney, m_order.total / edtQtParcelas->text().toInt()));
+    const std::optional<qint64> count = typedWholeOrTell(edtQtParcelas);
+    if (!count)
+        return;
+    if (*count == 0)
+        edtQtParcelas->setText(QStringLiteral("1"));
+    edtValor->setText(platform::FormatFloat(kMoney, m_order.total / double(std::max<qint64>(*count, 1))));
 }
 
 void TfrmParcelasPedido::edtQtDiasExit()
 {
     if (edtQtDias->text().trimmed().isEmpty())
         edtQtDias->setText(QStringLiteral("0"));
-    edtVencimento->setDate(edtDtPartida->date().addDays(platform::StrToInt(edtQtDias->text())));
+    if (const std::optional<qint64> days = typedWholeOrTell(edtQtDias))
+        edtVencimento->setDate(edtDtPartida->date().addDays(*days));
 }
 
 void TfrmParcelasPedido::edtValorExit()
@@ -193,7 +201,10 @@ void TfrmParcelasPedido::Button1Click()
     if (!qryMoeda->Locate(QStringLiteral("codmoeda"), DBLookupComboBox1->currentData()))
         return;
     // What does not read stops here, with nothing written.
-    const int number = platform::StrToInt(edtParcela->text());
+    const std::optional<qint64> typedNumber = typedWholeOrTell(edtParcela);
+    if (!typedNumber)
+        return;
+    const int number = int(*typedNumber);
     const QDate due = edtVencimento->date();
     const QDate start = edtDtPartida->date();
     const Money value = typedMoney(edtValor);
@@ -226,12 +237,13 @@ void TfrmParcelasPedido::Button1Click()
          {"numcheque", edtNumCheque->text()},
          {"numbanco", bank}});
     refresh();
-    const std::optional<int> planned = platform::TryStrToInt(edtQtParcelas->text());
+    const std::optional<qint64> planned =
+        typedFigureError(edtQtParcelas).isEmpty() ? std::optional(typedWhole(edtQtParcelas)) : std::nullopt;
     if (planned && *planned >= number + 1) {
         edtParcela->setText(QString::number(number + 1));
         edtParcela->setFocus();
     }
-    const int days = platform::TryStrToInt(edtQtDias->text()).value_or(0);
+    const qint64 days = typedFigureError(edtQtDias).isEmpty() ? typedWhole(edtQtDias) : 0;
     edtVencimento->setDate(m_today.addDays(days));
 }
 

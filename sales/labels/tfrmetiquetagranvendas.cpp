@@ -1,5 +1,6 @@
 #include "sales/labels/tfrmetiquetagranvendas.h"
 
+#include "app/fieldkit.h"
 #include "app/formlayout.h"
 #include "app/windownames.h"
 #include "platform/dialogs.h"
@@ -66,6 +67,7 @@ void TfrmEtiquetaGranVendas::createControls()
     edtQnt = new QLineEdit(QStringLiteral("1"), this);
     edtQnt->setObjectName(QStringLiteral("edtQnt"));
     edtQnt->setReadOnly(true);
+    decimalField(edtQnt, platform::TypedNumber::count());
     edtQnt->setMaximumWidth(70);
     Button1 = button("Button1", QStringLiteral("Inserir"), 8);
     RadioGroup1 = platform::radioGroup(this, "RadioGroup1", {},
@@ -146,10 +148,11 @@ void TfrmEtiquetaGranVendas::Button1Click()
         edtQnt->setFocus();
         return;
     }
-    if (qryProduto->IsEmpty())
+    const std::optional<qint64> quantity = typedWholeOrTell(edtQnt);
+    if (!quantity || qryProduto->IsEmpty())
         return;
     run(kStage, {{"codprod", qryProduto->FieldByName(QStringLiteral("codprod")).value()},
-                 {"quantidade", edtQnt->text().toInt()},
+                 {"quantidade", *quantity},
                  {"numped", m_numped},
                  {"estacao", m_station}});
     reopen(qryEtiquetas, {{"estacao", m_station}});

@@ -2,6 +2,7 @@
 // one label for each line the grid shows.
 #include "services/serviceorders/tfrmservicosnq.h"
 
+#include "app/fieldkit.h"
 #include "platform/dialogs.h"
 #include "platform/settings.h"
 #include "platform/textfile.h"
@@ -22,16 +23,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A whole number typed in a settings field, or nullopt after telling the user.
-std::optional<int> wholeNumber(QWidget *window, QLineEdit *edit)
+// A count typed in a settings field, or nullopt after telling the user.
+std::optional<int> wholeNumber(QLineEdit *edit)
 {
-    bool ok = false;
-    const int value = edit->text().trimmed().toInt(&ok);
-    if (ok)
-        return value;
-    platform::Warn(window, QStringLiteral("'%1' não é um número inteiro válido.").arg(edit->text()),
-                   platform::titles::Atencao);
-    return std::nullopt;
+    const std::optional<qint64> value = typedWholeOrTell(edit);
+    return value ? std::optional(int(*value)) : std::nullopt;
 }
 
 } // namespace
@@ -57,6 +53,8 @@ void TfrmServicosNQ::createLabelSettings()
     eCopias->setObjectName(QStringLiteral("eCopias"));
     eAvanco = new QLineEdit(QStringLiteral("600"), Panel3);
     eAvanco->setObjectName(QStringLiteral("eAvanco"));
+    decimalField(eCopias, platform::TypedNumber::count());
+    decimalField(eAvanco, platform::TypedNumber::count());
     SpinEdit1 = new QSpinBox(Panel3);
     SpinEdit1->setObjectName(QStringLiteral("SpinEdit1"));
     SpinEdit1->setRange(0, 30);
@@ -115,10 +113,10 @@ void TfrmServicosNQ::AdvGlowButton1Click()
 {
     if (!qryItensPedido->Active() || qryItensPedido->IsEmpty())
         return; // the grid shows no line: a saved order comes back through the search first
-    const auto copies = wholeNumber(this, eCopias);
+    const auto copies = wholeNumber(eCopias);
     if (!copies)
         return;
-    const auto advance = wholeNumber(this, eAvanco);
+    const auto advance = wholeNumber(eAvanco);
     if (!advance)
         return;
     QString error;

@@ -186,10 +186,14 @@ void TestParcelamento::recusasNaoGravam_data()
         {u"Por favor, informe um fornecedor cadastrado."_s});
     row("conta_inexistente", {{u"edtConta"_s, u"77"_s}},
         {u"Por favor, informe uma conta gerencial cadastrada."_s});
+    // Counts are read as every typed number is: a sign or a fraction is
+    // refused quoting what was typed (the keys keep letters out).
     row("parcelas_negativas", {{u"edtParcela"_s, u"-2"_s}},
+        {u"'-2' não é um valor válido: o valor não pode ser negativo."_s});
+    row("parcelas_zero", {{u"edtParcela"_s, u"0"_s}},
         {u"Por favor, informe um número de parcelas maior que zero."_s});
-    row("dias_que_nao_sao_numero", {{u"RadioGroup10"_s, {}}, {u"edtDias"_s, u"3X"_s}},
-        {u"Por favor, informe um número de dias válido."_s});
+    row("dias_que_nao_sao_numero", {{u"RadioGroup10"_s, {}}, {u"edtDias"_s, u"3,5"_s}},
+        {u"'3,5' não é um valor válido: informe um valor sem casas decimais."_s});
     row("nota_que_nao_e_numero", {{u"edtNota"_s, u"12A"_s}},
         {u"Por favor, informe um número válido para a nota."_s});
     row("vencimento_vazio", {{u"edtVencimento"_s, {}}}, {u"'  /  /    ' não é uma data válida"_s});

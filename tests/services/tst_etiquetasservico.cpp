@@ -164,7 +164,8 @@ void TestEtiquetasServico::recusas()
         QString told;
     } cases[] = {
         {0, u"1"_s, u"LPT1"_s, u"Escolha o modelo da impressora de etiquetas."_s},
-        {1, u"dois"_s, u"LPT1"_s, u"'dois' não é um número inteiro válido."_s},
+        // The keys keep letters out; a fraction of a copy is refused as typed.
+        {1, u"2,5"_s, u"LPT1"_s, u"'2,5' não é um valor válido: informe um valor sem casas decimais."_s},
         {1, u"0"_s, u"LPT1"_s, u"O número de cópias deve ser de 1 a 9999."_s},
         // A port the settings do not name is never opened as it is written.
         {1, u"1"_s, u"COM1"_s,
