@@ -9,36 +9,26 @@
 // figure field's rule, a key filter that takes digits and a decimal mark, a
 // binding to a float column), so a window added later is covered.
 
-#include "tests/screens/demorows.h"
+#include "tests/screens/figuretyping.h"
 #include "tests/support/testsupport.h"
-#include "tests/support/widgets.h"
 
 #include "app/fieldkit.h"
 #include "db/schema.h"
 #include "platform/data/binders.h"
 #include "platform/data/query.h"
-#include "platform/dateedit.h"
 #include "platform/numbers/format.h"
 #include "platform/numbers/typednumber.h"
 #include "platform/wayout.h"
-#include "platform/windowregistry.h"
 #include "registers/tfrmcadastromoeda.h"
 
-#include <QAbstractSpinBox>
-#include <QAction>
 #include <QApplication>
-#include <QClipboard>
-#include <QComboBox>
 #include <QDialog>
-#include <QGuiApplication>
 #include <QLineEdit>
-#include <QKeySequence>
-#include <QMenu>
 
 #include <cmath>
-#include <stdexcept>
 
 using namespace Qt::StringLiterals;
+using namespace figuretyping;
 
 namespace {
 
@@ -62,46 +52,6 @@ const QHash<QString, QString> kSigned{
     {u"TfrmLancProdCarregamento/edtQtde"_s, u"the screen refuses a quantity not above zero with its message"_s},
 };
 
-enum class Way { Keys, CtrlV, Menu };
-
-QString wayName(Way way)
-{
-    switch (way) {
-    case Way::Keys: return u"digitado"_s;
-    case Way::CtrlV: return u"colado com Ctrl+V"_s;
-    case Way::Menu: return u"colado pelo menu"_s;
-    }
-    return {};
-}
-
-// An edit of the window's own, not the inner edit of a drop-down or a spin
-// box, nor a date field.
-bool ownEdit(const QLineEdit *edit)
-{
-    const QWidget *parent = edit->parentWidget();
-    return parent && !qobject_cast<const QComboBox *>(parent) && !qobject_cast<const QAbstractSpinBox *>(parent)
-           && !qobject_cast<const platform::DateEdit *>(edit);
-}
-
-// The field as a person can reach it, whatever the window's state.
-void reachable(QLineEdit *edit, QWidget *window)
-{
-    for (QWidget *w = edit; w && w != window; w = w->parentWidget())
-        w->setEnabled(true);
-    edit->setReadOnly(false);
-}
-
-// What a key does to an empty field: the text it leaves.
-QString afterKey(QLineEdit *edit, char key)
-{
-    const QSignalBlocker quiet(edit);
-    edit->clear();
-    QTest::keyClick(edit, key);
-    const QString text = edit->text();
-    edit->clear();
-    return text;
-}
-
 // A field whose keys take digits and a decimal mark, and keep letters out or
 // turn one mark into another: a figure field by its key filter or validator.
 // (Digits alone are a code or a document number, not a figure.)
@@ -114,24 +64,6 @@ bool filtersAsFigure(QLineEdit *edit)
            && (afterKey(edit, 'a').isEmpty() || marks);
 }
 
-platform::EditBinder *binderOf(const QLineEdit *edit)
-{
-    return edit->findChild<platform::EditBinder *>(QString(), Qt::FindDirectChildrenOnly);
-}
-
-// The number column a bound edit writes, its dataset opened to know it.
-platform::Field *boundNumber(platform::EditBinder *binder)
-{
-    platform::Query *query = binder->query();
-    // A list given its statement by a search shows what the search found.
-    if (!query || (!query->Active() && query->sql().trimmed().isEmpty()))
-        return nullptr;
-    if (!query->Active())
-        query->Open();
-    platform::Field *field = binder->field();
-    return field && field->isNumeric() ? field : nullptr;
-}
-
 struct FigureField
 {
     QLineEdit *edit = nullptr;
@@ -140,79 +72,13 @@ struct FigureField
     bool keyFiltered = false;
 };
 
-// What the keys of `input` leave in a field whose filter keeps out what no
-// figure holds: letters and blanks.
-QString keptByFilter(const QString &input)
-{
-    QString kept;
-    for (const QChar c : input) {
-        if (c.isDigit() || c == u',' || c == u'.' || c == u'-')
-            kept += c;
-    }
-    return kept;
-}
-
-void clearField(FigureField &f)
-{
-    // In the field, as a person is who types there: leaving it is then a
-    // real exit. What leaving the field before runs goes first; it may close
-    // this one again (a product's rule), move the focus on or save the row.
-    for (int tries = 0; tries < 2 && !f.edit->hasFocus(); ++tries) {
-        reachable(f.edit, f.edit->window());
-        f.edit->setFocus(Qt::MouseFocusReason);
-        QCoreApplication::processEvents();
-    }
-    if (f.column) {
-        platform::Query *query = binderOf(f.edit)->query();
-        if (query->Editing())
-            query->Cancel();
-        query->Append();
-    }
-    // The window may have closed it again as its dataset changed state.
-    reachable(f.edit, f.edit->window());
-    f.edit->selectAll();
-    QTest::keyClick(f.edit, Qt::Key_Delete);
-}
-
-bool enter(FigureField &f, const QString &input, Way way)
-{
-    clearField(f);
-    switch (way) {
-    case Way::Keys:
-        for (const QChar c : input)
-            QTest::keyClick(f.edit, char(c.unicode()));
-        return true;
-    case Way::CtrlV:
-        paste(f.edit, input);
-        return true;
-    case Way::Menu: {
-        if (f.edit->contextMenuPolicy() != Qt::DefaultContextMenu)
-            return false;
-        QGuiApplication::clipboard()->setText(input);
-        f.edit->selectAll();
-        const std::unique_ptr<QMenu> menu(f.edit->createStandardContextMenu());
-        // The menu's paste is the item that shows the paste key beside it.
-        const QString pasteKey = u'\t' + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
-        for (QAction *action : menu->actions()) {
-            if (action->objectName() == u"edit-paste" || action->text().endsWith(pasteKey)) {
-                action->trigger();
-                return true;
-            }
-        }
-        throw std::runtime_error("o menu do campo não tem \"Colar\"");
-    }
-    }
-    return false;
-}
-
 // What is wrong with the field after `input` went in by `way`; empty when
 // nothing is.
 QString judge(FigureField &f, const QString &input, Way way)
 {
+    if (QString wrong = shownOtherwise(f.edit, f.keyFiltered, input, way); !wrong.isEmpty())
+        return wrong;
     const QString shown = f.edit->text();
-    const QString expectedShown = way == Way::Keys && f.keyFiltered ? keptByFilter(input) : input;
-    if (shown.compare(expectedShown, Qt::CaseInsensitive) != 0)
-        return u"\"%1\" %2 ficou \"%3\""_s.arg(input, wayName(way), shown);
     if (shown.trimmed().isEmpty())
         return {};
     const QString refusal = platform::typedNumberError(shown, f.rule);
@@ -273,21 +139,23 @@ QString afterLeaving(FigureField &f, const QString &input, Way way)
 
 } // namespace
 
-class TestNumberFields : public tests::TestCase
+class TestNumberFields : public WindowSweep
 {
     Q_OBJECT
 
+public:
+    TestNumberFields()
+        : WindowSweep("campos de número")
+    {
+    }
+
 private Q_SLOTS:
     void initTestCase();
-    void cleanupTestCase();
-    void init();
-    void cleanup();
     void everyFigureField_data();
     void everyFigureField();
     void refusedFigureStaysToBeMended();
 
 private:
-    QStringList m_found;
 };
 
 void TestNumberFields::initTestCase()
@@ -295,41 +163,16 @@ void TestNumberFields::initTestCase()
     db::applyScript(tests::TestDatabase::connection(), u":/db/demo.sql"_s);
 }
 
-// What the sweep found, for the person who reads the log.
-void TestNumberFields::cleanupTestCase()
-{
-    qInfo("campos de número encontrados: %lld", qsizetype(m_found.size()));
-    for (const QString &field : std::as_const(m_found))
-        qInfo("  %s", qPrintable(field));
-}
-
-void TestNumberFields::init()
-{
-    tests::TestCase::init();
-    tests::dialogs().setLenient(true);
-}
-
-void TestNumberFields::cleanup()
-{
-    tests::dialogs().setLenient(false);
-    tests::TestCase::cleanup();
-}
-
 void TestNumberFields::everyFigureField_data()
 {
-    QTest::addColumn<QString>("name");
-    for (const QString &name : platform::WindowRegistry::instance().names())
-        QTest::newRow(qPrintable(name)) << name;
+    rowPerWindow();
 }
 
 void TestNumberFields::everyFigureField()
 {
     QFETCH(QString, name);
-    std::unique_ptr<QDialog> window = platform::WindowRegistry::instance().create(name, nullptr);
+    std::unique_ptr<QDialog> window = shownWindow(name);
     QVERIFY(window);
-    handOff(window.get());
-    window->show();
-    QApplication::setActiveWindow(window.get());
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
 
     QStringList faults;
@@ -342,15 +185,10 @@ void TestNumberFields::everyFigureField()
         FigureField f;
         f.edit = edit;
         f.keyFiltered = filtersAsFigure(edit);
-        platform::Field *column = nullptr;
-        if (platform::EditBinder *binder = binderOf(edit)) {
-            try {
-                column = boundNumber(binder);
-            } catch (const platform::DatabaseError &e) {
-                faults << u"%1: o conjunto de dados não abre: %2"_s.arg(where, e.serverText());
-                continue;
-            }
-        }
+        const std::optional<platform::Field *> opened = boundNumber(edit, Datasets::Any, where, faults);
+        if (!opened)
+            continue;
+        platform::Field *column = *opened;
         // A whole number column without a rule of its own is a code.
         const std::optional<platform::TypedNumber> bound = column ? column->typedNumber() : std::nullopt;
         if (const auto declared = figureRule(edit)) {
@@ -379,22 +217,11 @@ void TestNumberFields::everyFigureField()
     }
     for (FigureField &f : fields) {
         const QString where = name + u'/' + f.edit->objectName();
-        for (const QString &input : kInputs) {
-            for (const Way way : {Way::Keys, Way::CtrlV, Way::Menu}) {
-                try {
-                    if (!enter(f, input, way))
-                        continue;
-                    if (const QString wrong = judge(f, input, way); !wrong.isEmpty())
-                        faults << where + u": "_s + wrong;
-                    else if (const QString lost = afterLeaving(f, input, way); !lost.isEmpty())
-                        faults << where + u": "_s + lost;
-                } catch (const std::exception &e) {
-                    faults << u"%1: \"%2\" %3: %4"_s.arg(where, input, wayName(way), QString::fromUtf8(e.what()));
-                }
-            }
-        }
-        if (f.column && binderOf(f.edit)->query()->Editing())
-            binderOf(f.edit)->query()->Cancel();
+        faults << typeEvery(f.edit, f.column != nullptr, where, kInputs, [&](const QString &input, Way way) {
+            if (QString wrong = judge(f, input, way); !wrong.isEmpty())
+                return wrong;
+            return afterLeaving(f, input, way);
+        });
     }
     window->close();
     tests::dialogs().take();

@@ -24,40 +24,30 @@
 // The first two kinds are judged by the one reading; the third is a fault in
 // itself: such a field is to be made a count field and read by typedWhole.
 
-#include "tests/screens/demorows.h"
+#include "tests/screens/figuretyping.h"
 #include "tests/support/testsupport.h"
-#include "tests/support/widgets.h"
 
 #include "app/fieldkit.h"
 #include "db/schema.h"
 #include "platform/data/binders.h"
 #include "platform/data/query.h"
-#include "platform/dateedit.h"
 #include "platform/numbers/format.h"
 #include "platform/numbers/typednumber.h"
-#include "platform/windowregistry.h"
 
-#include <QAbstractSpinBox>
-#include <QAction>
-#include <QApplication>
-#include <QClipboard>
-#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QGuiApplication>
 #include <QIntValidator>
 #include <QLabel>
-#include <QKeySequence>
 #include <QLineEdit>
-#include <QMenu>
 #include <QRegularExpression>
 
 #include <cmath>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
+using namespace figuretyping;
 
 namespace {
 
@@ -67,18 +57,6 @@ const QStringList kInputs{u"-5"_s, u"12,5"_s, u"1.234"_s, u"1e3"_s, u"nan"_s, u"
 
 // The count fields that take a sign, each with why; every other refuses "-5".
 const QHash<QString, QString> kSigned{};
-
-enum class Way { Keys, CtrlV, Menu };
-
-QString wayName(Way way)
-{
-    switch (way) {
-    case Way::Keys: return u"digitado"_s;
-    case Way::CtrlV: return u"colado com Ctrl+V"_s;
-    case Way::Menu: return u"colado pelo menu"_s;
-    }
-    return {};
-}
 
 // A name that says which record it looks up: a column's name, or a field's
 // after its kind ("edtCodCli", "dbedtNumPed", "edtOrigem"), begins with it.
@@ -104,52 +82,11 @@ bool captionedAsCode(const QLineEdit *edit)
     return false;
 }
 
-bool ownEdit(const QLineEdit *edit)
-{
-    const QWidget *parent = edit->parentWidget();
-    return parent && !qobject_cast<const QComboBox *>(parent) && !qobject_cast<const QAbstractSpinBox *>(parent)
-           && !qobject_cast<const platform::DateEdit *>(edit);
-}
-
-void reachable(QLineEdit *edit, QWidget *window)
-{
-    for (QWidget *w = edit; w && w != window; w = w->parentWidget())
-        w->setEnabled(true);
-    edit->setReadOnly(false);
-}
-
-QString afterKey(QLineEdit *edit, char key)
-{
-    const QSignalBlocker quiet(edit);
-    edit->clear();
-    QTest::keyClick(edit, key);
-    const QString text = edit->text();
-    edit->clear();
-    return text;
-}
-
 // Keys that take digits and nothing else: a number field of a kind.
 bool digitsOnly(QLineEdit *edit)
 {
     return afterKey(edit, '7') == u"7" && afterKey(edit, ',').isEmpty() && afterKey(edit, '.').isEmpty()
            && afterKey(edit, 'a').isEmpty();
-}
-
-platform::EditBinder *binderOf(const QLineEdit *edit)
-{
-    return edit->findChild<platform::EditBinder *>(QString(), Qt::FindDirectChildrenOnly);
-}
-
-// A number column of the table the edit's dataset writes.
-platform::Field *boundNumber(platform::EditBinder *binder)
-{
-    platform::Query *query = binder->query();
-    if (!query || (!query->Active() && query->sql().trimmed().isEmpty()) || query->updateTable().isEmpty())
-        return nullptr;
-    if (!query->Active())
-        query->Open();
-    platform::Field *field = binder->field();
-    return field && field->isNumeric() ? field : nullptr;
 }
 
 // A key of its table, or indexed: a code rows find each other by.
@@ -251,18 +188,6 @@ QSet<QString> readAsWholeBy(const QDialog *window, const QString &name, const QL
     return names;
 }
 
-// What the keys of `input` leave in a field whose filter keeps out what no
-// number holds: letters and blanks.
-QString keptByFilter(const QString &input)
-{
-    QString kept;
-    for (const QChar c : input) {
-        if (c.isDigit() || c == u',' || c == u'.' || c == u'-')
-            kept += c;
-    }
-    return kept;
-}
-
 struct CountField
 {
     QLineEdit *edit = nullptr;
@@ -271,65 +196,14 @@ struct CountField
     platform::TypedNumber rule;
 };
 
-void clearField(CountField &f)
-{
-    for (int tries = 0; tries < 2 && !f.edit->hasFocus(); ++tries) {
-        reachable(f.edit, f.edit->window());
-        f.edit->setFocus(Qt::MouseFocusReason);
-        QCoreApplication::processEvents();
-    }
-    if (f.bound) {
-        platform::Query *query = binderOf(f.edit)->query();
-        if (query->Editing())
-            query->Cancel();
-        query->Append();
-    }
-    reachable(f.edit, f.edit->window());
-    f.edit->selectAll();
-    QTest::keyClick(f.edit, Qt::Key_Delete);
-}
-
-bool enter(CountField &f, const QString &input, Way way)
-{
-    clearField(f);
-    switch (way) {
-    case Way::Keys:
-        for (const QChar c : input)
-            QTest::keyClick(f.edit, char(c.unicode()));
-        return true;
-    case Way::CtrlV:
-        paste(f.edit, input);
-        return true;
-    case Way::Menu: {
-        if (f.edit->contextMenuPolicy() != Qt::DefaultContextMenu)
-            return false;
-        QGuiApplication::clipboard()->setText(input);
-        f.edit->selectAll();
-        const std::unique_ptr<QMenu> menu(f.edit->createStandardContextMenu());
-        const QString pasteKey = u'\t' + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
-        for (QAction *action : menu->actions()) {
-            if (action->objectName() == u"edit-paste" || action->text().endsWith(pasteKey)) {
-                action->trigger();
-                return true;
-            }
-        }
-        throw std::runtime_error("o menu do campo não tem \"Colar\"");
-    }
-    }
-    return false;
-}
-
 // What is wrong with the field after `input` went in by `way`; empty when
 // nothing is. What it shows is read the one way, by the count's rule; the
 // window stores that, or refuses quoting it.
 QString judge(CountField &f, const QString &input, Way way)
 {
+    if (QString wrong = shownOtherwise(f.edit, f.keyFiltered, input, way); !wrong.isEmpty())
+        return wrong;
     const QString shown = f.edit->text();
-    // Keys a filter keeps out (letters, blanks) are refused as typed; what
-    // goes in stays whole, never cut to a length.
-    const QString expectedShown = way == Way::Keys && f.keyFiltered ? keptByFilter(input) : input;
-    if (shown.compare(expectedShown, Qt::CaseInsensitive) != 0)
-        return u"\"%1\" %2 ficou \"%3\""_s.arg(input, wayName(way), shown);
     if (shown.trimmed().isEmpty())
         return {};
     const QString refusal = platform::typedNumberError(shown, f.rule);
@@ -371,21 +245,23 @@ QString judge(CountField &f, const QString &input, Way way)
 
 } // namespace
 
-class TestWholeNumbers : public tests::TestCase
+class TestWholeNumbers : public WindowSweep
 {
     Q_OBJECT
 
+public:
+    TestWholeNumbers()
+        : WindowSweep("campos de contagem")
+    {
+    }
+
 private Q_SLOTS:
     void initTestCase();
-    void cleanupTestCase();
-    void init();
-    void cleanup();
     void everyCountField_data();
     void everyCountField();
 
 private:
     QList<SourceReads> m_sources;
-    QStringList m_found;
 };
 
 void TestWholeNumbers::initTestCase()
@@ -394,40 +270,16 @@ void TestWholeNumbers::initTestCase()
     m_sources = readAsWholeInSources();
 }
 
-void TestWholeNumbers::cleanupTestCase()
-{
-    qInfo("campos de contagem encontrados: %lld", qsizetype(m_found.size()));
-    for (const QString &field : std::as_const(m_found))
-        qInfo("  %s", qPrintable(field));
-}
-
-void TestWholeNumbers::init()
-{
-    tests::TestCase::init();
-    tests::dialogs().setLenient(true);
-}
-
-void TestWholeNumbers::cleanup()
-{
-    tests::dialogs().setLenient(false);
-    tests::TestCase::cleanup();
-}
-
 void TestWholeNumbers::everyCountField_data()
 {
-    QTest::addColumn<QString>("name");
-    for (const QString &name : platform::WindowRegistry::instance().names())
-        QTest::newRow(qPrintable(name)) << name;
+    rowPerWindow();
 }
 
 void TestWholeNumbers::everyCountField()
 {
     QFETCH(QString, name);
-    std::unique_ptr<QDialog> window = platform::WindowRegistry::instance().create(name, nullptr);
+    std::unique_ptr<QDialog> window = shownWindow(name);
     QVERIFY(window);
-    handOff(window.get());
-    window->show();
-    QApplication::setActiveWindow(window.get());
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
 
     QStringList faults;
@@ -444,18 +296,13 @@ void TestWholeNumbers::everyCountField()
         const std::optional<platform::TypedNumber> declared = figureRule(edit);
         if (declared && declared->decimals != 0)
             continue; // a figure: the figure sweep's
-        platform::Field *column = nullptr;
-        if (platform::EditBinder *binder = binderOf(edit)) {
-            try {
-                column = boundNumber(binder);
-            } catch (const platform::DatabaseError &e) {
-                faults << u"%1: o conjunto de dados não abre: %2"_s.arg(where, e.serverText());
-                continue;
-            }
-            if (column && !declared
-                && (column->isFloat() || keyColumn(binder->query()->updateTable(), column->fieldName())))
-                continue;
-        }
+        const std::optional<platform::Field *> opened = boundNumber(edit, Datasets::Writing, where, faults);
+        if (!opened)
+            continue;
+        platform::Field *column = *opened;
+        if (column && !declared
+            && (column->isFloat() || keyColumn(binderOf(edit)->query()->updateTable(), column->fieldName())))
+            continue;
         if (declared) {
             f.rule = *declared;
             f.bound = column != nullptr;
@@ -477,20 +324,8 @@ void TestWholeNumbers::everyCountField()
     }
     for (CountField &f : fields) {
         const QString where = name + u'/' + f.edit->objectName();
-        for (const QString &input : kInputs) {
-            for (const Way way : {Way::Keys, Way::CtrlV, Way::Menu}) {
-                try {
-                    if (!enter(f, input, way))
-                        continue;
-                    if (const QString wrong = judge(f, input, way); !wrong.isEmpty())
-                        faults << where + u": "_s + wrong;
-                } catch (const std::exception &e) {
-                    faults << u"%1: \"%2\" %3: %4"_s.arg(where, input, wayName(way), QString::fromUtf8(e.what()));
-                }
-            }
-        }
-        if (f.bound && binderOf(f.edit)->query()->Editing())
-            binderOf(f.edit)->query()->Cancel();
+        faults << typeEvery(f.edit, f.bound, where, kInputs,
+                            [&](const QString &input, Way way) { return judge(f, input, way); });
     }
     window->close();
     tests::dialogs().take();
