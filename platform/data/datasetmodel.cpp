@@ -224,7 +224,7 @@ bool DatasetModel::setData(const QModelIndex &index, const QVariant &value, int 
         return false;
     const QString text = value.toString();
     bool accepted = false;
-    bool refused = false;
+    QString refusal;
     guarded([&] {
         Field &field = m_query->fieldAt(fieldIndex(index.column()));
         if (m_query->currentRow() != index.row())
@@ -239,11 +239,13 @@ bool DatasetModel::setData(const QModelIndex &index, const QVariant &value, int 
             m_query->Edit();
         if (!editing())
             return;
-        accepted = field.setText(text);
-        refused = !accepted;
+        // Refused in the words a bound edit of the same column uses (why,
+        // quoting what was typed), not a bare "not valid".
+        refusal = field.textError(text);
+        accepted = refusal.isEmpty() && field.setText(text);
     });
-    if (refused)
-        platform::Warn(nullptr, QStringLiteral("'%1' não é um valor válido para este campo.").arg(text), platform::titles::Atencao);
+    if (!refusal.isEmpty())
+        platform::Warn(nullptr, refusal, platform::titles::Atencao);
     return accepted;
 }
 
