@@ -4,8 +4,10 @@
 #include "platform/data/query.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/format.h"
+#include "platform/wayout.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QFont>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -244,6 +246,7 @@ bool DatasetModel::setData(const QModelIndex &index, const QVariant &value, int 
         refusal = field.textError(text);
         accepted = refusal.isEmpty() && field.setText(text);
     });
+    m_refused = refusal.isEmpty() ? QPersistentModelIndex() : QPersistentModelIndex(index);
     if (!refusal.isEmpty())
         platform::Warn(nullptr, refusal, platform::titles::Atencao);
     return accepted;
@@ -538,6 +541,28 @@ void DBGrid::doItemsLayout()
     }
     QTableView::doItemsLayout();
     m_laidOut = laidOut();
+}
+
+void DBGrid::commitData(QWidget *editor)
+{
+    if (isWayOut(QApplication::focusWidget()))
+        return;
+    QTableView::commitData(editor);
+}
+
+void DBGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    // Only the cell still being typed in keeps its editor: one left for
+    // another row is closed as the view moves on.
+    const bool refused = m_model && m_model->m_refused.isValid() && m_model->m_refused == currentIndex();
+    if (m_model)
+        m_model->m_refused = QPersistentModelIndex();
+    if (refused && hint != QAbstractItemDelegate::RevertModelCache &&
+        !isWayOut(QApplication::focusWidget())) {
+        editor->setFocus();
+        return;
+    }
+    QTableView::closeEditor(editor, hint);
 }
 
 void DBGrid::keyPressEvent(QKeyEvent *event)

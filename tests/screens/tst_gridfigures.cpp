@@ -18,8 +18,10 @@
 #include "platform/data/query.h"
 #include "platform/numbers/format.h"
 #include "platform/numbers/typednumber.h"
+#include "platform/wayout.h"
 #include "platform/windowregistry.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -165,6 +167,34 @@ QLineEdit *enter(FigureCell &c, const QString &input, Way way)
     return editor;
 }
 
+// A refused figure still in its cell, the cell left for the window's way out
+// ("Cancelar", "Sair"): the typing is given up without a word. Empty when all
+// is so, or when the window has no way out.
+QString leftForWayOut(FigureCell &c, QLineEdit *editor, const QString &input, Way way)
+{
+    QWidget *window = c.grid->window();
+    QAbstractButton *wayOut = nullptr;
+    for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
+        if (platform::isWayOut(button) && button->isVisible() && button->isEnabled())
+            wayOut = button;
+    }
+    if (!wayOut)
+        return {};
+    const QVariant before = c.field->value();
+    tests::dialogs().take();
+    wayOut->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+    const QStringList told = tests::dialogs().takeTexts();
+    const QString what = u"\"%1\" %2, deixada a célula por \"%3\""_s.arg(input, wayName(way), wayOut->text());
+    if (!told.isEmpty())
+        return u"%1: a saída foi barrada: %2"_s.arg(what, told.join(u" | "_s));
+    if (openEditor() == editor)
+        return u"%1: o foco voltou à célula"_s.arg(what);
+    if (c.field->value() != before)
+        return u"%1: a linha guardou %2"_s.arg(what, c.field->value().toString());
+    return {};
+}
+
 // What is wrong after `input` went into the cell by `way` and Enter was
 // pressed; empty when nothing is.
 QString judge(FigureCell &c, QLineEdit *editor, const QString &input, Way way, const QVariant &before)
@@ -185,7 +215,9 @@ QString judge(FigureCell &c, QLineEdit *editor, const QString &input, Way way, c
                                                                        told.join(u" | "_s));
         if (kept != before)
             return u"\"%1\" %2: recusado, mas a linha guardou %3"_s.arg(input, wayName(way), kept.toString());
-        return {};
+        if (openEditor() != editor || editor->text() != shown)
+            return u"\"%1\" %2: a recusa jogou fora o que se digitou"_s.arg(input, wayName(way));
+        return leftForWayOut(c, editor, input, way);
     }
     if (!told.isEmpty())
         return u"\"%1\" %2: aceito, mas se disse: %3"_s.arg(input, wayName(way), told.join(u" | "_s));
@@ -327,9 +359,10 @@ void TestGridFigures::everyFigureCell()
                 } catch (const std::exception &e) {
                     faults << u"%1: \"%2\" %3: %4"_s.arg(c.where, input, wayName(way), QString::fromUtf8(e.what()));
                 }
-                // An editor a refusal left open is given up, as Esc does.
-                if (QLineEdit *left = openEditor(); left && left->parentWidget() == c.grid->viewport())
+                // An editor still open is given up, as Esc does.
+                if (QLineEdit *left = c.grid->viewport()->findChild<QLineEdit *>(); left && left->isVisible())
                     QTest::keyClick(left, Qt::Key_Escape);
+                QCoreApplication::processEvents();
             }
         }
         if (query->Editing())
