@@ -10,6 +10,7 @@
 // column), so a grid made editable later is covered.
 
 #include "tests/screens/demorows.h"
+#include "tests/support/layoutcheck.h"
 #include "tests/support/testsupport.h"
 #include "tests/support/widgets.h"
 
@@ -30,8 +31,6 @@
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
-#include <QStackedWidget>
-#include <QTabWidget>
 
 #include <cmath>
 #include <stdexcept>
@@ -64,20 +63,6 @@ QString wayName(Way way)
     case Way::Menu: return u"colado pelo menu"_s;
     }
     return {};
-}
-
-// The page that holds the grid shown, as a person turns to it.
-void bringIntoView(QWidget *widget)
-{
-    for (QWidget *w = widget; w && w->parentWidget(); w = w->parentWidget()) {
-        auto *stack = qobject_cast<QStackedWidget *>(w->parentWidget());
-        if (!stack)
-            continue;
-        if (auto *tabs = qobject_cast<QTabWidget *>(stack->parentWidget()))
-            tabs->setCurrentWidget(w);
-        else
-            stack->setCurrentWidget(w);
-    }
 }
 
 struct FigureCell
@@ -339,7 +324,7 @@ void TestGridFigures::everyFigureCell()
             faults << u"%1: a grade abriu fechada à digitação"_s.arg(gridWhere);
             continue;
         }
-        bringIntoView(grid);
+        tests::reveal(grid);
         cells << found;
     }
     for (FigureCell &c : cells) {
