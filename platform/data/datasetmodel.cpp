@@ -4,8 +4,10 @@
 #include "platform/data/query.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/format.h"
+#include "platform/wayout.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QFont>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -224,7 +226,7 @@ bool DatasetModel::setData(const QModelIndex &index, const QVariant &value, int 
         return false;
     const QString text = value.toString();
     bool accepted = false;
-    bool refused = false;
+    QString refusal;
     guarded([&] {
         Field &field = m_query->fieldAt(fieldIndex(index.column()));
         if (m_query->currentRow() != index.row())
@@ -239,11 +241,14 @@ bool DatasetModel::setData(const QModelIndex &index, const QVariant &value, int 
             m_query->Edit();
         if (!editing())
             return;
-        accepted = field.setText(text);
-        refused = !accepted;
+        // Refused in the words a bound edit of the same column uses (why,
+        // quoting what was typed), not a bare "not valid".
+        refusal = field.textError(text);
+        accepted = refusal.isEmpty() && field.setText(text);
     });
-    if (refused)
-        platform::Warn(nullptr, QStringLiteral("'%1' não é um valor válido para este campo.").arg(text), platform::titles::Atencao);
+    m_refused = refusal.isEmpty() ? QPersistentModelIndex() : QPersistentModelIndex(index);
+    if (!refusal.isEmpty())
+        platform::Warn(nullptr, refusal, platform::titles::Atencao);
     return accepted;
 }
 
@@ -536,6 +541,28 @@ void DBGrid::doItemsLayout()
     }
     QTableView::doItemsLayout();
     m_laidOut = laidOut();
+}
+
+void DBGrid::commitData(QWidget *editor)
+{
+    if (isWayOut(QApplication::focusWidget()))
+        return;
+    QTableView::commitData(editor);
+}
+
+void DBGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    // Only the cell still being typed in keeps its editor: one left for
+    // another row is closed as the view moves on.
+    const bool refused = m_model && m_model->m_refused.isValid() && m_model->m_refused == currentIndex();
+    if (m_model)
+        m_model->m_refused = QPersistentModelIndex();
+    if (refused && hint != QAbstractItemDelegate::RevertModelCache &&
+        !isWayOut(QApplication::focusWidget())) {
+        editor->setFocus();
+        return;
+    }
+    QTableView::closeEditor(editor, hint);
 }
 
 void DBGrid::keyPressEvent(QKeyEvent *event)

@@ -106,6 +106,7 @@ private:
     mutable quint64 m_resolvedFor = 0; // the dataset's fieldsVersion(); 0: none
     bool m_editable = false;
     bool m_startsEdit = false;
+    QPersistentModelIndex m_refused; // the cell whose last typing was refused
 
     friend class DBGrid;
 };
@@ -142,6 +143,11 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    // Typing left for "Cancelar" or "Sair" is given up without a word; a
+    // refused cell keeps its editor, and what was typed, to be mended (Esc
+    // gives it up).
+    void commitData(QWidget *editor) override;
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
     void rowsInserted(const QModelIndex &parent, int start, int end) override;
     void rowsAboutToBeRemoved(const QModelIndex &parent, int start, int end) override;
     void dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,

@@ -446,7 +446,8 @@ void settle(QWidget *window)
     }
 }
 
-// Brings the page that holds the widget forward in every tab widget above it.
+} // namespace
+
 void reveal(QWidget *w)
 {
     for (QWidget *p = w; p && p->parentWidget(); p = p->parentWidget()) {
@@ -459,8 +460,6 @@ void reveal(QWidget *w)
             stack->setCurrentWidget(p);
     }
 }
-
-} // namespace
 
 QStringList layoutProblems(QWidget *window, const std::function<void(const QString &)> &look)
 {

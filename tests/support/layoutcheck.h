@@ -37,4 +37,8 @@ QStringList messagePlacementProblems(const QWidget *box);
 // program left between them.
 QStringList openedWindowProblems(const QWidget *window, bool centred = false);
 
+// Brings the page that holds the widget forward in every tab widget (or
+// stack of pages) above it, as a person turns to it.
+void reveal(QWidget *w);
+
 } // namespace tests

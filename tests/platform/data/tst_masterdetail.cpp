@@ -454,8 +454,16 @@ void TestMasterDetail::gridCellTakesDecimalComma()
     QCOMPARE(editor->text(), QStringLiteral("1")); // the plain value while typed
     editor->setText(typed);
     QTest::keyClick(editor, Qt::Key_Return);
+    if (!boxes.isEmpty()) {
+        // Refused: what was typed stays in the cell to be mended; Esc gives it up.
+        QCoreApplication::processEvents(); // the editor hands its text over after the key
+        QCOMPARE(tests::dialogs().takeTexts(), boxes);
+        QCOMPARE(grid.viewport()->findChild<QLineEdit *>(), editor);
+        QCOMPARE(editor->text(), typed);
+        QTest::keyClick(editor, Qt::Key_Escape);
+    }
     QTRY_VERIFY(!grid.viewport()->findChild<QLineEdit *>()); // the typing ends with Enter
-    QCOMPARE(tests::dialogs().takeTexts(), boxes);
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{});
     QCOMPARE(quantity.data().toString(), shown);
     // The typed row waits in its order; the order's Post writes it.
     QVERIFY(order.header.Post());
