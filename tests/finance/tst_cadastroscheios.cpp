@@ -5,6 +5,7 @@
 #include "tests/support/widgets.h"
 
 #include "app/logincontext.h"
+#include "core/stock/stockwriter.h"
 #include "db/schema.h"
 #include "finance/cashdesk/tfrmfaturamento.h"
 #include "finance/cheques/tfrmmanutencaocheques.h"
@@ -93,7 +94,10 @@ void TestCadastrosCheios::initTestCase()
     tests::exec(u"update cadparametos set EspecieNF = rpad('VOLUMES', 30, 'W'), ObsFixaNF = rpad('OBS', 200, 'W'), "
                 u"codcli_empresa = 4, CFOPNotaNegociarDentro = 5917, CFOPNotaNegociarFora = 6917, "
                 u"CFOPNFConsolidada = 5929"_s);
-    tests::exec(u"update cadprod set quota = 20 where codprod = 3"_s);
+    const QString quota = u"select quota from cadprod where codprod = 3"_s;
+    stock::moveFiscal(3, stock::Quantity(20) - stock::Quantity::parse(value(quota), u'.'),
+                      {.products = stock::Products::Every});
+    QCOMPARE(value(quota).toDouble(), 20.0);
 }
 
 void TestCadastrosCheios::init()

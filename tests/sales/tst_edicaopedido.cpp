@@ -5,6 +5,7 @@
 #include "app/handoffs.h"
 #include "app/logincontext.h"
 #include "platform/windowregistry.h"
+#include "core/stock/stockwriter.h"
 #include "sales/entry/tfrmedicaopedidovenda.h"
 
 #include <QButtonGroup>
@@ -533,8 +534,8 @@ void TestEdicaoPedido::commitRecusadoGravaUmaVez()
     tests::exec(QStringLiteral("update pedido set vltotal = 200, vlliquido = 200"));
     // The line was saved while the Save lowered the stock: its row took it.
     if (action == u"excluir")
-        tests::exec(QStringLiteral("insert into extratoitens (numped, codcli, codprod, qt, tipo) "
-                                   "values (100, 10, 1, 2, 'PN')"));
+        QVERIFY(stock::move({.codprod = 1, .qt = stock::Quantity(2), .tipo = stock::PutOnOrder, .numped = 100,
+                             .codcli = 10}));
     tests::exec(QStringLiteral("insert into contasreceber (codcli, numped, parcela, vlliq, acertado, "
                                "dtfaturamento, dtvencimento) "
                                "values (10, 100, 0, 1, 'N', '2026-03-16', '2026-03-16')"));
@@ -570,7 +571,7 @@ void TestEdicaoPedido::commitRecusadoGravaUmaVez()
              action == u"excluir" ? QStringList{"Deseja excluir esse item?"} : QStringList());
     const QHash<QString, QString> expected{
         {QStringLiteral("inserir"), QStringLiteral("10|500|500|0 10|1|2|200,10|1|3|300 7 3|PN 1")},
-        {QStringLiteral("excluir"), QStringLiteral("10|0|0|0 12 2|PN,-2|EN 1")},
+        {QStringLiteral("excluir"), QStringLiteral("10|0|0|0 10 2|PN,-2|EN 1")},
         {QStringLiteral("altera_cliente"), QStringLiteral("11|200|200|0 11|1|2|200 10 - 1")},
         {QStringLiteral("desconto_global"), QStringLiteral("10|200|170|30 10|1|2|200 10 - 1")},
         {QStringLiteral("sair"), QStringLiteral("10|200|200|0 10|1|2|200 10 - 200")},
