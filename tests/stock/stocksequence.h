@@ -170,6 +170,30 @@ where b.taken > b.most + 0.00005 or b.taken < b.least - 0.00005)"_s)
         .toString();
 }
 
+// The resale products whose rows on the order (its Saves', billing's, the
+// order edit's, its exchanges') do not stand at its lines less what its
+// saved exchanges of those lines gave back, each as "P: rows/lines"; empty
+// when the order holds exactly what its lines say.
+inline QString linesNotHeld(qint64 numped)
+{
+    return tests::scalar(uR"(
+select group_concat(concat(b.codprod, ': ', b.taken + 0, '/', b.held + 0) order by b.codprod separator ', ')
+from (select p.codprod, ifnull(r.qt, 0) taken, ifnull(l.qt, 0) - ifnull(x.qt, 0) held
+      from cadprod p
+      left join (select codprod, sum(qt) qt from extratoitens
+                 where numped = :n and tipo in ('PN', 'EN', 'SP') group by codprod) r on r.codprod = p.codprod
+      left join (select codprod, sum(qt) qt from pedidoitens where numped = :n group by codprod) l
+             on l.codprod = p.codprod
+      left join (select i.CodProd codprod, sum(i.Qtde) qt from trocaitens i
+                 join troca t on t.CodTroca = i.CodTroca and t.NumPed = i.NumPed
+                 join pedidoitens o on o.coditem = i.CodItem and o.numped = i.NumPed
+                 where i.NumPed = :n
+                 group by i.CodProd) x on x.codprod = p.codprod
+      where p.revenda = 'S' and (r.codprod is not null or l.codprod is not null)) b
+where abs(b.taken - b.held) > 0.00005)"_s.replace(u":n"_s, QString::number(numped)))
+        .toString();
+}
+
 inline QString figures()
 {
     return tests::scalar(u"select group_concat(concat(codprod, ':', qtestoque + 0, '/', quota + 0) "
@@ -299,7 +323,7 @@ struct Desk
     }
 
     // The order edit window puts a line of `qt` of the product into the
-    // order, at a price above its cost.
+    // order, at a price above its cost, and is left by "Sair" without a Save.
     static void editInsert(qint64 numped, qint64 codcli, int codprod, int qt)
     {
         TfrmEdicaoPedidoVenda w;
@@ -316,9 +340,11 @@ struct Desk
             tests::dialogs().answer(Button::Yes);
         w.btnInserir->click();
         tests::dialogs().take();
+        w.btnSairClick();
     }
 
-    // The order edit window takes the line out of the order.
+    // The order edit window takes the line out of the order, and is left by
+    // "Sair" without a Save.
     static void editDelete(qint64 numped, qint64 codcli, qint64 coditem)
     {
         TfrmEdicaoPedidoVenda w;
@@ -328,6 +354,7 @@ struct Desk
         tests::dialogs().answer(Button::Yes);
         w.ExcluirItem1->trigger();
         tests::dialogs().take();
+        w.btnSairClick();
     }
 
     qint64 typedOrder(int codprod, double qt)

@@ -5,7 +5,8 @@
 // orders, production sheets, withdrawals; sales to employees; sales orders
 // saved, changed and saved again, billed, reversed (and billed again),
 // cancelled, invoiced and withdrawn, exchanged, returned under warranty, with
-// lines put in and taken out by the order edit window. After every step each
+// lines put in and taken out by the order edit window, left by "Sair" (a
+// billed order still holds exactly its lines after it). After every step each
 // product's physical stock is what its documents account for, no order has
 // taken a quantity more than once nor given back what it never took, a
 // product not for resale has moved only by its counts, both rebuilds
@@ -125,7 +126,7 @@ public:
     }
 
 private:
-    static constexpr int kKinds = 28;
+    static constexpr int kKinds = 30;
 
     int pick(int n) { return int(m_random.bounded(n)); }
     template<typename T>
@@ -369,30 +370,65 @@ private:
         });
     }
 
-    QString editInsert()
+    // The orders the edit window works on: a billed one half the time
+    // there is one.
+    QList<qint64> ordersToEdit()
     {
         const QList<qint64> open = openOrders();
+        QList<qint64> billed;
+        for (const qint64 numped : billedOrders()) {
+            if (open.contains(numped))
+                billed << numped;
+        }
+        return !billed.isEmpty() && chance(50) ? billed : open;
+    }
+
+    // A billed order whose goods were taken and whose rows stand at its
+    // lines: the edit window, left by "Sair" without a Save, leaves it
+    // standing at its lines, whatever the stock option.
+    static bool holdsItsLines(qint64 numped)
+    {
+        return !tests::scalar(u"select dtfatura from pedido where numped = ?"_s, {numped}).isNull()
+            && tests::scalar(u"select count(*) from extratoitens where numped = ? and tipo in ('PN', 'SP')"_s, {numped})
+                       .toInt()
+                   > 0
+            && linesNotHeld(numped).isEmpty();
+    }
+
+    QString editInsert()
+    {
+        const QList<qint64> open = ordersToEdit();
         if (open.isEmpty())
             return {};
         const qint64 numped = pickFrom(open);
         const int codprod = pickFrom(QList<int>{1, 2, 40, 50});
         const int qt = 1 + pick(2);
+        const bool held = holdsItsLines(numped);
         Desk::editInsert(numped, kCustomer, codprod, qt);
-        return u"edição do pedido %1 (%2): insere %3x%4"_s.arg(numped).arg(kindOf(numped)).arg(codprod).arg(qt);
+        if (held)
+            WALK_COMPARE(linesNotHeld(numped), QString());
+        return u"edição do pedido %1 (%2%3): insere %4x%5 e sai"_s.arg(numped)
+            .arg(kindOf(numped), held ? u", faturado"_s : QString())
+            .arg(codprod)
+            .arg(qt);
     }
 
     QString editDelete()
     {
-        const QList<qint64> open = openOrders();
         QList<qint64> lines;
-        for (const qint64 numped : open)
+        for (const qint64 numped : ordersToEdit())
             lines += keys(u"select coditem k from pedidoitens where numped = ?"_s, {numped});
         if (lines.isEmpty())
             return {};
         const qint64 coditem = pickFrom(lines);
         const qint64 numped = tests::scalar(u"select numped from pedidoitens where coditem = ?"_s, {coditem}).toLongLong();
+        const bool held = holdsItsLines(numped);
         Desk::editDelete(numped, kCustomer, coditem);
-        return u"edição do pedido %1 (%2): exclui a linha %3"_s.arg(numped).arg(kindOf(numped)).arg(coditem);
+        if (held)
+            WALK_COMPARE(linesNotHeld(numped), QString());
+        return u"edição do pedido %1 (%2%3): exclui a linha %4 e sai"_s.arg(numped)
+            .arg(kindOf(numped), held ? u", faturado"_s : QString())
+            .arg(coditem);
     }
 
     QString switchOption()
@@ -674,8 +710,10 @@ private:
         case 12:
             return warranty();
         case 13:
+        case 27:
             return editInsert();
         case 14:
+        case 28:
             return editDelete();
         case 15:
             return switchOption();

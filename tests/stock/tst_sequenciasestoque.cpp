@@ -134,6 +134,14 @@ void TestSequenciasEstoque::invariant_data()
     // the rebuild counts what the order's rows took.
     QTest::newRow("externo_com_linha_da_edicao")
         << steps("pedido_3 externo edicao_insere_anel") << u"1:4/10 2:20/20 10:0/0 20:5/5 30:100/100 40:0/0 50:0/0"_s;
+    // A billed order holds its lines' stock when the edit window puts a
+    // line in or takes one out and is left without a Save, while the billing
+    // lowers the stock as while the Save does.
+    QTest::newRow("faturada_edicao_insere")
+        << steps("venda_3 edicao_insere_anel") << u"1:1/10 2:20/20 10:0/0 20:5/5 30:100/100 40:0/0 50:0/0"_s;
+    QTest::newRow("faturada_edicao_insere_com_baixa_na_gravacao")
+        << steps("venda_3 estoque_na_venda edicao_insere_anel")
+        << u"1:1/10 2:20/20 10:0/0 20:5/5 30:100/100 40:0/0 50:0/0"_s;
     QTest::newRow("externo_com_linha_da_edicao_faturado_e_estornado")
         << steps("pedido_3 externo edicao_insere_anel fatura_de_novo estorna_venda")
         << u"1:4/10 2:20/20 10:0/0 20:5/5 30:100/100 40:0/0 50:0/0"_s;
