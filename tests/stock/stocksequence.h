@@ -513,6 +513,13 @@ struct Desk
         } else if (name == u"troca_conserto") {
             // The repair taken back by an exchange: a service, it has no stock.
             exchange(sale, 40, 1);
+        } else if (name == u"troca_em_digitacao") {
+            // Two of the rings typed on an exchange that is never saved: its
+            // header stays on order 0 and it moves nothing.
+            const qint64 codtroca = goodsreturn::open();
+            const qint64 coditem = tests::scalar(u"select coditem from pedidoitens where numped = ? and codprod = 1"_s, {sale})
+                                         .toLongLong();
+            QCOMPARE(goodsreturn::exchangeLine({codtroca, coditem, 2}), goodsreturn::Refusal::None);
         } else if (name == u"garantia_1") {
             // A warranty return records a ring and moves nothing.
             const qint64 codtroca = goodsreturn::open();

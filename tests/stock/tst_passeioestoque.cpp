@@ -4,7 +4,8 @@
 // cancelled; series D notes, some rebuilt while typed; returns to the supplier; counts, production
 // orders, production sheets, withdrawals; sales to employees; sales orders
 // saved, changed and saved again, billed, reversed (and billed again),
-// cancelled, invoiced and withdrawn, exchanged, returned under warranty, with
+// cancelled, invoiced and withdrawn, exchanged (some exchanges left being
+// typed), returned under warranty, with
 // lines put in and taken out by the order edit window, left by "Sair" (a
 // billed order still holds exactly its lines after it). After every step each
 // product's physical stock is what its documents account for, no order has
@@ -345,9 +346,14 @@ private:
         const qint64 numped = tests::scalar(u"select numped from pedidoitens where coditem = ?"_s, {coditem}).toLongLong();
         const double sold = tests::scalar(u"select qt from pedidoitens where coditem = ?"_s, {coditem}).toDouble();
         const double qt = chance(50) ? sold : qMin(sold, 1.0);
+        // Some exchanges are left being typed, their header on order 0: they
+        // have given nothing back, to this Save or to any later step.
+        const bool saved = chance(70);
         return savedAround(numped, [&]() -> QString {
             const qint64 codtroca = goodsreturn::open();
             WALK_COMPARE(goodsreturn::exchangeLine({codtroca, coditem, qt}), goodsreturn::Refusal::None);
+            if (!saved)
+                return u"troca de %1 da linha %2 do pedido %3 em digitação"_s.arg(qt).arg(coditem).arg(numped);
             WALK_COMPARE(goodsreturn::saveExchange(codtroca, numped), goodsreturn::SaveResult::Saved);
             return u"troca de %1 da linha %2 do pedido %3"_s.arg(qt).arg(coditem).arg(numped);
         });

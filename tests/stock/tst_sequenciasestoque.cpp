@@ -71,6 +71,18 @@ void TestSequenciasEstoque::invariant_data()
     QTest::newRow("venda_trocada")
         << steps("venda_3 troca_2 garantia_1") << u"1:4/10 2:20/20 10:0/0 20:5/5 30:100/100 40:0/0 50:0/0"_s;
     QTest::newRow("venda_trocada_e_cancelada") << steps("venda_3 troca_2 cancela_venda") << opening;
+    // An exchange still being typed and a warranty return, both on order 0,
+    // have given nothing back: the order saved again or billed still takes
+    // all its lines.
+    QTest::newRow("troca_em_digitacao_salva_de_novo")
+        << steps("venda_3 troca_em_digitacao salva_de_novo")
+        << u"1:2/10 2:20/20 10:0/0 20:5/5 30:100/100 40:0/0 50:0/0"_s;
+    QTest::newRow("garantia_com_baixa_na_gravacao_salva_de_novo")
+        << steps("estoque_na_venda pedido_3 garantia_1 salva_de_novo")
+        << u"1:2/10 2:20/20 10:0/0 20:5/5 30:100/100 40:0/0 50:0/0"_s;
+    QTest::newRow("troca_em_digitacao_e_garantia_faturadas")
+        << steps("pedido_3 troca_em_digitacao garantia_1 fatura_de_novo")
+        << u"1:2/10 2:20/20 10:0/0 20:5/5 30:100/100 40:0/0 50:0/0"_s;
     // The used goods of an exchange the billing nets go on the shelf, off it
     // again when the billing is reversed, and back when it is billed again.
     QTest::newRow("usado_abatido_no_faturamento")
