@@ -114,14 +114,15 @@ inline double number(const QString &sql, const QVariantList &values = {})
 // raw-material history, what production orders finished put in, the lines of
 // the production sheets that moved the physical stock, less the lines of the
 // valid "nota a negociar" invoices, which took it, and the used goods a
-// billing netted and put back. Sales, receipts, returns and "nota a negociar"
-// invoices move resale products only: a product not for resale keeps their
-// rows beside a stock they left alone, and only its counts' rows count.
+// billing netted and put back. Sales, receipts, returns, "nota a negociar"
+// invoices and used goods move resale products only: a product not for
+// resale keeps their rows beside a stock they left alone, each row and line
+// saying whether it moved the stock; the counts' rows always did.
 inline double accounted(int codprod)
 {
     return number(u"select (select ifnull(sum("_s + stock::signedQuantitySql()
                       + u"), 0) from extratoitens where codprod = :p "
-                        "   and (tipo in ('EI', 'SI') or (select revenda = 'S' from cadprod where codprod = :p))) "
+                        "   and (tipo in ('EI', 'SI') or MovEstoque = 'S')) "
                         "+ (select ifnull(sum(qtde), 0) from extratomp where codmateria = :p) "
                         "+ (select ifnull(sum(qt), 0) from movitens where codprod = :p) "
                         "+ (select ifnull(sum(i.qt), 0) from producaoitens i join producao s "
@@ -129,10 +130,11 @@ inline double accounted(int codprod)
                         "- (select ifnull(sum(i.qtsaida), 0) from nfsaidasitens i join nfsaidas n "
                         "   on n.numtranssaida = i.numtranssaida "
                         "   join cadprod p on p.codprod = i.codprod "
-                        "   where n.EstoqueFisico = 'S' and n.dtcancel is null and p.revenda = 'S' and i.codprod = :p) "
+                        "   where n.EstoqueFisico = 'S' and n.dtcancel is null and i.MovEstoque = 'S' "
+                        "   and i.codprod = :p) "
                         "+ (select ifnull(sum(u.Qt), 0) from pedidousadoitens u join pedidotroca t "
                         "   on t.NumPedUsado = u.NumPedUsado join cadprod p on p.codprod = u.CodProd "
-                        "   where t.dtprocessamento is not null and p.revenda = 'S' and u.CodProd = :p)"_s
+                        "   where t.dtprocessamento is not null and u.MovEstoque = 'S' and u.CodProd = :p)"_s
                           .replace(u":p"_s, QString::number(codprod)));
 }
 
@@ -528,6 +530,11 @@ struct Desk
             QCOMPARE(goodsreturn::warrantyLine({codtroca, coditem, 1}), goodsreturn::Refusal::None);
         } else if (name == u"cancela_venda") {
             QCOMPARE(ordercancellation::cancelOrder(sale, false), ordercancellation::Outcome::Deleted);
+        } else if (name.startsWith(u"revenda_")) {
+            // The product register turns the product into one for resale, or
+            // out of it.
+            tests::exec(u"update cadprod set revenda = if(revenda = 'S', 'N', 'S') where codprod = ?"_s,
+                        {name.mid(8).toInt()});
         } else if (name.startsWith(u"lote_")) {
             const int lot = name.mid(5).toInt();
             const production::GenerationResult generated = production::generateOrder(lot, true);

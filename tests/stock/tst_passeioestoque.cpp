@@ -7,7 +7,8 @@
 // cancelled, invoiced and withdrawn, exchanged (some exchanges left being
 // typed), returned under warranty, with
 // lines put in and taken out by the order edit window, left by "Sair" (a
-// billed order still holds exactly its lines after it). After every step each
+// billed order still holds exactly its lines after it); earrings and repairs
+// turned out of resale and into it between them. After every step each
 // product's physical stock is what its documents account for, no order has
 // taken a quantity more than once nor given back what it never took, a
 // product not for resale has moved only by its counts, both rebuilds
@@ -127,7 +128,7 @@ public:
     }
 
 private:
-    static constexpr int kKinds = 30;
+    static constexpr int kKinds = 31;
 
     int pick(int n) { return int(m_random.bounded(n)); }
     template<typename T>
@@ -443,6 +444,17 @@ private:
         return u"VerEstoque "_s + text(u"select VerEstoque from cadparametos"_s);
     }
 
+    // The product register turns the earrings out of resale or back, and
+    // the repair into resale or back: what every document moved stays as it
+    // moved.
+    QString switchResale()
+    {
+        const int codprod = pickFrom(QList<int>{2, 40});
+        tests::exec(u"update cadprod set revenda = if(revenda = 'S', 'N', 'S') where codprod = ?"_s, {codprod});
+        return u"produto %1 com revenda %2"_s.arg(codprod).arg(
+            text(u"select revenda from cadprod where codprod = ?"_s, {codprod}));
+    }
+
     QString usedGoods()
     {
         tests::exec(u"insert into pedidotroca (codcli, NumPedUsado, valor) values (?, ?, 5)"_s,
@@ -454,6 +466,17 @@ private:
 
     // ---- Documents of the stock and the fiscal side.
 
+    // What the receipt window takes (for resale, or a fixed asset) of the
+    // rings, earrings and counters.
+    static QList<int> received()
+    {
+        QList<int> products;
+        for (const QVariantList &row :
+             rowsOf(u"select codprod from cadprod where codprod in (1, 2, 50) and revenda in ('S', 'I') order by codprod"_s))
+            products << row.first().toInt();
+        return products;
+    }
+
     QString receipt()
     {
         // 'A', 'B' or 'AB'.
@@ -462,7 +485,7 @@ private:
         const int lines = 1 + pick(2);
         QStringList typed;
         for (int i = 0; i < lines; ++i) {
-            const int codprod = pickFrom(QList<int>{1, 2, 50});
+            const int codprod = pickFrom(received());
             const int qt = 1 + pick(5);
             m_desk.typeLine(QString::number(codprod), QString::number(qt), QString::number(5 + pick(5)));
             typed << u"%1x%2"_s.arg(codprod).arg(qt);
@@ -566,6 +589,9 @@ private:
         if (lines.isEmpty() || lines.first().value(1).toDouble() < 1)
             return {};
         const QVariantList &line = lines.first();
+        // The receipt window takes only what it may receive.
+        if (!received().contains(line.value(0).toInt()))
+            return {};
         const QString codprod = line.value(0).toString();
         const int qt = 1 + pick(int(line.value(1).toDouble()));
         const bool update = chance(50);
@@ -721,6 +747,8 @@ private:
         case 14:
         case 28:
             return editDelete();
+        case 29:
+            return chance(50) ? switchResale() : QString();
         case 15:
             return switchOption();
         case 16:

@@ -218,6 +218,19 @@ void TestSequenciasEstoque::invariant_data()
     QTest::newRow("nota_a_negociar_retornada_em_parte_atualizada_depois")
         << steps("negociar_3 retorno_parcial_sem_atualizar atualiza_outra_estacao")
         << u"1:3/8 2:20/20 10:0/0 20:5/5 30:100/100 40:0/0 50:0/0"_s;
+    // A product turned into one for resale, or out of it, after its
+    // documents: the rebuilds count what each of them moved, and undone they
+    // give back exactly that (the ring, out of resale now, gets its three
+    // back; the repair, for resale now, nothing).
+    QTest::newRow("conserto_passa_a_revenda_depois_da_venda")
+        << steps("venda_3 revenda_40 cancela_venda") << opening;
+    QTest::newRow("anel_sai_da_revenda_depois_da_venda") << steps("venda_3 revenda_1 cancela_venda") << opening;
+    QTest::newRow("balcao_passa_a_revenda_depois_da_entrada")
+        << steps("balcao_recebido revenda_50 cancela_entrada") << opening;
+    QTest::newRow("anel_sai_da_revenda_depois_da_nota_a_negociar")
+        << steps("negociar_3 revenda_1 edita_para_5 cancela_nota") << opening;
+    QTest::newRow("brinco_usado_sai_da_revenda_depois_do_faturamento")
+        << steps("usado_na_venda venda_3 revenda_2 estorna_venda") << opening;
     QTest::newRow("usado_abatido_estornado_e_faturado_de_novo")
         << steps("usado_na_venda venda_3 estorna_venda fatura_de_novo")
         << u"1:2/10 2:21/20 10:0/0 20:5/5 30:100/100 40:0/0 50:0/0"_s;
