@@ -556,8 +556,13 @@ void TfrmBaixaDeTituloAPagar::edtBancoExit()
         paint(edtBanco, Qt::white);
         return;
     }
-    if (platform::Ask(this, QStringLiteral("Você tem que digitar um código válido para o banco em "
-                                            "que vai baixar. Deseja informar agora?"), platform::titles::Atencao))
+    const platform::MessageBoxRequest question{
+        .text = QStringLiteral("Você tem que digitar um código válido para o banco em que vai baixar. "
+                               "Deseja informar agora?"),
+        .title = platform::titles::Atencao,
+        .icon = Icon::Error,
+        .buttons = Button::Yes | Button::No};
+    if (platform::MessageBox(this, question) == Button::Yes)
         edtBanco->setFocus();
 }
 
