@@ -87,7 +87,6 @@ struct PartialPaymentOfTitle
 struct ChequePaymentOfTitles
 {
     QList<qint64> coddebitos;
-    qint64 current = 0; // the list's current title
     qint64 codfornec = 0;
     PayableInSettlement title; // the settlement window's title
     std::function<void()> refreshList;

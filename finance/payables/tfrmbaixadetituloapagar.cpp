@@ -667,7 +667,6 @@ void TfrmBaixaDeTituloAPagar::BaixarTitulosSelecionados1Click()
     }
     ChequePaymentOfTitles payment;
     payment.coddebitos = keys;
-    payment.current = qryDebitosEmAberto->FieldByName(QStringLiteral("coddebito")).AsInteger();
     payment.codfornec = suppliers.FieldByName(QStringLiteral("codfornec")).AsInteger();
     payment.title = titleInSettlement();
     payment.refreshList = [this] { refreshList(); };

@@ -105,6 +105,27 @@ void insertCheque(ChequePaymentDialog &d, const QString &codrec)
     d.btnInserir->click();
 }
 
+// Titles chosen in the settlement list, every open title listed, as
+// Ctrl+click does, the list's cursor left on `cursor`.
+void chooseTitles(TfrmBaixaDeTituloAPagar &w, const QList<int> &titles, int cursor)
+{
+    w.show();
+    w.btnMostrarTodos->click();
+    // The cursor moves to each in turn, ending on `cursor`; the selection
+    // then takes them all.
+    QList<int> order = titles;
+    order.removeAll(cursor);
+    order.append(cursor);
+    QList<int> rows;
+    for (int coddebito : order) {
+        QVERIFY(w.qryDebitosEmAberto->Locate(u"coddebito"_s, coddebito));
+        rows << w.qryDebitosEmAberto->currentRow();
+    }
+    for (int row : rows)
+        w.DBGrid1->selectionModel()->select(w.DBGrid1->model()->index(row, 0),
+                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
 // The settlement window's part of the one-title payment, stood in for: what it
 // was told, and a settlement that writes the hand-over with the title.
 struct SettlementStandIn
@@ -170,6 +191,8 @@ private Q_SLOTS:
     void pagamentoAlteradoEmOutraEstacao();
     void commitRecusadoGravaUmaVez();
     void variosTitulosComChequeDinheiroEDesconto();
+    void variosTitulosLinhasSobOCodigoDaBaixa_data();
+    void variosTitulosLinhasSobOCodigoDaBaixa();
     void variosTitulosNaoAoProcessarApagaLinhas();
     void variosTitulosDesfazerApagaSoAsLinhasDoAtual();
     void variosTitulosUmJaQuitadoPorOutro();
@@ -799,7 +822,7 @@ void TestPagamentoCheques::pagamentoAlteradoEmOutraEstacao()
     }
     TfrmPagamentoTitulos d;
     d.show();
-    d.prepare({.coddebitos = {2, 3}, .current = 3, .codfornec = 3});
+    d.prepare({.coddebitos = {2, 3}, .codfornec = 3});
     insertCheque(d, u"101"_s);
     tests::dialogs().answer(Button::Yes);
     d.btnSaldarDinheiro->click();
@@ -820,7 +843,7 @@ void TestPagamentoCheques::commitRecusadoGravaUmaVez()
 {
     TfrmPagamentoTitulos d;
     d.show();
-    d.prepare({.coddebitos = {2, 3}, .current = 3, .codfornec = 3});
+    d.prepare({.coddebitos = {2, 3}, .codfornec = 3});
     {
         const tests::RefusedCommits refused(1);
         insertCheque(d, u"101"_s);
@@ -931,11 +954,85 @@ void TestPagamentoCheques::variosTitulosComChequeDinheiroEDesconto()
     QCOMPARE(settlementOf(1), u"-|-|-|-|-|-"_s);
 }
 
+void TestPagamentoCheques::variosTitulosLinhasSobOCodigoDaBaixa_data()
+{
+    QTest::addColumn<int>("cursor");
+    QTest::addColumn<bool>("oneTitleLines"); // title 2's own cheque payment left a line
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("credit");
+    QTest::newRow("cursor_no_menor") << 2 << false
+                                     << QStringList{u"101|200|3"_s, u"102|150|3"_s} << u"50|3"_s;
+    QTest::newRow("linha_de_um_titulo_so")
+        << 3 << true << QStringList{u"103|80|3"_s, u"101|200|3"_s, u"0|20|3"_s} << QString();
+}
+
+// Titles 2 and 3 paid together through the settlement list: the lines, the
+// credit and the holder log go under the payment's settlement code, 3, the
+// key both titles get, whichever title the list's cursor was on; a line a
+// one-title payment of title 2 left, paid here too, goes there with them.
+void TestPagamentoCheques::variosTitulosLinhasSobOCodigoDaBaixa()
+{
+    QFETCH(int, cursor);
+    QFETCH(bool, oneTitleLines);
+    QFETCH(QStringList, lines);
+    QFETCH(QString, credit);
+    if (oneTitleLines) {
+        // Cheque 103 on title 2 alone, not processed: its line stays.
+        TfrmBaixaDeTituloAPagar w;
+        w.show();
+        w.btnMostrarTodos->click();
+        QVERIFY(w.qryDebitosEmAberto->Locate(u"coddebito"_s, 2));
+        Q_EMIT w.DBGrid1->rowDoubleClicked();
+        w.btnQuitar->click();
+        tests::dialogs().answer(Button::Yes);
+        tests::dialogs().onModal(u"TfrmChequePagamento"_s, [&](QDialog *dialog) {
+            auto *d = static_cast<TfrmChequePagamento *>(dialog);
+            insertCheque(*d, u"103"_s);
+            tests::dialogs().answer(Button::No);
+            d->btnSair->click();
+            return 1;
+        });
+        QVERIFY(chooseItem(w.lkMoeda, u"CHEQUE"_s));
+        tests::dialogs().answer(Button::Ok);
+        w.btnCancelar->click();
+        QCOMPARE(paymentLines(), QStringList{u"103|80|2"_s});
+        tests::dialogs().takeTexts();
+    }
+    TfrmBaixaDeTituloAPagar w;
+    chooseTitles(w, {2, 3}, cursor);
+    tests::dialogs().onModal(u"TfrmPagamentoTitulos"_s, [&](QDialog *dialog) {
+        auto *d = static_cast<TfrmPagamentoTitulos *>(dialog);
+        insertCheque(*d, u"101"_s);
+        if (oneTitleLines) {
+            tests::dialogs().answer(Button::Yes);
+            d->btnSaldarDinheiro->click();
+        } else {
+            tests::dialogs().answer(Button::Yes); // past the debt: a credit
+            insertCheque(*d, u"102"_s);
+        }
+        tests::dialogs().answer(Button::Yes); // process
+        if (!credit.isEmpty())
+            tests::dialogs().answer(Button::Yes);
+        d->btnSair->click();
+        return 1;
+    });
+    w.BaixarTitulosSelecionados1->trigger();
+    QCOMPARE(settlementOf(2), u"2026-03-16|S|2|1|3|100"_s);
+    QCOMPARE(settlementOf(3), u"2026-03-16|S|2|1|3|200"_s);
+    QCOMPARE(paymentLines(), lines);
+    QCOMPARE(tests::scalar(u"select concat_ws('|', valor, coddebito) from pagtitulocred"_s).toString(),
+             credit);
+    const QStringList holders = holderRows();
+    QCOMPARE(holders.size(), lines.size());
+    for (const QString &row : holders)
+        QVERIFY2(row.endsWith(u"Pagamento a Fornecedor ref. Lançamento: 3"_s + kTail), qPrintable(row));
+}
+
 void TestPagamentoCheques::variosTitulosNaoAoProcessarApagaLinhas()
 {
     TfrmPagamentoTitulos d;
     d.show();
-    d.prepare({.coddebitos = {2, 3}, .current = 3, .codfornec = 3});
+    d.prepare({.coddebitos = {2, 3}, .codfornec = 3});
     insertCheque(d, u"101"_s);
     QVERIFY(finance::addChequeLine({.codrec = 102, .coddebito = 1}));
     tests::dialogs().answer(Button::No);
@@ -951,7 +1048,7 @@ void TestPagamentoCheques::variosTitulosDesfazerApagaSoAsLinhasDoAtual()
 {
     TfrmPagamentoTitulos d;
     d.show();
-    d.prepare({.coddebitos = {2, 3}, .current = 3, .codfornec = 3});
+    d.prepare({.coddebitos = {2, 3}, .codfornec = 3});
     insertCheque(d, u"101"_s);
     finance::addCashLine(2, Money(10));
     tests::dialogs().answer(Button::Yes);
@@ -990,7 +1087,7 @@ void TestPagamentoCheques::variosTitulosUmJaQuitadoPorOutro()
 {
     TfrmPagamentoTitulos d;
     d.show();
-    d.prepare({.coddebitos = {2, 3}, .current = 3, .codfornec = 3});
+    d.prepare({.coddebitos = {2, 3}, .codfornec = 3});
     insertCheque(d, u"101"_s);
     tests::dialogs().answer(Button::Yes);
     d.btnSaldarDinheiro->click();
@@ -1009,7 +1106,7 @@ void TestPagamentoCheques::variosTitulosUmJaQuitadoPorOutro()
 void TestPagamentoCheques::descontoSemParametro()
 {
     TfrmPagamentoTitulos d;
-    d.prepare({.coddebitos = {2, 3}, .current = 3, .codfornec = 3});
+    d.prepare({.coddebitos = {2, 3}, .codfornec = 3});
     d.edtDesconto->setText(u"15"_s);
     tests::dialogs().answer(Button::No);
     d.CheckBox1->click();
@@ -1027,7 +1124,7 @@ void TestPagamentoCheques::descontoNegativoRecusado()
     tests::exec(u"update cadparametos set contadescontosconcedidos = 5"_s);
     TfrmPagamentoTitulos d;
     d.show();
-    d.prepare({.coddebitos = {2, 3}, .current = 3, .codfornec = 3});
+    d.prepare({.coddebitos = {2, 3}, .codfornec = 3});
     d.CheckBox1->click();
     type(d.edtDesconto, u"-50"_s);
     tests::dialogs().answer(Button::Ok);
@@ -1040,7 +1137,7 @@ void TestPagamentoCheques::descontoNegativoRecusado()
 void TestPagamentoCheques::chequeProprioNaoProcuraRecebidos()
 {
     TfrmPagamentoTitulos d;
-    d.prepare({.coddebitos = {2, 3}, .current = 3, .codfornec = 3});
+    d.prepare({.coddebitos = {2, 3}, .codfornec = 3});
     d.rgTipoCheque->button(1)->click();
     d.edtLancamento->setText(u"101"_s);
     d.edtLancamentoExit(); // no lookup, so no question either
