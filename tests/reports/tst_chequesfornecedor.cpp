@@ -1,3 +1,4 @@
+#include "finance/maintenance/tfrmmanutencaotitulos.h"
 #include "finance/payables/dropdownlookup.h"
 #include "finance/payables/tfrmbaixadetituloapagar.h"
 #include "finance/payables/tfrmchequepagamento.h"
@@ -126,6 +127,16 @@ void payAlone(int coddebito, const QList<qint64> &cheques)
     QCOMPARE(tests::dialogs().takeTexts().last(), QStringLiteral("Baixa concluída com sucesso."));
 }
 
+// The settlement of a payable reversed in the titles maintenance.
+void reverse(int coddebito)
+{
+    TfrmManutencaoTitulos w;
+    w.show();
+    QVERIFY(w.qryPagar->Locate(QStringLiteral("coddebito"), coddebito));
+    tests::dialogs().answer(Button::Yes);
+    w.EstornarBaixa2->trigger();
+}
+
 // Made through the windows that write them: titles 20 and 21 of FORNECEDOR X
 // paid together on 10/03, the list's cursor on 20, with the cheques of JOAO
 // and MARIA and 100,00 in cash; title 22 of ZETA paid alone on 11/03 by one
@@ -176,6 +187,8 @@ private Q_SLOTS:
     void eitherTitleOfAPaymentShowsTheSameTitles();
     void paymentPrintout();
     void supplierCredits();
+    void creditOfAPaymentReversed_data();
+    void creditOfAPaymentReversed();
 };
 
 void tst_ChequesFornecedor::init()
@@ -316,6 +329,38 @@ void tst_ChequesFornecedor::supplierCredits()
     QCOMPARE(gridRows(w.DBGrid1),
              QStringList{QStringLiteral("11/03/2026|09:00:00|5|ZETA|Z|20,00|22|ANA")});
     QCOMPARE(w.lblTotal->text(), QStringLiteral("20,00"));
+}
+
+void tst_ChequesFornecedor::creditOfAPaymentReversed_data()
+{
+    QTest::addColumn<int>("reversed");
+    QTest::addColumn<QStringList>("credits");
+    QTest::addColumn<QString>("total");
+    const QString alone = QStringLiteral("16/03/2026|10:30:00|5|ZETA|Z|20,00|30|MARIA");
+    const QString together = QStringLiteral("16/03/2026|10:30:00|5|ZETA|Z|30,00|32|MARIA");
+    QTest::newRow("nenhum") << 0 << QStringList{alone, together} << QStringLiteral("50,00");
+    QTest::newRow("pago_sozinho") << 30 << QStringList{together} << QStringLiteral("30,00");
+    QTest::newRow("pago_com_outro") << 31 << QStringList{alone} << QStringLiteral("20,00");
+    QTest::newRow("codigo_da_baixa") << 32 << QStringList{alone} << QStringLiteral("20,00");
+}
+
+// A supplier's credit stands while the payment that left it does: reversed
+// in the titles maintenance, wholly or one of its titles, it is no longer
+// listed nor summed.
+void tst_ChequesFornecedor::creditOfAPaymentReversed()
+{
+    QFETCH(int, reversed);
+    QFETCH(QStringList, credits);
+    QFETCH(QString, total);
+    payables({{30, 5, 20, 60, "NF 300"}, {31, 5, 20, 50, "NF 301"}, {32, 5, 21, 50, "NF 302"}});
+    payAlone(30, {cheque(10, "700010", 80)});
+    payTogether({32, 31}, 31, {cheque(11, "700011", 130)}, false);
+    tests::dialogs().take();
+    if (reversed != 0)
+        reverse(reversed);
+    TfrmRelCredFornec w;
+    QCOMPARE(gridRows(w.DBGrid1), credits);
+    QCOMPARE(w.lblTotal->text(), total);
 }
 
 TARVELO_TEST_MAIN(tst_ChequesFornecedor)
