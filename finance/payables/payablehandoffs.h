@@ -72,6 +72,8 @@ struct ChequePaymentOfTitle
     std::function<void(bool)> enableSave;
     std::function<bool(std::function<void()> handOver)> pressSave;
     std::function<void()> refreshList;
+    // The title was settled by other means meanwhile: the payment is given up.
+    std::function<void()> settledElsewhere;
 };
 
 // The partial payment of the list's current title (TfrmBaixaContasPagarParcial).

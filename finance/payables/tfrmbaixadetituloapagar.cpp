@@ -519,6 +519,18 @@ void TfrmBaixaDeTituloAPagar::btnSalvarClick()
     warn(QStringLiteral("Baixa concluída com sucesso."));
 }
 
+// The title being settled was settled elsewhere meanwhile: it is shown as it
+// now is, and the window is left as Quitar leaves it for a settled title.
+void TfrmBaixaDeTituloAPagar::leaveSettledTitle()
+{
+    const QVariant coddebito = tblContasAPagar->FieldByName(QStringLiteral("coddebito")).value();
+    tblContasAPagar->Cancel();
+    openTitle(coddebito);
+    setInputs(false);
+    idleButtons();
+    refreshList();
+}
+
 void TfrmBaixaDeTituloAPagar::btnCancelarClick()
 {
     tblContasAPagar->Cancel();
@@ -605,6 +617,7 @@ void TfrmBaixaDeTituloAPagar::lkMoedaCloseUp()
         return !settling() && !tblContasAPagar->FieldByName(QStringLiteral("dtpagamento")).IsNull();
     };
     payment.refreshList = [this] { refreshList(); };
+    payment.settledElsewhere = [this] { leaveSettledTitle(); };
     platform::OpenWindowWith(windows::TfrmChequePagamento, this, payment);
 }
 

@@ -115,18 +115,25 @@ bool TfrmPagamentoTitulos::process(const finance::HolderLog &log, Money credit, 
                      .creditKey = lineKey(),
                      .confirmedTotal = linesTotal},
     };
-    try {
-        finance::payTitlesWithCheques(log, payment);
-    } catch (const finance::SettlementRefused &refused) {
-        warn(refused.message(), platform::Icon::Warning);
-        releaseSettled();
-        if (m_payment.refreshList)
-            m_payment.refreshList();
-        return false;
-    }
+    finance::payTitlesWithCheques(log, payment);
     if (m_payment.refreshList)
         m_payment.refreshList();
     return true;
+}
+
+void TfrmPagamentoTitulos::processingRefused()
+{
+    if (m_payment.refreshList)
+        m_payment.refreshList();
+}
+
+// The payment as built can no longer be made: its lines go, as with No to
+// processing, so that its cheques are free for another payment.
+void TfrmPagamentoTitulos::settledElsewhere()
+{
+    finance::deleteLinesOf(lineKey());
+    if (m_payment.refreshList)
+        m_payment.refreshList();
 }
 
 TARVELO_REGISTER_WINDOW(TfrmPagamentoTitulos)

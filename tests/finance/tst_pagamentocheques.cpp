@@ -126,6 +126,22 @@ void chooseTitles(TfrmBaixaDeTituloAPagar &w, const QList<int> &titles, int curs
                                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
+// Another desk settles the title in cash at its settlement window.
+void settledInCashElsewhere(int coddebito)
+{
+    TfrmBaixaDeTituloAPagar other;
+    other.show();
+    other.btnMostrarTodos->click();
+    QVERIFY(other.qryDebitosEmAberto->Locate(u"coddebito"_s, coddebito));
+    Q_EMIT other.DBGrid1->rowDoubleClicked();
+    other.btnQuitar->click();
+    QVERIFY(chooseItem(other.lkMoeda, u"DINHEIRO"_s));
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    other.btnSalvar->click();
+    QCOMPARE(tests::dialogs().takeTexts().last(), u"Baixa concluída com sucesso."_s);
+}
+
 // The settlement window's part of the one-title payment, stood in for: what it
 // was told, and a settlement that writes the hand-over with the title.
 struct SettlementStandIn
@@ -193,6 +209,8 @@ private Q_SLOTS:
     void variosTitulosComChequeDinheiroEDesconto();
     void variosTitulosLinhasSobOCodigoDaBaixa_data();
     void variosTitulosLinhasSobOCodigoDaBaixa();
+    void processamentoComTituloQuitadoEmOutraEstacao_data();
+    void processamentoComTituloQuitadoEmOutraEstacao();
     void variosTitulosNaoAoProcessarApagaLinhas();
     void variosTitulosDesfazerApagaSoAsLinhasDoAtual();
     void variosTitulosUmJaQuitadoPorOutro();
@@ -674,7 +692,8 @@ void TestPagamentoCheques::linhaEmTituloJaQuitado()
         tests::dialogs().answer(Button::Yes);
         tests::dialogs().answer(Button::Ok);
         d.btnSair->click();
-        QVERIFY(d.isVisible());
+        // Nothing is left to do in it: asked again, it would be refused again.
+        QVERIFY(!d.isVisible());
     }
     const QStringList texts = tests::dialogs().takeTexts();
     if (action == u"inserir")
@@ -1028,6 +1047,66 @@ void TestPagamentoCheques::variosTitulosLinhasSobOCodigoDaBaixa()
         QVERIFY2(row.endsWith(u"Pagamento a Fornecedor ref. Lançamento: 3"_s + kTail), qPrintable(row));
 }
 
+void TestPagamentoCheques::processamentoComTituloQuitadoEmOutraEstacao_data()
+{
+    QTest::addColumn<bool>("severalTitles");
+    QTest::newRow("um_titulo") << false;
+    QTest::newRow("varios_titulos") << true;
+}
+
+// While this desk builds a cheque payment, another desk settles one of its
+// titles in cash. Processing is refused ("Esse título já está quitado"), and
+// as nothing is left to do in the dialog, it closes: the payment's cheques
+// are free again, and the settlement window leaves the title as its Quitar
+// leaves one found settled.
+void TestPagamentoCheques::processamentoComTituloQuitadoEmOutraEstacao()
+{
+    QFETCH(bool, severalTitles);
+    TfrmBaixaDeTituloAPagar w;
+    bool closed = false;
+    const auto pay = [&](QDialog *dialog) {
+        auto *d = static_cast<ChequePaymentDialog *>(dialog);
+        [&] {
+            insertCheque(*d, u"101"_s);
+            tests::dialogs().answer(Button::Yes);
+            d->btnSaldarDinheiro->click();
+            settledInCashElsewhere(severalTitles ? 2 : 1);
+            tests::dialogs().answer(Button::Yes); // process
+            tests::dialogs().answer(Button::Ok);
+            d->btnSair->click();
+            QCOMPARE(tests::dialogs().takeTexts().last(), finance::kAlreadySettled);
+            closed = !d->isVisible();
+        }();
+        return 1;
+    };
+    if (severalTitles) {
+        chooseTitles(w, {2, 3}, 2);
+        tests::dialogs().onModal(u"TfrmPagamentoTitulos"_s, pay);
+        w.BaixarTitulosSelecionados1->trigger();
+        QVERIFY(!w.qryDebitosEmAberto->Locate(u"coddebito"_s, 2));
+        QVERIFY(w.qryDebitosEmAberto->Locate(u"coddebito"_s, 3));
+        QCOMPARE(settlementOf(3), u"-|-|-|-|-|-"_s);
+    } else {
+        QVERIFY(settleTitle1(w));
+        tests::dialogs().answer(Button::Yes);
+        tests::dialogs().onModal(u"TfrmChequePagamento"_s, pay);
+        QVERIFY(chooseItem(w.lkMoeda, u"CHEQUE"_s));
+        QCOMPARE(enabledButtons(&w, {u"btnQuitar"_s, u"btnSalvar"_s, u"btnCancelar"_s, u"btnSair"_s}),
+                 (QStringList{u"btnQuitar"_s, u"btnSair"_s}));
+        QVERIFY(!w.lkMoeda->isEnabled());
+        // Shown as it now is.
+        QCOMPARE(w.tblContasAPagar->FieldByName(u"quitado"_s).AsString(), u"S"_s);
+        QVERIFY(!w.qryDebitosEmAberto->Locate(u"coddebito"_s, 1));
+    }
+    QVERIFY(closed);
+    QCOMPARE(settlementOf(severalTitles ? 2 : 1), u"2026-03-16|S|1|1|"_s +
+                                                       (severalTitles ? u"2|100"_s : u"1|300"_s));
+    QCOMPARE(paymentLines(), QStringList());
+    QCOMPARE(chequeState(101), u"N|CP|-"_s);
+    QCOMPARE(holderRows(), QStringList());
+    QVERIFY(finance::addChequeLine({.codrec = 101, .coddebito = 3}));
+}
+
 void TestPagamentoCheques::variosTitulosNaoAoProcessarApagaLinhas()
 {
     TfrmPagamentoTitulos d;
@@ -1097,10 +1176,13 @@ void TestPagamentoCheques::variosTitulosUmJaQuitadoPorOutro()
     tests::dialogs().answer(Button::Ok);
     d.btnSair->click();
     QCOMPARE(tests::dialogs().takeTexts().last(), finance::kAlreadySettled);
-    QVERIFY(d.isVisible());
+    // The payment can no longer be made: its lines go with the dialog.
+    QVERIFY(!d.isVisible());
+    QCOMPARE(paymentLines(), QStringList());
     QCOMPARE(settlementOf(3), u"-|-|-|-|-|-"_s);
     QCOMPARE(chequeState(101), u"N|CP|-"_s);
     QCOMPARE(holderRows(), QStringList());
+    QVERIFY(finance::addChequeLine({.codrec = 101, .coddebito = 1}));
 }
 
 void TestPagamentoCheques::descontoSemParametro()
