@@ -202,6 +202,7 @@ private Q_SLOTS:
     void linhaEmTituloJaQuitado();
     void chequeLivreQuandoOTituloEPagoDeOutraForma_data();
     void chequeLivreQuandoOTituloEPagoDeOutraForma();
+    void chequeExcluidoNaManutencaoLevaSuaLinha();
     void linhaNaoEntraEnquantoOTituloEQuitado();
     void linhaEsperaOTituloDaOutraEstacao();
     void pagamentoAlteradoEmOutraEstacao();
@@ -766,6 +767,32 @@ void TestPagamentoCheques::chequeLivreQuandoOTituloEPagoDeOutraForma()
     QCOMPARE(holderRows(), QStringList());
     QVERIFY(finance::deleteLinesOf(1));
     QVERIFY(finance::addChequeLine({.codrec = 101, .coddebito = 2}));
+}
+
+// A received cheque deleted in the titles maintenance takes with it the line
+// a payment being built at the settlement window gave it.
+void TestPagamentoCheques::chequeExcluidoNaManutencaoLevaSuaLinha()
+{
+    TfrmBaixaDeTituloAPagar w;
+    QVERIFY(settleTitle1(w));
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().onModal(u"TfrmChequePagamento"_s, [&](QDialog *dialog) {
+        auto *d = static_cast<TfrmChequePagamento *>(dialog);
+        insertCheque(*d, u"101"_s);
+        insertCheque(*d, u"103"_s);
+        tests::dialogs().answer(Button::No); // not processed: the lines stay
+        d->btnSair->click();
+        return 1;
+    });
+    QVERIFY(chooseItem(w.lkMoeda, u"CHEQUE"_s));
+    QCOMPARE(paymentLines(), (QStringList{u"101|200|1"_s, u"103|80|1"_s}));
+    TfrmManutencaoTitulos m;
+    m.show();
+    QVERIFY(m.qryReceber->Locate(u"codrec"_s, 101));
+    tests::dialogs().answer(Button::Yes);
+    m.ExcluirLancamento1->trigger();
+    QCOMPARE(paymentLines(), QStringList{u"103|80|1"_s});
+    QCOMPARE(tests::scalar(u"select count(*) from contasreceber where codrec = 101"_s).toInt(), 0);
 }
 
 // The lines go under the title's lock: a cheque added at another desk while
