@@ -330,9 +330,9 @@ void TfrmLancamentoAvulsoContasReceber::positionCompany()
     lblEmpresa->setText(qryEmpresa->FieldByName(u"fantasia"_s).AsString());
 }
 
+// The text typed stays: the list is read again for it under the other filter.
 void TfrmLancamentoAvulsoContasReceber::RadioGroup1Click()
 {
-    Edit1->clear();
     listSearch();
     lblFiltro->setText(rbHistorico->isChecked() ? kHistoryPrompt : kCustomerPrompt);
 }

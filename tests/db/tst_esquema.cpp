@@ -32,6 +32,7 @@ private Q_SLOTS:
     void olderInvoicesGetTheirDirection();
     void confirmingUserBecomesAUserCode();
     void movementsWrittenBeforeKeepTodaysFlag();
+    void paymentLinesGoUnderTheirSettlement();
     void everyTableHasAPrimaryKey();
 
 private:
@@ -383,6 +384,40 @@ void TestEsquema::movementsWrittenBeforeKeepTodaysFlag()
     QCOMPARE(stamps(QStringLiteral("nfsaidasitens"), QStringLiteral("numsaidas")), QStringLiteral("S,N,-"));
     QCOMPARE(stamps(QStringLiteral("pedidousadoitens"), QStringLiteral("NumPedUsado, CodProd")),
              QStringLiteral("S,N,-"));
+}
+
+// The lines and credit of a payment of several payables, written under the
+// title that was the list's current row, go under the payment's settlement
+// code; a title paid alone, a payment reversed since and a title still open
+// keep theirs.
+void TestEsquema::paymentLinesGoUnderTheirSettlement()
+{
+    const QList<db::SchemaChange> changes = db::schemaChanges();
+    const auto change = std::find_if(changes.cbegin(), changes.cend(), [](const db::SchemaChange &c) {
+        return c.file.endsWith(QStringLiteral("_finance_payment_lines_settlement.sql"));
+    });
+    QVERIFY(change != changes.cend());
+    makeEmpty(QStringLiteral("linhas"));
+    db::applyFirstChanges(*m_connection, change->number - 1);
+    // 20 and 21 paid together under 21; 22 alone; 30 and 31 under 31, which
+    // was reopened since; 40 and 41 under 41, 40 reopened; 50 open.
+    run(QStringLiteral("insert into contaspagar (coddebito, codfornec, dtpagamento, quitado, coddebitobaixa) "
+                       "values (20, 4, '2026-03-10', 'S', 21), (21, 4, '2026-03-10', 'S', 21), "
+                       "(22, 4, '2026-03-11', 'S', 22), (30, 4, '2026-03-10', 'S', 31), "
+                       "(31, 4, null, 'N', 31), (40, 4, null, 'N', 41), (41, 4, '2026-03-10', 'S', 41), "
+                       "(50, 4, null, 'N', null)"));
+    run(QStringLiteral("insert into pagtitulo (codrec, valor, coddebito) values (101, 250, 20), (0, 100, 20), "
+                       "(102, 60, 22), (103, 70, 30), (104, 80, 40), (105, 90, 50), (106, 10, 21)"));
+    run(QStringLiteral("insert into pagtitulocred (valor, coddebito) values (5, 20), (6, 22), (7, 30)"));
+    db::upgradeDatabase(*m_connection);
+    QCOMPARE(value(QStringLiteral("select group_concat(concat(codrec, ':', coddebito) order by CodPag) "
+                                  "from pagtitulo"))
+                 .toString(),
+             QStringLiteral("101:21,0:21,102:22,103:30,104:40,105:50,106:21"));
+    QCOMPARE(value(QStringLiteral("select group_concat(concat(valor, ':', coddebito) order by id) "
+                                  "from pagtitulocred"))
+                 .toString(),
+             QStringLiteral("5:21,6:22,7:30"));
 }
 
 // A database cluster, and any replica fed row by row, finds a changed row on
