@@ -504,7 +504,10 @@ void TestEdicaoPedido::sairMantemOCreditoAproveitado()
 // A billed order holds the stock of its lines whatever the stock option at
 // the change: each line put in or taken out takes or gives back its goods as
 // it is written, so the window's every way out ("Sair" as well as "Salvar",
-// or a program stopped) leaves the stock equal to the lines.
+// or a program stopped) leaves the stock equal to the lines. Departs on
+// purpose from a line put in moving the stock only under the stock rule:
+// while the billing lowers it, a billed order's new line would otherwise
+// never be taken.
 void TestEdicaoPedido::faturadoFicaComOEstoqueDasLinhas_data()
 {
     QTest::addColumn<QString>("verEstoque");
