@@ -31,6 +31,7 @@ private Q_SLOTS:
     void failedChangeStopsAndResumes();
     void olderInvoicesGetTheirDirection();
     void confirmingUserBecomesAUserCode();
+    void movementsWrittenBeforeKeepTodaysFlag();
     void paymentLinesGoUnderTheirSettlement();
     void everyTableHasAPrimaryKey();
 
@@ -345,6 +346,44 @@ void TestEsquema::confirmingUserBecomesAUserCode()
     const QString longText(500, QLatin1Char('X'));
     run(QStringLiteral("insert into cadcfop (cfop, Descricao) values (9999, '%1')").arg(longText));
     QCOMPARE(value(QStringLiteral("select length(Descricao) from cadcfop where cfop = 9999")).toInt(), 500);
+}
+
+// Movement rows and document lines written before they recorded whether
+// they moved the stock record it by the product's flag as it stood at the
+// upgrade (the counts' rows moved every product); lines no stock update has
+// reached yet wait for theirs.
+void TestEsquema::movementsWrittenBeforeKeepTodaysFlag()
+{
+    const QList<db::SchemaChange> changes = db::schemaChanges();
+    const auto change = std::find_if(changes.cbegin(), changes.cend(), [](const db::SchemaChange &c) {
+        return c.file.endsWith(QStringLiteral("_stock_moved_flags.sql"));
+    });
+    QVERIFY(change != changes.cend());
+    makeEmpty(QStringLiteral("movido"));
+    db::applyFirstChanges(*m_connection, change->number - 1);
+    run(QStringLiteral("insert into cadprod (codprod, revenda) values (1, 'S'), (2, 'N')"));
+    run(QStringLiteral("insert into extratoitens (codextrato, codprod, qt, tipo) values "
+                       "(1, 1, 2, 'PN'), (2, 2, 1, 'SP'), (3, 2, 4, 'EI'), (4, 1, 3, 'EM')"));
+    run(QStringLiteral("insert into nfentradas (numtransent, dtatualizacao) values (1, '2026-03-10'), (2, null)"));
+    run(QStringLiteral("insert into nfentradasitens (codent, numtransent, codprod, qtent) values "
+                       "(1, 1, 1, 5), (2, 1, 2, 5), (3, 2, 1, 5)"));
+    run(QStringLiteral("insert into nfsaidas (numtranssaida, EstoqueFisico) values (1, 'S'), (2, null)"));
+    run(QStringLiteral("insert into nfsaidasitens (numsaidas, numtranssaida, codprod, qtsaida) values "
+                       "(1, 1, 1, 1), (2, 1, 2, 1), (3, 2, 1, 1)"));
+    run(QStringLiteral("insert into pedidotroca (NumPedUsado, codcli, dtprocessamento) values "
+                       "(900, 10, '2026-03-10'), (901, 10, null)"));
+    run(QStringLiteral("insert into pedidousadoitens (NumPedUsado, CodProd, Qt) values (900, 1, 1), (900, 2, 1), "
+                       "(901, 1, 1)"));
+    db::upgradeDatabase(*m_connection);
+    const auto stamps = [this](const QString &table, const QString &key) {
+        return value(QStringLiteral("select group_concat(ifnull(MovEstoque, '-') order by %2) from %1").arg(table, key))
+            .toString();
+    };
+    QCOMPARE(stamps(QStringLiteral("extratoitens"), QStringLiteral("codextrato")), QStringLiteral("S,N,S,S"));
+    QCOMPARE(stamps(QStringLiteral("nfentradasitens"), QStringLiteral("codent")), QStringLiteral("S,N,-"));
+    QCOMPARE(stamps(QStringLiteral("nfsaidasitens"), QStringLiteral("numsaidas")), QStringLiteral("S,N,-"));
+    QCOMPARE(stamps(QStringLiteral("pedidousadoitens"), QStringLiteral("NumPedUsado, CodProd")),
+             QStringLiteral("S,N,-"));
 }
 
 // The lines and credit of a payment of several payables, written under the
