@@ -150,14 +150,15 @@ int fiscalSignAtIssue(const QString &entSai)
     return entSai.trimmed() == Incoming ? 1 : -1;
 }
 
-// The return's entry names the sale "a negociar", and the own invoice copies
-// that sale's order under the entry's number. %1 the invoice header.
+// The return's entry, saved, names the sale "a negociar", and the own invoice
+// copies that sale's order under the entry's number. %1 the invoice header.
 constexpr auto kOwnReturnInvoice = R"((%1.EntSai = 'ENTRADA'
  and exists (select 1
              from nfsaidas venda
              join nfentradas retorno on retorno.NumTransSaidaNfNegociar = venda.numtranssaida
              where venda.numped = %1.numped
-               and retorno.numnota = %1.numnota)))";
+               and retorno.numnota = %1.numnota
+               and retorno.QtItens is not null)))";
 
 constexpr auto kIsOwnReturnInvoice = R"(
 select count(*)

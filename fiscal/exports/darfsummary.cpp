@@ -21,6 +21,7 @@ select month(dtentrada) mes,
                       then vltotalnf else 0 end), 2) outentradas
 from nfentradas
 where dtentrada between :inicio and :fim
+  and QtItens is not null
 group by month(dtentrada))";
 
 // Outgoing invoices of the year by month, cancelled ones left out. Sales are

@@ -20,6 +20,7 @@ select cadfornec.cgc, cadfornec.cpf, cadfornec.ie, cadfornec.fornecedor, cadforn
 from nfentradas
 join cadfornec on cadfornec.codfornec = nfentradas.codfornec
 where nfentradas.tipo = 'A' and nfentradas.dtentrada between :inicio and :fim
+  and nfentradas.QtItens is not null
 order by nfentradas.dtentrada)";
 
 QString without(QString text, const QString &characters)

@@ -21,7 +21,8 @@ constexpr auto kSuppliers = R"(
 select codfornec, fornecedor, codpais, cgc, cpf, cei, nit, uf, ie, ie_st, codmunicipio, insc_municipal, suframa,
        cep, endereco, numero, complemento, bairro, cep_caixapostal, caixapostal, tel1, tel2
 from cadfornec
-where codfornec in (select codfornec from nfentradas where dtentrada between :inicio and :fim)
+where codfornec in (select codfornec from nfentradas
+                    where dtentrada between :inicio and :fim and QtItens is not null)
 order by codfornec)";
 
 constexpr auto kProducts = R"(
@@ -30,13 +31,14 @@ from cadprod
 where codprod in (select nfentradasitens.codprod
                   from nfentradas
                   join nfentradasitens on nfentradasitens.numtransent = nfentradas.numtransent
-                  where nfentradas.dtentrada between :inicio and :fim)
+                  where nfentradas.dtentrada between :inicio and :fim
+                    and nfentradas.QtItens is not null)
 order by descricao, codprod)";
 
 constexpr auto kCfops = R"(
 select cfop, Descricao
 from cadcfop
-where cfop in (select cfop from nfentradas where dtentrada between :inicio and :fim)
+where cfop in (select cfop from nfentradas where dtentrada between :inicio and :fim and QtItens is not null)
 order by Descricao, codcfop)";
 
 constexpr auto kInvoices = R"(
@@ -44,6 +46,7 @@ select numtransent, codfornec, serie, numnota, dtemissao, dtentrada, cfop, vltot
        tipofrete, vlfrete, vlseguro, vloutras, bsicms, vlicms, bs_st, vl_st, vlipi
 from nfentradas
 where tipo in ('A', 'AB') and dtentrada between :inicio and :fim
+  and QtItens is not null
 order by dtentrada, numtransent)";
 
 // The items of those invoices, in the invoices' order. An item whose product
@@ -61,6 +64,7 @@ join nfentradasitens on nfentradasitens.numtransent = nfentradas.numtransent
                     and nfentradasitens.numnota <=> nfentradas.numnota
 left join cadprod on cadprod.codprod = nfentradasitens.codprod
 where nfentradas.tipo in ('A', 'AB') and nfentradas.dtentrada between :inicio and :fim
+  and nfentradas.QtItens is not null
 order by nfentradas.dtentrada, nfentradas.numtransent, nfentradasitens.codent)";
 
 using Value = std::function<QVariant(const QVariantMap &)>;

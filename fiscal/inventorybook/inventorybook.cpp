@@ -45,6 +45,7 @@ left join (select nfentradasitens.codprod, sum(ifnull(nfentradasitens.qtent, 0))
            join nfentradasitens on nfentradasitens.numtransent = nfentradas.numtransent
            join cadfornec on cadfornec.codfornec = nfentradas.codfornec
            where nfentradas.tipo like '%A%'
+             and nfentradas.QtItens is not null
              and nfentradas.dtentrada <= :dia
            group by nfentradasitens.codprod) entradas on entradas.codprod = estoque.codprod
 left join (select nfsaidasitens.codprod, sum(ifnull(nfsaidasitens.qtsaida, 0)) qt

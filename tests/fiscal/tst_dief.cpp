@@ -44,6 +44,9 @@ private Q_SLOTS:
             insert into nfentradas (codfornec, tipo, dtentrada, vltotalnf)
             values (1, 'A', '2026-03-05', 1234.567), (2, 'A', '2026-03-02', 80),
                    (1, 'AB', '2026-03-03', 500), (1, 'A', '2026-02-28', 999))"_s);
+        // Saved entries (their lines counted); one still being typed counts nowhere.
+        tests::exec(u"update nfentradas set QtItens = 1"_s);
+        tests::exec(u"insert into nfentradas (codfornec, tipo, dtentrada, vltotalnf) values (1, 'A', '2026-03-04', 5)"_s);
     }
     void cleanup()
     {
