@@ -31,7 +31,10 @@
 // for its figures, each on a line of its own (a node restarted during the run
 // counts from its restart, and says so), and every table is compared over
 // the nodes. bench/cluster_load runs the comparison with a plain server.
-// Every action that ends in an error reaches the user: their count and share
+// Each click or key of the clerk (the order's "Novo", a field left,
+// "Inserir", "Salvar", a cash desk command) is an action of its own
+// (platform::ClerkAction), told of as the program tells it when the
+// connection goes. Every action that ends in an error reaches the user: their count and share
 // of all actions are printed, and each workstation process that ended before
 // its time, with what ended it; the exit code is 1 when a check fails or a
 // workstation ended so, and the last line says which.
