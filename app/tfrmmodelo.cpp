@@ -2,6 +2,7 @@
 
 #include "app/fieldkit.h"
 #include "app/searchpick.h"
+#include "platform/connection.h"
 #include "platform/data/binders.h"
 #include "app/windownames.h"
 
@@ -247,8 +248,12 @@ QPlainTextEdit *TfrmModelo::boundMemo(const char *name, platform::Query *dataset
 
 void TfrmModelo::onClick(QAbstractButton *button, std::function<void()> handler)
 {
-    connect(button, &QAbstractButton::clicked, this,
-            [handler = std::move(handler)] { platform::guarded(handler); });
+    // A click the program makes (a key's button, "Sair" for the close box)
+    // is an action of the clerk as a click of the mouse is.
+    connect(button, &QAbstractButton::clicked, this, [handler = std::move(handler)] {
+        const platform::ClerkAction action;
+        platform::guarded(handler);
+    });
 }
 
 void TfrmModelo::setKeyButtons(std::initializer_list<std::pair<int, QAbstractButton *>> keys)

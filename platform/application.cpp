@@ -9,6 +9,8 @@
 #include <QTranslator>
 #include <QWidget>
 
+#include <optional>
+
 namespace platform {
 
 KeyPreviewWindow::~KeyPreviewWindow() = default;
@@ -27,9 +29,31 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
         delete qt;
 }
 
+namespace {
+
+// A click or a key the person gave a window: one action of the clerk.
+bool clerkInput(const QObject *receiver, const QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        return receiver->isWidgetType();
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 bool Application::notify(QObject *receiver, QEvent *event)
 {
     try {
+        // What the connection tells of a lost statement is this action's.
+        std::optional<ClerkAction> action;
+        if (clerkInput(receiver, event))
+            action.emplace();
         // Called once per key, before Qt hands it up the parent chain.
         if (event->type() == QEvent::KeyPress && receiver->isWidgetType()) {
             auto *widget = static_cast<QWidget *>(receiver);

@@ -1,5 +1,6 @@
 #include "platform/dialogs.h"
 
+#include "platform/connection.h"
 #include "platform/settings.h"
 #include "platform/windowplace.h"
 
@@ -310,6 +311,8 @@ QString PasswordBox(const QString &title, const QString &prompt, QWidget *parent
 
 int ShowModal(QDialog *window)
 {
+    // The clicks and keys in it are actions of their own.
+    const ModalLevel level;
     return DialogService::current().execModal(window);
 }
 
