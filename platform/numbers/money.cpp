@@ -255,6 +255,14 @@ Money Money::roundTo(int decimals, RoundingMode mode) const
     return fromRaw(narrow(Wide(quotient) * step));
 }
 
+Money Money::truncatedTo(int decimals) const
+{
+    if (decimals >= 4)
+        return *this;
+    const qint64 step = qint64(power10(4 - qMax(decimals, 0)));
+    return fromRaw(m_raw / step * step);
+}
+
 Money Money::operator-() const
 {
     if (m_raw == std::numeric_limits<qint64>::min())

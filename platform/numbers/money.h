@@ -67,6 +67,9 @@ public:
 
     // The amount rounded to 0..4 decimals.
     Money roundTo(int decimals, RoundingMode mode) const;
+    // The amount cut (towards zero) to 0..4 decimals: the exact figure's
+    // cut, so a total of 19,99 cut at the cent is 19,99, never 19,98.
+    Money truncatedTo(int decimals) const;
 
     Money operator-() const;
     Money &operator+=(Money other);

@@ -24,7 +24,8 @@ namespace {
 // table: a figure, but no amount of money.
 bool notAnAmount(const QString &column)
 {
-    static const QRegularExpression rate(u"^(tx|perc|aliq|qt|pontos)"_s, QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression rate(u"^(tx|perc|aliq|qt|pontos)"_s,
+                                         QRegularExpression::CaseInsensitiveOption);
     return rate.match(column).hasMatch();
 }
 
@@ -32,8 +33,9 @@ bool notAnAmount(const QString &column)
 QSet<QString> financeTables()
 {
     static const QRegularExpression finance(u"^\\d+_finance"_s);
-    static const QRegularExpression created(u"create\\s+table\\s+(?:if\\s+not\\s+exists\\s+)?`?(\\w+)"_s,
-                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression created(
+        u"create\\s+table\\s+(?:if\\s+not\\s+exists\\s+)?`?(\\w+)"_s,
+        QRegularExpression::CaseInsensitiveOption);
     QSet<QString> tables;
     for (const db::SchemaChange &change : db::schemaChanges()) {
         if (!finance.match(change.file).hasMatch())
@@ -103,8 +105,8 @@ QStringList topLevel(const QString &expr, QChar separator)
             ++depth;
         } else if (c == u')' || c == u'}' || c == u']') {
             --depth;
-        } else if (depth == 0 && c == separator && !(c == u':' && (expr.mid(i, 2) == u"::"_s
-                                                                 || (i > 0 && expr[i - 1] == u':')))) {
+        } else if (depth == 0 && c == separator &&
+                   !(c == u':' && (expr.mid(i, 2) == u"::"_s || (i > 0 && expr[i - 1] == u':')))) {
             parts << expr.mid(start, i - start);
             start = i + 1;
         }
@@ -118,7 +120,8 @@ QString trimmed(QString expr)
     static const QRegularExpression conversion(
         uR"(^\s*(?:(?:platform::)?Money::fromDouble|QVariant|std::optional|std::abs|qAbs)\s*\((.*)\)\s*$)"_s,
         QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression after(uR"(\s*(?:\.|->)\s*(?:toDouble|value|value_or|AsFloat|AsMoney)\s*\([^()]*\)\s*$)"_s);
+    static const QRegularExpression after(
+        uR"(\s*(?:\.|->)\s*(?:toDouble|value|value_or|AsFloat|AsMoney)\s*\([^()]*\)\s*$)"_s);
     for (;;) {
         const QString before = expr;
         expr = expr.trimmed();
@@ -126,7 +129,8 @@ QString trimmed(QString expr)
             expr.remove(0, 1);
         if (expr.startsWith(u'(') && expressionEnd(expr, 1) == expr.size() - 1)
             expr = expr.mid(1, expr.size() - 2);
-        if (const auto m = conversion.match(expr); m.hasMatch() && expressionEnd(m.captured(1), 0) == m.captured(1).size())
+        if (const auto m = conversion.match(expr);
+            m.hasMatch() && expressionEnd(m.captured(1), 0) == m.captured(1).size())
             expr = m.captured(1);
         expr.remove(after);
         if (expr == before)
@@ -139,7 +143,8 @@ Made madeOf(const QString &expr)
     static const QRegularExpression read(
         uR"(^(?:::)?(?:typedMoney|typedFigure|typedWhole|readTypedNumber)\s*\(\s*(\w+)\s*(?:,[^()]*)?\)$)"_s);
     static const QRegularExpression text(uR"(^(\w+)\s*->\s*text\s*\(\s*\)(?:\.trimmed\(\))?$)"_s);
-    static const QRegularExpression chain(uR"(^([A-Za-z_]\w*)((?:\s*(?:\.|->)\s*[A-Za-z_]\w*)*)$)"_s);
+    static const QRegularExpression chain(
+        uR"(^([A-Za-z_]\w*)((?:\s*(?:\.|->)\s*[A-Za-z_]\w*)*)$)"_s);
     static const QRegularExpression last(uR"(([A-Za-z_]\w*)$)"_s);
     Made made;
     const QString whole = trimmed(expr);
@@ -171,8 +176,8 @@ Made madeOf(const QString &expr)
 QStringList givenTo(const QString &text, const QString &name)
 {
     QStringList out;
-    const QRegularExpression given(u"(?<![\\w.>:])"_s + QRegularExpression::escape(name)
-                                   + uR"(\s*(=(?!=)|\{|\((?=[^;]*\)\s*;)))"_s);
+    const QRegularExpression given(u"(?<![\\w.>:])"_s + QRegularExpression::escape(name) +
+                                   uR"(\s*(=(?!=)|\{|\((?=[^;]*\)\s*;)))"_s);
     for (auto m = given.globalMatch(text); m.hasNext();) {
         const auto g = m.next();
         const qsizetype start = g.capturedEnd();
@@ -183,7 +188,8 @@ QStringList givenTo(const QString &text, const QString &name)
 
 // The edits an expression reads, straight or through the locals of the file
 // it was given (two steps back at most), each with how it becomes money.
-QHash<QString, QString> editsOf(const QString &expr, const QString &text, const QString &how, int steps = 2)
+QHash<QString, QString> editsOf(const QString &expr, const QString &text, const QString &how,
+                                int steps = 2)
 {
     QHash<QString, QString> edits;
     const Made made = madeOf(expr);
@@ -211,8 +217,9 @@ MoneyColumns moneyColumns()
     const QSet<QString> tables = financeTables();
     MoneyColumns money;
     QSqlQuery q(tests::TestDatabase::connection().database_());
-    if (!q.exec(u"select lower(table_name), lower(column_name) from information_schema.columns "
-                u"where table_schema = database() and data_type in ('double', 'float', 'decimal')"_s))
+    if (!q.exec(
+            u"select lower(table_name), lower(column_name) from information_schema.columns "
+            u"where table_schema = database() and data_type in ('double', 'float', 'decimal')"_s))
         throw std::runtime_error("information_schema ilegível");
     while (q.next()) {
         const QString table = q.value(0).toString();
@@ -222,8 +229,8 @@ MoneyColumns moneyColumns()
             money.names.insert(column);
         }
     }
-    if (!money.has(u"contaspagar"_s, u"valor"_s) || !money.has(u"contasreceber"_s, u"vlliq"_s)
-        || money.has(u"contasreceber"_s, u"txjuros"_s))
+    if (!money.has(u"contaspagar"_s, u"valor"_s) || !money.has(u"contasreceber"_s, u"vlliq"_s) ||
+        money.has(u"contasreceber"_s, u"txjuros"_s))
         throw std::runtime_error("as colunas de dinheiro do esquema não são as esperadas");
     return money;
 }
@@ -305,11 +312,12 @@ QList<WrittenAsMoney> writtenAsMoney(const QString &root, const MoneyColumns &mo
     // edit's figure: `.valor = typedMoney(edtValor)`.
     for (WrittenAsMoney &found : out) {
         for (auto it = moneyMembers.cbegin(); it != moneyMembers.cend(); ++it) {
-            const QRegularExpression given(u"(?:\\.|->)\\s*"_s + QRegularExpression::escape(it.key())
-                                           + uR"(\s*=(?!=))"_s);
+            const QRegularExpression given(
+                u"(?:\\.|->)\\s*"_s + QRegularExpression::escape(it.key()) + uR"(\s*=(?!=))"_s);
             for (auto m = given.globalMatch(found.text); m.hasNext();) {
                 const qsizetype start = m.next().capturedEnd();
-                const QString expr = found.text.mid(start, expressionEnd(found.text, start, true) - start);
+                const QString expr =
+                    found.text.mid(start, expressionEnd(found.text, start, true) - start);
                 found.fields.insert(editsOf(expr, found.text, it.value()));
             }
         }
@@ -322,7 +330,8 @@ QHash<QString, QString> writtenAsMoneyBy(const QDialog *window, const QString &n
                                          const QList<WrittenAsMoney> &sources)
 {
     QStringList classes{name};
-    for (const QMetaObject *m = window->metaObject(); m && m != &QDialog::staticMetaObject; m = m->superClass())
+    for (const QMetaObject *m = window->metaObject(); m && m != &QDialog::staticMetaObject;
+         m = m->superClass())
         classes << QString::fromLatin1(m->className());
     QHash<QString, QString> fields;
     for (const WrittenAsMoney &source : sources) {
