@@ -638,6 +638,7 @@ QString TfrmModelo::TrimBlanksAndZeros(const QString &text)
 QString TfrmModelo::RoundQuantityText(const QString &text)
 {
     const double value = platform::StrToFloat(text, QLatin1Char(','));
+    // A quantity's whole part and fraction: not a money figure.
     const double whole = std::trunc(value);
     const double fraction = value - whole;
     double result;

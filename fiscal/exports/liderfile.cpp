@@ -51,12 +51,13 @@ order by dtentrada, numtransent)";
 
 // The items of those invoices, in the invoices' order. An item whose product
 // is gone keeps its line, with the product's columns empty. The ICMS value is
-// the base times the rate as a percentage.
+// the base times the rate as a percentage, in decimals before its rounding.
 constexpr auto kItems = R"(
 select nfentradas.numtransent, nfentradasitens.codprod, nfentradasitens.prcompra, nfentradasitens.qtent,
        cadprod.und, nfentradasitens.vltotalnf, nfentradasitens.vldesc, cadprod.NomenclaturaMercosul, cadprod.cst,
        nfentradasitens.cfop, nfentradasitens.bsicms, nfentradasitens.aliqicms,
-       round(nfentradasitens.aliqicms * nfentradasitens.bsicms / 100, 2) vlicms,
+       round(cast(nfentradasitens.aliqicms as decimal(20, 6)) * cast(nfentradasitens.bsicms as decimal(20, 6))
+             / 100, 2) vlicms,
        nfentradasitens.bs_st, nfentradasitens.aliqst, nfentradasitens.vlst, nfentradasitens.bsipi,
        nfentradasitens.aliqipi, nfentradasitens.vlipi
 from nfentradas

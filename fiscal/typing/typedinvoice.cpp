@@ -59,11 +59,11 @@ order by l.numitem desc, l.coditem desc)";
 // What the writer does not sum: the ST, the note's total with it, the ST
 // figures of the footwear rule, the order's weight. A negative ICMS (a line
 // typed with a negative price) is shown as its absolute value, on this
-// invoice only.
+// invoice only. The figures are summed and rounded as the decimals they are.
 constexpr auto kHeaderTotals = R"(
 update nfsaidas h
-join (select ifnull(sum(vlst), 0) as vlst, ifnull(sum(bs_st), 0) as bs_st,
-             max(AdicionalST = 55) as calcado
+join (select ifnull(sum(cast(vlst as decimal(20, 6))), 0) as vlst,
+             ifnull(sum(cast(bs_st as decimal(20, 6))), 0) as bs_st, max(AdicionalST = 55) as calcado
       from nfsaidasitens where numtranssaida = :chave) s
 join (select ifnull(sum(i.qt * p.peso), 0) as peso
       from pedidoitens i join cadprod p on p.codprod = i.codprod
@@ -71,7 +71,8 @@ join (select ifnull(sum(i.qt * p.peso), 0) as peso
 set h.vlsubstituicao = round(s.vlst, 4),
     h.basesubstituicao = round(s.bs_st, 4),
     h.VlBaseST = round(s.bs_st, 4),
-    h.vlnota = round(h.vlprod + s.vlst + ifnull(h.VlIPI, 0), 4),
+    h.vlnota = round(cast(h.vlprod as decimal(20, 6)) + s.vlst
+                     + cast(ifnull(h.VlIPI, 0) as decimal(20, 6)), 4),
     h.ReducST = 0,
     h.AdicionalST = if(s.calcado, 55, 0),
     h.AliqICMSST = if(s.calcado, 17, 0),

@@ -58,7 +58,7 @@ where Referencia = :referencia)";
 
 constexpr auto kStage = R"(
 insert into etiquetas (referencia, codprod, prunit, codfabricante, vlKit, estacao)
-values (:referencia, :codprod, truncate(:indice, 3), :pecas, :vlkit, :estacao))";
+values (:referencia, :codprod, truncate(cast(:indice as decimal(20, 6)), 3), :pecas, :vlkit, :estacao))";
 
 // One row a label; %1 the small labels: the large ones the sales order
 // staged print on the large-label screen.

@@ -49,7 +49,7 @@ join cadprod on cadprod.codprod = pedidoitens.codprod
 where pedidoitens.numped = :numped)";
 
 constexpr auto kGoldValue = R"(
-select truncate(vlliquido / indice, 2) totalAU
+select truncate(cast(vlliquido as decimal(20, 6)) / cast(indice as decimal(20, 6)), 2) totalAU
 from pedido
 where numped = :numped)";
 

@@ -82,26 +82,33 @@ order by pedidoitens.coditem)";
 
 // Each line's discount is undone with its own percent (a line at 100% has no
 // gross and drops out of the discount); the profit figures are those the
-// header keeps.
+// header keeps. The cuts are made on the lines' decimal figures: 0,20 at
+// 10 % gives a discount of 0,02, never 0,01 from 0,0199...
 constexpr auto kTotals = R"(
 select ifnull(sum(pedidoitens.qt), 0) qtpecas,
-       ifnull(truncate(sum(pedidoitens.vlliq / ((100 - pedidoitens.vldesc) / 100))
-                       - sum(pedidoitens.vlliq), 2), 0) Desconto,
+       ifnull(truncate(sum(cast(pedidoitens.vlliq as decimal(20, 6))
+                           / ((100 - cast(pedidoitens.vldesc as decimal(20, 6))) / 100))
+                       - sum(cast(pedidoitens.vlliq as decimal(20, 6))), 2), 0) Desconto,
        ifnull(sum(pedidoitens.vlliq), 0) TotalLiquido,
        ifnull(sum(pedidoitens.vlcusto), 0) vlcusto,
        ifnull(sum(pedidoitens.vlcomissao), 0) vlcomissao,
        ifnull(sum(pedidoitens.qt * (pedidoitens.punit - pedidoitens.vllucro)), 0) VLPCUSTOVENDA,
-       ifnull(truncate((sum(pedidoitens.vlliq)
-                        - sum(pedidoitens.qt * (pedidoitens.punit - pedidoitens.vllucro))) * 100
-                       / sum(pedidoitens.vlliq), 3), 0) PERLUCRO,
+       ifnull(truncate((sum(cast(pedidoitens.vlliq as decimal(20, 6)))
+                        - sum(cast(pedidoitens.qt as decimal(20, 6))
+                              * (cast(pedidoitens.punit as decimal(20, 6))
+                                 - cast(pedidoitens.vllucro as decimal(20, 6))))) * 100
+                       / sum(cast(pedidoitens.vlliq as decimal(20, 6))), 3), 0) PERLUCRO,
        ifnull(sum(pedidoitens.qt * (pedidoitens.punit - pedidoitens.vllucroreal)), 0)
            VLPCUSTOVENDAREAL,
-       ifnull(truncate((sum(pedidoitens.vlliq)
-                        - sum(pedidoitens.qt * (pedidoitens.punit - pedidoitens.vllucroreal))) * 100
-                       / sum(pedidoitens.vlliq), 3), 0) PERLUCROREAL,
+       ifnull(truncate((sum(cast(pedidoitens.vlliq as decimal(20, 6)))
+                        - sum(cast(pedidoitens.qt as decimal(20, 6))
+                              * (cast(pedidoitens.punit as decimal(20, 6))
+                                 - cast(pedidoitens.vllucroreal as decimal(20, 6))))) * 100
+                       / sum(cast(pedidoitens.vlliq as decimal(20, 6))), 3), 0) PERLUCROREAL,
        ifnull(sum(pedidoitens.vlliq)
-              + ifnull(truncate(sum(pedidoitens.vlliq / ((100 - pedidoitens.vldesc) / 100))
-                                - sum(pedidoitens.vlliq), 2), 0), 0) totalBruto
+              + ifnull(truncate(sum(cast(pedidoitens.vlliq as decimal(20, 6))
+                                    / ((100 - cast(pedidoitens.vldesc as decimal(20, 6))) / 100))
+                                - sum(cast(pedidoitens.vlliq as decimal(20, 6))), 2), 0), 0) totalBruto
 from pedidoitens
 where pedidoitens.numped = :numped)";
 

@@ -160,7 +160,7 @@ void TestDevolucaoGarantia::quantidadeDeTroca_data()
     row("nan_colado", 604, true, "nan", invalid, "");
     // Finer than the sale's quantity: it would come back as a return worth nothing.
     row("um_decimo_de_milionesimo", 604, true, "1e-7",
-        "'1e-7' não é um valor válido: informe o valor com até três casas decimais.", "");
+        "'1e-7' não é um valor numérico válido", "");
 }
 
 void TestDevolucaoGarantia::quantidadeDeTroca()

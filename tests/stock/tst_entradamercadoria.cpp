@@ -269,8 +269,8 @@ void TestEntMercadoria::numerosColadosRecusados_data()
     const auto row = [](const char *name, const char *field, const char *pasted, const char *message) {
         QTest::newRow(name) << QString::fromLatin1(field) << QString::fromUtf8(pasted) << QString::fromUtf8(message);
     };
-    row("quantidade_enorme", "edtQt", "1e20", "'1e20' está fora da faixa de valores deste campo.");
-    row("preco_enorme", "edtPrUnit", "1e300", "'1e300' está fora da faixa de valores deste campo.");
+    row("quantidade_enorme", "edtQt", "1e20", "'1e20' não é um valor numérico válido");
+    row("preco_enorme", "edtPrUnit", "1e300", "'1e300' não é um valor numérico válido");
     row("quantidade_nan", "edtQt", "nan", "'nan' não é um valor numérico válido");
     row("preco_inf", "edtPrUnit", "inf", "'inf' não é um valor numérico válido");
     row("preco_negativo", "edtPrUnit", "-7", "'-7' não é um valor válido: o valor não pode ser negativo.");

@@ -49,6 +49,8 @@ private Q_SLOTS:
     void typedNumber();
     void typedOrPastedText_data();
     void typedOrPastedText();
+    void moneyReadersAgree_data();
+    void moneyReadersAgree();
     void formatFloat_data();
     void formatFloat();
     void formatMoney_data();
@@ -806,8 +808,9 @@ void tst_Numbers::typedNumber_data()
     QTest::newRow("zeros_alem_do_milesimo") << QStringLiteral(" 2,5000 ") << 3 << false << QString();
     QTest::newRow("quantidade_negativa") << QStringLiteral("-5") << 3 << false
                                          << QStringLiteral("'-5' não é um valor válido: o valor não pode ser negativo.");
+    // No one types an exponent: it is no figure, however it would read.
     QTest::newRow("quantidade_enorme") << QStringLiteral("1e300") << 3 << false
-                                       << QStringLiteral("'1e300' está fora da faixa de valores deste campo.");
+                                       << QStringLiteral("'1e300' não é um valor numérico válido");
     QTest::newRow("maior_que_a_coluna") << QStringLiteral("1000000000000") << 3 << false
                                         << QStringLiteral("'1000000000000' está fora da faixa de valores deste campo.");
     QTest::newRow("maior_quantidade_da_coluna") << QStringLiteral("999999999999,999") << 3 << false << QString();
@@ -815,8 +818,7 @@ void tst_Numbers::typedNumber_data()
         << QStringLiteral("1,23456789") << 3 << false
         << QStringLiteral("'1,23456789' não é um valor válido: informe o valor com até três casas decimais.");
     QTest::newRow("expoente_com_casas_escondidas")
-        << QStringLiteral("1E-7") << 3 << false
-        << QStringLiteral("'1E-7' não é um valor válido: informe o valor com até três casas decimais.");
+        << QStringLiteral("1E-7") << 3 << false << QStringLiteral("'1E-7' não é um valor numérico válido");
     QTest::newRow("preco_negativo") << QStringLiteral("-20,00") << 2 << false
                                     << QStringLiteral("'-20,00' não é um valor válido: o valor não pode ser negativo.");
     QTest::newRow("preco_de_tres_casas") << QStringLiteral("14,285") << 3 << false << QString();
@@ -896,6 +898,54 @@ void tst_Numbers::typedOrPastedText()
     else if (!plain)
         QCOMPARE(platform::typedNumberError(text, platform::TypedNumber{4, true}),
                  u"'%1' não é um valor numérico válido"_s.arg(text.trimmed()));
+}
+
+// Money is read one way: a field made a figure field with the money rule and
+// a window that reads an amount with Money::tryParseTyped take the same texts
+// as the same amounts, and refuse the others in the same words. No exponent
+// is an amount, nor is a figure past the largest the database keeps.
+void tst_Numbers::moneyReadersAgree_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("amount"); // "-" when refused
+    const auto row = [](const char *text, const char *amount) {
+        QTest::newRow(text) << QString::fromUtf8(text) << QString::fromUtf8(amount);
+    };
+    row("1,5e3", "-");
+    row("0,5e1", "-");
+    row("1E2", "-");
+    row("9999999999999", "-");
+    row("1.000.000.000.000", "-");
+    row("999.999.999.999,99", "999999999999.99");
+    row("999999999999,999", "-");
+    row("1.234,56", "1234.56");
+    row("1234.56", "1234.56");
+    row(" 7,10 ", "7.1");
+    row("-0,01", "-0.01");
+    row("12,345", "-");
+    row("abc", "-");
+    row("-", "-");
+}
+
+void tst_Numbers::moneyReadersAgree()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, amount);
+    const platform::TypedNumber money{2, true, platform::TypedNumber::kLargest};
+    const QString refusal = platform::typedNumberError(text, money);
+    const std::optional<platform::Money> typed = platform::Money::tryParseTyped(text);
+    QCOMPARE(typed ? platform::FloatToStr(*typed, u'.') : u"-"_s, amount);
+    QCOMPARE(refusal.isEmpty(), typed.has_value());
+    if (typed) {
+        QCOMPARE(platform::Money::fromDouble(platform::readTypedNumber(text, money)), *typed);
+    } else {
+        try {
+            platform::Money::parseTyped(text);
+            QFAIL("a refused amount was read");
+        } catch (const platform::ConversionError &e) {
+            QCOMPARE(e.message(), refusal);
+        }
+    }
 }
 
 TARVELO_TEST_PLAIN(tst_Numbers)

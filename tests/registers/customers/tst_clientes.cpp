@@ -90,6 +90,8 @@ private Q_SLOTS:
     void limiteDeCreditoSoComMensagensFinanc_data();
     void limiteDeCreditoSoComMensagensFinanc();
     void limiteDeCreditoDigitadoEntraEmEdicao();
+    void figuraColadaNaoECortada_data();
+    void figuraColadaNaoECortada();
     void municipiosReaisPorNome();
     void analiseDeCreditoEImpressao();
     void enterNaoCarregaAnaliseDeCredito();
@@ -949,6 +951,63 @@ void TestClientes::limiteDeCreditoDigitadoEntraEmEdicao()
     w.btnSalvarClick();
     QVERIFY(!w.isEditing());
     QCOMPARE(tests::scalar(QStringLiteral("select limcred from cadcliente")).toDouble(), 1500.0);
+}
+
+// A figure pasted whole, longer than the column's digits: read or refused
+// whole, never cut at ten characters ("1.234.567,8" read as 1.234.567). A
+// discount is a percentage: up to 100.
+void TestClientes::figuraColadaNaoECortada_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<double>("stored");
+    const QString tooLarge = QStringLiteral("'1.234.567,8' está fora da faixa de valores deste campo.");
+    QTest::newRow("desconto_miudeza") << QStringLiteral("edtDescMiudeza") << QStringLiteral("descontomiudeza")
+                                      << QStringLiteral("1.234.567,8") << tooLarge << 5.0;
+    QTest::newRow("desconto_corrente") << QStringLiteral("edtDescCorrente") << QStringLiteral("descontocorrente")
+                                       << QStringLiteral("1.234.567,8") << tooLarge << 5.0;
+    QTest::newRow("desconto_inteiro") << QStringLiteral("edtDescMiudeza") << QStringLiteral("descontomiudeza")
+                                      << QStringLiteral("12,5") << QString() << 12.5;
+    QTest::newRow("limite_de_credito") << QStringLiteral("edtLimCred") << QStringLiteral("limcred")
+                                       << QStringLiteral("1.234.567.890,12") << QString() << 1234567890.12;
+}
+
+void TestClientes::figuraColadaNaoECortada()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, column);
+    QFETCH(QString, pasted);
+    QFETCH(QString, refusal);
+    QFETCH(double, stored);
+    tests::exec(QStringLiteral("insert into cadcliente (cliente, limcred, descontomiudeza, descontocorrente, "
+                               "codmunicipio) values ('ANA', 5, 5, 5, '3550308')"));
+    TfrmCadastroClientes w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QTest::keyClick(w.DBGrid1, Qt::Key_Return);
+    w.btnAlterar->click();
+    auto *edit = w.findChild<QLineEdit *>(field);
+    QVERIFY(edit);
+    edit->setFocus(Qt::MouseFocusReason);
+    paste(edit, pasted);
+    QCOMPARE(edit->text(), pasted);
+    if (!refusal.isEmpty())
+        tests::dialogs().answer(Button::Ok);
+    QTest::keyClick(edit, Qt::Key_Tab);
+    QCOMPARE(tests::dialogs().takeTexts(), refusal.isEmpty() ? QStringList() : QStringList{refusal});
+    if (!refusal.isEmpty()) {
+        QCOMPARE(edit->text(), pasted);
+        tests::dialogs().answer(Button::Ok);
+        w.btnSalvarClick();
+        QCOMPARE(tests::dialogs().takeTexts(), QStringList{refusal});
+        w.btnCancelar->click();
+    } else {
+        w.btnSalvarClick();
+        QVERIFY(!w.isEditing());
+    }
+    QCOMPARE(tests::scalar(QStringLiteral("select %1 from cadcliente").arg(column)).toDouble(), stored);
 }
 
 void TestClientes::municipiosReaisPorNome()
