@@ -155,7 +155,7 @@ void TestDIEF::totalNoCentavoDoDecimal()
     QFETCH(double, total);
     QFETCH(QByteArray, declared);
     tests::exec(u"delete from nfentradas"_s);
-    tests::exec(u"insert into nfentradas (codfornec, tipo, dtentrada, vltotalnf) values (2, 'A', '2026-03-02', ?)"_s,
+    tests::exec(u"insert into nfentradas (codfornec, tipo, dtentrada, vltotalnf, QtItens) values (2, 'A', '2026-03-02', ?, 1)"_s,
                 {total});
     TfrmGerarDIEF w;
     const QByteArray file = generated(w, QDate(2026, 3, 1), QDate(2026, 3, 31));
