@@ -342,8 +342,13 @@ void EditBinder::show()
         guarded([this] { limitTyping(); });
     const Field *f = field();
     const QString text = !f ? QString() : (m_edit->hasFocus() ? f->AsString() : f->DisplayText());
-    if (m_edit->text() != text)
+    if (m_edit->text() != text) {
         m_edit->setText(text);
+        // Read from its start, as a field not being typed in shows a text
+        // longer than it is wide.
+        if (!m_edit->hasFocus())
+            m_edit->setCursorPosition(0);
+    }
 }
 
 bool EditBinder::eventFilter(QObject *watched, QEvent *event)

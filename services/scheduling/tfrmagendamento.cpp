@@ -638,6 +638,9 @@ bool TfrmAgendamento::takeHour()
     const std::optional<QTime> hour = scheduling::typedHour(typed);
     if (!hour) {
         Warn(this, u"'%1' não é uma hora válida: digite a hora como hh:mm."_s.arg(typed.trimmed()), titles::Atencao);
+        // Back in the focus, to be mended: the mask puts the cursor after
+        // the digits of an hour half typed, and a full one stands selected
+        // to be typed over.
         edtHsServico->setFocus(Qt::ActiveWindowFocusReason);
         edtHsServico->selectAll();
         return false;

@@ -363,10 +363,12 @@ void tst_Agendamento::hourTypedShortIsRefused_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");   // after leaving the field
     QTest::addColumn<QString>("refused"); // the text the box quotes, if any
-    QTest::newRow("1530") << u"1530"_s << u"15:30"_s << QString();
-    QTest::newRow("930") << u"930"_s << u"09:30"_s << QString();
-    QTest::newRow("9") << u"9"_s << u"9"_s << u"9"_s;
-    QTest::newRow("2560") << u"2560"_s << u"25:60"_s << u"25:60"_s;
+    QTest::addColumn<QString>("mend");    // the keys that mend it
+    QTest::addColumn<QString>("mended");  // the hour then saved
+    QTest::newRow("1530") << u"1530"_s << u"15:30"_s << QString() << QString() << QString();
+    QTest::newRow("930") << u"930"_s << u"09:30"_s << QString() << QString() << QString();
+    QTest::newRow("9") << u"9"_s << u"9"_s << u"9"_s << u"30"_s << u"09:30:00"_s;
+    QTest::newRow("2560") << u"2560"_s << u"25:60"_s << u"25:60"_s << u"1530"_s << u"15:30:00"_s;
 }
 
 void tst_Agendamento::hourTypedShortIsRefused()
@@ -374,6 +376,8 @@ void tst_Agendamento::hourTypedShortIsRefused()
     QFETCH(QString, typed);
     QFETCH(QString, shown);
     QFETCH(QString, refused);
+    QFETCH(QString, mend);
+    QFETCH(QString, mended);
     TfrmAgendamento w;
     w.show();
     QApplication::setActiveWindow(&w);
@@ -403,6 +407,14 @@ void tst_Agendamento::hourTypedShortIsRefused()
     QCOMPARE(tests::dialogs().takeTexts(), QStringList{message});
     QCOMPARE(lastBooked(), 4);
     QVERIFY(w.btnSalvar->isEnabled());
+    // Mended by the keys that follow: an hour half typed goes on after its
+    // digits, a full one is typed over.
+    QCOMPARE(QApplication::focusWidget(), w.edtHsServico);
+    QCoreApplication::processEvents();
+    QTest::keyClicks(w.edtHsServico, mend);
+    w.btnSalvar->click();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    QCOMPARE(appointment(lastBooked()), u"10|-|2026-03-16|2026-03-16|%1|A|-|-"_s.arg(mended));
 }
 
 // What another workstation changed after the window opened: an employee
