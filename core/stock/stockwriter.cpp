@@ -3,6 +3,7 @@
 #include "core/session/logincontext.h"
 #include "core/stock/averagecost.h"
 #include "platform/connection.h"
+#include "platform/data/columntext.h"
 #include "platform/data/query.h"
 
 #include <algorithm>
@@ -1014,7 +1015,7 @@ bool takeRawMaterial(const RawMaterialOut &out, platform::Connection *connection
         .bind(QStringLiteral("lote"), out.lote)
         .bind(QStringLiteral("codusur"), CurrentUserCode.toInt())
         .bind(QStringLiteral("usuario"), CurrentLogin)
-        .bind(QStringLiteral("motivo"), out.motivo.left(50));
+        .bind(QStringLiteral("motivo"), platform::cutToChars(out.motivo, 50));
     row.ExecSQL();
     return true;
 }

@@ -5,6 +5,7 @@
 #include "core/stock/stockwriter.h"
 #include "fiscal/invoices/invoicefromorder.h"
 #include "platform/connection.h"
+#include "platform/data/columntext.h"
 #include "platform/data/query.h"
 #include "platform/data/statement.h"
 
@@ -184,9 +185,9 @@ IssuedInvoice build(qint64 numped, qint64 codcli, Kind kind, const QString &type
                         {u"cfop"_s, choice.cfop},
                         {u"numped"_s, numped},
                         {u"vldespacessoria"_s, 0},
-                        {u"Especie"_s, textOrNull(parameters->FieldByName(u"EspecieNF"_s).AsString().left(20))},
+                        {u"Especie"_s, textOrNull(platform::cutToChars(parameters->FieldByName(u"EspecieNF"_s).AsString(), 20))},
                         {u"OBS"_s, choice.cfop.toInt() > 5000
-                                       ? textOrNull(parameters->FieldByName(u"ObsFixaNF"_s).AsString().left(150))
+                                       ? textOrNull(platform::cutToChars(parameters->FieldByName(u"ObsFixaNF"_s).AsString(), 150))
                                        : QVariant()}};
         draft.header.insert(u"EntSai"_s, direction);
         draft.volumesFromLines = true;

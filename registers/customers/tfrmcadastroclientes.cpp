@@ -7,6 +7,7 @@
 #include "app/tfrmmodelo.h"
 #include "app/tfrmpincipal.h"
 #include "platform/data/binders.h"
+#include "platform/data/columntext.h"
 #include "platform/data/statement.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/clock.h"
@@ -1012,7 +1013,8 @@ void TfrmCadastroClientes::writeMunicipality(const QVariant &id, bool foldAccent
     const auto set = [this](const char *field, const QVariant &value) {
         table()->FieldByName(QString::fromLatin1(field)).setValue(value);
     };
-    set("cidade", foldAccents ? TfrmModelo::StripAccents(name).toUpper() : name);
+    // A town's name runs to 55 characters, the customer's city to 30.
+    set("cidade", platform::cutToChars(foldAccents ? TfrmModelo::StripAccents(name).toUpper() : name, 30));
     set("codpais", q->FieldByName(QStringLiteral("codpais")).value());
     set("uf", q->FieldByName(QStringLiteral("uf")).value());
     set("pais", q->FieldByName(QStringLiteral("pais")).value());

@@ -1,6 +1,7 @@
 #include "sales/labels/labelrows.h"
 
 #include "platform/connection.h"
+#include "platform/data/columntext.h"
 #include "platform/numbers/format.h"
 #include "platform/settings.h"
 #include "sales/salesqueries.h"
@@ -11,7 +12,7 @@ namespace labels {
 
 QString workstation()
 {
-    return platform::setting(QStringLiteral("estacao/nome"), QSysInfo::machineHostName()).left(64);
+    return platform::cutToChars(platform::setting(QStringLiteral("estacao/nome"), QSysInfo::machineHostName()), 64);
 }
 
 namespace {

@@ -276,8 +276,8 @@ void TfrmEtiquetaPeq::btnImprimirClick()
                                                    : labels::SmallLabelType::Index,
         .thermal = CheckBox1->isChecked(),
         .sellingIndex = qryParametros->FieldByName(QStringLiteral("indice")).AsFloat(),
-        // Printed, not stored: the workstation's clock.
-        .year = platform::Clock::today().year()};
+        // The year printed on the labels: the server's.
+        .year = platform::ServerClock::today().year()};
     platform::PrintJob job(MatrixPrintProfile(windowTitle()));
     labels::printSmallLabels(job, rows, style);
     m_byReference = true;

@@ -5,6 +5,7 @@
 #include "core/stock/averagecost.h"
 #include "core/stock/stockwriter.h"
 #include "platform/connection.h"
+#include "platform/data/columntext.h"
 #include "platform/data/query.h"
 #include "platform/data/statement.h"
 #include "platform/numbers/clock.h"
@@ -150,7 +151,7 @@ void writeOwnInvoice(const QVariant &sale, const QVariant &numnota, const QStrin
     const QVariant invoice =
         on->execute(text(kOwnInvoice),
                     {now.date(), now.time(), CurrentUserCode.toInt(), CurrentLogin, numnota, serie, cfop,
-                     parameters->FieldByName(QStringLiteral("ObsFixaNF")).AsString().left(150),
+                     platform::cutToChars(parameters->FieldByName(QStringLiteral("ObsFixaNF")).AsString(), 150),
                      parameters->FieldByName(QStringLiteral("numformulario")).value(), sale})
             .lastInsertId();
     platform::sql::run(kOwnInvoiceLines,

@@ -76,6 +76,8 @@ private Q_SLOTS:
     void tituloDaListagemOrdenaEVaiAoPrimeiro();
     void listasRelidasAoAbrirCombo();
     void codigoCurtoProcuraMunicipio();
+    void municipioDeNomeLongo_data();
+    void municipioDeNomeLongo();
     void documentosRecusados_data();
     void documentosRecusados();
     void salvarVoltaComEdicaoDoUsuario_data();
@@ -582,6 +584,53 @@ void TestClientes::codigoCurtoProcuraMunicipio()
     QCOMPARE(tests::scalar(QStringLiteral("select concat(cidade, '/', uf) from cadcliente"))
                  .toString(),
              QStringLiteral("RIBEIRAO PRETO/SP"));
+}
+
+void TestClientes::municipioDeNomeLongo_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("search"); // typed in the municipality search, when the code is not found
+    QTest::addColumn<QString>("city");
+    QTest::newRow("vila bela, 32 caracteres") << "5105507" << "" << "VILA BELA DA SANTÍSSIMA TRINDA";
+    QTest::newRow("são francisco de assis, 31") << "2209658" << "" << "SÃO FRANCISCO DE ASSIS DO PIAU";
+    QTest::newRow("vila bela pela busca") << "9999999" << "VILA BELA DA SANT" << "VILA BELA DA SANTISSIMA TRINDA";
+}
+
+// A town whose name is longer than the customer's city (55 against 30)
+// gives the customer the first 30 characters of it, and the customer is
+// saved: the city is never typed, so nothing else would let him be.
+void TestClientes::municipioDeNomeLongo()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, search);
+    QFETCH(QString, city);
+    TfrmCadastroClientes w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    tests::dialogs().answer(Button::Yes);
+    w.btnNovo->click();
+    type(w.edtCliente, QStringLiteral("MARIA"));
+    type(w.edtCpf, QStringLiteral("52998224725"));
+    w.edtCodMunicipio->setFocus();
+    type(w.edtCodMunicipio, code);
+    if (!search.isEmpty()) {
+        tests::dialogs().answer(Button::Yes);
+        tests::dialogs().onModal(QStringLiteral("TfrmProcMunicipios"), [&](QDialog *d) -> int {
+            auto *found = static_cast<TfrmProcMunicipios *>(d);
+            found->MaskEdit2->setText(search);
+            QTest::keyClick(found->DBGrid1, Qt::Key_Return);
+            return -1;
+        });
+    }
+    QTest::keyClick(w.edtCodMunicipio, Qt::Key_Tab);
+    QCOMPARE(w.edtCidade->text(), city);
+    w.btnSalvar->click();
+    QList<tests::RecordedDialog> shown = tests::dialogs().take();
+    shown.removeIf([](const tests::RecordedDialog &d) { return d.kind != tests::RecordedDialog::Kind::Box; });
+    QCOMPARE(shown.size(), search.isEmpty() ? 1 : 2); // the person question, the search's offer
+    QVERIFY(!w.isEditing());
+    QCOMPARE(tests::scalar(QStringLiteral("select concat(cliente, '|', cidade) from cadcliente")).toString(),
+             QStringLiteral("MARIA|") + city);
 }
 
 void TestClientes::documentosRecusados_data()
