@@ -10,6 +10,7 @@
 
 #include "app/logincontext.h"
 #include "db/schema.h"
+#include "finance/cashdesk/tfrmquitarparcial.h"
 #include "platform/data/query.h"
 #include "platform/dialogs.h"
 #include "platform/wayout.h"
@@ -202,6 +203,8 @@ private Q_SLOTS:
     void textTypedAtTheBoxOfTheFieldLeft();
     void figureTypedAtTheBoxOfTheFieldLeft_data();
     void figureTypedAtTheBoxOfTheFieldLeft();
+    void blankTypedAtTheBoxOfTheButtonClicked_data();
+    void blankTypedAtTheBoxOfTheButtonClicked();
 };
 
 void TestTyping::initTestCase()
@@ -381,6 +384,52 @@ void TestTyping::figureTypedAtTheBoxOfTheFieldLeft()
         QVERIFY(icms.IsNull());
     }
     w.btnCancelar->click();
+}
+
+// A box is mostly raised by the button just clicked, which keeps the
+// focus: a blank typed while the box stands is no second click of that
+// button once the box is answered. The partial receipt's "Processar
+// Recebimento" asks first; answered "Não" by Enter nothing is written, and
+// "Sim" writes the receipt once.
+void TestTyping::blankTypedAtTheBoxOfTheButtonClicked_data()
+{
+    const QString ask = QStringLiteral("Deseja processar esse recebimento?");
+    QTest::addColumn<bool>("clickYes");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<int>("written");
+    QTest::newRow("nao_por_enter") << false << QStringList{ask} << 0;
+    QTest::newRow("sim_clicado") << true
+                                 << QStringList{ask, QStringLiteral("Operação concluída com sucesso!!!")} << 1;
+}
+
+void TestTyping::blankTypedAtTheBoxOfTheButtonClicked()
+{
+    QFETCH(bool, clickYes);
+    QFETCH(QStringList, shown);
+    QFETCH(int, written);
+    tests::exec(QStringLiteral("delete from contasreceber where codrec = 990001 or CodRecOrig = 990001"));
+    tests::exec(QStringLiteral("insert into contasreceber (codrec, codcli, parcela, vlliq, dtvencimento) "
+                               "values (990001, 1, 1, 100, '2026-04-01')"));
+    TfrmQuitarParcial w;
+    w.prepare({.codrec = 990001,
+               .cliente = QStringLiteral("CLIENTE"),
+               .dtvencimento = QDate(2026, 4, 1),
+               .vlliq = platform::Money(100),
+               .moeda = QStringLiteral("D")});
+    QVERIFY(shownActive(&w));
+    w.Edit1->setFocus();
+    QTest::keyClicks(w.Edit1, QStringLiteral("30"));
+    QTest::keyClick(w.windowHandle(), Qt::Key_Tab);
+    QVERIFY(w.btnProcessar->isEnabled());
+
+    boxes().texts.clear();
+    boxes().typeAhead = QStringLiteral(" ");
+    boxes().answer = Qt::Key_Return;
+    boxes().clickYes = clickYes;
+    QTest::mouseClick(w.btnProcessar, Qt::LeftButton);
+    QCOMPARE(boxes().texts, shown);
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from contasreceber where CodRecOrig = 990001")).toInt(),
+             written);
 }
 
 TARVELO_TEST_MAIN(TestTyping)
