@@ -30,6 +30,7 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QToolButton>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -265,6 +266,7 @@ QPushButton *TfrmModelo::HeaderButton(const char *name, const QString &caption, 
 {
     QPushButton *b = button(name, caption, picture);
     b->setParent(Panel1);
+    b->setFocusPolicy(Qt::NoFocus);
     return b;
 }
 
@@ -542,6 +544,14 @@ void TfrmModelo::showEvent(QShowEvent *event)
         for (QPushButton *b : findChildren<QPushButton *>()) {
             b->setAutoDefault(false);
             b->setDefault(false);
+        }
+        // The header's command buttons take no keyboard focus, however the
+        // screen made them: one kept after its click (a search's pick, a
+        // box) or reached by Tab would be pressed again by a blank or Enter
+        // meant for a field. Their keys and clicks still work.
+        for (QAbstractButton *b : Panel1->findChildren<QAbstractButton *>()) {
+            if (qobject_cast<QPushButton *>(b) || qobject_cast<QToolButton *>(b))
+                b->setFocusPolicy(Qt::NoFocus);
         }
         // Over the middle of the window that opened it, as a box is: the
         // desktop's middle for a screen opened from the main window, and

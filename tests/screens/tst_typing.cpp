@@ -9,6 +9,7 @@
 #include "tests/support/widgets.h"
 
 #include "app/logincontext.h"
+#include "app/tfrmmodelo.h"
 #include "db/schema.h"
 #include "finance/cashdesk/tfrmquitarparcial.h"
 #include "platform/data/query.h"
@@ -27,9 +28,12 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTimer>
+#include <QToolButton>
 #include <QWindow>
 
 namespace {
@@ -93,6 +97,15 @@ TypedAtBoxes &boxes()
     return static_cast<TypedAtBoxes &>(tests::dialogs());
 }
 
+QString textOf(const QWidget *field)
+{
+    if (const auto *edit = qobject_cast<const QLineEdit *>(field))
+        return edit->text();
+    if (const auto *memo = qobject_cast<const QPlainTextEdit *>(field))
+        return memo->toPlainText();
+    return QString();
+}
+
 // What reached the field by key presses.
 class KeysReaching : public QObject
 {
@@ -104,12 +117,16 @@ public:
             m_field->removeEventFilter(this);
     }
     QString text;
+    QString before; // what the field held as the first key met it
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::KeyPress)
+        if (event->type() == QEvent::KeyPress) {
+            if (text.isEmpty())
+                before = textOf(m_field);
             text += static_cast<QKeyEvent *>(event)->text();
+        }
         return false;
     }
 
@@ -118,14 +135,16 @@ private:
 };
 
 // The click on a field, with the typist's keys right behind it. Returns what
-// of them reached the field.
-QString clickAndType(QWidget *field, const QString &text)
+// of them reached the field, and what the field held as they met it.
+QString clickAndType(QWidget *field, const QString &text, QString *before = nullptr)
 {
     const KeysReaching keys(field);
     boxes().typeAhead = text;
     QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(4, field->height() / 2));
     if (!boxes().typeAhead.isEmpty() && field)
         typeAtTheKeyboard(field, std::exchange(boxes().typeAhead, {}));
+    if (before)
+        *before = keys.before;
     return keys.text;
 }
 
@@ -164,15 +183,6 @@ QList<QPointer<QWidget>> typedFields(QWidget *window)
     return fields;
 }
 
-QString textOf(const QWidget *field)
-{
-    if (const auto *edit = qobject_cast<const QLineEdit *>(field))
-        return edit->text();
-    if (const auto *memo = qobject_cast<const QPlainTextEdit *>(field))
-        return memo->toPlainText();
-    return QString();
-}
-
 QString nameOf(const QWidget *field)
 {
     return field->objectName().isEmpty() ? QString::fromLatin1(field->metaObject()->className())
@@ -203,6 +213,7 @@ private Q_SLOTS:
     void textTypedAtTheBoxOfTheFieldLeft();
     void figureTypedAtTheBoxOfTheFieldLeft_data();
     void figureTypedAtTheBoxOfTheFieldLeft();
+    void headerButtonsTakeNoKeyboard();
     void blankTypedAtTheBoxOfTheButtonClicked_data();
     void blankTypedAtTheBoxOfTheButtonClicked();
 };
@@ -384,6 +395,31 @@ void TestTyping::figureTypedAtTheBoxOfTheFieldLeft()
         QVERIFY(icms.IsNull());
     }
     w.btnCancelar->click();
+}
+
+// The command buttons of every registered window's header take no keyboard
+// focus: kept after their click, or reached by Tab, a blank or Enter meant
+// for a field pressed them again (a search's pick, then Salvar). Their keys
+// and clicks still work.
+void TestTyping::headerButtonsTakeNoKeyboard()
+{
+    QStringList focusable;
+    for (const QString &name : platform::WindowRegistry::instance().names()) {
+        std::unique_ptr<QDialog> window = platform::WindowRegistry::instance().create(name, nullptr);
+        QVERIFY(window);
+        auto *screen = qobject_cast<TfrmModelo *>(window.get());
+        if (!screen)
+            continue;
+        handOff(window.get());
+        window->show();
+        for (QAbstractButton *b : screen->Panel1->findChildren<QAbstractButton *>()) {
+            if ((qobject_cast<QPushButton *>(b) || qobject_cast<QToolButton *>(b)) &&
+                b->focusPolicy() != Qt::NoFocus)
+                focusable << name + u'.' + nameOf(b);
+        }
+        window->close();
+    }
+    QVERIFY2(focusable.isEmpty(), qPrintable(focusable.join(QStringLiteral(", "))));
 }
 
 // A box is mostly raised by the button just clicked, which keeps the
