@@ -106,6 +106,12 @@ QString textOf(const QWidget *field)
     return QString();
 }
 
+bool isZero(const QString &text)
+{
+    static const QRegularExpression zero(QStringLiteral("^0+(,0+)?$"));
+    return zero.match(text.trimmed()).hasMatch();
+}
+
 // What reached the field by key presses.
 class KeysReaching : public QObject
 {
@@ -248,7 +254,8 @@ void TestTyping::registerAndOrderScreens_data()
 
 // After "Novo", each field the screen lets the clerk type into, clicked and
 // typed into at once: the key reaches it, whatever box leaving the field
-// before raised (answered with Esc once the key met it).
+// before raised (answered with Esc once the key met it), and takes the place
+// of a zero the field held.
 void TestTyping::registerAndOrderScreens()
 {
     QFETCH(QString, name);
@@ -269,7 +276,11 @@ void TestTyping::registerAndOrderScreens()
         if (!field || !window->isVisible() || !takesTyping(field))
             continue;
         boxes().texts.clear();
-        const QString reached = clickAndType(field, QStringLiteral("7"));
+        // A field holding only the zero the program put there takes the
+        // key in its place, as after Tab.
+        QString before;
+        const QString reached = clickAndType(field, QStringLiteral("7"), &before);
+        const bool zero = isZero(before);
         const QString arrived = field ? textOf(field) : QString();
         // A field the step of the field left closed to typing (a CPF once a
         // CNPJ is there) takes nothing; the box said why.
@@ -278,6 +289,8 @@ void TestTyping::registerAndOrderScreens()
         QString how;
         if (reached != u"7")
             how = QStringLiteral("chegou \"%1\" de \"7\"").arg(reached);
+        else if (zero && arrived != u"7")
+            how = QStringLiteral("o \"7\" ficou ao lado do zero: \"%1\"").arg(arrived);
         // What the key made of the field is still there once the window has
         // the keyboard back.
         else if (window->isVisible() && (window->isActiveWindow() || QTest::qWaitForWindowActive(window.get()))
