@@ -309,8 +309,8 @@ void TestTyping::registerAndOrderScreens()
 
 // The two cases met on a first day: a new customer's name typed after the
 // CPF was left empty, and the observation of an order brought back, typed
-// after the product code the search left in its field. Each field left asks
-// its question; the text typed meanwhile waits for the answer.
+// after a product code that names no product. Each field left asks its
+// question; the text typed meanwhile waits for the answer.
 void TestTyping::textTypedAtTheBoxOfTheFieldLeft_data()
 {
     QTest::addColumn<QString>("screen");
@@ -350,6 +350,8 @@ void TestTyping::textTypedAtTheBoxOfTheFieldLeft()
     QVERIFY(shownActive(&w));
     QVERIFY(w.reloadOrder(900));
     QVERIFY(w.edtCodProd->hasFocus());
+    w.edtCodProd->selectAll();
+    QTest::keyClicks(w.edtCodProd, QStringLiteral("XX9999"));
     QTest::mouseDClick(w.Memo1->viewport(), Qt::LeftButton);
     QVERIFY(w.Memo1->isEnabled());
     boxes().texts.clear();
