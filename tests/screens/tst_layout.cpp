@@ -40,6 +40,8 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -438,7 +440,7 @@ void TestLayout::gridTitles()
 }
 
 // The two windows the program makes before any other: the login over the
-// main window, which opens maximised.
+// main window, which opens maximised, and the bar's menus, each opened below it.
 void TestLayout::mainWindowAndLogin()
 {
     m_folder = std::make_unique<tests::ProgramFolder>();
@@ -466,6 +468,30 @@ void TestLayout::mainWindowAndLogin()
         }
         return typeAgain(login);
     });
+    // Every menu of the bar opens below it, whole on the screen, however long.
+    QMenuBar *bar = main->MainMenu1;
+    const int barBottom = bar->mapToGlobal(QPoint(0, bar->height())).y();
+    for (QAction *top : bar->actions()) {
+        QMenu *menu = top->menu();
+        if (!menu || !top->isVisible())
+            continue;
+        bar->setActiveAction(top);
+        if (!QTest::qWaitForWindowExposed(menu)) {
+            mainProblems << QStringLiteral("menu \"%1\" não abriu").arg(top->text());
+            continue;
+        }
+        const QRect shown = menu->geometry();
+        if (shown.top() < barBottom || !menu->screen()->availableGeometry().contains(shown))
+            mainProblems << QStringLiteral("menu \"%1\" aberto em %2,%3 %4x%5, sobre a barra (que acaba em %6) "
+                                           "ou fora da tela")
+                                .arg(top->text())
+                                .arg(shown.x())
+                                .arg(shown.y())
+                                .arg(shown.width())
+                                .arg(shown.height())
+                                .arg(barBottom);
+        menu->hide();
+    }
     main->Logoff1->trigger();
     QVERIFY(!main->endRequested());
     main->hide();
