@@ -17,7 +17,6 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QScreen>
-#include <QStyleFactory>
 #include <QStyleOptionMenuItem>
 
 #include <algorithm>
@@ -1007,7 +1006,7 @@ namespace {
 class FittingMenuStyle : public QProxyStyle
 {
 public:
-    FittingMenuStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
+    using QProxyStyle::QProxyStyle;
     int itemHeight = 0; // 0: as the style draws them
 
     QSize sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &contents,
