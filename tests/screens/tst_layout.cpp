@@ -541,7 +541,8 @@ void TestLayout::wrongPasswordBoxOverLogin()
         QFAIL(qPrintable(report(QStringLiteral("TLogin com a senha errada"), problems)));
 }
 
-// The quantity box of the sales order: its title whole on the frame.
+// The quantity box of the sales order: its title whole on the frame, its size
+// fixed.
 void TestLayout::inputBoxKeepsItsTitle()
 {
     for (const QString &title : {QStringLiteral("Informe a quantidade"),
@@ -550,7 +551,11 @@ void TestLayout::inputBoxKeepsItsTitle()
                                                QStringLiteral("1"), false);
         box->show();
         QVERIFY(QTest::qWaitForWindowExposed(box.get()));
-        const QStringList problems = tests::layoutProblems(box.get(), pictures(box.get(), title));
+        QStringList problems = tests::layoutProblems(box.get(), pictures(box.get(), title));
+        // Of a fixed size: one the window manager may resize gets a resize
+        // handle drawn along its bottom, lines under the buttons.
+        if (box->minimumSize() != box->maximumSize())
+            problems << QStringLiteral("caixa de tamanho variável");
         box->close();
         if (!problems.isEmpty())
             QFAIL(qPrintable(report(title, problems)));
