@@ -433,7 +433,11 @@ void TfrmVendasNQ::connectHandlers()
         steps->paint(w);
     steps->onExit(dbedtCodCli, [this] { dbedtCodCliExit(); });
     steps->onExit(dbedtCodFun, [this] { dbedtCodFunExit(); });
-    steps->onExit(edtCodProd, [this] { edtCodProdExit(); });
+    steps->onExit(edtCodProd, [this] {
+        if (!m_reloadReference)
+            edtCodProdExit();
+    });
+    connect(edtCodProd, &QLineEdit::textChanged, this, [this] { m_reloadReference = false; });
     steps->onEnter(edtQt, [this] { edtQtEnter(); });
     steps->onExit(edtQt, [this] { edtQtExit(); });
     steps->onExit(edtDesc, [this] { edtDescExit(); });
@@ -970,6 +974,7 @@ bool TfrmVendasNQ::reloadOrder(const QVariant &numped)
         m_codCli = qryCliente->FieldByName(QStringLiteral("codcli")).AsInteger();
     refreshCustomerFigures(m_codCli);
     edtCodProd->setText(QStringLiteral("BR0005"));
+    m_reloadReference = true;
     Memo1->setPlainText(tblPedido->FieldByName(QStringLiteral("obs1")).AsString());
     for (QWidget *w : {edtCodProd, edtQt, edtDesc})
         w->setEnabled(true);

@@ -324,8 +324,9 @@ void TfrmOrcamentoNQ::createControls()
     sbSair->setToolTip(QStringLiteral("SAIR [ESC]"));
     sbExcluirIten->setEnabled(false);
 
+    // Typed into while a new quote is open, it changes nothing: the quote in
+    // hand is the one "Novo" made (the release check reads that number).
     edtOrc = plainEdit(this, "edtOrc");
-    edtOrc->setReadOnly(true);
     edtData = plainEdit(this, "edtData");
     dbedtCodCli = boundEdit("dbedtCodCli", tblPedido, QStringLiteral("codcli"));
     dbtNomeCliente = boundLabel("dbtNomeCliente", qryCliente, QStringLiteral("cliente"));
@@ -497,6 +498,7 @@ void TfrmOrcamentoNQ::FormCreate()
     Timer1->stop();
     Memo1->clear();
     reopen(tblPedido, {{"numped", 0}});
+    dbedtCodFun->setText(QStringLiteral("0"));
     reopenParameters();
     setState(State::Idle);
     // The payment options stay open until the first New; wholesale alone
@@ -520,7 +522,10 @@ void TfrmOrcamentoNQ::setState(State state)
     sbSalvar->setEnabled(!idle);
     sbCancelar->setEnabled(state == State::New);
     setHeaderEnabled(state == State::New);
-    RadioGroup1->setEnabled(state != State::Idle);
+    // A quote opened for change leaves them as they stood in Idle: closed
+    // after a Save or a Cancel, open in a window just created.
+    if (state != State::Reopened)
+        RadioGroup1->setEnabled(state == State::New);
     for (QWidget *w : {edtCodProd, edtQt, edtDesc})
         w->setEnabled(!idle);
     edtIndiceGr->setEnabled(state == State::New);

@@ -141,6 +141,14 @@ QString afterLeaving(FigureField &f, const QString &input, Way way)
     const QString refusal = shown.trimmed().isEmpty() ? QString() : platform::typedNumberError(shown, f.rule);
     if (refusal.isEmpty() || !f.edit->hasFocus())
         return {};
+    // The window's only stop for Tab (its header's buttons take no focus) is
+    // left only by its way out, which gives the typing up.
+    bool otherStop = false;
+    for (QWidget *w = f.edit->nextInFocusChain(); w && w != f.edit && !otherStop; w = w->nextInFocusChain())
+        otherStop = w->window() == f.edit->window() && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() &&
+                    w->isVisible();
+    if (!otherStop)
+        return {};
     tests::dialogs().take();
     QTest::keyClick(f.edit, Qt::Key_Tab);
     const QString what = u"\"%1\" %2, deixado o campo"_s.arg(input, wayName(way));

@@ -119,6 +119,8 @@ private Q_SLOTS:
     void impressaoContinuaNaPaginaSeguinte();
     void recusasDaLinhaNaoGravam_data();
     void recusasDaLinhaNaoGravam();
+    void linhaPeloMouseTemLiquidoETotal_data();
+    void linhaPeloMouseTemLiquidoETotal();
     void alterarEExcluirLinha();
     void conflitoNasLinhasRodaDeNovo();
     void reabrirPelaPesquisa();
@@ -340,6 +342,52 @@ void TestPedidoCompra::recusasDaLinhaNaoGravam()
     QCOMPARE(shown.at(0).title, QStringLiteral("Atenção"));
     QCOMPARE(lines(), QString());
     QVERIFY(w.edtFornec->isEnabled());
+}
+
+// A line entered by the mouse: the quantity, the price or the discount typed
+// and "Inserir" clicked without leaving the discount and net value boxes.
+// The line goes in at the net value and total those boxes' steps work out,
+// never at 0; a net value or a total the clerk typed stays his.
+void TestPedidoCompra::linhaPeloMouseTemLiquidoETotal_data()
+{
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QString>("discount");
+    QTest::addColumn<QString>("net");
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("so_a_quantidade") << "" << "" << "" << "" << "1 3 UN 10 0 10 30";
+    QTest::newRow("desconto_digitado") << "" << "10" << "" << "" << "1 3 UN 10 10 9 27";
+    QTest::newRow("preco_digitado_depois_do_desconto") << "12,00" << "10" << "" << "" << "1 3 UN 12 10 10.8 32.4";
+    QTest::newRow("liquido_digitado") << "" << "" << "8,5" << "" << "1 3 UN 10 0 8.5 25.5";
+    QTest::newRow("total_digitado") << "" << "" << "" << "29,00" << "1 3 UN 10 0 10 29";
+}
+
+void TestPedidoCompra::linhaPeloMouseTemLiquidoETotal()
+{
+    QFETCH(QString, price);
+    QFETCH(QString, discount);
+    QFETCH(QString, net);
+    QFETCH(QString, total);
+    QFETCH(QString, stored);
+    TfrmPedidoCompra w;
+    w.btnNovo->click();
+    type(w.edtFornec, QStringLiteral("12"));
+    w.edtFornecExit();
+    w.edtCodProd->setText(QStringLiteral("AN1"));
+    w.edtCodProdExit();
+    const auto typeOver = [](QLineEdit *box, const QString &text) {
+        if (text.isEmpty())
+            return;
+        box->selectAll();
+        QTest::keyClicks(box, text);
+    };
+    typeOver(w.edtQt, QStringLiteral("3"));
+    typeOver(w.edtDesc, discount);
+    typeOver(w.edtUnit, price);
+    typeOver(w.edtVlLiq, net);
+    typeOver(w.edtTotal, total);
+    w.sbInserir->click();
+    QCOMPARE(lines(), stored);
 }
 
 void TestPedidoCompra::alterarEExcluirLinha()
