@@ -29,6 +29,7 @@
 #include "platform/dateedit.h"
 #include "platform/radiogroup.h"
 #include "reports/finance/tfrmmovperiodo.h"
+#include "reports/finance/tfrmresultadoempresa.h"
 #include "reports/receivables/tfrmanalisecontasrecebervendedor.h"
 #include "reports/receivables/tfrmespeciepagamento.h"
 #include "reports/receivables/tfrmrelacaocartaocredito.h"
@@ -79,6 +80,7 @@ private Q_SLOTS:
     void extratoDeContasGerenciais();
     void chequesDepositados();
     void portadorDoCheque();
+    void resultadoDaEmpresa();
 
 private:
     qint64 m_orderA = 0; // ANA PAULA: cash 30, cheque 40, duplicata 20
@@ -524,6 +526,22 @@ void TestDiaDoCaixa::portadorDoCheque()
                                    "16/03/2026 às 10:30:00 por ADMIN|1|ADMIN"_s,
                                    u"BANCO DO BRASIL S.A.|BANCO|16/03/2026|10:30:00|Cheque enviado para Depósito "
                                    "ref. Depósito: 1 dia 16/03/2026 às 10:30:00 por ADMIN|1|ADMIN"_s}));
+}
+
+// The revenue received on the day by the species each title was made with,
+// the money brought in and the service receipt among it, against the card fee.
+void TestDiaDoCaixa::resultadoDaEmpresa()
+{
+    TfrmResultadoEmpresa w;
+    w.show();
+    QStringList revenue;
+    for (const QString &row : gridRows(w.DBGrid1))
+        revenue << row.section(u'|', 0, 2);
+    QCOMPARE(revenue, (QStringList{u"1|DINHEIRO|140,00"_s, u"5|DUPLICATA SIMPLES|20,00"_s,
+                                   u"3|CARTÃO DE CRÉDITO|15,00"_s, u"6|PROMISSÓRIA|8,00"_s}));
+    QCOMPARE(w.lblReceitas->text(), u"R$ 183,00"_s);
+    QCOMPARE(w.lblDespesas->text(), u"R$ 0,38"_s);
+    QCOMPARE(w.lblResultado->text(), u"R$ 182,62"_s);
 }
 
 TARVELO_TEST_MAIN(TestDiaDoCaixa)
