@@ -13,7 +13,6 @@
 #include "reports/stock/tfrmrelestoque.h"
 #include "stock/extract/tfrmextratoprod.h"
 #include "stock/extract/tfrmrelacaoconferenciaestoque.h"
-#include "stock/receipt/tfrmentmercadoria.h"
 #include "stock/receipt/tfrmrelentradamercadorias.h"
 
 #include <QCheckBox>
@@ -48,41 +47,6 @@ private:
     qint64 m_order = 0;
 };
 
-namespace {
-
-// Ten rings bought from the demo's supplier on its note 4512, issued on the
-// 14th, of 185,00, into the physical and the fiscal stock.
-void receiveRings(QWidget *owner)
-{
-    TfrmEntMercadoria receipt(owner);
-    receipt.show();
-    receipt.btnNovo->click();
-    type(receipt.edtCodFornec, u"1"_s);
-    receipt.edtCodFornecExit();
-    type(receipt.edtNumNota, u"4512"_s);
-    receipt.edtNumNotaExit();
-    type(receipt.edtSerie, u"1"_s);
-    receipt.edtEmissao->setDate(QDate(2026, 3, 14));
-    type(receipt.edtVlItens, u"185,00"_s);
-    type(receipt.edtVlTotal, u"185,00"_s);
-    receipt.rgTipo->setItemIndex(2);
-    Q_EMIT receipt.rgTipo->itemClicked(2);
-    receipt.edtCodProd->setText(u"1"_s);
-    receipt.edtCodProdExit();
-    receipt.edtQt->setText(u"10"_s);
-    receipt.edtPrUnit->setText(u"18,50"_s);
-    receipt.btnAdicionaItem->click();
-    tests::dialogs().answer(Button::Yes);
-    tests::dialogs().answer(Button::Yes);
-    tests::dialogs().answer(Button::Ok);
-    receipt.btnSalvar->click();
-    const QStringList told = tests::dialogs().takeTexts();
-    QVERIFY2(told.last().startsWith(u"A esta nota está salva com sucesso e seu estoque atualizado"_s),
-             qPrintable(told.join(u'\n')));
-}
-
-} // namespace
-
 void TestEstoqueDasJanelas::initTestCase()
 {
     db::applyScript(tests::TestDatabase::connection(), u":/db/demo.sql"_s);
@@ -92,8 +56,10 @@ void TestEstoqueDasJanelas::initTestCase()
     QVERIFY(window->started());
     QVERIFY(shelltest::login(window.get(), u"ADMIN"_s, u"admin"_s));
     tests::dialogs().take();
-    receiveRings(window.get());
-    QVERIFY(!QTest::currentTestFailed());
+    // Ten rings bought from the demo's supplier on its note 4512 of the 14th.
+    QVERIFY(salepath::receiveNote(window.get(), {.supplier = u"1"_s, .number = u"4512"_s, .issued = QDate(2026, 3, 14),
+                                                 .cfop = u"1102"_s, .product = u"1"_s, .quantity = u"10"_s,
+                                                 .price = u"18,50"_s, .total = u"185,00"_s}));
     m_order = salepath::saveOrder(window.get(), u"2"_s, u"AN0003"_s, u"3"_s);
     QVERIFY(m_order > 0);
     {
