@@ -11,7 +11,21 @@
 #include "finance/cheques/tfrmcustodia.h"
 #include "finance/cheques/tfrmdetalhescheque.h"
 #include "finance/cheques/tfrmmanutencaocheques.h"
+#include "finance/cashdesk/tfrmalterachproprio.h"
+#include "finance/cashdesk/tfrmcredchproprio.h"
+#include "finance/cheques/tfrmcadastrochequeproprio.h"
+#include "finance/cheques/tfrmrelchequesproprioutilizados.h"
 #include "finance/credit/tfrmrelcredcliente.h"
+#include "finance/payables/dropdownlookup.h"
+#include "finance/payables/tfrmcadastrocontasapagar.h"
+#include "finance/payables/tfrmchdisponiveis.h"
+#include "finance/payables/tfrmlanccontaspagar.h"
+#include "finance/payroll/tfrmbaixavales.h"
+#include "finance/reports/tfrmlivrocaixa.h"
+#include "finance/transfers/tfrmdepositodinheiro.h"
+#include "finance/transfers/tfrmtransferencianumerarios.h"
+#include "reports/finance/tfrmextratocontasgerenciais.h"
+#include "sales/entry/tfrmvendafunc.h"
 #include "finance/financing/tfrmlancamentoavulsocontasreceber.h"
 #include "finance/holders/tfrmconsultaportador.h"
 #include "finance/holders/tfrmextratoportador.h"
@@ -47,6 +61,9 @@ private Q_SLOTS:
 
     void creditoDaTroca();
     void chequesNaCustodiaEDevolvidos();
+    void dinheiroEntreContas();
+    void chequesProprios();
+    void valeDaCompraDoFuncionario();
 };
 
 namespace {
@@ -269,6 +286,191 @@ void TestCadeiasDoCaixa::chequesNaCustodiaEDevolvidos()
                               u"ADMINISTRADOR|FUNCIONÁRIO|16/03/2026|10:30:00|Cheque devolvido pela 1ª vez.  dia "
                               "16/03/2026 às 10:30:00 por ADMIN|1|ADMIN"_s}));
     }
+}
+
+// Money taken from the cash box to the bank: a transfer and a deposit.
+void TestCadeiasDoCaixa::dinheiroEntreContas()
+{
+    {
+        TfrmTransferenciaNumerarios w;
+        w.show();
+        w.edtValor->setText(u"75,50"_s);
+        w.edtOrigem->setText(u"1"_s);
+        w.edtOrigemExit();
+        w.edtDestino->setText(u"2"_s);
+        type(w.edtHistorico, u"troco do dia"_s);
+        tests::dialogs().answer(Button::Yes);
+        tests::dialogs().answer(Button::Ok);
+        w.btnProcessar->click();
+        QCOMPARE(tests::dialogs().takeTexts().last(), u"Transferência feita com sucesso!!!"_s);
+    }
+    {
+        TfrmDepositoDinheiro w;
+        w.show();
+        w.btnNovo->click();
+        type(w.edtNumBanco, u"1"_s);
+        w.edtNumBancoExit();
+        type(w.edtAgencia, u"1234-5"_s);
+        type(w.edtContaCorrente, u"98765-4"_s);
+        type(w.edtValor, u"200,00"_s);
+        type(w.edtOrigem, u"1"_s);
+        w.edtOrigemExit();
+        type(w.edtDestino, u"2"_s);
+        w.edtDestinoExit();
+        type(w.edtHistorico, u"depósito do caixa"_s);
+        tests::dialogs().answer(Button::Yes);
+        w.btnSalvar->click();
+        tests::dialogs().take();
+    }
+    // In the cash book, each leaves one box and reaches the other.
+    {
+        TfrmLivroCaixa w;
+        w.show();
+        const QStringList rows = gridRows(w.DBGrid1);
+        for (const QString &row : {u"16/03/2026|2|BANCO DO BRASIL|TROCO DO DIA|75,50|0,00"_s,
+                                   u"16/03/2026|1|CAIXA|TROCO DO DIA|0,00|75,50"_s,
+                                   u"16/03/2026|2|BANCO DO BRASIL|DEPOSITO DO CAIXA|200,00|0,00"_s,
+                                   u"16/03/2026|1|CAIXA|DEPOSITO DO CAIXA|0,00|200,00"_s})
+            QVERIFY2(rows.contains(row), qPrintable(row + u"\n"_s + rows.join(u'\n')));
+    }
+    // The consolidated statement counts the deposit out of the cash.
+    {
+        TfrmExtratoContasGerenciais w;
+        w.show();
+        tests::dialogs().answer(Button::Ok);
+        const QString paper = tests::previewedPaper([&] { w.btnImprimir->click(); });
+        tests::dialogs().take();
+        QVERIFY2(paper.contains(u"10..23          64  Deposito em Dinheiro\n"_s) &&
+                     paper.contains(u"92+1..95+3      64  200,00\n"_s),
+                 qPrintable(paper));
+    }
+}
+
+// Two leaves of the company's cheque book: one pays the rent, the other feeds
+// the cash box.
+void TestCadeiasDoCaixa::chequesProprios()
+{
+    {
+        TfrmCadastroChequeProprio w;
+        w.show();
+        for (const QString &number : {u"501"_s, u"502"_s}) {
+            w.btnNovo->click();
+            const int index = w.rgBanco->findText(u"BANCO DO BRASIL S.A."_s);
+            QVERIFY(index >= 0);
+            w.rgBanco->setCurrentIndex(index);
+            Q_EMIT w.rgBanco->activated(index);
+            QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+            QApplication::sendEvent(w.edtNumCheque, &in);
+            type(w.edtNumCheque, number);
+            QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+            QApplication::sendEvent(w.edtNumCheque, &out);
+            w.btnSalvar->click();
+        }
+        QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    }
+    // The rent of the demo's supplier paid with leaf 501.
+    {
+        TfrmCadastroContasAPagar w;
+        w.show();
+        QApplication::setActiveWindow(&w);
+        w.btnNovo->click();
+        type(w.edtCodFornec, u"1"_s);
+        type(w.edtContaGerencial, u"4"_s);
+        type(w.edtHistorico, u"ALUGUEL DE ABRIL"_s);
+        type(w.edtDtVenc, u"16032026"_s);
+        type(w.edtValor, u"800,00"_s);
+        w.edtHistorico->setFocus();
+        tests::dialogs().answer(Button::Ok);
+        tests::dialogs().onModal(u"TfrmCHDisponiveis"_s, [](QDialog *d) {
+            auto *list = static_cast<TfrmCHDisponiveis *>(d);
+            if (!list->qryCheques->Locate(u"NumCheque"_s, 501))
+                return 0;
+            tests::dialogs().onModal(u"TfrmLancContasPagar"_s, [](QDialog *l) {
+                auto *launch = static_cast<TfrmLancContasPagar *>(l);
+                launch->btnAlterar->click();
+                tests::dialogs().answer(Button::Yes);
+                launch->btnSalvar->click();
+                return 1;
+            });
+            QTest::keyClick(list->DBGrid1, Qt::Key_Return);
+            tests::dialogs().answer(Button::Ok);
+            list->btnSair->click();
+            return 1;
+        });
+        QVERIFY(chooseItem(w.DBLookupComboBox1, u"CHEQUE PRÓPRIO"_s));
+        QCOMPARE(tests::dialogs().takeTexts().last(), u"O registro foi salvo com sucesso."_s);
+    }
+    // Leaf 502 of 300,00 into the cash box.
+    {
+        TfrmCredCHProprio w;
+        w.show();
+        QVERIFY(w.qryLista->Locate(u"NumCheque"_s, 502));
+        tests::dialogs().onModal(u"TfrmAlteraCHProprio"_s, [](QDialog *dialog) {
+            auto *d = static_cast<TfrmAlteraCHProprio *>(dialog);
+            d->btnAlterar->click();
+            type(d->edtValor, u"300"_s);
+            d->btnSalvar->click();
+            return 1;
+        });
+        QTest::keyClick(w.DBGrid1, Qt::Key_Return);
+        QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    }
+    {
+        TfrmRelChequesProprioUtilizados w;
+        w.show();
+        w.btnPesquisar->click();
+        QCOMPARE(gridRows(w.DBGrid1),
+                 (QStringList{u"1|001|BANCO DO BRASIL S.A.|501|16/03/2026|800,00|FOLHEADOS LIMEIRA INDÚSTRIA LTDA|"
+                              "ALUGUEL DE ABRIL|16/03/2026|ADMIN|16/03/2026|ADMIN"_s,
+                              u"2|001|BANCO DO BRASIL S.A.|502|16/03/2026|300,00|CAIXA EMPRESA|CHEQUE USADO PARA "
+                              "ALIMENTAR CAIXA DA EMPRESA POR ADMIN EM 16/03/2026 10:30:00|16/03/2026|ADMIN|"
+                              "16/03/2026|ADMIN"_s}));
+    }
+    // The cash book takes both leaves in, and the rent out.
+    {
+        TfrmLivroCaixa w;
+        w.show();
+        const QStringList rows = gridRows(w.DBGrid1);
+        for (const QString &row : {u"16/03/2026|1|FOLHEADOS LIMEIRA INDÚSTRIA LTDA|ALUGUEL DE ABRIL|0,00|800,00"_s,
+                                   u"16/03/2026|1|FOLHEADOS LIMEIRA INDÚSTRIA LTDA|ALUGUEL DE ABRIL|800,00|0,00"_s,
+                                   u"16/03/2026|1|CAIXA EMPRESA|CHEQUE USADO PARA ALIMENTAR CAIXA DA EMPRESA POR ADMIN "
+                                   "EM 16/03/2026 10:30:00|300,00|0,00"_s})
+            QVERIFY2(rows.contains(row), qPrintable(row + u"\n"_s + rows.join(u'\n')));
+    }
+}
+
+// The salesperson buys a ring at the shop: the voucher waits in the voucher
+// settlement, which closes it when she pays.
+void TestCadeiasDoCaixa::valeDaCompraDoFuncionario()
+{
+    {
+        TfrmVendaFunc w;
+        w.show();
+        w.btnNovo->click();
+        type(w.edtCodfunc, u"2"_s);
+        w.edtCodfuncExit();
+        type(w.edtCodigo, u"1"_s);
+        w.edtCodigoExit();
+        type(w.edtQt, u"1"_s);
+        w.edtQtExit();
+        w.edtPrExit();
+        w.btnIncluir->click();
+        tests::dialogs().answer(Button::Yes);
+        tests::dialogs().answer(Button::Ok);
+        w.btnFinalizar->click();
+        QCOMPARE(tests::dialogs().takeTexts().last(), u"Pedido gravado com sucesso."_s);
+    }
+    TfrmBaixaVales w;
+    w.show();
+    QCOMPARE(gridRows(w.DBGrid1), QStringList{u"1|16/03/2026|2|MARIA APARECIDA DOS SANTOS|05/04/2026|45,00"_s});
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.btnQuitar->click();
+    QCOMPARE(tests::dialogs().takeTexts().last(), u"Vale quitado com sucesso."_s);
+    QCOMPARE(gridRows(w.DBGrid1), QStringList());
+    QCOMPARE(tests::scalar(u"select concat_ws('|', codfunc, vlliq, dtquitacao) from contasreceber "
+                           "where codfunc = 2"_s).toString(),
+             u"2|45|2026-03-16"_s);
 }
 
 TARVELO_TEST_MAIN(TestCadeiasDoCaixa)
