@@ -26,6 +26,9 @@
 #include "reports/finance/tfrmpontoequilibrio.h"
 #include "reports/customers/tfrmanalisedepositivacaoclientes.h"
 #include "sales/commission/tfrmbaixacomissaoquitacao.h"
+#include "services/commissions/tfrmacertocomissao.h"
+#include "services/commissions/tfrmmanutcomissao.h"
+#include "reports/finance/tfrmrelacaocontaspagas.h"
 
 #include <QAction>
 #include <QApplication>
@@ -59,6 +62,7 @@ private Q_SLOTS:
     void lucratividade();
     void pontoDeEquilibrio();
     void positivacao();
+    void comissaoConfirmadaEPaga();
 
 private:
     qint64 m_cash = 0;      // ANA PAULA, 2 rings: 90,00, billed, paid in cash
@@ -333,6 +337,43 @@ void TestVendasDasJanelas::positivacao()
     QCOMPARE(w.lblQuantidade->text(), u"04"_s);
     QCOMPARE(w.lblPositivados->text(), u"04"_s);
     QCOMPARE(w.lblValor->text(), u"397,70"_s);
+}
+
+// The cash order confirmed in the commission maintenance once it passed the
+// cash desk; its commission settled for MARIA and paid as a payable.
+void TestVendasDasJanelas::comissaoConfirmadaEPaga()
+{
+    {
+        TfrmManutComissao w;
+        w.show();
+        w.RadioGroup2->button(0)->click(); // by the customer's name
+        // Every order taken, pending, with the commission its lines earn.
+        QCOMPARE(gridRows(w.DBGrid1),
+                 (QStringList{u"16/03/2026|%1|90,00|5,00|4,50|2|ANA PAULA FERREIRA"_s.arg(m_cash),
+                              u"16/03/2026|%1|187,70|5,00|9,39|4|BIJUTERIAS SOBRALENSES LTDA"_s.arg(m_duplicata),
+                              u"16/03/2026|%1|45,00|5,00|2,25|3|JOSÉ CARLOS OLIVEIRA"_s.arg(m_open),
+                              u"16/03/2026|%1|75,00|0,00|0,00|5|MARIA DAS GRAÇAS SILVA"_s.arg(m_quote)}));
+        QVERIFY(w.qryLista->Locate(u"numped"_s, m_cash));
+        tests::dialogs().answerInput(u"16/03/2026"_s);
+        w.PedidoConfirmado1->trigger();
+    }
+    {
+        TfrmAcertoComissao w;
+        w.show();
+        QCOMPARE(gridRows(w.DBGrid1), QStringList{u"2|MARIA|4,50|90,00"_s});
+        tests::dialogs().answer(Button::Yes);
+        tests::dialogs().answer(Button::Ok);
+        w.GerarComisso1->trigger();
+        QCOMPARE(tests::dialogs().takeTexts().last(), u"Comissão lançada com sucesso."_s);
+        QCOMPARE(gridRows(w.DBGrid1), QStringList());
+    }
+    {
+        TfrmRelacaoContasPagas w;
+        w.show();
+        QCOMPARE(gridRows(w.grdSintetica), QStringList{u"7|COMISSÕES|4,50"_s});
+        QCOMPARE(gridRows(w.grdFornecedor), QStringList{u"16/03/2026|MARIA APARECIDA DOS SANTOS|4,50|16/03/2026|7|"
+                                                        "COMISSÕES|Lançamento ref. comissão de MARIA"_s});
+    }
 }
 
 TARVELO_TEST_MAIN(TestVendasDasJanelas)
