@@ -8,6 +8,8 @@
 #include "finance/cashdesk/tfrmfaturamento.h"
 #include "platform/dateedit.h"
 #include "platform/radiogroup.h"
+#include "reports/products/tfrmanaliseperformance.h"
+#include "reports/products/tfrmanaliseperformanceproduto.h"
 #include "reports/stock/tfrmanaliseestoque.h"
 #include "reports/stock/tfrmanalisegiro.h"
 #include "reports/stock/tfrmrelestoque.h"
@@ -42,6 +44,7 @@ private Q_SLOTS:
     void extratoDoProduto();
     void conferenciaDeEstoque();
     void entradasDeMercadorias();
+    void desempenhoDoProduto();
 
 private:
     qint64 m_order = 0;
@@ -143,6 +146,23 @@ void TestEstoqueDasJanelas::entradasDeMercadorias()
     QCOMPARE(gridRows(w.DBGrid2), QStringList{u"16/03/2026|4512|1|AN0003|ANEL SOLITÁRIO FOLHEADO|10,000|18,50|185,00"_s});
     QCOMPARE(gridRows(w.DBGrid1).size(), 1);
     QCOMPARE(w.lblTotalNotas->text(), u"185,00"_s);
+}
+
+// The rings bought and sold, with whom.
+void TestEstoqueDasJanelas::desempenhoDoProduto()
+{
+    TfrmAnalisePerformanceProduto w;
+    w.show();
+    type(w.edtDescricao, u"ANEL SOL"_s);
+    QStringList seen;
+    tests::dialogs().onModal(u"TfrmAnalisePerformance"_s, [&seen](QDialog *d) {
+        seen = gridRows(static_cast<TfrmAnalisePerformance *>(d)->DBGrid1);
+        return int(QDialog::Rejected);
+    });
+    w.DBGrid1->setCurrentIndex(w.DBGrid1->model()->index(0, 0));
+    QTest::keyClick(w.DBGrid1, Qt::Key_Return);
+    QCOMPARE(seen, (QStringList{u"16/03/2026|%1|ANA PAULA FERREIRA|0|-3"_s.arg(m_order),
+                                u"16/03/2026|4512|FOLHEADOS LIMEIRA INDÚSTRIA LTDA|10|0"_s}));
 }
 
 TARVELO_TEST_MAIN(TestEstoqueDasJanelas)
