@@ -25,7 +25,10 @@
 #include "finance/transfers/tfrmdepositodinheiro.h"
 #include "finance/transfers/tfrmtransferencianumerarios.h"
 #include "reports/finance/tfrmextratocontasgerenciais.h"
+#include "sales/entry/tfrmparcelaspedido.h"
+#include "sales/orders/tfrmconsultapedidos.h"
 #include "sales/entry/tfrmvendafunc.h"
+#include "sales/entry/tfrmvendasnq.h"
 #include "finance/financing/tfrmlancamentoavulsocontasreceber.h"
 #include "finance/holders/tfrmconsultaportador.h"
 #include "finance/holders/tfrmextratoportador.h"
@@ -64,6 +67,7 @@ private Q_SLOTS:
     void dinheiroEntreContas();
     void chequesProprios();
     void valeDaCompraDoFuncionario();
+    void parcelasNoPedidoImpresso();
 };
 
 namespace {
@@ -471,6 +475,59 @@ void TestCadeiasDoCaixa::valeDaCompraDoFuncionario()
     QCOMPARE(tests::scalar(u"select concat_ws('|', codfunc, vlliq, dtquitacao) from contasreceber "
                            "where codfunc = 2"_s).toString(),
              u"2|45|2026-03-16"_s);
+}
+
+// The installments typed at the order's Save reach its printout.
+void TestCadeiasDoCaixa::parcelasNoPedidoImpresso()
+{
+    TfrmVendasNQ order;
+    order.show();
+    order.sbNovo->click();
+    type(order.dbedtCodCli, u"4"_s);
+    order.dbedtCodCliExit();
+    type(order.edtCodProd, u"AN0003"_s);
+    order.edtCodProdExit();
+    order.edtQtEnter();
+    type(order.edtQt, u"2"_s);
+    order.edtQtExit();
+    order.edtDescExit();
+    order.sbInserirClick();
+    const qint64 numped = order.currentOrder();
+    tests::dialogs().onModal(u"TfrmParcelasPedido"_s, [](QDialog *d) {
+        auto &plan = *static_cast<TfrmParcelasPedido *>(d);
+        // Three installments: cash and the duplicata today, the cheque in a month.
+        type(plan.edtQtParcelas, u"3"_s);
+        plan.edtQtParcelasExit();
+        salepath::planCashChequeDuplicata(plan);
+        plan.SpeedButton1Click();
+        return 0;
+    });
+    const QString paper = tests::previewedPaper([&] { order.sbSalvarClick(); });
+    tests::dialogs().take();
+    // Each installment with its number of three, value, due date and term,
+    // in the order they fall due.
+    QStringList plan;
+    for (const QString &row : paper.split(u'\n')) {
+        if ((row.startsWith(u"55 "_s) || row.startsWith(u"56 "_s) || row.startsWith(u"57 "_s)) &&
+            !row.contains(u"  |"_s) && !row.contains(u"___"_s) && !row.contains(u"BIJUTERIAS"_s))
+            plan << row.section(u"  "_s, -1).trimmed();
+    }
+    QCOMPARE(plan, (QStringList{u"01/03"_s, u"30,00"_s, u"16/03/2026"_s, u"0"_s, u"0"_s,
+                                u"03/03"_s, u"20,00"_s, u"16/03/2026"_s, u"0"_s, u"0"_s,
+                                u"02/03"_s, u"40,00"_s, u"16/04/2026"_s, u"31"_s, u"0"_s}));
+    QVERIFY(paper.contains(u"59  3..22           32  Prazo Medio: 10 Dias\n"_s));
+
+    // The same numbers when the orders list prints the sale again.
+    TfrmConsultaPedidos list;
+    list.show();
+    list.RadioGroup4Items->button(2)->click(); // the sales
+    list.RadioGroup5Items->button(2)->click(); // a distributor's among them
+    QVERIFY(list.qryEst->Locate(u"numped"_s, numped));
+    const QString again = tests::previewedPaper([&] { list.ImprimirVendasClick(); });
+    tests::dialogs().take();
+    for (const QString &label : {u"55  3..7            32  01/03\n"_s, u"56  3..7            32  03/03\n"_s,
+                                 u"57  3..7            32  02/03\n"_s})
+        QVERIFY2(again.contains(label), qPrintable(label + again.section(u"54  3..9"_s, 1)));
 }
 
 TARVELO_TEST_MAIN(TestCadeiasDoCaixa)
