@@ -21,6 +21,9 @@
 #include "reports/sales/tfrmvendaporfornecedor.h"
 #include "reports/sales/tfrmanalisevendaporcidade.h"
 #include "reports/sales/tfrmrelacaocomissao.h"
+#include "reports/sales/tfrmanaliseprazo.h"
+#include "reports/sales/tfrmprojecaovendas.h"
+#include "reports/sales/tfrmrelatoriovendastipopagamento.h"
 #include "reports/profit/tfrmanalisedelucratividadeporpedido.h"
 #include "reports/profit/tfrmanaliselucratividadeporitens.h"
 #include "reports/finance/tfrmpontoequilibrio.h"
@@ -62,6 +65,7 @@ private Q_SLOTS:
     void lucratividade();
     void pontoDeEquilibrio();
     void positivacao();
+    void vendasPelosTitulos();
     void comissaoConfirmadaEPaga();
 
 private:
@@ -169,11 +173,9 @@ void TestVendasDasJanelas::initTestCase()
         TfrmCancelPedidos w;
         w.show();
         QVERIFY(w.qryLista->Locate(u"numped"_s, cancelled));
-        tests::dialogs().setLenient(true);
         tests::dialogs().answer(Button::Yes);
         w.ExcluirPedido1->trigger();
-        tests::dialogs().setLenient(false);
-        qDebug() << tests::dialogs().takeTexts();
+        QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Tem certeza de que deseja excluir esse pedido?"_s});
     }
     // A quote of a bracelet.
     {
@@ -327,6 +329,9 @@ void TestVendasDasJanelas::pontoDeEquilibrio()
                                                  u"3|CORRENTE VENEZIANA 60CM|49,90|98,00"_s}));
     QCOMPARE(w.lblTotalVenda->text(), u"277,70"_s);
     QCOMPARE(w.lblTotalCusto->text(), u"134,59"_s);
+    // The cash received at the closing, by its account.
+    QCOMPARE(gridRows(w.grdReceitas), QStringList{u"1|VENDA DE MERCADORIAS|90,00|100,000 %"_s});
+    QCOMPARE(w.lblTotalReceitas->text(), u"90,00"_s);
 }
 
 // Four customers bought by the order date: the quote's among them.
@@ -337,6 +342,25 @@ void TestVendasDasJanelas::positivacao()
     QCOMPARE(w.lblQuantidade->text(), u"04"_s);
     QCOMPARE(w.lblPositivados->text(), u"04"_s);
     QCOMPARE(w.lblValor->text(), u"397,70"_s);
+}
+
+// The sales by the titles the cash desk made of them: by species, by term
+// and by day.
+void TestVendasDasJanelas::vendasPelosTitulos()
+{
+    TfrmRelatorioVendasTipoPagamento species;
+    species.show();
+    QCOMPARE(gridRows(species.DBGrid1), (QStringList{u"1|DINHEIRO|90,00|1,0"_s, u"5|DUPLICATA SIMPLES|187,70|1,0"_s}));
+    QCOMPARE(species.lblTotal->text(), u"277,70"_s);
+    TfrmAnalisePrazo terms;
+    terms.show();
+    QStringList rows = gridRows(terms.DBGrid1);
+    rows.sort();
+    QCOMPARE(rows, (QStringList{u"0|90,00|1|50,0000 %"_s, u"31|187,70|1|50,0000 %"_s}));
+    TfrmProjecaoVendas days;
+    days.show();
+    QCOMPARE(gridRows(days.DBGrid1), QStringList{u"277,70|16/03/2026"_s});
+    QCOMPARE(days.lblTotal->text(), u"R$ 277,70"_s);
 }
 
 // The cash order confirmed in the commission maintenance once it passed the
