@@ -132,6 +132,8 @@ void correct(qint64 codinventario, std::optional<double> custocont, std::optiona
         platform::Transaction transaction(connection);
         platform::Query query(nullptr, connection);
         query.setSql(QString::fromLatin1(kCorrect));
+        // The quota is a quantity of goods, kept to three decimals: not a
+        // money figure.
         query.bind(QStringLiteral("custocont"), custocont ? QVariant(*custocont) : QVariant())
             .bind(QStringLiteral("quota"), quota ? QVariant(std::round(*quota * 1000.0) / 1000.0) : QVariant())
             .bind(QStringLiteral("codigo"), codinventario)

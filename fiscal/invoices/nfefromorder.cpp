@@ -196,7 +196,7 @@ IssuedInvoice generateOnce(qint64 numped, platform::Connection *connection)
         {u"numped"_s, numped},
         {u"ModFrete"_s, u"SEM FRETE"_s},
         {u"IndPresenca"_s, 6},
-        {u"QtVolumes"_s,
+        {u"QtVolumes"_s, // a count of volumes: not a money figure
          platform::roundToInteger(volumes.toDouble(), RoundingMode::HalfAwayFromZero)},
         {u"Especie"_s, u"VOLUMES"_s},
         {u"marca"_s, u"MARCA"_s},

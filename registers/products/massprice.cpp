@@ -124,7 +124,7 @@ int apply(platform::Connection &connection, const Change &change,
         history.bind(QStringLiteral("usuario"), change.login);
         price.setSql(QString::fromLatin1(kPrice).arg(codes, QString::fromLatin1(f.price),
                                                      QString::fromLatin1(f.margin), QString::fromLatin1(f.cost)));
-        // The figure as typed, with two decimals.
+        // The rate as typed, with two decimals: not a money figure.
         price.bind(QStringLiteral("percentual"), std::round(change.percent * 100) / 100);
     };
 

@@ -1026,6 +1026,7 @@ void TfrmOrcamentoNQ::Timer1Timer()
     const QVariant highest = platform::sql::value(kHighestDiscount, {{"numped", m_numped}});
     if (highest.isNull())
         return;
+    // A discount rate matched against the choices: not a money figure.
     const qint64 percent = platform::roundToInteger(highest.toDouble());
     for (int i = 0; i < int(std::size(kPercents)); ++i) {
         if (kPercents[i] == percent) {

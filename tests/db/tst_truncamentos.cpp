@@ -4,10 +4,14 @@
 // round(, floor( and ceil( of the program's statements whose argument is a
 // binary float (a double column of the schema, a bound value, or an
 // expression over either) makes it exact first (cast(... as decimal(20, 6))),
-// and every truncation of a figure in C++ (std::trunc, std::floor, qFloor,
-// std::ceil, qCeil, a cast to a whole number of a figure times 100) works on
-// platform::Money's exact count (raw()) or says why the figure is no money
-// ("not a money figure", on its line or in the comment just above).
+// and every truncation or rounding of a figure in C++ (std::trunc,
+// std::floor, qFloor, std::ceil, qCeil, std::round, lround, llround,
+// nearbyint, qRound, qRound64, roundToInteger, a cast to a whole number of a
+// figure times 100 or nudged by a half, a helper of the program's own that
+// rounds a double) works on platform::Money's exact count (raw()), goes
+// through Money or platform::Decimal, or says why the figure is no money
+// ("not a money figure", on its line or in the comment just above): 2,675
+// is held as 2,67499..., and std::round(2.675 * 100) gives 267.
 //
 // The sources are searched, not a list of statements, so a statement written
 // later is checked the day it is; the column types are the schema's, read
@@ -592,40 +596,72 @@ bool saysNoMoney(const Source &file, int line)
     return said.simplified().contains(kMarker, Qt::CaseInsensitive);
 }
 
-// Each truncation of a figure in C++ that works on a binary float, unmarked.
-QStringList cppCutsIn(const QList<Source> &files)
+// The functions a file defines itself under one of the rounding names,
+// taking no binary float (a rounding of an exact fraction): an unqualified
+// call in that file is one of them.
+QSet<QString> ownRoundings(const Source &file)
 {
-    static const QRegularExpression truncation(
-        uR"((?<![\w.>])(?:std::)?(trunc|truncf|floor|floorf|ceil|ceilf|qFloor|qCeil)\s*\()"_s);
+    static const QRegularExpression defined(
+        uR"((?m)^[ \t]*(?:(?:static|inline|constexpr)\s+)*(?!return\b|else\b|case\b|throw\b)[\w:<>]+\s+(round|trunc|floor|ceil)\s*\(\s*(?:const\s+)?(\w+)\s*[&*]?\s*\w+\s*[,)])"_s);
+    static const QSet<QString> floats{u"double"_s, u"float"_s, u"qreal"_s, u"long"_s};
+    QSet<QString> own;
+    for (auto m = defined.globalMatch(file.code); m.hasNext();) {
+        const auto hit = m.next();
+        if (!floats.contains(hit.captured(2)))
+            own.insert(hit.captured(1));
+    }
+    return own;
+}
+
+// Each truncation or rounding of a figure in C++ that works on a binary
+// float, unmarked: the standard library's and Qt's, platform's
+// roundToInteger (which rounds the double it is given), a cast to a whole
+// number of a figure scaled to cents or nudged by a half, and a helper of the
+// program's own that rounds a double (its name says so). The exact ways are
+// Money (roundTo, truncatedTo, its operators), platform::Decimal, and
+// platform/numbers' readings of a double's decimal figure (RoundDecimal).
+QStringList cppCutsIn(const Source &file)
+{
+    static const QRegularExpression cutting(
+        uR"((?<![\w.>])(?:std::|::)?(trunc|truncf|floor|floorf|ceil|ceilf|qFloor|qCeil|round|roundf|roundl|lround|lroundf|llround|llroundf|nearbyint|rint|lrint|llrint|qRound|qRound64|roundToInteger)\s*\()"_s);
     static const QRegularExpression wholeCast(
         uR"((?<![\w.>:])(?:int|long|unsigned|qint64|qint32|qlonglong|quint64|quint32|qsizetype)\s*\(|static_cast\s*<\s*(?:int|long|long long|unsigned|unsigned long long|qint64|qint32|qlonglong|quint64|qsizetype)\s*>\s*\()"_s);
+    // A figure scaled to cents, or nudged by a half so that a cast rounds it.
     static const QRegularExpression scaled(
-        uR"(\*\s*(?:100|1000|10000)(?:\.0*)?\b|\b(?:100|1000|10000)(?:\.0*)?\s*\*)"_s);
+        uR"(\*\s*(?:100|1000|10000)(?:\.0*)?\b|\b(?:100|1000|10000)(?:\.0*)?\s*\*|[-+]\s*0?\.5\b|\b0?\.5\s*\+)"_s);
+    static const QRegularExpression helper(
+        uR"((?m)^[ \t]*(?:(?:static|inline|constexpr)\s+)*(?!return\b|else\b|case\b|throw\b)[\w:<>]+\s+(\w*(?:[Rr]ound|[Aa]rredond)\w*)\s*\(\s*(?:const\s+)?(?:double|float|qreal)\s*&?\s*\w+\s*[,)])"_s);
     QStringList found;
-    for (const Source &file : files) {
-        if (file.path.startsWith(u"platform/numbers/"))
-            continue; // the exact readings themselves
-        const auto judge = [&](qsizetype at, qsizetype open, bool needsScale) {
-            const qsizetype close = bracketEnd(file.code, open);
-            const QString argument = file.code.mid(open + 1, close - open - 1);
-            if (needsScale && !scaled.match(argument).hasMatch())
-                return;
-            if (argument.contains(u"raw()"_s))
-                return;
-            const int line = int(file.code.left(at).count(u'\n'));
-            if (!saysNoMoney(file, line))
-                found << u"%1:%2: %3"_s.arg(file.path).arg(line + 1).arg(
-                    file.lines[line].trimmed());
-        };
-        for (auto m = truncation.globalMatch(file.code); m.hasNext();) {
-            const auto hit = m.next();
-            judge(hit.capturedStart(), hit.capturedEnd() - 1, false);
-        }
-        for (auto m = wholeCast.globalMatch(file.code); m.hasNext();) {
-            const auto hit = m.next();
-            judge(hit.capturedStart(), hit.capturedEnd() - 1, true);
-        }
+    if (file.path.startsWith(u"platform/numbers/"))
+        return found; // the exact readings themselves
+    const QSet<QString> own = ownRoundings(file);
+    const auto report = [&](qsizetype at) {
+        const int line = int(file.code.left(at).count(u'\n'));
+        if (!saysNoMoney(file, line))
+            found << u"%1:%2: %3"_s.arg(file.path).arg(line + 1).arg(file.lines[line].trimmed());
+    };
+    const auto judge = [&](qsizetype at, qsizetype open, bool needsScale) {
+        const qsizetype close = bracketEnd(file.code, open);
+        const QString argument = file.code.mid(open + 1, close - open - 1);
+        if (needsScale && !scaled.match(argument).hasMatch())
+            return;
+        if (argument.contains(u"raw()"_s))
+            return;
+        report(at);
+    };
+    for (auto m = cutting.globalMatch(file.code); m.hasNext();) {
+        const auto hit = m.next();
+        const bool qualified = hit.captured(0).contains(u':');
+        if (!qualified && own.contains(hit.captured(1)))
+            continue;
+        judge(hit.capturedStart(), hit.capturedEnd() - 1, false);
     }
+    for (auto m = wholeCast.globalMatch(file.code); m.hasNext();) {
+        const auto hit = m.next();
+        judge(hit.capturedStart(), hit.capturedEnd() - 1, true);
+    }
+    for (auto m = helper.globalMatch(file.code); m.hasNext();)
+        report(m.next().capturedStart(1));
     return found;
 }
 
@@ -640,6 +676,8 @@ private Q_SLOTS:
     void binaryFloatsInACut_data();
     void binaryFloatsInACut();
     void everyCutOfAStatementIsExact();
+    void cutsInCpp_data();
+    void cutsInCpp();
     void everyCutInCppIsExact();
 
 private:
@@ -729,16 +767,62 @@ void TestTruncamentos::everyCutOfAStatementIsExact()
                    u"cast(... as decimal(20, 6))), listados acima"_s.arg(faults.size())));
 }
 
+// Each form a truncation or rounding of a binary float takes in C++ is
+// found, planted in a file of its own, and each exact way or marked figure
+// is let through.
+void TestTruncamentos::cutsInCpp_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<int>("found");
+    const auto row = [](const char *name, const char *code, int found) {
+        QTest::newRow(name) << QString::fromUtf8(code) << found;
+    };
+    row("trunc", "const double t = std::trunc(total * 100) / 100;\n", 1);
+    row("round", "const double t = std::round(total * 100) / 100;\n", 1);
+    row("round_sem_std", "return round(total * 100) / 100;\n", 1);
+    row("lround_e_llround", "qint64 a = std::lround(v * 100);\nqint64 b = llround(v * 100);\n", 2);
+    row("qRound", "const int c = qRound(total * 100);\nconst qint64 d = qRound64(total * 100);\n", 2);
+    row("nearbyint", "const double r = std::nearbyint(v * 100) / 100;\n", 1);
+    row("roundToInteger", "const qint64 c = platform::roundToInteger(price * qt * 100);\n", 1);
+    row("meio_somado", "const qint64 c = static_cast<qint64>(cents + 0.5);\n", 1);
+    row("centavos_de_um_cast", "const qint64 c = qint64(v * 100);\n", 1);
+    row("ajudante_proprio",
+        "double roundTo(double value, int decimals)\n{\n    return QString::number(value, 'f', "
+        "decimals).toDouble();\n}\n",
+        1);
+    row("arredondamento_duplo",
+        "double lineTotal(double p, double q)\n{\n    return std::round(std::round(p * q * 10000.0) "
+        "/ 100.0 + 1e-7) / 100.0;\n}\n",
+        2);
+    row("pelo_money", "return (price * qt).roundTo(2, RoundingMode::HalfAwayFromZero);\n", 0);
+    row("contagem_exata", "const qint64 c = qRound64(m.raw() / 100.0);\n", 0);
+    row("marcado", "// Dots of the label: not a money figure.\nconst int d = std::lround(mm * dpi);\n", 0);
+    row("marcado_na_linha", "const int d = qRound(mm * dpi); // not a money figure\n", 0);
+    row("funcao_propria_sobre_fracao",
+        "Money round(Exact v, int decimals)\n{\n    return Money();\n}\nMoney a = round(E(x) * y, 2);\n", 0);
+    row("cast_sem_centavos", "const int n = int(rows.size());\n", 0);
+}
+
+void TestTruncamentos::cutsInCpp()
+{
+    QFETCH(QString, code);
+    QFETCH(int, found);
+    const QStringList faults = cppCutsIn(lexed(u"sales/planted.cpp"_s, code));
+    QVERIFY2(faults.size() == found, qPrintable(faults.join(u'\n')));
+}
+
 void TestTruncamentos::everyCutInCppIsExact()
 {
-    const QStringList faults = cppCutsIn(m_files);
-    for (const QString &fault : faults)
+    QStringList faults;
+    for (const Source &file : std::as_const(m_files))
+        faults << cppCutsIn(file);
+    for (const QString &fault : std::as_const(faults))
         qWarning().noquote() << fault;
     QVERIFY2(
         faults.isEmpty(),
         qPrintable(
-            u"%1 truncamentos em C++ sobre um número binário (use platform::Money, ou diga \"%2\" "
-            u"e por quê), listados acima"_s.arg(faults.size())
+            u"%1 truncamentos ou arredondamentos em C++ sobre um número binário (use platform::Money "
+            u"ou platform::Decimal, ou diga \"%2\" e por quê), listados acima"_s.arg(faults.size())
                 .arg(kMarker)));
 }
 

@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
@@ -121,6 +122,8 @@ private Q_SLOTS:
     void recusasDaLinhaNaoGravam();
     void linhaPeloMouseTemLiquidoETotal_data();
     void linhaPeloMouseTemLiquidoETotal();
+    void centavosDaLinha_data();
+    void centavosDaLinha();
     void alterarEExcluirLinha();
     void conflitoNasLinhasRodaDeNovo();
     void reabrirPelaPesquisa();
@@ -386,6 +389,65 @@ void TestPedidoCompra::linhaPeloMouseTemLiquidoETotal()
     typeOver(w.edtUnit, price);
     typeOver(w.edtVlLiq, net);
     typeOver(w.edtTotal, total);
+    w.sbInserir->click();
+    QCOMPARE(lines(), stored);
+}
+
+// The net value and the total are worked out on the figures as typed and
+// rounded once, halves away from zero, as their boxes show them: never a
+// unit short on a binary neighbour (8.475.829,9455 is held as ...,94549...).
+void TestPedidoCompra::centavosDaLinha_data()
+{
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QString>("discount");
+    QTest::addColumn<QString>("qt");
+    QTest::addColumn<QString>("net");
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<QString>("stored");
+    const auto row = [](const char *name, const char *price, const char *discount, const char *qt, const char *net,
+                        const char *total, const char *stored) {
+        QTest::newRow(name) << QString::fromUtf8(price) << QString::fromUtf8(discount) << QString::fromUtf8(qt)
+                            << QString::fromUtf8(net) << QString::fromUtf8(total) << QString::fromUtf8(stored);
+    };
+    row("1,005", "1,005", "0", "1", "1,005", "1,01", "1 1 UN 1.005 0 1.005 1.01");
+    row("2,675", "2,675", "0", "1", "2,675", "2,68", "1 1 UN 2.675 0 2.675 2.68");
+    row("0,285_x_3", "0,285", "0", "3", "0,285", "0,86", "1 3 UN 0.285 0 0.285 0.86");
+    row("19,99_a_10%_x_3", "19,99", "10", "3", "17,991", "53,97", "1 3 UN 19.99 10 17.991 53.97");
+    row("preco_de_quatro_casas_x_quantidade", "1,2345", "0", "2,5", "1,235", "3,09",
+        "1 2.5 UN 1.2345 0 1.235 3.09");
+    row("liquido_de_milhoes", "8475829,9455", "0", "1", "8.475.829,946", "8.475.829,95",
+        "1 1 UN 8475829.9455 0 8475829.946 8475829.95");
+    row("total_de_milhoes", "25481,3", "0", "715,35", "25.481,300", "18.228.047,96",
+        "1 715.35 UN 25481.3 0 25481.3 18228047.96");
+}
+
+void TestPedidoCompra::centavosDaLinha()
+{
+    QFETCH(QString, price);
+    QFETCH(QString, discount);
+    QFETCH(QString, qt);
+    QFETCH(QString, net);
+    QFETCH(QString, total);
+    QFETCH(QString, stored);
+    const auto leave = [](QWidget *box) {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(box, &out);
+    };
+    TfrmPedidoCompra w;
+    w.btnNovo->click();
+    type(w.edtFornec, QStringLiteral("12"));
+    w.edtFornecExit();
+    w.edtCodProd->setText(QStringLiteral("AN1"));
+    w.edtCodProdExit();
+    type(w.edtQt, qt);
+    leave(w.edtQt);
+    type(w.edtUnit, price);
+    leave(w.edtUnit);
+    type(w.edtDesc, discount);
+    leave(w.edtDesc);
+    QCOMPARE(w.edtVlLiq->text(), net);
+    leave(w.edtVlLiq);
+    QCOMPARE(w.edtTotal->text(), total);
     w.sbInserir->click();
     QCOMPARE(lines(), stored);
 }
