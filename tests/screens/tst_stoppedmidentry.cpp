@@ -33,6 +33,7 @@
 #include "registers/customers/tfrmfichadecliente.h"
 #include "reports/sales/tfrmvendassecao.h"
 #include "reports/stock/tfrmrelfabricacao.h"
+#include "sales/entry/tfrmvendadeprodutos.h"
 #include "sales/entry/tfrmvendafunc.h"
 #include "sales/loads/tfrmmotagemlote.h"
 #include "sales/orders/tfrmconsultapedidos.h"
@@ -379,6 +380,7 @@ private Q_SLOTS:
     void ordersStoppedMidTyping_data();
     void ordersStoppedMidTyping();
     void ordersBilledByTheirSave();
+    void productSaleStoppedMidTyping();
 };
 
 void TestStoppedMidEntry::initTestCase()
@@ -815,6 +817,51 @@ void TestStoppedMidEntry::ordersBilledByTheirSave()
         QCOMPARE(billed(numped), u"2026-03-16"_s);
     }
     QVERIFY(section() != before);
+}
+
+// A product sale stopped after a line is an order kept open: the orders list
+// shows it to its clerk, who deletes it there with its line; it took no
+// stock, and gives none back.
+void TestStoppedMidEntry::productSaleStoppedMidTyping()
+{
+    tests::exec(u"update cadparametos set VerEstoque = 'N', VendeCliAtraso = 'S', LancContReceberPedido = 'N', "
+                u"ImpLaser = 'N', ImpCupom = 'N', ImpMatricial = 'N'"_s);
+    const auto stock = [] {
+        return tests::scalar(u"select concat_ws('|', qtestoque, quota) from cadprod where codprod = 1"_s).toString();
+    };
+    const QString stockBefore = stock();
+    qint64 numped = 0;
+    {
+        auto *w = new TfrmVendaDeProdutos;
+        w->show();
+        tests::dialogs().answer(Button::No); // "Neste pedido tem comissão?"
+        w->btnNovo->click();
+        numped = newest(u"pedido"_s, u"numped"_s);
+        w->RadioGroup1Items->button(0)->click();
+        type(w->edtCodProd, u"1"_s);
+        w->edtCodProdExit();
+        type(w->edtQt, u"2"_s);
+        w->edtQtExit();
+        type(w->edtVlUnit, u"45"_s);
+        w->edtVlUnitExit();
+        type(w->edtdesconto, u"0"_s);
+        w->edtdescontoExit();
+        w->btnInserir->click();
+        delete w;
+    }
+    tests::dialogs().take();
+    QCOMPARE(tests::scalar(u"select count(*) from pedidoitens where numped = ?"_s, {numped}).toInt(), 1);
+    QCOMPARE(stock(), stockBefore);
+
+    CurrentExcluiPedido = u"S"_s;
+    TfrmConsultaPedidos list;
+    QVERIFY(list.qryEst->Locate(u"numped"_s, numped));
+    tests::dialogs().answer(Button::Yes); // "Tem certeza de que deseja excluir?"
+    list.ExcluirClick();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Tem certeza de que deseja excluir?"_s});
+    QCOMPARE(tests::scalar(u"select count(*) from pedido where numped = ?"_s, {numped}).toInt(), 0);
+    QCOMPARE(tests::scalar(u"select count(*) from pedidoitens where numped = ?"_s, {numped}).toInt(), 0);
+    QCOMPARE(stock(), stockBefore);
 }
 
 TARVELO_TEST_MAIN(TestStoppedMidEntry)
