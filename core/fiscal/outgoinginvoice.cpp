@@ -47,8 +47,14 @@ set h.baseicms = if(:icms, round(coalesce(s.bsicms, 0), 4), 0),
     h.QtVolumes = if(:volumes, round(coalesce(s.qtsaida, 0)), h.QtVolumes)
 where h.numtranssaida = :chave)";
 
+// An order typed for its invoice (faturado 'S': a typed invoice, a supplier
+// return, a "nota a negociar") is saved by this build, and dated billed by
+// it; an order of the sales screens keeps the billing of its cash desk.
 constexpr auto kMarkOrder = R"(
-update pedido set emissaonf = :hoje, numnota = :numnota where numped = :numped)";
+update pedido
+set emissaonf = :hoje, numnota = :numnota,
+    dtfatura = if(faturado = 'S' and dtfatura is null, :hoje, dtfatura)
+where numped = :numped)";
 
 // The key the database keeps over the invoices not cancelled: number,
 // series and model (a row without a model is never compared).

@@ -38,6 +38,20 @@ class Connection;
 // The same user may be logged in at another workstation with such a
 // document in hand: one started within the hours named stays. Runs in the
 // caller's transaction (the login's).
+//
+// Until then, what marks each one saved, and how its readers skip it:
+// - the order of a typed invoice, a supplier return or a "nota a negociar"
+//   (faturado 'S') and a sale to an employee (dtvenc) are dated billed
+//   (dtfatura) by their Save, the invoice's build and the closing into a
+//   voucher: a reader of orders skips them by Estatistica = 'S' (none of
+//   them has it), by a billing date, or, reading every kind of order, by
+//   (dtfatura is not null or (ifnull(faturado, 'N') <> 'S' and dtvenc is
+//   null)). A counter sale is stored as it is typed; one left empty holds
+//   no customer, line, figure or load, so no reader meets it;
+// - a cheque custody or deposit batch and a cash deposit get their bank
+//   (NumBanco), and the batch's cheques their link to it, from the Save;
+//   a stand-alone receipt its customer, a purchase order its supplier:
+//   every reader joins the bank, the cheques, the customer or the supplier.
 namespace leftdocuments {
 
 void removeUnsavedOfUser(platform::Connection *connection = nullptr);

@@ -12,9 +12,12 @@ namespace invoicing::typedorder {
 
 namespace {
 
+// Billed ('S') from its creation, but dated billed (dtfatura) only by its
+// invoice's build: until then it is a typing that may still be dropped, and
+// no report of billed orders counts it (core/session/leftdocuments.h).
 constexpr auto kCreate = R"(
-insert into pedido (dtpedido, dtfatura, faturado, codusur, codcli)
-values (current_date, current_date, 'S', :codusur, :codcli))";
+insert into pedido (dtpedido, faturado, codusur, codcli)
+values (current_date, 'S', :codusur, :codcli))";
 
 constexpr auto kLock = R"(
 select ifnull(numnota, 0) <> 0 and emissaonf is not null as nota from pedido where numped = :numped for update)";

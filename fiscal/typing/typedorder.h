@@ -8,14 +8,15 @@ namespace platform {
 class Connection;
 }
 
-// The order a typed invoice is made of: created billed by the typing window,
-// a line written as soon as it is typed with the order's totals beside it,
-// dropped whole when the typing is cancelled. Each step is one transaction
+// The order a typed invoice is made of: created billed ('S') by the typing
+// window and dated billed by its invoice's build, a line written as soon as
+// it is typed with the order's totals beside it, dropped whole when the
+// typing is cancelled. Each step is one transaction
 // that first locks the order, so an order another workstation invoiced
 // meanwhile is not changed.
 namespace invoicing::typedorder {
 
-// A new billed order of the customer, dated today; gives its number.
+// A new billed order of the customer, of today; gives its number.
 qint64 create(qint64 codcli, platform::Connection *connection = nullptr);
 
 struct TypedLine

@@ -42,11 +42,15 @@ select count(*) linhas, ifnull(sum(vlbruto), 0) bruto, ifnull(sum(vlliq), 0) liq
 from pedidoitens
 where numped = :numped)";
 
+// The billing date is the closing's: an order still being typed is counted
+// by no report of billed orders (core/session/leftdocuments.h).
 constexpr auto kHeaderTotals = R"(
 update pedido
 set vltotal = :bruto, vldesconto = :desconto, vlliquido = :liquido, vlcomissao = :comissao,
-    codusur = :codusur, vlcusto = :custo, comanda = 0, dtfatura = :hoje, codfuncdeb = :codfunc
+    codusur = :codusur, vlcusto = :custo, comanda = 0, codfuncdeb = :codfunc
 where numped = :numped)";
+
+constexpr auto kBilled = "update pedido set dtfatura = :hoje where numped = :numped";
 
 constexpr auto kLockOrder = R"(
 select numped
@@ -139,7 +143,6 @@ void insertLine(const Line &line)
                                      {"comissao", cents(totals.commission)},
                                      {"codusur", userCode()},
                                      {"custo", cents(totals.cost)},
-                                     {"hoje", today},
                                      {"codfunc", line.codfunc},
                                      {"numped", line.numped}});
         transaction.commit();
@@ -195,6 +198,7 @@ Outcome closeOrder(qint64 numped, const QVariant &codfunc, const QString &employ
                              {"codusur", userCode()},
                              {"login", CurrentLogin},
                              {"numped", numped}});
+        salesql::run(kBilled, {{"hoje", today}, {"numped", numped}});
         // Every line's quantity once, through the movement log, as a sales
         // order's Save takes it.
         stock::settleOrder(numped, QVariant());

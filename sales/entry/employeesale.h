@@ -6,10 +6,11 @@
 #include <QString>
 #include <QVariant>
 
-// A purchase by an employee of the shop: an order debited to the employee
-// and billed on the day, closed into a voucher due on the 5th of the next
-// month and a paid payable of the voucher account, its resale goods out of
-// the stock. Every write that spans several statements is one transaction.
+// A purchase by an employee of the shop: an order debited to the employee,
+// closed into a voucher due on the 5th of the next month and a paid payable
+// of the voucher account, its resale goods out of the stock, and billed on
+// the day of that closing (its billing date is the closing's mark). Every
+// write that spans several statements is one transaction.
 namespace employeesale {
 
 using platform::Money;
@@ -50,7 +51,8 @@ enum class Outcome {
     Gone,  // closed or cancelled meanwhile: nothing written
 };
 
-// The voucher, the paid payable and the stock of the order's resale goods.
+// The voucher, the paid payable, the stock of the order's resale goods and
+// the billing date.
 Outcome closeOrder(qint64 numped, const QVariant &codfunc, const QString &employeeName);
 
 // The order's lines and header, while it is not closed.

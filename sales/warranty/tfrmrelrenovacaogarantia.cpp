@@ -57,7 +57,8 @@ from pedidoitens i
 join pedido p on p.numped = i.numped
 join cadprod pr on pr.codprod = i.codprod
 join cadcliente c on c.codcli = p.codcli
-where pr.DiasGarantia > 0 and i.dttroca is null and i.dtprevtroca between :d1 and :d2%1
+where pr.DiasGarantia > 0 and p.dtfatura is not null and i.dttroca is null
+  and i.dtprevtroca between :d1 and :d2%1
 group by c.cidade
 order by c.cidade)";
 

@@ -165,10 +165,12 @@ void TestDevFornecedor::returnFromNewToSave()
     }
     const qint64 numped = w.numped();
     QCOMPARE(row(u"select count(*) from pedido"_s), u"1"_s);
-    QCOMPARE(row(u"select concat_ws('|', codcli, dtpedido, dtfatura, faturado, devolucao, codusur) from pedido "
-                 u"where numped = ?"_s,
+    // Billed ('S') from "Novo", dated billed only by the invoice's build: departs on purpose, so that no
+    // report of billed orders counts one still being typed.
+    QCOMPARE(row(u"select concat_ws('|', codcli, dtpedido, ifnull(dtfatura, '-'), faturado, devolucao, codusur) "
+                 u"from pedido where numped = ?"_s,
                  {numped}),
-             u"1|2026-03-16|2026-03-16|S|S|7"_s);
+             u"1|2026-03-16|-|S|S|7"_s);
     QCOMPARE(w.lblPedido->text(), u"Pedido: \r"_s + QString::number(numped));
     w.rgTipoDevolucao->setItemIndex(kind);
     typeSupplier(w, supplier, u"4321"_s);
@@ -201,9 +203,10 @@ void TestDevFornecedor::returnFromNewToSave()
                  u"h.numnotacompra, h.numnota, h.SeloFiscal) from nfsaidas h "
                  u"join nfsaidasitens i on i.numtranssaida = h.numtranssaida and i.numnota = h.numnota"_s),
              header);
-    QCOMPARE(row(u"select concat_ws('|', codcli, notacompra, numnota, emissaonf) from pedido where numped = ?"_s,
+    QCOMPARE(row(u"select concat_ws('|', codcli, notacompra, numnota, emissaonf, dtfatura) from pedido "
+                 u"where numped = ?"_s,
                  {numped}),
-             supplier + u"|4321|1500|2026-03-16"_s);
+             supplier + u"|4321|1500|2026-03-16|2026-03-16"_s);
     QCOMPARE(stock(), stockAfter);
     QCOMPARE(row(u"select ifnull(group_concat(concat_ws(':', codprod, qt, tipo, codcli, numped = ?)), '') "
                  u"from extratoitens"_s,

@@ -267,10 +267,12 @@ void TestDigitacaoNF::typedInvoiceFromNewToSave()
     w.btnNovo->click();
     const qint64 numped = w.numped();
     QVERIFY(numped > 0);
-    QCOMPARE(row(u"select concat_ws('|', codcli, dtpedido, dtfatura, faturado, codusur) from pedido "
+    // Billed ('S') from "Novo", dated billed only by the invoice's build: departs on purpose, so that no
+    // report of billed orders counts one still being typed.
+    QCOMPARE(row(u"select concat_ws('|', codcli, dtpedido, ifnull(dtfatura, '-'), faturado, codusur) from pedido "
                  u"where numped = ?"_s,
                  {numped}),
-             u"10|2026-03-16|2026-03-16|S|7"_s);
+             u"10|2026-03-16|-|S|7"_s);
     QCOMPARE(w.lblPedido->text(), u"Pedido: \r"_s + QString::number(numped));
     QCOMPARE(enabledButtons(&w, {u"btnNovo"_s, u"btnSalvar"_s, u"btnCancelar"_s, u"btnSair"_s}),
              (QStringList{u"btnSalvar"_s, u"btnCancelar"_s}));
@@ -327,6 +329,8 @@ void TestDigitacaoNF::typedInvoiceFromNewToSave()
     QCOMPARE(asked[1].title, u"Informação"_s);
     QCOMPARE(row(u"select concat_ws('|', numnota, numped, cfop, vlnota, vlicms) from nfsaidas"_s),
              u"1500|"_s + QString::number(numped) + u"|5102|30|5.1"_s);
+    QCOMPARE(row(u"select concat_ws('|', numnota, emissaonf, dtfatura) from pedido where numped = ?"_s, {numped}),
+             u"1500|2026-03-16|2026-03-16"_s);
     QCOMPARE(row(u"select group_concat(quota order by codprod) from cadprod"_s), u"97,10,5,50"_s);
     QVERIFY(w.state() == TfrmDigitacaoNF::State::Saved);
     QVERIFY(w.btnGeraArqNFe->isVisibleTo(&w));

@@ -106,10 +106,12 @@ void TestNotaNegociar::noteFromNewToSave()
     QCOMPARE(w.rgConsolidacao->itemIndex(), 1);
     w.btnNovo->click();
     const qint64 numped = w.numped();
-    QCOMPARE(row(u"select concat_ws('|', codcli, dtpedido, dtfatura, faturado, codusur) from pedido "
+    // Billed ('S') from "Novo", dated billed only by the invoice's build: departs on purpose, so that no
+    // report of billed orders counts one still being typed.
+    QCOMPARE(row(u"select concat_ws('|', codcli, dtpedido, ifnull(dtfatura, '-'), faturado, codusur) from pedido "
                  u"where numped = ?"_s,
                  {numped}),
-             u"5|2026-03-16|2026-03-16|S|7"_s);
+             u"5|2026-03-16|-|S|7"_s);
     QVERIFY(!w.rgTipoVenda->isEnabled());
 
     // 3 may go; 4 is refused.
@@ -150,8 +152,8 @@ void TestNotaNegociar::noteFromNewToSave()
     QCOMPARE(stock(), u"8/5,5/5"_s);
     QCOMPARE(row(u"select count(*) from extratoitens"_s), u"0"_s);
     QCOMPARE(row(u"select concat(numnota, '/', SeloFiscal) from cadparametos"_s), u"1501/701"_s);
-    QCOMPARE(row(u"select concat(numnota, '|', emissaonf) from pedido where numped = ?"_s, {numped}),
-             u"1500|2026-03-16"_s);
+    QCOMPARE(row(u"select concat(numnota, '|', emissaonf, '|', dtfatura) from pedido where numped = ?"_s, {numped}),
+             u"1500|2026-03-16|2026-03-16"_s);
     // Saved: the product code does nothing.
     w.edtCodProd->setText(u"2"_s);
     w.edtCodProdExit();

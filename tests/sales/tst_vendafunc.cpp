@@ -170,10 +170,12 @@ void TestVendaFunc::saleClosedIntoVoucherPaymentAndStock()
     QCOMPARE(rowsOf(u"codfuncdeb, codprod, punit, qt, vldesc, ptabela, pcusto, comanda, vlbruto, vlliq, vlcusto"_s,
                     u"pedidoitens"_s),
              u"5|1|80|1.5|20|100|40|999999|150|120|60 / 5|3|30|1|0|30|0|999999|30|30|0"_s);
-    QCOMPARE(rowsOf(u"vltotal, vldesconto, vlliquido, vlcomissao, vlcusto, comanda, dtfatura, codfuncdeb, "
-                    u"ifnull(codcli, '-'), ifnull(Estatistica, '-')"_s,
+    // Dated billed by its closing, not by its lines: departs on purpose, so
+    // that no report of billed orders counts a sale still being typed.
+    QCOMPARE(rowsOf(u"vltotal, vldesconto, vlliquido, vlcomissao, vlcusto, comanda, ifnull(dtfatura, '-'), "
+                    u"codfuncdeb, ifnull(codcli, '-'), ifnull(Estatistica, '-')"_s,
                     u"pedido"_s),
-             u"180|30|150|0|60|0|2026-03-16|5|-|-"_s);
+             u"180|30|150|0|60|0|-|5|-|-"_s);
     QCOMPARE(rowsOf(u"codprod, dtultvenda"_s, u"cadprod where dtultvenda is not null"_s),
              u"1|2026-03-16 / 3|2026-03-16"_s);
     // Nothing moves money or stock before Finalizar.
@@ -197,6 +199,7 @@ void TestVendaFunc::saleClosedIntoVoucherPaymentAndStock()
              u"1|8.5|10 / 3|0|0"_s);
     QCOMPARE(rowsOf(u"codprod, qt, tipo, numped"_s, u"extratoitens where codprod = 1"_s),
              u"1|1.5|PN|%1"_s.arg(numped));
+    QCOMPARE(rowsOf(u"dtfatura"_s, u"pedido"_s), u"2026-03-16"_s);
     // Closed once: a second closing or a discard of it writes nothing.
     QCOMPARE(employeesale::closeOrder(numped, 5, u"CARLOS"_s), employeesale::Outcome::Gone);
     QCOMPARE(employeesale::discardOrder(numped), employeesale::Outcome::Gone);

@@ -21,17 +21,27 @@
 #include "fiscal/inventorybook/inventorybook.h"
 #include "fiscal/invoices/invoicesearches.h"
 #include "fiscal/invoices/tfrmdigitacaoblocoseried.h"
+#include "fiscal/invoices/tfrmgeranotafiscal.h"
 #include "fiscal/layout/tfrmlayoutnf.h"
+#include "fiscal/typing/tfrmdigitacaonf.h"
 #include "platform/data/query.h"
 #include "platform/data/statement.h"
 #include "platform/dialogs.h"
 #include "platform/radiogroup.h"
 #include "platform/wayout.h"
 #include "platform/windowregistry.h"
+#include "registers/customers/tfrmfichadecliente.h"
+#include "reports/sales/tfrmvendassecao.h"
 #include "reports/stock/tfrmrelfabricacao.h"
+#include "sales/entry/tfrmvendadeprodutos.h"
+#include "sales/entry/tfrmvendafunc.h"
+#include "sales/loads/tfrmmotagemlote.h"
 #include "sales/orders/tfrmconsultapedidos.h"
 #include "sales/returns/tfrmreldevgrarantia.h"
 #include "sales/returns/tfrmtrocamercadoria.h"
+#include "sales/warranty/tfrmrelrenovacaogarantia.h"
+#include "services/commissions/tfrmmanutcomissao.h"
+#include "services/employeeorders/tfrmrelpedfunc.h"
 #include "stock/inventory/tfrmatualizainventario.h"
 #include "stock/inventory/tfrmlistaconfestoque.h"
 #include "stock/production/tfrmfichaproducao.h"
@@ -47,6 +57,7 @@
 #include <QPointer>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <functional>
 
@@ -229,6 +240,125 @@ QList<SourceStatement> sourceStatements()
     return all;
 }
 
+// Every row of a reader's list, every column, as it shows them.
+QString rowsOf(platform::Query *rows)
+{
+    QStringList lines;
+    if (rows->Active())
+        for (rows->First(); !rows->Eof(); rows->Next()) {
+            QStringList cells;
+            for (int i = 0; i < rows->FieldCount(); ++i)
+                cells << rows->fieldAt(i).AsString();
+            lines << cells.join(u'|');
+        }
+    return lines.join(u'\n');
+}
+
+struct StoppedOrders
+{
+    qint64 typed = 0;    // a typed invoice's order, customer 2
+    qint64 employee = 0; // a sale to employee 2
+};
+
+// A typed invoice and a sale to an employee, each stopped after a line of
+// two rings (product 1) and before its Save.
+StoppedOrders stopOrdersMidTyping()
+{
+    StoppedOrders stopped;
+    {
+        auto *w = new TfrmDigitacaoNF;
+        w->prepare(InvoiceCustomer{2});
+        w->show();
+        w->btnNovo->click();
+        stopped.typed = w->numped();
+        type(w->edtCodProd, u"1"_s);
+        w->edtCodProdExit();
+        type(w->edtQtde, u"2"_s);
+        w->edtQtdeExit();
+        type(w->edtPreco, u"45"_s);
+        w->edtPrecoExit();
+        w->btnInserir->click();
+        delete w;
+    }
+    {
+        auto *w = new TfrmVendaFunc;
+        w->show();
+        w->btnNovo->click();
+        stopped.employee = w->numped();
+        type(w->edtCodfunc, u"2"_s);
+        w->edtCodfuncExit();
+        type(w->edtCodigo, u"1"_s);
+        w->edtCodigoExit();
+        type(w->edtQt, u"2"_s);
+        w->edtQtExit();
+        w->edtPrExit();
+        w->btnIncluir->click();
+        delete w;
+    }
+    return stopped;
+}
+
+// What each reader of orders shows: a report, a rebuild's figures or a list
+// a clerk acts on.
+const QMap<QString, std::function<QString()>> &orderReaders()
+{
+    static const QMap<QString, std::function<QString()>> readers{
+        // The kept totals of the lines by billing day, every order counted.
+        {u"analise de vendas por secao"_s,
+         []() -> QString {
+             TfrmVendasSecao w;
+             return rowsOf(w.qryLista);
+         }},
+        {u"ficha de cliente"_s,
+         []() -> QString {
+             TfrmFichaDeCliente w;
+             w.prepare(CustomerCard{2});
+             const QString items = rowsOf(w.qryGrid);
+             w.CheckBox1->setChecked(true);
+             w.CheckBox1Click();
+             return items + u"\ntotal: "_s + w.lblTotal->text();
+         }},
+        {u"pedidos de funcionarios"_s,
+         []() -> QString {
+             TfrmRelPedFunc w;
+             return rowsOf(w.qryLista);
+         }},
+        {u"montagem de lote"_s,
+         []() -> QString {
+             TfrmMotagemLote w;
+             w.chkFaturados->setChecked(true);
+             return rowsOf(w.qrySemLote);
+         }},
+        {u"gerar nota fiscal"_s,
+         []() -> QString {
+             TfrmGeraNotaFiscal w;
+             w.chkSomenteVendas->setChecked(false);
+             w.btnPesquisar->click();
+             return rowsOf(w.qryPedidos);
+         }},
+        {u"manutencao de comissoes"_s,
+         []() -> QString {
+             TfrmManutComissao w;
+             w.RadioGroup1->setItemIndex(1); // "Pendentes"
+             w.RadioGroup2->setItemIndex(0); // by the customer's name
+             w.btnPesquisar->click();
+             const auto total = [&w](const QString &field) {
+                 return QString::number(w.qryTotal->FieldByName(field).AsFloat());
+             };
+             return rowsOf(w.qryLista) + u"\ntotais: "_s + total(u"quantidade"_s) + u'|' + total(u"total"_s);
+         }},
+        // Rings under a day of warranty, due tomorrow.
+        {u"renovacao de garantia"_s,
+         []() -> QString {
+             TfrmRelRenovacaoGarantia w;
+             w.d2->setDate(tests::kNow.date().addDays(10));
+             w.btnPesquisarClick();
+             return rowsOf(w.qryLista);
+         }},
+    };
+    return readers;
+}
+
 } // namespace
 
 class TestStoppedMidEntry : public tests::TestCase
@@ -247,6 +377,10 @@ private Q_SLOTS:
     void serieDStoppedMidTyping();
     void productionSheetStoppedMidTyping();
     void exchangeStoppedMidTyping();
+    void ordersStoppedMidTyping_data();
+    void ordersStoppedMidTyping();
+    void ordersBilledByTheirSave();
+    void productSaleStoppedMidTyping();
 };
 
 void TestStoppedMidEntry::initTestCase()
@@ -319,20 +453,81 @@ void TestStoppedMidEntry::everyReaderSkipsUnsavedDocuments_data()
 {
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("saved");
+    QTest::addColumn<QString>("byKey");
     QTest::addColumn<QStringList>("exempt");
+    const QString leftDocuments = u"core/session/leftdocuments.cpp"_s;
     // The writer and the windows that act on one entry chosen by its key, the
     // cancellation list (every entry, to cancel one left behind) and the
     // search that holds a sale "a negociar" for the entry returning it.
-    QTest::newRow("entradas") << u"nfentradas"_s << u"qtitens|dtatualizacao\\s+is\\s+not\\s+null"_s
+    const QString documentKeys = u"\\b(numtransent|codproducao|codtroca)\\s*=\\s*:"_s;
+    QTest::newRow("entradas") << u"nfentradas"_s << u"qtitens|dtatualizacao\\s+is\\s+not\\s+null"_s << documentKeys
                               << QStringList{u"stock/receipt/receiptstock.cpp"_s, u"stock/receipt/tfrmentmercadoria.cpp"_s,
                                              u"stock/receipt/tfrmentradamercadorias.cpp"_s,
                                              u"stock/receipt/tfrmcancelanfentrada.cpp"_s,
                                              u"stock/receipt/receiptsearches.cpp"_s};
-    QTest::newRow("fichas") << u"producao"_s << u"estoquefisico"_s
+    QTest::newRow("fichas") << u"producao"_s << u"estoquefisico"_s << documentKeys
                             << QStringList{u"stock/production/productionrules.cpp"_s,
                                            u"stock/production/sheetwindow.cpp"_s};
-    QTest::newRow("trocas") << u"troca"_s << u"emdigitacao|troca\\.numped\\s*=\\s*:"_s
-                            << QStringList{u"sales/returns/goodsreturn.cpp"_s, u"core/session/leftdocuments.cpp"_s};
+    QTest::newRow("trocas") << u"troca"_s << u"emdigitacao|troca\\.numped\\s*=\\s*:"_s << documentKeys
+                            << QStringList{u"sales/returns/goodsreturn.cpp"_s,
+                                           leftDocuments};
+    // The orders of a typed invoice, a supplier return or a "nota a negociar"
+    // and the sales to employees are dated billed by their Save: none is
+    // counted in statistics, and a reader of every kind says so
+    // (leftdocuments.h). A load holds only orders of the sales screens; the
+    // commissions closed ('C') are of service orders. The orders list puts
+    // its statements together from pieces under kFilters' Estatistica = 'S';
+    // the returns report reads orders through the exchanges, made only of
+    // lines of sales counted in statistics; the stock rebuild goes by the
+    // movement rows a Save writes; the housekeeping keeps every customer an
+    // order names.
+    QTest::newRow("pedidos") << u"pedido"_s
+                             << u"estatistica\\s*=\\s*'[SN]'|dtfatura\\s+(is\\s+not\\s+null|between)|situacao\\s*=\\s*'C'"_s
+                             << u"\\bnumped\\s*=\\s*:|\\bnumped\\s+in\\s*\\(:|\\blote\\s*=\\s*(:|\\w+\\.codlote)"_s
+                             << QStringList{leftDocuments, u"core/sales/newheaders.cpp"_s, u"app/housekeeping.cpp"_s,
+                                            u"sales/orders/tfrmconsultapedidos.cpp"_s,
+                                            u"sales/returns/tfrmreldevgrarantia.cpp"_s,
+                                            u"stock/recalculation/stockrecalculation.cpp"_s};
+    // The lines read with their order meet the orders' own condition above;
+    // the order figures' piece is closed by its caller with the order's key.
+    QTest::newRow("itens de pedidos") << u"pedidoitens"_s << u"\\b(from|join)\\s+pedido\\b"_s
+                                      << u"\\bnumped\\s*=\\s*:|\\bnumped\\s+in\\s*\\(:|\\blote\\s*=\\s*(:|\\w+\\.codlote)"
+                                         u"|\\bcoditem\\s*=\\s*:"_s
+                                      << QStringList{leftDocuments, u"sales/salesqueries.cpp"_s};
+    // A cheque batch and a cash deposit get their bank, and the batch's
+    // cheques their link to it, from the Save.
+    const QString bankOrCheques =
+        u"(?<!left )join\\s+contasreceber\\s+\\w+\\s+on\\s+\\w+\\.cod(custodia|deposito)\\s*="
+        u"|(?<!left )join\\s+bancos\\s+\\w+\\s+on\\s+\\w+\\.codbanco\\s*=\\s*\\w+\\.numbanco"
+        u"|numbanco\\s+in\\s*\\(\\s*select"_s;
+    const QString batchKeys = u"\\bcod(custodia|deposito)\\s*=\\s*:"_s;
+    QTest::newRow("custodias") << u"custodia"_s << bankOrCheques << batchKeys << QStringList{leftDocuments};
+    QTest::newRow("depositos de cheques") << u"deposito"_s << bankOrCheques << batchKeys << QStringList{leftDocuments};
+    QTest::newRow("depositos em dinheiro") << u"depositodinheiro"_s << bankOrCheques << batchKeys
+                                           << QStringList{leftDocuments};
+    // A receipt's customer, a purchase order's supplier, are stored by the Save.
+    QTest::newRow("recibos") << u"recibo"_s
+                             << u"(?<!left )join\\s+cadcliente\\s+\\w+\\s+on\\s+\\w+\\.codcli\\s*=\\s*\\w+\\.codcliente"_s
+                             << u"\\bcodrecibo\\s*=\\s*:"_s << QStringList{leftDocuments};
+    QTest::newRow("pedidos de compra") << u"pedidocompra"_s
+                                       << u"(?<!left )join\\s+cadfornec\\s+on\\s+cadfornec\\.codfornec\\s*="
+                                          u"\\s*pedidocompra\\.codfornec"_s
+                                       << u"\\bnumped\\s*=\\s*:"_s << QStringList{leftDocuments};
+    // A Serie D or service invoice as "Novo" left it has no customer and no
+    // line: a reader joins the customer (or reads the customers first) or
+    // reads the lines. The invoices' writer; the cancellation and the
+    // invoices' view, which list every one for a clerk to act on; the DARF
+    // summary, which adds up values (none on such a header).
+    QTest::newRow("notas de saida") << u"nfsaidas"_s
+                                    << u"(?<!left )join\\s+cadcliente\\s+(\\w+\\s+)?on\\s+(\\w+\\.)?codcli\\s*=\\s*\\w+\\.codcli"
+                                       u"|from\\s+cadcliente\\b|join\\s+nfsaidasitens|from\\s+nfsaidasitens"
+                                       u"|exists\\s*\\(\\s*select\\s+1\\s+from\\s+nfsaidasitens"_s
+                                    << u"\\b(numtranssaida|numped)\\s*=\\s*(:|\\?)|\\bnumnota(valida)?\\s*=\\s*:"_s
+                                    << QStringList{leftDocuments, u"app/housekeeping.cpp"_s,
+                                                   u"core/fiscal/outgoinginvoice.cpp"_s,
+                                                   u"fiscal/cancellation/tfrmcancelamentonfsaida.cpp"_s,
+                                                   u"fiscal/invoices/tfrmvisualizanotasaida.cpp"_s,
+                                                   u"fiscal/exports/darfsummary.cpp"_s};
 }
 
 // Each statement that reads the headers of a document written before its
@@ -342,18 +537,19 @@ void TestStoppedMidEntry::everyReaderSkipsUnsavedDocuments()
 {
     QFETCH(QString, table);
     QFETCH(QString, saved);
+    QFETCH(QString, byKey);
     QFETCH(QStringList, exempt);
     const QRegularExpression reads(u"\\b(from|join)\\s+%1\\b"_s.arg(table), QRegularExpression::CaseInsensitiveOption);
     const QRegularExpression savedCondition(saved, QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpression byKey(u"\\b(numtransent|codproducao|codtroca)\\s*=\\s*:"_s,
-                                   QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression oneDocument(byKey, QRegularExpression::CaseInsensitiveOption);
+    QVERIFY(savedCondition.isValid() && oneDocument.isValid());
     QStringList counting;
     int readers = 0;
     for (const SourceStatement &s : sourceStatements()) {
         if (!reads.match(s.text).hasMatch() || exempt.contains(s.file))
             continue;
         ++readers;
-        if (!savedCondition.match(s.text).hasMatch() && !byKey.match(s.text).hasMatch())
+        if (!savedCondition.match(s.text).hasMatch() && !oneDocument.match(s.text).hasMatch())
             counting << u"%1:%2"_s.arg(s.file).arg(s.line);
     }
     QVERIFY2(readers > 0, "nenhuma leitura encontrada: TARVELO_SOURCE_DIR?");
@@ -537,6 +733,135 @@ void TestStoppedMidEntry::exchangeStoppedMidTyping()
     nextLogin();
     QCOMPARE(tests::scalar(u"select count(*) from trocaitens where CodItem = 9800"_s).toInt(), 0);
     QCOMPARE(tests::scalar(u"select count(*) from troca where EmDigitacao = 'S'"_s).toInt(), 0);
+}
+
+void TestStoppedMidEntry::ordersStoppedMidTyping_data()
+{
+    QTest::addColumn<QString>("reader");
+    for (const QString &name : orderReaders().keys())
+        QTest::newRow(qPrintable(name)) << name;
+}
+
+// A typed invoice and a sale to an employee stopped after a line: no report,
+// kept total or list of orders to act on shows either until its Save; the
+// next login a day later removes both.
+void TestStoppedMidEntry::ordersStoppedMidTyping()
+{
+    QFETCH(QString, reader);
+    tests::exec(u"update cadprod set DiasGarantia = 1 where codprod = 1"_s);
+    const auto read = orderReaders().value(reader);
+    const QString before = read();
+    const StoppedOrders stopped = stopOrdersMidTyping();
+    // Gone whatever the row's outcome, so that the next row reads without them.
+    const auto gone = qScopeGuard([&stopped] {
+        for (const char *table : {"pedidoitens", "pedido"})
+            tests::exec(u"delete from %1 where numped in (?, ?)"_s.arg(QLatin1StringView(table)),
+                        {stopped.typed, stopped.employee});
+    });
+    QCOMPARE(tests::scalar(u"select count(*) from pedidoitens where numped in (?, ?)"_s,
+                           {stopped.typed, stopped.employee})
+                 .toInt(),
+             2);
+    QCOMPARE(read(), before);
+    nextLogin();
+    QCOMPARE(tests::scalar(u"select count(*) from pedido where numped in (?, ?)"_s, {stopped.typed, stopped.employee})
+                 .toInt(),
+             0);
+}
+
+// Their Save dates them billed, and the billed orders' figures count them:
+// the typed invoice's build, the sale's closing into a voucher.
+void TestStoppedMidEntry::ordersBilledByTheirSave()
+{
+    tests::exec(u"update cadparametos set cfop_venda_dentro_estado = '5102', cfop_venda_fora_estado = '6102', "
+                u"numnota = 1500, serienf = '1'"_s);
+    const auto section = [] {
+        TfrmVendasSecao w;
+        return rowsOf(w.qryLista);
+    };
+    const QString before = section();
+    const auto billed = [](qint64 numped) {
+        return tests::scalar(u"select ifnull(dtfatura, '-') from pedido where numped = ?"_s, {numped}).toString();
+    };
+    {
+        TfrmDigitacaoNF w;
+        w.prepare(InvoiceCustomer{2});
+        w.btnNovo->click();
+        type(w.edtCodProd, u"1"_s);
+        w.edtCodProdExit();
+        type(w.edtPreco, u"45"_s);
+        w.edtPrecoExit();
+        w.btnInserir->click();
+        QCOMPARE(billed(w.numped()), u"-"_s);
+        platform::DialogService::install(std::make_unique<GoingOn>());
+        w.btnSalvar->click();
+        QCOMPARE(tests::scalar(u"select count(*) from nfsaidas where numped = ?"_s, {w.numped()}).toInt(), 1);
+        QCOMPARE(billed(w.numped()), u"2026-03-16"_s);
+    }
+    {
+        TfrmVendaFunc w;
+        w.btnNovo->click();
+        type(w.edtCodfunc, u"2"_s);
+        w.edtCodfuncExit();
+        type(w.edtCodigo, u"1"_s);
+        w.edtCodigoExit();
+        type(w.edtQt, u"1"_s);
+        w.edtQtExit();
+        w.edtPrExit();
+        w.btnIncluir->click();
+        const qint64 numped = w.numped();
+        QCOMPARE(tests::scalar(u"select count(*) from pedidoitens where numped = ?"_s, {numped}).toInt(), 1);
+        QCOMPARE(billed(numped), u"-"_s);
+        w.btnFinalizar->click();
+        QCOMPARE(tests::scalar(u"select count(*) from vale where numped = ?"_s, {numped}).toInt(), 1);
+        QCOMPARE(billed(numped), u"2026-03-16"_s);
+    }
+    QVERIFY(section() != before);
+}
+
+// A product sale stopped after a line is an order kept open: the orders list
+// shows it to its clerk, who deletes it there with its line; it took no
+// stock, and gives none back.
+void TestStoppedMidEntry::productSaleStoppedMidTyping()
+{
+    tests::exec(u"update cadparametos set VerEstoque = 'N', VendeCliAtraso = 'S', LancContReceberPedido = 'N', "
+                u"ImpLaser = 'N', ImpCupom = 'N', ImpMatricial = 'N'"_s);
+    const auto stock = [] {
+        return tests::scalar(u"select concat_ws('|', qtestoque, quota) from cadprod where codprod = 1"_s).toString();
+    };
+    const QString stockBefore = stock();
+    qint64 numped = 0;
+    {
+        auto *w = new TfrmVendaDeProdutos;
+        w->show();
+        tests::dialogs().answer(Button::No); // "Neste pedido tem comissão?"
+        w->btnNovo->click();
+        numped = newest(u"pedido"_s, u"numped"_s);
+        w->RadioGroup1Items->button(0)->click();
+        type(w->edtCodProd, u"1"_s);
+        w->edtCodProdExit();
+        type(w->edtQt, u"2"_s);
+        w->edtQtExit();
+        type(w->edtVlUnit, u"45"_s);
+        w->edtVlUnitExit();
+        type(w->edtdesconto, u"0"_s);
+        w->edtdescontoExit();
+        w->btnInserir->click();
+        delete w;
+    }
+    tests::dialogs().take();
+    QCOMPARE(tests::scalar(u"select count(*) from pedidoitens where numped = ?"_s, {numped}).toInt(), 1);
+    QCOMPARE(stock(), stockBefore);
+
+    CurrentExcluiPedido = u"S"_s;
+    TfrmConsultaPedidos list;
+    QVERIFY(list.qryEst->Locate(u"numped"_s, numped));
+    tests::dialogs().answer(Button::Yes); // "Tem certeza de que deseja excluir?"
+    list.ExcluirClick();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Tem certeza de que deseja excluir?"_s});
+    QCOMPARE(tests::scalar(u"select count(*) from pedido where numped = ?"_s, {numped}).toInt(), 0);
+    QCOMPARE(tests::scalar(u"select count(*) from pedidoitens where numped = ?"_s, {numped}).toInt(), 0);
+    QCOMPARE(stock(), stockBefore);
 }
 
 TARVELO_TEST_MAIN(TestStoppedMidEntry)

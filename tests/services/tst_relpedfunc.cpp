@@ -25,9 +25,11 @@ void seed()
                 u"(4, 'BEATRIZ NUNES', '555.666.777-88', 'RUA B, 20', 'JUNCO', 'SOBRAL')"_s);
     tests::exec(u"insert into cadprod (codprod, descricao, revenda, qtestoque) values "
                 u"(1, 'ANEL DOURADO', 'S', 8), (2, 'LIMPEZA', 'N', 0), (3, 'BRINCO', 'S', 5)"_s);
-    tests::exec(u"insert into pedido (numped, dtpedido, dtvenc, vlliquido, codfuncdeb) values "
-                u"(31, '2026-03-16', '2026-04-05', 70, 3), (30, '2026-03-15', '2026-04-05', 25.5, 4), "
-                u"(29, '2026-03-16', null, 10, null)"_s);
+    // Closed into their vouchers, which dated them billed.
+    tests::exec(u"insert into pedido (numped, dtpedido, dtvenc, dtfatura, vlliquido, codfuncdeb) values "
+                u"(31, '2026-03-16', '2026-04-05', '2026-03-16', 70, 3), "
+                u"(30, '2026-03-15', '2026-04-05', '2026-03-15', 25.5, 4), "
+                u"(29, '2026-03-16', null, null, 10, null)"_s);
     tests::exec(u"insert into pedidoitens (numped, codfuncdeb, codprod, qt, punit, vlliq) values "
                 u"(31, 3, 1, 2, 25, 50), (31, 3, 2, 1, 15, 15), (31, 3, 3, 1, 5, 5), "
                 u"(30, 4, 3, 1.5, 17, 25.5)"_s);
