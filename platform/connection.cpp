@@ -920,8 +920,11 @@ StatementResult Connection::send(const QString &sql, const QVariantList &values,
         onStatement(sql, values);
     if (serverLeftTransaction(*this))
         failConflict(kLeftTransaction, shown.isEmpty() ? sql : shown, 1213);
-    if (m_transactionDepth > 0 && !changesNothing(sql))
-        stateOf(this).wrote = true;
+    if (!changesNothing(sql)) {
+        ++m_changesSent;
+        if (m_transactionDepth > 0)
+            stateOf(this).wrote = true;
+    }
     const bool plain = values.isEmpty();
     if (plain && (!mayPrepare(sql) || m_textOnly.contains(sql)))
         return executeText(sql, shown);
@@ -1152,8 +1155,11 @@ StatementResult Connection::executeText(const QString &sql, const QString &shown
     query.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
     if (serverLeftTransaction(*this))
         failConflict(kLeftTransaction, shown.isEmpty() ? sql : shown, 1213);
-    if (m_transactionDepth > 0 && !changesNothing(sql))
-        stateOf(this).wrote = true;
+    if (!changesNothing(sql)) {
+        ++m_changesSent;
+        if (m_transactionDepth > 0)
+            stateOf(this).wrote = true;
+    }
     if (!query.exec(sql))
         fail(query.lastError(), shown.isEmpty() ? sql : shown);
     StatementResult result = StatementResult::read(query);
@@ -1356,6 +1362,7 @@ const QList<ColumnInfo> &Connection::columns(const QString &table)
         c.primaryKey = q.value(3).toString() == QLatin1String("PRI");
         c.autoIncrement = q.value(4).toString().contains(QLatin1String("auto_increment"),
                                                          Qt::CaseInsensitive);
+        c.generated = q.value(4).toString().contains(QLatin1String("generated"), Qt::CaseInsensitive);
         c.maxChars = q.value(5).toLongLong();
         c.maxBytes = q.value(6).toLongLong();
         c.charset = q.value(7).toString().toLower();

@@ -171,6 +171,7 @@ struct ColumnInfo
     QString dataType; // lower case: "int", "varchar", "double", "date", ...
     bool primaryKey = false;
     bool autoIncrement = false;
+    bool generated = false; // worked out by the server from other columns
     bool isUnsigned = false;
     qint64 maxChars = 0; // texts: characters it holds; 0 for other types
     qint64 maxBytes = 0; // texts: bytes it holds in its character set
@@ -245,6 +246,9 @@ public:
     // outermost transaction's "begin" and "commit": for the
     // benchmarks, which send the same statements again on their own.
     std::function<void(const QString &sql, const QVariantList &values)> onStatement;
+    // How many statements that may change rows the connection has sent: a
+    // dataset tells by it whether its hooks wrote anything.
+    quint64 changesSent() const { return m_changesSent; }
     // Shown every error of the connection and of its statements before the
     // operation fails.
     std::function<void(const QString &message)> onError;
@@ -347,6 +351,7 @@ private:
     void applyLimit();
     friend class LongJob;
     int m_transactionDepth = 0;
+    quint64 m_changesSent = 0;
     bool m_rollbackOnly = false;
     bool m_lost = false;
     bool m_clusterNode = false;

@@ -265,7 +265,7 @@ void TfrmEdicaoPedidoVenda::btnInserirClick()
         ordersave::stampSaleDate(line.codprod);
         ordersave::stampVisit(tblPedido->FieldByName(QStringLiteral("codcli")).value());
         productsale::insertLine(line);
-        productsale::rewriteTotals(m_numped);
+        tblPedido->changeOwnRow([&] { productsale::rewriteTotals(m_numped); });
         if (lowers)
             productsale::lowerLineStock(line.codprod, quantity, m_numped, line.codcli);
         transaction.commit();
@@ -309,7 +309,7 @@ void TfrmEdicaoPedidoVenda::ExcluirItem1Click()
             stock::takeOffOrderLine(m_numped, deleted, codcli);
         else
             stock::settleBilledOrder(m_numped, codcli);
-        productsale::rewriteTotals(m_numped);
+        tblPedido->changeOwnRow([&] { productsale::rewriteTotals(m_numped); });
         transaction.commit();
         return true;
     });

@@ -11,6 +11,7 @@
 #include "app/tfrmpincipal.h"
 #include "app/actionlist.h"
 #include "app/windownames.h"
+#include "core/finance/pendingtitle.h"
 #include "core/stock/stockwriter.h"
 #include "platform/connection.h"
 #include "platform/data/binders.h"
@@ -257,6 +258,13 @@ void TfrmVendaDeProdutos::createDatasets()
 {
     tblPedido = dataset(QStringLiteral("tblPedido"), text(kOrder));
     tblPedido->setUpdateTable(QStringLiteral("pedido"));
+    // Every write of this screen reads the billing again under the order's
+    // lock and follows it: what the cash desk's billing stamped on the header
+    // meanwhile is taken as read.
+    tblPedido->BeforePost = [](platform::Query &header) {
+        header.takeAsRead(finance::billingStamp());
+        return true;
+    };
     tblPedido->setDisplayFormat(QStringLiteral("indice"), kThree);
     qryItensPedido = dataset(QStringLiteral("qryItensPedido"), text(kLines));
     qryItensPedido->setDisplayFormat(QStringLiteral("punit"), kThree);
@@ -1020,8 +1028,11 @@ void TfrmVendaDeProdutos::btnSalvarClick()
 void TfrmVendaDeProdutos::writeSaveTotals()
 {
     reopen(qryTotal, {{"numped", m_numped}});
-    // The order edit window's global discount stays off the net total.
-    ordersave::writeTotals(m_numped, ordersave::figuresAtSave(*qryTotal, m_orderDiscount));
+    // The order edit window's global discount stays off the net total. The
+    // totals are the header's own: its Post checks the rest of the row
+    // against what this screen read.
+    tblPedido->changeOwnRow(
+        [&] { ordersave::writeTotals(m_numped, ordersave::figuresAtSave(*qryTotal, m_orderDiscount)); });
     if (!m_orderDiscount) {
         ordersave::stampSaleDates(m_numped);
         if (qryCliente->Active() && !qryCliente->IsEmpty())
@@ -1481,6 +1492,9 @@ void TfrmVendaDeProdutos::openRelease(QStringView window)
     // the type can still be chosen.
     if (platform::OpenWindowWith(window, this, line) == QDialog::Accepted)
         rgTipoPedido->setEnabled(false);
+    // The release wrote its line into this order and the totals over the
+    // lines into its header: this screen's own, taken as read.
+    tblPedido->takeAsRead(ordersave::totalColumns());
     reopenLists();
 }
 
@@ -1596,7 +1610,7 @@ void TfrmVendaDeProdutos::insertTypedLine()
         if (!productsale::lockOpenOrder(m_numped))
             return false;
         productsale::insertLine(line);
-        productsale::rewriteTotals(m_numped);
+        tblPedido->changeOwnRow([&] { productsale::rewriteTotals(m_numped); });
         transaction.commit();
         return true;
     });
@@ -1624,7 +1638,7 @@ void TfrmVendaDeProdutos::ExcluirItem1Click()
         if (!productsale::lockOpenOrder(m_numped))
             return false;
         run(kDeleteLine, {{"numped", m_numped}, {"coditem", coditem}});
-        productsale::rewriteTotals(m_numped);
+        tblPedido->changeOwnRow([&] { productsale::rewriteTotals(m_numped); });
         transaction.commit();
         return true;
     });

@@ -11,6 +11,7 @@
 #include "app/statuspanels.h"
 #include "app/tfrmpincipal.h"
 #include "app/windownames.h"
+#include "core/finance/pendingtitle.h"
 #include "core/sales/newheaders.h"
 #include "platform/connection.h"
 #include "platform/dialogs.h"
@@ -201,6 +202,13 @@ void TfrmVendasNQ::createDatasets()
 {
     tblPedido = dataset(QStringLiteral("tblPedido"), text(kOrder));
     tblPedido->setUpdateTable(QStringLiteral("pedido"));
+    // Every write of this screen reads the billing again under the order's
+    // lock and follows it: what the cash desk's billing stamped on the header
+    // meanwhile is taken as read.
+    tblPedido->BeforePost = [](platform::Query &header) {
+        header.takeAsRead(finance::billingStamp());
+        return true;
+    };
     tblPedido->setDisplayFormat(QStringLiteral("indice"), kMoney);
     qryItensPedido = dataset(QStringLiteral("qryItensPedido"), text(kLines));
     qryItensPedido->setUpdateTable(QStringLiteral("pedidoitens"));
@@ -837,7 +845,9 @@ TfrmVendasNQ::SaveOutcome TfrmVendasNQ::writeSave()
     reopenTotals();
     const ordersave::HeaderFigures figures = ordersave::figuresAtSave(*qryTotal);
     const platform::Money net = figures.net;
-    ordersave::writeTotals(m_numped, figures);
+    // The totals are the header's own: its Post below checks the rest of
+    // the row against what this screen read.
+    tblPedido->changeOwnRow([&] { ordersave::writeTotals(m_numped, figures); });
     ordersave::stampSaleDates(m_numped);
     const QVariant codcli = tblPedido->FieldByName(QStringLiteral("codcli")).value();
     ordersave::stampVisit(codcli);

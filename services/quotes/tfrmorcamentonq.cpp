@@ -287,6 +287,13 @@ void TfrmOrcamentoNQ::createDatasets()
 {
     tblPedido = dataset(QStringLiteral("tblPedido"), text(kQuote));
     tblPedido->setUpdateTable(QStringLiteral("pedido"));
+    // Every write of this screen reads the billing again under the order's
+    // lock and follows it: what the cash desk's billing stamped on the header
+    // meanwhile is taken as read.
+    tblPedido->BeforePost = [](platform::Query &header) {
+        header.takeAsRead(finance::billingStamp());
+        return true;
+    };
     tblPedido->setDisplayFormat(QStringLiteral("indice"), kMoney);
     qryItensPedido = dataset(QStringLiteral("qryItensPedido"), text(kLines));
     qryItensPedido->setUpdateTable(QStringLiteral("pedidoitens"));
@@ -887,6 +894,9 @@ bool TfrmOrcamentoNQ::writeSaveOnce()
     reopenTotals();
     const auto money = [this](const char *field) { return total(field).toDouble(); };
     const Money net = total("TotalLiquido");
+    // The totals and the observation are the header's own: its Post below
+    // checks the rest of the row against what this screen read.
+    tblPedido->changeOwnRow([&] {
     run(kSaveTotals,
         {{"liquido", net.toDouble()},
          {"obs1", StripAccents(Memo1->toPlainText())},
@@ -897,6 +907,7 @@ bool TfrmOrcamentoNQ::writeSaveOnce()
          {"vlpcustovenda", money("VLPCUSTOVENDA")},
          {"vlpcustovendareal", money("VLPCUSTOVENDAREAL")},
          {"numped", m_numped}});
+    });
     run(kSaleDate, {{"numped", m_numped}});
     run(kVisitDate, {{"codcli", tblPedido->FieldByName(QStringLiteral("codcli")).value()}});
     // The pending title takes the new total less what billing netted against
