@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSqlDriver>
 #include <QSqlQuery>
@@ -129,6 +130,32 @@ bool changesNothing(const QString &sql)
 {
     const QStringView word = leadingWord(sql);
     return isWord(word, "select") || isWord(word, "with") || isWord(word, "show") || isWord(word, "set");
+}
+
+// The one table a change writes, in lower case: an UPDATE, INSERT, REPLACE or
+// DELETE of a single table. Empty when it cannot be told so (several tables
+// joined, any other statement): the change may have written any table.
+QString writtenTable(const QString &sql)
+{
+    static const QRegularExpression single(QStringLiteral(
+        R"(^\s*(?:(update)(?:\s+(?:low_priority|ignore))*|(?:insert|replace)(?:\s+(?:low_priority|delayed|high_priority|ignore))*(?:\s+into)?|delete(?:\s+(?:low_priority|quick|ignore))*\s+from)\s+`?(\w+)`?(.*)$)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = single.match(sql);
+    if (!m.hasMatch())
+        return {};
+    if (!m.captured(1).isEmpty()) {
+        // An UPDATE's tables run up to its SET: a join or a list of them may
+        // write any of them.
+        static const QRegularExpression set(QStringLiteral(R"(\bset\b)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+        const QString rest = m.captured(3);
+        const QString tables = rest.left(rest.indexOf(set));
+        static const QRegularExpression several(QStringLiteral(R"(\bjoin\b|,)"),
+                                                QRegularExpression::CaseInsensitiveOption);
+        if (tables.contains(several))
+            return {};
+    }
+    return m.captured(2).toLower();
 }
 
 // Each write transaction stores its number in the row of its connection in
@@ -921,7 +948,11 @@ StatementResult Connection::send(const QString &sql, const QVariantList &values,
     if (serverLeftTransaction(*this))
         failConflict(kLeftTransaction, shown.isEmpty() ? sql : shown, 1213);
     if (!changesNothing(sql)) {
-        ++m_changesSent;
+        const QString table = writtenTable(sql);
+        if (table.isEmpty())
+            ++m_changesToAnyTable;
+        else
+            ++m_changesByTable[table];
         if (m_transactionDepth > 0)
             stateOf(this).wrote = true;
     }
@@ -1156,7 +1187,11 @@ StatementResult Connection::executeText(const QString &sql, const QString &shown
     if (serverLeftTransaction(*this))
         failConflict(kLeftTransaction, shown.isEmpty() ? sql : shown, 1213);
     if (!changesNothing(sql)) {
-        ++m_changesSent;
+        const QString table = writtenTable(sql);
+        if (table.isEmpty())
+            ++m_changesToAnyTable;
+        else
+            ++m_changesByTable[table];
         if (m_transactionDepth > 0)
             stateOf(this).wrote = true;
     }
@@ -1328,6 +1363,11 @@ void Connection::fail(const QString &message)
     if (onError)
         onError(message);
     throw DatabaseError(message);
+}
+
+quint64 Connection::changesSentTo(const QString &table) const
+{
+    return m_changesToAnyTable + m_changesByTable.value(table.toLower());
 }
 
 const QList<ColumnInfo> &Connection::columns(const QString &table)

@@ -246,9 +246,10 @@ public:
     // outermost transaction's "begin" and "commit": for the
     // benchmarks, which send the same statements again on their own.
     std::function<void(const QString &sql, const QVariantList &values)> onStatement;
-    // How many statements that may change rows the connection has sent: a
-    // dataset tells by it whether its hooks wrote anything.
-    quint64 changesSent() const { return m_changesSent; }
+    // How many statements that may change rows of the table the connection
+    // has sent, those that may change any table included: a dataset tells
+    // by it whether its hooks wrote into its own table.
+    quint64 changesSentTo(const QString &table) const;
     // Shown every error of the connection and of its statements before the
     // operation fails.
     std::function<void(const QString &message)> onError;
@@ -351,7 +352,8 @@ private:
     void applyLimit();
     friend class LongJob;
     int m_transactionDepth = 0;
-    quint64 m_changesSent = 0;
+    quint64 m_changesToAnyTable = 0;
+    QHash<QString, quint64> m_changesByTable; // by lower-case table name
     bool m_rollbackOnly = false;
     bool m_lost = false;
     bool m_clusterNode = false;

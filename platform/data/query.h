@@ -322,6 +322,13 @@ public:
     // Writes the row. Returns false, staying in its state, when an input check
     // or BeforePost refuses.
     bool Post();
+    // Post with the window's own statements over the row (a header's totals
+    // over its lines) run in its transaction after the row is written, as
+    // BeforeCommit runs, the row read again after them: the Save that writes
+    // both checks the row against what the window read and holds what they
+    // wrote, for one read more. With nothing being edited the statements
+    // run as changeOwnRow runs them.
+    bool PostWith(const std::function<void()> &ownStatements);
     // Runs `statements`, the window's own, which change the row in hand (the
     // one being edited, else the current one) beside what an edit posts (a
     // header's totals over its lines), and takes what they wrote into it as
@@ -331,7 +338,8 @@ public:
     // inside a transaction of the caller's the lock holds until it ends, and
     // undone with it, the row goes back to what it held. Without a stored row
     // in hand, the statements just run. (A hook of Post needs none of this:
-    // the row is read again after its hooks wrote.)
+    // the row is read again after its hooks wrote; and statements followed by
+    // the row's Post cost a read less through PostWith.)
     void changeOwnRow(const std::function<void()> &statements);
     // Takes the named columns of the row being edited as the table holds
     // them now, as if read so: for a window that reads them again itself

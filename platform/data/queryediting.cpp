@@ -350,19 +350,20 @@ bool Query::Post()
                 m_lockedRow = lockStoredRow(*row, key);
         }
         // What the hooks write into the row itself (a header's totals over
-        // its lines) is the window's own: the row is read again after them,
-        // so that it holds what they wrote and the next Post of it is not
-        // taken for posted over another workstation's change.
-        const quint64 unwritten = c->changesSent();
+        // its lines) is the window's own: when they wrote into its table the
+        // row is read again after them, so that it holds what they wrote and
+        // the next Post of it is not taken for posted over another
+        // workstation's change. Hooks that write other tables cost no read.
+        const quint64 unwritten = c->changesSentTo(m_updateTable);
         if (BeforePost && !BeforePost(*this))
             return false;
-        const bool hooksWrote = c->changesSent() != unwritten;
+        const bool hooksWrote = c->changesSentTo(m_updateTable) != unwritten;
         stored = writeRow(*row);
         writeDetails(stored);
-        const quint64 written = c->changesSent();
+        const quint64 written = c->changesSentTo(m_updateTable);
         if (BeforeCommit && !BeforeCommit(*this))
             return false;
-        if (hooksWrote || c->changesSent() != written)
+        if (hooksWrote || c->changesSentTo(m_updateTable) != written)
             readOwnRowAgain(stored);
         transaction.commit();
         return true;
@@ -401,6 +402,23 @@ bool Query::Post()
     if (AfterPost)
         AfterPost(*this);
     return true;
+}
+
+bool Query::PostWith(const std::function<void()> &ownStatements)
+{
+    if (m_state != DatasetState::Edit && m_state != DatasetState::Insert) {
+        changeOwnRow(ownStatements);
+        return true;
+    }
+    const std::function<bool(Query &)> hook = BeforeCommit;
+    const auto restored = qScopeGuard([this, hook] { BeforeCommit = hook; });
+    BeforeCommit = [&hook, &ownStatements](Query &self) {
+        if (hook && !hook(self))
+            return false;
+        ownStatements();
+        return true;
+    };
+    return Post();
 }
 
 // A Post inside another transaction takes the row for stored as soon as it

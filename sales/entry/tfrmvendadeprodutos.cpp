@@ -973,7 +973,10 @@ void TfrmVendaDeProdutos::btnSalvarClick()
             platform::Transaction transaction;
             if (!productsale::lockOpenOrder(m_numped))
                 return false;
-            writeSaveTotals();
+            const ordersave::HeaderFigures figures = writeSaveTotals();
+            // The totals are the header's own: its Post at the Save checks
+            // the rest of the row against what this screen read.
+            tblPedido->changeOwnRow([&] { ordersave::writeTotals(m_numped, figures); });
             transaction.commit();
             return true;
         });
@@ -1024,20 +1027,17 @@ void TfrmVendaDeProdutos::btnSalvarClick()
     closeLists();
 }
 
-// The header's totals as Save leaves them.
-void TfrmVendaDeProdutos::writeSaveTotals()
+// The stamps of a Save, and the header's totals as it leaves them.
+ordersave::HeaderFigures TfrmVendaDeProdutos::writeSaveTotals()
 {
     reopen(qryTotal, {{"numped", m_numped}});
-    // The order edit window's global discount stays off the net total. The
-    // totals are the header's own: its Post checks the rest of the row
-    // against what this screen read.
-    tblPedido->changeOwnRow(
-        [&] { ordersave::writeTotals(m_numped, ordersave::figuresAtSave(*qryTotal, m_orderDiscount)); });
     if (!m_orderDiscount) {
         ordersave::stampSaleDates(m_numped);
         if (qryCliente->Active() && !qryCliente->IsEmpty())
             ordersave::stampVisit(qryCliente->FieldByName(QStringLiteral("codcli")).value());
     }
+    // The order edit window's global discount stays off the net total.
+    return ordersave::figuresAtSave(*qryTotal, m_orderDiscount);
 }
 
 TfrmVendaDeProdutos::SaveOutcome TfrmVendaDeProdutos::writeSave(bool *askInstallments)
@@ -1049,10 +1049,11 @@ TfrmVendaDeProdutos::SaveOutcome TfrmVendaDeProdutos::writeSave(bool *askInstall
         productsale::tellOrderClosed();
         return SaveOutcome::ClosedElsewhere;
     }
-    writeSaveTotals();
+    const ordersave::HeaderFigures figures = writeSaveTotals();
     // The typed customer, salesperson, kind, comanda, gold index, forecast
-    // and observation; a row changed by another workstation stops here.
-    if (!tblPedido->Post())
+    // and observation, with the totals over the lines, the header's own; a
+    // row changed by another workstation stops here.
+    if (!tblPedido->PostWith([&] { ordersave::writeTotals(m_numped, figures); }))
         return SaveOutcome::Refused;
     const QString kind = tblPedido->FieldByName(QStringLiteral("tipopedido")).AsString();
     const QVariant codcli = tblPedido->FieldByName(QStringLiteral("codcli")).value();

@@ -845,9 +845,6 @@ TfrmVendasNQ::SaveOutcome TfrmVendasNQ::writeSave()
     reopenTotals();
     const ordersave::HeaderFigures figures = ordersave::figuresAtSave(*qryTotal);
     const platform::Money net = figures.net;
-    // The totals are the header's own: its Post below checks the rest of
-    // the row against what this screen read.
-    tblPedido->changeOwnRow([&] { ordersave::writeTotals(m_numped, figures); });
     ordersave::stampSaleDates(m_numped);
     const QVariant codcli = tblPedido->FieldByName(QStringLiteral("codcli")).value();
     ordersave::stampVisit(codcli);
@@ -855,12 +852,13 @@ TfrmVendasNQ::SaveOutcome TfrmVendasNQ::writeSave()
     if (order.billed)
         ordersave::writeBilledTitle(order.pendingTitle, net);
     // The typed customer, salesperson, gold price and observation (typed
-    // after the last line, the line's own write has not stored it); a row
-    // changed by another workstation meanwhile stops the Save here.
+    // after the last line, the line's own write has not stored it), with the
+    // totals over the lines, the header's own; a row changed by another
+    // workstation meanwhile stops the Save here.
     platform::Field &observation = tblPedido->FieldByName(QStringLiteral("obs1"));
     if (observation.AsString() != Memo1->toPlainText())
         observation.setValue(Memo1->toPlainText());
-    if (!tblPedido->Post())
+    if (!tblPedido->PostWith([&] { ordersave::writeTotals(m_numped, figures); }))
         return SaveOutcome::Refused;
     transaction.commit();
     // Nothing is read again: the header holds the row as its Post locked it

@@ -152,6 +152,8 @@ private Q_SLOTS:
     void ownWritesAreTheRows_data();
     void ownWritesAreTheRows();
     void ownStatementUndoneGivesTheRowBack();
+    void hooksReadTheRowAgainOnlyWhenTheyMayHaveWrittenIt_data();
+    void hooksReadTheRowAgainOnlyWhenTheyMayHaveWrittenIt();
     void gridEditOfAChangedRowRefused();
     void typedTextAgainstTheColumn_data();
     void typedTextAgainstTheColumn();
@@ -1082,16 +1084,18 @@ void tst_Query::anyColumnChangedMeanwhileRefuses()
 }
 
 // What the dataset's own hooks write into the row, and what the window's
-// own statements write into it through changeOwnRow, is the row's: the Post
-// and the next one go through, the row shows it; a change of another
-// workstation is still found beside it. A column whose writes the window
-// follows itself is taken as read (takeAsRead).
+// own statements write into it through changeOwnRow or with its Post
+// (PostWith), is the row's: the Post and the next one go through, the row
+// shows it; a change of another workstation is still found beside it. A
+// column whose writes the window follows itself is taken as read
+// (takeAsRead).
 void tst_Query::ownWritesAreTheRows_data()
 {
     QTest::addColumn<QString>("way");
     QTest::addColumn<bool>("other"); // another workstation changed `fixo` first
     for (const char *way : {"antes_de_gravar", "antes_do_commit", "instrucao_propria",
-                            "instrucao_propria_sem_edicao", "tomada_como_lida", "tomada_ao_gravar"}) {
+                            "instrucao_propria_sem_edicao", "com_a_gravacao", "tomada_como_lida",
+                            "tomada_ao_gravar"}) {
         QTest::addRow("%s", way) << QString::fromLatin1(way) << false;
         QTest::addRow("%s_e_outra_estacao", way) << QString::fromLatin1(way) << true;
     }
@@ -1138,14 +1142,15 @@ void tst_Query::ownWritesAreTheRows()
         QCOMPARE(q.FieldByName(QStringLiteral("dobro")).AsInteger(), 10);
     q.Edit();
     q.FieldByName(QStringLiteral("texto")).setValue(QStringLiteral("NOVO"));
+    const auto post = [&] { return way == u"com_a_gravacao" ? q.PostWith(own) : q.Post(); };
     if (other) {
-        QVERIFY_THROWS_EXCEPTION(platform::DatabaseError, q.Post());
+        QVERIFY_THROWS_EXCEPTION(platform::DatabaseError, post());
         QVERIFY(m_errors.value(0).contains(QStringLiteral("alterado por outro usuário")));
         QCOMPARE(scalar(QStringLiteral("select texto from tiposlinha where codigo = 1")).toString(),
                  QStringLiteral("A"));
         return;
     }
-    QVERIFY(q.Post());
+    QVERIFY(post());
     QCOMPARE(q.FieldByName(QStringLiteral("nota")).AsString(), QStringLiteral("PROPRIA"));
     QCOMPARE(q.FieldByName(QStringLiteral("inteiro")).AsInteger(), 5);
     QCOMPARE(q.FieldByName(QStringLiteral("dobro")).AsInteger(), 10);
@@ -1181,6 +1186,43 @@ void tst_Query::ownStatementUndoneGivesTheRowBack()
     QCOMPARE(q.FieldByName(QStringLiteral("texto")).AsString(), QStringLiteral("NOVO"));
     QVERIFY(q.Post());
     QCOMPARE(kindsRow(m_connection->database_(), 1).section(u'|', 9, 9), QStringLiteral("[longo ]"));
+}
+
+// A Post reads its row again after its hooks only when they may have
+// written into its table: a history row beside it costs no read.
+void tst_Query::hooksReadTheRowAgainOnlyWhenTheyMayHaveWrittenIt_data()
+{
+    QTest::addColumn<QString>("hook");
+    QTest::addColumn<int>("selects"); // after the lock
+    QTest::newRow("outra_tabela") << "insert into logsecao (texto) values ('X')" << 0;
+    QTest::newRow("a_propria_tabela") << "update cadsecao set obs = 'X' where codsecao = 1" << 1;
+    QTest::newRow("a_propria_com_aspas") << "UPDATE `CadSecao` SET obs = 'X' WHERE codsecao = 1" << 1;
+    QTest::newRow("tabelas_juntas")
+        << "update caddepartamento d join cadsecao s on s.coddepto = d.coddepto set s.obs = 'X'" << 1;
+}
+
+void tst_Query::hooksReadTheRowAgainOnlyWhenTheyMayHaveWrittenIt()
+{
+    QFETCH(QString, hook);
+    QFETCH(int, selects);
+    Query q(nullptr);
+    q.setSql(QString::fromUtf8(kAllSections));
+    q.setUpdateTable(QStringLiteral("cadsecao"));
+    q.Open();
+    q.BeforeCommit = [&](Query &) {
+        m_connection->execute(hook, {});
+        return true;
+    };
+    q.Edit();
+    q.FieldByName(QStringLiteral("secao")).setValue(QStringLiteral("NOVA"));
+    int read = -1;
+    m_connection->onStatement = [&](const QString &sql, const QVariantList &) {
+        read += sql.startsWith(u"select") ? 1 : 0;
+    };
+    const auto stop = qScopeGuard([&] { m_connection->onStatement = nullptr; });
+    QVERIFY(q.Post());
+    QCOMPARE(read, selects);
+    QCOMPARE(q.FieldByName(QStringLiteral("obs")).AsString(), selects ? QStringLiteral("X") : QString());
 }
 
 // A cell typed into a grid is posted only over the row as it was read: the
