@@ -1380,15 +1380,19 @@ const QList<ColumnInfo> &Connection::columns(const QString &table)
     QSqlQuery q(database_());
     q.setForwardOnly(true);
     const QString sql = QStringLiteral(
-        "select column_name, data_type, column_type, column_key, extra,"
-        " character_maximum_length, character_octet_length, character_set_name"
-        " from information_schema.columns"
-        " where table_schema = database() and table_name = ?"
-        " order by ordinal_position");
+        "select c.column_name, c.data_type, c.column_type, c.column_key, c.extra,"
+        " c.character_maximum_length, c.character_octet_length, c.character_set_name, t.gatilho"
+        " from information_schema.columns c"
+        " cross join (select count(*) > 0 as gatilho from information_schema.triggers"
+        "             where event_object_schema = database() and event_object_table = ?"
+        "               and action_timing = 'BEFORE' and event_manipulation = 'UPDATE') t"
+        " where c.table_schema = database() and c.table_name = ?"
+        " order by c.ordinal_position");
     // A refused prepare is the read's failure: left unread, the query would
     // run as text and its report (the server undid the transaction) be lost.
     if (!q.prepare(sql))
         fail(q.lastError(), sql);
+    q.addBindValue(table);
     q.addBindValue(table);
     if (!q.exec())
         fail(q.lastError(), sql);
@@ -1403,6 +1407,8 @@ const QList<ColumnInfo> &Connection::columns(const QString &table)
         c.autoIncrement = q.value(4).toString().contains(QLatin1String("auto_increment"),
                                                          Qt::CaseInsensitive);
         c.generated = q.value(4).toString().contains(QLatin1String("generated"), Qt::CaseInsensitive);
+        c.updatedByServer =
+            q.value(8).toInt() != 0 || q.value(4).toString().contains(QLatin1String("on update"), Qt::CaseInsensitive);
         c.maxChars = q.value(5).toLongLong();
         c.maxBytes = q.value(6).toLongLong();
         c.charset = q.value(7).toString().toLower();

@@ -172,6 +172,9 @@ struct ColumnInfo
     bool primaryKey = false;
     bool autoIncrement = false;
     bool generated = false; // worked out by the server from other columns
+    // The server may give it a value of its own whenever the row is updated
+    // (ON UPDATE, or a trigger before the update of the table).
+    bool updatedByServer = false;
     bool isUnsigned = false;
     qint64 maxChars = 0; // texts: characters it holds; 0 for other types
     qint64 maxBytes = 0; // texts: bytes it holds in its character set

@@ -575,10 +575,14 @@ QVariantList Query::writeRow(const Row &row)
                     .arg(quoteIdentifier(m_updateTable), names.join(QStringLiteral(", ")),
                          quoteIdentifier(info.key)),
                 values);
-            // Values the server keeps as they were sent need no second read.
-            const bool asSent = std::all_of(changed.begin(), changed.end(), [&](int column) {
-                return storedAsSent(info.columns[column], row.values[map[size_t(column)]]);
-            });
+            // Values the server keeps as they were sent need no second read,
+            // unless the server writes into the row as it is updated.
+            const bool asSent =
+                std::none_of(held.begin(), held.end(),
+                             [&](int column) { return info.columns[column].updatedByServer; }) &&
+                std::all_of(changed.begin(), changed.end(), [&](int column) {
+                    return storedAsSent(info.columns[column], row.values[map[size_t(column)]]);
+                });
             if (asSent) {
                 for (const int column : std::as_const(changed))
                     stored[map[size_t(column)]] = row.values[map[size_t(column)]];

@@ -152,6 +152,8 @@ private Q_SLOTS:
     void ownWritesAreTheRows_data();
     void ownWritesAreTheRows();
     void ownStatementUndoneGivesTheRowBack();
+    void serverWritesIntoTheRowAsItIsUpdated_data();
+    void serverWritesIntoTheRowAsItIsUpdated();
     void hooksReadTheRowAgainOnlyWhenTheyMayHaveWrittenIt_data();
     void hooksReadTheRowAgainOnlyWhenTheyMayHaveWrittenIt();
     void gridEditOfAChangedRowRefused();
@@ -1186,6 +1188,52 @@ void tst_Query::ownStatementUndoneGivesTheRowBack()
     QCOMPARE(q.FieldByName(QStringLiteral("texto")).AsString(), QStringLiteral("NOVO"));
     QVERIFY(q.Post());
     QCOMPARE(kindsRow(m_connection->database_(), 1).section(u'|', 9, 9), QStringLiteral("[longo ]"));
+}
+
+// What the server writes into a row as it is updated (a trigger before the
+// update, a column stamped ON UPDATE) is read back with the post: the row
+// shows it, and the next post of the row is not refused for it.
+void tst_Query::serverWritesIntoTheRowAsItIsUpdated_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QStringList>("schema");
+    QTest::addColumn<QString>("column"); // the server's
+    QTest::newRow("gatilho")
+        << "comgatilho"
+        << QStringList{QStringLiteral("create table comgatilho (codigo int primary key, texto varchar(20), "
+                                      "nota varchar(30))"),
+                       QStringLiteral("create trigger comgatilho_nota before update on comgatilho for each row "
+                                      "set new.nota = concat(ifnull(new.texto, ''), '!')")}
+        << "nota";
+    QTest::newRow("carimbo_ao_alterar")
+        << "comcarimbo"
+        << QStringList{QStringLiteral("create table comcarimbo (codigo int primary key, texto varchar(20), "
+                                      "nota timestamp null default null on update current_timestamp)")}
+        << "nota";
+}
+
+void tst_Query::serverWritesIntoTheRowAsItIsUpdated()
+{
+    QFETCH(QString, table);
+    QFETCH(QStringList, schema);
+    QFETCH(QString, column);
+    for (const QString &sql : std::as_const(schema))
+        exec(sql);
+    const auto dropped = qScopeGuard([&] { exec(QStringLiteral("drop table %1").arg(table)); });
+    exec(QStringLiteral("insert into %1 (codigo, texto) values (1, 'A')").arg(table));
+    Query q(nullptr);
+    q.setSql(QStringLiteral("select * from %1").arg(table));
+    q.setUpdateTable(table);
+    q.Open();
+    for (const char *typed : {"X", "Y"}) {
+        q.Edit();
+        q.FieldByName(QStringLiteral("texto")).setValue(QString::fromLatin1(typed));
+        QVERIFY(q.Post());
+        QVERIFY(!q.FieldByName(column).IsNull());
+        if (table == u"comgatilho")
+            QCOMPARE(q.FieldByName(column).AsString(), QString::fromLatin1(typed) + u'!');
+    }
+    QVERIFY(m_errors.isEmpty());
 }
 
 // A Post reads its row again after its hooks only when they may have
