@@ -211,6 +211,7 @@ qint64 typedWhole(const QLineEdit *edit)
 {
     if (requiredRule(edit).decimals != 0)
         throw std::logic_error("typedWhole: the field keeps decimals");
+    // A count typed with no decimals: not a money figure.
     return std::llround(typedFigure(edit));
 }
 

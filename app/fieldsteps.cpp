@@ -55,6 +55,11 @@ bool FieldSteps::eventFilter(QObject *watched, QEvent *event)
     // field may stand in the way out.
     if (!in && platform::leftForWayOut(event))
         return false;
+    // A field the program closed while it had the focus (a Save or a
+    // Cancel ending the document) was not left by the person: its step does
+    // not run after the command that closed it.
+    if (!in && field && !field->isEnabled())
+        return false;
     for (const auto &[owner, step] : std::as_const(in ? m_enter : m_exit)) {
         if (owner != field)
             continue;

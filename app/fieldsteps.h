@@ -17,7 +17,10 @@ bool leftByClick();
 // and the yellow of the field being typed. A box or another window taking the
 // focus is no exit: a field is left only for another control of its window,
 // and a step that moves the focus itself starts no other step. Leaving for
-// the window's way out ("Cancelar", "Sair") runs no exit step.
+// the window's way out ("Cancelar", "Sair") runs no exit step, nor does a
+// field the program disables while it has the focus (a Save or a Cancel
+// ending the document: the header's buttons take no focus, so the field
+// typed last still has it).
 class FieldSteps : public QObject
 {
 public:

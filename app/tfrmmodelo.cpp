@@ -2,6 +2,7 @@
 
 #include "app/fieldkit.h"
 #include "app/searchpick.h"
+#include "platform/connection.h"
 #include "platform/data/binders.h"
 #include "app/windownames.h"
 
@@ -30,6 +31,7 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QToolButton>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -110,6 +112,88 @@ bool isTextEditor(QObject *o)
     return qobject_cast<QPlainTextEdit *>(o) || qobject_cast<QTextEdit *>(o);
 }
 
+// Text that is only a zero ("0", "0,00"): what the program puts in a field
+// that holds nothing yet.
+bool holdsZero(const QString &text)
+{
+    static const QRegularExpression zero(QStringLiteral("^0+(,0+)?$"));
+    return zero.match(text.trimmed()).hasMatch();
+}
+
+// A field holding only the zero the program put there takes the clerk's
+// first typed key in its place, as after Tab, however the field got the
+// focus: by a click (where the zero is selected and the click puts no cursor
+// beside it: "0AN000"), by a step moving on to it, or given back after a
+// box. The first key after a click or a move of the focus is what counts: a
+// key that moves the cursor first keeps the zero, and the keys that follow
+// are typed as they come.
+class ZeroReplaced : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+        case QEvent::FocusOut: {
+            const auto reason = static_cast<QFocusEvent *>(event)->reason();
+            if (reason == Qt::PopupFocusReason)
+                return false;
+            m_keyed = nullptr;
+            if (event->type() == QEvent::FocusIn && reason == Qt::MouseFocusReason)
+                m_clicked = qobject_cast<QLineEdit *>(watched);
+            return false;
+        }
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            if (!watched->isWidgetType())
+                return false;
+            m_keyed = nullptr;
+            // The click that gave the field the focus selects the zero.
+            if (watched == m_clicked && selectZero(m_clicked))
+                return true;
+            m_clicked = nullptr;
+            return false;
+        case QEvent::MouseMove:
+            return m_clicked && watched == m_clicked;
+        case QEvent::MouseButtonRelease:
+            if (watched->isWidgetType())
+                m_clicked = nullptr;
+            return false;
+        case QEvent::KeyPress: {
+            auto *edit = qobject_cast<QLineEdit *>(watched);
+            if (!edit || edit == m_keyed)
+                return false;
+            m_keyed = edit;
+            if (typesText(static_cast<QKeyEvent *>(event)))
+                selectZero(edit);
+            return false;
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    static bool typesText(const QKeyEvent *key)
+    {
+        constexpr Qt::KeyboardModifiers commands = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+        return !key->text().isEmpty() && !(key->modifiers() & commands) && key->text().at(0).isPrint();
+    }
+    static bool selectZero(QLineEdit *edit)
+    {
+        if (!edit || !edit->isEnabled() || edit->isReadOnly() || !holdsZero(edit->text()))
+            return false;
+        edit->selectAll();
+        return true;
+    }
+
+    QPointer<QLineEdit> m_keyed;   // took the last key, with no click or move of the focus since
+    QPointer<QLineEdit> m_clicked; // took the focus by the click still held
+};
+
 } // namespace
 
 std::function<bool()> &calculatorStarter()
@@ -154,6 +238,12 @@ TfrmModelo::TfrmModelo(QWidget *owner) : QDialog(owner)
 
     setClientSize(613, 407);
     FormCreate();
+    static const auto *zeroReplaced = [] {
+        auto *filter = new ZeroReplaced(qApp);
+        qApp->installEventFilter(filter);
+        return filter;
+    }();
+    Q_UNUSED(zeroReplaced)
 }
 
 void TfrmModelo::setClientSize(int width, int height)
@@ -247,8 +337,12 @@ QPlainTextEdit *TfrmModelo::boundMemo(const char *name, platform::Query *dataset
 
 void TfrmModelo::onClick(QAbstractButton *button, std::function<void()> handler)
 {
-    connect(button, &QAbstractButton::clicked, this,
-            [handler = std::move(handler)] { platform::guarded(handler); });
+    // A click the program makes (a key's button, "Sair" for the close box)
+    // is an action of the clerk as a click of the mouse is.
+    connect(button, &QAbstractButton::clicked, this, [handler = std::move(handler)] {
+        const platform::ClerkAction action;
+        platform::guarded(handler);
+    });
 }
 
 void TfrmModelo::setKeyButtons(std::initializer_list<std::pair<int, QAbstractButton *>> keys)
@@ -265,6 +359,7 @@ QPushButton *TfrmModelo::HeaderButton(const char *name, const QString &caption, 
 {
     QPushButton *b = button(name, caption, picture);
     b->setParent(Panel1);
+    b->setFocusPolicy(Qt::NoFocus);
     return b;
 }
 
@@ -543,6 +638,14 @@ void TfrmModelo::showEvent(QShowEvent *event)
             b->setAutoDefault(false);
             b->setDefault(false);
         }
+        // The header's command buttons take no keyboard focus, however the
+        // screen made them: one kept after its click (a search's pick, a
+        // box) or reached by Tab would be pressed again by a blank or Enter
+        // meant for a field. Their keys and clicks still work.
+        for (QAbstractButton *b : Panel1->findChildren<QAbstractButton *>()) {
+            if (qobject_cast<QPushButton *>(b) || qobject_cast<QToolButton *>(b))
+                b->setFocusPolicy(Qt::NoFocus);
+        }
         // Over the middle of the window that opened it, as a box is: the
         // desktop's middle for a screen opened from the main window, and
         // where the clerk is looking for a dialog opened from a screen.
@@ -633,6 +736,7 @@ QString TfrmModelo::TrimBlanksAndZeros(const QString &text)
 QString TfrmModelo::RoundQuantityText(const QString &text)
 {
     const double value = platform::StrToFloat(text, QLatin1Char(','));
+    // A quantity's whole part and fraction: not a money figure.
     const double whole = std::trunc(value);
     const double fraction = value - whole;
     double result;

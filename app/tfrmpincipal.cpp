@@ -107,6 +107,9 @@ QToolButton *glowButton(QWidget *parent, const QString &name, const QString &cap
     button->setMinimumSize(102, 94);
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     button->setAutoRaise(true);
+    // Clicked or keyed, never holding the keyboard: a blank or Enter meant
+    // for the window opened would press it again.
+    button->setFocusPolicy(Qt::NoFocus);
     return button;
 }
 

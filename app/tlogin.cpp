@@ -12,6 +12,7 @@
 #include "app/tfrmmodelo.h"
 #include "app/tfrmpincipal.h"
 #include "core/sales/newheaders.h"
+#include "core/session/leftdocuments.h"
 #include "platform/connection.h"
 #include "platform/data/query.h"
 #include "platform/dialogs.h"
@@ -382,6 +383,9 @@ bool TLogin::login()
         // The user's new orders, quotes and service orders left empty by a
         // workstation that stopped before it could remove them.
         orders::removeEmptyHeadersOfUser(p->UniConnection1);
+        // The user's other documents a stopped workstation left half-typed
+        // where no list offers them.
+        leftdocuments::removeUnsavedOfUser(p->UniConnection1);
         qryUpdate->setSql(QString::fromLatin1(kCompanyWithoutCnpj));
         qryUpdate->ExecSQL();
         transaction.commit();

@@ -31,7 +31,10 @@
 // for its figures, each on a line of its own (a node restarted during the run
 // counts from its restart, and says so), and every table is compared over
 // the nodes. bench/cluster_load runs the comparison with a plain server.
-// Every action that ends in an error reaches the user: their count and share
+// Each click or key of the clerk (the order's "Novo", a field left,
+// "Inserir", "Salvar", a cash desk command) is an action of its own
+// (platform::ClerkAction), told of as the program tells it when the
+// connection goes. Every action that ends in an error reaches the user: their count and share
 // of all actions are printed, and each workstation process that ended before
 // its time, with what ended it; the exit code is 1 when a check fails or a
 // workstation ended so, and the last line says which.
@@ -114,25 +117,37 @@ int station(platform::Connection &connection, int number, qint64 seconds)
     };
     QElapsedTimer clock;
     clock.start();
+    // One click or key of the clerk, told of as its own when the connection
+    // goes: the order's "Novo", each field left, each "Inserir", "Salvar".
+    const auto step = [&](const std::function<void()> &work) {
+        const platform::ClerkAction action(&connection);
+        work();
+    };
+    // A cash desk command: one action, timed.
+    const auto timedStep = [&](const char *name, const std::function<void()> &work) {
+        return timed(name, [&] { step(work); });
+    };
     while (clock.elapsed() < seconds * 1000) {
         qint64 numped = 0;
         const bool saved = timed("pedido", [&] {
-            order.sbNovoClick();
-            numped = order.currentOrder();
+            step([&] {
+                order.sbNovoClick();
+                numped = order.currentOrder();
+            });
             type(order.dbedtCodCli, QString::number(1 + next(50000)));
-            order.dbedtCodCliExit();
+            step([&] { order.dbedtCodCliExit(); });
             type(order.dbedtCodFun, QString::number(2 + next(19)));
-            order.dbedtCodFunExit();
+            step([&] { order.dbedtCodFunExit(); });
             for (int line = 0; line < 3; ++line) {
                 type(order.edtCodProd, refs[int(next(quint32(refs.size())))]);
-                order.edtCodProdExit();
-                order.edtQtEnter();
+                step([&] { order.edtCodProdExit(); });
+                step([&] { order.edtQtEnter(); });
                 type(order.edtQt, QStringLiteral("1"));
-                order.edtQtExit();
-                order.edtDescExit();
-                order.sbInserirClick();
+                step([&] { order.edtQtExit(); });
+                step([&] { order.edtDescExit(); });
+                step([&] { order.sbInserirClick(); });
             }
-            order.sbSalvarClick();
+            step([&] { order.sbSalvarClick(); });
         });
         // What the clerk was told is done, for the checks at the end: the
         // nodes must hold each of them ("told<TAB>action<TAB>key").
@@ -146,13 +161,13 @@ int station(platform::Connection &connection, int number, qint64 seconds)
             // Told saved with no number to look up (a "Novo" whose header
             // never got one): counted apart, for the report.
             if (key == 0) {
-                if (lastOutcome.contains(QLatin1String("está gravada")))
+                if (lastOutcome.contains(QStringLiteral("está gravada")))
                     out << "toldnokey\t" << action << '\t' << 0 << '\n';
                 return;
             }
-            if (lastOutcome.contains(QLatin1String("está gravada")))
+            if (lastOutcome.contains(QStringLiteral("está gravada")))
                 told(action, key);
-            else if (lastOutcome.contains(QLatin1String("nada foi gravado")) || lastOutcome.contains(QLatin1String("não foi gravada")))
+            else if (lastOutcome.contains(QStringLiteral("nada foi gravado")) || lastOutcome.contains(QStringLiteral("não foi gravada")))
                 out << "toldnot\t" << action << '\t' << key << '\n';
         };
         if (!saved || numped == 0) {
@@ -161,7 +176,7 @@ int station(platform::Connection &connection, int number, qint64 seconds)
         }
         told("pedido", numped);
         namespace cd = finance::cashdesk;
-        if (!timed("faturar", [&] {
+        if (!timedStep("faturar", [&] {
                 if (cd::billOrder(numped, &connection) != cd::BillingOutcome::Billed)
                     throw platform::DatabaseError(QStringLiteral("pedido não faturado"));
             })) {
@@ -170,7 +185,7 @@ int station(platform::Connection &connection, int number, qint64 seconds)
         }
         told("faturar", numped);
         qint64 cash = 0;
-        if (!timed("dividir", [&] {
+        if (!timedStep("dividir", [&] {
                 QSqlQuery pending = bench::run(connection, QStringLiteral("select codrec, codcli, vlliq from contasreceber "
                                                                           "where parcela = 0 and numped = %1")
                                                                .arg(numped));
@@ -199,7 +214,7 @@ int station(platform::Connection &connection, int number, qint64 seconds)
             }))
             continue;
         told("dividir", numped);
-        if (timed("receber", [&] {
+        if (timedStep("receber", [&] {
                 if (cash == 0 || cd::receiveInFull(*log, cash, CurrentCashAccount, &connection) != cd::ReceiptOutcome::Received)
                     throw platform::DatabaseError(QStringLiteral("título não recebido"));
             }))

@@ -29,17 +29,25 @@ include(${CMAKE_CURRENT_LIST_DIR}/SourceLines.cmake)
 #    (QDateTime::currentDateTime() and the like): that would bypass both.
 # 3. The workstation's day decides nothing. Every "today" that decides a
 #    figure a clerk acts on (overdue titles and days late, credit available,
-#    a window of days counted back from today) is the server's: current_date
-#    in the statement, or platform::ServerClock. So a read of the
-#    workstation's clock, or a variable given one (a local until its
-#    function's end, a member m_ in the whole file, and what is worked out
-#    from either), is never
+#    a window of days counted back from today) and every question about
+#    today (a typed date before today) is the server's: current_date in the
+#    statement, or platform::ServerClock. So a read of the workstation's
+#    clock, or a variable given one (a local until its function's end, a
+#    member m_ in the whole file, and what is worked out from either), is
+#    never
 #    - bound into a statement: in a bind(...) or a {"name", value} pair;
 #    - counted: daysTo(...), secsTo(...);
-#    - compared (<, <=, >, >=, ==, !=), but for a typed date checked against
-#      the clerk's own day, said so with a comment naming the "typed date".
+#    - compared (<, <=, >, >=, ==, !=), but to read a typed date's century
+#      (two digits of a year), said so with a comment naming the "century";
+#    - set into a row's field (setValue(...)): a day the row keeps unless
+#      the clerk changes it is a stamp;
+#    - handed to a printout as a day it states (a receipt's "Data:", an
+#      invoice's day of exit): said "Printed" and handed to another unit.
+#      Only the page's own stamp of when it was printed is the
+#      workstation's.
 #    What is left of it is shown or proposed: a date field's default the
-#    clerk sees and may change, a label, a calendar.
+#    clerk sees and may change before anything keeps it, a label, a
+#    calendar, a period.
 #
 # Each line that breaks a rule is listed with its file and line; any fails.
 
@@ -166,9 +174,16 @@ foreach(source IN LISTS sources)
                 set(fault "counted")
             elseif(line MATCHES "[ \t](<|>|<=|>=|==|!=)[ \t]+[!(*]*${word}([^A-Za-z0-9_]|$)"
                    OR line MATCHES "(^|[^A-Za-z0-9_:.>])${calls}[ \t]+(<|>|<=|>=|==|!=)[ \t]")
-                string(FIND "${line}${comment_above}" "typed date" typed)
-                if(typed EQUAL -1)
+                string(FIND "${line}${comment_above}" "century" century)
+                if(century EQUAL -1)
                     set(fault "compared")
+                endif()
+            elseif(line MATCHES "setValue[ \t]*[(](.*[^A-Za-z0-9_:.>])?${word}([^A-Za-z0-9_(]|$)")
+                set(fault "set into a row")
+            elseif(word STREQUAL "@day" AND line MATCHES "${handed_on}")
+                string(FIND "${line}${comment_above}" "Printed" printed)
+                if(NOT printed EQUAL -1)
+                    set(fault "handed to a printout as its day")
                 endif()
             endif()
             if(fault)

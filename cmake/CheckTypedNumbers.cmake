@@ -15,13 +15,17 @@ include(${CMAKE_CURRENT_LIST_DIR}/SourceLines.cmake)
 # checked the day it is written. A line that reads a control's text
 # (`text()`) with a number routine is a fault, unless it or the comment block
 # just above its statement says the figure is "not typed" (one the window
-# wrote itself into a control no one types into).
+# wrote itself into a control no one types into). A local given a control's
+# text (`const QString t = edtValor->text().trimmed();`), or given such a
+# local, is followed to its function's end: read by a number routine there,
+# it is the same fault.
 #
 # Each such line is listed with its file and line; any fails.
 
 set(marker "not typed")
 set(readers "(StrToFloat|TryStrToFloat|Money::parse|Money::tryParse|parseTyped|tryParseTyped|typedNumberText|typedNumberError|readTypedNumber|StripDots|RoundQuantityText)[ \t]*\\([^;]*text[ \t]*\\([ \t]*\\)")
 set(converted "text[ \t]*\\([ \t]*\\)[^;]*\\.(toDouble|toFloat)[ \t]*\\(")
+set(reader_names "(StrToFloat|TryStrToFloat|Money::parse|Money::tryParse|parseTyped|tryParseTyped|typedNumberText|typedNumberError|readTypedNumber|StripDots|RoundQuantityText)")
 
 file(GLOB_RECURSE sources LIST_DIRECTORIES false RELATIVE "${ROOT}" "${ROOT}/*.cpp" "${ROOT}/*.h")
 list(FILTER sources EXCLUDE REGEX "^(tests|bench|build[^/]*|\\.[^/]*)/")
@@ -40,13 +44,48 @@ foreach(source IN LISTS sources)
     source_lines("${text}" lines)
     set(number 0)
     set(comment_above "")
+    set(locals "")
     foreach(line IN LISTS lines)
         math(EXPR number "${number} + 1")
-        if((line MATCHES "${readers}" OR line MATCHES "${converted}") AND NOT line MATCHES "^[ \t]*//")
-            string(FIND "${line}${comment_above}" "${marker}" at)
-            if(at EQUAL -1)
-                string(STRIP "${line}" shown)
-                list(APPEND faults "${source}:${number}: ${shown}")
+        # A function's locals end with it.
+        if(line MATCHES "^}")
+            set(locals "")
+        endif()
+        if(NOT line MATCHES "^[ \t]*//")
+            set(read FALSE)
+            if(line MATCHES "${readers}" OR line MATCHES "${converted}")
+                set(read TRUE)
+            endif()
+            foreach(word IN LISTS locals)
+                set(w "(^|[^A-Za-z0-9_.>])${word}([^A-Za-z0-9_(]|$)")
+                if(line MATCHES "${reader_names}[ \t]*[(][^;]*${w}"
+                   OR line MATCHES "(^|[^A-Za-z0-9_.>])${word}([.][A-Za-z_]+[(][^()]*[)])*[.](toDouble|toFloat)[ \t]*[(]")
+                    set(read TRUE)
+                endif()
+            endforeach()
+            if(read)
+                string(FIND "${line}${comment_above}" "${marker}" at)
+                if(at EQUAL -1)
+                    string(STRIP "${line}" shown)
+                    list(APPEND faults "${source}:${number}: ${shown}")
+                endif()
+            endif()
+            # A local given a control's text, or a local given one.
+            if(line MATCHES "(^|[^A-Za-z0-9_.>])([A-Za-z_][A-Za-z0-9_]*)[ \t]*=[^=]([^;]*)")
+                set(given "${CMAKE_MATCH_2}")
+                set(value "${CMAKE_MATCH_3}")
+                set(from_text FALSE)
+                if(value MATCHES "text[ \t]*[(][ \t]*[)]")
+                    set(from_text TRUE)
+                endif()
+                foreach(word IN LISTS locals)
+                    if(value MATCHES "(^|[^A-Za-z0-9_.>])${word}([^A-Za-z0-9_(]|$)")
+                        set(from_text TRUE)
+                    endif()
+                endforeach()
+                if(from_text AND NOT given IN_LIST locals)
+                    list(APPEND locals "${given}")
+                endif()
             endif()
         endif()
         # The comment block above a statement holds for all its lines.

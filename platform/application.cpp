@@ -6,17 +6,42 @@
 #include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QProxyStyle>
 #include <QTranslator>
 #include <QWidget>
+
+#include <optional>
 
 namespace platform {
 
 KeyPreviewWindow::~KeyPreviewWindow() = default;
 
+namespace {
+
+// A drop-down list opens below its box, as on the desktop the shop used, not
+// over it with the item chosen where the box was: a list of one item laid
+// over its box looked like a box that did not open, and took a second click.
+class ProgramStyle : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returned) const override
+    {
+        if (hint == SH_ComboBox_Popup)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+};
+
+} // namespace
+
 // Qt's own texts (the standard dialogs, the edit menus, the calendar's months
 // and days) in Brazilian Portuguese, from the translations the set-up installs.
 Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 {
+    setStyle(new ProgramStyle);
     const QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
     QLocale::setDefault(brazil);
     auto *qt = new QTranslator(this);
@@ -27,9 +52,31 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
         delete qt;
 }
 
+namespace {
+
+// A click or a key the person gave a window: one action of the clerk.
+bool clerkInput(const QObject *receiver, const QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        return receiver->isWidgetType();
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 bool Application::notify(QObject *receiver, QEvent *event)
 {
     try {
+        // What the connection tells of a lost statement is this action's.
+        std::optional<ClerkAction> action;
+        if (clerkInput(receiver, event))
+            action.emplace();
         // Called once per key, before Qt hands it up the parent chain.
         if (event->type() == QEvent::KeyPress && receiver->isWidgetType()) {
             auto *widget = static_cast<QWidget *>(receiver);

@@ -16,7 +16,9 @@ public:
 };
 
 // The program's application object: key preview for KeyPreviewWindow windows,
-// and the last safety net for errors nobody caught (the platform's error box).
+// each click and key the clerk gives a window dispatched as one action of his
+// (platform::ClerkAction: what a lost connection is told as), and the last
+// safety net for errors nobody caught (the platform's error box).
 class Application : public QApplication
 {
     Q_OBJECT

@@ -195,10 +195,20 @@ struct SessionState
     std::optional<bool> markerTable; // the database has the table (asked once per connect)
     bool markersCleared = false;
     qint64 sessionId = 0; // the server's id of the open session
-    // The action's work was committed (noteSaved()).
+    // Outside any ClerkAction: the work was committed (noteSaved()).
     bool savedInAction = false;
     int savedLevel = 0;       // the event loop's level at the commit
     bool waitWatched = false; // the wait for the user ends it (noteSaved())
+    // The clerk's actions open now and the modal windows between them,
+    // innermost last (ClerkAction, ModalLevel).
+    struct Frame
+    {
+        bool modal = false;
+        bool saved = false; // the action committed work
+        int joined = 0;     // scopes opened inside it that are part of it
+        int level = 0;      // a modal window's: the event loop's level it was opened at
+    };
+    std::vector<Frame> actions;
     bool rereadable = false; // a read lost now may be run again (LostRead)
     // What the steps posted for later go with: gone with the connection.
     std::unique_ptr<QObject> context = std::make_unique<QObject>();
@@ -306,18 +316,32 @@ void reconnectAfterSave(Connection &connection, const std::function<void()> &reo
     connection.onError = std::move(hook);
 }
 
-// The action's work is kept from here on: a read that meets a lost
-// connection afterwards does not say that nothing was written. That holds
-// for the reads that follow it, until the next write or transaction begins
-// (a new piece of work, told of on its own: newWork()), the connection is
-// closed, or the program waits for the user again at the level the commit
-// was made at (a box the action shows meanwhile waits a level above, and so
-// does a window it opens: what that window writes is newWork()).
-void noteSaved(const Connection *connection)
+// The action the statements now belong to: the innermost open one, a
+// modal window's own statements outside a click (its showing) being the
+// opener's; null outside any.
+SessionState::Frame *openAction(SessionState &state)
 {
-    SessionState *state = &stateOf(connection);
+    for (auto frame = state.actions.rbegin(); frame != state.actions.rend(); ++frame) {
+        if (!frame->modal)
+            return &*frame;
+    }
+    return nullptr;
+}
+
+// Whether the work of the action the statements belong to was committed.
+bool savedNow(SessionState &state)
+{
+    const SessionState::Frame *action = openAction(state);
+    return action ? action->saved : state.savedInAction;
+}
+
+// Outside any action, the work committed holds until the program waits for
+// the user again at the event loop's `level` (a box shown meanwhile waits a
+// level above, and so does a modal window).
+void savedOutsideActions(SessionState *state, int level)
+{
     state->savedInAction = true;
-    state->savedLevel = QThread::currentThread()->loopLevel();
+    state->savedLevel = level;
     if (state->waitWatched)
         return;
     if (auto *dispatcher = QAbstractEventDispatcher::instance(QThread::currentThread())) {
@@ -329,11 +353,39 @@ void noteSaved(const Connection *connection)
     }
 }
 
+// The action's work is kept from here on: a read that meets a lost
+// connection afterwards does not say that nothing was written. That holds
+// for the reads that end the action, until the next write or transaction
+// begins (a new piece of work, told of on its own: newWork()) or the
+// connection is closed; outside any action, also until the program waits for
+// the user again (savedOutsideActions()).
+void noteSaved(const Connection *connection)
+{
+    SessionState &state = stateOf(connection);
+    if (SessionState::Frame *action = openAction(state))
+        action->saved = true;
+    else
+        savedOutsideActions(&state, QThread::currentThread()->loopLevel());
+}
+
 // A write of its own or a transaction is about to begin: whatever becomes
 // of it is its own to tell, not the last commit's.
 void newWork(const Connection *connection)
 {
-    stateOf(connection).savedInAction = false;
+    SessionState &state = stateOf(connection);
+    if (SessionState::Frame *action = openAction(state))
+        action->saved = false;
+    else
+        state.savedInAction = false;
+}
+
+// The state of a connection still alive; null once it is gone (a scope
+// may outlive the connection it was opened on).
+SessionState *liveStateOf(const Connection *connection)
+{
+    const std::lock_guard lock(g_statesLock);
+    const auto found = g_states.find(connection);
+    return found == g_states.end() ? nullptr : &found->second;
 }
 
 // A change of rows sent on its own, which the server commits as it runs it.
@@ -562,7 +614,7 @@ void Connection::open()
 
 void Connection::close()
 {
-    stateOf(this).savedInAction = false;
+    newWork(this);
     forgetStatements();
     QSqlDatabase db = database_();
     if (db.isOpen())
@@ -736,7 +788,70 @@ void Connection::commit()
 
 void Connection::waitsForUser()
 {
-    stateOf(this).savedInAction = false;
+    newWork(this);
+}
+
+ClerkAction::ClerkAction(Connection *connection)
+    : m_connection(connection ? connection : Connection::defaultConnection())
+{
+    if (!m_connection)
+        return;
+    SessionState &state = stateOf(m_connection);
+    if (!state.actions.empty() && !state.actions.back().modal)
+        ++state.actions.back().joined;
+    else
+        state.actions.push_back({});
+}
+
+ClerkAction::~ClerkAction()
+{
+    SessionState *state = m_connection ? liveStateOf(m_connection) : nullptr;
+    if (!state || state->actions.empty() || state->actions.back().modal)
+        return;
+    if (state->actions.back().joined > 0) {
+        --state->actions.back().joined;
+        return;
+    }
+    const bool saved = state->actions.back().saved;
+    state->actions.pop_back();
+    if (!saved)
+        return;
+    // What it committed counts for the action that opened its window, or,
+    // outside any, until the program waits for the user where that window
+    // was opened (or, with none, where this action ran).
+    if (SessionState::Frame *opener = openAction(*state)) {
+        opener->saved = true;
+        return;
+    }
+    int level = QThread::currentThread()->loopLevel();
+    for (const SessionState::Frame &frame : state->actions) {
+        if (frame.modal) {
+            level = frame.level;
+            break;
+        }
+    }
+    savedOutsideActions(state, level);
+}
+
+ModalLevel::ModalLevel(Connection *connection)
+    : m_connection(connection ? connection : Connection::defaultConnection())
+{
+    if (m_connection)
+        stateOf(m_connection).actions.push_back({.modal = true, .level = QThread::currentThread()->loopLevel()});
+}
+
+ModalLevel::~ModalLevel()
+{
+    SessionState *state = m_connection ? liveStateOf(m_connection) : nullptr;
+    if (!state)
+        return;
+    // Its actions have all ended by now; whatever is left above it goes with it.
+    while (!state->actions.empty()) {
+        const bool modal = state->actions.back().modal;
+        state->actions.pop_back();
+        if (modal)
+            break;
+    }
 }
 
 void Connection::whenTransactionEnds(std::function<void()> step)
@@ -1234,14 +1349,14 @@ void Connection::fail(const QSqlError &error, const QString &statement)
         // After the action's work was committed, whatever failed, that work
         // is kept; a read is run again once, unseen, on a new connection.
         SessionState &state = stateOf(this);
-        const bool afterSave = state.savedInAction && m_transactionDepth == 0 && !isWord(verb, "commit");
+        const bool afterSave = savedNow(state) && m_transactionDepth == 0 && !isWord(verb, "commit");
         if (afterSave && state.rereadable && changesNothing(statement)) {
             state.rereadable = false;
             throw LostRead();
         }
         message = afterSave ? kLostAfterSave : perhapsWritten ? kLostAtCommit : kLost;
     } else if (m_reconnecting && error.type() == QSqlError::ConnectionError) {
-        message = stateOf(this).savedInAction ? kLostAfterSave : kCannotConnect;
+        message = savedNow(stateOf(this)) ? kLostAfterSave : kCannotConnect;
     } else if (isConflict(error)) {
         if (code == 1146) {
             // "Table 'database.table' doesn't exist": the same, for the

@@ -198,9 +198,11 @@ enum class Isolation { AsConnection, ReadCommitted };
 // work: nothing written when the connection went before the commit (the
 // server undoes a transaction whose connection is gone), perhaps written
 // when it went with the commit or with a change sent on its own, whose
-// answer never came. After an action's commit the reads that follow it say
+// answer never came. After an action's commit the reads that end it say
 // the work is kept (one is run again, unseen, on a new connection); a
-// change or a transaction after it is new work, told of on its own.
+// change or a transaction after it is new work, told of on its own. The
+// action is the clerk's click or key (ClerkAction): a new click in a window
+// an action opened is an action of its own.
 //
 // A node of a database cluster (Galera) serves the program only while it is
 // in step with the others: a node still catching up after a restart, or cut
@@ -309,9 +311,10 @@ public:
 
     // The action is over and the program waits for the user's next: a
     // failure from here on is no longer told as following the last commit
-    // ("…ela está gravada…"). The event loop says so itself whenever it
-    // waits at the level that commit was made at; whatever drives the
-    // windows without waiting in one (a benchmark's clerk) says so here.
+    // ("…ela está gravada…"). Outside a ClerkAction, the event loop says so
+    // itself whenever it waits at the level that commit was made at;
+    // whatever drives the windows without waiting in one (a benchmark's
+    // clerk) says so here.
     void waitsForUser();
 
     // While armed, the next outermost transaction that meets a conflict at
@@ -404,6 +407,47 @@ private:
 
     std::unordered_map<QString, std::unique_ptr<PreparedStatement>> m_statements; // by SQL text
     QSet<QString> m_textOnly; // texts without values the server would not prepare
+};
+
+// One action of the clerk, a click or a key, for its lifetime: the program
+// opens one around each it dispatches (platform::Application for the
+// clicks and keys of every window, the base window for the clicks its
+// handlers make). A lost connection is told as this action's: nothing
+// written while it has committed nothing; looked up at its commit; kept
+// after it, for the reads that end it. One opened while another is open at
+// the same level (a button a handler presses, a field's step the focus
+// moving on runs) is part of that one. A modal window (ModalLevel) starts a
+// level of its own: each click or key in it is an action of its own, which
+// begins with nothing committed whatever the action that opened the window
+// did. What it commits counts for that action too: the reads that end it
+// once the window has closed (a Save's printout after its installments) are
+// told that the work is kept. Statements outside any action (a benchmark's
+// clerk, a test calling a handler) follow the last commit until the
+// program waits for the user again (Connection::waitsForUser).
+class ClerkAction
+{
+public:
+    explicit ClerkAction(Connection *connection = nullptr);
+    ~ClerkAction();
+    ClerkAction(const ClerkAction &) = delete;
+    ClerkAction &operator=(const ClerkAction &) = delete;
+
+private:
+    const Connection *m_connection;
+};
+
+// A modal window, for its lifetime (platform::ShowModal opens one): the
+// clicks and keys in it are new actions (ClerkAction).
+class ModalLevel
+{
+public:
+    explicit ModalLevel(Connection *connection = nullptr);
+    ~ModalLevel();
+    ModalLevel(const ModalLevel &) = delete;
+    ModalLevel &operator=(const ModalLevel &) = delete;
+
+private:
+    const Connection *m_connection;
 };
 
 // For its lifetime the connection's statements may wait the long limit for

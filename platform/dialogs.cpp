@@ -1,5 +1,6 @@
 #include "platform/dialogs.h"
 
+#include "platform/connection.h"
 #include "platform/settings.h"
 #include "platform/windowplace.h"
 
@@ -10,6 +11,7 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QList>
 #include <QMessageBox>
@@ -210,6 +212,10 @@ std::unique_ptr<QInputDialog> inputDialog(QWidget *parent, const QString &title,
     const int titleRoom = dialog->fontMetrics().horizontalAdvance(title) + 110;
     if (auto *label = dialog->findChild<QLabel *>())
         label->setMinimumWidth(titleRoom);
+    // Of a fixed size, as the program's other boxes: a box the window
+    // manager may resize gets a resize handle drawn along its bottom.
+    if (QLayout *layout = dialog->layout())
+        layout->setSizeConstraint(QLayout::SetFixedSize);
     placeOverWhenShown(dialog.get(), parent);
     return dialog;
 }
@@ -310,6 +316,8 @@ QString PasswordBox(const QString &title, const QString &prompt, QWidget *parent
 
 int ShowModal(QDialog *window)
 {
+    // The clicks and keys in it are actions of their own.
+    const ModalLevel level;
     return DialogService::current().execModal(window);
 }
 

@@ -10,8 +10,14 @@
 #include "platform/windowregistry.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QScreen>
+#include <QStyleOptionMenuItem>
 
 #include <algorithm>
 
@@ -993,6 +999,85 @@ const std::vector<MenuNode> &mainMenuTree()
     return tree;
 }
 
+namespace {
+
+// Items no higher than the room a menu has below the bar allows, never lower
+// than their text.
+class FittingMenuStyle : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+    int itemHeight = 0; // 0: as the style draws them
+
+    QSize sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &contents,
+                           const QWidget *widget) const override
+    {
+        QSize size = QProxyStyle::sizeFromContents(type, option, contents, widget);
+        const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option);
+        if (type == CT_MenuItem && itemHeight > 0 && item &&
+            item->menuItemType != QStyleOptionMenuItem::Separator)
+            size.setHeight(std::min(size.height(), itemHeight));
+        return size;
+    }
+};
+
+// A menu longer than the screen's room below the menu bar opened over the
+// bar (the platform lays it out in columns of the whole screen's height and
+// moves it up, or beside its title): its items are made as much lower as it
+// takes to open below the bar, as it does on a taller screen. Worked out
+// again whenever the bar moves or changes size.
+class MenusBelowBar : public QObject
+{
+public:
+    explicit MenusBelowBar(QMenuBar *bar) : QObject(bar), m_bar(bar) { bar->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show || event->type() == QEvent::Move || event->type() == QEvent::Resize)
+            fit();
+        return false;
+    }
+
+private:
+    void fit()
+    {
+        const QScreen *screen = m_bar->screen();
+        if (!screen)
+            return;
+        const int below = screen->availableGeometry().bottom() -
+                          m_bar->mapToGlobal(QPoint(0, m_bar->height())).y();
+        for (QAction *top : m_bar->actions()) {
+            QMenu *menu = top->menu();
+            if (!menu)
+                continue;
+            auto *style = dynamic_cast<FittingMenuStyle *>(menu->style());
+            if (!style) {
+                style = new FittingMenuStyle;
+                style->setParent(menu);
+            }
+            int items = 0;
+            int separators = 0;
+            for (const QAction *a : menu->actions()) {
+                if (a->isVisible())
+                    ++(a->isSeparator() ? separators : items);
+            }
+            const int margins = 2 * (style->pixelMetric(QStyle::PM_MenuPanelWidth, nullptr, menu) +
+                                     style->pixelMetric(QStyle::PM_MenuVMargin, nullptr, menu) +
+                                     style->pixelMetric(QStyle::PM_MenuDesktopFrameWidth, nullptr, menu));
+            const int separatorHeight = menu->fontMetrics().height() / 2;
+            const int room = below - margins - separators * separatorHeight;
+            style->itemHeight = items == 0 ? 0 : std::max(menu->fontMetrics().height() + 2, room / items);
+            // Set again, so the menu lays its items out anew.
+            menu->setStyle(style);
+        }
+    }
+
+    QPointer<QMenuBar> m_bar;
+};
+
+} // namespace
+
 QHash<QString, QAction *> buildMainMenu(QMenuBar *bar, TActionList &list, const CommandHost &host)
 {
     MenuBuilder builder(list, host);
@@ -1000,6 +1085,7 @@ QHash<QString, QAction *> buildMainMenu(QMenuBar *bar, TActionList &list, const 
         QMenu *menu = bar->addMenu(top.caption.toString());
         builder.submenu(menu, top);
     }
+    new MenusBelowBar(bar);
     return builder.items();
 }
 

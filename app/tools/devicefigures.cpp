@@ -44,6 +44,7 @@ DeviceFigures deviceFigures(const MachineStatus &s)
     f.memoryGauge = s.memoryLoad;
     f.freeMemoryGauge = 100 - s.memoryLoad;
     if (s.diskBytes > 0) {
+        // A gauge's percent of the disk: not a money figure.
         f.diskFreeGauge = int(std::lround(double(s.diskFreeBytes) * 100.0 / double(s.diskBytes)));
         f.diskUsedGauge = 100 - f.diskFreeGauge;
     }
@@ -65,6 +66,7 @@ MachineStatus readMachineStatus(const QString &folder)
                 s.availableBytes = kilobytes(line);
         }
     }
+    // A whole percent of the memory, from whole bytes: not a money figure.
     if (s.physicalBytes > 0 && s.availableBytes <= s.physicalBytes)
         s.memoryLoad = int((s.physicalBytes - s.availableBytes) * 100 / s.physicalBytes);
     // The disk of the folder, or of the nearest folder above it that exists.

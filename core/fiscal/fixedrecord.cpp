@@ -1,6 +1,8 @@
 #include "core/fiscal/fixedrecord.h"
 
 #include "platform/connection.h"
+#include "platform/numbers/decimal.h"
+#include "platform/numbers/format.h"
 #include "platform/savefile.h"
 #include "platform/textfile.h"
 
@@ -59,7 +61,9 @@ void appendGeneralNumber(QString &out, const QVariant &value, QChar decimalSepar
     }
     // Amounts of whole cents, by far the most, are written at two decimals
     // without the zeros at the end, which is what 15 significant digits give
-    // for them, straight from their cents.
+    // for them, straight from their cents. The cents are a guess, tested at
+    // once and used only when they give back the very figure read, so nothing
+    // is rounded: not a money figure.
     const double cents = std::round(number * 100);
     if (number != 0 && std::abs(number) < 1e12 && cents / 100 == number) {
         const auto whole = static_cast<long long>(cents);
@@ -122,19 +126,29 @@ struct Digits
     bool negative = false;
 };
 
-// |value| at the picture's decimals, rounded half up as written in decimal:
-// a hair above the exact product, so that 1.005 gives 101 hundredths. The
-// hair is relative, but never a thousandth: a billion's would add a cent.
-double scaledUp(double value, double scale)
+// Past this a count of the picture's decimals is more than a double's
+// digits hold.
+constexpr double kLargestCount = 9e15;
+
+// |value| as a count of its picture's decimals, rounded half away from zero
+// on its decimal figure, as the display masks round: 1,005 gives 101
+// hundredths and 2,67499999999999 gives 267, whatever its binary neighbour.
+// Nothing when the count is past kLargestCount (or the value is no number).
+std::optional<unsigned long long> countOf(double value, int decimals)
 {
-    const double exact = std::abs(value) * scale;
-    return std::round(exact + std::min(exact * 1e-12, 1e-3));
+    static constexpr double kScales[] = {1, 10, 100, 1000, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    if (decimals >= int(std::size(kScales)) || !(std::abs(value) * kScales[decimals] < kLargestCount))
+        return std::nullopt;
+    const qint64 count =
+        platform::Decimal::countOf(std::abs(value), decimals, platform::RoundingMode::HalfAwayFromZero);
+    if (!(double(count) < kLargestCount))
+        return std::nullopt;
+    return static_cast<unsigned long long>(count);
 }
 
 Digits digitsOf(double value, int decimals)
 {
-    const double scale = std::pow(10.0, decimals);
-    const double rounded = scaledUp(value, scale) / scale;
+    const double rounded = platform::RoundDecimal(std::abs(value), decimals);
     return {QString::number(rounded, 'f', decimals), value < 0 && rounded != 0};
 }
 
@@ -155,13 +169,10 @@ void appendAscii(QByteArray &out, const char *text, qsizetype length)
 template <typename Out>
 bool appendNumber(Out &out, double value, const Picture &p)
 {
-    static constexpr double kScales[] = {1, 10, 100, 1000, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
-    if (p.decimals >= int(std::size(kScales)))
+    const std::optional<unsigned long long> count = countOf(value, p.decimals);
+    if (!count)
         return false;
-    const double scaled = scaledUp(value, kScales[p.decimals]);
-    if (!(scaled < 9e15))
-        return false;
-    const auto whole = static_cast<unsigned long long>(scaled);
+    const unsigned long long whole = *count;
     char digits[24];
     const auto [end, error] = std::to_chars(digits, digits + sizeof digits, whole);
     const int length = int(end - digits);

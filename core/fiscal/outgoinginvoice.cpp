@@ -22,11 +22,17 @@ select numnota, emissaonf from pedido where numped = :numped for update)";
 
 constexpr auto kNewKey = "select last_insert_id()";
 
+// The lines' figures are summed as the decimals they are, so the header's
+// rounding meets 10,005 and not 10,00499...
 constexpr auto kTotalsFromLines = R"(
 update nfsaidas h
-join (select sum(bsicms) as bsicms, sum(vlicms) as vlicms, sum(qtsaida * prvenda) as vlprod,
-             sum(VlCofins) as VlCofins, sum(VlPIS) as VlPIS, sum(VlIPI) as VlIPI,
-             sum(qtsaida) as qtsaida
+join (select sum(cast(bsicms as decimal(20, 6))) as bsicms,
+             sum(cast(vlicms as decimal(20, 6))) as vlicms,
+             sum(cast(qtsaida as decimal(20, 6)) * cast(prvenda as decimal(20, 6))) as vlprod,
+             sum(cast(VlCofins as decimal(20, 6))) as VlCofins,
+             sum(cast(VlPIS as decimal(20, 6))) as VlPIS,
+             sum(cast(VlIPI as decimal(20, 6))) as VlIPI,
+             sum(cast(qtsaida as decimal(20, 6))) as qtsaida
       from nfsaidasitens where numtranssaida = :chave) s
 left join (select aliqicms from nfsaidasitens where numtranssaida = :chave
            order by numsaidas limit 1) f on true
@@ -150,14 +156,15 @@ int fiscalSignAtIssue(const QString &entSai)
     return entSai.trimmed() == Incoming ? 1 : -1;
 }
 
-// The return's entry names the sale "a negociar", and the own invoice copies
-// that sale's order under the entry's number. %1 the invoice header.
+// The return's entry, saved, names the sale "a negociar", and the own invoice
+// copies that sale's order under the entry's number. %1 the invoice header.
 constexpr auto kOwnReturnInvoice = R"((%1.EntSai = 'ENTRADA'
  and exists (select 1
              from nfsaidas venda
              join nfentradas retorno on retorno.NumTransSaidaNfNegociar = venda.numtranssaida
              where venda.numped = %1.numped
-               and retorno.numnota = %1.numnota)))";
+               and retorno.numnota = %1.numnota
+               and retorno.QtItens is not null)))";
 
 constexpr auto kIsOwnReturnInvoice = R"(
 select count(*)

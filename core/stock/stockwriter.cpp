@@ -3,6 +3,7 @@
 #include "core/session/logincontext.h"
 #include "core/stock/averagecost.h"
 #include "platform/connection.h"
+#include "platform/data/columntext.h"
 #include "platform/data/query.h"
 
 #include <algorithm>
@@ -26,12 +27,31 @@ join (select codprod, sum(qtsaida) as qt from nfsaidasitens
 set cadprod.%1 = ifnull(cadprod.%1, 0) + :direction * l.qt
 where true%2)";
 
+// What an invoice's lines took from the physical stock, as they record it,
+// given back. %1 the sums of the lines, %2 what they come to.
+constexpr auto kGiveBackByInvoice = R"(
+update cadprod
+join (select codprod, %1
+      from nfsaidasitens
+      where numtranssaida = :numtranssaida
+      group by codprod) l on l.codprod = cadprod.codprod
+set cadprod.qtestoque = ifnull(cadprod.qtestoque, 0) + %2
+where %2 <> 0)";
+
+// Each line of the invoice records whether its product's physical stock
+// moved, as the update just did. %1 the value.
+constexpr auto kRecordInvoiceLines = R"(
+update nfsaidasitens
+join cadprod on cadprod.codprod = nfsaidasitens.codprod
+set nfsaidasitens.MovEstoque = %1
+where nfsaidasitens.numtranssaida = :numtranssaida)";
+
 // Written only for a product that exists: a row names a product.
 constexpr auto kInsertRow = R"(
 insert into extratoitens
-    (codprod, qt, tipo, numped, codcli, numnota, codfornec, numinvent, codusur, usuario, dtmov, hora)
+    (codprod, qt, tipo, numped, codcli, numnota, codfornec, numinvent, codusur, usuario, dtmov, hora, MovEstoque)
 select codprod, :qt, :tipo, :numped, :codcli, :numnota, :codfornec, :numinvent, :codusur, :usuario,
-       current_date, current_time
+       current_date, current_time, :moved
 from cadprod
 where codprod = :codprod)";
 
@@ -47,29 +67,30 @@ join (select codprod, sum(ifnull(qt, 0)) qt
 set cadprod.qtestoque = ifnull(cadprod.qtestoque, 0) %1 linhas.qt
 where 1 = 1%2)";
 
-// A row for every line whose product exists, whether or not its stock moved:
-// the readers of the log count the sales of every product from them.
+// A row for every line whose product exists, whether or not its stock moved
+// (%1, as the update above decided): the readers of the log count the sales
+// of every product from them.
 constexpr auto kInsertOrderLineRows = R"(
-insert into extratoitens (codprod, qt, tipo, numped, codcli, codusur, usuario, dtmov, hora)
+insert into extratoitens (codprod, qt, tipo, numped, codcli, codusur, usuario, dtmov, hora, MovEstoque)
 select pedidoitens.codprod, ifnull(pedidoitens.qt, 0), :tipo, :numped, pedidoitens.codcli, :codusur,
-       :usuario, current_date, current_time
+       :usuario, current_date, current_time, %1
 from pedidoitens
 join cadprod on cadprod.codprod = pedidoitens.codprod
 where pedidoitens.numped = :numped
 order by pedidoitens.coditem)";
 
-// Only resale products take their rows' quantities back: the rows of the
-// others were written without a stock change. %1 the signed quantity, %2
-// the list of types.
+// Only the rows that moved the stock give their quantities back: the others
+// were written without a stock change. %1 the sums of the signed quantity,
+// %2 the list of types, %3 what they come to.
 constexpr auto kGiveBack = R"(
 update cadprod
-join (select codprod, sum(%1) moved
+join (select codprod, %1
       from extratoitens
       where numped = :numped
         and tipo in (%2)
       group by codprod) linhas on linhas.codprod = cadprod.codprod
-set cadprod.qtestoque = ifnull(cadprod.qtestoque, 0) - linhas.moved
-where cadprod.revenda = 'S')";
+set cadprod.qtestoque = ifnull(cadprod.qtestoque, 0) - %3
+where %3 <> 0)";
 
 constexpr auto kDeleteRows = R"(
 delete from extratoitens
@@ -113,29 +134,40 @@ update cadprod
 set quota = ifnull(quota, 0) + :delta
 where codprod = :codprod%1)";
 
+// %1 the sums of the rows, %2 what they come to.
 constexpr auto kGiveBackReceived = R"(
 update cadprod
-join (select codprod, sum(ifnull(qt, 0)) moved
+join (select codprod, %1
       from extratoitens
       where numtransent = :numtransent
         and tipo = 'EM'
       group by codprod) linhas on linhas.codprod = cadprod.codprod
-set cadprod.qtestoque = ifnull(cadprod.qtestoque, 0) - linhas.moved
-where cadprod.revenda = 'S')";
+set cadprod.qtestoque = ifnull(cadprod.qtestoque, 0) - %2
+where %2 <> 0)";
 
 constexpr auto kDeleteReceivedRows = R"(
 delete from extratoitens
 where numtransent = :numtransent
   and tipo = 'EM')";
 
+// %1 the sums of the lines, %2 what they come to.
 constexpr auto kGiveBackFiscal = R"(
 update cadprod
-join (select codprod, sum(ifnull(qtent, 0)) moved
+join (select codprod, %1
       from nfentradasitens
       where numtransent = :numtransent
       group by codprod) linhas on linhas.codprod = cadprod.codprod
-set cadprod.quota = ifnull(cadprod.quota, 0) - linhas.moved
-where cadprod.revenda = 'S')";
+set cadprod.quota = ifnull(cadprod.quota, 0) - %2
+where %2 <> 0)";
+
+// Each line of an entry whose stock is updated records whether its
+// product's stock moved, as the update just did: after it, under the lock
+// the update took of the products.
+constexpr auto kRecordReceivedLines = R"(
+update nfentradasitens
+join cadprod on cadprod.codprod = nfentradasitens.codprod
+set nfentradasitens.MovEstoque = if(cadprod.revenda = 'S', 'S', 'N')
+where nfentradasitens.numtransent = :numtransent)";
 
 // Each correction in one pass over the rows it repairs: the conditions are
 // ranges of the figures' own indexes (db/24_shell_indexes.sql), merged, so a
@@ -160,6 +192,23 @@ const QString kResale = QStringLiteral("\n  and cadprod.revenda = 'S'");
 QString resaleCondition(Options options)
 {
     return options.products == Products::ResaleOnly ? kResale : QString();
+}
+
+// Whether a product the options name moves, as an SQL value 'S' or 'N' over
+// cadprod.
+QString movesSql(Options options)
+{
+    return options.products == Products::ResaleOnly ? QStringLiteral("if(cadprod.revenda = 'S', 'S', 'N')")
+                                                    : QStringLiteral("'S'");
+}
+
+void recordReceivedLines(const QVariant &numtransent, platform::Connection *connection)
+{
+    if (numtransent.isNull())
+        return;
+    platform::Query update(nullptr, connection);
+    update.setSql(QString::fromLatin1(kRecordReceivedLines));
+    update.bind(QStringLiteral("numtransent"), numtransent).ExecSQL();
 }
 
 // The rows' date and time are the server's (current_date and current_time in
@@ -223,6 +272,25 @@ QString signedQuantitySql()
     return QStringLiteral("case when tipo in ('EM', 'EI', 'SI') then ifnull(qt, 0) else -ifnull(qt, 0) end");
 }
 
+QString movedSumsSql(const QString &value, const QString &table)
+{
+    const QString column = table.isEmpty() ? QStringLiteral("MovEstoque") : table + QStringLiteral(".MovEstoque");
+    return QStringLiteral("sum(case when %1 = 'S' then %2 else 0 end) moved, "
+                          "sum(case when %1 is null then %2 else 0 end) unrecorded")
+        .arg(column, value);
+}
+
+QString movedTotalSql(const QString &alias)
+{
+    return QStringLiteral("(ifnull(%1.moved, 0) + if(cadprod.revenda = 'S', ifnull(%1.unrecorded, 0), 0))")
+        .arg(alias);
+}
+
+QString movedSql(const QString &table)
+{
+    return QStringLiteral("ifnull(%1.MovEstoque = 'S', cadprod.revenda = 'S')").arg(table);
+}
+
 bool move(const Movement &movement, Options options, platform::Connection *connection)
 {
     if (movement.qt.isZero())
@@ -243,7 +311,8 @@ bool move(const Movement &movement, Options options, platform::Connection *conne
         .bind(QStringLiteral("codcli"), movement.codcli)
         .bind(QStringLiteral("numnota"), movement.numnota)
         .bind(QStringLiteral("codfornec"), movement.codfornec)
-        .bind(QStringLiteral("numinvent"), movement.numinvent);
+        .bind(QStringLiteral("numinvent"), movement.numinvent)
+        .bind(QStringLiteral("moved"), moved ? Moved : NotMoved);
     stampUser(insert);
     insert.ExecSQL();
     return moved;
@@ -259,7 +328,7 @@ int moveOrderLines(qint64 numped, const QString &tipo, Options options, platform
     if (options.log == Log::NoRow)
         return 0;
     platform::Query insert(nullptr, connection);
-    insert.setSql(QString::fromLatin1(kInsertOrderLineRows));
+    insert.setSql(QString::fromLatin1(kInsertOrderLineRows).arg(movesSql(options)));
     insert.bind(QStringLiteral("tipo"), tipo).bind(QStringLiteral("numped"), numped);
     stampUser(insert);
     return insert.ExecSQL();
@@ -270,7 +339,8 @@ int giveBackOrder(qint64 numped, const QStringList &types, platform::Connection 
     if (types.isEmpty())
         return 0;
     platform::Query update(nullptr, connection);
-    update.setSql(QString::fromLatin1(kGiveBack).arg(signedQuantitySql(), typeList(types)));
+    update.setSql(QString::fromLatin1(kGiveBack)
+                      .arg(movedSumsSql(signedQuantitySql()), typeList(types), movedTotalSql(QStringLiteral("linhas"))));
     update.bind(QStringLiteral("numped"), numped);
     bindTypes(update, types);
     update.ExecSQL();
@@ -530,7 +600,17 @@ int moveFiscalByInvoice(qint64 numtranssaida, int direction, Options options, pl
 
 int movePhysicalByInvoice(qint64 numtranssaida, int direction, Options options, platform::Connection *connection)
 {
-    return moveByInvoice(QStringLiteral("qtestoque"), numtranssaida, direction, options, connection);
+    platform::Query update(nullptr, connection);
+    if (direction > 0) {
+        update.setSql(QString::fromLatin1(kGiveBackByInvoice)
+                          .arg(movedSumsSql(QStringLiteral("ifnull(qtsaida, 0)")), movedTotalSql(QStringLiteral("l"))));
+        update.bind(QStringLiteral("numtranssaida"), numtranssaida);
+        return update.ExecSQL();
+    }
+    const int moved = moveByInvoice(QStringLiteral("qtestoque"), numtranssaida, direction, options, connection);
+    update.setSql(QString::fromLatin1(kRecordInvoiceLines).arg(movesSql(options)));
+    update.bind(QStringLiteral("numtranssaida"), numtranssaida).ExecSQL();
+    return moved;
 }
 
 bool movePhysicalByLine(qint64 codprod, Quantity delta, Options options, platform::Connection *connection)
@@ -543,27 +623,26 @@ bool movePhysicalByLine(qint64 codprod, Quantity delta, Options options, platfor
     return update.ExecSQL() > 0;
 }
 
+bool giveBackPhysicalByLine(qint64 codprod, Quantity qt, const QVariant &recorded, platform::Connection *connection)
+{
+    if (recorded.isNull())
+        return movePhysicalByLine(codprod, qt, {Products::ResaleOnly, Log::NoRow}, connection);
+    if (recorded.toString() != Moved)
+        return false;
+    return movePhysicalByLine(codprod, qt, {Products::Every, Log::NoRow}, connection);
+}
+
 void receivePhysical(const Receipt &receipt, platform::Connection *connection)
 {
     if (receipt.lines.isEmpty())
         return;
     platform::Connection *on = connection ? connection : platform::Connection::defaultConnection();
-    // One statement for the rows, in the order of the lines, and one for the
-    // products: a receipt of a hundred lines is two round trips, not two hundred.
-    QStringList rows;
-    QVariantList values;
-    for (const ReceivedLine &line : receipt.lines) {
-        rows << QStringLiteral("(?, ?, ?, ?, ?, ?, current_date, current_time, 'EM', ?)");
-        values << line.codprod << receipt.codfornec << line.qt.toDouble() << receipt.numnota
-               << CurrentUserCode.toInt() << CurrentLogin << receipt.numtransent;
-    }
-    on->execute(QStringLiteral("insert into extratoitens (codprod, codfornec, qt, numnota, codusur, usuario, dtmov, "
-                               "hora, tipo, numtransent) values ")
-                    + rows.join(QStringLiteral(", ")),
-                values);
-
+    // One statement for the products and one for the rows, in the order of
+    // the lines: a receipt of a hundred lines is two round trips, not two
+    // hundred. The products first: each row then records, under their lock,
+    // whether the stock of its product moved.
     const ProductSums sums = sumsByProduct(receipt);
-    values.clear();
+    QVariantList values;
     QString cases;
     for (const qint64 product : sums.products) {
         cases += QStringLiteral(" when ? then ?");
@@ -575,12 +654,32 @@ void receivePhysical(const Receipt &receipt, platform::Connection *connection)
                                "end, qtestoque), dtultcompra = current_date where codprod in (%2)")
                     .arg(cases, marks(sums.products.size())),
                 values);
+
+    QStringList rows;
+    values.clear();
+    for (const ReceivedLine &line : receipt.lines) {
+        rows << QStringLiteral("(?, ?, ?, ?, ?, ?, current_date, current_time, 'EM', ?, "
+                               "(select if(revenda = 'S', 'S', 'N') from cadprod where codprod = ?))");
+        values << line.codprod << receipt.codfornec << line.qt.toDouble() << receipt.numnota
+               << CurrentUserCode.toInt() << CurrentLogin << receipt.numtransent << line.codprod;
+    }
+    on->execute(QStringLiteral("insert into extratoitens (codprod, codfornec, qt, numnota, codusur, usuario, dtmov, "
+                               "hora, tipo, numtransent, MovEstoque) values ")
+                    + rows.join(QStringLiteral(", ")),
+                values);
+    recordReceivedLines(receipt.numtransent, connection);
 }
 
-void receiveFiscal(const Receipt &receipt, platform::Connection *connection)
+void receiveFiscal(const Receipt &receipt, platform::Connection *connection, Cost cost)
 {
     if (receipt.lines.isEmpty())
         return;
+    if (cost == Cost::Kept) {
+        for (const ReceivedLine &line : receipt.lines)
+            moveFiscal(line.codprod, line.qt, {}, connection);
+        recordReceivedLines(receipt.numtransent, connection);
+        return;
+    }
     platform::Connection *on = connection ? connection : platform::Connection::defaultConnection();
     ProductSums sums = sumsByProduct(receipt);
     // Locked in the order of their keys, as every receipt locks them, so that
@@ -643,17 +742,19 @@ void receiveFiscal(const Receipt &receipt, platform::Connection *connection)
     on->execute(QStringLiteral("update cadprod set custocont = case codprod%1 end, quota = %2 where codprod in (%3)")
                     .arg(costs, quota, marks(keysFound.size())),
                 costValues + quotaValues + keysFound);
+    recordReceivedLines(receipt.numtransent, connection);
 }
 
 int giveBackReceipt(const QVariant &numtransent, bool physical, bool fiscal, platform::Connection *connection)
 {
     platform::Query query(nullptr, connection);
+    const QString total = movedTotalSql(QStringLiteral("linhas"));
     if (physical) {
-        query.setSql(QString::fromLatin1(kGiveBackReceived));
+        query.setSql(QString::fromLatin1(kGiveBackReceived).arg(movedSumsSql(QStringLiteral("ifnull(qt, 0)")), total));
         query.bind(QStringLiteral("numtransent"), numtransent).ExecSQL();
     }
     if (fiscal) {
-        query.setSql(QString::fromLatin1(kGiveBackFiscal));
+        query.setSql(QString::fromLatin1(kGiveBackFiscal).arg(movedSumsSql(QStringLiteral("ifnull(qtent, 0)")), total));
         query.bind(QStringLiteral("numtransent"), numtransent).ExecSQL();
     }
     query.setSql(QString::fromLatin1(kDeleteReceivedRows));
@@ -914,7 +1015,7 @@ bool takeRawMaterial(const RawMaterialOut &out, platform::Connection *connection
         .bind(QStringLiteral("lote"), out.lote)
         .bind(QStringLiteral("codusur"), CurrentUserCode.toInt())
         .bind(QStringLiteral("usuario"), CurrentLogin)
-        .bind(QStringLiteral("motivo"), out.motivo.left(50));
+        .bind(QStringLiteral("motivo"), platform::cutToChars(out.motivo, 50));
     row.ExecSQL();
     return true;
 }
@@ -969,10 +1070,10 @@ from cadprod
 for update)";
 
 constexpr auto kInsertSettledRows = R"(
-insert into extratoitens (codprod, qt, numinvent, codusur, usuario, dtmov, hora, tipo)
+insert into extratoitens (codprod, qt, numinvent, codusur, usuario, dtmov, hora, tipo, MovEstoque)
 select cadprod.codprod, tmp_alvo_estoque.qt - ifnull(cadprod.qtestoque, 0), :numinvent, :codusur, :usuario,
        current_date, current_time,
-       case when tmp_alvo_estoque.qt > ifnull(cadprod.qtestoque, 0) then 'EI' else 'SI' end
+       case when tmp_alvo_estoque.qt > ifnull(cadprod.qtestoque, 0) then 'EI' else 'SI' end, 'S'
 from cadprod
 join tmp_alvo_estoque on tmp_alvo_estoque.codprod = cadprod.codprod
 where %1

@@ -24,8 +24,9 @@ class Connection;
 // lines, whatever the product, since the readers of the log (the turnover
 // analysis) count every product's sales and purchases from them; a product
 // the options leave out (not for resale) gets its row without a stock change.
-// A give-back from the rows therefore returns quantities to resale products
-// only, which are the ones whose stock the rows moved.
+// A give-back from the rows therefore returns the quantities of the rows that
+// moved the stock, as each row records it (the product's flag may have
+// changed since).
 //
 // The second figure, the fiscal stock (cadprod.quota, what may still be
 // invoiced), and the average accounting cost (custocont) weighted by it move
@@ -50,6 +51,25 @@ int direction(const QString &tipo);
 // The same as an SQL expression over extratoitens' tipo and qt: what a row
 // adds to the stock.
 QString signedQuantitySql();
+
+// Every movement row, and every line of a receipt, a "nota a negociar" and
+// the used goods a billing put on the shelf, records whether its step moved
+// the stock (MovEstoque): 'S' moved, 'N' left a product the options leave
+// out alone. Giving it back and rebuilding the figures from the documents go
+// by that record, never by the product's flag as it is now, which may have
+// changed since. A row without the record (a workstation still running an
+// earlier program wrote it) is judged by the flag as it stands.
+inline const QString Moved = QStringLiteral("S");
+inline const QString NotMoved = QStringLiteral("N");
+// Over rows grouped by product: `moved`, the sum of `value` over the rows
+// that record a move, and `unrecorded`, over those without the record; the
+// column is `table`.MovEstoque when a table is named.
+QString movedSumsSql(const QString &value, const QString &table = {});
+// What such sums under `alias` come to for the product of the cadprod row
+// joined beside them.
+QString movedTotalSql(const QString &alias);
+// Whether one row or line, with cadprod joined, moved the stock.
+QString movedSql(const QString &table);
 
 // Which products a movement may change.
 enum class Products {
@@ -84,8 +104,8 @@ struct Movement
 };
 
 // Moves one product's stock by direction(tipo) * qt and, with Log::Row, writes
-// its row with the logged-in user and the clock's date and time; a product
-// the options leave out gets its row and keeps its stock. Gives whether the
+// its row with the logged-in user, the clock's date and time and whether it
+// moved; a product the options leave out gets its row and keeps its stock. Gives whether the
 // stock moved: false for a product the options leave out, and for one that
 // does not exist (which gets no row either), or a quantity of zero (nothing
 // written). Run it in the transaction of the operation it belongs to.
@@ -99,8 +119,8 @@ bool move(const Movement &movement, Options options = {},
 int moveOrderLines(qint64 numped, const QString &tipo, Options options = {},
                    platform::Connection *connection = nullptr);
 
-// Gives back to the stock of each resale product what the order's rows of the
-// given types moved, and deletes those rows, every product's (the
+// Gives back to the stock of each product what the order's rows of the
+// given types moved (those that record a move), and deletes those rows, every product's (the
 // cancellation and the deletion of an order, the reversal of a billing, an
 // order dropped before its Save). Gives the rows taken off.
 int giveBackOrder(qint64 numped, const QStringList &types,
@@ -226,16 +246,27 @@ int moveFiscalByInvoice(qint64 numtranssaida, int direction, Options options = {
 // invoice's own lines account for what it moved, and the header says so
 // (nfsaidas.EstoqueFisico 'S'), so for such a product the physical stock is
 // its opening figure plus the rows above minus the lines of the valid
-// invoices so marked. Gives the products moved.
+// invoices so marked that record a move. At issue the products the options
+// take move and each line records whether its product did; taken back, what
+// the lines record they took goes back, whatever the options. Gives the
+// products moved.
 int movePhysicalByInvoice(qint64 numtranssaida, int direction, Options options = {},
                           platform::Connection *connection = nullptr);
 
 // One product's physical stock moved by `delta` (negative lowers it) where an
 // invoice's own lines account for what it moved (a line of a "nota a
 // negociar" changed after its issue): no row is written. Gives false for a
-// product the options leave out or that does not exist.
+// product the options leave out or that does not exist: the line records
+// what this gives.
 bool movePhysicalByLine(qint64 codprod, Quantity delta, Options options = {},
                         platform::Connection *connection = nullptr);
+
+// What such a line took given back to its product's stock as the line
+// records it (`recorded`, its MovEstoque: 'S', 'N', or null for a line
+// without the record, judged by the product's flag as it stands). Gives
+// whether the stock moved.
+bool giveBackPhysicalByLine(qint64 codprod, Quantity qt, const QVariant &recorded,
+                            platform::Connection *connection = nullptr);
 
 // ---- Goods receipts: what an incoming document's lines do to both figures.
 
@@ -256,24 +287,34 @@ struct Receipt
     QVariant numtransent; // the incoming entry (nfentradas), whose cancellation takes its rows back
 };
 
+// Both sides below record on each line of the entry (nfentradasitens of its
+// numtransent) whether its product's stock moved: a resale product's.
+
 // The physical side: one 'EM' row per line, whatever its product, the
 // physical stock of resale products raised by the line's quantity, and the
 // product's day of last purchase (dtultcompra) set to today.
 void receivePhysical(const Receipt &receipt, platform::Connection *connection = nullptr);
 
+// Whether the fiscal side weighs the average cost.
+enum class Cost {
+    Weighed, // a purchase
+    Kept,    // goods coming back at what they cost when they left, or no cost known
+};
+
 // The fiscal side, line by line in order: the product's average cost
 // recomputed from its fiscal stock and cost, read under a lock of its row
 // (any product, so one outside the stock keeps a current cost), then its
 // fiscal stock raised (resale products only). A second line of one product
-// thus weighs in the first line's quantity and cost.
-void receiveFiscal(const Receipt &receipt, platform::Connection *connection = nullptr);
+// thus weighs in the first line's quantity and cost. With Cost::Kept only
+// the fiscal stock is raised.
+void receiveFiscal(const Receipt &receipt, platform::Connection *connection = nullptr, Cost cost = Cost::Weighed);
 
 // The cancellation of an incoming entry: takes back what its receipt put in,
-// by the entry's own key. With `physical`, the physical stock of resale
-// products by what the entry's 'EM' rows hold; the rows are deleted either
-// way. With `fiscal`, the fiscal stock of resale products by the entry's
-// lines (nfentradasitens). The average cost stays as it is. Gives the rows
-// taken off.
+// by the entry's own key. With `physical`, the physical stock by what the
+// entry's 'EM' rows that record a move hold; the rows are deleted either
+// way. With `fiscal`, the fiscal stock by the entry's lines
+// (nfentradasitens) that record a move. The average cost stays as it is.
+// Gives the rows taken off.
 int giveBackReceipt(const QVariant &numtransent, bool physical, bool fiscal,
                     platform::Connection *connection = nullptr);
 
@@ -385,8 +426,8 @@ enum class Locking {
 
 // The physical stock of every product the targets name set to its target
 // (a count's uncounted products and the rebuild take those not for resale
-// too). The difference is logged beside it as one row per product, 'EI'
-// when the stock rises and 'SI' (negative qt) when it falls, with `numinvent`
+// too). The difference is logged beside it as one row per product, which
+// moved, 'EI' when the stock rises and 'SI' (negative qt) when it falls, with `numinvent`
 // (the count, or null for a correction outside every count), so that the log
 // keeps pace with the figure. A product already at its target gets no row.
 // Gives the rows written.

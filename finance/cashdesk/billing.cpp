@@ -83,15 +83,27 @@ where pedidotroca.codcli = :codcli
   and pedidotroca.dtprocessamento is null
 order by pedidousadoitens.NumPedUsado)";
 
-// The used goods of the open exchanges, product by product (%1: which exchanges).
+// The used goods of the exchanges, product by product (%1: which exchanges),
+// and of them what their lines record they put on the shelf (%2).
 constexpr auto kUsedGoods = R"(
-select pedidousadoitens.CodProd, sum(pedidousadoitens.Qt) qt
+select pedidousadoitens.CodProd, sum(pedidousadoitens.Qt) qt,
+       sum(case when %2 then pedidousadoitens.Qt else 0 end) moved
 from pedidousadoitens
 join pedidotroca on pedidotroca.NumPedUsado = pedidousadoitens.NumPedUsado
+left join cadprod on cadprod.codprod = pedidousadoitens.CodProd
 where pedidotroca.codcli = :codcli
   and %1
 group by pedidousadoitens.CodProd
 order by pedidousadoitens.CodProd)";
+
+// Each line of a product records whether the product's stock moved.
+constexpr auto kRecordUsedGoods = R"(
+update pedidousadoitens
+join pedidotroca on pedidotroca.NumPedUsado = pedidousadoitens.NumPedUsado
+set pedidousadoitens.MovEstoque = :moved
+where pedidotroca.codcli = :codcli
+  and pedidousadoitens.CodProd = :codprod
+  and %1)";
 
 constexpr auto kExchangePayable = R"(
 insert into contaspagar (codcli, numped, dtlancamento, dtvencimento, dtpagamento, valor, vlpago,
@@ -293,22 +305,37 @@ Money moneyOf(const QVariant &v)
 }
 
 // The used goods of a netted exchange back on the shelf (sign 1) or off it
-// again (-1), resale products only, as the exchange's own document: no row.
+// again (-1), as the exchange's own document: no row. They go on the shelf
+// of resale products, each line recording whether its product's stock
+// moved, and come off it as their lines record it.
 void moveUsedGoods(qint64 codcli, qint64 numped, const QString &which, int sign,
                    platform::Connection *connection)
 {
     platform::Query goods(nullptr, connection);
-    goods.setSql(QString::fromLatin1(kUsedGoods).arg(which));
+    goods.setSql(QString::fromLatin1(kUsedGoods).arg(which, stock::movedSql(QStringLiteral("pedidousadoitens"))));
     goods.bind(QStringLiteral("codcli"), codcli);
     if (which.contains(u":numped"))
         goods.bind(QStringLiteral("numped"), numped);
     goods.Open();
     for (goods.First(); !goods.Eof(); goods.Next()) {
-        const Money qt = goods.FieldByName(QStringLiteral("qt")).AsMoney();
-        stock::move({.codprod = goods.FieldByName(QStringLiteral("CodProd")).value(),
-                     .qt = sign > 0 ? -qt : qt,
-                     .tipo = stock::TakenOffOrder},
-                    {.log = stock::Log::NoRow}, connection);
+        const QVariant codprod = goods.FieldByName(QStringLiteral("CodProd")).value();
+        if (sign < 0) {
+            stock::move({.codprod = codprod, .qt = goods.FieldByName(QStringLiteral("moved")).AsMoney(),
+                         .tipo = stock::TakenOffOrder},
+                        {stock::Products::Every, stock::Log::NoRow}, connection);
+            continue;
+        }
+        const bool moved = stock::move({.codprod = codprod, .qt = -goods.FieldByName(QStringLiteral("qt")).AsMoney(),
+                                        .tipo = stock::TakenOffOrder},
+                                       {.log = stock::Log::NoRow}, connection);
+        platform::Query record(nullptr, connection);
+        record.setSql(QString::fromLatin1(kRecordUsedGoods).arg(which));
+        record.bind(QStringLiteral("moved"), moved ? stock::Moved : stock::NotMoved)
+            .bind(QStringLiteral("codcli"), codcli)
+            .bind(QStringLiteral("codprod"), codprod);
+        if (which.contains(u":numped"))
+            record.bind(QStringLiteral("numped"), numped);
+        record.ExecSQL();
     }
 }
 

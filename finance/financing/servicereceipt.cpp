@@ -40,10 +40,12 @@ select coalesce(sum(total), 0) as total
 from reciboitens
 where codrecibo = :codrecibo)";
 constexpr auto kStampSettled = "update recibo set dtquitacao = :hoje where codrecibo = :codrecibo";
+// The species it is paid in is also the species it was made with: the
+// settled-titles and by-species lists join the species on moedaorig.
 constexpr auto kTitle = R"(
 insert into contasreceber (codcli, vlliq, vltotal, vldesc, dtquitacao, dtfaturamento, moeda,
-                           codconta, historico)
-values (:codcli, :vlliq, :vltotal, :vldesc, :hoje, :dtrecibo, 1, 1, :historico))";
+                           moedaorig, codconta, historico)
+values (:codcli, :vlliq, :vltotal, :vldesc, :hoje, :dtrecibo, 1, '1', 1, :historico))";
 constexpr auto kNewKey = "select last_insert_id() as chave";
 constexpr auto kCancel = R"(
 update recibo

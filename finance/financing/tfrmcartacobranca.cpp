@@ -56,8 +56,8 @@ void TfrmCartaCobranca::EmitirCarta1Click()
     };
     finance::CollectionLetter letter;
     letter.cliente = qryCliente->FieldByName(u"cliente"_s).AsString();
-    // Printed, not stored: the workstation's clock.
-    letter.data = finance::collectionLetterDate(c("cidade"), platform::Clock::today());
+    // The letter's day, printed as its date: the server's.
+    letter.data = finance::collectionLetterDate(c("cidade"), platform::ServerClock::today());
     letter.empresa = c("fantasia");
     letter.endereco = c("endereco") + u", "_s + c("numero");
     letter.email = c("email");

@@ -330,9 +330,9 @@ void TfrmLancamentoAvulsoContasReceber::positionCompany()
     lblEmpresa->setText(qryEmpresa->FieldByName(u"fantasia"_s).AsString());
 }
 
+// The text typed stays: the list is read again for it under the other filter.
 void TfrmLancamentoAvulsoContasReceber::RadioGroup1Click()
 {
-    Edit1->clear();
     listSearch();
     lblFiltro->setText(rbHistorico->isChecked() ? kHistoryPrompt : kCustomerPrompt);
 }
@@ -620,8 +620,8 @@ void TfrmLancamentoAvulsoContasReceber::edtOSExit()
 void TfrmLancamentoAvulsoContasReceber::edtVencimentoExit()
 {
     const QVariant due = tblContasRec->FieldByName(u"dtvencimento"_s).value();
-    // A typed date checked against the workstation's clock.
-    if (!due.isNull() && due.toDate().isValid() && due.toDate() < platform::Clock::today())
+    // Past by the server's day.
+    if (!due.isNull() && due.toDate().isValid() && due.toDate() < platform::ServerClock::today())
         inform(u"Esse vencimento está menor que a data atual."_s, platform::titles::Atencao, Icon::Warning);
 }
 
@@ -666,8 +666,8 @@ void TfrmLancamentoAvulsoContasReceber::EmitirRecibo1Click()
     finance::TitleReceipt receipt;
     receipt.value = qryLista->FieldByName(u"vlliq"_s).AsMoney();
     receipt.customer = qryLista->FieldByName(u"cliente"_s).AsString();
-    // Printed, not stored: the workstation's clock.
-    receipt.today = platform::Clock::today();
+    // The receipt's day, printed as its "Data:": the server's.
+    receipt.today = platform::ServerClock::today();
     receipt.companyName = qryEmpresa->FieldByName(u"razaosocial"_s).AsString();
     receipt.companyCnpj = qryEmpresa->FieldByName(u"cnpj"_s).AsString();
     platform::PrintJob job(platform::PrintProfile{.title = u"Recibo"_s, .lines = 33});

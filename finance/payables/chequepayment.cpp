@@ -126,6 +126,12 @@ set coddebitobaixa = :coddebitobaixa, dtpagamento = current_date, quitado = 'S',
     codbanco = :codbanco, vlpago = valor, codusurbaixa = :codusurbaixa
 where coddebito in (%1))";
 
+// The lines of the several titles paid, kept under the payment's settlement code.
+constexpr auto kLinesUnderSettlement = R"(
+update pagtitulo
+set coddebito = :settlement
+where coddebito in (%1))";
+
 constexpr auto kDiscountRow = R"(
 insert into contaspagar (coddebitobaixa, dtpagamento, quitado, moeda, codbanco, vlpago,
                          codusurbaixa, codfornec)
@@ -172,6 +178,11 @@ const QString kChequeNoLongerUsable = QStringLiteral(
 const QString kPaymentChangedElsewhere = QStringLiteral(
     "Este pagamento foi alterado em outra estação enquanto era processado: nada foi gravado. "
     "Confira os lançamentos e processe a baixa de novo.");
+
+qint64 settlementCode(const QList<qint64> &coddebitos)
+{
+    return coddebitos.isEmpty() ? 0 : *std::max_element(coddebitos.begin(), coddebitos.end());
+}
 
 Money paymentBalance(Money due, Money paid, Money discount)
 {
@@ -463,10 +474,17 @@ void payTitlesWithCheques(const HolderLog &log, const TitlesPayment &payment,
         // the values read when the payment was opened.
         if (values != payment.due)
             throw SettlementRefused(kPaymentChangedElsewhere);
-        const qint64 highest = *std::max_element(payment.coddebitos.begin(), payment.coddebitos.end());
+        const qint64 highest = settlementCode(payment.coddebitos);
 
         // Handed over while the titles are still open, as the hand-over checks.
-        handOverCheques(log, payment.handOver, connection);
+        ChequeHandOver handOver = payment.handOver;
+        handOver.logKey = highest;
+        handOver.creditKey = highest;
+        handOverCheques(log, handOver, connection);
+        platform::Query rekey(nullptr, connection);
+        setKeyList(rekey, QString::fromLatin1(kLinesUnderSettlement), payment.handOver.coddebitos);
+        rekey.bind(QStringLiteral("settlement"), highest);
+        rekey.ExecSQL();
         platform::Query species(nullptr, connection);
         species.setSql(QString::fromLatin1(kFirstChequeSpecies));
         species.Open();

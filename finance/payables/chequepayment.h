@@ -15,9 +15,18 @@ class Query;
 }
 
 // Paying payables with received customer cheques and cash: the payment is
-// built as lines of pagtitulo under the payable's key while the dialog is open;
-// processing hands the cheques over to the supplier and settles the titles.
+// built as lines of pagtitulo while the dialog is open; processing hands the
+// cheques over to the supplier and settles the titles.
+//
+// A payment's lines and its supplier credit are kept under its settlement
+// code, the key its titles get as coddebitobaixa and the holder log names:
+// the payable's own key for one title, the highest selected key for several
+// (settlementCode). Whatever reads them back (the supplier cheque report, the
+// payment's undo, the credits list) finds them under that one key.
 namespace finance {
+
+// The settlement code of a payment of these payables: the highest key; 0 for none.
+qint64 settlementCode(const QList<qint64> &coddebitos);
 
 // What is left to pay of a debt once the lines and the discount are taken off;
 // negative when the lines pass the debt.
@@ -119,8 +128,11 @@ void handOverCheques(const HolderLog &log, const ChequeHandOver &handOver,
 
 // Several titles of one supplier paid together: each is settled at its value
 // with the first cheque species and the user's cash box, all under the
-// highest key; a discount becomes a settled row with a negative paid amount;
-// then the hand-over. One transaction, the titles locked while it runs.
+// settlement code; a discount becomes a settled row with a negative paid
+// amount; then the hand-over, whose log and credit name the settlement code,
+// and every line of the titles (one left under another selected title by a
+// one-title payment included) is kept under it. One transaction, the titles
+// locked while it runs.
 // Throws SettlementRefused when a title was settled meanwhile, and
 // (kPaymentChangedElsewhere) when their values no longer add up to `due`.
 struct TitlesPayment
@@ -128,7 +140,7 @@ struct TitlesPayment
     QList<qint64> coddebitos;
     platform::Money due; // the titles' values the payment was built on
     platform::Money discount;
-    ChequeHandOver handOver;
+    ChequeHandOver handOver; // its logKey and creditKey become the settlement code
 };
 void payTitlesWithCheques(const HolderLog &log, const TitlesPayment &payment,
                           platform::Connection *connection = nullptr);

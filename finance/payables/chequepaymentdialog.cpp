@@ -429,9 +429,7 @@ void ChequePaymentDialog::btnSairClick()
     // Settled meanwhile by other means, the lines left under it paid nothing:
     // no balance to undo, nothing to process.
     if (!finance::payablesOpen(payables())) {
-        warn(finance::kAlreadySettled, Icon::Warning);
-        releaseSettled();
-        showBalance(finance::paymentBalance(due(), total(), discountInBalance()));
+        giveUpSettled();
         return;
     }
     refreshLines();
@@ -461,10 +459,31 @@ void ChequePaymentDialog::btnSairClick()
             return;
         credit = -balance;
     }
-    if (process(*log, credit, total())) {
-        close();
-        return;
+    try {
+        if (process(*log, credit, total())) {
+            close();
+            return;
+        }
+    } catch (const finance::SettlementRefused &refused) {
+        if (refused.message() == finance::kAlreadySettled) {
+            giveUpSettled();
+            return;
+        }
+        processingRefused();
+        warn(refused.message(), Icon::Warning);
+        releaseSettled();
     }
     refreshLines();
     showBalance(finance::paymentBalance(due(), total(), discountInBalance()));
+}
+
+// Nothing is left to do here once a payable of the payment was settled by
+// other means: asked again, processing would only be refused again. The
+// cheques the payment held go back to be used, and the dialog closes.
+void ChequePaymentDialog::giveUpSettled()
+{
+    warn(finance::kAlreadySettled, Icon::Warning);
+    releaseSettled();
+    settledElsewhere();
+    close();
 }

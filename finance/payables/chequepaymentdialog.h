@@ -82,9 +82,15 @@ protected:
     virtual void answeredNoToUndo() = 0;
     virtual void workUndone() = 0;
     // Writes what processing writes, for lines adding up to `linesTotal`;
-    // false keeps the dialog open.
+    // false keeps the dialog open. Throws finance::SettlementRefused when
+    // nothing was written.
     virtual bool process(const finance::HolderLog &log, platform::Money credit,
                          platform::Money linesTotal) = 0;
+    // Processing refused, the payment left to be mended here.
+    virtual void processingRefused() = 0;
+    // A payable of the payment was settled by other means meanwhile: the
+    // payment can never be processed, and the dialog closes after this.
+    virtual void settledElsewhere() = 0;
 
     // The opening: the lines and the balance.
     void openPayment();
@@ -104,5 +110,6 @@ private:
     void connectHandlers();
     void refreshLines();
     void resetLookup();
+    void giveUpSettled();
     platform::Money total() const;
 };

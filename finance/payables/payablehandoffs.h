@@ -72,6 +72,8 @@ struct ChequePaymentOfTitle
     std::function<void(bool)> enableSave;
     std::function<bool(std::function<void()> handOver)> pressSave;
     std::function<void()> refreshList;
+    // The title was settled by other means meanwhile: the payment is given up.
+    std::function<void()> settledElsewhere;
 };
 
 // The partial payment of the list's current title (TfrmBaixaContasPagarParcial).
@@ -87,7 +89,6 @@ struct PartialPaymentOfTitle
 struct ChequePaymentOfTitles
 {
     QList<qint64> coddebitos;
-    qint64 current = 0; // the list's current title
     qint64 codfornec = 0;
     PayableInSettlement title; // the settlement window's title
     std::function<void()> refreshList;

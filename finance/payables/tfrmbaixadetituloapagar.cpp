@@ -519,6 +519,18 @@ void TfrmBaixaDeTituloAPagar::btnSalvarClick()
     warn(QStringLiteral("Baixa concluída com sucesso."));
 }
 
+// The title being settled was settled elsewhere meanwhile: it is shown as it
+// now is, and the window is left as Quitar leaves it for a settled title.
+void TfrmBaixaDeTituloAPagar::leaveSettledTitle()
+{
+    const QVariant coddebito = tblContasAPagar->FieldByName(QStringLiteral("coddebito")).value();
+    tblContasAPagar->Cancel();
+    openTitle(coddebito);
+    setInputs(false);
+    idleButtons();
+    refreshList();
+}
+
 void TfrmBaixaDeTituloAPagar::btnCancelarClick()
 {
     tblContasAPagar->Cancel();
@@ -556,8 +568,13 @@ void TfrmBaixaDeTituloAPagar::edtBancoExit()
         paint(edtBanco, Qt::white);
         return;
     }
-    if (platform::Ask(this, QStringLiteral("Você tem que digitar um código válido para o banco em "
-                                            "que vai baixar. Deseja informar agora?"), platform::titles::Atencao))
+    const platform::MessageBoxRequest question{
+        .text = QStringLiteral("Você tem que digitar um código válido para o banco em que vai baixar. "
+                               "Deseja informar agora?"),
+        .title = platform::titles::Atencao,
+        .icon = Icon::Error,
+        .buttons = Button::Yes | Button::No};
+    if (platform::MessageBox(this, question) == Button::Yes)
         edtBanco->setFocus();
 }
 
@@ -600,6 +617,7 @@ void TfrmBaixaDeTituloAPagar::lkMoedaCloseUp()
         return !settling() && !tblContasAPagar->FieldByName(QStringLiteral("dtpagamento")).IsNull();
     };
     payment.refreshList = [this] { refreshList(); };
+    payment.settledElsewhere = [this] { leaveSettledTitle(); };
     platform::OpenWindowWith(windows::TfrmChequePagamento, this, payment);
 }
 
@@ -662,7 +680,6 @@ void TfrmBaixaDeTituloAPagar::BaixarTitulosSelecionados1Click()
     }
     ChequePaymentOfTitles payment;
     payment.coddebitos = keys;
-    payment.current = qryDebitosEmAberto->FieldByName(QStringLiteral("coddebito")).AsInteger();
     payment.codfornec = suppliers.FieldByName(QStringLiteral("codfornec")).AsInteger();
     payment.title = titleInSettlement();
     payment.refreshList = [this] { refreshList(); };

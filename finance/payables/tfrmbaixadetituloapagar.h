@@ -108,6 +108,7 @@ private:
     void setInputs(bool enabled, bool bankToo = true);
     void idleButtons();
     PayableInSettlement titleInSettlement() const;
+    void leaveSettledTitle();
     void warn(const QString &text, platform::Icon icon = platform::Icon::None);
 
     // The hand-over of the cheques of the title's cheque payment, written by

@@ -616,9 +616,8 @@ void TfrmCadastroContasAPagar::edtDtVencExit()
 {
     paint(edtDtVenc, Qt::white);
     const QVariant due = table()->FieldByName(QStringLiteral("dtvencimento")).value();
-    // Accepted either way: the label only warns.
-    // A typed date checked against the workstation's clock.
-    const bool past = due.isValid() && !due.isNull() && due.toDate() < platform::Clock::today();
+    // Accepted either way: the label only warns. Past by the server's day.
+    const bool past = due.isValid() && !due.isNull() && due.toDate() < platform::ServerClock::today();
     if (past) {
         QApplication::beep();
         QApplication::beep();
@@ -639,8 +638,8 @@ void TfrmCadastroContasAPagar::edtDtEmissaoExit()
 {
     paint(edtDtEmissao, Qt::white);
     const QVariant issued = table()->FieldByName(QStringLiteral("dtemissaonf")).value();
-    // A typed date checked against the workstation's clock.
-    if (issued.isNull() || !issued.isValid() || issued.toDate() <= platform::Clock::today())
+    // Ahead of the server's day.
+    if (issued.isNull() || !issued.isValid() || issued.toDate() <= platform::ServerClock::today())
         return;
     inform(QStringLiteral("Foi digitada uma data maior que a atual, por favor, corrija"), platform::titles::Atencao,
            Icon::Warning);

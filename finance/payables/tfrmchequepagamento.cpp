@@ -98,17 +98,24 @@ bool TfrmChequePagamento::process(const finance::HolderLog &log, Money credit, M
         return false;
     if (m_payment.enableSave)
         m_payment.enableSave(true);
-    try {
-        m_payment.pressSave([log, handOver] { finance::handOverCheques(log, handOver); });
-    } catch (const finance::SettlementRefused &refused) {
-        // Nothing was written: the settlement waits for this payment again.
-        if (m_payment.enableSave)
-            m_payment.enableSave(false);
-        warn(refused.message(), platform::Icon::Warning);
-        releaseSettled();
-        return false;
-    }
+    m_payment.pressSave([log, handOver] { finance::handOverCheques(log, handOver); });
     return true;
+}
+
+// Nothing was written: the settlement waits for this payment again.
+void TfrmChequePagamento::processingRefused()
+{
+    if (m_payment.enableSave)
+        m_payment.enableSave(false);
+}
+
+// The settlement window leaves the title, as it does when Quitar finds it settled.
+void TfrmChequePagamento::settledElsewhere()
+{
+    if (m_payment.enableSave)
+        m_payment.enableSave(false);
+    if (m_payment.settledElsewhere)
+        m_payment.settledElsewhere();
 }
 
 TARVELO_REGISTER_WINDOW(TfrmChequePagamento)

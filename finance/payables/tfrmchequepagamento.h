@@ -27,6 +27,8 @@ protected:
     void workUndone() override;
     bool process(const finance::HolderLog &log, platform::Money credit,
                  platform::Money linesTotal) override;
+    void processingRefused() override;
+    void settledElsewhere() override;
 
 private:
     ChequePaymentOfTitle m_payment;

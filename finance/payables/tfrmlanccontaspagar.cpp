@@ -4,6 +4,7 @@
 #include "app/formlayout.h"
 #include "app/logincontext.h"
 #include "app/windownames.h"
+#include "platform/data/columntext.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/clock.h"
 #include "platform/numbers/datetime.h"
@@ -108,8 +109,10 @@ void TfrmLancContasPagar::btnAlterarClick()
     const std::optional<platform::Money> value = platform::Money::tryParseTyped(m_payment.valor);
     set("DtEmissaoCheque", platform::ServerClock::today()); // never shown
     set("DtPagamento", due ? QVariant(*due) : QVariant());
-    set("Historico", m_payment.historico);
-    set("Favorecido", m_payment.fornecedor);
+    // The payable's history (500) and the supplier's name (90) are longer
+    // than the cheque's columns.
+    set("Historico", platform::cutToChars(m_payment.historico, 200));
+    set("Favorecido", platform::cutToChars(m_payment.fornecedor, 80));
     set("Valor", value ? QVariant(value->toDouble()) : QVariant());
     set("UsuarioPagamento", CurrentLogin);
     set("CodUsuarioPagamento", CurrentUserCode.toLongLong());

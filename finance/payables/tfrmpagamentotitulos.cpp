@@ -9,8 +9,6 @@
 
 #include <QLabel>
 
-#include <algorithm>
-
 using platform::Money;
 
 namespace {
@@ -60,9 +58,11 @@ QList<qint64> TfrmPagamentoTitulos::payables() const
     return m_payment.coddebitos;
 }
 
+// New lines go under the payment's settlement code, the key its titles will
+// carry, so that they are found under it once the titles are settled.
 qint64 TfrmPagamentoTitulos::lineKey() const
 {
-    return m_payment.current;
+    return finance::settlementCode(m_payment.coddebitos);
 }
 
 Money TfrmPagamentoTitulos::due() const
@@ -93,7 +93,7 @@ bool TfrmPagamentoTitulos::lookupAllowed() const
 
 void TfrmPagamentoTitulos::answeredNoToProcessing()
 {
-    finance::deleteLinesOf(m_payment.current);
+    finance::deleteLinesOf(lineKey());
     close();
 }
 
@@ -103,34 +103,37 @@ void TfrmPagamentoTitulos::workUndone() {}
 
 bool TfrmPagamentoTitulos::process(const finance::HolderLog &log, Money credit, Money linesTotal)
 {
-    const qint64 highest =
-        m_payment.coddebitos.isEmpty()
-            ? 0
-            : *std::max_element(m_payment.coddebitos.begin(), m_payment.coddebitos.end());
     const finance::TitlesPayment payment{
         .coddebitos = m_payment.coddebitos,
         .due = m_due,
         .discount = discount(),
         .handOver = {.coddebitos = payables(),
-                     .logKey = highest,
+                     .logKey = lineKey(),
                      .codfornec = m_payment.codfornec,
                      .fornecedor = m_fornecedor,
                      .credit = credit,
-                     .creditKey = m_payment.current,
+                     .creditKey = lineKey(),
                      .confirmedTotal = linesTotal},
     };
-    try {
-        finance::payTitlesWithCheques(log, payment);
-    } catch (const finance::SettlementRefused &refused) {
-        warn(refused.message(), platform::Icon::Warning);
-        releaseSettled();
-        if (m_payment.refreshList)
-            m_payment.refreshList();
-        return false;
-    }
+    finance::payTitlesWithCheques(log, payment);
     if (m_payment.refreshList)
         m_payment.refreshList();
     return true;
+}
+
+void TfrmPagamentoTitulos::processingRefused()
+{
+    if (m_payment.refreshList)
+        m_payment.refreshList();
+}
+
+// The payment as built can no longer be made: its lines go, as with No to
+// processing, so that its cheques are free for another payment.
+void TfrmPagamentoTitulos::settledElsewhere()
+{
+    finance::deleteLinesOf(lineKey());
+    if (m_payment.refreshList)
+        m_payment.refreshList();
 }
 
 TARVELO_REGISTER_WINDOW(TfrmPagamentoTitulos)

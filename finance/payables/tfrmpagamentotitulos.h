@@ -28,6 +28,8 @@ protected:
     void workUndone() override;
     bool process(const finance::HolderLog &log, platform::Money credit,
                  platform::Money linesTotal) override;
+    void processingRefused() override;
+    void settledElsewhere() override;
 
 private:
     ChequePaymentOfTitles m_payment;

@@ -37,12 +37,14 @@ from vale v
 left join cadfunc f on f.codfunc = v.codfunc
 where v.codvale = :codvale
 for update)";
+// The cash it comes back in is also the species it is made with: the
+// company result shows its receipts by that species.
 constexpr auto kRepayment = R"(
 insert into contasreceber
-    (codfunc, dtfaturamento, dtvencimento, dtquitacao, vltotal, vlliq, moeda, historico,
+    (codfunc, dtfaturamento, dtvencimento, dtquitacao, vltotal, vlliq, moeda, moedaorig, historico,
      codconta, acertado, codusur, nomeusur, codbanco, codusurbaixa)
 values
-    (:codfunc, :hoje, :hoje, :hoje, :valor, :valor, :moeda, :historico,
+    (:codfunc, :hoje, :hoje, :hoje, :valor, :valor, :moeda, cast(:moeda as char), :historico,
      :codconta, 'S', :codusur, :nomeusur, :codbanco, :codusur))";
 constexpr auto kClose = R"(
 update vale

@@ -17,8 +17,10 @@ constexpr auto kLock = R"(
 select dtcancel, ProtocoloNFe, numped, numnota, EntSai, EstoqueFisico, tipo from nfsaidas
 where numtranssaida = :chave for update)";
 
+// A saved entry brought the goods back; one still being typed brought
+// nothing (its Save refuses a sale cancelled meanwhile).
 constexpr auto kReturned = R"(
-select count(*) from nfentradas where NumTransSaidaNfNegociar = :chave)";
+select count(*) from nfentradas where NumTransSaidaNfNegociar = :chave and QtItens is not null)";
 
 constexpr auto kStamp = R"(
 update nfsaidas set dtcancel = current_date, usurcancel = :login, codusurcancel = :codusur

@@ -9,32 +9,35 @@ namespace darf {
 
 namespace {
 
-// Incoming invoices of the year by month. An invoice of type A or AB counts in
-// purchases or in the other entries, never in both and never in neither: one
-// without a CFOP is another entry.
+// Incoming invoices of the year by month, summed as the decimals they are
+// before the rounding. An invoice of type A or AB counts in purchases or in
+// the other entries, never in both and never in neither: one without a CFOP is
+// another entry.
 constexpr auto kEntries = R"(
 select month(dtentrada) mes,
        round(sum(case when tipo in ('A', 'AB') and cfop in ('2101', '2102', '1101', '1102')
-                      then vltotalnf else 0 end), 2) compras,
-       round(sum(case when tipo = 'EC' then vltotalnf else 0 end), 2) consumo,
+                      then cast(vltotalnf as decimal(20, 6)) else 0 end), 2) compras,
+       round(sum(case when tipo = 'EC' then cast(vltotalnf as decimal(20, 6)) else 0 end), 2) consumo,
        round(sum(case when tipo in ('A', 'AB') and (cfop in ('2101', '2102', '1101', '1102')) is not true
-                      then vltotalnf else 0 end), 2) outentradas
+                      then cast(vltotalnf as decimal(20, 6)) else 0 end), 2) outentradas
 from nfentradas
 where dtentrada between :inicio and :fim
+  and QtItens is not null
 group by month(dtentrada))";
 
-// Outgoing invoices of the year by month, cancelled ones left out. Sales are
-// the invoices going out under a sales CFOP; the other A and AB invoices, own
-// entry invoices included, are other exits; type S are services.
+// Outgoing invoices of the year by month, cancelled ones left out, summed as
+// the decimals they are. Sales are the invoices going out under a sales CFOP;
+// the other A and AB invoices, own entry invoices included, are other exits;
+// type S are services.
 constexpr auto kExits = R"(
 select month(dtemissao) mes,
        round(sum(case when tipo in ('A', 'AB') and EntSai = 'SAIDA'
                            and cfop in ('5403', '6403', '5101', '5102', '6101', '6102')
-                      then vlnota else 0 end), 2) vendas,
+                      then cast(vlnota as decimal(20, 6)) else 0 end), 2) vendas,
        round(sum(case when tipo in ('A', 'AB')
                            and (cfop in ('5403', '6403', '5101', '5102', '6101', '6102')) is not true
-                      then vlnota else 0 end), 2) outsaidas,
-       round(sum(case when tipo = 'S' then vlnota else 0 end), 2) servicos
+                      then cast(vlnota as decimal(20, 6)) else 0 end), 2) outsaidas,
+       round(sum(case when tipo = 'S' then cast(vlnota as decimal(20, 6)) else 0 end), 2) servicos
 from nfsaidas
 where dtemissao between :inicio and :fim and dtcancel is null
 group by month(dtemissao))";

@@ -13,13 +13,16 @@ namespace {
 
 constexpr auto kCompany = "select * from cadempresa order by codempresa limit 1";
 constexpr auto kProducts = "select * from cadprod order by descricao";
-// Simple-remittance invoices of the period, with their supplier.
+// Simple-remittance invoices of the period, with their supplier. The total
+// is cut at the cent as the decimal it is: 19,99 is 1999 cents, never 1998
+// from 19,98999...
 constexpr auto kInvoices = R"(
 select cadfornec.cgc, cadfornec.cpf, cadfornec.ie, cadfornec.fornecedor, cadfornec.uf, cadfornec.suframa,
-       truncate(nfentradas.vltotalnf, 2) * 100 centavos
+       truncate(cast(nfentradas.vltotalnf as decimal(20, 6)), 2) * 100 centavos
 from nfentradas
 join cadfornec on cadfornec.codfornec = nfentradas.codfornec
 where nfentradas.tipo = 'A' and nfentradas.dtentrada between :inicio and :fim
+  and nfentradas.QtItens is not null
 order by nfentradas.dtentrada)";
 
 QString without(QString text, const QString &characters)

@@ -16,13 +16,14 @@ namespace {
 constexpr auto kCompany = "select regrecolhimento from cadempresa order by codempresa limit 1";
 
 // Incoming block: the period is the entry date. Cancelled entries are deleted
-// from the tables, so every row counts.
+// from the tables; an entry counts once saved (its lines counted).
 constexpr auto kSuppliers = R"(
 select CodPartFortes, fornecedor nome, uf, ifnull(cgc, cpf) documento, ie, insc_municipal, TipoLogradouro, endereco,
        numero, complemento, TipoBairro, bairro, cep, codmunicipio, tel1, suframa, CodContaPrestador,
        CodContaTomador, codpais
 from cadfornec
-where codfornec in (select codfornec from nfentradas where dtentrada between :inicio and :fim)
+where codfornec in (select codfornec from nfentradas
+                    where dtentrada between :inicio and :fim and QtItens is not null)
 order by codfornec)";
 
 constexpr auto kIncomingProducts = R"(
@@ -32,7 +33,8 @@ from cadprod
 where codprod in (select nfentradasitens.codprod
                   from nfentradas
                   join nfentradasitens on nfentradasitens.numtransent = nfentradas.numtransent
-                  where nfentradas.dtentrada between :inicio and :fim)
+                  where nfentradas.dtentrada between :inicio and :fim
+                    and nfentradas.QtItens is not null)
 order by descricao, codprod)";
 
 constexpr auto kIncomingInvoices = R"(
@@ -54,6 +56,7 @@ select nfentradas.numtransent chave, cadfornec.CodPartFortes, 'E' sentido, nfent
 from nfentradas
 join cadfornec on cadfornec.codfornec = nfentradas.codfornec
 where nfentradas.tipo in ('A', 'AB') and nfentradas.dtentrada between :inicio and :fim
+  and nfentradas.QtItens is not null
 order by nfentradas.dtentrada, nfentradas.numtransent)";
 
 constexpr auto kIncomingItems = R"(
@@ -69,6 +72,7 @@ join nfentradasitens on nfentradasitens.numtransent = nfentradas.numtransent
 join cadfornec on cadfornec.codfornec = nfentradas.codfornec
 join cadprod on cadprod.codprod = nfentradasitens.codprod
 where nfentradas.tipo in ('A', 'AB') and nfentradas.dtentrada between :inicio and :fim
+  and nfentradas.QtItens is not null
 order by nfentradas.dtentrada, nfentradas.numtransent, nfentradasitens.codent)";
 
 // Outgoing block: the period is the issue date; a cancelled invoice is left

@@ -21,7 +21,8 @@ constexpr auto kSuppliers = R"(
 select codfornec, fornecedor, codpais, cgc, cpf, cei, nit, uf, ie, ie_st, codmunicipio, insc_municipal, suframa,
        cep, endereco, numero, complemento, bairro, cep_caixapostal, caixapostal, tel1, tel2
 from cadfornec
-where codfornec in (select codfornec from nfentradas where dtentrada between :inicio and :fim)
+where codfornec in (select codfornec from nfentradas
+                    where dtentrada between :inicio and :fim and QtItens is not null)
 order by codfornec)";
 
 constexpr auto kProducts = R"(
@@ -30,13 +31,14 @@ from cadprod
 where codprod in (select nfentradasitens.codprod
                   from nfentradas
                   join nfentradasitens on nfentradasitens.numtransent = nfentradas.numtransent
-                  where nfentradas.dtentrada between :inicio and :fim)
+                  where nfentradas.dtentrada between :inicio and :fim
+                    and nfentradas.QtItens is not null)
 order by descricao, codprod)";
 
 constexpr auto kCfops = R"(
 select cfop, Descricao
 from cadcfop
-where cfop in (select cfop from nfentradas where dtentrada between :inicio and :fim)
+where cfop in (select cfop from nfentradas where dtentrada between :inicio and :fim and QtItens is not null)
 order by Descricao, codcfop)";
 
 constexpr auto kInvoices = R"(
@@ -44,16 +46,18 @@ select numtransent, codfornec, serie, numnota, dtemissao, dtentrada, cfop, vltot
        tipofrete, vlfrete, vlseguro, vloutras, bsicms, vlicms, bs_st, vl_st, vlipi
 from nfentradas
 where tipo in ('A', 'AB') and dtentrada between :inicio and :fim
+  and QtItens is not null
 order by dtentrada, numtransent)";
 
 // The items of those invoices, in the invoices' order. An item whose product
 // is gone keeps its line, with the product's columns empty. The ICMS value is
-// the base times the rate as a percentage.
+// the base times the rate as a percentage, in decimals before its rounding.
 constexpr auto kItems = R"(
 select nfentradas.numtransent, nfentradasitens.codprod, nfentradasitens.prcompra, nfentradasitens.qtent,
        cadprod.und, nfentradasitens.vltotalnf, nfentradasitens.vldesc, cadprod.NomenclaturaMercosul, cadprod.cst,
        nfentradasitens.cfop, nfentradasitens.bsicms, nfentradasitens.aliqicms,
-       round(nfentradasitens.aliqicms * nfentradasitens.bsicms / 100, 2) vlicms,
+       round(cast(nfentradasitens.aliqicms as decimal(20, 6)) * cast(nfentradasitens.bsicms as decimal(20, 6))
+             / 100, 2) vlicms,
        nfentradasitens.bs_st, nfentradasitens.aliqst, nfentradasitens.vlst, nfentradasitens.bsipi,
        nfentradasitens.aliqipi, nfentradasitens.vlipi
 from nfentradas
@@ -61,6 +65,7 @@ join nfentradasitens on nfentradasitens.numtransent = nfentradas.numtransent
                     and nfentradasitens.numnota <=> nfentradas.numnota
 left join cadprod on cadprod.codprod = nfentradasitens.codprod
 where nfentradas.tipo in ('A', 'AB') and nfentradas.dtentrada between :inicio and :fim
+  and nfentradas.QtItens is not null
 order by nfentradas.dtentrada, nfentradas.numtransent, nfentradasitens.codent)";
 
 using Value = std::function<QVariant(const QVariantMap &)>;

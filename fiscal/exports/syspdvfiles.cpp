@@ -273,7 +273,8 @@ Written writeFile(File file, const QString &folder, const std::function<void(int
         fixedrecord::formatInto(line, source.record, *rows, rowLabel, written.cuts);
         out.writeEncoded(line);
         ++written.records;
-        // The bar moves by whole percents, not at each of a hundred thousand rows.
+        // The bar moves by whole percents, not at each of a hundred thousand rows
+        // (a count of rows: not a money figure).
         const int percent = total > 0 ? int(qint64(written.records) * 100 / total) : 100;
         if (progress && (percent != shownPercent || written.records == total)) {
             shownPercent = percent;

@@ -45,6 +45,7 @@ left join (select nfentradasitens.codprod, sum(ifnull(nfentradasitens.qtent, 0))
            join nfentradasitens on nfentradasitens.numtransent = nfentradas.numtransent
            join cadfornec on cadfornec.codfornec = nfentradas.codfornec
            where nfentradas.tipo like '%A%'
+             and nfentradas.QtItens is not null
              and nfentradas.dtentrada <= :dia
            group by nfentradasitens.codprod) entradas on entradas.codprod = estoque.codprod
 left join (select nfsaidasitens.codprod, sum(ifnull(nfsaidasitens.qtsaida, 0)) qt
@@ -131,6 +132,8 @@ void correct(qint64 codinventario, std::optional<double> custocont, std::optiona
         platform::Transaction transaction(connection);
         platform::Query query(nullptr, connection);
         query.setSql(QString::fromLatin1(kCorrect));
+        // The quota is a quantity of goods, kept to three decimals: not a
+        // money figure.
         query.bind(QStringLiteral("custocont"), custocont ? QVariant(*custocont) : QVariant())
             .bind(QStringLiteral("quota"), quota ? QVariant(std::round(*quota * 1000.0) / 1000.0) : QVariant())
             .bind(QStringLiteral("codigo"), codinventario)

@@ -3,6 +3,7 @@
 #include "app/parameters.h"
 #include "core/session/logincontext.h"
 #include "core/stock/stockwriter.h"
+#include "platform/data/columntext.h"
 #include "platform/data/query.h"
 #include "platform/data/statement.h"
 
@@ -165,8 +166,8 @@ IssuedInvoice generate(qint64 numped, bool specialCustomer, platform::Connection
                     {u"vldespacessoria"_s, 0},
                     {u"vlsubstituicao"_s, 0},
                     {u"basesubstituicao"_s, 0},
-                    {u"Especie"_s, textOrNull(parameters->FieldByName(u"EspecieNF"_s).AsString().left(20))},
-                    {u"OBS"_s, textOrNull(parameters->FieldByName(u"ObsFixaNF"_s).AsString().left(150))}};
+                    {u"Especie"_s, textOrNull(platform::cutToChars(parameters->FieldByName(u"EspecieNF"_s).AsString(), 20))},
+                    {u"OBS"_s, textOrNull(platform::cutToChars(parameters->FieldByName(u"ObsFixaNF"_s).AsString(), 150))}};
     draft.icms = !regimeWithoutIcms(regime);
     draft.volumesFromLines = true;
     draft.writeLines = [&](const IssuedInvoice &issued) {

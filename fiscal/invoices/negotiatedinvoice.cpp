@@ -4,6 +4,7 @@
 #include "app/parameters.h"
 #include "core/stock/stockwriter.h"
 #include "platform/connection.h"
+#include "platform/data/columntext.h"
 #include "platform/data/query.h"
 #include "platform/data/statement.h"
 
@@ -76,9 +77,9 @@ IssuedInvoice build(const Build &build, platform::Connection *connection)
                         {u"vlsubstituicao"_s, 0},
                         {u"basesubstituicao"_s, 0},
                         {u"numnotacompra"_s, 0},
-                        {u"OBS"_s, parameters->FieldByName(u"ObsFixaNF"_s).AsString().left(150)},
+                        {u"OBS"_s, platform::cutToChars(parameters->FieldByName(u"ObsFixaNF"_s).AsString(), 150)},
                         // 20 characters of the parameter's 30: what the column holds.
-                        {u"Especie"_s, parameters->FieldByName(u"EspecieNF"_s).AsString().left(20)},
+                        {u"Especie"_s, platform::cutToChars(parameters->FieldByName(u"EspecieNF"_s).AsString(), 20)},
                         {u"EstoqueFisico"_s, u"S"_s}};
         draft.writeLines = [&](const IssuedInvoice &issued) {
             if (writeTypedOrderLines(issued, {build.numped, build.codcli, choice.cfop, choice.rate, 0}, connection) == 0)

@@ -53,16 +53,21 @@ where cadprod.codprod = nfsaidasitens.codprod
   and u_cadmercosul.cest is not null
   and nfsaidasitens.numtranssaida = :numtranssaida)";
 
-// The header from the lines just written; the note is the total less the
-// lines' discounts.
+// The header from the lines just written, summed as the decimals they are;
+// the note is the total less the lines' discounts.
 constexpr auto kTotals = R"(
 update nfsaidas h
-join (select round(ifnull(sum(VlDesconto), 0), 4) as VlDesconto, round(ifnull(sum(vltotalnf), 0), 4) as vltotalnf,
-             round(ifnull(sum(VlOutras), 0), 4) as VlOutras, round(ifnull(sum(bsicms), 0), 4) as bsicms,
-             round(ifnull(sum(vlicms), 0), 4) as vlicms, round(ifnull(sum(bsipi), 0), 4) as bsipi,
-             round(ifnull(sum(vlipi), 0), 4) as vlipi, round(ifnull(sum(bs_st), 0), 4) as bs_st,
-             round(ifnull(sum(vlst), 0), 4) as vlst, round(ifnull(sum(VlPIS), 0), 4) as VlPIS,
-             round(ifnull(sum(VlCofins), 0), 4) as VlCofins
+join (select round(ifnull(sum(cast(VlDesconto as decimal(20, 6))), 0), 4) as VlDesconto,
+             round(ifnull(sum(cast(vltotalnf as decimal(20, 6))), 0), 4) as vltotalnf,
+             round(ifnull(sum(cast(VlOutras as decimal(20, 6))), 0), 4) as VlOutras,
+             round(ifnull(sum(cast(bsicms as decimal(20, 6))), 0), 4) as bsicms,
+             round(ifnull(sum(cast(vlicms as decimal(20, 6))), 0), 4) as vlicms,
+             round(ifnull(sum(cast(bsipi as decimal(20, 6))), 0), 4) as bsipi,
+             round(ifnull(sum(cast(vlipi as decimal(20, 6))), 0), 4) as vlipi,
+             round(ifnull(sum(cast(bs_st as decimal(20, 6))), 0), 4) as bs_st,
+             round(ifnull(sum(cast(vlst as decimal(20, 6))), 0), 4) as vlst,
+             round(ifnull(sum(cast(VlPIS as decimal(20, 6))), 0), 4) as VlPIS,
+             round(ifnull(sum(cast(VlCofins as decimal(20, 6))), 0), 4) as VlCofins
       from nfsaidasitens where numtranssaida = :numtranssaida) s
 set h.vlnota = s.vltotalnf + s.vlipi + s.VlOutras + s.vlst - s.VlDesconto,
     h.vlprod = s.vltotalnf, h.VlOutras = s.VlOutras, h.baseicms = s.bsicms, h.vlicms = s.vlicms,
@@ -191,7 +196,7 @@ IssuedInvoice generateOnce(qint64 numped, platform::Connection *connection)
         {u"numped"_s, numped},
         {u"ModFrete"_s, u"SEM FRETE"_s},
         {u"IndPresenca"_s, 6},
-        {u"QtVolumes"_s,
+        {u"QtVolumes"_s, // a count of volumes: not a money figure
          platform::roundToInteger(volumes.toDouble(), RoundingMode::HalfAwayFromZero)},
         {u"Especie"_s, u"VOLUMES"_s},
         {u"marca"_s, u"MARCA"_s},

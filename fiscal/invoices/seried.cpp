@@ -36,6 +36,15 @@ select :chave, :data, :data, p.codprod, p.und, :prvenda, :aliqicms, :bsicms, :vl
        :numnota, :serie, :cfop, :codusur, :usuario, :codcli, p.cst, p.custocont
 from cadprod p where p.codprod = :codprod)";
 
+// A header not yet saved takes the customer, number, date and CFOP its first
+// line is typed with: should the workstation stop before the Save, the
+// document, whose lines took their fiscal stock, is found by its customer and
+// number ("Localizar") to be finished or deleted.
+constexpr auto kNameHeader = R"(
+update nfsaidas
+set codcli = :codcli, numnota = :numnota, dtemissao = :data, cfop = :cfop
+where numtranssaida = :chave
+  and ifnull(codcli, 0) = 0)";
 constexpr auto kLine = R"(
 select codprod, qtsaida from nfsaidasitens where numtranssaida = :chave and numsaidas = :linha for update)";
 constexpr auto kDeleteLine = "delete from nfsaidasitens where numsaidas = :linha";
@@ -130,6 +139,13 @@ Outcome addLine(qint64 numtranssaida, const Line &line, platform::Connection *co
                             {"codprod", line.codprod}},
                            connection);
         stock::moveFiscal(line.codprod, -stock::Quantity::fromDouble(line.qt), kFiscal, connection);
+        platform::sql::run(kNameHeader,
+                           {{"codcli", line.codcli},
+                            {"numnota", line.numnota},
+                            {"data", line.date},
+                            {"cfop", line.cfop},
+                            {"chave", numtranssaida}},
+                           connection);
     });
 }
 

@@ -60,7 +60,9 @@ struct Line
 };
 
 // The line, with the product's unit, CST and average cost, and its quantity
-// off the product's fiscal stock.
+// off the product's fiscal stock; a header never saved takes the line's
+// customer, number, date and CFOP, so that the document is found should it
+// be left before its Save.
 Outcome addLine(qint64 numtranssaida, const Line &line, platform::Connection *connection = nullptr);
 // The line off the document and its quantity back to the fiscal stock.
 Outcome deleteLine(qint64 numtranssaida, qint64 numsaidas, platform::Connection *connection = nullptr);

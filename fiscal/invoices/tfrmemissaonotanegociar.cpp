@@ -261,8 +261,8 @@ void TfrmEmissaoNotaNegociar::btnImprimirClick()
     note.ownObservation = chkUsarObs->isChecked();
     note.observation = mmoObservacao->toPlainText();
     note.companyAddress = companyAddress();
-    // Printed, not stored: the workstation's clock.
-    note.now = platform::Clock::now();
+    // The note's day and hour, printed on it: the server's.
+    note.now = platform::ServerClock::now();
     platform::PrintProfile profile;
     profile.title = u"Nota Fiscal de Entrada"_s;
     platform::PrintJob job(profile);

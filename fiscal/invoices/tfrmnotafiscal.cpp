@@ -472,8 +472,8 @@ void TfrmNotaFiscal::btnImprimirClick()
         .useObservation = chkUsarObs->isChecked(),
         .observations = observations,
         .printNumber = parameters->FieldByName(u"ImprimeNumNota"_s).AsString() == u"S"_s,
-        // Printed, not stored: the workstation's clock.
-        .today = platform::Clock::today(),
+        // The invoice's day of exit, printed on it: the server's.
+        .today = platform::ServerClock::today(),
     };
     platform::PrintJob job(layout->profile(u"Impressao de Notas Fiscais"_s));
     if (!invoiceprint::printGoodsInvoice(job, *layout, invoice))

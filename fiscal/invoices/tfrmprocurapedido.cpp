@@ -6,6 +6,7 @@
 #include "app/maskedtext.h"
 #include "app/parameters.h"
 #include "app/windownames.h"
+#include "platform/data/columntext.h"
 #include "platform/data/query.h"
 #include "platform/data/statement.h"
 #include "platform/dialogs.h"
@@ -290,7 +291,8 @@ bool TfrmProcuraPedido::writeMunicipality(const QVariant &id)
     const auto set = [this](const char *column, const QVariant &value) {
         qryCadastro->FieldByName(QString::fromLatin1(column)).setValue(value);
     };
-    set("cidade", TfrmModelo::StripAccents(town->FieldByName(u"nome"_s).AsString()).toUpper());
+    // A town's name runs to 55 characters, the customer's city to 30.
+    set("cidade", platform::cutToChars(TfrmModelo::StripAccents(town->FieldByName(u"nome"_s).AsString()).toUpper(), 30));
     set("codpais", town->FieldByName(u"codpais"_s).value());
     set("uf", town->FieldByName(u"uf"_s).value());
     set("pais", town->FieldByName(u"pais"_s).value());

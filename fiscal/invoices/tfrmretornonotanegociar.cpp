@@ -16,12 +16,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Each incoming invoice once, with its supplier.
+// Each saved incoming invoice once, with its supplier: one still being typed
+// has no note to print.
 constexpr auto kNotas = R"(
 select n.numtransent, n.numnota, n.dtemissao, n.vltotalnf, n.vlitens, f.fornecedor, f.cgc, f.cpf, f.ie,
        f.endereco, f.bairro, f.cidade, f.uf, f.cep
 from nfentradas n
 join cadfornec f on f.codfornec = n.codfornec
+where n.QtItens is not null
 order by n.numnota desc, n.numtransent desc)";
 
 const QString kMoney = u"##,##0.00"_s;

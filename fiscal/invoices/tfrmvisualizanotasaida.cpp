@@ -210,14 +210,18 @@ void TfrmEdicaoNFSaida::createControls()
         const stock::Options physicalOptions{stock::Products::ResaleOnly, stock::Log::NoRow};
         if (!oldProduct.isNull() && oldQt != stock::Quantity()) {
             stock::moveFiscal(oldProduct.toLongLong(), oldQt * (-issued), options);
+            // What the line took goes back as the line records it.
             if (physical)
-                stock::movePhysicalByLine(oldProduct.toLongLong(), oldQt, physicalOptions);
+                stock::giveBackPhysicalByLine(oldProduct.toLongLong(), oldQt, q.StoredValue(u"MovEstoque"_s));
         }
+        bool moved = false;
         if (!newProduct.isNull() && newQt != stock::Quantity()) {
             stock::moveFiscal(newProduct.toLongLong(), newQt * issued, options);
             if (physical)
-                stock::movePhysicalByLine(newProduct.toLongLong(), -newQt, physicalOptions);
+                moved = stock::movePhysicalByLine(newProduct.toLongLong(), -newQt, physicalOptions);
         }
+        if (physical)
+            q.FieldByName(u"MovEstoque"_s).setValue(moved ? stock::Moved : stock::NotMoved);
         return true;
     };
     qryCliente = dataset(u"qryCliente"_s, QString::fromLatin1(kCliente));

@@ -5,10 +5,9 @@
 #include "platform/data/statement.h"
 #include "platform/print/printjob.h"
 
-#include <cmath>
-
 namespace invoiceprint {
 
+using platform::Money;
 using platform::PrintContext;
 namespace Style = platform::Style;
 
@@ -60,6 +59,11 @@ public:
         number(at[line], column, mask, value);
     }
     void number(int line, const char *column, const QString &mask, double value)
+    {
+        if (line > 0 && at[column] > 0)
+            job.number(line, at[column], mask, value, kField);
+    }
+    void number(int line, const char *column, const QString &mask, Money value)
     {
         if (line > 0 && at[column] > 0)
             job.number(line, at[column], mask, value, kField);
@@ -170,15 +174,18 @@ bool printGoodsInvoice(platform::PrintJob &job, const FormLayout &layout, const 
 
     const bool fitted =
         printItems(form, invoice.lines, layout["LinCodItens"], [&](const PrintContext &item, int line) {
-            const double quantity = number(item, QStringLiteral("qtsaida"));
-            const double price = number(item, QStringLiteral("prvenda"));
+            const Money quantity = item.money(QStringLiteral("qtsaida"));
+            const Money price = item.money(QStringLiteral("prvenda"));
             form.put(line, "ColCodItens", item.text(QStringLiteral("codprod")));
             form.put(line, "ColDescricao", form.cut(item.text(QStringLiteral("descricao")), "TamDescricao"));
             form.put(line, "ColCLFiscal", QStringLiteral("00"));
             form.put(line, "ColUnd", item.text(QStringLiteral("und")));
             form.number(line, "ColQtde", QStringLiteral("##0"), quantity);
             form.number(line, "ColVlUnit", kAmount, price);
-            form.number(line, "ColVlTotal", kAmount, std::round(price * quantity * 10000.0) / 10000.0);
+            // The exact product rounded once to four decimals, halves away
+            // from zero, then to the cent by the mask: 0,9165 x 0,3 is
+            // 0,27495, so 0,2750, printed 0,28.
+            form.number(line, "ColVlTotal", kAmount, price * quantity);
             form.number(line, "ColAliqICMS", QStringLiteral("##,##0"), number(item, QStringLiteral("aliqicms")));
             form.number(line, "ColAliqIPI", QStringLiteral("##,##0"), number(item, QStringLiteral("aliqipi")));
             form.number(line, "ColVlIPI", kAmount, number(item, QStringLiteral("vlipi")));

@@ -4,6 +4,7 @@
 #include "platform/br/documents.h"
 #include "platform/data/query.h"
 #include "platform/data/statement.h"
+#include "platform/numbers/money.h"
 
 #include <QHash>
 
@@ -173,11 +174,10 @@ QString fixed(double value, int decimals)
 
 QString cut2(double value)
 {
-    // The cents are cut, not rounded; the tiny nudge keeps a stored 1.15
-    // (1.149999... in binary) from losing a cent it has.
-    const double cents = value * 100;
-    const double whole = std::trunc(cents + (cents < 0 ? -1e-6 : 1e-6));
-    return trimZeros(QString::number(whole / 100, 'f', 2));
+    // The cents are cut, not rounded, from the decimal figure: a stored 1.15
+    // (1.149999... in binary) keeps the cent it has.
+    const platform::Money cut = platform::Money::fromDouble(value).truncatedTo(2);
+    return trimZeros(QString::number(cut.toDouble(), 'f', 2));
 }
 
 QString shortest(double value)

@@ -15,6 +15,7 @@
 #include "fiscal/nfe/worklist.h"
 #include "platform/br/documents.h"
 #include "platform/data/binders.h"
+#include "platform/data/columntext.h"
 #include "platform/numbers/typednumber.h"
 #include "platform/data/datasetmodel.h"
 #include "platform/data/query.h"
@@ -539,9 +540,9 @@ void TfrmGeradorArqNFe::UsardadosdoCliente1Click()
     qryNota->Edit();
     // The customer's name and its address with the number are longer than
     // the carrier's columns: cut to them.
-    qryNota->FieldByName(u"Transportador"_s).setValue(take("cliente").left(50));
+    qryNota->FieldByName(u"Transportador"_s).setValue(platform::cutToChars(take("cliente"), 50));
     qryNota->FieldByName(u"EnderecoTrasportador"_s)
-        .setValue(QString(take("endereco") + u", "_s + take("numero")).left(50));
+        .setValue(platform::cutToChars(take("endereco") + u", "_s + take("numero"), 50));
     qryNota->FieldByName(u"CidadeTransportador"_s).setValue(take("cidade"));
     qryNota->FieldByName(u"UFTransportador"_s).setValue(take("uf"));
     if (take("cpf").trimmed().size() > 5)

@@ -2,6 +2,7 @@
 
 #include "core/fiscal/accesskey.h"
 #include "platform/connection.h"
+#include "platform/data/columntext.h"
 #include "platform/data/statement.h"
 #include "platform/settings.h"
 
@@ -88,7 +89,7 @@ void setDriverOnAll(const QList<qint64> &numtranssaidas, const Driver &d, const 
 
 QString workstation()
 {
-    return platform::setting(u"estacao/nome"_s, QSysInfo::machineHostName()).left(64);
+    return platform::cutToChars(platform::setting(u"estacao/nome"_s, QSysInfo::machineHostName()), 64);
 }
 
 Added addToWorkList(qint64 numtranssaida, const QString &station)

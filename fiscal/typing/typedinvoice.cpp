@@ -5,6 +5,7 @@
 #include "core/stock/stockwriter.h"
 #include "fiscal/invoices/invoicefromorder.h"
 #include "platform/connection.h"
+#include "platform/data/columntext.h"
 #include "platform/data/query.h"
 #include "platform/data/statement.h"
 
@@ -59,11 +60,11 @@ order by l.numitem desc, l.coditem desc)";
 // What the writer does not sum: the ST, the note's total with it, the ST
 // figures of the footwear rule, the order's weight. A negative ICMS (a line
 // typed with a negative price) is shown as its absolute value, on this
-// invoice only.
+// invoice only. The figures are summed and rounded as the decimals they are.
 constexpr auto kHeaderTotals = R"(
 update nfsaidas h
-join (select ifnull(sum(vlst), 0) as vlst, ifnull(sum(bs_st), 0) as bs_st,
-             max(AdicionalST = 55) as calcado
+join (select ifnull(sum(cast(vlst as decimal(20, 6))), 0) as vlst,
+             ifnull(sum(cast(bs_st as decimal(20, 6))), 0) as bs_st, max(AdicionalST = 55) as calcado
       from nfsaidasitens where numtranssaida = :chave) s
 join (select ifnull(sum(i.qt * p.peso), 0) as peso
       from pedidoitens i join cadprod p on p.codprod = i.codprod
@@ -71,7 +72,8 @@ join (select ifnull(sum(i.qt * p.peso), 0) as peso
 set h.vlsubstituicao = round(s.vlst, 4),
     h.basesubstituicao = round(s.bs_st, 4),
     h.VlBaseST = round(s.bs_st, 4),
-    h.vlnota = round(h.vlprod + s.vlst + ifnull(h.VlIPI, 0), 4),
+    h.vlnota = round(cast(h.vlprod as decimal(20, 6)) + s.vlst
+                     + cast(ifnull(h.VlIPI, 0) as decimal(20, 6)), 4),
     h.ReducST = 0,
     h.AdicionalST = if(s.calcado, 55, 0),
     h.AliqICMSST = if(s.calcado, 17, 0),
@@ -183,9 +185,9 @@ IssuedInvoice build(qint64 numped, qint64 codcli, Kind kind, const QString &type
                         {u"cfop"_s, choice.cfop},
                         {u"numped"_s, numped},
                         {u"vldespacessoria"_s, 0},
-                        {u"Especie"_s, textOrNull(parameters->FieldByName(u"EspecieNF"_s).AsString().left(20))},
+                        {u"Especie"_s, textOrNull(platform::cutToChars(parameters->FieldByName(u"EspecieNF"_s).AsString(), 20))},
                         {u"OBS"_s, choice.cfop.toInt() > 5000
-                                       ? textOrNull(parameters->FieldByName(u"ObsFixaNF"_s).AsString().left(150))
+                                       ? textOrNull(platform::cutToChars(parameters->FieldByName(u"ObsFixaNF"_s).AsString(), 150))
                                        : QVariant()}};
         draft.header.insert(u"EntSai"_s, direction);
         draft.volumesFromLines = true;

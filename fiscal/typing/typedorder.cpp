@@ -26,15 +26,21 @@ insert into pedidoitens
      vllucroreal, perlucroreal, vlcomissao)
 select :numped, (select ifnull(max(numitem), 0) + 1 from pedidoitens where numped = :numped), :codcli,
        p.codprod, :punit, :qt, ifnull(p.punit, 0) - :punit, :vlliq, current_date, p.pcusto, p.punit,
-       truncate(:vllucro, 3), truncate(:perlucro, 3), truncate(:vllucroreal, 3), truncate(:perlucroreal, 3),
+       truncate(cast(:vllucro as decimal(20, 6)), 3), truncate(cast(:perlucro as decimal(20, 6)), 3),
+       truncate(cast(:vllucroreal as decimal(20, 6)), 3), truncate(cast(:perlucroreal as decimal(20, 6)), 3),
        if(ifnull(p.percomis, 0) > 0, p.percomis / 100 * :punit * :qt, 0)
 from cadprod p where p.codprod = :codprod)";
 
+// The totals are summed as the decimals the lines hold, and the profit
+// percentages cut on them.
 constexpr auto kTotals = R"(
 update pedido p
-left join (select sum(vlliq) as liq, sum(vldesc) as descontos, sum(vlcusto) as custo,
-                  sum(qt * (punit - ifnull(vllucro, 0))) as pcv,
-                  sum(qt * (punit - ifnull(vllucroreal, 0))) as pcvr
+left join (select sum(cast(vlliq as decimal(20, 6))) as liq, sum(vldesc) as descontos,
+                  sum(vlcusto) as custo,
+                  sum(cast(qt as decimal(20, 6))
+                      * (cast(punit as decimal(20, 6)) - cast(ifnull(vllucro, 0) as decimal(20, 6)))) as pcv,
+                  sum(cast(qt as decimal(20, 6))
+                      * (cast(punit as decimal(20, 6)) - cast(ifnull(vllucroreal, 0) as decimal(20, 6)))) as pcvr
            from pedidoitens where numped = :numped) s on true
 set p.vltotal = ifnull(s.liq, 0),
     p.vlliquido = ifnull(s.liq, 0),

@@ -80,7 +80,7 @@ QString symbolText(const QString &text)
 QList<int> elements(const QString &symbol, const CodabarOptions &options)
 {
     const int narrow = std::max(1, options.module);
-    const int wide = std::max(narrow + 1, qRound(narrow * options.ratio));
+    const int wide = std::max(narrow + 1, qRound(narrow * options.ratio)); // dots: not a money figure
     QList<int> widths;
     for (qsizetype i = 0; i < symbol.size(); ++i) {
         if (i > 0)

@@ -1,6 +1,7 @@
 #include "platform/data/binders.h"
 
 #include "platform/application.h"
+#include "platform/data/columntext.h"
 #include "platform/data/query.h"
 #include "platform/dialogs.h"
 #include "platform/wayout.h"
@@ -15,6 +16,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
+#include <QTextCursor>
+#include <QValidator>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -35,6 +40,49 @@ bool sameKey(const QVariant &a, const QVariant &b)
     if (a.isNull() || b.isNull())
         return false;
     return a.toString().trimmed() == b.toString().trimmed();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- text limits
+
+namespace {
+
+// The characters the field's column holds when it is a text column of the
+// dataset's table (char, varchar); 0 otherwise. The TEXT types count bytes,
+// and what passes them is refused as the control is left.
+qsizetype textWidth(Query *query, const Field *field)
+{
+    const ColumnInfo *column = field && query ? query->columnOf(*field) : nullptr;
+    if (!column || column->maxChars <= 0)
+        return 0;
+    return column->dataType == QLatin1String("varchar") || column->dataType == QLatin1String("char")
+               ? column->maxChars
+               : 0;
+}
+
+// Takes out of `text` the characters past `limit`, whole, from those that
+// went in just before `pos` (what was typed or pasted), else from its end;
+// `pos` follows. Returns where the characters taken out began and ended.
+std::pair<qsizetype, qsizetype> cutPastLimit(QString &text, qsizetype &pos, qsizetype limit)
+{
+    qsizetype excess = characterCount(text) - limit;
+    if (excess <= 0)
+        return {pos, pos};
+    qsizetype start = std::clamp<qsizetype>(pos, 0, text.size());
+    const qsizetype end = start;
+    for (; excess > 0 && start > 0; --excess) {
+        --start;
+        if (start > 0 && text[start].isLowSurrogate() && text[start - 1].isHighSurrogate())
+            --start;
+    }
+    text.remove(start, end - start);
+    pos = start;
+    if (excess > 0) {
+        text = cutToChars(text, limit);
+        pos = std::min(pos, text.size());
+    }
+    return {start, end};
 }
 
 } // namespace
@@ -120,7 +168,9 @@ bool FieldBinder::write(const QVariant &value)
         return false;
     m_writing = true;
     const auto done = qScopeGuard([this] { m_writing = false; });
-    field()->setValue(value);
+    // A text from elsewhere is cut to what the column holds, by characters.
+    const qsizetype width = value.typeId() == QMetaType::QString ? textWidth(m_query, field()) : 0;
+    field()->setValue(width > 0 ? QVariant(cutToChars(value.toString(), width)) : value);
     m_writing = false;
     m_holdsRefused = false;
     show();
@@ -136,7 +186,44 @@ bool holdsRefusedText(const QObject *control)
 
 // ---------------------------------------------------------------- EditBinder
 
+// The edit's validator while its column has a width: the validator the
+// window gave the edit (its letter case) first, then the characters past the
+// limit taken out where they went in, just before the cursor, whole.
+class CharacterLimit : public QValidator
+{
+public:
+    explicit CharacterLimit(QObject *parent) : QValidator(parent) {}
+
+    void setInner(QValidator *inner) { m_inner = inner; }
+    void setLimit(qsizetype limit) { m_limit = limit; }
+    qsizetype limit() const { return m_limit; }
+
+    State validate(QString &input, int &pos) const override
+    {
+        const State state = m_inner ? m_inner->validate(input, pos) : Acceptable;
+        if (state == Invalid || m_limit <= 0)
+            return state;
+        qsizetype at = pos;
+        cutPastLimit(input, at, m_limit);
+        pos = int(at);
+        return state;
+    }
+
+    void fixup(QString &input) const override
+    {
+        if (m_inner)
+            m_inner->fixup(input);
+    }
+
+private:
+    QPointer<QValidator> m_inner;
+    qsizetype m_limit = 0;
+};
+
 namespace {
+
+// QLineEdit's own length when nobody gave it one.
+constexpr int kNoLength = 32767;
 
 // A masked edit left blank still reads its separators ("//" for a date, "()-"
 // for a phone): that is no value, not a text to judge.
@@ -174,6 +261,37 @@ EditBinder::EditBinder(QLineEdit *edit, Query *query, const QString &fieldName)
     if (query)
         query->addInputCheck(this, [this] { return acceptText(typedText(m_edit), m_edit); });
     show();
+}
+
+qsizetype EditBinder::characterLimit()
+{
+    limitTyping();
+    return m_limit ? m_limit->limit() : 0;
+}
+
+void EditBinder::limitTyping()
+{
+    if (!m_edit->inputMask().isEmpty())
+        return;
+    const qsizetype width = textWidth(m_query, field());
+    if (width == 0)
+        return;
+    // A length the window gave the edit counts UTF-16 units, and the edit
+    // cuts at it inside a character: it becomes this limit, in characters,
+    // and the edit's own length leaves room for every one of them.
+    if (const int length = m_edit->maxLength(); length != kNoLength && (!m_limit || length != m_limit->limit() * 2))
+        m_declared = m_declared > 0 ? std::min(m_declared, length) : length;
+    const qsizetype limit = m_declared > 0 ? std::min<qsizetype>(m_declared, width) : width;
+    if (!m_limit)
+        m_limit = new CharacterLimit(m_edit);
+    // The window may have given the edit a validator since (its letter case).
+    if (m_edit->validator() != m_limit) {
+        m_limit->setInner(const_cast<QValidator *>(m_edit->validator()));
+        m_edit->setValidator(m_limit);
+    }
+    m_limit->setLimit(limit);
+    if (const int room = int(std::min<qsizetype>(limit * 2, kNoLength)); m_edit->maxLength() != room)
+        m_edit->setMaxLength(room);
 }
 
 void EditBinder::commit()
@@ -219,10 +337,18 @@ void EditBinder::commit()
 
 void EditBinder::show()
 {
+    // The row takes typing: its Post reads the table's columns anyway.
+    if (editing(m_query))
+        guarded([this] { limitTyping(); });
     const Field *f = field();
     const QString text = !f ? QString() : (m_edit->hasFocus() ? f->AsString() : f->DisplayText());
-    if (m_edit->text() != text)
+    if (m_edit->text() != text) {
         m_edit->setText(text);
+        // Read from its start, as a field not being typed in shows a text
+        // longer than it is wide.
+        if (!m_edit->hasFocus())
+            m_edit->setCursorPosition(0);
+    }
 }
 
 bool EditBinder::eventFilter(QObject *watched, QEvent *event)
@@ -234,6 +360,8 @@ bool EditBinder::eventFilter(QObject *watched, QEvent *event)
         // shows the display format: redrawing here would throw the typing away.
         if (event->type() == QEvent::FocusOut && editing(m_query))
             return FieldBinder::eventFilter(watched, event);
+        if (event->type() == QEvent::FocusIn)
+            guarded([this] { limitTyping(); });
         // Text typed and not yet judged stays as typed: keys held while a box
         // stood reach the edit before the focus change that raised the box
         // has ended, and its focus-in comes after them.
@@ -378,7 +506,7 @@ MemoBinder::MemoBinder(QPlainTextEdit *memo, Query *query, const QString &fieldN
         m_writing = true;
         guarded([&] {
             if (beginWrite())
-                writeTyped(m_memo->toPlainText());
+                writeTyped(limitTyping());
         });
         m_writing = false;
         if (!editing(m_query))
@@ -387,6 +515,31 @@ MemoBinder::MemoBinder(QPlainTextEdit *memo, Query *query, const QString &fieldN
     if (query)
         query->addInputCheck(this, [this] { return acceptText(m_memo->toPlainText(), m_memo); });
     show();
+}
+
+QString MemoBinder::limitTyping()
+{
+    QString text = m_memo->toPlainText();
+    const qsizetype width = textWidth(m_query, field());
+    if (width == 0 || characterCount(text) <= width)
+        return text;
+    // A document's positions count UTF-16 units, a paragraph's end one, as
+    // its plain text does.
+    QTextCursor cursor = m_memo->textCursor();
+    qsizetype pos = cursor.position();
+    const auto [start, end] = cutPastLimit(text, pos, width);
+    if (start < end) {
+        cursor.setPosition(int(start));
+        cursor.setPosition(int(end), QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+    }
+    if (m_memo->toPlainText() != text) {
+        m_memo->setPlainText(text);
+        cursor = m_memo->textCursor();
+        cursor.movePosition(QTextCursor::End);
+    }
+    m_memo->setTextCursor(cursor);
+    return text;
 }
 
 void MemoBinder::show()

@@ -48,7 +48,8 @@ public:
     // for an explicit Edit (a field some users may change without "Editar").
     void setStartsEdit(bool on) { m_startsEdit = on; }
     // A value from elsewhere (a search's pick) into the field, as typing would
-    // put it: false, changing nothing, when the dataset takes no input now.
+    // put it, a text cut to the characters its column holds: false, changing
+    // nothing, when the dataset takes no input now.
     bool write(const QVariant &value);
     // The control shows text its field refused, left there to be mended.
     bool holdsRefused() const { return m_holdsRefused; }
@@ -86,12 +87,22 @@ bool holdsRefusedText(const QObject *control);
 // QLineEdit: the display text (display format) without focus, the plain value
 // while focused. Text that does not read as the field's type is refused with
 // a message when the edit is left.
+//
+// Over a text column (char, varchar) the edit takes no more characters than
+// the column holds, nor than a length the window gave the edit, whichever is
+// less: a key past the limit is not taken, a paste is cut to it. Characters
+// are counted as the server counts them (platform/data/columntext.h), so an
+// emoji at the limit goes in whole or not at all. The edit's own validator
+// (its letter case) still runs first. An edit with an input mask keeps the
+// mask's length.
 class EditBinder : public FieldBinder
 {
     Q_OBJECT
 
 public:
     EditBinder(QLineEdit *edit, Query *query, const QString &fieldName);
+    // The characters the edit takes now; 0 for no limit of its column.
+    qsizetype characterLimit();
 
 protected:
     void show() override;
@@ -100,8 +111,13 @@ protected:
 private:
     // Writes the typed text to the field, or refuses it with a message.
     void commit();
+    // Puts the limit of the column between the edit and its typing.
+    void limitTyping();
 
     QLineEdit *m_edit;
+    class CharacterLimit *m_limit = nullptr;
+    // The length the window gave the edit, read as characters (0: none).
+    int m_declared = 0;
 };
 
 // QCheckBox over a yes/no column ('S'/'N' unless told otherwise; the stored
@@ -179,7 +195,8 @@ private:
     QLabel *m_label;
 };
 
-// QPlainTextEdit over a long text column.
+// QPlainTextEdit over a long text column. Over a char or varchar column it
+// takes no more characters than the column holds, as EditBinder does.
 class MemoBinder : public FieldBinder
 {
     Q_OBJECT
@@ -191,6 +208,10 @@ protected:
     void show() override;
 
 private:
+    // The memo's text, the characters past its column's width taken out of
+    // what was just typed or pasted.
+    QString limitTyping();
+
     QPlainTextEdit *m_memo;
 };
 

@@ -215,6 +215,8 @@ std::optional<QVariant> Field::parse(const QString &text, QString *error) const
                 return outOfRange();
         } else {
             const auto d = TryStrToFloat(number, u',');
+            // Whether the figure is whole, for a whole number column: not a
+            // money figure.
             if (!d || *d != std::trunc(*d))
                 return invalid();
             if (std::fabs(*d) > 9e15)

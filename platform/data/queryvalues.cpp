@@ -38,11 +38,13 @@ qint64 toInteger(const QVariant &v)
     const int id = v.metaType().id();
     if (isIntegerType(id))
         return v.toLongLong();
+    // A whole number asked of a float column, an exact half going to the even
+    // neighbour: not a money figure (money is read as Money).
     if (isFloatType(id))
-        return qint64(std::nearbyint(v.toDouble())); // an exact half goes to the even neighbour
+        return qint64(std::nearbyint(v.toDouble()));
     bool ok = false;
     const qint64 n = v.toString().trimmed().toLongLong(&ok);
-    return ok ? n : qint64(std::nearbyint(toFloat(v)));
+    return ok ? n : qint64(std::nearbyint(toFloat(v))); // not a money figure
 }
 
 QString toText(const QVariant &v)

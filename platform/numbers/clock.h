@@ -36,16 +36,22 @@ class Connection;
 // adddate(current_date, -5)), or ServerClock read once for the window. So two
 // workstations never refuse and let through the same customer on one day.
 //
+// A question about today is the server's too (a typed date before today, a
+// due date past), and so is a day a printout states as its own (a receipt's
+// "Data:", an invoice's day of exit): the clerk reads them as the day of
+// record.
+//
 // The workstation's clock (Clock) is for the person at the screen, never for
 // what the program stamps or decides by itself: what a screen shows as today
-// or now, the default of a period the clerk sees and may change, a typed date
-// checked against today, a printout's own stamp of when it was printed and a
-// file handed to another program. A read of it that may reach a stored row (in
-// a source that writes rows, or handed to another unit) says why with a comment
+// or now, the default of a period the clerk sees and may change, the century
+// of a typed year, a printout's own stamp of when it was printed and a file
+// handed to another program. A read of it that may reach a stored row (in a
+// source that writes rows, or handed to another unit) says why with a comment
 // naming the workstation's clock on that line or just above;
 // cmake/CheckServerStamps.cmake searches every source for those reads, and
-// fails on one bound into a statement, counted (daysTo) or compared, but for a
-// typed date that says so.
+// fails on one bound into a statement, counted (daysTo), compared (but for a
+// typed year's century, said so), set into a row's field or handed to a
+// printout as the day it states.
 
 // The workstation's clock. Nothing may call QDateTime::currentDateTime(),
 // QDate::currentDate() or QTime::currentTime() directly, so that tests can stop

@@ -116,15 +116,30 @@ Money Money::fromDouble(double value)
     return fromRaw(shiftRounded(s.mantissa, s.exponent + 4));
 }
 
+namespace {
+
+// The rule an amount a person types is read by: to the cent, a sign allowed
+// (a credit may be taken back), no larger than the database keeps.
+constexpr TypedNumber kTypedAmount{2, true, TypedNumber::kLargest};
+
+bool beyondTyped(Money value)
+{
+    return value > Money::fromDouble(kTypedAmount.largest) || value < -Money::fromDouble(kTypedAmount.largest);
+}
+
+} // namespace
+
 std::optional<Money> Money::tryParseTyped(const QString &text, QChar decimalSep)
 {
-    QString t = text.trimmed();
+    // With the decimal comma, the one reading of every typed figure judges it
+    // (typedNumberError: no exponent, the cent, the largest amount), so a
+    // money field and a figure field with the money rule take the same texts.
     if (decimalSep == u',') {
-        const std::optional<QString> plain = typedNumberText(t);
-        if (!plain)
+        if (!typedNumberError(text, kTypedAmount).isEmpty())
             return std::nullopt;
-        t = *plain;
+        return tryParse(*typedNumberText(text), u',');
     }
+    const QString t = text.trimmed();
     const qsizetype separator = t.indexOf(decimalSep);
     if (separator >= 0) {
         qsizetype end = separator + 1;
@@ -136,18 +151,25 @@ std::optional<Money> Money::tryParseTyped(const QString &text, QChar decimalSep)
         if (last - separator > 2)
             return std::nullopt;
     }
-    return tryParse(t, decimalSep);
+    const std::optional<Money> read = tryParse(t, decimalSep);
+    if (read && beyondTyped(*read))
+        return std::nullopt;
+    return read;
 }
 
 Money Money::parseTyped(const QString &text, QChar decimalSep)
 {
     if (const std::optional<Money> m = tryParseTyped(text, decimalSep))
         return *m;
-    // An amount that reads, but past the cent, is told how many decimals it may have.
-    const std::optional<QString> plain =
-        decimalSep == u',' ? typedNumberText(text) : std::optional<QString>(text);
-    if (plain && tryParse(*plain, decimalSep))
+    if (decimalSep == u',')
+        throw ConversionError(typedNumberError(text, kTypedAmount));
+    // An amount that reads, but past the cent or past the largest, is told so.
+    if (const std::optional<Money> read = tryParse(text, decimalSep)) {
+        if (beyondTyped(*read))
+            throw ConversionError(
+                QStringLiteral("'%1' está fora da faixa de valores deste campo.").arg(text.trimmed()));
         throw ConversionError(tooManyDecimals(text, 2));
+    }
     throw ConversionError(QStringLiteral("'%1' não é um valor numérico válido").arg(text));
 }
 
@@ -231,6 +253,14 @@ Money Money::roundTo(int decimals, RoundingMode mode) const
     if (away)
         quotient += m_raw < 0 ? -1 : 1;
     return fromRaw(narrow(Wide(quotient) * step));
+}
+
+Money Money::truncatedTo(int decimals) const
+{
+    if (decimals >= 4)
+        return *this;
+    const qint64 step = qint64(power10(4 - qMax(decimals, 0)));
+    return fromRaw(m_raw / step * step);
 }
 
 Money Money::operator-() const

@@ -50,8 +50,10 @@ public:
     // An amount typed or pasted by a user: with ',' read first as every typed
     // number is (typedNumberText: "1234.56" is 1234,56, never 123456), then as
     // tryParse, but it stops at the cent, so "33,335" is no amount ("33,330"
-    // is). Every money field reads through these two, so no fraction of a
-    // cent reaches a title.
+    // is), takes no exponent ("1,5e3") and nothing past the largest amount
+    // the database keeps: with ',' it takes exactly what typedNumberError
+    // takes with the rule of two decimals and a sign. Every money field reads
+    // through these two, so no fraction of a cent reaches a title.
     static std::optional<Money> tryParseTyped(const QString &text, QChar decimalSep = u',');
     // As tryParseTyped, throwing ConversionError ("'abc' não é um valor
     // numérico válido"; "'33,335' não é um valor válido: informe o valor com
@@ -65,6 +67,9 @@ public:
 
     // The amount rounded to 0..4 decimals.
     Money roundTo(int decimals, RoundingMode mode) const;
+    // The amount cut (towards zero) to 0..4 decimals: the exact figure's
+    // cut, so a total of 19,99 cut at the cent is 19,99, never 19,98.
+    Money truncatedTo(int decimals) const;
 
     Money operator-() const;
     Money &operator+=(Money other);

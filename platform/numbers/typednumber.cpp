@@ -108,7 +108,9 @@ QString typedNumberError(const QString &text, const TypedNumber &rule)
 {
     const QString shown = text.trimmed();
     const std::optional<QString> plain = typedNumberText(shown);
-    const std::optional<double> value = plain ? TryStrToFloat(*plain, u',') : std::nullopt;
+    // No one types an exponent: "1,5e3" is no figure, never 1500.
+    const bool exponent = plain && (plain->contains(u'e') || plain->contains(u'E'));
+    const std::optional<double> value = plain && !exponent ? TryStrToFloat(*plain, u',') : std::nullopt;
     if (!value || !std::isfinite(*value))
         return QStringLiteral("'%1' não é um valor numérico válido").arg(shown);
     if (*value < 0 && !rule.negative)

@@ -45,7 +45,9 @@ std::optional<QString> typedNumberText(const QString &text);
 
 // Why the typed text is no such number, in the words the user reads ("'-5'
 // não é um valor válido: o valor não pode ser negativo."); empty when the rule
-// takes it. The text is read by typedNumberText; blanks around it are ignored.
+// takes it. The text is read by typedNumberText; blanks around it are ignored;
+// an exponent ("1,5e3") is no figure a person types. Money::tryParseTyped
+// takes what this takes with the rule of two decimals and a sign.
 QString typedNumberError(const QString &text, const TypedNumber &rule);
 
 // The number the text holds, or ConversionError with the message above.

@@ -21,6 +21,7 @@ Money PrintContext::money(const QString &name) const
 
 qint64 PrintContext::integer(const QString &name) const
 {
+    // A count, a number of days or a code: not a money figure.
     return roundToInteger(printNumber(field(name)).value_or(0));
 }
 

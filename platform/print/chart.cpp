@@ -204,7 +204,8 @@ public:
             // A wedge too thin for a border would be all border.
             painter->setPen(span * radius * M_PI / 180 > 3 ? QPen(Qt::white, 1) : QPen(Qt::NoPen));
             painter->setBrush(colour);
-            // QPainter counts in sixteenths of a degree, anticlockwise from three o'clock.
+            // QPainter counts in sixteenths of a degree, anticlockwise from
+            // three o'clock: not a money figure.
             painter->drawPie(disc, qRound((90 - before) * 16), -qRound(span * 16));
             if (marked && !m_marks.at(i).isEmpty()) {
                 const double middle = (before + span / 2) * M_PI / 180;

@@ -149,7 +149,7 @@ const QPaintDevice *pointDevice()
 {
     static const QImage device = [] {
         QImage image(1, 1, QImage::Format_RGB32);
-        const int dotsPerMeter = qRound(72 / 0.0254);
+        const int dotsPerMeter = qRound(72 / 0.0254); // not a money figure
         image.setDotsPerMeterX(dotsPerMeter);
         image.setDotsPerMeterY(dotsPerMeter);
         return image;
@@ -685,6 +685,12 @@ namespace {
 // reports' small faces keep their columns apart at it.
 constexpr double kPointsPerCharacter = 5.0;
 
+// The column of the text pages a place on the page, in points, falls on.
+int columnAt(double points)
+{
+    return int(std::lround(points / kPointsPerCharacter)); // not a money figure
+}
+
 struct TextPiece
 {
     double middle = 0; // vertical centre, points
@@ -703,15 +709,15 @@ QList<QStringList> ReportDocument::textPages() const
             if (d.kind == ReportDrawing::Kind::Text && !d.text.trimmed().isEmpty()) {
                 const QString text = QString(d.text).replace(u'\n', u' ').replace(u'\r', u' ');
                 const int length = int(text.size());
-                int column = int(std::lround(d.rect.left() / kPointsPerCharacter));
+                int column = columnAt(d.rect.left());
                 if (d.flags & Qt::AlignRight)
-                    column = int(std::lround(d.rect.right() / kPointsPerCharacter)) - length;
+                    column = columnAt(d.rect.right()) - length;
                 else if (d.flags & Qt::AlignHCenter)
-                    column = int(std::lround(d.rect.center().x() / kPointsPerCharacter)) - length / 2;
+                    column = columnAt(d.rect.center().x()) - length / 2;
                 pieces.append({d.rect.center().y(), std::max(0, column), text});
             } else if (d.kind == ReportDrawing::Kind::Line && qFuzzyCompare(d.rect.top(), d.rect.bottom())) {
-                const int from = int(std::lround(std::min(d.rect.left(), d.rect.right()) / kPointsPerCharacter));
-                const int to = int(std::lround(std::max(d.rect.left(), d.rect.right()) / kPointsPerCharacter));
+                const int from = columnAt(std::min(d.rect.left(), d.rect.right()));
+                const int to = columnAt(std::max(d.rect.left(), d.rect.right()));
                 if (to > from)
                     pieces.append({d.rect.top(), from, QString(to - from, u'-')});
             }
@@ -769,9 +775,9 @@ bool ReportDocument::saveRtf(const QString &path, QString *error) const
         }
         return out;
     };
-    // The page as the report's, in twentieths of a point; a 7-point fixed
-    // face keeps a line of the text pages within it.
     QByteArray rtf("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fmodern Courier New;}}\r\n");
+    // The page as the report's, in twentieths of a point (not a money
+    // figure); a 7-point fixed face keeps a line of the text pages within it.
     rtf += "\\paperw" + QByteArray::number(qRound(pageSize.width() * 20)) + "\\paperh"
            + QByteArray::number(qRound(pageSize.height() * 20))
            + "\\margl567\\margr567\\margt567\\margb567\\f0\\fs14\r\n";

@@ -101,6 +101,7 @@ QByteArray ppla(const Label &label, const Setup &setup)
 // A length in hundredths of an inch, as the label gives it, in the printer's dots.
 int dots(int hundredths, const Setup &setup)
 {
+    // Dots: not a money figure.
     return int(std::lround(hundredths * double(setup.geometry.dotsPerInch) / 100.0));
 }
 
@@ -122,8 +123,8 @@ int pplbFontHeight(int font, const Setup &setup)
 {
     const int dpi = setup.geometry.dotsPerInch;
     if (dpi >= 300)
-        return int(std::lround(kPplbFontHeights300[font - 1] * dpi / 300.0));
-    return int(std::lround(kPplbFontHeights203[font - 1] * dpi / 203.0));
+        return int(std::lround(kPplbFontHeights300[font - 1] * dpi / 300.0)); // dots: not a money figure
+    return int(std::lround(kPplbFontHeights203[font - 1] * dpi / 203.0)); // dots: not a money figure
 }
 
 QByteArray pplb(const Label &label, const Setup &setup)
@@ -174,6 +175,7 @@ QByteArray zpl(const Label &label, const Setup &setup)
     for (const Text &t : label.texts) {
         const ZplFont &f = kZplFonts[t.font - 1];
         const double scale = setup.geometry.dotsPerInch / 203.0;
+        // Places and sizes in dots: not a money figure.
         out += "^FT" + QByteArray::number(dots(t.horizontal, setup)) + ',' +
                QByteArray::number(dotsFromTop(t.vertical, setup)) + "^A" + f.name + "N," +
                QByteArray::number(std::lround(f.height * t.heightMultiplier * scale)) + ',' +

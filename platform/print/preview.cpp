@@ -58,7 +58,7 @@ QImage whitePage(const QSize &size, double dpi)
     }
     g_spare = QImage();
     g_spareDrawn.clear();
-    const int dotsPerMeter = qRound(dpi / 0.0254);
+    const int dotsPerMeter = qRound(dpi / 0.0254); // not a money figure
     image.setDotsPerMeterX(dotsPerMeter);
     image.setDotsPerMeterY(dotsPerMeter);
     if (toWhiten == QList<QRect>{image.rect()}) {
@@ -143,7 +143,7 @@ QSize PrintPreview::openingSize() const
     const QMargins margins = layout()->contentsMargins();
     const int chrome = margins.left() + margins.right() + 2 * m_scroll->frameWidth() +
                        style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scroll);
-    const int page = qRound(m_pages.paperInches.width() * kScreenDpi);
+    const int page = qRound(m_pages.paperInches.width() * kScreenDpi); // pixels: not a money figure
     QSize size(std::max(1000, page + chrome), 760);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         size = size.boundedTo(screen->availableGeometry().size() - QSize(kFrameRoom, 3 * kFrameRoom));
@@ -212,6 +212,7 @@ void PrintPreview::connectControls()
 
 QImage PrintPreview::drawPage(int page, double dpi, QList<QRect> &drawn) const
 {
+    // Pixels: not a money figure.
     const QSize size(qRound(m_pages.paperInches.width() * dpi),
                      qRound(m_pages.paperInches.height() * dpi));
     QImage image = whitePage(size.expandedTo(QSize(1, 1)), dpi);
@@ -266,6 +267,7 @@ void PrintPreview::showPage(int page)
     letShownPageGo();
     m_shownInParts = m_pages.linesOnWhite && m_pages.linesDownTo && m_current < m_pages.count;
     if (m_shownInParts) {
+        // Pixels: not a money figure.
         const QSize size(qRound(m_pages.paperInches.width() * kScreenDpi),
                          qRound(m_pages.paperInches.height() * kScreenDpi));
         m_shown = whitePage(size.expandedTo(QSize(1, 1)), kScreenDpi);

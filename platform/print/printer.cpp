@@ -328,6 +328,7 @@ int jobLinesDownTo(const PrintJob &job, double dpiY, int bottom)
     // capitals): two lines more than those that begin above the row.
     const double lineHeight = lineHeightOf(job.profile(), dpiY);
     const double top = matrix::MarginInches * dpiY;
+    // Lines of a page, from dots: not a money figure.
     return std::max(0, int(std::floor((bottom - top) / lineHeight)) + 3);
 }
 

@@ -7,6 +7,7 @@
 #include "app/tfrmmodelo.h"
 #include "app/tfrmpincipal.h"
 #include "platform/data/binders.h"
+#include "platform/data/columntext.h"
 #include "platform/data/statement.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/clock.h"
@@ -357,8 +358,13 @@ void TfrmCadastroClientes::declareMainFields()
     lockForever(edtUf);
     // A whole rate up to 99; the display adds " %".
     decimalField(edtPercIcms, {.decimals = 0, .negative = false, .largest = 99});
+    // Figure fields: a figure longer than the column's digits is refused
+    // whole by the rule, never cut to its first ten characters.
     decimalField(edtReducao, platform::TypedNumber::amount());
     decimalField(edtMarkUp, platform::TypedNumber::amount());
+    // The customer's discount percentages, as a line's discount: up to 100.
+    for (QLineEdit *e : {edtDescMiudeza, edtDescCorrente})
+        decimalField(e, {.decimals = 2, .negative = false, .largest = 100});
     lblPrazoCorrente = captionOf(edtPrazoCorrente);
     lblPrazoCorrente->setObjectName(QStringLiteral("lblPrazoCorrente"));
     lblPrazoCorrente->hide();
@@ -543,6 +549,7 @@ void TfrmCadastroClientes::createCreditTab()
     PageControl1->insertTab(2, TabSheet3, QStringLiteral("Análise de Crédito"));
     edtLimCred = dataEdit(QStringLiteral("edtLimCred"), QStringLiteral("limcred"), Case::Normal, 14);
     edtLimCred->setParent(TabSheet3);
+    decimalField(edtLimCred, platform::TypedNumber::amount());
     // Whoever may see the credit limit may change it straight away, without "Editar".
     edtLimCred->findChild<platform::EditBinder *>()->setStartsEdit(true);
     edtPeriodicidade->findChild<platform::EditBinder *>()->setStartsEdit(true);
@@ -1006,7 +1013,8 @@ void TfrmCadastroClientes::writeMunicipality(const QVariant &id, bool foldAccent
     const auto set = [this](const char *field, const QVariant &value) {
         table()->FieldByName(QString::fromLatin1(field)).setValue(value);
     };
-    set("cidade", foldAccents ? TfrmModelo::StripAccents(name).toUpper() : name);
+    // A town's name runs to 55 characters, the customer's city to 30.
+    set("cidade", platform::cutToChars(foldAccents ? TfrmModelo::StripAccents(name).toUpper() : name, 30));
     set("codpais", q->FieldByName(QStringLiteral("codpais")).value());
     set("uf", q->FieldByName(QStringLiteral("uf")).value());
     set("pais", q->FieldByName(QStringLiteral("pais")).value());

@@ -58,11 +58,13 @@ where codprod in (%1))";
 
 // The margin is worked out from the new price before the price is assigned,
 // so it reads the same whichever order the server assigns in; a cost of 0
-// gives no margin.
+// gives no margin. Prices and rates are rounded as the decimals they are:
+// 2,01 raised by 50 % is 3,02, never 3,01 from 3,01499...
 constexpr auto kPrice = R"(
 update cadprod force index (primary)
-set %3 = round(((round(%2 * (1 + (:percentual / 100)), 2) - %4) * 100) / nullif(%4, 0), 2),
-    %2 = round(%2 * (1 + (:percentual / 100)), 2)
+set %3 = round(((round(cast(%2 as decimal(20, 6)) * (1 + cast(:percentual as decimal(20, 6)) / 100), 2)
+                 - cast(%4 as decimal(20, 6))) * 100) / nullif(cast(%4 as decimal(20, 6)), 0), 2),
+    %2 = round(cast(%2 as decimal(20, 6)) * (1 + cast(:percentual as decimal(20, 6)) / 100), 2)
 where codprod in (%1))";
 
 // "Referencia like 'AC%' or Referencia like 'PB%' ...": the prefixes are
@@ -122,7 +124,7 @@ int apply(platform::Connection &connection, const Change &change,
         history.bind(QStringLiteral("usuario"), change.login);
         price.setSql(QString::fromLatin1(kPrice).arg(codes, QString::fromLatin1(f.price),
                                                      QString::fromLatin1(f.margin), QString::fromLatin1(f.cost)));
-        // The figure as typed, with two decimals.
+        // The rate as typed, with two decimals: not a money figure.
         price.bind(QStringLiteral("percentual"), std::round(change.percent * 100) / 100);
     };
 

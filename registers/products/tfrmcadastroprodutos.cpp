@@ -11,6 +11,7 @@
 #include "app/windownames.h"
 #include "platform/application.h"
 #include "platform/data/binders.h"
+#include "platform/data/columntext.h"
 #include "platform/data/datasetmodel.h"
 #include "platform/data/query.h"
 #include "platform/dialogs.h"
@@ -1009,7 +1010,7 @@ void TfrmCadastroProdutos::edtMercosulExit()
     qryNCM->bind(QStringLiteral("codncm"), code);
     qryNCM->Open();
     if (!qryNCM->IsEmpty()) {
-        tblCadProd->FieldByName(QStringLiteral("codgenero")).setValue(code.left(2));
+        tblCadProd->FieldByName(QStringLiteral("codgenero")).setValue(platform::cutToChars(code, 2));
         return;
     }
     if (askForList(QStringLiteral(

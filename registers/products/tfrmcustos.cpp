@@ -1188,6 +1188,8 @@ void TfrmCustos::edtMargemKITExit()
     QString shown = edtMargemKIT->text().trimmed();
     if (shown.isEmpty())
         shown = QStringLiteral("0");
+    // The margin is not typed: a field no one types into, the parameters
+    // row's figure as the window shows it.
     const auto markup = platform::TryStrToFloat(StripDots(shown), u',');
     const Parameters params = loadParameters();
     kitMarkupRefused(Money::fromDouble(markup.value_or(0)), params);

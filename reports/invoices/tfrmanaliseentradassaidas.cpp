@@ -51,6 +51,7 @@ select e.dtentrada, e.numtransent, e.numnota, fo.fornecedor, e.serie, e.cfop, e.
 from nfentradas e
 join cadfornec fo on fo.codfornec = e.codfornec
 where e.tipo like 'A%'
+  and e.QtItens is not null
   and e.dtentrada between :d1 and :d2
   and exists (select 1 from cadcfop f where f.cfop = e.cfop)
 order by e.dtentrada, e.numtransent)sql";
@@ -60,6 +61,7 @@ select e.cfop, coalesce(sum(e.vltotalnf), 0) valor
 from nfentradas e
 join cadfornec fo on fo.codfornec = e.codfornec
 where e.tipo like 'A%'
+  and e.QtItens is not null
   and e.dtentrada between :d1 and :d2
   and exists (select 1 from cadcfop f where f.cfop = e.cfop)
 group by e.cfop
@@ -81,6 +83,7 @@ from nfentradas e
 join nfentradasitens i on i.numtransent = e.numtransent
 join cadprod p on p.codprod = i.codprod
 where e.tipo like 'A%'
+  and e.QtItens is not null
   and e.dtentrada between :d1 and :d2
 order by i.numtransent, i.codent)sql";
 

@@ -40,6 +40,7 @@ union all
  join nfentradas e on e.numtransent = i.numtransent
  where p.descricao like :descricao
    and e.dtentrada between :d1 and :d2
+   and e.QtItens is not null
    and %3
  order by e.dtentrada, i.numnota, i.codprod, i.codent
  limit :linhas)

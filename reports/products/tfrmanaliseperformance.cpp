@@ -31,6 +31,7 @@ from (select p.dtfatura data, p.numped pednota, c.cliente origem, cast(0 as deci
       join nfentradas n on n.numtransent = ni.numtransent
       left join cadfornec f on f.codfornec = n.codfornec
       where ni.codprod = :codprod and n.dtentrada between :d1 and :d2 and n.tipo like '%B'
+        and n.QtItens is not null
       group by n.numtransent, n.numnota, f.fornecedor) s
 join cadprod pr on pr.codprod = :codprod
 order by s.data, s.pednota

@@ -13,25 +13,36 @@ using namespace platform;
 namespace {
 
 // A credit is booked under the payable of the payment that left it, which
-// names the supplier.
+// names the supplier. It stands while that payment does: its payable still
+// paid, and no title settled under the same settlement code reopened since
+// (a payment reversed in the titles maintenance leaves no credit).
+constexpr auto kStanding = R"sql(
+from pagtitulocred pc
+join contaspagar cp on cp.coddebito = pc.coddebito
+left join cadfornec f on f.codfornec = cp.codfornec
+where cp.dtpagamento is not null
+  and not exists (select 1
+                  from contaspagar reaberto
+                  where reaberto.coddebitobaixa = coalesce(cp.coddebitobaixa, cp.coddebito)
+                    and reaberto.dtpagamento is null)
+)sql";
+
 constexpr auto kCredits = R"sql(
 select pc.dtlancamento, pc.hrlancamento, cp.codfornec, f.fornecedor, f.fantasia, pc.valor,
        pc.coddebito, pc.usuario
-from pagtitulocred pc
-left join contaspagar cp on cp.coddebito = pc.coddebito
-left join cadfornec f on f.codfornec = cp.codfornec
+%1
 order by pc.dtlancamento, pc.hrlancamento, pc.coddebito, pc.id
 )sql";
 
-constexpr auto kTotal = "select ifnull(sum(valor), 0) total from pagtitulocred";
+constexpr auto kTotal = "select ifnull(sum(pc.valor), 0) total %1";
 
 } // namespace
 
 TfrmRelCredFornec::TfrmRelCredFornec(QWidget *owner) : ReportWindow(owner)
 {
     setWindowTitle(QStringLiteral("Relação de Crédito de Fornecedores"));
-    qryLista = dataset(QStringLiteral("qryLista"), QString::fromUtf8(kCredits));
-    qryTotal = dataset(QStringLiteral("qryTotal"), QString::fromUtf8(kTotal));
+    qryLista = dataset(QStringLiteral("qryLista"), QString::fromUtf8(kCredits).arg(QString::fromUtf8(kStanding)));
+    qryTotal = dataset(QStringLiteral("qryTotal"), QString::fromUtf8(kTotal).arg(QString::fromUtf8(kStanding)));
     btnSair = addButton(QStringLiteral("btnSair"), QStringLiteral("Sair"));
     headerLayout()->addStretch(1);
     DBGrid1 = addGrid(QStringLiteral("DBGrid1"), qryLista,

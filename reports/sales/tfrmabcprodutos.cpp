@@ -3,6 +3,7 @@
 #include "app/charcase.h"
 #include "app/windownames.h"
 #include "platform/data/query.h"
+#include "platform/numbers/decimal.h"
 #include "platform/radiogroup.h"
 #include "reports/sales/saleskit.h"
 
@@ -37,12 +38,14 @@ order by s.%3 desc, s.codprod
 // Each row's measure, in column `column`, as its share in percent of the
 // measure of all the rows. As the server would divide: a row without a
 // measure, or a whole of nothing, gives no share. The sums kept carry six
-// decimals, so the whole is summed in millionths, exactly.
+// decimals, so the whole is summed in millionths, exactly, each read as the
+// decimal figure it is.
 void shareOfRowsRead(std::vector<QVariantList> &rows, int column)
 {
     qint64 millionths = 0;
     for (const QVariantList &row : rows)
-        millionths += qRound64(row.at(column).toDouble() * 1e6);
+        millionths += platform::Decimal::countOf(row.at(column).toDouble(), 6,
+                                                 platform::RoundingMode::HalfAwayFromZero);
     const double whole = double(millionths) / 1e6;
     for (QVariantList &row : rows) {
         QVariant &value = row[column];

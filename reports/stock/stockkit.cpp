@@ -18,9 +18,13 @@ QString stockCover(const QVariant &stock, const QVariant &averageSale)
 {
     if (averageSale.isNull() || averageSale.toDouble() == 0)
         return {};
-    // Cut at the cent of the figure, not at the last bit of a binary fraction
-    // (2,3 / 1 must stay 2,30, not fall to 2,29).
-    const double scaled = stock.toDouble() / averageSale.toDouble() * 100;
-    const double cover = std::trunc(scaled + (scaled >= 0 ? 1e-7 : -1e-7)) / 100;
-    return platform::FormatFloat(u"##,##0.00"_s, cover);
+    // Cut at the hundredth of the exact quotient of the two decimal figures,
+    // not at the last bit of a binary fraction (2,3 / 1 stays 2,30).
+    const platform::Money dividend = platform::Money::fromDouble(stock.toDouble());
+    const platform::Money divisor = platform::Money::fromDouble(averageSale.toDouble());
+    if (divisor.isZero())
+        return {};
+    __extension__ typedef __int128 Wide;
+    const qint64 hundredths = qint64(Wide(dividend.raw()) * 100 / divisor.raw());
+    return platform::FormatFloat(u"##,##0.00"_s, double(hundredths) / 100);
 }

@@ -55,10 +55,11 @@ select codsecao, secao from cadsecao order by secao, codsecao
 )sql";
 
 // The products of one section in stock, each one's share of the section's
-// stock cut (not rounded) at the third decimal.
+// stock cut (not rounded) at the third decimal, on the decimal quantities.
 constexpr auto kSectionProducts = R"sql(
 select p.codprod, p.descricao, p.qtestoque,
-       truncate(p.qtestoque * 100 / sum(p.qtestoque) over (), 3) PERC
+       truncate(cast(p.qtestoque as decimal(20, 6)) * 100
+                / sum(cast(p.qtestoque as decimal(20, 6))) over (), 3) PERC
 from cadprod p
 where p.codsecao = :codsecao and p.qtestoque > 0
 order by p.descricao, p.codprod

@@ -13,6 +13,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// What saved sheets made: one still open, or left open by a workstation
+// that stopped, made nothing yet.
 constexpr auto kMade = R"sql(
 select producao.dtproducao, producaoitens.codprod, cadprod.descricao, producaoitens.qt, producaoitens.coditem,
        producaoitens.codproducao, producao.usuario
@@ -20,6 +22,7 @@ from producao
 join producaoitens on producaoitens.codproducao = producao.codproducao
 join cadprod on cadprod.codprod = producaoitens.codprod
 where producaoitens.qt > 0
+  and producao.EstoqueFisico is not null
   and producao.dtproducao between :d1 and :d2
 order by producao.dtproducao, producaoitens.coditem
 )sql";

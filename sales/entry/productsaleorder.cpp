@@ -32,15 +32,17 @@ where numped = :numped
   and ifnull(trim(moeda), 0) = 0
 for update)";
 
-// The profit figures are cut, not rounded, to three decimals.
+// The profit figures are cut, not rounded, to three decimals, on the decimal
+// figures bound (a double bound as 0,29 is 0,28999... in the server).
 constexpr auto kInsertLine = R"(
 insert into pedidoitens
     (numped, codcli, codprod, punit, qt, vldesc, vlliq, dtpedido, pcusto, ptabela, vllucro,
      perlucro, vllucroreal, perlucroreal, vlcomissao, codfunc, kgentrada, kgsaida)
 values
     (:numped, :codcli, :codprod, :punit, :qt, :vldesc, :vlliq, current_date, :pcusto, :ptabela,
-     truncate(:vllucro, 3), truncate(:perlucro, 3), truncate(:vllucroreal, 3),
-     truncate(:perlucroreal, 3), :vlcomissao, :codfunc, :kgentrada, :kgsaida))";
+     truncate(cast(:vllucro as decimal(20, 6)), 3), truncate(cast(:perlucro as decimal(20, 6)), 3),
+     truncate(cast(:vllucroreal as decimal(20, 6)), 3), truncate(cast(:perlucroreal as decimal(20, 6)), 3),
+     :vlcomissao, :codfunc, :kgentrada, :kgsaida))";
 
 using salesql::run;
 

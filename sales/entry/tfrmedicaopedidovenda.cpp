@@ -266,8 +266,15 @@ void TfrmEdicaoPedidoVenda::btnInserirClick()
         ordersave::stampVisit(tblPedido->FieldByName(QStringLiteral("codcli")).value());
         productsale::insertLine(line);
         tblPedido->changeOwnRow([&] { productsale::rewriteTotals(m_numped); });
+        // Left to the billing, the line's goods are still taken here when
+        // the order's rows took its goods already (it was billed, or saved
+        // while the Save lowered the stock), as the deletion gives them
+        // back: the window may be left by "Sair" without a Save, and the
+        // order then holds its lines all the same.
         if (lowers)
             productsale::lowerLineStock(line.codprod, quantity, m_numped, line.codcli);
+        else
+            stock::settleBilledOrder(m_numped, tblPedido->FieldByName(QStringLiteral("codcli")).value());
         transaction.commit();
         return true;
     });

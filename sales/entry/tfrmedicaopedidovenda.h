@@ -5,9 +5,10 @@
 #include "sales/entry/tfrmvendadeprodutos.h"
 
 // An order of the orders list opened again for change: after "Alterar" lines
-// are added (each with its stock under the stock rule) and removed, and the
-// order is saved again by the product sales form's save, keeping its own
-// discount. While viewing, the customer can be replaced and a discount in
+// are added and removed, each moving its stock as it is written (under the
+// stock rule, or, left to the billing, as far as the order's rows took its
+// goods already), and the order is saved again by the product sales form's
+// save, keeping its own discount. While viewing, the customer can be replaced and a discount in
 // money applied to the whole order.
 class TfrmEdicaoPedidoVenda : public TfrmVendaDeProdutos, public platform::Takes<ChosenOrder>
 {

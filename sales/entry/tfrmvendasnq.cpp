@@ -81,13 +81,17 @@ order by pedidoitens.coditem)";
 // Each line's discount is undone with its own percent; the profit figures
 // are those the header keeps. The small pieces' and the chains' sums and the
 // number of lines come in the same read: every figure under the grid at once.
+// The cuts are made on the lines' decimal figures, never on their binary
+// neighbours.
 constexpr auto kOwnTotals = R"(
 sum(pedidoitens.qt) qtpecas,
-       ifnull(truncate(sum(pedidoitens.vlliq / ((100 - pedidoitens.vldesc) / 100))
-                       - sum(pedidoitens.vlliq), 2), 0) Desconto,
+       ifnull(truncate(sum(cast(pedidoitens.vlliq as decimal(20, 6))
+                           / ((100 - cast(pedidoitens.vldesc as decimal(20, 6))) / 100))
+                       - sum(cast(pedidoitens.vlliq as decimal(20, 6))), 2), 0) Desconto,
        ifnull(sum(pedidoitens.vlliq), 0)
-           + ifnull(truncate(sum(pedidoitens.vlliq / ((100 - pedidoitens.vldesc) / 100))
-                             - sum(pedidoitens.vlliq), 2), 0) totalBruto,
+           + ifnull(truncate(sum(cast(pedidoitens.vlliq as decimal(20, 6))
+                                 / ((100 - cast(pedidoitens.vldesc as decimal(20, 6))) / 100))
+                             - sum(cast(pedidoitens.vlliq as decimal(20, 6))), 2), 0) totalBruto,
        ifnull(sum(if(cadprod.cormiudeza = 'M', pedidoitens.vlliq, 0)), 0) totalMiudeza,
        ifnull(sum(if(cadprod.cormiudeza = 'C', pedidoitens.vlliq, 0)), 0) totalCorrente,
        (select count(*) from pedidoitens counted where counted.numped = :numped) cont)";
@@ -437,7 +441,11 @@ void TfrmVendasNQ::connectHandlers()
         steps->paint(w);
     steps->onExit(dbedtCodCli, [this] { dbedtCodCliExit(); });
     steps->onExit(dbedtCodFun, [this] { dbedtCodFunExit(); });
-    steps->onExit(edtCodProd, [this] { edtCodProdExit(); });
+    steps->onExit(edtCodProd, [this] {
+        if (!m_reloadReference)
+            edtCodProdExit();
+    });
+    connect(edtCodProd, &QLineEdit::textChanged, this, [this] { m_reloadReference = false; });
     steps->onEnter(edtQt, [this] { edtQtEnter(); });
     steps->onExit(edtQt, [this] { edtQtExit(); });
     steps->onExit(edtDesc, [this] { edtDescExit(); });
@@ -974,6 +982,7 @@ bool TfrmVendasNQ::reloadOrder(const QVariant &numped)
         m_codCli = qryCliente->FieldByName(QStringLiteral("codcli")).AsInteger();
     refreshCustomerFigures(m_codCli);
     edtCodProd->setText(QStringLiteral("BR0005"));
+    m_reloadReference = true;
     Memo1->setPlainText(tblPedido->FieldByName(QStringLiteral("obs1")).AsString());
     for (QWidget *w : {edtCodProd, edtQt, edtDesc})
         w->setEnabled(true);

@@ -233,6 +233,9 @@ private:
     qint64 m_numped = 0;
     qint64 m_codCli = 0;
     QString m_codVendedor = QStringLiteral("0");
+    // The reference field shows what a reload put there, untouched since:
+    // leaving it searches no product nobody typed.
+    bool m_reloadReference = false;
     bool m_comissao = false;
     QList<QWidget *> m_entryFields;
     QList<QWidget *> m_painted;

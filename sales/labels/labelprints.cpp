@@ -93,7 +93,8 @@ void printSmallLabels(PrintJob &job, const QList<SmallLabel> &labels, const Smal
                 job.right(line + 2, column + 8,
                           FormatFloat(QStringLiteral("0"), digitsValue(label.pieces)) + u' ' +
                               FormatFloat(QStringLiteral("000"),
-                                          digitsValue(platform::FloatToStr(std::trunc(label.kitValue)))),
+                                          digitsValue(platform::FloatToStr(
+                                              platform::Money::fromDouble(label.kitValue).truncatedTo(0)))),
                           Style::Expanded);
         }
         column += kSmallLabelColumns;

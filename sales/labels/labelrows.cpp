@@ -1,5 +1,7 @@
 #include "sales/labels/labelrows.h"
 
+#include "platform/connection.h"
+#include "platform/data/columntext.h"
 #include "platform/numbers/format.h"
 #include "platform/settings.h"
 #include "sales/salesqueries.h"
@@ -10,7 +12,7 @@ namespace labels {
 
 QString workstation()
 {
-    return platform::setting(QStringLiteral("estacao/nome"), QSysInfo::machineHostName()).left(64);
+    return platform::cutToChars(platform::setting(QStringLiteral("estacao/nome"), QSysInfo::machineHostName()), 64);
 }
 
 namespace {
@@ -19,21 +21,50 @@ constexpr auto kRemoveAll = R"(
 delete from etiquetas
 where estacao = :estacao)";
 
+// %1 the kind.
 constexpr auto kRemoveProduct = R"(
 delete from etiquetas
 where estacao = :estacao
-  and codprod = :codprod)";
+  and codprod = :codprod
+  and %1)";
+
+constexpr auto kStageLarge = R"(
+insert into etiquetas (referencia, codprod, codfabricante, prunit, numped, estacao)
+values (:referencia, :codprod, 'G', :quantidade, :numped, :estacao))";
 
 } // namespace
+
+QString kindCondition(Kind kind)
+{
+    // Small labels hold their pieces, digits, where large ones hold 'G'.
+    return kind == Kind::Large ? QStringLiteral("etiquetas.codfabricante = 'G'")
+                               : QStringLiteral("etiquetas.codfabricante <> 'G'");
+}
 
 void removeAll(const QString &station)
 {
     salesql::run(kRemoveAll, {{"estacao", station}});
 }
 
-void removeProduct(const QVariant &codprod, const QString &station)
+void removeProduct(const QVariant &codprod, Kind kind, const QString &station)
 {
-    salesql::run(kRemoveProduct, {{"estacao", station}, {"codprod", codprod}});
+    salesql::run(QString::fromLatin1(kRemoveProduct).arg(kindCondition(kind)),
+                 {{"estacao", station}, {"codprod", codprod}});
+}
+
+void stageLarge(const LargeLabels &labels, const QString &station)
+{
+    // Run again whole when another workstation's transaction took its place.
+    platform::retryOnConflict(nullptr, [&] {
+        platform::Transaction transaction;
+        for (qint64 i = 0; i < labels.quantity; ++i)
+            salesql::run(kStageLarge, {{"referencia", labels.referencia},
+                                       {"codprod", labels.codprod},
+                                       {"quantidade", labels.quantity},
+                                       {"numped", labels.numped},
+                                       {"estacao", station}});
+        transaction.commit();
+    });
 }
 
 QList<int> piecesPerLabel(int quantity, int pieces)

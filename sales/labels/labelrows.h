@@ -6,17 +6,39 @@
 
 // The label work table (etiquetas) is one table for every workstation: each
 // row carries the workstation that collected it, and the label windows list,
-// print and empty only their own workstation's rows.
+// print and empty only their own workstation's rows. One row is one label:
+// large ones (codfabricante 'G', written by the large-label screen and by the
+// sales order's label window) and small ones (the pieces on the label in
+// codfabricante); each screen lists, prints and removes by product only its
+// own kind.
 namespace labels {
+
+enum class Kind { Large, Small };
+
+// The condition on `etiquetas` that keeps one kind of row.
+QString kindCondition(Kind kind);
 
 // This workstation's name: the setting estacao/nome (TARVELO_ESTACAO_NOME),
 // else the machine's host name.
 QString workstation();
 
 // Removes the workstation's rows: all of them ("Novo", a confirmed exit), or
-// those of one product.
+// those of one kind of one product.
 void removeAll(const QString &station);
-void removeProduct(const QVariant &codprod, const QString &station);
+void removeProduct(const QVariant &codprod, Kind kind, const QString &station);
+
+// Stages `quantity` large labels of a product, one row each, every row
+// holding the quantity typed; `numped` the sales order that staged them (null
+// for the large-label screen), `referencia` the reference typed (null from
+// the order). In one transaction, run again whole on a conflict.
+struct LargeLabels
+{
+    QVariant codprod;
+    QVariant referencia;
+    QVariant numped;
+    qint64 quantity = 0;
+};
+void stageLarge(const LargeLabels &labels, const QString &station);
 
 // The labels a quantity makes at so many pieces a label: quantity div pieces
 // labels of `pieces`, and one more with what is left over when that is not 0.

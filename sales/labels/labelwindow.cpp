@@ -10,7 +10,10 @@
 using platform::Button;
 using platform::Icon;
 
-LabelWindow::LabelWindow(QWidget *owner) : TfrmModelo(owner), m_station(labels::workstation()) {}
+LabelWindow::LabelWindow(QWidget *owner, labels::Kind kind)
+    : TfrmModelo(owner), m_station(labels::workstation()), m_kind(kind)
+{
+}
 
 void LabelWindow::createCommonControls(const QList<platform::GridColumn> &columns)
 {
@@ -48,12 +51,12 @@ void LabelWindow::setCollecting(bool collecting, const QList<QWidget *> &entry)
     btnNovo->setEnabled(!collecting);
 }
 
-// All the labels of the product on the grid's row.
+// All the labels of this kind of the product on the grid's row.
 void LabelWindow::Excluir1Click()
 {
     if (qryEtiquetas->IsEmpty())
         return;
-    labels::removeProduct(qryEtiquetas->FieldByName(QStringLiteral("codprod")).value(), m_station);
+    labels::removeProduct(qryEtiquetas->FieldByName(QStringLiteral("codprod")).value(), m_kind, m_station);
     readGrid();
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/tfrmmodelo.h"
 #include "platform/data/datasetmodel.h"
+#include "sales/labels/labelrows.h"
 
 #include <QList>
 
@@ -16,7 +17,8 @@ class Query;
 // What the two label screens share: the header's "Novo", "Cancelar" and
 // "Sair [ESC]", the grid of the products collected with its "Excluir", and
 // "Imprimir". The rows are this workstation's: the window lists, prints and
-// empties only them.
+// empties only them, and lists, prints and removes by product only those of
+// its own kind of label.
 class LabelWindow : public TfrmModelo
 {
     Q_OBJECT
@@ -36,7 +38,7 @@ public:
     void btnSairClick();
 
 protected:
-    explicit LabelWindow(QWidget *owner);
+    LabelWindow(QWidget *owner, labels::Kind kind);
 
     void createCommonControls(const QList<platform::GridColumn> &columns);
     void connectCommon();
@@ -45,4 +47,5 @@ protected:
     virtual void readGrid() = 0;
 
     const QString m_station;
+    const labels::Kind m_kind;
 };

@@ -17,18 +17,18 @@
 #include <QPushButton>
 
 using salesql::reopen;
-using salesql::run;
 using salesql::text;
 
 namespace {
 
-// One row a product, with the quantities typed for it.
+// One row a product, with the quantities typed for it; %1 the large labels.
 constexpr auto kLabels = R"(
 select etiquetas.codprod, cadprod.referencia, cadprod.und, cadprod.punit,
        sum(distinct etiquetas.prunit) total, min(etiquetas.codetiqueta) primeira
 from etiquetas
 join cadprod on cadprod.codprod = etiquetas.codprod
 where etiquetas.estacao = :estacao
+  and %1
 group by etiquetas.codprod, cadprod.referencia, cadprod.und, cadprod.punit
 order by primeira)";
 
@@ -37,22 +37,20 @@ select descricao, indice, und, punit, codprod, referencia
 from cadprod
 where referencia = :referencia)";
 
-constexpr auto kStage = R"(
-insert into etiquetas (referencia, codprod, codfabricante, prunit, estacao)
-values (:referencia, :codprod, 'G', :quantidade, :estacao))";
-
-// One row a label.
+// One row a label, those the sales order's label window staged among them;
+// %1 the large labels.
 constexpr auto kToPrint = R"(
 select cadprod.descricao, cadprod.indice, cadprod.und, cadprod.punit, cadprod.codprod,
        cadprod.referencia
 from etiquetas
 join cadprod on cadprod.codprod = etiquetas.codprod
 where etiquetas.estacao = :estacao
+  and %1
 order by cadprod.referencia, etiquetas.codetiqueta)";
 
 } // namespace
 
-TfrmEtiquetaGra::TfrmEtiquetaGra(QWidget *owner) : LabelWindow(owner)
+TfrmEtiquetaGra::TfrmEtiquetaGra(QWidget *owner) : LabelWindow(owner, labels::Kind::Large)
 {
     setObjectName(QStringLiteral("frmEtiquetaGra"));
     setWindowTitle(QStringLiteral("Gerar Etiqueta Grande"));
@@ -69,9 +67,9 @@ void TfrmEtiquetaGra::createControls()
          gridColumn(QStringLiteral("und"), QStringLiteral("UND"), 50),
          gridColumn(QStringLiteral("punit"), QStringLiteral("VALOR"), 90, QStringLiteral("##,##0.00")),
          gridColumn(QStringLiteral("total"), QStringLiteral("QTDE"), 70)});
-    qryEtiquetas->setSql(text(kLabels));
+    qryEtiquetas->setSql(text(kLabels).arg(labels::kindCondition(m_kind)));
     qryProduto = dataset(QStringLiteral("qryProduto"), text(kProduct));
-    qryImpressao = dataset(QStringLiteral("qryImpressao"), text(kToPrint));
+    qryImpressao = dataset(QStringLiteral("qryImpressao"), text(kToPrint).arg(labels::kindCondition(m_kind)));
 
     edtCodProd = new QLineEdit(this);
     edtCodProd->setObjectName(QStringLiteral("edtCodProd"));
@@ -144,17 +142,11 @@ void TfrmEtiquetaGra::Button1Click()
         edtCodProd->setFocus();
         return;
     }
-    const QVariant codprod = qryProduto->FieldByName(QStringLiteral("codprod")).value();
-    // Run again whole when another workstation's transaction took its place.
-    platform::retryOnConflict(nullptr, [&] {
-        platform::Transaction transaction;
-        for (int i = 0; i < quantity; ++i)
-            run(kStage, {{"referencia", reference},
-                         {"codprod", codprod},
-                         {"quantidade", quantity},
-                         {"estacao", m_station}});
-        transaction.commit();
-    });
+    labels::stageLarge({.codprod = qryProduto->FieldByName(QStringLiteral("codprod")).value(),
+                        .referencia = reference,
+                        .numped = {},
+                        .quantity = quantity},
+                       m_station);
     readGrid();
     qryEtiquetas->Last();
     edtCodProd->clear();

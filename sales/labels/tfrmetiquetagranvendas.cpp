@@ -17,18 +17,19 @@
 using platform::Button;
 using platform::Icon;
 using salesql::reopen;
-using salesql::run;
 using salesql::text;
 
 namespace {
 
-// One row per product this workstation staged, with the labels it has.
+// One row per product this workstation staged large labels of, with how
+// many it has (one row a label); %1 the large labels.
 constexpr auto kLabels = R"(
-select min(etiquetas.codetiqueta) codetiqueta, etiquetas.codprod, sum(etiquetas.prunit) prunit,
+select min(etiquetas.codetiqueta) codetiqueta, etiquetas.codprod, count(*) prunit,
        min(etiquetas.codfabricante) codfabricante, cadprod.Referencia, cadprod.punit, cadprod.und
 from etiquetas
 join cadprod on cadprod.codprod = etiquetas.codprod
 where etiquetas.estacao = :estacao
+  and %1
 group by etiquetas.codprod, cadprod.Referencia, cadprod.punit, cadprod.und
 order by codetiqueta)";
 
@@ -36,10 +37,6 @@ constexpr auto kProduct = R"(
 select descricao, indice, und, punit, codprod, referencia
 from cadprod
 where codprod = :codprod)";
-
-constexpr auto kStage = R"(
-insert into etiquetas (codprod, codfabricante, prunit, numped, estacao)
-values (:codprod, 'G', :quantidade, :numped, :estacao))";
 
 } // namespace
 
@@ -55,7 +52,8 @@ TfrmEtiquetaGranVendas::TfrmEtiquetaGranVendas(QWidget *owner)
 
 void TfrmEtiquetaGranVendas::createControls()
 {
-    qryEtiquetas = dataset(QStringLiteral("qryEtiquetas"), text(kLabels));
+    qryEtiquetas =
+        dataset(QStringLiteral("qryEtiquetas"), text(kLabels).arg(labels::kindCondition(labels::Kind::Large)));
     qryEtiquetas->setDisplayFormat(QStringLiteral("punit"), QStringLiteral("##,##0.00"));
     qryProduto = dataset(QStringLiteral("qryProduto"), text(kProduct));
 
@@ -151,10 +149,13 @@ void TfrmEtiquetaGranVendas::Button1Click()
     const std::optional<qint64> quantity = typedWholeOrTell(edtQnt);
     if (!quantity || qryProduto->IsEmpty())
         return;
-    run(kStage, {{"codprod", qryProduto->FieldByName(QStringLiteral("codprod")).value()},
-                 {"quantidade", *quantity},
-                 {"numped", m_numped},
-                 {"estacao", m_station}});
+    // As many labels as the quantity says, one row each, as the large-label
+    // screen stages them: its printout makes one label a row.
+    labels::stageLarge({.codprod = qryProduto->FieldByName(QStringLiteral("codprod")).value(),
+                        .referencia = {},
+                        .numped = m_numped,
+                        .quantity = *quantity},
+                       m_station);
     reopen(qryEtiquetas, {{"estacao", m_station}});
     edtQnt->setText(standardQuantity());
 }

@@ -16,8 +16,8 @@ class Query;
 }
 
 // Stages large price labels of a product of the sales order in hand: rows of
-// the label work table (codfabricante 'G', the quantity in prunit) that the
-// large-label printing prints. The rows are this workstation's: the window
+// the label work table, one a label (codfabricante 'G', the quantity typed in
+// prunit), that the large-label printing prints. The rows are this workstation's: the window
 // lists and removes only them, never what other workstations are preparing,
 // and the large-label screen of this workstation prints them.
 class TfrmEtiquetaGranVendas : public TfrmModelo, public platform::Takes<OrderLabels>

@@ -34,7 +34,7 @@ using salesql::text;
 namespace {
 
 // One row a product: the pieces of one of its labels, its kit value and its
-// price at the gold selling index.
+// price at the gold selling index; %1 the small labels.
 constexpr auto kLabels = R"(
 select min(etiquetas.codetiqueta) codetiqueta, etiquetas.codprod,
        min(etiquetas.referencia) referencia, min(etiquetas.codfabricante) codfabricante,
@@ -42,6 +42,7 @@ select min(etiquetas.codetiqueta) codetiqueta, etiquetas.codprod,
 from etiquetas
 join cadprod on cadprod.codprod = etiquetas.codprod
 where etiquetas.estacao = :estacao
+  and %1
 group by etiquetas.codprod, cadprod.indouro, cadprod.punit)";
 
 constexpr auto kNewestFirst = R"(
@@ -57,19 +58,21 @@ where Referencia = :referencia)";
 
 constexpr auto kStage = R"(
 insert into etiquetas (referencia, codprod, prunit, codfabricante, vlKit, estacao)
-values (:referencia, :codprod, truncate(:indice, 3), :pecas, :vlkit, :estacao))";
+values (:referencia, :codprod, truncate(cast(:indice as decimal(20, 6)), 3), :pecas, :vlkit, :estacao))";
 
-// One row a label.
+// One row a label; %1 the small labels: the large ones the sales order
+// staged print on the large-label screen.
 constexpr auto kToPrint = R"(
 select etiquetas.referencia, etiquetas.codfabricante, etiquetas.vlKit, cadprod.indouro
 from etiquetas
 join cadprod on cadprod.codprod = etiquetas.codprod
 where etiquetas.estacao = :estacao
+  and %1
 order by etiquetas.codetiqueta)";
 
 } // namespace
 
-TfrmEtiquetaPeq::TfrmEtiquetaPeq(QWidget *owner) : LabelWindow(owner)
+TfrmEtiquetaPeq::TfrmEtiquetaPeq(QWidget *owner) : LabelWindow(owner, labels::Kind::Small)
 {
     setObjectName(QStringLiteral("frmEtiquetaPeq"));
     setWindowTitle(QStringLiteral("Gerar Etiqueta Pequena"));
@@ -93,7 +96,7 @@ void TfrmEtiquetaPeq::createControls()
          gridColumn(QStringLiteral("vlKit"), QStringLiteral("VL. KIT"), 90, QStringLiteral("##,##0.00"))});
     qryProduto = dataset(QStringLiteral("qryProduto"), text(kProduct));
     qryParametros = ParametersRow(this);
-    qryImpressao = dataset(QStringLiteral("qryImpressao"), text(kToPrint));
+    qryImpressao = dataset(QStringLiteral("qryImpressao"), text(kToPrint).arg(labels::kindCondition(m_kind)));
 
     edtCodProd = new QLineEdit(this);
     edtCodProd->setObjectName(QStringLiteral("edtCodProd"));
@@ -168,7 +171,8 @@ void TfrmEtiquetaPeq::setCollecting(bool collecting)
 void TfrmEtiquetaPeq::readGrid()
 {
     qryEtiquetas->Close();
-    qryEtiquetas->setSql(text(kLabels) + text(m_byReference ? kByReference : kNewestFirst));
+    qryEtiquetas->setSql(text(kLabels).arg(labels::kindCondition(m_kind)) +
+                         text(m_byReference ? kByReference : kNewestFirst));
     salesql::reopen(qryEtiquetas,
                     {{"indice", qryParametros->FieldByName(QStringLiteral("indice")).AsFloat()},
                      {"estacao", m_station}});
@@ -272,8 +276,8 @@ void TfrmEtiquetaPeq::btnImprimirClick()
                                                    : labels::SmallLabelType::Index,
         .thermal = CheckBox1->isChecked(),
         .sellingIndex = qryParametros->FieldByName(QStringLiteral("indice")).AsFloat(),
-        // Printed, not stored: the workstation's clock.
-        .year = platform::Clock::today().year()};
+        // The year printed on the labels: the server's.
+        .year = platform::ServerClock::today().year()};
     platform::PrintJob job(MatrixPrintProfile(windowTitle()));
     labels::printSmallLabels(job, rows, style);
     m_byReference = true;

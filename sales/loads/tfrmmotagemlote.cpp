@@ -3,6 +3,7 @@
 #include "app/actionlist.h"
 #include "app/charcase.h"
 #include "app/formlayout.h"
+#include "app/refreshingcombo.h"
 #include "app/tfrmpincipal.h"
 #include "app/windownames.h"
 #include "platform/data/datasetmodel.h"
@@ -96,10 +97,13 @@ void TfrmMotagemLote::createControls()
     PageControl1->addTab(tsSemLote, u"Pedidos Sem Lote"_s);
     PageControl1->addTab(tsDoLote, u"Pedidos do Lote"_s);
 
-    cbLote = new QComboBox(tsSemLote);
+    // The box lists the open loads as they are when the user opens it:
+    // another workstation may have registered or cancelled one meanwhile.
+    auto *lote = new RefreshingCombo(tsSemLote);
+    lote->beforePopup = [this] { readLoads(); };
+    cbLote = lote;
     cbLote->setObjectName(u"cbLote"_s);
     cbLote->setMinimumWidth(120);
-    cbLote->installEventFilter(this);
     lblNomeLote = label("lblNomeLote");
     lblNomeLote->setParent(tsSemLote);
     lblNomeLote->setMinimumWidth(300);
@@ -222,16 +226,10 @@ void TfrmMotagemLote::connectHandlers()
     setKeyButtons({{Qt::Key_Escape, btnSair}});
 }
 
-// The box lists the open loads as they are when the user opens it: another
-// workstation may have registered or cancelled one meanwhile.
 bool TfrmMotagemLote::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonPress) {
-        if (watched == cbLote)
-            guarded([this] { readLoads(); });
-        else if (watched == grdSemLote->viewport())
-            guarded([this] { grdSemLoteMouseDown(); });
-    }
+    if (event->type() == QEvent::MouseButtonPress && watched == grdSemLote->viewport())
+        guarded([this] { grdSemLoteMouseDown(); });
     return TfrmModelo::eventFilter(watched, event);
 }
 

@@ -26,7 +26,8 @@ select pedido.HrPedido, pedido.usuariodig, pedido.obs1, pedido.numped, pedido.dt
                  pedidoitens.vlliq / pedidoitens.kgentrada / pedidoitens.indice - cadprod.indbanho),
           0) MObraAlterado,
        concat(:fotos, %4) foto_prod,
-       truncate(pedido.vlliquido / pedido.indice, 2) totalAU
+       truncate(cast(pedido.vlliquido as decimal(20, 6)) / cast(pedido.indice as decimal(20, 6)), 2)
+           totalAU
 from pedido
 join pedidoitens on pedidoitens.numped = pedido.numped
 join cadprod on cadprod.codprod = pedidoitens.codprod
@@ -48,14 +49,19 @@ left join cadcliente on cadcliente.codcli = pedido.codcli
 where pedido.numped = :numped)";
 
 // A discount of money per unit adds back what it took from each unit; a
-// percentage is undone line by line, a whole one by the line's own price.
+// percentage is undone line by line, a whole one by the line's own price;
+// all of it on the decimal figures the lines hold, before the cut.
 constexpr auto kTotals = R"(
 select ifnull(sum(vlliq), 0) TotalLiquido,
        ifnull(truncate(sum(case
-                               when :porUnidade = 1 then vlliq + ifnull(vldesc, 0) * qt
-                               when ifnull(vldesc, 0) >= 100 then punit * qt
-                               else vlliq / ((100 - ifnull(vldesc, 0)) / 100)
-                           end) - sum(vlliq), 2), 0) Desconto
+                               when :porUnidade = 1
+                                   then cast(vlliq as decimal(20, 6))
+                                        + cast(ifnull(vldesc, 0) as decimal(20, 6)) * cast(qt as decimal(20, 6))
+                               when ifnull(vldesc, 0) >= 100
+                                   then cast(punit as decimal(20, 6)) * cast(qt as decimal(20, 6))
+                               else cast(vlliq as decimal(20, 6))
+                                    / ((100 - cast(ifnull(vldesc, 0) as decimal(20, 6))) / 100)
+                           end) - sum(cast(vlliq as decimal(20, 6))), 2), 0) Desconto
 from pedidoitens
 where numped = :numped)";
 

@@ -231,10 +231,15 @@ void printSalesOrder(PrintJob &job, const SalesOrderPrint &order)
     const ReportRows &installments = *order.installments;
     const int count = installments.count();
     int days = 0;
+    // "of how many" is the highest number typed: the rows run by due date,
+    // and a later number may fall due first (cash today, a cheque next month,
+    // a duplicata today).
+    qint64 highest = 0;
+    for (int i = 0; i < count; ++i)
+        highest = std::max(highest, PrintContext(installments, i).integer(QStringLiteral("parcela")));
+    const QString last = formatPrintValue(highest);
     for (int i = 0; i < count; ++i) {
         const PrintContext row(installments, i);
-        const QString last =
-            formatPrintValue(installments.value(count - 1, QStringLiteral("parcela")));
         printCells(job,
                    {{.column = 3, .style = Style::Cpi12, .value = [last](const PrintContext &c) {
                          return QVariant(FormatFloat(QStringLiteral("00"), c.integer(QStringLiteral(

@@ -49,7 +49,7 @@ join cadprod on cadprod.codprod = pedidoitens.codprod
 where pedidoitens.numped = :numped)";
 
 constexpr auto kGoldValue = R"(
-select truncate(vlliquido / indice, 2) totalAU
+select truncate(cast(vlliquido as decimal(20, 6)) / cast(indice as decimal(20, 6)), 2) totalAU
 from pedido
 where numped = :numped)";
 
@@ -431,7 +431,11 @@ void printInstallments(PrintJob &job, const TableRows &installments)
     const int count = installments.count();
     if (count == 0)
         return;
-    const QString last = formatPrintValue(installments.value(count - 1, QStringLiteral("parcela")));
+    // "of how many" is the highest number typed, whichever falls due last.
+    qint64 highest = 0;
+    for (int row = 0; row < count; ++row)
+        highest = std::max(highest, PrintContext(installments, row).integer(QStringLiteral("parcela")));
+    const QString last = formatPrintValue(highest);
     const QList<Cell> cells{
         {.column = 3, .value = [last](const PrintContext &c) {
              return QVariant(FormatFloat(QStringLiteral("00"), numberOf(c, QStringLiteral("parcela"))) +

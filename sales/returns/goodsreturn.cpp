@@ -19,8 +19,8 @@ namespace goodsreturn {
 namespace {
 
 constexpr auto kOpen = R"(
-insert into troca (NumPed, DtTroca, HrTroca, CodUsur, Usuario, Valor)
-values (0, current_date, current_time, :codusur, :usuario, 0))";
+insert into troca (NumPed, DtTroca, HrTroca, CodUsur, Usuario, Valor, EmDigitacao)
+values (0, current_date, current_time, :codusur, :usuario, 0, 'S'))";
 
 constexpr auto kNewKey = "select last_insert_id()";
 
@@ -73,7 +73,12 @@ order by CodItemTr)";
 
 constexpr auto kStoreOrder = R"(
 update troca
-set NumPed = :numped
+set NumPed = :numped, EmDigitacao = null
+where CodTroca = :codtroca)";
+
+constexpr auto kSaved = R"(
+update troca
+set EmDigitacao = null
 where CodTroca = :codtroca)";
 
 constexpr auto kCustomerOfOrder = R"(
@@ -212,6 +217,11 @@ Money returnTotal(qint64 codtroca)
         total += Money::fromDouble(lines.FieldByName(QStringLiteral("Qtde")).AsFloat() *
                                    lines.FieldByName(QStringLiteral("PrVenda")).AsFloat());
     return total.roundTo(2, RoundingMode::HalfAwayFromZero);
+}
+
+void saveWarranty(qint64 codtroca)
+{
+    run(kSaved, {{"codtroca", codtroca}});
 }
 
 SaveResult saveExchange(qint64 codtroca, qint64 numped)

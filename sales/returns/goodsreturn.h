@@ -15,7 +15,8 @@
 // line cannot both pass the check.
 namespace goodsreturn {
 
-// A new header, stored at once: today, now, the logged-in user, order 0.
+// A new header, stored at once: today, now, the logged-in user, order 0,
+// still being typed (EmDigitacao 'S') until its Save.
 qint64 open();
 
 // The header and every line of it, or nothing.
@@ -52,6 +53,10 @@ Refusal warrantyLine(const ReturnedLine &line);
 
 // What the lines of a return or exchange are worth (quantity times price), in cents.
 platform::Money returnTotal(qint64 codtroca);
+
+// The warranty return saved: it records its lines, as typed, and no longer
+// counts as being typed.
+void saveWarranty(qint64 codtroca);
 
 enum class SaveResult { Saved, Gone };
 

@@ -384,6 +384,7 @@ void TfrmDevolucaoMercGarantia::ExcluirItemClick()
 void TfrmDevolucaoMercGarantia::btnSalvarClick()
 {
     closePanel();
+    goodsreturn::saveWarranty(m_codtroca);
     m_printed = m_codtroca;
     m_codtroca = 0;
     setOpen(false);

@@ -16,6 +16,8 @@ using namespace platform;
 namespace {
 
 // A return's customer is the customer of the orders its lines came from.
+// Saved returns only: one still being typed, or left half-typed by a
+// workstation that stopped, returned nothing yet.
 constexpr auto kReturns = R"(
 select troca.CodTroca, troca.DtTroca, troca.HrTroca, troca.Usuario, troca.Valor,
        min(cadcliente.codcli) codcli, min(cadcliente.cliente) cliente
@@ -24,6 +26,7 @@ join trocaitens on trocaitens.CodTroca = troca.CodTroca
 join pedido on pedido.numped = trocaitens.NumPed
 join cadcliente on cadcliente.codcli = pedido.codcli
 where troca.DtTroca between :d1 and :d2
+  and troca.EmDigitacao is null
   and cadcliente.cliente like :texto
 group by troca.CodTroca, troca.DtTroca, troca.HrTroca, troca.Usuario, troca.Valor
 order by troca.DtTroca desc, troca.HrTroca, cliente)";

@@ -15,9 +15,10 @@ namespace sales {
 
 namespace {
 
-// The description stops short of the unit's column.
+// The reference stops short of the description's column, and the
+// description short of the unit's.
 constexpr auto kLines = R"(
-select cadprod.referencia, left(cadprod.descricao, 39) descricao, trocaitens.und,
+select left(cadprod.referencia, 13) referencia, left(cadprod.descricao, 39) descricao, trocaitens.und,
        trocaitens.qtde, trocaitens.prvenda, trocaitens.qtde * trocaitens.prvenda subtotal
 from trocaitens
 join cadprod on cadprod.codprod = trocaitens.codprod
@@ -25,6 +26,11 @@ where trocaitens.CodTroca = :codtroca
 order by trocaitens.CodItemTr)";
 
 const QString kMoney = QStringLiteral("##,##0.00");
+
+// The customer's line is centred on column 48 and stops short of the stamp
+// "Impresso em: dd/mm/yyyy hh:mm:ss", right-aligned at 96 from column 65: 31
+// characters centred there end at column 63.
+constexpr int kCustomerLineWidth = 31;
 
 } // namespace
 
@@ -48,8 +54,9 @@ void printWarrantyReturn(QWidget *parent, qint64 codtroca, qint64 codcli, const 
              return QVariant(QStringLiteral("Página %1 de &page&").arg(c.page));
          }},
         {.line = 2, .column = 48, .align = Align::Centre,
-         .text = QStringLiteral("Cliente: ") + FormatFloat(QStringLiteral("0000"), double(codcli)) +
-                 QStringLiteral(" - ") + cliente},
+         .text = QString(QStringLiteral("Cliente: ") + FormatFloat(QStringLiteral("0000"), double(codcli)) +
+                         QStringLiteral(" - ") + cliente)
+                     .left(kCustomerLineWidth)},
         {.line = 2, .column = 96, .align = Align::Right, .value = [](const PrintContext &c) { return QVariant(printedAt(c)); }},
         {.line = 3, .column = 96, .align = Align::Right, .text = QStringLiteral("Impresso por: ") + CurrentLogin},
         {.line = 4, .column = 1, .text = QStringLiteral("Referência")},

@@ -82,26 +82,33 @@ order by pedidoitens.coditem)";
 
 // Each line's discount is undone with its own percent (a line at 100% has no
 // gross and drops out of the discount); the profit figures are those the
-// header keeps.
+// header keeps. The cuts are made on the lines' decimal figures: 0,20 at
+// 10 % gives a discount of 0,02, never 0,01 from 0,0199...
 constexpr auto kTotals = R"(
 select ifnull(sum(pedidoitens.qt), 0) qtpecas,
-       ifnull(truncate(sum(pedidoitens.vlliq / ((100 - pedidoitens.vldesc) / 100))
-                       - sum(pedidoitens.vlliq), 2), 0) Desconto,
+       ifnull(truncate(sum(cast(pedidoitens.vlliq as decimal(20, 6))
+                           / ((100 - cast(pedidoitens.vldesc as decimal(20, 6))) / 100))
+                       - sum(cast(pedidoitens.vlliq as decimal(20, 6))), 2), 0) Desconto,
        ifnull(sum(pedidoitens.vlliq), 0) TotalLiquido,
        ifnull(sum(pedidoitens.vlcusto), 0) vlcusto,
        ifnull(sum(pedidoitens.vlcomissao), 0) vlcomissao,
        ifnull(sum(pedidoitens.qt * (pedidoitens.punit - pedidoitens.vllucro)), 0) VLPCUSTOVENDA,
-       ifnull(truncate((sum(pedidoitens.vlliq)
-                        - sum(pedidoitens.qt * (pedidoitens.punit - pedidoitens.vllucro))) * 100
-                       / sum(pedidoitens.vlliq), 3), 0) PERLUCRO,
+       ifnull(truncate((sum(cast(pedidoitens.vlliq as decimal(20, 6)))
+                        - sum(cast(pedidoitens.qt as decimal(20, 6))
+                              * (cast(pedidoitens.punit as decimal(20, 6))
+                                 - cast(pedidoitens.vllucro as decimal(20, 6))))) * 100
+                       / sum(cast(pedidoitens.vlliq as decimal(20, 6))), 3), 0) PERLUCRO,
        ifnull(sum(pedidoitens.qt * (pedidoitens.punit - pedidoitens.vllucroreal)), 0)
            VLPCUSTOVENDAREAL,
-       ifnull(truncate((sum(pedidoitens.vlliq)
-                        - sum(pedidoitens.qt * (pedidoitens.punit - pedidoitens.vllucroreal))) * 100
-                       / sum(pedidoitens.vlliq), 3), 0) PERLUCROREAL,
+       ifnull(truncate((sum(cast(pedidoitens.vlliq as decimal(20, 6)))
+                        - sum(cast(pedidoitens.qt as decimal(20, 6))
+                              * (cast(pedidoitens.punit as decimal(20, 6))
+                                 - cast(pedidoitens.vllucroreal as decimal(20, 6))))) * 100
+                       / sum(cast(pedidoitens.vlliq as decimal(20, 6))), 3), 0) PERLUCROREAL,
        ifnull(sum(pedidoitens.vlliq)
-              + ifnull(truncate(sum(pedidoitens.vlliq / ((100 - pedidoitens.vldesc) / 100))
-                                - sum(pedidoitens.vlliq), 2), 0), 0) totalBruto
+              + ifnull(truncate(sum(cast(pedidoitens.vlliq as decimal(20, 6))
+                                    / ((100 - cast(pedidoitens.vldesc as decimal(20, 6))) / 100))
+                                - sum(cast(pedidoitens.vlliq as decimal(20, 6))), 2), 0), 0) totalBruto
 from pedidoitens
 where pedidoitens.numped = :numped)";
 
@@ -324,8 +331,9 @@ void TfrmOrcamentoNQ::createControls()
     sbSair->setToolTip(QStringLiteral("SAIR [ESC]"));
     sbExcluirIten->setEnabled(false);
 
+    // Typed into while a new quote is open, it changes nothing: the quote in
+    // hand is the one "Novo" made (the release check reads that number).
     edtOrc = plainEdit(this, "edtOrc");
-    edtOrc->setReadOnly(true);
     edtData = plainEdit(this, "edtData");
     dbedtCodCli = boundEdit("dbedtCodCli", tblPedido, QStringLiteral("codcli"));
     dbtNomeCliente = boundLabel("dbtNomeCliente", qryCliente, QStringLiteral("cliente"));
@@ -497,6 +505,7 @@ void TfrmOrcamentoNQ::FormCreate()
     Timer1->stop();
     Memo1->clear();
     reopen(tblPedido, {{"numped", 0}});
+    dbedtCodFun->setText(QStringLiteral("0"));
     reopenParameters();
     setState(State::Idle);
     // The payment options stay open until the first New; wholesale alone
@@ -520,7 +529,10 @@ void TfrmOrcamentoNQ::setState(State state)
     sbSalvar->setEnabled(!idle);
     sbCancelar->setEnabled(state == State::New);
     setHeaderEnabled(state == State::New);
-    RadioGroup1->setEnabled(state != State::Idle);
+    // A quote opened for change leaves them as they stood in Idle: closed
+    // after a Save or a Cancel, open in a window just created.
+    if (state != State::Reopened)
+        RadioGroup1->setEnabled(state == State::New);
     for (QWidget *w : {edtCodProd, edtQt, edtDesc})
         w->setEnabled(!idle);
     edtIndiceGr->setEnabled(state == State::New);
@@ -1024,6 +1036,7 @@ void TfrmOrcamentoNQ::Timer1Timer()
     const QVariant highest = platform::sql::value(kHighestDiscount, {{"numped", m_numped}});
     if (highest.isNull())
         return;
+    // A discount rate matched against the choices: not a money figure.
     const qint64 percent = platform::roundToInteger(highest.toDouble());
     for (int i = 0; i < int(std::size(kPercents)); ++i) {
         if (kPercents[i] == percent) {

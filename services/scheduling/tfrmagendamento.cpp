@@ -1,8 +1,10 @@
 #include "services/scheduling/tfrmagendamento.h"
 
 #include "app/charcase.h"
+#include "app/fieldsteps.h"
 #include "app/formlayout.h"
 #include "app/logincontext.h"
+#include "app/maskedtext.h"
 #include "app/refreshingcombo.h"
 #include "app/reportwindow.h"
 #include "app/searchpick.h"
@@ -24,6 +26,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 
 using namespace platform;
@@ -94,7 +97,23 @@ QString timeText(const QVariant &value)
     return value.isNull() ? QString() : value.toTime().toString(u"HH:mm:ss"_s);
 }
 
+// The hour field's mask: the hour's first digit may be left out.
+const QString kHourMask = u"90:00"_s;
+
 } // namespace
+
+std::optional<QTime> scheduling::typedHour(const QString &text)
+{
+    static const QRegularExpression hour(uR"(^(\d{1,2}):(\d{2})(?::(\d{2}))?$)"_s);
+    const auto m = hour.match(text.trimmed());
+    if (!m.hasMatch())
+        return std::nullopt;
+    const QTime time(m.captured(1).toInt(), m.captured(2).toInt(),
+                     m.captured(3).isEmpty() ? 0 : m.captured(3).toInt());
+    if (!time.isValid())
+        return std::nullopt;
+    return time;
+}
 
 TfrmAgendamento::TfrmAgendamento(QWidget *owner) : TfrmModelo(owner)
 {
@@ -267,7 +286,8 @@ QWidget *TfrmAgendamento::detailsPage()
     lblTel2 = valueLabel(page, "lblTel2");
     lblTel3 = valueLabel(page, "lblTel3");
     edtDtServico = boundEdit("edtDtServico", tblAgenda, u"dtservico"_s, 10);
-    edtHsServico = boundEdit("edtHsServico", tblAgenda, u"hrservico"_s, 8);
+    edtHsServico = lineEdit("edtHsServico");
+    setDigitMask(edtHsServico, kHourMask);
     edtCodFunc = boundEdit("edtCodFunc", tblAgenda, u"CodFunc"_s, 9);
     lblFuncionario = valueLabel(page, "lblFuncionario");
     edtServico = boundMemo("edtServico", tblAgenda, u"servico"_s);
@@ -327,9 +347,19 @@ void TfrmAgendamento::connectHandlers()
     on(Confirmar1, &QAction::triggered, &TfrmAgendamento::btnConfServicoClick);
     on(Descartar1, &QAction::triggered, &TfrmAgendamento::btnCanServicoClick);
     on(Reabrir1, &QAction::triggered, &TfrmAgendamento::btnReabrirClick);
-    on(edtCodCli, &QLineEdit::editingFinished, &TfrmAgendamento::edtCodCliExit);
-    on(edtCodFunc, &QLineEdit::editingFinished, &TfrmAgendamento::edtCodFuncExit);
-    on(edtDtServico, &QLineEdit::editingFinished, &TfrmAgendamento::edtDtServicoExit);
+    // Each field's step as the person leaves it for another control: not
+    // when a refusal gives the focus back to the field refused, nor on the
+    // way out.
+    auto *steps = new FieldSteps(this);
+    steps->onExit(edtCodCli, [this] { edtCodCliExit(); });
+    steps->onExit(edtCodFunc, [this] { edtCodFuncExit(); });
+    steps->onExit(edtDtServico, [this] { edtDtServicoExit(); });
+    steps->onExit(edtHsServico, [this] { edtHsServicoExit(); });
+    connect(tblAgenda, &Query::dataChanged, this, [this](const Field *field) {
+        if (!field || field->fieldName().compare(u"hrservico"_s, Qt::CaseInsensitive) == 0)
+            showHour();
+    });
+    tblAgenda->addInputCheck(edtHsServico, [this] { return takeHour(); });
     // What another workstation changed meanwhile: the employees when their
     // list is dropped down, the appointments at a right click on their page,
     // the customer whenever the details are shown or right-clicked.
@@ -576,16 +606,55 @@ void TfrmAgendamento::edtDtServicoExit()
         return;
     // The day as typed: the question comes before the field is stored.
     const std::optional<QDate> day = TryStrToDate(edtDtServico->text().trimmed());
-    // A typed date checked against the workstation's clock.
-    if (!day || *day >= Clock::today())
+    // Past by the server's day, the day "Novo" proposes and the list paints by.
+    const QDate today = ServerClock::today();
+    if (!day || *day >= today)
         return;
     if (Ask(this, u"Você digitou uma data inferior à data atual. Deseja consertar agora?"_s, titles::Atencao,
             Preset::No)) {
         edtDtServico->clear();
-        // A default the clerk may change, by the workstation's clock.
-        tblAgenda->FieldByName(u"dtservico"_s).setValue(Clock::today());
+        tblAgenda->FieldByName(u"dtservico"_s).setValue(today);
         edtDtServico->setFocus();
     }
+}
+
+void TfrmAgendamento::showHour()
+{
+    const Field *f = tblAgenda->FindField(u"hrservico"_s);
+    edtHsServico->setText(!f || f->IsNull() ? QString() : f->value().toTime().toString(u"HH:mm"_s));
+}
+
+bool TfrmAgendamento::takeHour()
+{
+    if (!tblAgenda->Editing())
+        return true;
+    Field &f = tblAgenda->FieldByName(u"hrservico"_s);
+    const QString typed = applyDigitMask(edtHsServico->text(), kHourMask);
+    if (typed.trimmed().isEmpty()) {
+        if (!f.IsNull())
+            f.setValue(QVariant(QMetaType::fromType<QTime>()));
+        return true;
+    }
+    const std::optional<QTime> hour = scheduling::typedHour(typed);
+    if (!hour) {
+        Warn(this, u"'%1' não é uma hora válida: digite a hora como hh:mm."_s.arg(typed.trimmed()), titles::Atencao);
+        // Back in the focus, to be mended: the mask puts the cursor after
+        // the digits of an hour half typed, and a full one stands selected
+        // to be typed over.
+        edtHsServico->setFocus(Qt::ActiveWindowFocusReason);
+        edtHsServico->selectAll();
+        return false;
+    }
+    if (f.IsNull() || f.value().toTime() != *hour)
+        f.setValue(*hour);
+    else
+        showHour();
+    return true;
+}
+
+void TfrmAgendamento::edtHsServicoExit()
+{
+    takeHour();
 }
 
 void TfrmAgendamento::btnBuscaClick()

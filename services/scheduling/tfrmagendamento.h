@@ -2,6 +2,10 @@
 
 #include "app/tfrmmodelo.h"
 
+#include <QTime>
+
+#include <optional>
+
 class QAction;
 class QCalendarWidget;
 class QCheckBox;
@@ -15,6 +19,13 @@ class QTabWidget;
 namespace platform {
 class RadioGroup;
 }
+
+namespace scheduling {
+// The hour a clerk typed into the hour field, as its mask "90:00" lays it
+// out (" 9:30", "15:30"; seconds as the field shows a stored hour): nothing
+// when it is no hour of a day ("9", "25:00", "12:60").
+std::optional<QTime> typedHour(const QString &text);
+} // namespace scheduling
 
 // Appointments of services for customers: a month calendar with the day's
 // count, a list searched by customer, service text and responsible employee,
@@ -101,5 +112,12 @@ private:
     // browsing; false, still entering, when it could not be written.
     bool saveTyped();
     void readEmployees();
+    // The hour field over `hrservico`: shows the row's hour as hh:mm; what
+    // is typed reaches the row only as an hour read from it (the server
+    // would read "9" as nine seconds). takeHour writes it, or refuses the
+    // text (a box, the focus back, the text kept, the row untouched).
+    void showHour();
+    bool takeHour();
+    void edtHsServicoExit();
     QDate m_day;
 };

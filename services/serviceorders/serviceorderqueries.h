@@ -32,14 +32,18 @@ select ifnull(sum(pedidoitens.vlliq), 0) TotalLiquido,
        ifnull(sum(pedidoitens.vlcusto), 0) vlcusto,
        ifnull(sum(pedidoitens.vlcomissao), 0) vlcomissao,
        ifnull(sum(pedidoitens.qt * (pedidoitens.punit - pedidoitens.vllucro)), 0) VLPCUSTOVENDA,
-       ifnull(truncate((sum(pedidoitens.vlliq)
-                        - sum(pedidoitens.qt * (pedidoitens.punit - pedidoitens.vllucro))) * 100
-                       / sum(pedidoitens.vlliq), 3), 0) PERLUCRO,
+       ifnull(truncate((sum(cast(pedidoitens.vlliq as decimal(20, 6)))
+                        - sum(cast(pedidoitens.qt as decimal(20, 6))
+                              * (cast(pedidoitens.punit as decimal(20, 6))
+                                 - cast(pedidoitens.vllucro as decimal(20, 6))))) * 100
+                       / sum(cast(pedidoitens.vlliq as decimal(20, 6))), 3), 0) PERLUCRO,
        ifnull(sum(pedidoitens.qt * (pedidoitens.punit - pedidoitens.vllucroreal)), 0)
            VLPCUSTOVENDAREAL,
-       ifnull(truncate((sum(pedidoitens.vlliq)
-                        - sum(pedidoitens.qt * (pedidoitens.punit - pedidoitens.vllucroreal))) * 100
-                       / sum(pedidoitens.vlliq), 3), 0) PERLUCROREAL
+       ifnull(truncate((sum(cast(pedidoitens.vlliq as decimal(20, 6)))
+                        - sum(cast(pedidoitens.qt as decimal(20, 6))
+                              * (cast(pedidoitens.punit as decimal(20, 6))
+                                 - cast(pedidoitens.vllucroreal as decimal(20, 6))))) * 100
+                       / sum(cast(pedidoitens.vlliq as decimal(20, 6))), 3), 0) PERLUCROREAL
 from pedidoitens
 join pedido on pedido.numped = pedidoitens.numped
 where pedidoitens.numped = :numped)";

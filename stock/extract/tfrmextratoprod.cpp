@@ -40,6 +40,7 @@ join nfentradasitens on nfentradasitens.numtransent = nfentradas.numtransent
 join cadfornec on cadfornec.codfornec = nfentradas.codfornec
 join cadprod on cadprod.codprod = nfentradasitens.codprod
 where nfentradas.tipo like '%A%'%1%2
+  and nfentradas.QtItens is not null
   and nfentradas.dtentrada between :d1 and :d2)";
 
 // %1 the product condition, %2 'N' or 'S', %3 the invoice's direction.

@@ -1,30 +1,23 @@
 #include "stock/purchases/purchaselines.h"
 
-#include "platform/numbers/format.h"
-
-#include <cmath>
+#include "platform/numbers/decimal.h"
 
 namespace purchases {
 
-namespace {
+using platform::Decimal;
+using platform::RoundingMode;
 
-double roundTo(double value, int decimals)
+platform::Money netUnitPrice(double unitPrice, double discountPercent)
 {
-    const double scale = std::pow(10.0, decimals);
-    // The small nudge keeps 2.675 (held as 2.67499...) from falling a unit short.
-    return std::round(value * scale + (value >= 0 ? 1e-7 : -1e-7)) / scale;
+    const Decimal unit = Decimal::fromDouble(unitPrice);
+    return (unit - unit * Decimal::fromDouble(discountPercent).shifted(-2))
+        .toMoney(3, RoundingMode::HalfAwayFromZero);
 }
 
-} // namespace
-
-double netUnitPrice(double unitPrice, double discountPercent)
+platform::Money lineTotal(double netUnitPrice, double quantity)
 {
-    return roundTo(unitPrice - unitPrice * discountPercent / 100, 3);
-}
-
-double lineTotal(double netUnitPrice, double quantity)
-{
-    return roundTo(netUnitPrice * quantity, 2);
+    return (Decimal::fromDouble(netUnitPrice) * Decimal::fromDouble(quantity))
+        .toMoney(2, RoundingMode::HalfAwayFromZero);
 }
 
 PrintedTotals printedTotals(const QList<PrintedLine> &lines)

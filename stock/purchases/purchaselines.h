@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/numbers/money.h"
+
 #include <QList>
 #include <QString>
 
@@ -8,12 +10,14 @@
 // The arithmetic of a purchase order's lines, apart from the window.
 namespace purchases {
 
-// The unit price less the discount, a percentage of it; three decimals, as
-// the net value box shows it.
-double netUnitPrice(double unitPrice, double discountPercent);
+// The unit price less the discount, a percentage of it, worked out on the
+// figures as typed and rounded once to three decimals, halves away from zero,
+// as the net value box shows it.
+platform::Money netUnitPrice(double unitPrice, double discountPercent);
 
-// The net unit price times the quantity, at the cent.
-double lineTotal(double netUnitPrice, double quantity);
+// The net unit price times the quantity, worked out exactly and rounded once
+// to the cent, halves away from zero, as the total box shows it.
+platform::Money lineTotal(double netUnitPrice, double quantity);
 
 // A line as the printed order reads it.
 struct PrintedLine

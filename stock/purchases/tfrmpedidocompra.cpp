@@ -333,6 +333,17 @@ void TfrmPedidoCompra::connectHandlers()
     steps->onExit(edtUnit, [this] { edtUnitExit(); });
     steps->onExit(edtDesc, [this] { edtDescExit(); });
     steps->onExit(edtVlLiq, [this] { edtVlLiqExit(); });
+    // What the clerk types into a box the net value or the total is worked
+    // out from leaves that figure to be worked out again; typed over, the
+    // figure is the clerk's.
+    for (QLineEdit *source : {edtUnit, edtDesc})
+        connect(source, &QLineEdit::textEdited, this, [this] { m_netStale = true; });
+    connect(edtQt, &QLineEdit::textEdited, this, [this] { m_totalStale = true; });
+    connect(edtVlLiq, &QLineEdit::textEdited, this, [this] {
+        m_netStale = false;
+        m_totalStale = true;
+    });
+    connect(edtTotal, &QLineEdit::textEdited, this, [this] { m_totalStale = false; });
     setKeyButtons({{Qt::Key_Escape, btnSair}});
 }
 
@@ -403,6 +414,8 @@ void TfrmPedidoCompra::resetLineBoxes()
     edtDesc->setText(QStringLiteral("0,00"));
     edtVlLiq->setText(QStringLiteral("0,000"));
     edtTotal->setText(QStringLiteral("0,00"));
+    m_netStale = false;
+    m_totalStale = false;
 }
 
 // The five numbers of the line boxes; false, with the box named and focused,
@@ -610,6 +623,8 @@ void TfrmPedidoCompra::edtCodProdExit()
     showPhoto(reference);
     edtUnd->setText(qryProduto->FieldByName(QStringLiteral("und")).AsString().trimmed().left(2));
     edtUnit->setText(platform::FormatFloat(kAmount, qryProduto->FieldByName(QStringLiteral("pcompra")).AsFloat()));
+    m_netStale = true;
+    m_totalStale = true;
 }
 
 void TfrmPedidoCompra::edtQtExit()
@@ -630,8 +645,11 @@ void TfrmPedidoCompra::edtDescExit()
         edtDesc->setText(QStringLiteral("0"));
     const auto unit = boxFigure(edtUnit);
     const auto discount = boxFigure(edtDesc);
-    if (unit && discount)
+    if (unit && discount) {
         edtVlLiq->setText(platform::FormatFloat(kThree, purchases::netUnitPrice(*unit, *discount)));
+        m_netStale = false;
+        m_totalStale = true;
+    }
 }
 
 void TfrmPedidoCompra::edtVlLiqExit()
@@ -640,8 +658,23 @@ void TfrmPedidoCompra::edtVlLiqExit()
         edtVlLiq->setText(QStringLiteral("0"));
     const auto net = boxFigure(edtVlLiq);
     const auto qt = boxFigure(edtQt);
-    if (net && qt)
+    if (net && qt) {
         edtTotal->setText(platform::FormatFloat(kAmount, purchases::lineTotal(*net, *qt)));
+        m_totalStale = false;
+    }
+}
+
+// The steps of the discount and net value boxes, for the figures they would
+// have worked out had the clerk left those boxes: a line entered by the mouse
+// goes in at its net value and total, never at 0.
+void TfrmPedidoCompra::completeFigures()
+{
+    // A total typed since its figures last changed stays as typed.
+    const bool totalStale = m_totalStale;
+    if (m_netStale)
+        edtDescExit();
+    if (totalStale)
+        edtVlLiqExit();
 }
 
 // ---------------------------------------------------------------- lines
@@ -666,6 +699,7 @@ void TfrmPedidoCompra::sbInserirClick()
         edtCodProd->setFocus();
         return;
     }
+    completeFigures();
     double qt = 0, unit = 0, discount = 0, net = 0, total = 0;
     if (!readLine(qt, unit, discount, net, total))
         return;
@@ -691,6 +725,8 @@ void TfrmPedidoCompra::sbInserirClick()
     qryProduto->Close();
     for (QLineEdit *e : {edtCodProd, edtQt, edtUnd, edtUnit, edtDesc, edtVlLiq, edtTotal})
         e->clear();
+    m_netStale = false;
+    m_totalStale = false;
     edtCodProd->setFocus();
 }
 
@@ -709,6 +745,8 @@ void TfrmPedidoCompra::DBGrid1DblClick()
     edtDesc->setText(platform::FormatFloat(kAmount, field("desconto").AsFloat()));
     edtVlLiq->setText(platform::FormatFloat(kThree, field("vlliq").AsFloat()));
     edtTotal->setText(platform::FormatFloat(kAmount, field("vltotal").AsFloat()));
+    m_netStale = false;
+    m_totalStale = false;
     edtCodProd->setEnabled(false);
     sbInserir->hide();
     sbAlterar->show();
@@ -718,6 +756,7 @@ void TfrmPedidoCompra::DBGrid1DblClick()
 
 void TfrmPedidoCompra::sbAlterarClick()
 {
+    completeFigures();
     double qt = 0, unit = 0, discount = 0, net = 0, total = 0;
     if (!readLine(qt, unit, discount, net, total))
         return;

@@ -104,9 +104,15 @@ private:
     void resetLineBoxes();
     QString photoFolder() const;
     bool readLine(double &qt, double &unit, double &discount, double &net, double &total);
+    void completeFigures();
 
     qint64 m_numped = 0;
     bool m_locked = true;
     qint64 m_codprod = 0;
     QVariant m_coditem; // the line "Alterar" changes
+    // A figure the net value or the line total is worked out from changed
+    // since it was: the line's command works it out (boxes left by the
+    // mouse never ran their steps).
+    bool m_netStale = false;
+    bool m_totalStale = false;
 };

@@ -18,8 +18,11 @@ namespace {
 // return keeps its header on order 0 and moves nothing. The applied counts
 // enter by the rows their application wrote: what the count really set the
 // stock by, measured against the stock at that moment. Receipts, sales,
-// returns and "nota a negociar" invoices move resale products only, and count
-// for those only.
+// returns, "nota a negociar" invoices and used goods move resale products
+// only, and each of their rows and lines records whether it moved its
+// product's stock: they count as they record it, whatever the product's flag
+// says now (%1 to %5 what the sums of the receipts, sales, returns, used
+// goods and "nota a negociar" invoices come to, %6 to %10 those sums).
 //
 // An order counts exactly what its own movement rows took: its Save's 'PN'
 // and 'EN' rows, its billing's 'SP' rows, the order edit's and the external
@@ -29,19 +32,16 @@ namespace {
 // it back deletes or offsets its rows, so the rows are what the order holds.
 constexpr auto kPhysicalTargets = R"(
 select cadprod.codprod,
-       case when cadprod.revenda = 'S'
-            then ifnull(entradas.qt, 0) - ifnull(vendas.qt, 0) - ifnull(devolucoes.qt, 0) + ifnull(usados.qt, 0)
-                 - ifnull(negociadas.qt, 0)
-            else 0 end
+       %1 - %2 - %3 + %4 - %5
            + ifnull(contagens.qt, 0) + ifnull(fichas.qt, 0) + ifnull(almoxarifado.qt, 0) + ifnull(acabados.qt, 0) qt
 from cadprod
-left join (select nfentradasitens.codprod, sum(ifnull(nfentradasitens.qtent, 0)) qt
+left join (select nfentradasitens.codprod, %6
            from nfentradas
            join nfentradasitens on nfentradasitens.numtransent = nfentradas.numtransent
            where nfentradas.tipo like '%B'
              and nfentradas.dtatualizacao is not null
            group by nfentradasitens.codprod) entradas on entradas.codprod = cadprod.codprod
-left join (select codprod, sum(ifnull(qt, 0)) qt
+left join (select codprod, %7
            from extratoitens
            where tipo in ('PN', 'EN', 'SP')
            group by codprod) vendas on vendas.codprod = cadprod.codprod
@@ -62,19 +62,19 @@ left join (select codmateria codprod, sum(ifnull(qtde, 0)) qt
 left join (select codprod, sum(ifnull(qt, 0)) qt
            from movitens
            group by codprod) acabados on acabados.codprod = cadprod.codprod
-left join (select extratoitens.codprod, sum(ifnull(extratoitens.qt, 0)) qt
+left join (select extratoitens.codprod, %8
            from pedido force index (ix_pedido_devolucao)
            join extratoitens on extratoitens.numped = pedido.numped
            where pedido.devolucao = 'S'
              and extratoitens.tipo = 'SD'
            group by extratoitens.codprod) devolucoes on devolucoes.codprod = cadprod.codprod
-left join (select nfsaidasitens.codprod, sum(ifnull(nfsaidasitens.qtsaida, 0)) qt
+left join (select nfsaidasitens.codprod, %9
            from nfsaidas
            join nfsaidasitens on nfsaidasitens.numtranssaida = nfsaidas.numtranssaida
            where nfsaidas.EstoqueFisico = 'S'
              and nfsaidas.dtcancel is null
            group by nfsaidasitens.codprod) negociadas on negociadas.codprod = cadprod.codprod
-left join (select pedidousadoitens.CodProd codprod, sum(ifnull(pedidousadoitens.Qt, 0)) qt
+left join (select pedidousadoitens.CodProd codprod, %10
            from pedidotroca
            join pedidousadoitens on pedidousadoitens.NumPedUsado = pedidotroca.NumPedUsado
            where pedidotroca.dtprocessamento is not null
@@ -88,10 +88,12 @@ where dtinvent between :inicioanterior and :fimanterior
 
 // %1 the counted opening (or 0), %2 %3 the period conditions of the entries
 // and the invoices (blank for all years), %4 the production joins, %5 the
-// production terms, %6 the own entry invoices of returns.
+// production terms, %6 the own entry invoices of returns, %7 the sums of the
+// entries' lines, %8 what they come to.
 //
-// As the live figure moves: an entry counts once its stock was updated, for
-// a resale product, a return of a sale "a negociar" too, by what came back;
+// As the live figure moves: an entry counts once its stock was updated, as
+// far as its lines record that it moved their products (resale products), a
+// return of a sale "a negociar" too, by what came back;
 // the company's own entry invoice its update wrote moves nothing. Outgoing
 // goods invoices take their goods out, entry invoices of the company's own
 // (a typed invoice of an entry CFOP) put them in, each by its own lines as
@@ -101,8 +103,7 @@ where dtinvent between :inicioanterior and :fimanterior
 // their products in.
 constexpr auto kFiscalTargets = R"(
 select cadprod.codprod,
-       %1 + case when cadprod.revenda = 'S' then ifnull(entradas.qt, 0) else 0 end
-           - ifnull(saidas.qt, 0)%5 qt
+       %1 + %8 - ifnull(saidas.qt, 0)%5 qt
 from cadprod
 left join (select inventarioitens.codprod, sum(ifnull(inventarioitens.qt, 0)) qt
            from inventarioitens
@@ -110,7 +111,7 @@ left join (select inventarioitens.codprod, sum(ifnull(inventarioitens.qt, 0)) qt
            where inventario.dtinvent between :inicioanterior and :fimanterior
              and inventario.atualizado = 'S'
            group by inventarioitens.codprod) contagem on contagem.codprod = cadprod.codprod
-left join (select nfentradasitens.codprod, sum(ifnull(nfentradasitens.qtent, 0)) qt
+left join (select nfentradasitens.codprod, %7
            from nfentradas
            join nfentradasitens on nfentradasitens.numtransent = nfentradas.numtransent
            join cadfornec on cadfornec.codfornec = nfentradas.codfornec
@@ -144,6 +145,20 @@ left join (select codprod, sum(ifnull(qt, 0)) qt
 constexpr auto kProductionTerms =
     " + ifnull(producao.feito, 0) + ifnull(producao.consumido, 0) + ifnull(acabados.qt, 0)";
 
+QString physicalTargets()
+{
+    QStringList totals;
+    for (const char *alias : {"entradas", "vendas", "devolucoes", "usados", "negociadas"})
+        totals << stock::movedTotalSql(QString::fromLatin1(alias));
+    return QString::fromLatin1(kPhysicalTargets)
+        .arg(totals.at(0), totals.at(1), totals.at(2), totals.at(3), totals.at(4),
+             stock::movedSumsSql(QStringLiteral("ifnull(nfentradasitens.qtent, 0)"), QStringLiteral("nfentradasitens")),
+             stock::movedSumsSql(QStringLiteral("ifnull(qt, 0)")),
+             stock::movedSumsSql(QStringLiteral("ifnull(extratoitens.qt, 0)"), QStringLiteral("extratoitens")),
+             stock::movedSumsSql(QStringLiteral("ifnull(nfsaidasitens.qtsaida, 0)"), QStringLiteral("nfsaidasitens")))
+        .arg(stock::movedSumsSql(QStringLiteral("ifnull(pedidousadoitens.Qt, 0)"), QStringLiteral("pedidousadoitens")));
+}
+
 QVariantMap years(const QDate &today)
 {
     const int year = today.year();
@@ -165,8 +180,7 @@ int rebuildPhysical(platform::Connection *connection)
     // figures half rebuilt are never kept.
     return platform::retryOnConflict(connection, [&] {
         platform::Transaction transaction(connection, platform::Isolation::ReadCommitted);
-        const int changed = stock::settlePhysical(QString::fromLatin1(kPhysicalTargets), {}, {},
-                                                  connection, stock::Locking::EveryFirst);
+        const int changed = stock::settlePhysical(physicalTargets(), {}, {}, connection, stock::Locking::EveryFirst);
         transaction.commit();
         return changed;
     });
@@ -202,7 +216,10 @@ int rebuildFiscal(platform::Connection *connection)
                      period("nfentradas.dtentrada"), period("nfsaidas.dtemissao"),
                      QString::fromLatin1(kProductionJoins)
                          .arg(period("producao.dtproducao"), period("movitens.dtmov")),
-                     QString::fromLatin1(kProductionTerms), invoicing::ownReturnInvoiceSql(QStringLiteral("nfsaidas")));
+                     QString::fromLatin1(kProductionTerms), invoicing::ownReturnInvoiceSql(QStringLiteral("nfsaidas")),
+                     stock::movedSumsSql(QStringLiteral("ifnull(nfentradasitens.qtent, 0)"),
+                                         QStringLiteral("nfentradasitens")),
+                     stock::movedTotalSql(QStringLiteral("entradas")));
         const int changed = stock::settleFiscal(sql, years(today), connection);
         transaction.commit();
         return changed;

@@ -15,20 +15,24 @@ namespace recalculation {
 // The physical stock of every product: the lines of stock-updated
 // incoming documents whose type moves it ('B', 'AB'), less what every order's
 // movement rows took ('PN', 'EN', 'SP': its Save, its billing, the order
-// edit, the external release, its exchanges), these for resale products,
-// plus what the applied inventory counts set it by (their 'EI'/'SI' rows),
-// plus the lines of the production sheets that moved it, the raw-material
-// movements (withdrawals, production orders started; negative) and the
-// products finished by production orders, plus the used goods of the
-// exchanges a billing netted (resale products). The change is written
-// through the stock writer, a row for each product whose figure moves (no
-// count's number on it: the readers of the counts leave it out), so the log
-// still adds up to the stock. Gives the products whose figure changed.
+// edit, the external release, its exchanges), plus what the applied
+// inventory counts set it by (their 'EI'/'SI' rows), plus the lines of the
+// production sheets that moved it, the raw-material movements (withdrawals,
+// production orders started; negative) and the products finished by
+// production orders, plus the used goods of the exchanges a billing netted.
+// Receipts, sales, returns, "nota a negociar" invoices and used goods count
+// as far as each of their rows and lines records that it moved the stock
+// (resale products, when it was written), whatever the product's flag is
+// now. The change is written through the stock writer, a row for each
+// product whose figure moves (no count's number on it: the readers of the
+// counts leave it out), so the log still adds up to the stock. Gives the
+// products whose figure changed.
 int rebuildPhysical(platform::Connection *connection = nullptr);
 
 // The fiscal stock of every product: the previous year's applied conference
 // counts, when there are any (and then only this year's documents), plus the
-// stock-updated incoming documents of the types with 'A' (resale products; a
+// stock-updated incoming documents of the types with 'A' (the lines that
+// record they moved it: resale products at the update; a
 // return of a sale "a negociar" by the company's own entry invoice its update
 // wrote), less the outgoing goods invoices of normal purpose not cancelled,
 // plus the company's own entry invoices (each by its own lines, whatever its

@@ -32,8 +32,8 @@ bool issueDateLeft(QWidget *window, platform::DateEdit *issued)
         issued->setFocus();
         return false;
     }
-    // A typed date checked against today, by the workstation's clock.
-    if (date > platform::Clock::today()) {
+    // Ahead of the server's day.
+    if (date > platform::ServerClock::today()) {
         platform::ShowError(window, QStringLiteral("Por favor, digite uma data de emissão válida para a nota de "
                                                    "entrada"),
                             platform::Title(QStringLiteral("Atenção.")));

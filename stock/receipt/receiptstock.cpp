@@ -5,6 +5,7 @@
 #include "core/stock/averagecost.h"
 #include "core/stock/stockwriter.h"
 #include "platform/connection.h"
+#include "platform/data/columntext.h"
 #include "platform/data/query.h"
 #include "platform/data/statement.h"
 #include "platform/numbers/clock.h"
@@ -150,7 +151,7 @@ void writeOwnInvoice(const QVariant &sale, const QVariant &numnota, const QStrin
     const QVariant invoice =
         on->execute(text(kOwnInvoice),
                     {now.date(), now.time(), CurrentUserCode.toInt(), CurrentLogin, numnota, serie, cfop,
-                     parameters->FieldByName(QStringLiteral("ObsFixaNF")).AsString().left(150),
+                     platform::cutToChars(parameters->FieldByName(QStringLiteral("ObsFixaNF")).AsString(), 150),
                      parameters->FieldByName(QStringLiteral("numformulario")).value(), sale})
             .lastInsertId();
     platform::sql::run(kOwnInvoiceLines,
@@ -171,12 +172,7 @@ void writeOwnInvoice(const QVariant &sale, const QVariant &numnota, const QStrin
 // and the price on the return is the sale's, not a purchase's.
 void receiveFiscal(const stock::Receipt &received, bool returnOfSale, platform::Connection *connection)
 {
-    if (!returnOfSale) {
-        stock::receiveFiscal(received, connection);
-        return;
-    }
-    for (const stock::ReceivedLine &line : received.lines)
-        stock::moveFiscal(line.codprod, line.qt, {}, connection);
+    stock::receiveFiscal(received, connection, returnOfSale ? stock::Cost::Kept : stock::Cost::Weighed);
 }
 
 void stamp(qint64 numtransent, platform::Connection *connection)
@@ -285,10 +281,8 @@ Outcome updateStockWithoutCost(qint64 numtransent, platform::Connection *connect
                                                   entry->FieldByName(QStringLiteral("codfornec")).value(), connection);
         if (movesPhysical(tipo))
             stock::receivePhysical(received, connection);
-        if (movesFiscal(tipo)) {
-            for (const stock::ReceivedLine &line : received.lines)
-                stock::moveFiscal(line.codprod, line.qt, {}, connection);
-        }
+        if (movesFiscal(tipo))
+            stock::receiveFiscal(received, connection, stock::Cost::Kept);
         stamp(numtransent, connection);
         transaction.commit();
         return Outcome::Updated;

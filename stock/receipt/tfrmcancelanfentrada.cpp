@@ -20,15 +20,17 @@
 namespace {
 
 // %1 the column the text searches (the supplier's name or the number), %2
-// the date the period applies to. Saved entries only (their lines counted):
-// one still being typed at another workstation is that clerk's to cancel.
+// the date the period applies to. Every entry, saved or not: one a stopped
+// workstation left half-typed is found and cancelled here, as is one whose
+// supplier or number were not yet stored (an entry without an issue date goes
+// by its entry date). One still being typed at another workstation is told
+// there, at its next step, that it was cancelled.
 constexpr auto kEntries = R"(
 select nfentradas.*, cadfornec.fornecedor
 from nfentradas
-join cadfornec on cadfornec.codfornec = nfentradas.codfornec
-where %1 like :texto
-  and nfentradas.%2 between :inicio and :fim
-  and nfentradas.QtItens is not null
+left join cadfornec on cadfornec.codfornec = nfentradas.codfornec
+where ifnull(%1, '') like :texto
+  and %2 between :inicio and :fim
 order by nfentradas.dtentrada, nfentradas.numtransent)";
 
 constexpr auto kLines = R"(
@@ -120,8 +122,9 @@ void TfrmCancelaNFEntrada::btnPesquisarClick()
 {
     const QString column = rgFiltro->itemIndex() == 1 ? QStringLiteral("nfentradas.numnota")
                                                       : QStringLiteral("cadfornec.fornecedor");
-    const QString date =
-        rgFiltro2->itemIndex() == 1 ? QStringLiteral("dtentrada") : QStringLiteral("dtemissao");
+    const QString date = rgFiltro2->itemIndex() == 1
+                             ? QStringLiteral("nfentradas.dtentrada")
+                             : QStringLiteral("ifnull(nfentradas.dtemissao, nfentradas.dtentrada)");
     // A period date that does not read is refused with its reason before the
     // list is closed, so the list stays as it was.
     const QDate first = dtInicial->date();

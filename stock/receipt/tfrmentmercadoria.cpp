@@ -12,6 +12,7 @@
 #include "app/windownames.h"
 #include "platform/connection.h"
 #include "platform/data/binders.h"
+#include "platform/data/columntext.h"
 #include "platform/data/statement.h"
 #include "platform/dateedit.h"
 #include "platform/dialogs.h"
@@ -1034,7 +1035,7 @@ void TfrmEntMercadoria::chooseReturnOfSale()
     tblEntrada->FieldByName(QStringLiteral("SeloFiscal")).setValue(qryParametros->FieldByName(QStringLiteral("SeloFiscal")).value());
     tblEntrada->FieldByName(QStringLiteral("numnota")).setValue(qryParametros->FieldByName(QStringLiteral("numnota")).value());
     tblEntrada->FieldByName(QStringLiteral("codfornec")).setValue(ownSupplier.toLongLong());
-    tblEntrada->FieldByName(QStringLiteral("serie")).setValue(parameter("serienf").left(2));
+    tblEntrada->FieldByName(QStringLiteral("serie")).setValue(platform::cutToChars(parameter("serienf"), 2));
     m_numnota = parameter("numnota");
     m_codfornec = ownSupplier;
     loadSupplier(ownSupplier.toLongLong());
@@ -1236,7 +1237,7 @@ void TfrmEntMercadoria::btnAdicionaItemClick()
                                 {"numnota", m_numnota.isEmpty() ? QVariant() : QVariant(m_numnota.toLongLong())},
                                 {"numtransent", m_numtransent},
                                 {"vltotalnf", f.total},
-                                {"cfop", typed(edtCfopItem).left(5)},
+                                {"cfop", platform::cutToChars(typed(edtCfopItem), 5)},
                                 {"dtemissao", issued.isValid() ? QVariant(issued) : QVariant()},
                                 {"codfornec", m_codfornec.toLongLong()},
                                 {"codusurent", CurrentUserCode.toInt()},

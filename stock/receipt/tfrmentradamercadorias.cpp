@@ -9,6 +9,7 @@
 #include "app/windownames.h"
 #include "platform/connection.h"
 #include "platform/data/binders.h"
+#include "platform/data/columntext.h"
 #include "platform/data/statement.h"
 #include "platform/dateedit.h"
 #include "platform/dialogs.h"
@@ -479,7 +480,7 @@ void TfrmEntradaMercadorias::btnAdicionaItemClick()
                       {"numnota", m_numnota.isEmpty() ? QVariant() : QVariant(m_numnota.toLongLong())},
                       {"numtransent", m_numtransent},
                       {"vltotalnf", total},
-                      {"cfop", m_cfop.left(5)},
+                      {"cfop", platform::cutToChars(m_cfop, 5)},
                       {"dtemissao", issued.isValid() ? QVariant(issued) : QVariant()},
                       {"codfornec", m_codfornec.toLongLong()},
                       {"codusurent", CurrentUserCode.toInt()},

@@ -27,13 +27,16 @@ namespace Style = platform::Style;
 
 namespace {
 
-// %1 the entry-type condition.
+// %1 the entry-type condition. Saved entries only (their lines counted): one
+// still being typed, or left half-typed by a workstation that stopped, is no
+// goods received.
 constexpr auto kInvoices = R"(
 select nfentradas.*, cadfornec.fornecedor, cadfornec.uf
 from nfentradas
 join cadfornec on cadfornec.codfornec = nfentradas.codfornec
 where cadfornec.fornecedor like :fornecedor%1
   and nfentradas.dtentrada between :inicio and :fim
+  and nfentradas.QtItens is not null
 order by nfentradas.dtentrada, nfentradas.numtransent)";
 
 constexpr auto kInvoiceTotals = R"(
@@ -41,7 +44,8 @@ select ifnull(sum(nfentradas.vltotalnf), 0) total, count(*) quantidade
 from nfentradas
 join cadfornec on cadfornec.codfornec = nfentradas.codfornec
 where cadfornec.fornecedor like :fornecedor%1
-  and nfentradas.dtentrada between :inicio and :fim)";
+  and nfentradas.dtentrada between :inicio and :fim
+  and nfentradas.QtItens is not null)";
 
 constexpr auto kItems = R"(
 select nfentradasitens.codent, cadprod.referencia, nfentradas.dtentrada, nfentradasitens.dtemissao,
@@ -52,6 +56,7 @@ join nfentradasitens on nfentradasitens.numtransent = nfentradas.numtransent
 join cadprod on cadprod.codprod = nfentradasitens.codprod
 where cadprod.descricao like :produto%1
   and nfentradas.dtentrada between :inicio and :fim
+  and nfentradas.QtItens is not null
 order by nfentradasitens.numnota, cadprod.descricao)";
 
 constexpr auto kItemTotals = R"(
@@ -60,7 +65,8 @@ from nfentradas
 join nfentradasitens on nfentradasitens.numtransent = nfentradas.numtransent
 join cadprod on cadprod.codprod = nfentradasitens.codprod
 where cadprod.descricao like :produto%1
-  and nfentradas.dtentrada between :inicio and :fim)";
+  and nfentradas.dtentrada between :inicio and :fim
+  and nfentradas.QtItens is not null)";
 
 constexpr auto kInvoiceItems = R"(
 select nfentradasitens.codent, cadprod.referencia, nfentradas.dtentrada, nfentradasitens.dtemissao,
@@ -71,6 +77,7 @@ join nfentradasitens on nfentradasitens.numtransent = nfentradas.numtransent
 join cadprod on cadprod.codprod = nfentradasitens.codprod
 where nfentradas.numtransent = :numtransent%1
   and nfentradas.dtentrada between :inicio and :fim
+  and nfentradas.QtItens is not null
 order by nfentradasitens.numnota, cadprod.descricao)";
 
 const QStringList kTypes{QStringLiteral("Simples Remessa"), QStringLiteral("Entrada Reguladora"),

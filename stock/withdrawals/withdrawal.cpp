@@ -4,6 +4,7 @@
 #include "app/tfrmmodelo.h"
 #include "core/stock/stockwriter.h"
 #include "platform/connection.h"
+#include "platform/data/columntext.h"
 #include "platform/data/statement.h"
 #include "platform/numbers/clock.h"
 #include "platform/numbers/typednumber.h"
@@ -73,7 +74,7 @@ QString damageHistory(qint64 codprod, const QString &descricao, const QString &q
 {
     return QStringLiteral("AVARIA DO PRODUTO: Cód. %1 - %2- QTDE: %3 LANÇADO POR %4")
         .arg(codprod)
-        .arg(descricao.left(30), qtTyped.trimmed(), login);
+        .arg(platform::cutToChars(descricao, 30), qtTyped.trimmed(), login);
 }
 
 platform::Money damageValue(double pcusto, platform::Money qt)
@@ -118,7 +119,7 @@ Outcome withdraw(const Request &request, const DamageAccounts &accounts)
                                          {"moeda", accounts.moedaDinheiro},
                                          {"codusur", CurrentUserCode.toInt()},
                                          {"nomeusur", CurrentLogin},
-                                         {"historico", TfrmModelo::StripAccents(history).left(100)},
+                                         {"historico", platform::cutToChars(TfrmModelo::StripAccents(history), 100)},
                                          {"caixa", CurrentCashAccount.toInt()}});
     }
     transaction.commit();

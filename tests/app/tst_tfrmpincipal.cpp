@@ -12,6 +12,7 @@
 #include "platform/numbers/clock.h"
 #include "platform/windowregistry.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -243,6 +244,11 @@ void TestTfrmPincipal::windowAfterStart()
     QVERIFY(cadastros->actions().contains(window->Sair1));
     QCOMPARE(window->btnSair->text(), QStringLiteral("Sair [ESC]"));
     QCOMPARE(window->AdvGlowButton3->text(), QStringLiteral("Vendas"));
+    // The toolbar's buttons are clicked, never left holding the keyboard: a
+    // blank or Enter meant for the window opened would press them again.
+    for (QAbstractButton *b : window->Panel6->findChildren<QAbstractButton *>())
+        QVERIFY2(b->focusPolicy() == Qt::NoFocus, qPrintable(b->objectName()));
+    QVERIFY(!window->Panel6->findChildren<QAbstractButton *>().isEmpty());
     // The reports, analyses, fiscal and integrations menus are shown.
     for (const char *menu : {"Relatorios1", "Analises1", "Fiscal1", "Integracoes1"})
         QVERIFY2(window->MainMenu1->findChild<QMenu *>(QString::fromLatin1(menu))

@@ -86,6 +86,7 @@ private Q_SLOTS:
     void snapshot();
     void cleanUpsSpareReferencedCustomers();
     void cleanUpsTakeTheUsersEmptyOrderHeaders();
+    void cleanUpsTakeTheUsersLeftDocuments();
     void logoffThenAnotherUser();
     void cancelEndsTheProgram();
 
@@ -579,6 +580,99 @@ void TestTLogin::cleanUpsTakeTheUsersEmptyOrderHeaders()
     QVERIFY(shelltest::login(window.get(), QStringLiteral("ADMIN"), QStringLiteral("admin")));
     QCOMPARE(tests::scalar(QStringLiteral("select group_concat(numped order by numped) from pedido")).toString(),
              QStringLiteral("4,5,6,7,8,9"));
+}
+
+// Documents a stopped workstation left half-typed where no list offers them
+// go at their user's next login: those started before the hours named (or
+// the day before), never saved. One of another user, one started moments ago
+// (in hand, perhaps, at another workstation of the same login) and every
+// saved one stay. Each table's keys that stay are listed.
+void TestTLogin::cleanUpsTakeTheUsersLeftDocuments()
+{
+    using namespace Qt::StringLiterals;
+    const QString yesterday = u"2026-03-15"_s;
+    tests::truncate({u"producao"_s, u"producaoitens"_s, u"troca"_s, u"trocaitens"_s, u"custodia"_s,
+                     u"custodiaitens"_s, u"deposito"_s, u"depositoitens"_s, u"depositodinheiro"_s, u"recibo"_s,
+                     u"reciboitens"_s, u"pedidocompra"_s, u"pedidocompraitens"_s, u"nfsaidasitens"_s,
+                     u"pedidoitens"_s, u"vale"_s, u"extratoitens"_s});
+    // 1 left, 2 started today, 3 of another user, 4 saved.
+    tests::exec(u"insert into producao (codproducao, dtproducao, codusuario, EstoqueFisico) values "
+                u"(1, ?, 1, null), (2, ?, 1, null), (3, ?, 2, null), (4, ?, 1, 'S')"_s,
+                {yesterday, tests::kNow.date(), yesterday, yesterday});
+    tests::exec(u"insert into producaoitens (codproducao, codprod, qt) values (1, 1, 5), (4, 1, 5)"_s);
+    // 1 left three hours ago, 2 ten minutes ago, 3 of another user, 4 a saved
+    // warranty return (order 0), 5 a saved exchange.
+    tests::exec(u"insert into troca (CodTroca, NumPed, DtTroca, HrTroca, CodUsur, EmDigitacao) values "
+                u"(1, 0, '2026-03-16', '07:30:00', 1, 'S'), (2, 0, '2026-03-16', '10:20:00', 1, 'S'), "
+                u"(3, 0, '2026-03-15', '07:30:00', 2, 'S'), (4, 0, '2026-03-15', '07:30:00', 1, null), "
+                u"(5, 800, '2026-03-15', '07:30:00', 1, null)"_s);
+    tests::exec(u"insert into trocaitens (CodTroca, NumPed, CodItem, Qtde) values (1, 800, 1, 1), (4, 800, 2, 1)"_s);
+    // Batches: 1 left, 2 started moments ago, 3 saved (its bank stored).
+    for (const QString &table : {u"custodia"_s, u"deposito"_s}) {
+        const QString key = table == u"custodia" ? u"CodCustodia"_s : u"CodDeposito"_s;
+        const QString hour = table == u"custodia" ? u"HrCustodia"_s : u"HrDeposito"_s;
+        tests::exec(u"insert into %1 (%2, DtReal, %3, CodUsuario, NumBanco) values "
+                    u"(1, '2026-03-16', '07:30:00', 1, null), (2, '2026-03-16', '10:20:00', 1, null), "
+                    u"(3, '2026-03-15', '07:30:00', 1, 0)"_s.arg(table, key, hour));
+        tests::exec(u"insert into %1itens (%2, CodRec, Valor) values (1, 70, 10), (3, 71, 10)"_s.arg(table, key));
+    }
+    // 1 nothing typed, 2 with its value, 3 of another user.
+    tests::exec(u"insert into depositodinheiro (CodDeposito, DtReal, HrDeposito, CodUsuario, Valor, CodBancoOrig, "
+                u"CodBancoDest, NumBanco) values (1, '2026-03-16', '07:30:00', 1, 0, 0, 0, null), "
+                u"(2, '2026-03-16', '07:30:00', 1, 10, 1, 2, null), (3, '2026-03-16', '07:30:00', 2, 0, 0, 0, null)"_s);
+    // 1 left without customer, 2 of a customer, 3 from today.
+    tests::exec(u"insert into recibo (codrecibo, dtrecibo, codusuario, codcliente) values "
+                u"(1, ?, 1, null), (2, ?, 1, 2), (3, ?, 1, null)"_s,
+                {yesterday, yesterday, tests::kNow.date()});
+    tests::exec(u"insert into reciboitens (codrecibo, descricao, total) values (1, 'SERVICO', 10)"_s);
+    // 1 left without supplier, 2 of a supplier.
+    tests::exec(u"insert into pedidocompra (NumPed, DtPedido, HrPedido, CodUsuario, CodFornec) values "
+                u"(1, '2026-03-16', '07:30:00', 1, null), (2, '2026-03-16', '07:30:00', 1, 1)"_s);
+    tests::exec(u"insert into pedidocompraitens (NumPed, codprod, qtde) values (1, 1, 1)"_s);
+    // Serie D: 101 left empty yesterday, 102 with its customer. Service
+    // invoices: 103 left empty three hours ago, 104 moments ago.
+    tests::exec(u"insert into nfsaidas (numtranssaida, tipo, EntSai, serie, codcli, numnota, dtemissao, hremissao, "
+                u"codusur) values (101, 'A', 'SAIDA', 'D', 0, 0, ?, null, null), (102, 'A', 'SAIDA', 'D', 2, 9, ?, "
+                u"null, null), (103, 'S', 'SAIDA', null, 0, null, '2026-03-16', '07:30:00', 1), "
+                u"(104, 'S', 'SAIDA', null, 0, null, '2026-03-16', '10:20:00', 1)"_s,
+                {yesterday, yesterday});
+    // Orders of no kind of the sales screens: 11 a typed invoice's, left; 12
+    // one whose invoice was built; 13 a counter sale as "Novo" left it; 14 a
+    // counter sale with its line; 15 a sale to an employee never finished;
+    // 16 one finished (its voucher); 17 a typed invoice's of today.
+    tests::exec(u"insert into pedido (numped, tipopedido, codusur, codcli, dtpedido, faturado, dtfatura, dtvenc) "
+                u"values (11, null, '1', 2, ?, 'S', ?, null), (12, null, '1', 2, ?, 'S', ?, null), "
+                u"(13, null, '1', null, ?, null, null, null), (14, null, '1', 2, ?, null, null, null), "
+                u"(15, null, '1', null, ?, null, ?, '2026-04-05'), (16, null, '1', null, ?, null, ?, '2026-04-05'), "
+                u"(17, null, '1', 2, ?, 'S', ?, null)"_s,
+                {yesterday, yesterday, yesterday, yesterday, yesterday, yesterday, yesterday, yesterday, yesterday,
+                 yesterday, tests::kNow.date(), tests::kNow.date()});
+    tests::exec(u"insert into pedidoitens (numped, codprod, qt) values (11, 1, 1), (14, 1, 1), (15, 1, 1), "
+                u"(16, 1, 1)"_s);
+    tests::exec(u"insert into nfsaidas (numtranssaida, tipo, EntSai, numped, codcli) values (105, 'A', 'SAIDA', 12, 2)"_s);
+    tests::exec(u"insert into vale (codfunc, valor, numped) values (1, 10, 16)"_s);
+
+    shelltest::MainWindow window;
+    QVERIFY(shelltest::login(window.get(), QStringLiteral("ADMIN"), QStringLiteral("admin")));
+    const auto keys = [](const QString &table, const QString &key) {
+        return tests::scalar(u"select group_concat(%2 order by %2) from %1"_s.arg(table, key)).toString();
+    };
+    QCOMPARE(keys(u"producao"_s, u"codproducao"_s), u"2,3,4"_s);
+    QCOMPARE(keys(u"producaoitens"_s, u"codproducao"_s), u"4"_s);
+    QCOMPARE(keys(u"troca"_s, u"CodTroca"_s), u"2,3,4,5"_s);
+    QCOMPARE(keys(u"trocaitens"_s, u"CodTroca"_s), u"4"_s);
+    QCOMPARE(keys(u"custodia"_s, u"CodCustodia"_s), u"2,3"_s);
+    QCOMPARE(keys(u"custodiaitens"_s, u"CodCustodia"_s), u"3"_s);
+    QCOMPARE(keys(u"deposito"_s, u"CodDeposito"_s), u"2,3"_s);
+    QCOMPARE(keys(u"depositoitens"_s, u"CodDeposito"_s), u"3"_s);
+    QCOMPARE(keys(u"depositodinheiro"_s, u"CodDeposito"_s), u"2,3"_s);
+    QCOMPARE(keys(u"recibo"_s, u"codrecibo"_s), u"2,3"_s);
+    QCOMPARE(keys(u"reciboitens"_s, u"codrecibo"_s), QString());
+    QCOMPARE(keys(u"pedidocompra"_s, u"NumPed"_s), u"2"_s);
+    QCOMPARE(keys(u"pedidocompraitens"_s, u"NumPed"_s), QString());
+    QCOMPARE(keys(u"nfsaidas"_s, u"numtranssaida"_s), u"102,104,105"_s);
+    QCOMPARE(keys(u"pedido"_s, u"numped"_s), u"12,14,16,17"_s);
+    QCOMPARE(keys(u"pedidoitens"_s, u"numped"_s), u"14,16"_s);
 }
 
 void TestTLogin::logoffThenAnotherUser()

@@ -19,6 +19,7 @@
 #include "finance/cashdesk/billing.h"
 #include "finance/cashdesk/tfrmparcelamentocaixa.h"
 #include "finance/cashdesk/tfrmrecebimentocaixa.h"
+#include "finance/financing/tfrmlancamentoavulsocontasreceber.h"
 #include "finance/reports/tfrmreltitulosabertos.h"
 #include "platform/dateedit.h"
 #include "platform/numbers/clock.h"
@@ -30,8 +31,15 @@
 #include "sales/entry/tfrmvendasnq.h"
 #include "sales/releases/tfrmliberacoes.h"
 #include "sales/returns/tfrmdevolucaomercgarantia.h"
+#include "services/scheduling/tfrmagendamento.h"
+#include "tests/support/paper.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
+#include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -320,6 +328,78 @@ QString openTitlesReport()
     return gridRows(w.DBGrid1).join(u" / ") + u" estados " + states.join(u',');
 }
 
+// The appointment window: a service day typed and left, questioned when it
+// is before today; `mend` answers "Sim", which puts today in its place.
+QString appointmentDay(const QString &typed, bool mend)
+{
+    tests::truncate({u"cadagenda"_s});
+    TfrmAgendamento w;
+    w.btnNovo->click();
+    type(w.edtDtServico, typed);
+    if (mend)
+        tests::dialogs().answer(platform::Button::Yes);
+    w.edtDtServicoExit();
+    const QString day = w.tblAgenda->FieldByName(u"dtservico"_s).AsString();
+    w.btnCancelar->click();
+    return day;
+}
+
+// Two days before the server's day, one after the workstation's.
+QString appointmentPastDay()
+{
+    return appointmentDay(u"30/03/2026"_s, false);
+}
+
+QString appointmentDayMended()
+{
+    return appointmentDay(u"20/03/2026"_s, true);
+}
+
+// Receivables typed by hand: one customer, the company that signs receipts.
+void receivablesByHand()
+{
+    tests::truncate({u"contasreceber"_s, u"portador"_s, u"cadcliente"_s});
+    tests::exec(u"insert into cadcliente (codcli, cliente) values (6, 'ANA COSTA')"_s);
+    tests::exec(u"update cadempresa set razaosocial = 'OFICINA CENTRAL LTDA' where codempresa = 1"_s);
+    CurrentLogin = u"MARIA"_s;
+    CurrentUserCode = u"7"_s;
+}
+
+// A due date typed and left: the warning of a date before today.
+QString receivableDueDate()
+{
+    receivablesByHand();
+    TfrmLancamentoAvulsoContasReceber w;
+    w.btnNovo->click();
+    type(w.edtVencimento, u"30032026"_s);
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(w.edtVencimento, &out);
+    const QString due = w.tblContasRec->FieldByName(u"dtvencimento"_s).AsString();
+    w.btnCancelar->click();
+    return due;
+}
+
+// The receipt of a listed title: the day it prints as its "Data:".
+QString receivableReceipt()
+{
+    receivablesByHand();
+    tests::exec(u"insert into contasreceber (codrec, numped, codcli, vlliq, moeda, avulso) values "
+                "(9, 0, 6, 150, 5, 'S')"_s);
+    TfrmLancamentoAvulsoContasReceber w;
+    w.PageControl1->setCurrentWidget(w.tsListagem);
+    QString paper;
+    tests::dialogs().onModal(u"platform::PrintPreview"_s, [&](QDialog *d) {
+        paper = tests::paperText(tests::previewJob(d));
+        return 0;
+    });
+    w.EmitirRecibo1->trigger();
+    QStringList days;
+    for (const QString &line : paper.split(u'\n'))
+        if (line.contains(u"Data:"))
+            days << line;
+    return days.join(u" / ");
+}
+
 // The defaulting customers: titles due before this month, and their days.
 QString defaultingCustomers()
 {
@@ -427,6 +507,10 @@ void TestDiaServidor::decididoPeloDiaDoServidor_data()
     QTest::newRow("devolução em garantia: 365 dias") << Probe(warrantyReturn);
     QTest::newRow("títulos a vencer") << Probe(dueTitles);
     QTest::newRow("produtos sem venda") << Probe(productsWithoutSales);
+    QTest::newRow("agendamento: dia do serviço passado") << Probe(appointmentPastDay);
+    QTest::newRow("agendamento: \"Sim\" põe o dia de hoje") << Probe(appointmentDayMended);
+    QTest::newRow("lançamento avulso: vencimento passado") << Probe(receivableDueDate);
+    QTest::newRow("lançamento avulso: data do recibo") << Probe(receivableReceipt);
 }
 
 void TestDiaServidor::decididoPeloDiaDoServidor()

@@ -365,11 +365,11 @@ void TestStockWriter::giveBackReturnsWhatTheRowsTook()
     QCOMPARE(stockOf(1), 4.0);
     QCOMPARE(stockOf(2), 3.5);
     QCOMPARE(stockOf(1), 5.0 + loggedOf(1));
-    // The give-back goes by the product, not by what moved it: a product not
-    // for resale lowered by a step that moves any product is not given back
-    // (the start-up correction sets such a product to 0 anyway).
+    // The give-back goes by what each row records it moved, not by the
+    // product's flag: a product not for resale lowered by a step that moves
+    // any product gets it back.
     QCOMPARE(stock::giveBackOrder(42, {stock::PutOnOrder}), 1);
-    QCOMPARE(stockOf(2), 3.5);
+    QCOMPARE(stockOf(2), 5.0);
     QCOMPARE(tests::scalar(u"select count(*) from extratoitens"_s).toInt(), 1);
 }
 

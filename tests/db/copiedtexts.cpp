@@ -15,12 +15,24 @@ namespace copiedtexts {
 
 QString Copy::describe() const
 {
-    return u"%1:%2 %3: %4 (%5) <- %6 (%7)"_s.arg(file)
+    return u"%1:%2 %3: %4 (%5) <- %6 (%7)%8"_s.arg(file)
         .arg(line)
         .arg(statement, target)
         .arg(targetWidth)
         .arg(source)
-        .arg(sourceWidth);
+        .arg(sourceWidth)
+        .arg(cutByUnits ? u", cortado por unidades UTF-16 (QString::left)"_s : QString());
+}
+
+QString Fill::describe() const
+{
+    return u"%1:%2 %3 (%4) <- %5 (%6)%7"_s.arg(file)
+        .arg(line)
+        .arg(target)
+        .arg(targetWidth)
+        .arg(known ? source : u"não rastreado: "_s + expression.simplified())
+        .arg(sourceWidth)
+        .arg(cutByUnits ? u", cortado por unidades UTF-16 (QString::left)"_s : QString());
 }
 
 int Analyzer::widthOf(const QString &table, const QString &column) const
@@ -714,7 +726,8 @@ struct Traced
     QString dataset;
     QString field;
     std::optional<int> cut;
-    int added = 0; // characters the C++ adds around it
+    int added = 0;        // characters the C++ adds around it
+    bool byUnits = false; // the cut is QString::left's
 };
 
 // The characters C++ adds to a field's text: the literals of a concatenation
@@ -758,13 +771,32 @@ QString givenPart(const QString &expr)
     return expr;
 }
 
+const QRegularExpression &charsCut()
+{
+    static const QRegularExpression re(uR"re(\bcutToChars\s*\([^;]*,\s*(\d+)\s*\))re"_s);
+    return re;
+}
+
+const QRegularExpression &unitsCut()
+{
+    static const QRegularExpression re(uR"re(\.left\s*\(\s*(\d+)\s*\))re"_s);
+    return re;
+}
+
 std::optional<int> cutIn(const QString &expr)
 {
-    static const QRegularExpression left(uR"re(\.left\s*\(\s*(\d+)\s*\))re"_s);
-    const auto m = left.match(expr);
-    if (m.hasMatch())
-        return m.captured(1).toInt();
+    for (const QRegularExpression *re : {&charsCut(), &unitsCut()}) {
+        const auto m = re->match(expr);
+        if (m.hasMatch())
+            return m.captured(1).toInt();
+    }
     return std::nullopt;
+}
+
+// A cut by QString::left, by UTF-16 units, and none by characters.
+bool cutByUnits(const QString &expr)
+{
+    return !charsCut().match(expr).hasMatch() && unitsCut().match(expr).hasMatch();
 }
 
 // The end of the C++ expression starting at `b`: the first top-level `,`,
@@ -867,7 +899,8 @@ public:
         const QHash<QString, QString> readers = readersAt(at);
         const QList<std::pair<QString, QString>> reads = readsIn(expr, readers);
         if (!reads.isEmpty()) {
-            Traced traced{reads.first().first, reads.first().second, cutIn(expr), addedChars(expr, readers.keys())};
+            Traced traced{reads.first().first, reads.first().second, cutIn(expr), addedChars(expr, readers.keys()),
+                          cutByUnits(expr)};
             // The other fields a concatenation joins to the first.
             const bool joined = expr.contains(u'+') || expr.contains(u".arg(");
             for (qsizetype i = 1; joined && i < reads.size(); ++i)
@@ -878,9 +911,14 @@ public:
             return std::nullopt;
         // A variable, or a conversion of it; not a member of a structure,
         // which each of its members fills from something else.
+        // Conversions around it: a fold of accents, a cut, a case.
+        static const QRegularExpression wrappers(
+            uR"re(^\s*(?:(?:\w+::)*(?:textOrNull|StripAccents|cutToChars|QString)\s*\(\s*)+)re"_s);
         static const QRegularExpression variable(
-            uR"re(^\s*(?:textOrNull\s*\(\s*)?([A-Za-z_]\w*)\b(?!\s*(?:\.|->)\s*(?!trimmed|toString|toUpper|simplified|left|AsString)\w))re"_s);
-        const auto v = variable.match(expr);
+            uR"re(^\s*([A-Za-z_]\w*)\b(?!\s*(?:\.|->)\s*(?!trimmed|toString|toUpper|toLower|simplified|left|AsString)\w)(?!\s*(?:\(|::)))re"_s);
+        QString inner = expr;
+        inner.remove(wrappers);
+        const auto v = variable.match(inner);
         if (!v.hasMatch())
             return std::nullopt;
         const QString name = v.captured(1);
@@ -895,8 +933,10 @@ public:
             const qsizetype b = g.capturedEnd();
             const QString rhs = m_file.text.mid(b, expressionEnd(m_file.text, b) - b);
             if (auto traced = trace(rhs, b, hops - 1)) {
-                if (!traced->cut)
+                if (!traced->cut) {
                     traced->cut = cutIn(expr);
+                    traced->byUnits = cutByUnits(expr);
+                }
                 traced->added += addedChars(expr, readers.keys());
                 return traced;
             }
@@ -1036,12 +1076,18 @@ void addTracedCopy(const FileTracer &tracer, const SourceFile &file, qsizetype a
                    const QString &statement, const QString &target, int targetWidth, QList<Copy> &out)
 {
     const auto traced = tracer.trace(expr, at);
-    if (!traced)
+    if (!traced) {
+        // Whatever the text is, a cut by UTF-16 units is no cut to a column.
+        if (cutByUnits(expr))
+            addCopy(out, {file.path, tracer.lineAt(at), statement, target, targetWidth, expr.simplified(),
+                          *cutIn(expr), true});
         return;
+    }
     const Width w = tracer.fieldWidth(*traced);
     if (w.chars == 0)
         return;
-    addCopy(out, {file.path, tracer.lineAt(at), statement, target, targetWidth, w.from, givenWidth(*traced, w)});
+    addCopy(out, {file.path, tracer.lineAt(at), statement, target, targetWidth, w.from, givenWidth(*traced, w),
+                  traced->byUnits});
 }
 
 // A field of one row set from another's: `target->FieldByName("t").setValue(EXPR)`.
@@ -1093,7 +1139,286 @@ void invoiceMapCopies(const FileTracer &tracer, const SourceFile &file, QList<Co
     }
 }
 
+// The table a dataset of the file writes: a register's `updateTable`
+// (through `table()`), a `setUpdateTable`, else the first its statement reads.
+QString writtenTable(const FileTracer &tracer, const SourceFile &file, const QString &dataset)
+{
+    static const QRegularExpression registerTable(
+        uR"re(\.updateTable\s*=\s*(?:QStringLiteral\s*\(\s*|u)?"(\w+)")re"_s);
+    if (dataset == u"table()") {
+        const auto m = registerTable.match(file.text);
+        return m.hasMatch() ? m.captured(1).toLower() : QString();
+    }
+    // Query &q = *tblCadProd;
+    const QRegularExpression alias(uR"re(\bQuery\s*&\s*)re"_s + QRegularExpression::escape(dataset)
+                                   + uR"re(\s*=\s*\*\s*(\w+))re"_s);
+    if (const auto a = alias.match(file.text); a.hasMatch())
+        return writtenTable(tracer, file, a.captured(1));
+    const QRegularExpression set(u"\\b"_s + QRegularExpression::escape(dataset)
+                                 + uR"re(\s*(?:->|\.)\s*setUpdateTable\s*\(\s*(?:QStringLiteral\s*\(\s*|u)?"(\w+)")re"_s);
+    if (const auto m = set.match(file.text); m.hasMatch())
+        return m.captured(1).toLower();
+    return tracer.tableOf(dataset);
+}
+
+// A C++ text literal, whole: "...", u"..."_s, QStringLiteral("...").
+std::optional<QString> literalText(const QString &expr)
+{
+    static const QRegularExpression literal(
+        uR"re(^\s*(?:QStringLiteral\s*\(\s*|QString::fromLatin1\s*\(\s*|QString::fromUtf8\s*\(\s*)?u?"((?:[^"\\]|\\.)*)"(?:_s)?\s*\)?\s*$)re"_s);
+    const auto m = literal.match(expr);
+    if (!m.hasMatch())
+        return std::nullopt;
+    return m.captured(1);
+}
+
+// The parts of `expr` between the `separator`s outside quotes and brackets.
+QStringList topLevelSplit(const QString &expr, QChar separator)
+{
+    QStringList parts;
+    int depth = 0;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < expr.size(); ++i) {
+        const QChar c = expr[i];
+        if (c == u'"' || c == u'\'') {
+            for (++i; i < expr.size() && expr[i] != c; ++i)
+                if (expr[i] == u'\\')
+                    ++i;
+        } else if (c == u'(' || c == u'{' || c == u'[') {
+            ++depth;
+        } else if (c == u')' || c == u'}' || c == u']') {
+            --depth;
+        } else if (c == separator && depth == 0) {
+            parts << expr.mid(from, i - from);
+            from = i + 1;
+        }
+    }
+    parts << expr.mid(from);
+    return parts;
+}
+
+// The parts of a top-level conditional `c ? a : b`: {a, b}; else {expr}.
+QStringList branches(const QString &expr)
+{
+    int depth = 0;
+    qsizetype question = -1;
+    for (qsizetype i = 0; i < expr.size(); ++i) {
+        const QChar c = expr[i];
+        if (c == u'"') {
+            for (++i; i < expr.size() && expr[i] != u'"'; ++i)
+                if (expr[i] == u'\\')
+                    ++i;
+        } else if (c == u'(' || c == u'{' || c == u'[') {
+            ++depth;
+        } else if (c == u')' || c == u'}' || c == u']') {
+            --depth;
+        } else if (c == u'?' && depth == 0 && question < 0) {
+            question = i;
+        } else if (c == u':' && depth == 0 && question >= 0 && (i + 1 >= expr.size() || expr[i + 1] != u':')
+                   && (i == 0 || expr[i - 1] != u':')) {
+            return {expr.mid(question + 1, i - question - 1), expr.mid(i + 1)};
+        }
+    }
+    return {expr};
+}
+
+// The most characters a value of known words gives: a literal, nothing, a
+// value of a known source, a local variable given one of these, or a
+// conditional between such values.
+std::optional<std::pair<QString, int>> boundedText(const Analyzer &a, const SourceFile &file, const QString &expr,
+                                                   const QHash<QString, KnownSource> &known, int hops = 1)
+{
+    const QStringList parts = branches(expr);
+    if (parts.size() > 1) {
+        std::pair<QString, int> widest{{}, -1};
+        for (const QString &part : parts) {
+            const auto w = boundedText(a, file, part, known, hops);
+            if (!w)
+                return std::nullopt;
+            if (w->second > widest.second)
+                widest = *w;
+        }
+        return widest;
+    }
+    const QString e = expr.simplified();
+    // A conversion around the value changes nothing of its width.
+    static const QRegularExpression conversion(uR"re(^(?:QVariant|QString)\s*\((.+)\)$)re"_s);
+    const auto balanced = [](const QString &text) {
+        int depth = 0;
+        for (const QChar c : text) {
+            depth += c == u'(' ? 1 : c == u')' ? -1 : 0;
+            if (depth < 0)
+                return false;
+        }
+        return depth == 0;
+    };
+    if (const auto c = conversion.match(e);
+        c.hasMatch() && balanced(c.captured(1)) && topLevelSplit(c.captured(1), u',').size() == 1)
+        return boundedText(a, file, c.captured(1), known, hops);
+    if (const auto text = literalText(e))
+        return std::pair{u'\'' + *text + u'\'', int(text->size())};
+    // Texts joined: the sum of their widths.
+    if (const QStringList joined = topLevelSplit(e, u'+'); joined.size() > 1) {
+        std::pair<QString, int> sum{{}, 0};
+        for (const QString &part : joined) {
+            const auto w = boundedText(a, file, part, known, hops);
+            if (!w)
+                return std::nullopt;
+            sum.first += (sum.first.isEmpty() ? QString() : u" + "_s) + w->first;
+            sum.second += w->second;
+        }
+        return sum;
+    }
+    static const QRegularExpression character(uR"re(^(?:u|QChar\s*\(\s*u?)'(?:[^'\\]|\\.)'\s*\)?$)re"_s);
+    if (character.match(e).hasMatch())
+        return std::pair{e, 1};
+    // A date or time written in a format: as long as the format.
+    static const QRegularExpression formatted(uR"re(^\w+\s*(?:\.|->)\s*toString\s*\((.*)\)$)re"_s);
+    if (const auto f = formatted.match(e); f.hasMatch()) {
+        if (const auto format = literalText(f.captured(1)))
+            return std::pair{e, int(format->size())};
+    }
+    // An item of a list of literals of the file: kCodes.at(i), kCodes[i].
+    static const QRegularExpression item(uR"re(^(k\w+)\s*(?:\.\s*at\s*\(|\[))re"_s);
+    if (const auto i = item.match(e); i.hasMatch()) {
+        const QRegularExpression list(u"\\b"_s + i.captured(1) + uR"re(\s*(?:=\s*)?\{([^;]*)\}\s*;)re"_s);
+        static const QRegularExpression piece(uR"re("((?:[^"\\]|\\.)*)")re"_s);
+        if (const auto l = list.match(file.text); l.hasMatch()) {
+            int widest = 0;
+            auto pieces = piece.globalMatch(l.captured(1));
+            while (pieces.hasNext())
+                widest = std::max(widest, int(pieces.next().captured(1).size()));
+            return std::pair{i.captured(1), widest};
+        }
+    }
+    static const QRegularExpression nothing(uR"re(^(?:QString|QVariant)\s*(?:\(\s*\)|\{\s*\})$|^\{\s*\}$)re"_s);
+    if (nothing.match(e).hasMatch())
+        return std::pair{u"''"_s, 0};
+    const QString &inner = e;
+    auto k = known.constFind(file.path + u'|' + inner);
+    if (k == known.cend())
+        k = known.constFind(inner);
+    if (k != known.cend()) {
+        if (k->width > 0)
+            return std::pair{inner, k->width};
+        const qsizetype dot = k->column.indexOf(u'.');
+        if (const int w = a.widthOf(k->column.left(dot), k->column.mid(dot + 1)); w > 0)
+            return std::pair{inner + u" = "_s + k->column, w};
+    }
+    // const QString chosen = ... ? u"DESTINATARIO"_s : u"EMITENTE"_s;
+    static const QRegularExpression identifier(uR"re(^[A-Za-z_]\w*$)re"_s);
+    if (hops > 0 && identifier.match(inner).hasMatch()) {
+        const QRegularExpression given(u"\\b"_s + QRegularExpression::escape(inner) + uR"re(\s*=(?!=)\s*)re"_s);
+        auto it = given.globalMatch(file.text);
+        while (it.hasNext()) {
+            const auto g = it.next();
+            const qsizetype b = g.capturedEnd();
+            if (const auto w = boundedText(a, file, file.text.mid(b, expressionEnd(file.text, b) - b), known, hops - 1))
+                return w;
+        }
+    }
+    return std::nullopt;
+}
+
+void addFill(const FileTracer &tracer, const SourceFile &file, qsizetype at, const QString &dataset,
+             const QString &column, const QString &expr, const QHash<QString, KnownSource> &known, QList<Fill> &out)
+{
+    const QString table = writtenTable(tracer, file, dataset);
+    const int targetWidth = table.isEmpty() ? 0 : tracer.m_a.widthOf(table, column);
+    if (targetWidth == 0)
+        return;
+    Fill fill{file.path, tracer.lineAt(at), table + u'.' + column.toLower(), targetWidth, expr.trimmed()};
+    fill.cutByUnits = cutByUnits(expr);
+    // Each branch of a conditional is a value of its own; the widest counts.
+    fill.known = true;
+    QStringList sources;
+    for (const QString &part : branches(expr)) {
+        std::optional<std::pair<QString, int>> given = boundedText(tracer.m_a, file, part, known);
+        if (!given) {
+            if (const auto traced = tracer.trace(part, at)) {
+                if (const Width w = tracer.fieldWidth(*traced); w.chars > 0) {
+                    given = std::pair{w.from, givenWidth(*traced, w)};
+                    fill.cutByUnits = fill.cutByUnits || traced->byUnits;
+                }
+            }
+        }
+        if (!given) {
+            if (const auto cut = cutIn(part))
+                given = std::pair{part.simplified(), *cut};
+        }
+        if (!given) {
+            fill.known = false;
+            break;
+        }
+        sources << given->first;
+        fill.sourceWidth = std::max(fill.sourceWidth, given->second);
+    }
+    fill.source = sources.join(u" | "_s);
+    for (const Fill &f : std::as_const(out))
+        if (f.file == fill.file && f.line == fill.line && f.target == fill.target)
+            return;
+    out.append(fill);
+}
+
+// Every text column of a dataset the file's code fills: by name, or through
+// a setter lambda.
+void codeFills(const FileTracer &tracer, const SourceFile &file, const QHash<QString, KnownSource> &values,
+               QList<Fill> &out)
+{
+    const QString &text = file.text;
+    static const QRegularExpression direct(
+        uR"re((\w+(?:\(\))?)\s*(?:->|\.)\s*FieldByName\s*\(\s*(?:QStringLiteral\s*\(\s*|QString::fromLatin1\s*\(\s*|u)?"(\w+)"[^)]*\)\s*\)?\s*\.\s*(?:setValue|setText)\s*\()re"_s);
+    auto it = direct.globalMatch(text);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        const qsizetype b = m.capturedEnd();
+        addFill(tracer, file, b, m.captured(1), m.captured(2), text.mid(b, expressionEnd(text, b) - b), values,
+                out);
+    }
+    // const auto set = [this](const char *field, const QVariant &value) {
+    //     table()->FieldByName(QString::fromLatin1(field)).setValue(value); };
+    static const QRegularExpression setter(
+        uR"re(\bauto\s+(\w+)\s*=\s*\[[^\]]*\]\s*\(\s*(?:const\s+)?[\w:]+\s*[*&]?\s*(\w+)\s*,\s*(?:const\s+)?[\w:]+\s*[*&]?\s*(\w+)\s*\)\s*\{([^{}]*)\})re"_s);
+    auto lambdas = setter.globalMatch(text);
+    while (lambdas.hasNext()) {
+        const auto l = lambdas.next();
+        // The field it is given, by name, of one dataset; the value it is given set.
+        const QRegularExpression named(uR"re((\w+(?:\(\))?)\s*(?:->|\.)\s*FieldByName\s*\([^;]*\b)re"_s
+                                       + QRegularExpression::escape(l.captured(2)) + u"\\b"_s);
+        const QRegularExpression sets(uR"re(\.\s*setValue\s*\(\s*)re"_s + QRegularExpression::escape(l.captured(3))
+                                      + uR"re(\s*\))re"_s);
+        const auto body = named.match(l.captured(4));
+        if (!body.hasMatch() || !sets.match(l.captured(4)).hasMatch())
+            continue;
+        // Its calls up to the next lambda of that name.
+        const qsizetype next = text.indexOf(QRegularExpression(u"\\bauto\\s+"_s
+                                                               + QRegularExpression::escape(l.captured(1))
+                                                               + u"\\s*="_s),
+                                            l.capturedEnd());
+        const QString scope = text.mid(l.capturedEnd(), (next < 0 ? text.size() : next) - l.capturedEnd());
+        const QRegularExpression call(u"\\b"_s + QRegularExpression::escape(l.captured(1))
+                                      + uR"re(\s*\(\s*(?:u)?"(\w+)"(?:_s)?\s*,\s*)re"_s);
+        auto calls = call.globalMatch(scope);
+        while (calls.hasNext()) {
+            const auto c = calls.next();
+            const qsizetype b = l.capturedEnd() + c.capturedEnd();
+            addFill(tracer, file, b, body.captured(1), c.captured(1), text.mid(b, expressionEnd(text, b) - b),
+                    values, out);
+        }
+    }
+}
+
 } // namespace
+
+QList<Fill> fillsIn(const Analyzer &analyzer, const QList<SourceFile> &files, const QHash<QString, KnownSource> &values)
+{
+    QList<Fill> out;
+    for (const SourceFile &file : files) {
+        const FileTracer tracer(analyzer, file);
+        codeFills(tracer, file, values, out);
+    }
+    return out;
+}
 
 QList<Copy> copiesIn(const Analyzer &analyzer, const QList<SourceFile> &files)
 {

@@ -21,7 +21,15 @@
 //   the outgoing invoice writer takes (header to nfsaidas, lines to
 //   nfsaidasitens).
 // A cut is left(x, n), substr(x, 1, n), cast(x as char(n)) in SQL, or
-// .left(n) on the value in C++.
+// platform::cutToChars(x, n) on the value in C++. QString::left(n) cuts too,
+// but by UTF-16 units, not by the characters a column counts: such a cut
+// is found and told apart (Copy::cutByUnits).
+//
+// Where a window fills a field by code (fillsIn): a dataset's field set by
+// name, `ds->FieldByName("col").setValue(EXPR)`, or through a setter lambda
+// of the file (`set("col", EXPR)` where `set` sets the field it is given);
+// the dataset's table is its update table (a register's `updateTable`, a
+// `setUpdateTable`), else the first its statement reads.
 namespace copiedtexts {
 
 // Text columns of the schema: table -> column -> characters (lower-case names).
@@ -46,7 +54,26 @@ struct Copy
     int targetWidth = 0;
     QString source;    // table.column or what was found
     int sourceWidth = 0;
-    bool fits() const { return sourceWidth <= targetWidth; }
+    bool cutByUnits = false; // cut by QString::left: UTF-16 units, not characters
+    bool fits() const { return sourceWidth <= targetWidth && !cutByUnits; }
+    QString describe() const;
+};
+
+// A text column of a dataset's row filled by the window's code.
+struct Fill
+{
+    QString file; // relative to the checkout
+    int line = 0;
+    QString target; // table.column
+    int targetWidth = 0;
+    QString expression; // what the code gives the field
+    // Where the text comes from: a column ("u_nfe_municipios.nome"), a literal
+    // ('S'), a cut (cutToChars); empty when not traced.
+    QString source;
+    int sourceWidth = 0; // the most characters it can give
+    bool known = false;  // traced to what gives it, and so its width
+    bool cutByUnits = false;
+    bool fits() const { return known && sourceWidth <= targetWidth && !cutByUnits; }
     QString describe() const;
 };
 
@@ -101,5 +128,19 @@ SourceFile parseSource(const QString &path, const QString &text);
 
 // Every copy of a text into a column in these sources.
 QList<Copy> copiesIn(const Analyzer &analyzer, const QList<SourceFile> &files);
+
+// Where a value the sweep cannot follow comes from: a column of the schema
+// ("cadusuario.login"), whose width is read there, or a width of its own.
+struct KnownSource
+{
+    QString column;
+    int width = 0;
+};
+
+// Every text column a window's code fills in these sources. `known` names
+// the values of a known source, by the expression that gives them
+// ("CurrentLogin", "driver.name").
+QList<Fill> fillsIn(const Analyzer &analyzer, const QList<SourceFile> &files,
+                    const QHash<QString, KnownSource> &known = {});
 
 } // namespace copiedtexts

@@ -31,6 +31,8 @@ private Q_SLOTS:
     void failedChangeStopsAndResumes();
     void olderInvoicesGetTheirDirection();
     void confirmingUserBecomesAUserCode();
+    void movementsWrittenBeforeKeepTodaysFlag();
+    void paymentLinesGoUnderTheirSettlement();
     void everyTableHasAPrimaryKey();
 
 private:
@@ -344,6 +346,78 @@ void TestEsquema::confirmingUserBecomesAUserCode()
     const QString longText(500, QLatin1Char('X'));
     run(QStringLiteral("insert into cadcfop (cfop, Descricao) values (9999, '%1')").arg(longText));
     QCOMPARE(value(QStringLiteral("select length(Descricao) from cadcfop where cfop = 9999")).toInt(), 500);
+}
+
+// Movement rows and document lines written before they recorded whether
+// they moved the stock record it by the product's flag as it stood at the
+// upgrade (the counts' rows moved every product); lines no stock update has
+// reached yet wait for theirs.
+void TestEsquema::movementsWrittenBeforeKeepTodaysFlag()
+{
+    const QList<db::SchemaChange> changes = db::schemaChanges();
+    const auto change = std::find_if(changes.cbegin(), changes.cend(), [](const db::SchemaChange &c) {
+        return c.file.endsWith(QStringLiteral("_stock_moved_flags.sql"));
+    });
+    QVERIFY(change != changes.cend());
+    makeEmpty(QStringLiteral("movido"));
+    db::applyFirstChanges(*m_connection, change->number - 1);
+    run(QStringLiteral("insert into cadprod (codprod, revenda) values (1, 'S'), (2, 'N')"));
+    run(QStringLiteral("insert into extratoitens (codextrato, codprod, qt, tipo) values "
+                       "(1, 1, 2, 'PN'), (2, 2, 1, 'SP'), (3, 2, 4, 'EI'), (4, 1, 3, 'EM')"));
+    run(QStringLiteral("insert into nfentradas (numtransent, dtatualizacao) values (1, '2026-03-10'), (2, null)"));
+    run(QStringLiteral("insert into nfentradasitens (codent, numtransent, codprod, qtent) values "
+                       "(1, 1, 1, 5), (2, 1, 2, 5), (3, 2, 1, 5)"));
+    run(QStringLiteral("insert into nfsaidas (numtranssaida, EstoqueFisico) values (1, 'S'), (2, null)"));
+    run(QStringLiteral("insert into nfsaidasitens (numsaidas, numtranssaida, codprod, qtsaida) values "
+                       "(1, 1, 1, 1), (2, 1, 2, 1), (3, 2, 1, 1)"));
+    run(QStringLiteral("insert into pedidotroca (NumPedUsado, codcli, dtprocessamento) values "
+                       "(900, 10, '2026-03-10'), (901, 10, null)"));
+    run(QStringLiteral("insert into pedidousadoitens (NumPedUsado, CodProd, Qt) values (900, 1, 1), (900, 2, 1), "
+                       "(901, 1, 1)"));
+    db::upgradeDatabase(*m_connection);
+    const auto stamps = [this](const QString &table, const QString &key) {
+        return value(QStringLiteral("select group_concat(ifnull(MovEstoque, '-') order by %2) from %1").arg(table, key))
+            .toString();
+    };
+    QCOMPARE(stamps(QStringLiteral("extratoitens"), QStringLiteral("codextrato")), QStringLiteral("S,N,S,S"));
+    QCOMPARE(stamps(QStringLiteral("nfentradasitens"), QStringLiteral("codent")), QStringLiteral("S,N,-"));
+    QCOMPARE(stamps(QStringLiteral("nfsaidasitens"), QStringLiteral("numsaidas")), QStringLiteral("S,N,-"));
+    QCOMPARE(stamps(QStringLiteral("pedidousadoitens"), QStringLiteral("NumPedUsado, CodProd")),
+             QStringLiteral("S,N,-"));
+}
+
+// The lines and credit of a payment of several payables, written under the
+// title that was the list's current row, go under the payment's settlement
+// code; a title paid alone, a payment reversed since and a title still open
+// keep theirs.
+void TestEsquema::paymentLinesGoUnderTheirSettlement()
+{
+    const QList<db::SchemaChange> changes = db::schemaChanges();
+    const auto change = std::find_if(changes.cbegin(), changes.cend(), [](const db::SchemaChange &c) {
+        return c.file.endsWith(QStringLiteral("_finance_payment_lines_settlement.sql"));
+    });
+    QVERIFY(change != changes.cend());
+    makeEmpty(QStringLiteral("linhas"));
+    db::applyFirstChanges(*m_connection, change->number - 1);
+    // 20 and 21 paid together under 21; 22 alone; 30 and 31 under 31, which
+    // was reopened since; 40 and 41 under 41, 40 reopened; 50 open.
+    run(QStringLiteral("insert into contaspagar (coddebito, codfornec, dtpagamento, quitado, coddebitobaixa) "
+                       "values (20, 4, '2026-03-10', 'S', 21), (21, 4, '2026-03-10', 'S', 21), "
+                       "(22, 4, '2026-03-11', 'S', 22), (30, 4, '2026-03-10', 'S', 31), "
+                       "(31, 4, null, 'N', 31), (40, 4, null, 'N', 41), (41, 4, '2026-03-10', 'S', 41), "
+                       "(50, 4, null, 'N', null)"));
+    run(QStringLiteral("insert into pagtitulo (codrec, valor, coddebito) values (101, 250, 20), (0, 100, 20), "
+                       "(102, 60, 22), (103, 70, 30), (104, 80, 40), (105, 90, 50), (106, 10, 21)"));
+    run(QStringLiteral("insert into pagtitulocred (valor, coddebito) values (5, 20), (6, 22), (7, 30)"));
+    db::upgradeDatabase(*m_connection);
+    QCOMPARE(value(QStringLiteral("select group_concat(concat(codrec, ':', coddebito) order by CodPag) "
+                                  "from pagtitulo"))
+                 .toString(),
+             QStringLiteral("101:21,0:21,102:22,103:30,104:40,105:50,106:21"));
+    QCOMPARE(value(QStringLiteral("select group_concat(concat(valor, ':', coddebito) order by id) "
+                                  "from pagtitulocred"))
+                 .toString(),
+             QStringLiteral("5:21,6:22,7:30"));
 }
 
 // A database cluster, and any replica fed row by row, finds a changed row on

@@ -25,6 +25,7 @@ private Q_SLOTS:
     void copiesInAStatement();
     void copiesThroughABoundValue();
     void everyCopyFitsItsColumn();
+    void everyFillByCodeFitsItsColumn();
     void serverRefusalInTheClerksWords_data();
     void serverRefusalInTheClerksWords();
 
@@ -168,6 +169,57 @@ void TestTextosCopiados::everyCopyFitsItsColumn()
     }
     QVERIFY2(tooLong.isEmpty(), qPrintable(u"Textos copiados para colunas mais estreitas, sem corte:\n"_s
                                            + tooLong.join(u'\n')));
+}
+
+// Values a window gives a field from where the sweep cannot follow (the
+// login, a member of a structure handed over, a code the window works out),
+// each with where it comes from: a column, whose width the schema gives, or
+// a width with the reason for it. A key "file|expression" holds in that file
+// alone.
+const QHash<QString, copiedtexts::KnownSource> kKnown{
+    {u"CurrentLogin"_s, {u"cadusuario.login"_s}},
+    // The users' register numbers its users one by one from 1.
+    {u"CurrentUserCode"_s, {{}, 5}},
+    // nfe::Driver, read from the employee chosen as driver.
+    {u"fiscal/nfe/tfrmgeradorarqnfe.cpp|driver.name"_s, {u"cadfunc.nome"_s}},
+    {u"fiscal/nfe/tfrmgeradorarqnfe.cpp|driver.address"_s, {u"cadfunc.endereco"_s}},
+    {u"fiscal/nfe/tfrmgeradorarqnfe.cpp|driver.city"_s, {u"cadfunc.cidade"_s}},
+    {u"fiscal/nfe/tfrmgeradorarqnfe.cpp|driver.state"_s, {u"cadfunc.uf"_s}},
+    {u"fiscal/nfe/tfrmgeradorarqnfe.cpp|driver.cpf"_s, {u"cadfunc.cpf"_s}},
+    // Typed in the cheque data dialog under the mask "000.000.000-00" or
+    // "00.000.000/0000-00".
+    {u"finance/cheques/tfrmcadcorrentista.cpp|holder.cpf"_s, {{}, 14}},
+    {u"finance/cheques/tfrmcadcorrentista.cpp|holder.cnpj"_s, {{}, 18}},
+    // The species of money of the parameters: a code, an int's digits.
+    {u"finance/cashdesk/tfrmcreddinheirocaixa.cpp|cash.toString()"_s, {{}, 11}},
+    // productrules::nextReference: two letters and at most seven digits.
+    {u"*next"_s, {{}, 9}},
+    // productrules::photoFileName: the reference and ".jpg".
+    {u"*stored"_s, {{}, 24}},
+    // productrules::barcodeFromCounter: a bigint's digits and a check digit.
+    {u"registers/products/tfrmcadastroprodutos.cpp|m_drawnCode"_s, {u"cadprod.ean13"_s}},
+    // The two-digit PIS/COFINS situation codes of the tax-code choices.
+    {u"registers/products/tfrmcustos.cpp|code"_s, {{}, 2}},
+    {u"productsale::Internal"_s, {{}, 1}},
+    // The codes of kKinds, at most four letters.
+    {u"stock/receipt/tfrmentmercadoria.cpp|cbEspecie->itemData(index)"_s, {{}, 4}},
+    // kTypeCodes and receipt::Purchase.
+    {u"stock/receipt/tfrmentmercadoria.cpp|tipo"_s, {{}, 2}},
+};
+
+void TestTextosCopiados::everyFillByCodeFitsItsColumn()
+{
+    const QString root = qEnvironmentVariable("TARVELO_SOURCE_DIR");
+    QVERIFY2(!root.isEmpty(), "TARVELO_SOURCE_DIR não definido");
+    const auto fills = copiedtexts::fillsIn(*m_analyzer, copiedtexts::programSources(root), kKnown);
+    QStringList faults;
+    for (const copiedtexts::Fill &f : fills) {
+        qInfo().noquote() << f.describe();
+        if (!f.fits())
+            faults << f.describe();
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(u"Campos preenchidos pelo programa sem caber na coluna:\n"_s
+                                          + faults.join(u'\n')));
 }
 
 // What the strict server refuses of a value reaches the clerk in Portuguese,

@@ -72,6 +72,42 @@ bool receiveRings(QWidget *owner)
     });
 }
 
+bool receiveNote(QWidget *owner, const ReceivedNote &note)
+{
+    return checked([&] {
+        TfrmEntMercadoria receipt(owner);
+        receipt.show();
+        receipt.btnNovo->click();
+        type(receipt.edtCodFornec, note.supplier);
+        receipt.edtCodFornecExit();
+        type(receipt.edtNumNota, note.number);
+        receipt.edtNumNotaExit();
+        type(receipt.edtSerie, u"1"_s);
+        receipt.edtEmissao->setFocus();
+        type(receipt.edtEmissao, note.issued.toString(u"ddMMyyyy"_s));
+        receipt.edtEmissaoExit();
+        type(receipt.edtCFOP, note.cfop);
+        receipt.edtCFOPExit();
+        type(receipt.edtVlItens, note.total);
+        type(receipt.edtVlTotal, note.total);
+        receipt.rgTipo->setItemIndex(note.type);
+        Q_EMIT receipt.rgTipo->itemClicked(note.type);
+        receipt.edtCodProd->setText(note.product);
+        receipt.edtCodProdExit();
+        receipt.edtQt->setText(note.quantity);
+        receipt.edtPrUnit->setText(note.price);
+        QVERIFY(receipt.btnAdicionaItem->isEnabled());
+        receipt.btnAdicionaItem->click();
+        tests::dialogs().answer(Button::Yes);
+        tests::dialogs().answer(Button::Yes);
+        tests::dialogs().answer(Button::Ok);
+        receipt.btnSalvar->click();
+        const QStringList told = tests::dialogs().takeTexts();
+        QVERIFY2(told.last().startsWith(u"A esta nota está salva com sucesso e seu estoque atualizado"_s),
+                 qPrintable(told.join(u'\n')));
+    });
+}
+
 void planCashChequeDuplicata(TfrmParcelasPedido &plan)
 {
     const auto add = [&plan](const QString &species, const QDate &due, const QString &value) {

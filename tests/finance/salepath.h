@@ -8,6 +8,7 @@
 // user is told; the ones answering bool say whether every check held.
 
 #include <QString>
+#include <QDate>
 #include <QStringList>
 #include <QVariant>
 
@@ -25,6 +26,24 @@ namespace salepath {
 // Ten of product 1 at 18,50 received on the demo supplier's note 4512, into
 // the physical and the fiscal stock.
 bool receiveRings(QWidget *owner);
+
+// A supplier's note received as the clerk types it from the paper: the
+// supplier, number, series, issue date, CFOP and totals of the header, the
+// entry type ("Tipo:" item, 2 "Compra de Mercadoria") and one line. Saved
+// with its stock updated.
+struct ReceivedNote
+{
+    QString supplier;
+    QString number;
+    QDate issued;
+    QString cfop;
+    int type = 2;
+    QString product; // internal code
+    QString quantity;
+    QString price;
+    QString total; // the note's total as printed
+};
+bool receiveNote(QWidget *owner, const ReceivedNote &note);
 
 // Cash today, a cheque a month on and a duplicata today: 30, 40 and 20.
 void planCashChequeDuplicata(TfrmParcelasPedido &plan);

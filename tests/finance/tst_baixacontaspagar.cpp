@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFocusEvent>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QTabWidget>
@@ -70,6 +71,7 @@ private Q_SLOTS:
     void salvarRecusado_data();
     void salvarRecusado();
     void naoAbortaSemGravar();
+    void bancoDesconhecidoAoSair();
     void chequeSemConfirmarNaoQuita();
     void tituloJaQuitadoPorOutro();
     void quitadoPorOutroDuranteABaixa();
@@ -260,6 +262,30 @@ void TestBaixaContasPagar::naoAbortaSemGravar()
     w.btnCancelar->click();
     QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Operação cancelada com sucesso."_s});
     QCOMPARE(settlementOf(1), u"-|-|-|-|-|-|0|0|-"_s);
+}
+
+// A bank code that names no bank, left: the question comes as an error, and
+// Yes puts the clerk back in the field.
+void TestBaixaContasPagar::bancoDesconhecidoAoSair()
+{
+    TfrmBaixaDeTituloAPagar w;
+    w.show();
+    startSettling(w, 1);
+    tests::dialogs().take();
+    w.edtBanco->setFocus();
+    type(w.edtBanco, u"77"_s);
+    w.btnCancelar->setFocus();
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    tests::dialogs().answer(Button::Yes);
+    QApplication::sendEvent(w.edtBanco, &out);
+    const QList<tests::RecordedDialog> boxes = tests::dialogs().take();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.first().text, u"Você tem que digitar um código válido para o banco em que vai "
+                                 "baixar. Deseja informar agora?"_s);
+    QCOMPARE(boxes.first().title, u"Atenção"_s);
+    QCOMPARE(boxes.first().icon, platform::Icon::Error);
+    QCOMPARE(boxes.first().buttons, platform::Buttons(Button::Yes | Button::No));
+    QCOMPARE(w.focusWidget(), w.edtBanco);
 }
 
 void TestBaixaContasPagar::chequeSemConfirmarNaoQuita()

@@ -302,7 +302,8 @@ void TestCarne::dataDaCarta()
 
 void TestCarne::cartaDeCobranca()
 {
-    platform::Clock::fix(QDateTime(QDate(2026, 3, 5), QTime(9, 0)));
+    // The letter's day is the server's, whatever the workstation's says.
+    tests::ServerClock serverClock(QDateTime(QDate(2026, 3, 5), QTime(9, 0)));
     TfrmCartaCobranca w;
     w.show();
     QCOMPARE(gridRows(w.DBGrid1), (QStringList{u"6|ANA COSTA"_s, u"7|BRUNO LIMA"_s,

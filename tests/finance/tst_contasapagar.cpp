@@ -121,6 +121,7 @@ private Q_SLOTS:
     void contaDesconhecidaProcuraNaLista();
     void chequeProprioPagaComAFolhaLancada();
     void chequeProprioSemFolhaNaoPaga();
+    void folhaComTextosDoTituloNaLarguraCheia();
     void folhaUsadaPorOutraEstacaoNaoGrava();
     void valorDaFolhaIlegivelRecusado_data();
     void valorDaFolhaIlegivelRecusado();
@@ -512,6 +513,39 @@ void TestContasAPagar::chequeProprioSemFolhaNaoPaga()
     QCOMPARE(payment(tests::scalar(u"select max(coddebito) from contaspagar"_s)),
              u"-|-|-|-|-"_s);
     QVERIFY(tests::scalar(u"select DtPagamento from cadchequeproprio"_s).isNull());
+}
+
+// The leaf launched for a payable whose supplier's name (90) and history
+// (500) fill their columns: the cheque keeps the characters its own columns
+// hold (80, 200), never half of one, and is launched.
+void TestContasAPagar::folhaComTextosDoTituloNaLarguraCheia()
+{
+    oneLeaf();
+    // An emoji falls on the last character each column of the cheque holds.
+    const QString emoji = u"\U0001F48E"_s;
+    const QString supplier = u"ACME "_s + QString(74, u'F') + emoji + QString(10, u'F');
+    const QString history = u"CONTA "_s + QString(193, u'H') + emoji + QString(300, u'H');
+    tests::exec(u"update cadfornec set fornecedor = ? where codfornec = 3"_s, {supplier});
+    TfrmCadastroContasAPagar w;
+    w.show();
+    w.btnNovo->click();
+    type(w.edtCodFornec, u"3"_s);
+    type(w.edtContaGerencial, u"4"_s);
+    paste(w.edtHistorico, history);
+    type(w.edtDtVenc, u"20032026"_s);
+    type(w.edtValor, u"150,00"_s);
+    w.edtCodFornec->setFocus();
+    QApplication::setActiveWindow(&w);
+    w.edtHistorico->setFocus(); // the supplier's name is looked up
+    QCOMPARE(w.lblFornecedor->text(), supplier);
+    chooseOwnCheque(w, [&](TfrmCHDisponiveis *list) {
+        launchCurrentLeaf(list, true);
+        tests::dialogs().answer(Button::Ok);
+        list->btnSair->click();
+    });
+    tests::dialogs().take();
+    QCOMPARE(stored(u"select concat_ws('|', Historico, Favorecido) from cadchequeproprio where CodCheque = 1"_s),
+             u"CONTA "_s + QString(193, u'H') + emoji + u"|ACME "_s + QString(74, u'F') + emoji);
 }
 
 // The launch's value emptied, or typed so that it does not read: refused as

@@ -190,14 +190,19 @@ void TestLancamentoAvulso::listaSoAvulsosEmAberto()
                           u"05/03/2026|05/04/2026|0|6|ANA COSTA|20,00|"_s}));
     type(w.Edit1, u"ANA"_s);
     QCOMPARE(gridRows(w.DBGrid1).size(), 2);
+    // A change of the filter keeps the text and reads the list for it again.
     w.rbHistorico->click();
-    QCOMPARE(w.Edit1->text(), QString());
+    QCOMPARE(w.Edit1->text(), u"ANA"_s);
     QCOMPARE(w.lblFiltro->text(), u"Digite o histórico desejado:"_s);
+    QCOMPARE(gridRows(w.DBGrid1), QStringList());
     type(w.Edit1, u"ALU"_s);
     QCOMPARE(gridRows(w.DBGrid1),
              QStringList{u"01/03/2026|01/04/2026|0|5|JOSE DA SILVA|100,00|ALUGUEL MARCO"_s});
     w.rbCliente->click();
+    QCOMPARE(w.Edit1->text(), u"ALU"_s);
     QCOMPARE(w.lblFiltro->text(), u"Digite o nome do cliente desejado:"_s);
+    QCOMPARE(gridRows(w.DBGrid1), QStringList());
+    type(w.Edit1, QString());
     QCOMPARE(gridRows(w.DBGrid1).size(), 3);
     QCOMPARE(enabledButtons(&w, kAvulsoButtons), (QStringList{u"btnNovo"_s, u"btnSair"_s}));
     pickListed(w, 2);

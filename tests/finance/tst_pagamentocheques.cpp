@@ -105,6 +105,43 @@ void insertCheque(ChequePaymentDialog &d, const QString &codrec)
     d.btnInserir->click();
 }
 
+// Titles chosen in the settlement list, every open title listed, as
+// Ctrl+click does, the list's cursor left on `cursor`.
+void chooseTitles(TfrmBaixaDeTituloAPagar &w, const QList<int> &titles, int cursor)
+{
+    w.show();
+    w.btnMostrarTodos->click();
+    // The cursor moves to each in turn, ending on `cursor`; the selection
+    // then takes them all.
+    QList<int> order = titles;
+    order.removeAll(cursor);
+    order.append(cursor);
+    QList<int> rows;
+    for (int coddebito : order) {
+        QVERIFY(w.qryDebitosEmAberto->Locate(u"coddebito"_s, coddebito));
+        rows << w.qryDebitosEmAberto->currentRow();
+    }
+    for (int row : rows)
+        w.DBGrid1->selectionModel()->select(w.DBGrid1->model()->index(row, 0),
+                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+// Another desk settles the title in cash at its settlement window.
+void settledInCashElsewhere(int coddebito)
+{
+    TfrmBaixaDeTituloAPagar other;
+    other.show();
+    other.btnMostrarTodos->click();
+    QVERIFY(other.qryDebitosEmAberto->Locate(u"coddebito"_s, coddebito));
+    Q_EMIT other.DBGrid1->rowDoubleClicked();
+    other.btnQuitar->click();
+    QVERIFY(chooseItem(other.lkMoeda, u"DINHEIRO"_s));
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    other.btnSalvar->click();
+    QCOMPARE(tests::dialogs().takeTexts().last(), u"Baixa concluída com sucesso."_s);
+}
+
 // The settlement window's part of the one-title payment, stood in for: what it
 // was told, and a settlement that writes the hand-over with the title.
 struct SettlementStandIn
@@ -165,11 +202,16 @@ private Q_SLOTS:
     void linhaEmTituloJaQuitado();
     void chequeLivreQuandoOTituloEPagoDeOutraForma_data();
     void chequeLivreQuandoOTituloEPagoDeOutraForma();
+    void chequeExcluidoNaManutencaoLevaSuaLinha();
     void linhaNaoEntraEnquantoOTituloEQuitado();
     void linhaEsperaOTituloDaOutraEstacao();
     void pagamentoAlteradoEmOutraEstacao();
     void commitRecusadoGravaUmaVez();
     void variosTitulosComChequeDinheiroEDesconto();
+    void variosTitulosLinhasSobOCodigoDaBaixa_data();
+    void variosTitulosLinhasSobOCodigoDaBaixa();
+    void processamentoComTituloQuitadoEmOutraEstacao_data();
+    void processamentoComTituloQuitadoEmOutraEstacao();
     void variosTitulosNaoAoProcessarApagaLinhas();
     void variosTitulosDesfazerApagaSoAsLinhasDoAtual();
     void variosTitulosUmJaQuitadoPorOutro();
@@ -651,7 +693,8 @@ void TestPagamentoCheques::linhaEmTituloJaQuitado()
         tests::dialogs().answer(Button::Yes);
         tests::dialogs().answer(Button::Ok);
         d.btnSair->click();
-        QVERIFY(d.isVisible());
+        // Nothing is left to do in it: asked again, it would be refused again.
+        QVERIFY(!d.isVisible());
     }
     const QStringList texts = tests::dialogs().takeTexts();
     if (action == u"inserir")
@@ -724,6 +767,32 @@ void TestPagamentoCheques::chequeLivreQuandoOTituloEPagoDeOutraForma()
     QCOMPARE(holderRows(), QStringList());
     QVERIFY(finance::deleteLinesOf(1));
     QVERIFY(finance::addChequeLine({.codrec = 101, .coddebito = 2}));
+}
+
+// A received cheque deleted in the titles maintenance takes with it the line
+// a payment being built at the settlement window gave it.
+void TestPagamentoCheques::chequeExcluidoNaManutencaoLevaSuaLinha()
+{
+    TfrmBaixaDeTituloAPagar w;
+    QVERIFY(settleTitle1(w));
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().onModal(u"TfrmChequePagamento"_s, [&](QDialog *dialog) {
+        auto *d = static_cast<TfrmChequePagamento *>(dialog);
+        insertCheque(*d, u"101"_s);
+        insertCheque(*d, u"103"_s);
+        tests::dialogs().answer(Button::No); // not processed: the lines stay
+        d->btnSair->click();
+        return 1;
+    });
+    QVERIFY(chooseItem(w.lkMoeda, u"CHEQUE"_s));
+    QCOMPARE(paymentLines(), (QStringList{u"101|200|1"_s, u"103|80|1"_s}));
+    TfrmManutencaoTitulos m;
+    m.show();
+    QVERIFY(m.qryReceber->Locate(u"codrec"_s, 101));
+    tests::dialogs().answer(Button::Yes);
+    m.ExcluirLancamento1->trigger();
+    QCOMPARE(paymentLines(), QStringList{u"103|80|1"_s});
+    QCOMPARE(tests::scalar(u"select count(*) from contasreceber where codrec = 101"_s).toInt(), 0);
 }
 
 // The lines go under the title's lock: a cheque added at another desk while
@@ -799,7 +868,7 @@ void TestPagamentoCheques::pagamentoAlteradoEmOutraEstacao()
     }
     TfrmPagamentoTitulos d;
     d.show();
-    d.prepare({.coddebitos = {2, 3}, .current = 3, .codfornec = 3});
+    d.prepare({.coddebitos = {2, 3}, .codfornec = 3});
     insertCheque(d, u"101"_s);
     tests::dialogs().answer(Button::Yes);
     d.btnSaldarDinheiro->click();
@@ -820,7 +889,7 @@ void TestPagamentoCheques::commitRecusadoGravaUmaVez()
 {
     TfrmPagamentoTitulos d;
     d.show();
-    d.prepare({.coddebitos = {2, 3}, .current = 3, .codfornec = 3});
+    d.prepare({.coddebitos = {2, 3}, .codfornec = 3});
     {
         const tests::RefusedCommits refused(1);
         insertCheque(d, u"101"_s);
@@ -931,11 +1000,145 @@ void TestPagamentoCheques::variosTitulosComChequeDinheiroEDesconto()
     QCOMPARE(settlementOf(1), u"-|-|-|-|-|-"_s);
 }
 
+void TestPagamentoCheques::variosTitulosLinhasSobOCodigoDaBaixa_data()
+{
+    QTest::addColumn<int>("cursor");
+    QTest::addColumn<bool>("oneTitleLines"); // title 2's own cheque payment left a line
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("credit");
+    QTest::newRow("cursor_no_menor") << 2 << false
+                                     << QStringList{u"101|200|3"_s, u"102|150|3"_s} << u"50|3"_s;
+    QTest::newRow("linha_de_um_titulo_so")
+        << 3 << true << QStringList{u"103|80|3"_s, u"101|200|3"_s, u"0|20|3"_s} << QString();
+}
+
+// Titles 2 and 3 paid together through the settlement list: the lines, the
+// credit and the holder log go under the payment's settlement code, 3, the
+// key both titles get, whichever title the list's cursor was on; a line a
+// one-title payment of title 2 left, paid here too, goes there with them.
+void TestPagamentoCheques::variosTitulosLinhasSobOCodigoDaBaixa()
+{
+    QFETCH(int, cursor);
+    QFETCH(bool, oneTitleLines);
+    QFETCH(QStringList, lines);
+    QFETCH(QString, credit);
+    if (oneTitleLines) {
+        // Cheque 103 on title 2 alone, not processed: its line stays.
+        TfrmBaixaDeTituloAPagar w;
+        w.show();
+        w.btnMostrarTodos->click();
+        QVERIFY(w.qryDebitosEmAberto->Locate(u"coddebito"_s, 2));
+        Q_EMIT w.DBGrid1->rowDoubleClicked();
+        w.btnQuitar->click();
+        tests::dialogs().answer(Button::Yes);
+        tests::dialogs().onModal(u"TfrmChequePagamento"_s, [&](QDialog *dialog) {
+            auto *d = static_cast<TfrmChequePagamento *>(dialog);
+            insertCheque(*d, u"103"_s);
+            tests::dialogs().answer(Button::No);
+            d->btnSair->click();
+            return 1;
+        });
+        QVERIFY(chooseItem(w.lkMoeda, u"CHEQUE"_s));
+        tests::dialogs().answer(Button::Ok);
+        w.btnCancelar->click();
+        QCOMPARE(paymentLines(), QStringList{u"103|80|2"_s});
+        tests::dialogs().takeTexts();
+    }
+    TfrmBaixaDeTituloAPagar w;
+    chooseTitles(w, {2, 3}, cursor);
+    tests::dialogs().onModal(u"TfrmPagamentoTitulos"_s, [&](QDialog *dialog) {
+        auto *d = static_cast<TfrmPagamentoTitulos *>(dialog);
+        insertCheque(*d, u"101"_s);
+        if (oneTitleLines) {
+            tests::dialogs().answer(Button::Yes);
+            d->btnSaldarDinheiro->click();
+        } else {
+            tests::dialogs().answer(Button::Yes); // past the debt: a credit
+            insertCheque(*d, u"102"_s);
+        }
+        tests::dialogs().answer(Button::Yes); // process
+        if (!credit.isEmpty())
+            tests::dialogs().answer(Button::Yes);
+        d->btnSair->click();
+        return 1;
+    });
+    w.BaixarTitulosSelecionados1->trigger();
+    QCOMPARE(settlementOf(2), u"2026-03-16|S|2|1|3|100"_s);
+    QCOMPARE(settlementOf(3), u"2026-03-16|S|2|1|3|200"_s);
+    QCOMPARE(paymentLines(), lines);
+    QCOMPARE(tests::scalar(u"select concat_ws('|', valor, coddebito) from pagtitulocred"_s).toString(),
+             credit);
+    const QStringList holders = holderRows();
+    QCOMPARE(holders.size(), lines.size());
+    for (const QString &row : holders)
+        QVERIFY2(row.endsWith(u"Pagamento a Fornecedor ref. Lançamento: 3"_s + kTail), qPrintable(row));
+}
+
+void TestPagamentoCheques::processamentoComTituloQuitadoEmOutraEstacao_data()
+{
+    QTest::addColumn<bool>("severalTitles");
+    QTest::newRow("um_titulo") << false;
+    QTest::newRow("varios_titulos") << true;
+}
+
+// While this desk builds a cheque payment, another desk settles one of its
+// titles in cash. Processing is refused ("Esse título já está quitado"), and
+// as nothing is left to do in the dialog, it closes: the payment's cheques
+// are free again, and the settlement window leaves the title as its Quitar
+// leaves one found settled.
+void TestPagamentoCheques::processamentoComTituloQuitadoEmOutraEstacao()
+{
+    QFETCH(bool, severalTitles);
+    TfrmBaixaDeTituloAPagar w;
+    bool closed = false;
+    const auto pay = [&](QDialog *dialog) {
+        auto *d = static_cast<ChequePaymentDialog *>(dialog);
+        [&] {
+            insertCheque(*d, u"101"_s);
+            tests::dialogs().answer(Button::Yes);
+            d->btnSaldarDinheiro->click();
+            settledInCashElsewhere(severalTitles ? 2 : 1);
+            tests::dialogs().answer(Button::Yes); // process
+            tests::dialogs().answer(Button::Ok);
+            d->btnSair->click();
+            QCOMPARE(tests::dialogs().takeTexts().last(), finance::kAlreadySettled);
+            closed = !d->isVisible();
+        }();
+        return 1;
+    };
+    if (severalTitles) {
+        chooseTitles(w, {2, 3}, 2);
+        tests::dialogs().onModal(u"TfrmPagamentoTitulos"_s, pay);
+        w.BaixarTitulosSelecionados1->trigger();
+        QVERIFY(!w.qryDebitosEmAberto->Locate(u"coddebito"_s, 2));
+        QVERIFY(w.qryDebitosEmAberto->Locate(u"coddebito"_s, 3));
+        QCOMPARE(settlementOf(3), u"-|-|-|-|-|-"_s);
+    } else {
+        QVERIFY(settleTitle1(w));
+        tests::dialogs().answer(Button::Yes);
+        tests::dialogs().onModal(u"TfrmChequePagamento"_s, pay);
+        QVERIFY(chooseItem(w.lkMoeda, u"CHEQUE"_s));
+        QCOMPARE(enabledButtons(&w, {u"btnQuitar"_s, u"btnSalvar"_s, u"btnCancelar"_s, u"btnSair"_s}),
+                 (QStringList{u"btnQuitar"_s, u"btnSair"_s}));
+        QVERIFY(!w.lkMoeda->isEnabled());
+        // Shown as it now is.
+        QCOMPARE(w.tblContasAPagar->FieldByName(u"quitado"_s).AsString(), u"S"_s);
+        QVERIFY(!w.qryDebitosEmAberto->Locate(u"coddebito"_s, 1));
+    }
+    QVERIFY(closed);
+    QCOMPARE(settlementOf(severalTitles ? 2 : 1), u"2026-03-16|S|1|1|"_s +
+                                                       (severalTitles ? u"2|100"_s : u"1|300"_s));
+    QCOMPARE(paymentLines(), QStringList());
+    QCOMPARE(chequeState(101), u"N|CP|-"_s);
+    QCOMPARE(holderRows(), QStringList());
+    QVERIFY(finance::addChequeLine({.codrec = 101, .coddebito = 3}));
+}
+
 void TestPagamentoCheques::variosTitulosNaoAoProcessarApagaLinhas()
 {
     TfrmPagamentoTitulos d;
     d.show();
-    d.prepare({.coddebitos = {2, 3}, .current = 3, .codfornec = 3});
+    d.prepare({.coddebitos = {2, 3}, .codfornec = 3});
     insertCheque(d, u"101"_s);
     QVERIFY(finance::addChequeLine({.codrec = 102, .coddebito = 1}));
     tests::dialogs().answer(Button::No);
@@ -951,7 +1154,7 @@ void TestPagamentoCheques::variosTitulosDesfazerApagaSoAsLinhasDoAtual()
 {
     TfrmPagamentoTitulos d;
     d.show();
-    d.prepare({.coddebitos = {2, 3}, .current = 3, .codfornec = 3});
+    d.prepare({.coddebitos = {2, 3}, .codfornec = 3});
     insertCheque(d, u"101"_s);
     finance::addCashLine(2, Money(10));
     tests::dialogs().answer(Button::Yes);
@@ -990,7 +1193,7 @@ void TestPagamentoCheques::variosTitulosUmJaQuitadoPorOutro()
 {
     TfrmPagamentoTitulos d;
     d.show();
-    d.prepare({.coddebitos = {2, 3}, .current = 3, .codfornec = 3});
+    d.prepare({.coddebitos = {2, 3}, .codfornec = 3});
     insertCheque(d, u"101"_s);
     tests::dialogs().answer(Button::Yes);
     d.btnSaldarDinheiro->click();
@@ -1000,16 +1203,19 @@ void TestPagamentoCheques::variosTitulosUmJaQuitadoPorOutro()
     tests::dialogs().answer(Button::Ok);
     d.btnSair->click();
     QCOMPARE(tests::dialogs().takeTexts().last(), finance::kAlreadySettled);
-    QVERIFY(d.isVisible());
+    // The payment can no longer be made: its lines go with the dialog.
+    QVERIFY(!d.isVisible());
+    QCOMPARE(paymentLines(), QStringList());
     QCOMPARE(settlementOf(3), u"-|-|-|-|-|-"_s);
     QCOMPARE(chequeState(101), u"N|CP|-"_s);
     QCOMPARE(holderRows(), QStringList());
+    QVERIFY(finance::addChequeLine({.codrec = 101, .coddebito = 1}));
 }
 
 void TestPagamentoCheques::descontoSemParametro()
 {
     TfrmPagamentoTitulos d;
-    d.prepare({.coddebitos = {2, 3}, .current = 3, .codfornec = 3});
+    d.prepare({.coddebitos = {2, 3}, .codfornec = 3});
     d.edtDesconto->setText(u"15"_s);
     tests::dialogs().answer(Button::No);
     d.CheckBox1->click();
@@ -1027,7 +1233,7 @@ void TestPagamentoCheques::descontoNegativoRecusado()
     tests::exec(u"update cadparametos set contadescontosconcedidos = 5"_s);
     TfrmPagamentoTitulos d;
     d.show();
-    d.prepare({.coddebitos = {2, 3}, .current = 3, .codfornec = 3});
+    d.prepare({.coddebitos = {2, 3}, .codfornec = 3});
     d.CheckBox1->click();
     type(d.edtDesconto, u"-50"_s);
     tests::dialogs().answer(Button::Ok);
@@ -1040,7 +1246,7 @@ void TestPagamentoCheques::descontoNegativoRecusado()
 void TestPagamentoCheques::chequeProprioNaoProcuraRecebidos()
 {
     TfrmPagamentoTitulos d;
-    d.prepare({.coddebitos = {2, 3}, .current = 3, .codfornec = 3});
+    d.prepare({.coddebitos = {2, 3}, .codfornec = 3});
     d.rgTipoCheque->button(1)->click();
     d.edtLancamento->setText(u"101"_s);
     d.edtLancamentoExit(); // no lookup, so no question either

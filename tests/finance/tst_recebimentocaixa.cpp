@@ -746,7 +746,7 @@ void TestRecebimentoCaixa::impressaoDeUmaPaginaCheia()
 
 // The history is edited in its panel while the list, "Sair" and the search
 // wait; closing writes it and comes back to the title. A text longer than
-// the column is refused and the panel stays.
+// the column stops at its width.
 void TestRecebimentoCaixa::editarHistorico()
 {
     TfrmRecebimentoCaixa w;
@@ -757,11 +757,8 @@ void TestRecebimentoCaixa::editarHistorico()
     QVERIFY(!w.DBGrid1->isEnabled() && !w.btnSair->isEnabled() && !w.edt->isEnabled());
     QCOMPARE(w.Memo1->toPlainText(), u"DUPL 77"_s);
     w.Memo1->setPlainText(QString(101, u'X'));
-    tests::dialogs().setLenient(true);
-    w.Button1->click();
-    tests::dialogs().setLenient(false);
-    QVERIFY(!tests::dialogs().takeTexts().isEmpty());
-    QVERIFY(w.pnlHistorico->isVisible());
+    QCOMPARE(w.Memo1->toPlainText(), QString(100, u'X'));
+    QCOMPARE(w.qryHistorico->FieldByName(u"historico"_s).AsString(), QString(100, u'X'));
     QCOMPARE(tests::scalar(u"select historico from contasreceber where codrec = 3"_s).toString(), u"DUPL 77"_s);
     w.Memo1->setPlainText(u"DUPLICATA 77 RENEGOCIADA"_s);
     w.Button1->click();

@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QRegularExpression>
 
 using namespace platform;
 using namespace cashfixture;
@@ -56,6 +57,7 @@ private Q_SLOTS:
     void accountFilter_data();
     void accountFilter();
     void equalReceiptsCountAndListTwice();
+    void zeroBalanceIsDebit();
     void balanceCountsTheListedTitlesOnly_data();
     void balanceCountsTheListedTitlesOnly();
 };
@@ -265,6 +267,33 @@ void tst_RelCaixa::equalReceiptsCountAndListTwice()
     QCOMPARE(w.lblEntradas->text(), QStringLiteral("40,00"));
     const QString paper = paperOf([&] { w.SpeedButton1->click(); });
     QVERIFY2(paper.contains(QStringLiteral("  40,00 C\n")), qPrintable(paper));
+}
+
+// A balance of exactly zero, before the period or after a row, reads
+// "0,00 D": only a balance above zero is a credit.
+void tst_RelCaixa::zeroBalanceIsDebit()
+{
+    handWorkedCash();
+    payable({.pagamento = day(14), .valor = 120, .codfornec = 4, .historico = QStringLiteral("NF 56"),
+             .contaN4 = QStringLiteral("2.1.01")});
+    payable({.pagamento = day(20), .valor = 5, .codfornec = 4, .historico = QStringLiteral("NF 57"),
+             .contaN4 = QStringLiteral("2.1.01")});
+    const auto balances = [](const QString &paper) {
+        QStringList found;
+        static const QRegularExpression balance(QStringLiteral("  (-?[0-9.]+,[0-9]{2} [CD])$"));
+        for (const QString &line : paper.split(u'\n')) {
+            if (const auto match = balance.match(line); match.hasMatch())
+                found << match.captured(1);
+        }
+        return found;
+    };
+    TfrmRelCaixa w;
+    search(w, 13, 14);
+    QCOMPARE(balances(paperOf([&] { w.SpeedButton1->click(); })),
+             (QStringList{QStringLiteral("120,00 C"), QStringLiteral("0,00 D")}));
+    search(w, 15, 20);
+    QCOMPARE(balances(paperOf([&] { w.SpeedButton1->click(); })),
+             (QStringList{QStringLiteral("0,00 D"), QStringLiteral("-5,00 D")}));
 }
 
 // The balance before the period checks each supplier, customer and account

@@ -206,7 +206,7 @@ void TestCancelamentoNFSaida::returnedNegotiatedNoteStays()
     const qint64 numped = invoicing::typedorder::create(10);
     invoicing::typedorder::addLine(numped, 10, {1, 2, platform::Money(10), platform::Money(20)});
     const qint64 key = invoicing::negotiated::build({numped, 10, true, false}).numtranssaida;
-    tests::exec(u"insert into nfentradas (numnota, NumTransSaidaNfNegociar) values (500, ?)"_s, {key});
+    tests::exec(u"insert into nfentradas (numnota, NumTransSaidaNfNegociar, QtItens) values (500, ?, 1)"_s, {key});
     const QString held = quotas();
     QCOMPARE(invoicing::cancellation::cancel(key), Outcome::GoodsReturned);
     QCOMPARE(quotas(), held);

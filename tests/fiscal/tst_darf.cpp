@@ -25,6 +25,9 @@ private Q_SLOTS:
                    ('A', '1910', '2026-02-01', 50), ('AB', null, '2026-02-20', 10),
                    ('EC', '1556', '2026-03-05', 20.5), ('B', '1102', '2026-03-06', 99),
                    ('A', '1102', '2025-12-31', 777), ('A', '1102', '2027-01-01', 888))"_s);
+        // Saved entries (their lines counted); one still being typed counts nowhere.
+        tests::exec(u"update nfentradas set QtItens = 1"_s);
+        tests::exec(u"insert into nfentradas (tipo, cfop, dtentrada, vltotalnf) values ('A', '1102', '2026-01-11', 5)"_s);
         tests::exec(uR"(
             insert into nfsaidas (tipo, EntSai, cfop, dtemissao, vlnota, dtcancel)
             values ('A', 'SAIDA', '5102', '2026-01-15', 1234567.89, null),

@@ -44,6 +44,9 @@ private Q_SLOTS:
             insert into nfentradas (codfornec, tipo, dtentrada, vltotalnf)
             values (1, 'A', '2026-03-05', 1234.567), (2, 'A', '2026-03-02', 80),
                    (1, 'AB', '2026-03-03', 500), (1, 'A', '2026-02-28', 999))"_s);
+        // Saved entries (their lines counted); one still being typed counts nowhere.
+        tests::exec(u"update nfentradas set QtItens = 1"_s);
+        tests::exec(u"insert into nfentradas (codfornec, tipo, dtentrada, vltotalnf) values (1, 'A', '2026-03-04', 5)"_s);
     }
     void cleanup()
     {
@@ -55,6 +58,8 @@ private Q_SLOTS:
     void declaracaoDoMes();
     void semNotasNoPeriodo();
     void inventarioNosDiasDasPontas();
+    void totalNoCentavoDoDecimal_data();
+    void totalNoCentavoDoDecimal();
 
 private:
     QByteArray generated(TfrmGerarDIEF &w, const QDate &first, const QDate &last)
@@ -131,6 +136,35 @@ void TestDIEF::inventarioNosDiasDasPontas()
         if (line.startsWith("PAR"))
             declared << QString::fromLatin1(line.mid(3, 2) + line.mid(5, 14).trimmed());
     QCOMPARE(declared, (QStringList{u"0298765432100000"_s, u"0212345678000190"_s}));
+}
+
+// The invoice's total is cut at the cent as the decimal it is: a total of
+// 19,99 is held as 19,98999... in binary and was declared as 19,98.
+void TestDIEF::totalNoCentavoDoDecimal_data()
+{
+    QTest::addColumn<double>("total");
+    QTest::addColumn<QByteArray>("declared");
+    QTest::newRow("19,99") << 19.99 << QByteArray("TOT000000000001999");
+    QTest::newRow("0,29") << 0.29 << QByteArray("TOT000000000000029");
+    QTest::newRow("1,15") << 1.15 << QByteArray("TOT000000000000115");
+    QTest::newRow("cortado, nunca arredondado") << 2.679 << QByteArray("TOT000000000000267");
+}
+
+void TestDIEF::totalNoCentavoDoDecimal()
+{
+    QFETCH(double, total);
+    QFETCH(QByteArray, declared);
+    tests::exec(u"delete from nfentradas"_s);
+    tests::exec(u"insert into nfentradas (codfornec, tipo, dtentrada, vltotalnf, QtItens) values (2, 'A', '2026-03-02', ?, 1)"_s,
+                {total});
+    TfrmGerarDIEF w;
+    const QByteArray file = generated(w, QDate(2026, 3, 1), QDate(2026, 3, 31));
+    tests::dialogs().take();
+    QByteArrayList totals;
+    for (const QByteArray &line : file.split('\n'))
+        if (line.startsWith("TOT"))
+            totals << line.trimmed();
+    QCOMPARE(totals, QByteArrayList{declared});
 }
 
 TARVELO_TEST_MAIN(TestDIEF)

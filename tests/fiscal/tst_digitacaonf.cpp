@@ -375,7 +375,7 @@ void TestDigitacaoNF::lineRefusals_data()
     QTest::newRow("quantidade_nan") << QString() << int(Kind::Venda) << QString() << 1 << u"nan"_s << u"10,00"_s
                                     << u"'nan' não é um valor numérico válido"_s;
     QTest::newRow("quantidade_expoente") << QString() << int(Kind::Venda) << QString() << 1 << u"1e300"_s
-                                         << u"10,00"_s << u"'1e300' está fora da faixa de valores deste campo."_s;
+                                         << u"10,00"_s << u"'1e300' não é um valor numérico válido"_s;
     QTest::newRow("quantidade_com_casas_demais")
         << QString() << int(Kind::Venda) << QString() << 4 << u"12,3456789"_s << u"10,00"_s
         << u"'12,3456789' não é um valor válido: informe o valor com até três casas decimais."_s;
@@ -428,7 +428,7 @@ void TestDigitacaoNF::quantityLeftAsTypedWhenRefused_data()
     QTest::newRow("vazio_vira_um") << QString() << u"1"_s << QString();
     QTest::newRow("milhar") << u"1.234"_s << u"1.234"_s << TfrmDigitacaoNF::kSemEstoque;
     QTest::newRow("nan") << u"nan"_s << u"nan"_s << u"'nan' não é um valor numérico válido"_s;
-    QTest::newRow("expoente") << u"1e300"_s << u"1e300"_s << u"'1e300' está fora da faixa de valores deste campo."_s;
+    QTest::newRow("expoente") << u"1e300"_s << u"1e300"_s << u"'1e300' não é um valor numérico válido"_s;
 }
 
 void TestDigitacaoNF::quantityLeftAsTypedWhenRefused()

@@ -69,6 +69,11 @@ private Q_SLOTS:
                    (2, 77, 99, 0, 1, 0, 0, '1102', 0, 0, 0, 0, 0, 0, 0, 0),
                    (3, 78, 3, 3, 10, 30, 0, '1556', 0, 0, 0, 0, 0, 0, 0, 0),
                    (4, 499, 1, 99, 1, 99, 0, '2102', 0, 0, 0, 0, 0, 0, 0, 0))"_s);
+        // Saved, their lines counted; one still being typed is in no file.
+        tests::exec(u"update nfentradas set QtItens = (select count(*) from nfentradasitens i "
+                    u"where i.numtransent = nfentradas.numtransent)"_s);
+        tests::exec(u"insert into nfentradas (numtransent, codfornec, numnota, dtentrada, cfop, tipo) "
+                    u"values (5, 9, 79, '2026-03-06', '1102', 'A')"_s);
     }
     void cleanup()
     {

@@ -29,7 +29,9 @@ const QDate kDay(2026, 3, 10);
 
 void entry(const QString &tipo, const QDate &day, int codprod, double qt)
 {
-    tests::exec(u"insert into nfentradas (codfornec, numnota, tipo, dtentrada) values (12, 900, ?, ?)"_s, {tipo, day});
+    // Saved: its line counted.
+    tests::exec(u"insert into nfentradas (codfornec, numnota, tipo, dtentrada, QtItens) values (12, 900, ?, ?, 1)"_s,
+                {tipo, day});
     tests::exec(u"insert into nfentradasitens (numtransent, codprod, qtent) "
                 "select max(numtransent), ?, ? from nfentradas"_s,
                 {codprod, qt});

@@ -44,6 +44,8 @@ private Q_SLOTS:
     void transportadora();
     void painelDoTransportador();
     void transportadorDigitadoGuardadoAoAbrirOutraNota();
+    void transportadorDoClienteCortadoPorCaracteres_data();
+    void transportadorDoClienteCortadoPorCaracteres();
     void programaEmissor();
     void visualizadorDoArquivo();
 
@@ -584,6 +586,41 @@ void TestNFe::transportadorDigitadoGuardadoAoAbrirOutraNota()
     QCOMPARE(w.qryNota->FieldByName(u"numtranssaida"_s).AsInteger(), 3);
     QCOMPARE(w.edtTransportador->text(), u"TRANSPORTES BETA"_s);
     QCOMPARE(carrier(2), u"TRANSPORTES ALFA:XYZ9876"_s);
+}
+
+void TestNFe::transportadorDoClienteCortadoPorCaracteres_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("address");
+    const QString emoji = u"\U0001F48E"_s; // a gem: two UTF-16 units, one character
+    const QString w = u"W"_s;
+    QTest::newRow("três emoji no nome") << emoji.repeated(3) + w.repeated(77) << w.repeated(50);
+    QTest::newRow("emoji no limite") << w.repeated(49) + emoji + w.repeated(30) << w.repeated(48) + emoji;
+}
+
+// "Usar dados do Cliente" with the customer's name and address at their
+// full width, emoji among them: the carrier keeps the 50 characters its
+// columns hold, as the server counts them, never half of one.
+void TestNFe::transportadorDoClienteCortadoPorCaracteres()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, address);
+    tests::exec(u"update cadcliente set cliente = ?, endereco = ?, numero = '12345678' where codcli = 2"_s,
+                {name, address});
+    TfrmGeradorArqNFe w;
+    w.rgTipos->setItemIndex(2);
+    w.AbreListagem();
+    QVERIFY(w.qryListagem->Locate(u"numtranssaida"_s, 2));
+    w.AlterarDadosTransportadora1Click();
+    w.UsardadosdoCliente1Click();
+    w.btnFecharClick();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    QCOMPARE(tests::scalar(u"select concat_ws('|', n.Transportador = left(c.cliente, 50), "
+                           u"char_length(n.Transportador), "
+                           u"n.EnderecoTrasportador = left(concat(c.endereco, ', ', c.numero), 50)) "
+                           u"from nfsaidas n join cadcliente c on c.codcli = n.codcli where n.numtranssaida = 2"_s)
+                 .toString(),
+             u"1|50|1"_s);
 }
 
 void TestNFe::programaEmissor()

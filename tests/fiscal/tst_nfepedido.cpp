@@ -46,6 +46,7 @@ private Q_SLOTS:
     void addressCheck_data();
     void addressCheck();
     void addressCompletedInThePanel();
+    void longTownNameFitsTheCustomersCity();
 };
 
 namespace {
@@ -546,6 +547,43 @@ void TestNfePedido::addressCompletedInThePanel()
     QCOMPARE(row(u"select concat_ws('|', cep, codmunicipio, cidade, uf, codpais, pais) from cadcliente "
                  u"where codcli = 10"_s),
              u"60.025-100|2304400|FORTALEZA|CE|1058|BRASIL"_s);
+
+    tests::dialogs().onModal(u"TfrmProcura"_s, [](QDialog *) { return 0; });
+    w.pick();
+    QCOMPARE(tests::dialogs().take().value(0).text, u"TfrmProcura"_s);
+}
+
+// A town whose name is longer than the customer's city (55 against 30)
+// gives the customer its first 30 characters: the panel's "X" saves the row,
+// and the customer, picked again, passes.
+void TestNfePedido::longTownNameFitsTheCustomersCity()
+{
+    tests::exec(u"update cadcliente set cidade = null, uf = null where codcli = 10"_s);
+    TfrmProcuraPedido w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(w.query()->Locate(u"codcli"_s, 10));
+    tests::dialogs().answer(Button::Ok);
+    w.pick();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{u"Cliente está sem a Cidade informada no Cadastro de Cliente"_s});
+    tests::dialogs().onModal(u"TfrmProcMunicipios"_s, [](QDialog *d) {
+        auto *search = qobject_cast<TfrmProcMunicipios *>(d);
+        if (!search)
+            return 0;
+        search->searchEdit->setText(u"VILA BELA DA SANT"_s);
+        search->pick();
+        return 0;
+    });
+    QTest::keyClick(w.edtCodMunicipio, Qt::Key_Return);
+    QCOMPARE(tests::dialogs().take().value(0).text, u"TfrmProcMunicipios"_s);
+    QCOMPARE(w.edtCidade->text(), u"VILA BELA DA SANTISSIMA TRINDA"_s);
+    w.btnFechar->click();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    QVERIFY(w.pnlCadastro->isHidden());
+    QVERIFY(w.DBGrid1->isEnabled());
+    QCOMPARE(row(u"select concat_ws('|', codmunicipio, cidade, uf) from cadcliente where codcli = 10"_s),
+             u"5105507|VILA BELA DA SANTISSIMA TRINDA|MT"_s);
 
     tests::dialogs().onModal(u"TfrmProcura"_s, [](QDialog *) { return 0; });
     w.pick();

@@ -140,6 +140,8 @@ private Q_SLOTS:
     void printedFormMatchesItsLayout();
     void formCapacity_data();
     void formCapacity();
+    void lineTotalToTheCent_data();
+    void lineTotalToTheCent();
     void noLayoutNoPrint();
     void serviceInvoiceForm();
 };
@@ -410,6 +412,48 @@ void TestNotaFiscal::formCapacity()
     }
     QCOMPARE(printed, codes);
     QCOMPARE(number, printNumber == u"S"_s);
+}
+
+void TestNotaFiscal::lineTotalToTheCent_data()
+{
+    QTest::addColumn<double>("price");
+    QTest::addColumn<double>("quantity");
+    QTest::addColumn<QString>("total");
+    QTest::newRow("1,005") << 1.005 << 1.0 << u"1,01"_s;
+    QTest::newRow("2,675") << 2.675 << 1.0 << u"2,68"_s;
+    QTest::newRow("0,285") << 0.285 << 1.0 << u"0,29"_s;
+    QTest::newRow("19,99_x_3") << 19.99 << 3.0 << u"59,97"_s;
+    QTest::newRow("19,99_a_10%_x_3") << 17.991 << 3.0 << u"53,97"_s;
+    QTest::newRow("quatro_casas_x_fracao") << 0.9165 << 0.3 << u"0,28"_s;
+    QTest::newRow("tres_casas_x_fracao") << 0.735 << 14.17 << u"10,42"_s;
+    QTest::newRow("tres_casas_x_duas") << 6.701 << 19.95 << u"133,69"_s;
+}
+
+// A line's total is its price times its quantity rounded to four decimals,
+// halves away from zero, on the exact product, then to the cent by the mask:
+// 0,9165 x 0,3 is 0,27495, so 0,2750 and 0,28, never the 0,2749 of its
+// binary neighbour.
+void TestNotaFiscal::lineTotalToTheCent()
+{
+    QFETCH(double, price);
+    QFETCH(double, quantity);
+    QFETCH(QString, total);
+    seedLayout(3);
+    invoicing::InvoiceDraft d;
+    d.header = {{u"codcli"_s, 10}, {u"tipo"_s, u"A"_s}, {u"cfop"_s, u"5102"_s}, {u"numped"_s, 900}};
+    d.lines = {{{u"codprod"_s, 3}, {u"und"_s, u"UN"_s}, {u"qtsaida"_s, quantity}, {u"prvenda"_s, price}}};
+    const qint64 key = invoicing::issueGoodsInvoice(d).numtranssaida;
+    TfrmNotaFiscal w;
+    w.prepare(chosen(key));
+    tests::dialogs().answer(Button::Yes);
+    const QString paper = tests::previewedPaper([&] { w.btnImprimir->click(); });
+    QStringList printed;
+    for (const QString &run : paper.split(u'\n')) {
+        const QStringList parts = run.simplified().split(u' ');
+        if (parts.size() >= 4 && parts[0] == u"11" && parts[1].endsWith(u"..54+4"))
+            printed << parts[3];
+    }
+    QCOMPARE(printed, QStringList{total});
 }
 
 void TestNotaFiscal::noLayoutNoPrint()

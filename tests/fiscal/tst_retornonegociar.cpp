@@ -58,6 +58,8 @@ void notes(int lines7 = 2)
                     {i, i == 1 ? 1 : 2, i == 1 ? 2 : 1, i == 1 ? 50 : 50});
     tests::exec(u"insert into nfentradasitens (numtransent, codent, codprod, qtent, prcompra) values "
                 u"(22, 100, 2, 1, 40)"_s);
+    tests::exec(u"update nfentradas set QtItens = (select count(*) from nfentradasitens i "
+                u"where i.numtransent = nfentradas.numtransent)"_s);
 }
 
 } // namespace

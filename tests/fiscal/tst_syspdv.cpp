@@ -87,6 +87,15 @@ void TestSysPDV::numeros_data()
     QTest::newRow("codigo") << 7.0 << "00" << "07";
     QTest::newRow("valor") << 12.5 << "0000000000.00" << "0000000012.50";
     QTest::newRow("arredonda") << 1.005 << "0000.00" << "0001.01";
+    // Rounded half away from zero on the decimal figure, never on its binary
+    // neighbour, nor on a nudge that carries a figure below the half over it.
+    QTest::newRow("2,675") << 2.675 << "0000.00" << "0002.68";
+    QTest::newRow("0,285") << 0.285 << "0000.00" << "0000.29";
+    QTest::newRow("19,99 x 3") << 19.99 * 3 << "0000000000.00" << "0000000059.97";
+    QTest::newRow("abaixo do meio fica") << 2.67499999999999 << "0000.00" << "0002.67";
+    QTest::newRow("abaixo do meio fica: 0,28") << 0.28499999999999 << "0000.00" << "0000.28";
+    QTest::newRow("milhoes abaixo do meio") << 12345678.0049999 << "0000000000.00" << "0012345678.00";
+    QTest::newRow("valor que nao cabe: arredonda") << 12345678901.005 << "0000000000.00" << "12345678901.01";
     QTest::newRow("peso") << 0.005 << "00000.000" << "00000.005";
     QTest::newRow("negativo") << -12.5 << "0000000000.00" << "-000000012.50";
     QTest::newRow("cheio") << 99.0 << "00" << "99";

@@ -177,8 +177,8 @@ void TestGravacoes::entradaRecusadaNaoMudaNada_data()
         QTest::newRow(qPrintable(QStringLiteral("%1 ao salvar").arg(QLatin1String(name))))
             << product << field << typed << message << false;
     };
-    both("limite com letras", false, "edtLimCred", QStringLiteral("12abc"),
-         noFigure.arg(QStringLiteral("12abc")));
+    both("limite com duas vírgulas", false, "edtLimCred", QStringLiteral("12,3,4"),
+         noFigure.arg(QStringLiteral("12,3,4")));
     both("nascimento inexistente", false, "edtDtNascimento", QStringLiteral("31022025"),
          invalid.arg(QStringLiteral("31/02/2025")));
     QTest::newRow("observação longa ao salvar")

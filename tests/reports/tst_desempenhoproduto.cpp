@@ -37,7 +37,9 @@ void seed()
     customerfixture::order(3003, 10, 2, QDate(2026, 3, 11), QDate(2026, 3, 11), "N", {{100, 1, 50}});
     customerfixture::order(3004, 10, 2, QDate(2025, 1, 1), QDate(2025, 1, 1), "S", {{100, 1, 50}});
     const auto receipt = [](int numtransent, int numnota, const char *tipo, const QDate &day, double qt) {
-        tests::exec(u"insert into nfentradas (numtransent, codfornec, numnota, tipo, dtentrada) values (?, 1, ?, ?, ?)"_s,
+        // Saved: its line counted.
+        tests::exec(u"insert into nfentradas (numtransent, codfornec, numnota, tipo, dtentrada, QtItens) "
+                    u"values (?, 1, ?, ?, ?, 1)"_s,
                     {numtransent, numnota, QString::fromLatin1(tipo), day});
         tests::exec(u"insert into nfentradasitens (numtransent, numnota, codfornec, codprod, qtent, dtentrada) "
                     u"values (?, ?, 1, 100, ?, ?)"_s,

@@ -36,7 +36,8 @@ void seed()
     tests::exec(u"insert into nfsaidasitens (numtranssaida, numnota, codprod, und, qtsaida, dtsaida) values "
                 u"(1, 101, 1, 'UN', 2, '2026-03-10'), (1, 101, 1, 'UN', 2, '2026-03-10'), "
                 u"(4, 104, 1, 'UN', 9, '2026-03-12'), (2, 102, 2, 'UN', 1, '2026-03-11')"_s);
-    tests::exec(u"insert into nfentradas (numtransent, numnota, dtentrada, tipo) values (20, 501, '2026-03-05', 'A')"_s);
+    tests::exec(u"insert into nfentradas (numtransent, numnota, dtentrada, tipo, QtItens) "
+                u"values (20, 501, '2026-03-05', 'A', 2)"_s);
     tests::exec(u"insert into nfentradasitens (numtransent, numnota, codprod, und, qtent) values "
                 u"(20, 501, 1, 'CX', 10), (20, 501, 3, 'UN', 4)"_s);
 }

@@ -149,7 +149,7 @@ void tst_CarregamentoItens::refusesWhatIsNoLoading_data()
     QTest::newRow("quantidade negativa") << u"-2"_s << u"5,00"_s
                                          << u"Não está informada uma quantidade maior que zero."_s;
     QTest::newRow("quantidade além da coluna") << u"1e308"_s << u"5,00"_s
-                                               << u"'1e308' está fora da faixa de valores deste campo."_s;
+                                               << u"'1e308' não é um valor numérico válido"_s;
     QTest::newRow("quantidade com casas demais")
         << u"1,23456"_s << u"5,00"_s
         << u"'1,23456' não é um valor válido: informe o valor com até três casas decimais."_s;
@@ -212,7 +212,7 @@ void tst_CarregamentoItens::changesAndDeletesLines()
     QCOMPARE(inputs.last().title, u"Alterar preço unitário"_s);
     QCOMPARE(inputs.last().text, u"Digite o Preço deste produto"_s);
     // A quantity past what the load keeps is refused and changes nothing.
-    QCOMPARE(inputs.at(3).text, u"'1e308' está fora da faixa de valores deste campo."_s);
+    QCOMPARE(inputs.at(3).text, u"'1e308' não é um valor numérico válido"_s);
     QCOMPARE(lines(), u"7:1:2.000:10.00 7:2:3.500:9.75"_s);
     QCOMPARE(w.qryItens->FieldByName(u"CodItem"_s).AsInteger(), 2);
 

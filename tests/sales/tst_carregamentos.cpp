@@ -12,6 +12,7 @@
 #include "sales/loads/tfrmimppedidosporlote.h"
 #include "sales/loads/tfrmmotagemlote.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -81,6 +82,7 @@ private Q_SLOTS:
     void registerStartsOpenLoadsAndKeepsClosedOnes();
     void assemblyPutsOrdersOnTheLoadAndTakesThemOff();
     void assemblyListsAndRefusals();
+    void loadBoxOpensAtTheFirstClick();
     void anOrderGoesOnOneLoadOnly();
     void menuActivationSetsTheCurrentLoad();
     void cancellationReleasesTheOrders();
@@ -197,6 +199,24 @@ void tst_Carregamentos::assemblyPutsOrdersOnTheLoadAndTakesThemOff()
     w.btnFecharObs->click();
     QVERIFY(!w.pnlObs->isVisibleTo(&w));
     QCOMPARE(tests::scalar(u"select obs from cadlote where codlote = 1"_s).toString(), u"LEVAR LONA E CORDA"_s);
+}
+
+// One click opens the load box below it, listing the open loads as they are
+// then: one registered by another workstation after the window opened is
+// there. Laid over the box, a list of one load looked like a box that had
+// not opened.
+void tst_Carregamentos::loadBoxOpensAtTheFirstClick()
+{
+    TfrmMotagemLote w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    tests::exec(u"insert into cadlote (codlote, lote, datalote, CodFunc) values (7, 'LOTE NOVO', '2026-03-16', 0)"_s);
+    QTest::mouseClick(w.cbLote, Qt::LeftButton);
+    QVERIFY(w.cbLote->view()->isVisible());
+    QVERIFY(w.cbLote->findText(u"7"_s) >= 0);
+    QVERIFY(w.cbLote->view()->window()->geometry().top() >=
+            w.cbLote->mapToGlobal(QPoint(0, w.cbLote->height() - 1)).y());
+    w.cbLote->hidePopup();
 }
 
 void tst_Carregamentos::assemblyListsAndRefusals()

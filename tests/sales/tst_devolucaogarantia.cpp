@@ -94,6 +94,7 @@ private Q_SLOTS:
     void cancelarApagaADevolucao();
     void escFechaOPainelEDepoisATela();
     void salvarImprimeADevolucao();
+    void nomeEReferenciaLongosCortados();
     void codigosDesconhecidosAbremAsProcuras();
     void relacaoListaEReimprime();
 };
@@ -160,7 +161,7 @@ void TestDevolucaoGarantia::quantidadeDeTroca_data()
     row("nan_colado", 604, true, "nan", invalid, "");
     // Finer than the sale's quantity: it would come back as a return worth nothing.
     row("um_decimo_de_milionesimo", 604, true, "1e-7",
-        "'1e-7' não é um valor válido: informe o valor com até três casas decimais.", "");
+        "'1e-7' não é um valor numérico válido", "");
 }
 
 void TestDevolucaoGarantia::quantidadeDeTroca()
@@ -330,6 +331,29 @@ void TestDevolucaoGarantia::salvarImprimeADevolucao()
     QCOMPARE(tests::scalar(u"select qtestoque from cadprod where codprod = 1"_s).toDouble(), 4.0);
     QCOMPARE(tests::scalar(u"select count(*) from credcli"_s).toInt(), 0);
     QCOMPARE(tests::previewedPaper([&] { w.btnImprimir->click(); }), paper);
+}
+
+// A customer's name and a reference at their columns' full width keep to
+// their places on the line: the name stops short of "Impresso em:", the
+// reference short of the description, as the description stops short of the
+// unit.
+void TestDevolucaoGarantia::nomeEReferenciaLongosCortados()
+{
+    tests::exec(u"update cadcliente set cliente = rpad('MARIA APARECIDA DOS SANTOS ', 80, 'X') where codcli = 30"_s);
+    tests::exec(u"update cadprod set referencia = 'AN0001ABCDEFGHIJKLMN' where codprod = 1"_s);
+    TfrmDevolucaoMercGarantia w;
+    w.btnInserir->click();
+    w.edtCodCli->setText(u"30"_s);
+    w.edtCodCliExit();
+    w.edtCod->setText(u"AN0001ABCDEFGHIJKLMN"_s);
+    w.edtCodExit();
+    returnFrom(w, 600, u"1"_s);
+    const QStringList lines =
+        tests::previewedPaper([&] { w.btnSalvar->click(); }).split(u'\n');
+    QVERIFY(lines.contains(u"02  33..63          32  Cliente: 0030 - MARIA APARECIDA"_s));
+    QVERIFY(lines.contains(u"02  65..96          32  Impresso em: 16/03/2026 10:30:00"_s));
+    QVERIFY(lines.contains(u"06  1..13           32  AN0001ABCDEFG"_s));
+    QVERIFY(lines.contains(u"06  15..28          32  ANEL SOLITARIO"_s));
 }
 
 void TestDevolucaoGarantia::codigosDesconhecidosAbremAsProcuras()

@@ -6,6 +6,7 @@
 #include "app/logincontext.h"
 #include "platform/windowregistry.h"
 #include "core/stock/stockwriter.h"
+#include "finance/cashdesk/billing.h"
 #include "sales/entry/tfrmedicaopedidovenda.h"
 
 #include <QButtonGroup>
@@ -88,6 +89,8 @@ private Q_SLOTS:
     void alteraClienteLevaOTituloPendente();
     void salvarVoltaAVerESairAcertaOTitulo();
     void sairMantemOCreditoAproveitado();
+    void faturadoFicaComOEstoqueDasLinhas_data();
+    void faturadoFicaComOEstoqueDasLinhas();
     void abertaPelaListaDePedidos();
     void commitRecusadoGravaUmaVez_data();
     void commitRecusadoGravaUmaVez();
@@ -496,6 +499,57 @@ void TestEdicaoPedido::sairMantemOCreditoAproveitado()
     w.btnSair->click();
     QCOMPARE(edicaoRows(QStringLiteral("select vlliq from contasreceber order by parcela")),
              (QStringList{"110", "20"}));
+}
+
+// A billed order holds the stock of its lines whatever the stock option at
+// the change: each line put in or taken out takes or gives back its goods as
+// it is written, so the window's every way out ("Sair" as well as "Salvar",
+// or a program stopped) leaves the stock equal to the lines. Departs on
+// purpose from a line put in moving the stock only under the stock rule:
+// while the billing lowers it, a billed order's new line would otherwise
+// never be taken.
+void TestEdicaoPedido::faturadoFicaComOEstoqueDasLinhas_data()
+{
+    QTest::addColumn<QString>("verEstoque");
+    QTest::newRow("baixa_no_caixa") << "N";
+    QTest::newRow("baixa_na_gravacao") << "S";
+}
+
+void TestEdicaoPedido::faturadoFicaComOEstoqueDasLinhas()
+{
+    QFETCH(QString, verEstoque);
+    // Two rings saved and billed while the billing lowered the stock: 10 - 2.
+    tests::exec(QStringLiteral("update pedido set Estatistica = 'S', status = 'V', vltotal = 200, vlliquido = 200"));
+    tests::exec(QStringLiteral("insert into pedidoitens (numped, codcli, codprod, qt, punit, vlliq) "
+                               "values (100, 10, 1, 2, 100, 200)"));
+    QCOMPARE(finance::cashdesk::billOrder(100), finance::cashdesk::BillingOutcome::Billed);
+    const QString ring = QStringLiteral("select qtestoque from cadprod where codprod = 1");
+    const QString taken = QStringLiteral("select sum(qt) from extratoitens where codprod = 1");
+    QCOMPARE(edicaoRow(ring), QStringLiteral("8"));
+    tests::exec(QStringLiteral("update cadparametos set VerEstoque = ?"), {verEstoque});
+    {
+        EditWindow e;
+        TfrmEdicaoPedidoVenda &w = e.w;
+        w.btnAlterar->click();
+        typeProduct(w, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("100"));
+        w.btnInserir->click();
+        QCOMPARE(edicaoRow(ring), QStringLiteral("7"));
+        w.btnSairClick();
+        QCOMPARE(edicaoRow(ring), QStringLiteral("7"));
+        QCOMPARE(edicaoRow(taken), QStringLiteral("3"));
+        QCOMPARE(edicaoRow(QStringLiteral("select vlliq from contasreceber where parcela = 0")),
+                 QStringLiteral("300"));
+    }
+    EditWindow e;
+    TfrmEdicaoPedidoVenda &w = e.w;
+    w.btnAlterar->click();
+    w.qryItensPedido->First();
+    tests::dialogs().answer(Button::Yes);
+    w.ExcluirItem1->trigger();
+    tests::dialogs().take();
+    w.btnSairClick();
+    QCOMPARE(edicaoRow(ring), QStringLiteral("9"));
+    QCOMPARE(edicaoRow(taken), QStringLiteral("1"));
 }
 
 void TestEdicaoPedido::abertaPelaListaDePedidos()

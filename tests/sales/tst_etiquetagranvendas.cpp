@@ -21,6 +21,18 @@ QString staged()
         .toString();
 }
 
+// The same, rows alike counted: "1|G|50|77 x100".
+QString stagedCounts()
+{
+    return tests::scalar(QStringLiteral(R"(
+        select group_concat(linha order by primeira separator ';')
+        from (select concat(concat_ws('|', codprod, codfabricante, prunit, ifnull(numped, '-')), ' x', count(*)) linha,
+                     min(codetiqueta) primeira
+              from etiquetas
+              group by codprod, codfabricante, prunit, numped) e)"))
+        .toString();
+}
+
 } // namespace
 
 class TestEtiquetaGranVendas : public tests::TestCase
@@ -58,7 +70,8 @@ void TestEtiquetaGranVendas::padronizacaoInseridaDuasVezes()
     QCOMPARE(w.edtQnt->text(), QStringLiteral("50"));
     w.Button1->click();
     w.Button1->click();
-    QCOMPARE(staged(), QStringLiteral("1|G|50|77;1|G|50|77"));
+    // One row a label, as the large-label screen stages them.
+    QCOMPARE(stagedCounts(), QStringLiteral("1|G|50|77 x100"));
     QCOMPARE(w.edtQnt->text(), QStringLiteral("50"));
     QCOMPARE(gridRows(w.DBGrid1), QStringList{QStringLiteral("AN0001|UN|50,00|100")});
 }

@@ -76,6 +76,7 @@ private Q_SLOTS:
     void sairPergunta();
     void duasEstacoesAoMesmoTempo();
     void inserirComCommitRecusadoUmaVez();
+    void etiquetasDoPedidoNaQuantidadePedida();
 };
 
 void TestEtiquetas::init()
@@ -596,6 +597,51 @@ void TestEtiquetas::inserirComCommitRecusadoUmaVez()
     QCOMPARE(collected(), QStringLiteral("CAIXA1|BR0002|2|10|0.5|30.5;CAIXA1|BR0002|2|10|0.5|30.5;"
                                          "CAIXA1|BR0002|2|5|0.5|30.5"));
     QCOMPARE(tests::dialogs().takeTexts(), QStringList{});
+}
+
+// The sales order's label window stages as many large labels as its
+// quantity says, and each printout takes only its own kind of label: the
+// large-label screen prints the order's five and not the small one collected
+// beside them; the small-label screen prints the small one alone.
+void TestEtiquetas::etiquetasDoPedidoNaQuantidadePedida()
+{
+    TfrmEtiquetaPeq pequena;
+    pequena.btnNovo->click();
+    pequena.edtCodProd->setText(QStringLiteral("BR0002"));
+    pequena.edtQnt->setText(QStringLiteral("10"));
+    pequena.Button1->click();
+
+    TfrmEtiquetaGranVendas vendas;
+    vendas.prepare({77, 1});
+    vendas.RadioGroup2Items->button(0)->click(); // "5"
+    QCOMPARE(vendas.edtQnt->text(), QStringLiteral("5"));
+    vendas.Button1->click();
+    QCOMPARE(gridRows(vendas.DBGrid1), QStringList{QStringLiteral("AB123456|UN|1.234,50|5")});
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from etiquetas where codfabricante = 'G' "
+                                          "and prunit = 5 and numped = 77"))
+                 .toInt(),
+             5);
+
+    TfrmEtiquetaGra grande;
+    QCOMPARE(gridRows(grande.DBGrid1), QStringList{QStringLiteral("AB123456|UN|1.234,50|5")});
+    QCOMPARE(tests::previewedPaper([&] { grande.btnImprimir->click(); }), QStringLiteral(R"(== página 1 de 1 ==
+02  1..48            8  123456AB123450  (UN)
+02  23+5..70+5       8  123456AB123450  (UN)
+03  1..33+6          8  ANEL SOLITARIO
+03  30+7..63+3       8  ANEL SOLITARIO
+08  1..48            8  123456AB123450  (UN)
+08  23+5..70+5       8  123456AB123450  (UN)
+09  1..33+6          8  ANEL SOLITARIO
+09  30+7..63+3       8  ANEL SOLITARIO
+14  1..48            8  123456AB123450  (UN)
+15  1..33+6          8  ANEL SOLITARIO
+)"));
+    QCOMPARE(gridRows(pequena.DBGrid1), QStringList{QStringLiteral("BR0002|10|0,75|25,00|30,50")});
+    QCOMPARE(tests::previewedPaper([&] { pequena.btnImprimir->click(); }), QStringLiteral(R"(== página 1 de 1 ==
+01  1..14+4          8  BR0002
+02  5+8..16+8        8  0,750
+03  1..14+4          8  10 030
+)"));
 }
 
 TARVELO_TEST_MAIN(TestEtiquetas)

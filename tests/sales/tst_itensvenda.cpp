@@ -214,9 +214,10 @@ void TestItensVenda::inserirGravaALinhaEOsTotaisDoPedido()
                  .toString(),
              QStringLiteral("%1|10|250.5|1|50|2|10|90|2026-03-16|20|50|55|55|55|55|0|V|5|7|N")
                  .arg(numped));
-    // Gross = net + discount; the commission percent on the net.
+    // Gross = net + discount; the commission percent on the net; the cost of
+    // sale is the two pieces' 45,00, the profit the other half of the net.
     QCOMPARE(header(numped),
-             QStringLiteral("100|90|10|5|5.5556|111.111|-10|ENTREGAR NA D'AVILA|V|10|7"));
+             QStringLiteral("100|90|10|5|5.5556|50|45|ENTREGAR NA D'AVILA|V|10|7"));
     QCOMPARE(gridRows(w.DBGrid1),
              QStringList{QStringLiteral("1|AN0001|ANEL DE PRATA|UN|2,000|0,000|50,000|10,00|45,000|90,00")});
     QCOMPARE(w.lblTotal->text(), QStringLiteral("90,00"));

@@ -203,7 +203,7 @@ void TestTrocaMercadoria::devolucoesRecusadas_data()
     QTest::newRow("linha_sem_quantidade") << 2 << "-" << "Não foi informada uma quantidade válida.";
     // Finer than the sale's quantity: a return worth nothing, no goods back.
     QTest::newRow("um_decimo_de_milionesimo")
-        << 0 << "1e-7" << "'1e-7' não é um valor válido: informe o valor com até três casas decimais.";
+        << 0 << "1e-7" << "'1e-7' não é um valor numérico válido";
     QTest::newRow("maior_que_vendida") << 0 << "5,5" << "A quantidade Informada é maior que a vendida.";
 }
 

@@ -933,9 +933,12 @@ void TestVendasNQ::observacaoDigitadaNoPedidoRecarregadoGravada()
     QVERIFY(reloadThroughSearch(w, numped));
     QTest::mouseDClick(w.Memo1->viewport(), Qt::LeftButton);
     QVERIFY(w.Memo1->isEnabled());
-    // Leaving the reference the reload proposed looks it up: none here.
-    tests::dialogs().answer(Button::No);
+    // The reference the reload put in its field is no product anybody
+    // typed: leaving it looks nothing up, and no question stands between the
+    // clerk and the observation, or "Salvar".
+    QVERIFY(w.edtCodProd->hasFocus());
     w.Memo1->setFocus();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
     QTest::keyClicks(w.Memo1, QStringLiteral("ENTREGAR NA LOJA"));
     QString paper;
     expectPrint(&paper);

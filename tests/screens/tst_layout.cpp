@@ -40,6 +40,8 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -438,7 +440,7 @@ void TestLayout::gridTitles()
 }
 
 // The two windows the program makes before any other: the login over the
-// main window, which opens maximised.
+// main window, which opens maximised, and the bar's menus, each opened below it.
 void TestLayout::mainWindowAndLogin()
 {
     m_folder = std::make_unique<tests::ProgramFolder>();
@@ -466,6 +468,30 @@ void TestLayout::mainWindowAndLogin()
         }
         return typeAgain(login);
     });
+    // Every menu of the bar opens below it, whole on the screen, however long.
+    QMenuBar *bar = main->MainMenu1;
+    const int barBottom = bar->mapToGlobal(QPoint(0, bar->height())).y();
+    for (QAction *top : bar->actions()) {
+        QMenu *menu = top->menu();
+        if (!menu || !top->isVisible())
+            continue;
+        bar->setActiveAction(top);
+        if (!QTest::qWaitForWindowExposed(menu)) {
+            mainProblems << QStringLiteral("menu \"%1\" não abriu").arg(top->text());
+            continue;
+        }
+        const QRect shown = menu->geometry();
+        if (shown.top() < barBottom || !menu->screen()->availableGeometry().contains(shown))
+            mainProblems << QStringLiteral("menu \"%1\" aberto em %2,%3 %4x%5, sobre a barra (que acaba em %6) "
+                                           "ou fora da tela")
+                                .arg(top->text())
+                                .arg(shown.x())
+                                .arg(shown.y())
+                                .arg(shown.width())
+                                .arg(shown.height())
+                                .arg(barBottom);
+        menu->hide();
+    }
     main->Logoff1->trigger();
     QVERIFY(!main->endRequested());
     main->hide();
@@ -515,7 +541,8 @@ void TestLayout::wrongPasswordBoxOverLogin()
         QFAIL(qPrintable(report(QStringLiteral("TLogin com a senha errada"), problems)));
 }
 
-// The quantity box of the sales order: its title whole on the frame.
+// The quantity box of the sales order: its title whole on the frame, its size
+// fixed.
 void TestLayout::inputBoxKeepsItsTitle()
 {
     for (const QString &title : {QStringLiteral("Informe a quantidade"),
@@ -524,7 +551,11 @@ void TestLayout::inputBoxKeepsItsTitle()
                                                QStringLiteral("1"), false);
         box->show();
         QVERIFY(QTest::qWaitForWindowExposed(box.get()));
-        const QStringList problems = tests::layoutProblems(box.get(), pictures(box.get(), title));
+        QStringList problems = tests::layoutProblems(box.get(), pictures(box.get(), title));
+        // Of a fixed size: one the window manager may resize gets a resize
+        // handle drawn along its bottom, lines under the buttons.
+        if (box->minimumSize() != box->maximumSize())
+            problems << QStringLiteral("caixa de tamanho variável");
         box->close();
         if (!problems.isEmpty())
             QFAIL(qPrintable(report(title, problems)));

@@ -8,8 +8,15 @@
 // still there as typed, to be mended. The fields are found by what they are (a
 // figure field's rule, a key filter that takes digits and a decimal mark, a
 // binding to a float column), so a window added later is covered.
+//
+// A field whose figure becomes money (tests/screens/moneyfields.h: bound to
+// or written into an amount of a finance table) stops at the cent, whatever
+// rule it declares, unless it is one of the few below that keep more. A
+// field with a length of its own takes a figure longer than it whole, to be
+// read or refused whole, never cut to its first characters.
 
 #include "tests/screens/figuretyping.h"
+#include "tests/screens/moneyfields.h"
 #include "tests/support/testsupport.h"
 
 #include "app/fieldkit.h"
@@ -51,6 +58,21 @@ const QHash<QString, QString> kSigned{
     {u"TfrmVendas/edtPr"_s, u"the negotiated price is never refused"_s},
     {u"TfrmLancProdCarregamento/edtQtde"_s, u"the screen refuses a quantity not above zero with its message"_s},
 };
+
+// The fields whose figure becomes money and keeps more than the cent, each
+// with why; every other money field stops at the cent.
+const QHash<QString, QString> kMoneyPastTheCent{};
+
+// A figure of thousands groups one character longer than the field's own
+// length ("1.234.234,8" for ten): cut to the length, it would read as another
+// figure.
+QString longerThan(int length)
+{
+    QString figure = u"1"_s;
+    while (figure.size() + 2 <= length)
+        figure += u".234"_s;
+    return figure + u",8"_s;
+}
 
 // A field whose keys take digits and a decimal mark, and keep letters out or
 // turn one mark into another: a figure field by its key filter or validator.
@@ -119,6 +141,14 @@ QString afterLeaving(FigureField &f, const QString &input, Way way)
     const QString refusal = shown.trimmed().isEmpty() ? QString() : platform::typedNumberError(shown, f.rule);
     if (refusal.isEmpty() || !f.edit->hasFocus())
         return {};
+    // The window's only stop for Tab (its header's buttons take no focus) is
+    // left only by its way out, which gives the typing up.
+    bool otherStop = false;
+    for (QWidget *w = f.edit->nextInFocusChain(); w && w != f.edit && !otherStop; w = w->nextInFocusChain())
+        otherStop = w->window() == f.edit->window() && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() &&
+                    w->isVisible();
+    if (!otherStop)
+        return {};
     tests::dialogs().take();
     QTest::keyClick(f.edit, Qt::Key_Tab);
     const QString what = u"\"%1\" %2, deixado o campo"_s.arg(input, wayName(way));
@@ -156,11 +186,17 @@ private Q_SLOTS:
     void refusedFigureStaysToBeMended();
 
 private:
+    moneyfields::MoneyColumns m_money;
+    QList<moneyfields::WrittenAsMoney> m_writtenAsMoney;
 };
 
 void TestNumberFields::initTestCase()
 {
     db::applyScript(tests::TestDatabase::connection(), u":/db/demo.sql"_s);
+    const QString root = qEnvironmentVariable("TARVELO_SOURCE_DIR");
+    QVERIFY2(!root.isEmpty(), "TARVELO_SOURCE_DIR não definido");
+    m_money = moneyfields::moneyColumns();
+    m_writtenAsMoney = moneyfields::writtenAsMoney(root, m_money);
 }
 
 void TestNumberFields::everyFigureField_data()
@@ -177,6 +213,7 @@ void TestNumberFields::everyFigureField()
 
     QStringList faults;
     QList<FigureField> fields;
+    const QHash<QString, QString> writtenAsMoney = moneyfields::writtenAsMoneyBy(window.get(), name, m_writtenAsMoney);
     for (QLineEdit *edit : window->findChildren<QLineEdit *>()) {
         if (!ownEdit(edit))
             continue;
@@ -202,6 +239,16 @@ void TestNumberFields::everyFigureField()
             continue;
         } else
             continue;
+        // Money: bound to a money column its dataset writes, or read and
+        // written into one.
+        QString money = writtenAsMoney.value(edit->objectName());
+        if (column && !binderOf(edit)->query()->updateTable().isEmpty()
+            && m_money.has(column->tableName(), column->fieldName()))
+            money = column->tableName() + u'.' + column->fieldName();
+        if (!money.isEmpty() && f.rule.decimals > 2 && !kMoneyPastTheCent.contains(where))
+            faults << u"%1: dinheiro (%2) com %3 casas: pare no centavo"_s.arg(where, money).arg(f.rule.decimals);
+        if (kMoneyPastTheCent.contains(where) && (money.isEmpty() || f.rule.decimals <= 2))
+            faults << u"%1: na lista do dinheiro além do centavo, mas não é"_s.arg(where);
         // What a dataset that writes nothing shows is no field where a
         // person types, unless the window reads it as one.
         if (f.column && binderOf(edit)->query()->updateTable().isEmpty()) {
@@ -211,13 +258,17 @@ void TestNumberFields::everyFigureField()
         }
         if (f.rule.negative != kSigned.contains(where))
             faults << u"%1: %2 sinal"_s.arg(where, f.rule.negative ? u"aceita"_s : u"recusa"_s);
-        m_found << u"%1 (%2 casas%3%4)"_s.arg(where).arg(f.rule.decimals)
-                       .arg(f.rule.negative ? u", com sinal"_s : QString(), f.column ? u", ligado"_s : QString());
+        m_found << u"%1 (%2 casas%3%4%5)"_s.arg(where).arg(f.rule.decimals)
+                       .arg(f.rule.negative ? u", com sinal"_s : QString(), f.column ? u", ligado"_s : QString(),
+                            money.isEmpty() ? QString() : u", dinheiro: "_s + money);
         fields << f;
     }
     for (FigureField &f : fields) {
         const QString where = name + u'/' + f.edit->objectName();
-        faults << typeEvery(f.edit, f.column != nullptr, where, kInputs, [&](const QString &input, Way way) {
+        QStringList inputs = kInputs;
+        if (f.edit->maxLength() < 32767)
+            inputs << longerThan(f.edit->maxLength());
+        faults << typeEvery(f.edit, f.column != nullptr, where, inputs, [&](const QString &input, Way way) {
             if (QString wrong = judge(f, input, way); !wrong.isEmpty())
                 return wrong;
             return afterLeaving(f, input, way);

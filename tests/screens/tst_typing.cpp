@@ -9,7 +9,9 @@
 #include "tests/support/widgets.h"
 
 #include "app/logincontext.h"
+#include "app/tfrmmodelo.h"
 #include "db/schema.h"
+#include "finance/cashdesk/tfrmquitarparcial.h"
 #include "platform/data/query.h"
 #include "platform/dialogs.h"
 #include "platform/wayout.h"
@@ -26,9 +28,12 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTimer>
+#include <QToolButton>
 #include <QWindow>
 
 namespace {
@@ -92,6 +97,21 @@ TypedAtBoxes &boxes()
     return static_cast<TypedAtBoxes &>(tests::dialogs());
 }
 
+QString textOf(const QWidget *field)
+{
+    if (const auto *edit = qobject_cast<const QLineEdit *>(field))
+        return edit->text();
+    if (const auto *memo = qobject_cast<const QPlainTextEdit *>(field))
+        return memo->toPlainText();
+    return QString();
+}
+
+bool isZero(const QString &text)
+{
+    static const QRegularExpression zero(QStringLiteral("^0+(,0+)?$"));
+    return zero.match(text.trimmed()).hasMatch();
+}
+
 // What reached the field by key presses.
 class KeysReaching : public QObject
 {
@@ -103,12 +123,16 @@ public:
             m_field->removeEventFilter(this);
     }
     QString text;
+    QString before; // what the field held as the first key met it
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::KeyPress)
+        if (event->type() == QEvent::KeyPress) {
+            if (text.isEmpty())
+                before = textOf(m_field);
             text += static_cast<QKeyEvent *>(event)->text();
+        }
         return false;
     }
 
@@ -117,14 +141,16 @@ private:
 };
 
 // The click on a field, with the typist's keys right behind it. Returns what
-// of them reached the field.
-QString clickAndType(QWidget *field, const QString &text)
+// of them reached the field, and what the field held as they met it.
+QString clickAndType(QWidget *field, const QString &text, QString *before = nullptr)
 {
     const KeysReaching keys(field);
     boxes().typeAhead = text;
     QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(4, field->height() / 2));
     if (!boxes().typeAhead.isEmpty() && field)
         typeAtTheKeyboard(field, std::exchange(boxes().typeAhead, {}));
+    if (before)
+        *before = keys.before;
     return keys.text;
 }
 
@@ -163,15 +189,6 @@ QList<QPointer<QWidget>> typedFields(QWidget *window)
     return fields;
 }
 
-QString textOf(const QWidget *field)
-{
-    if (const auto *edit = qobject_cast<const QLineEdit *>(field))
-        return edit->text();
-    if (const auto *memo = qobject_cast<const QPlainTextEdit *>(field))
-        return memo->toPlainText();
-    return QString();
-}
-
 QString nameOf(const QWidget *field)
 {
     return field->objectName().isEmpty() ? QString::fromLatin1(field->metaObject()->className())
@@ -202,6 +219,9 @@ private Q_SLOTS:
     void textTypedAtTheBoxOfTheFieldLeft();
     void figureTypedAtTheBoxOfTheFieldLeft_data();
     void figureTypedAtTheBoxOfTheFieldLeft();
+    void headerButtonsTakeNoKeyboard();
+    void blankTypedAtTheBoxOfTheButtonClicked_data();
+    void blankTypedAtTheBoxOfTheButtonClicked();
 };
 
 void TestTyping::initTestCase()
@@ -234,7 +254,8 @@ void TestTyping::registerAndOrderScreens_data()
 
 // After "Novo", each field the screen lets the clerk type into, clicked and
 // typed into at once: the key reaches it, whatever box leaving the field
-// before raised (answered with Esc once the key met it).
+// before raised (answered with Esc once the key met it), and takes the place
+// of a zero the field held.
 void TestTyping::registerAndOrderScreens()
 {
     QFETCH(QString, name);
@@ -255,7 +276,11 @@ void TestTyping::registerAndOrderScreens()
         if (!field || !window->isVisible() || !takesTyping(field))
             continue;
         boxes().texts.clear();
-        const QString reached = clickAndType(field, QStringLiteral("7"));
+        // A field holding only the zero the program put there takes the
+        // key in its place, as after Tab.
+        QString before;
+        const QString reached = clickAndType(field, QStringLiteral("7"), &before);
+        const bool zero = isZero(before);
         const QString arrived = field ? textOf(field) : QString();
         // A field the step of the field left closed to typing (a CPF once a
         // CNPJ is there) takes nothing; the box said why.
@@ -264,6 +289,8 @@ void TestTyping::registerAndOrderScreens()
         QString how;
         if (reached != u"7")
             how = QStringLiteral("chegou \"%1\" de \"7\"").arg(reached);
+        else if (zero && arrived != u"7")
+            how = QStringLiteral("o \"7\" ficou ao lado do zero: \"%1\"").arg(arrived);
         // What the key made of the field is still there once the window has
         // the keyboard back.
         else if (window->isVisible() && (window->isActiveWindow() || QTest::qWaitForWindowActive(window.get()))
@@ -282,8 +309,8 @@ void TestTyping::registerAndOrderScreens()
 
 // The two cases met on a first day: a new customer's name typed after the
 // CPF was left empty, and the observation of an order brought back, typed
-// after the product code the search left in its field. Each field left asks
-// its question; the text typed meanwhile waits for the answer.
+// after a product code that names no product. Each field left asks its
+// question; the text typed meanwhile waits for the answer.
 void TestTyping::textTypedAtTheBoxOfTheFieldLeft_data()
 {
     QTest::addColumn<QString>("screen");
@@ -323,6 +350,8 @@ void TestTyping::textTypedAtTheBoxOfTheFieldLeft()
     QVERIFY(shownActive(&w));
     QVERIFY(w.reloadOrder(900));
     QVERIFY(w.edtCodProd->hasFocus());
+    w.edtCodProd->selectAll();
+    QTest::keyClicks(w.edtCodProd, QStringLiteral("XX9999"));
     QTest::mouseDClick(w.Memo1->viewport(), Qt::LeftButton);
     QVERIFY(w.Memo1->isEnabled());
     boxes().texts.clear();
@@ -381,6 +410,77 @@ void TestTyping::figureTypedAtTheBoxOfTheFieldLeft()
         QVERIFY(icms.IsNull());
     }
     w.btnCancelar->click();
+}
+
+// The command buttons of every registered window's header take no keyboard
+// focus: kept after their click, or reached by Tab, a blank or Enter meant
+// for a field pressed them again (a search's pick, then Salvar). Their keys
+// and clicks still work.
+void TestTyping::headerButtonsTakeNoKeyboard()
+{
+    QStringList focusable;
+    for (const QString &name : platform::WindowRegistry::instance().names()) {
+        std::unique_ptr<QDialog> window = platform::WindowRegistry::instance().create(name, nullptr);
+        QVERIFY(window);
+        auto *screen = qobject_cast<TfrmModelo *>(window.get());
+        if (!screen)
+            continue;
+        handOff(window.get());
+        window->show();
+        for (QAbstractButton *b : screen->Panel1->findChildren<QAbstractButton *>()) {
+            if ((qobject_cast<QPushButton *>(b) || qobject_cast<QToolButton *>(b)) &&
+                b->focusPolicy() != Qt::NoFocus)
+                focusable << name + u'.' + nameOf(b);
+        }
+        window->close();
+    }
+    QVERIFY2(focusable.isEmpty(), qPrintable(focusable.join(QStringLiteral(", "))));
+}
+
+// A box is mostly raised by the button just clicked, which keeps the
+// focus: a blank typed while the box stands is no second click of that
+// button once the box is answered. The partial receipt's "Processar
+// Recebimento" asks first; answered "Não" by Enter nothing is written, and
+// "Sim" writes the receipt once.
+void TestTyping::blankTypedAtTheBoxOfTheButtonClicked_data()
+{
+    const QString ask = QStringLiteral("Deseja processar esse recebimento?");
+    QTest::addColumn<bool>("clickYes");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<int>("written");
+    QTest::newRow("nao_por_enter") << false << QStringList{ask} << 0;
+    QTest::newRow("sim_clicado") << true
+                                 << QStringList{ask, QStringLiteral("Operação concluída com sucesso!!!")} << 1;
+}
+
+void TestTyping::blankTypedAtTheBoxOfTheButtonClicked()
+{
+    QFETCH(bool, clickYes);
+    QFETCH(QStringList, shown);
+    QFETCH(int, written);
+    tests::exec(QStringLiteral("delete from contasreceber where codrec = 990001 or CodRecOrig = 990001"));
+    tests::exec(QStringLiteral("insert into contasreceber (codrec, codcli, parcela, vlliq, dtvencimento) "
+                               "values (990001, 1, 1, 100, '2026-04-01')"));
+    TfrmQuitarParcial w;
+    w.prepare({.codrec = 990001,
+               .cliente = QStringLiteral("CLIENTE"),
+               .dtvencimento = QDate(2026, 4, 1),
+               .vlliq = platform::Money(100),
+               .moeda = QStringLiteral("D")});
+    QVERIFY(shownActive(&w));
+    w.Edit1->setFocus();
+    QTest::keyClicks(w.Edit1, QStringLiteral("30"));
+    QTest::keyClick(w.windowHandle(), Qt::Key_Tab);
+    QVERIFY(w.btnProcessar->isEnabled());
+
+    boxes().texts.clear();
+    boxes().typeAhead = QStringLiteral(" ");
+    boxes().answer = Qt::Key_Return;
+    boxes().clickYes = clickYes;
+    QTest::mouseClick(w.btnProcessar, Qt::LeftButton);
+    QCOMPARE(boxes().texts, shown);
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from contasreceber where CodRecOrig = 990001")).toInt(),
+             written);
 }
 
 TARVELO_TEST_MAIN(TestTyping)

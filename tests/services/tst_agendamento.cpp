@@ -7,6 +7,7 @@
 #include "services/scheduling/tfrmagendamento.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
@@ -99,6 +100,10 @@ private Q_SLOTS:
     void typingIsSavedOnGoingToAnotherRow_data();
     void typingIsSavedOnGoingToAnotherRow();
     void typingThatCannotBeSavedStaysOnItsRow();
+    void hourReadAsItsMaskLaysIt_data();
+    void hourReadAsItsMaskLaysIt();
+    void hourTypedShortIsRefused_data();
+    void hourTypedShortIsRefused();
     void listsReadAgain();
     void listFilters();
     void rowColours();
@@ -318,11 +323,98 @@ void tst_Agendamento::typingThatCannotBeSavedStaysOnItsRow()
     clickRow(w, 1);
     tests::dialogs().answer(Button::Ok);
     QTest::keyClick(w.DBGrid1, Qt::Key_Return);
-    QCOMPARE(tests::dialogs().takeTexts().size(), 1);
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{u"'25:70' não é uma hora válida: digite a hora como hh:mm."_s});
     QCOMPARE(tests::scalar(u"select count(*) from cadagenda"_s).toInt(), 4);
     QCOMPARE(w.tblAgenda->State(), platform::DatasetState::Insert);
     QCOMPARE(w.edtServico->toPlainText(), u"TROCA DE FECHO"_s);
     QVERIFY(w.btnSalvar->isEnabled());
+}
+
+void tst_Agendamento::hourReadAsItsMaskLaysIt_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("hour"); // empty: no hour
+    QTest::newRow("hh:mm") << u"15:30"_s << u"15:30:00"_s;
+    QTest::newRow("h:mm, a primeira casa em branco") << u" 9:30"_s << u"09:30:00"_s;
+    QTest::newRow("como o campo mostra uma hora gravada") << u"09:30:00"_s << u"09:30:00"_s;
+    QTest::newRow("meia-noite") << u"00:00"_s << u"00:00:00"_s;
+    QTest::newRow("só a hora") << u"9"_s << QString();
+    QTest::newRow("sem os dois pontos") << u"1530"_s << QString();
+    QTest::newRow("hora 25") << u"25:00"_s << QString();
+    QTest::newRow("minuto 60") << u"12:60"_s << QString();
+    QTest::newRow("letras") << u"ab:cd"_s << QString();
+}
+
+void tst_Agendamento::hourReadAsItsMaskLaysIt()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, hour);
+    const std::optional<QTime> read = scheduling::typedHour(text);
+    QCOMPARE(read ? read->toString(u"HH:mm:ss"_s) : QString(), hour);
+}
+
+// The hour field takes hh:mm as its mask lays out the digits typed: "1530"
+// is 15:30, "930" 9:30; a figure that is no hour ("9", "2560") is refused as
+// the field is left, stays there with the focus to be mended, and keeps the
+// appointment from being saved: the server would read "9" as nine seconds.
+void tst_Agendamento::hourTypedShortIsRefused_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");   // after leaving the field
+    QTest::addColumn<QString>("refused"); // the text the box quotes, if any
+    QTest::addColumn<QString>("mend");    // the keys that mend it
+    QTest::addColumn<QString>("mended");  // the hour then saved
+    QTest::newRow("1530") << u"1530"_s << u"15:30"_s << QString() << QString() << QString();
+    QTest::newRow("930") << u"930"_s << u"09:30"_s << QString() << QString() << QString();
+    QTest::newRow("9") << u"9"_s << u"9"_s << u"9"_s << u"30"_s << u"09:30:00"_s;
+    QTest::newRow("2560") << u"2560"_s << u"25:60"_s << u"25:60"_s << u"1530"_s << u"15:30:00"_s;
+}
+
+void tst_Agendamento::hourTypedShortIsRefused()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QString, refused);
+    QFETCH(QString, mend);
+    QFETCH(QString, mended);
+    TfrmAgendamento w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.btnNovo->click();
+    type(w.edtCodCli, u"10"_s);
+    w.edtHsServico->setFocus();
+    type(w.edtHsServico, typed);
+    const QString message = u"'%1' não é uma hora válida: digite a hora como hh:mm."_s.arg(refused);
+    if (!refused.isEmpty())
+        tests::dialogs().answer(Button::Ok);
+    QTest::keyClick(w.edtHsServico, Qt::Key_Tab);
+    QCOMPARE(tests::dialogs().takeTexts(), refused.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(w.edtHsServico->text(), shown);
+    if (refused.isEmpty()) {
+        w.btnSalvar->click();
+        QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+        QCOMPARE(appointment(lastBooked()),
+                 u"10|-|2026-03-16|2026-03-16|%1:00|A|-|-"_s.arg(shown));
+        return;
+    }
+    // The text refused stays to be mended; the row keeps the proposed hour.
+    QCOMPARE(QApplication::focusWidget(), w.edtHsServico);
+    QCOMPARE(w.tblAgenda->FieldByName(u"hrservico"_s).value().toTime(), QTime(10, 30));
+    tests::dialogs().answer(Button::Ok);
+    w.btnSalvar->click();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{message});
+    QCOMPARE(lastBooked(), 4);
+    QVERIFY(w.btnSalvar->isEnabled());
+    // Mended by the keys that follow: an hour half typed goes on after its
+    // digits, a full one is typed over.
+    QCOMPARE(QApplication::focusWidget(), w.edtHsServico);
+    QCoreApplication::processEvents();
+    QTest::keyClicks(w.edtHsServico, mend);
+    w.btnSalvar->click();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    QCOMPARE(appointment(lastBooked()), u"10|-|2026-03-16|2026-03-16|%1|A|-|-"_s.arg(mended));
 }
 
 // What another workstation changed after the window opened: an employee

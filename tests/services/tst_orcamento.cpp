@@ -132,6 +132,7 @@ private Q_SLOTS:
     void limiteDeCreditoDoOrcamentoInteiro_data();
     void limiteDeCreditoDoOrcamentoInteiro();
     void pesquisarReabreOOrcamento();
+    void cabecalhoNosEstados();
     void pesquisarSemDireito();
     void salvarOrcamentoFaturadoAcertaOTitulo();
     void outraEstacaoAlterouOOrcamento();
@@ -624,6 +625,41 @@ void TestOrcamento::pesquisarReabreOOrcamento()
     w.sbSairClick();
     QCOMPARE(tests::dialogs().takeTexts(), QStringList());
     QCOMPARE(otherRows(other), QStringLiteral("0|99|1|0|99"));
+}
+
+// The header's fields through the screen's states: the salesperson starts at
+// "0"; the number field is typed into while a new quote is open (it changes
+// no quote) and closed in Idle; the payment options are open in a window just
+// created, closed after a Save, and a quote opened for change leaves them as
+// they stood in Idle.
+void TestOrcamento::cabecalhoNosEstados()
+{
+    const auto reopened = [](TfrmOrcamentoNQ &w, qint64 numped) {
+        QVERIFY(w.reloadQuote(numped));
+        QVERIFY(!w.RadioGroup1->isEnabled());
+        save(w);
+    };
+    qint64 numped = 0;
+    {
+        TfrmOrcamentoNQ w;
+        QCOMPARE(w.dbedtCodFun->text(), QStringLiteral("0"));
+        QVERIFY(w.RadioGroup1->isEnabled());
+        QVERIFY(!w.edtOrc->isEnabled());
+        w.sbNovo->click();
+        QVERIFY(w.edtOrc->isEnabled() && !w.edtOrc->isReadOnly());
+        QVERIFY(w.RadioGroup1->isEnabled());
+        tests::dialogs().answer(platform::Button::Yes);
+        w.sbCancelar->click();
+        QVERIFY(!w.edtOrc->isEnabled());
+        QVERIFY(!w.RadioGroup1->isEnabled());
+        numped = savedQuote(w);
+        QVERIFY(!w.RadioGroup1->isEnabled());
+        reopened(w, numped);
+    }
+    // Opened for change in a window just created: open, as they stood.
+    TfrmOrcamentoNQ w;
+    QVERIFY(w.reloadQuote(numped));
+    QVERIFY(w.RadioGroup1->isEnabled());
 }
 
 void TestOrcamento::pesquisarSemDireito()

@@ -99,6 +99,8 @@ private Q_SLOTS:
     void brutoEmDuasPaginas();
     void folheadoMostraOIndiceEOLiquido();
     void atacadoPelaOrdemDaTabela();
+    void descontoNoCentavoDoDecimal_data();
+    void descontoNoCentavoDoDecimal();
 };
 
 // 35 lines in BRUTO: 34 on page 1, which goes on, the 35th and the footer on page 2.
@@ -286,6 +288,42 @@ void TestOrcamentoImpresso::atacadoPelaOrdemDaTabela()
         u"18  6..9+2          64  AN0001\n"
         u"18  12..20+8        64  ATACADO - ANEL\n"));
     QVERIFY(paper.contains(QStringLiteral("ORCAMENTO - ATACADO\n")));
+}
+
+// The gross and the discount are cut at the cent of the lines' decimal
+// figures: a line of 0,20 at 10 % (0,18) was 0,0199... in binary and printed a
+// discount of 0,01 and a gross of 0,19.
+void TestOrcamentoImpresso::descontoNoCentavoDoDecimal_data()
+{
+    QTest::addColumn<double>("punit");
+    QTest::addColumn<double>("vldesc");
+    QTest::addColumn<double>("vlliq");
+    QTest::addColumn<QString>("bruto");
+    QTest::addColumn<QString>("desconto");
+    QTest::newRow("0,20 a 10%") << 0.20 << 10.0 << 0.18 << QStringLiteral("0,20") << QStringLiteral("0,02");
+    QTest::newRow("0,30 a 10%") << 0.30 << 10.0 << 0.27 << QStringLiteral("0,30") << QStringLiteral("0,03");
+    QTest::newRow("29,00 a 10%") << 29.0 << 10.0 << 26.1 << QStringLiteral("29,00") << QStringLiteral("2,90");
+    QTest::newRow("19,99 sem desconto") << 19.99 << 0.0 << 19.99 << QStringLiteral("19,99") << QStringLiteral("0,00");
+    QTest::newRow("1,15 a 50%") << 2.30 << 50.0 << 1.15 << QStringLiteral("2,30") << QStringLiteral("1,15");
+}
+
+void TestOrcamentoImpresso::descontoNoCentavoDoDecimal()
+{
+    QFETCH(double, punit);
+    QFETCH(double, vldesc);
+    QFETCH(double, vlliq);
+    QFETCH(QString, bruto);
+    QFETCH(QString, desconto);
+    TfrmOrcamentoNQ w;
+    newQuote(w, QStringLiteral("10"));
+    storeLine(w.QuoteNumber(), 1, 1, punit, vldesc, vlliq);
+    const QString paper = savedPaper(w);
+    const auto shown = [&](const QString &caption) {
+        const QRegularExpression amount(QRegularExpression::escape(caption) + QStringLiteral(" (\\S+)"));
+        return amount.match(paper).captured(1);
+    };
+    QCOMPARE(shown(QStringLiteral("Vl Bruto...:")), bruto);
+    QCOMPARE(shown(QStringLiteral("Vl Desconto:")), desconto);
 }
 
 TARVELO_TEST_MAIN(TestOrcamentoImpresso)

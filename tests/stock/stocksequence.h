@@ -114,14 +114,15 @@ inline double number(const QString &sql, const QVariantList &values = {})
 // raw-material history, what production orders finished put in, the lines of
 // the production sheets that moved the physical stock, less the lines of the
 // valid "nota a negociar" invoices, which took it, and the used goods a
-// billing netted and put back. Sales, receipts, returns and "nota a negociar"
-// invoices move resale products only: a product not for resale keeps their
-// rows beside a stock they left alone, and only its counts' rows count.
+// billing netted and put back. Sales, receipts, returns, "nota a negociar"
+// invoices and used goods move resale products only: a product not for
+// resale keeps their rows beside a stock they left alone, each row and line
+// saying whether it moved the stock; the counts' rows always did.
 inline double accounted(int codprod)
 {
     return number(u"select (select ifnull(sum("_s + stock::signedQuantitySql()
                       + u"), 0) from extratoitens where codprod = :p "
-                        "   and (tipo in ('EI', 'SI') or (select revenda = 'S' from cadprod where codprod = :p))) "
+                        "   and (tipo in ('EI', 'SI') or MovEstoque = 'S')) "
                         "+ (select ifnull(sum(qtde), 0) from extratomp where codmateria = :p) "
                         "+ (select ifnull(sum(qt), 0) from movitens where codprod = :p) "
                         "+ (select ifnull(sum(i.qt), 0) from producaoitens i join producao s "
@@ -129,10 +130,11 @@ inline double accounted(int codprod)
                         "- (select ifnull(sum(i.qtsaida), 0) from nfsaidasitens i join nfsaidas n "
                         "   on n.numtranssaida = i.numtranssaida "
                         "   join cadprod p on p.codprod = i.codprod "
-                        "   where n.EstoqueFisico = 'S' and n.dtcancel is null and p.revenda = 'S' and i.codprod = :p) "
+                        "   where n.EstoqueFisico = 'S' and n.dtcancel is null and i.MovEstoque = 'S' "
+                        "   and i.codprod = :p) "
                         "+ (select ifnull(sum(u.Qt), 0) from pedidousadoitens u join pedidotroca t "
                         "   on t.NumPedUsado = u.NumPedUsado join cadprod p on p.codprod = u.CodProd "
-                        "   where t.dtprocessamento is not null and p.revenda = 'S' and u.CodProd = :p)"_s
+                        "   where t.dtprocessamento is not null and u.MovEstoque = 'S' and u.CodProd = :p)"_s
                           .replace(u":p"_s, QString::number(codprod)));
 }
 
@@ -167,6 +169,30 @@ from (select r.numped, r.codprod, r.taken,
                  join troca t on t.CodTroca = i.CodTroca
                  group by t.NumPed, i.CodProd) a on a.numped = r.numped and a.codprod = r.codprod) b
 where b.taken > b.most + 0.00005 or b.taken < b.least - 0.00005)"_s)
+        .toString();
+}
+
+// The resale products whose rows on the order (its Saves', billing's, the
+// order edit's, its exchanges') do not stand at its lines less what its
+// saved exchanges of those lines gave back, each as "P: rows/lines"; empty
+// when the order holds exactly what its lines say.
+inline QString linesNotHeld(qint64 numped)
+{
+    return tests::scalar(uR"(
+select group_concat(concat(b.codprod, ': ', b.taken + 0, '/', b.held + 0) order by b.codprod separator ', ')
+from (select p.codprod, ifnull(r.qt, 0) taken, ifnull(l.qt, 0) - ifnull(x.qt, 0) held
+      from cadprod p
+      left join (select codprod, sum(qt) qt from extratoitens
+                 where numped = :n and tipo in ('PN', 'EN', 'SP') group by codprod) r on r.codprod = p.codprod
+      left join (select codprod, sum(qt) qt from pedidoitens where numped = :n group by codprod) l
+             on l.codprod = p.codprod
+      left join (select i.CodProd codprod, sum(i.Qtde) qt from trocaitens i
+                 join troca t on t.CodTroca = i.CodTroca and t.NumPed = i.NumPed
+                 join pedidoitens o on o.coditem = i.CodItem and o.numped = i.NumPed
+                 where i.NumPed = :n
+                 group by i.CodProd) x on x.codprod = p.codprod
+      where p.revenda = 'S' and (r.codprod is not null or l.codprod is not null)) b
+where abs(b.taken - b.held) > 0.00005)"_s.replace(u":n"_s, QString::number(numped)))
         .toString();
 }
 
@@ -299,7 +325,7 @@ struct Desk
     }
 
     // The order edit window puts a line of `qt` of the product into the
-    // order, at a price above its cost.
+    // order, at a price above its cost, and is left by "Sair" without a Save.
     static void editInsert(qint64 numped, qint64 codcli, int codprod, int qt)
     {
         TfrmEdicaoPedidoVenda w;
@@ -316,9 +342,11 @@ struct Desk
             tests::dialogs().answer(Button::Yes);
         w.btnInserir->click();
         tests::dialogs().take();
+        w.btnSairClick();
     }
 
-    // The order edit window takes the line out of the order.
+    // The order edit window takes the line out of the order, and is left by
+    // "Sair" without a Save.
     static void editDelete(qint64 numped, qint64 codcli, qint64 coditem)
     {
         TfrmEdicaoPedidoVenda w;
@@ -328,6 +356,7 @@ struct Desk
         tests::dialogs().answer(Button::Yes);
         w.ExcluirItem1->trigger();
         tests::dialogs().take();
+        w.btnSairClick();
     }
 
     qint64 typedOrder(int codprod, double qt)
@@ -486,6 +515,13 @@ struct Desk
         } else if (name == u"troca_conserto") {
             // The repair taken back by an exchange: a service, it has no stock.
             exchange(sale, 40, 1);
+        } else if (name == u"troca_em_digitacao") {
+            // Two of the rings typed on an exchange that is never saved: its
+            // header stays on order 0 and it moves nothing.
+            const qint64 codtroca = goodsreturn::open();
+            const qint64 coditem = tests::scalar(u"select coditem from pedidoitens where numped = ? and codprod = 1"_s, {sale})
+                                         .toLongLong();
+            QCOMPARE(goodsreturn::exchangeLine({codtroca, coditem, 2}), goodsreturn::Refusal::None);
         } else if (name == u"garantia_1") {
             // A warranty return records a ring and moves nothing.
             const qint64 codtroca = goodsreturn::open();
@@ -494,6 +530,11 @@ struct Desk
             QCOMPARE(goodsreturn::warrantyLine({codtroca, coditem, 1}), goodsreturn::Refusal::None);
         } else if (name == u"cancela_venda") {
             QCOMPARE(ordercancellation::cancelOrder(sale, false), ordercancellation::Outcome::Deleted);
+        } else if (name.startsWith(u"revenda_")) {
+            // The product register turns the product into one for resale, or
+            // out of it.
+            tests::exec(u"update cadprod set revenda = if(revenda = 'S', 'N', 'S') where codprod = ?"_s,
+                        {name.mid(8).toInt()});
         } else if (name.startsWith(u"lote_")) {
             const int lot = name.mid(5).toInt();
             const production::GenerationResult generated = production::generateOrder(lot, true);

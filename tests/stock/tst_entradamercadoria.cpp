@@ -269,8 +269,8 @@ void TestEntMercadoria::numerosColadosRecusados_data()
     const auto row = [](const char *name, const char *field, const char *pasted, const char *message) {
         QTest::newRow(name) << QString::fromLatin1(field) << QString::fromUtf8(pasted) << QString::fromUtf8(message);
     };
-    row("quantidade_enorme", "edtQt", "1e20", "'1e20' está fora da faixa de valores deste campo.");
-    row("preco_enorme", "edtPrUnit", "1e300", "'1e300' está fora da faixa de valores deste campo.");
+    row("quantidade_enorme", "edtQt", "1e20", "'1e20' não é um valor numérico válido");
+    row("preco_enorme", "edtPrUnit", "1e300", "'1e300' não é um valor numérico válido");
     row("quantidade_nan", "edtQt", "nan", "'nan' não é um valor numérico válido");
     row("preco_inf", "edtPrUnit", "inf", "'inf' não é um valor numérico válido");
     row("preco_negativo", "edtPrUnit", "-7", "'-7' não é um valor válido: o valor não pode ser negativo.");
@@ -1002,10 +1002,10 @@ void TestEntMercadoria::cancelarComCommitRecusado()
     QCOMPARE(enabledButtons(&w, kButtons), (QStringList{QStringLiteral("btnNovo"), QStringLiteral("btnSair")}));
 }
 
-// An entry still being typed is offered neither to the later stock update
-// nor to the cancellation of another workstation: only once saved, with
-// every line it will have, and then the update and the cancellation move
-// both figures by the same lines.
+// An entry still being typed is not offered to the later stock update: only
+// once saved, with every line it will have, and then the update and the
+// cancellation move both figures by the same lines. The cancellation lists
+// it while it is typed (one a stopped workstation left is cancelled there).
 void TestEntMercadoria::atualizacaoPosteriorSoDeNotaSalva()
 {
     TfrmEntMercadoria w;
@@ -1022,7 +1022,7 @@ void TestEntMercadoria::atualizacaoPosteriorSoDeNotaSalva()
             .arg(int(update.qryNotas->Locate(QStringLiteral("numtransent"), key)))
             .arg(int(cancel.qryNotas->Locate(QStringLiteral("numtransent"), key)));
     };
-    QCOMPARE(offered(), QStringLiteral("0|0"));
+    QCOMPARE(offered(), QStringLiteral("0|1"));
     w.edtCodProd->setText(QStringLiteral("1"));
     w.edtCodProdExit();
     w.edtQt->setText(QStringLiteral("6"));

@@ -244,7 +244,7 @@ void TestFichaProducao::quantityReadAsEveryFigure_data()
     QTest::newRow("ponto_de_milhar") << "1.234" << false << "11:1234";
     QTest::newRow("casas_demais")
         << "12,3456789" << false << "'12,3456789' não é um valor válido: informe o valor com até três casas decimais.";
-    QTest::newRow("expoente_colado") << "1e300" << true << "'1e300' está fora da faixa de valores deste campo.";
+    QTest::newRow("expoente_colado") << "1e300" << true << "'1e300' não é um valor numérico válido";
     QTest::newRow("nan_colado") << "nan" << true << "'nan' não é um valor numérico válido";
 }
 

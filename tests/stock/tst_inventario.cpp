@@ -164,7 +164,7 @@ void TestInventario::quantidadeContada_data()
     QTest::newRow("fracao") << u"2,5"_s << QString() << u"2.5"_s;
     QTest::newRow("negativa") << u"-5"_s << u"'-5' não é um valor válido: o valor não pode ser negativo."_s
                               << QString();
-    QTest::newRow("enorme") << u"1e300"_s << u"'1e300' está fora da faixa de valores deste campo."_s << QString();
+    QTest::newRow("enorme") << u"1e300"_s << u"'1e300' não é um valor numérico válido"_s << QString();
     QTest::newRow("casas_demais")
         << u"1,23456789"_s
         << u"'1,23456789' não é um valor válido: informe o valor com até três casas decimais."_s << QString();

@@ -4,8 +4,11 @@
 // cancelled; series D notes, some rebuilt while typed; returns to the supplier; counts, production
 // orders, production sheets, withdrawals; sales to employees; sales orders
 // saved, changed and saved again, billed, reversed (and billed again),
-// cancelled, invoiced and withdrawn, exchanged, returned under warranty, with
-// lines put in and taken out by the order edit window. After every step each
+// cancelled, invoiced and withdrawn, exchanged (some exchanges left being
+// typed), returned under warranty, with
+// lines put in and taken out by the order edit window, left by "Sair" (a
+// billed order still holds exactly its lines after it); earrings and repairs
+// turned out of resale and into it between them. After every step each
 // product's physical stock is what its documents account for, no order has
 // taken a quantity more than once nor given back what it never took, a
 // product not for resale has moved only by its counts, both rebuilds
@@ -125,7 +128,7 @@ public:
     }
 
 private:
-    static constexpr int kKinds = 28;
+    static constexpr int kKinds = 31;
 
     int pick(int n) { return int(m_random.bounded(n)); }
     template<typename T>
@@ -344,9 +347,14 @@ private:
         const qint64 numped = tests::scalar(u"select numped from pedidoitens where coditem = ?"_s, {coditem}).toLongLong();
         const double sold = tests::scalar(u"select qt from pedidoitens where coditem = ?"_s, {coditem}).toDouble();
         const double qt = chance(50) ? sold : qMin(sold, 1.0);
+        // Some exchanges are left being typed, their header on order 0: they
+        // have given nothing back, to this Save or to any later step.
+        const bool saved = chance(70);
         return savedAround(numped, [&]() -> QString {
             const qint64 codtroca = goodsreturn::open();
             WALK_COMPARE(goodsreturn::exchangeLine({codtroca, coditem, qt}), goodsreturn::Refusal::None);
+            if (!saved)
+                return u"troca de %1 da linha %2 do pedido %3 em digitação"_s.arg(qt).arg(coditem).arg(numped);
             WALK_COMPARE(goodsreturn::saveExchange(codtroca, numped), goodsreturn::SaveResult::Saved);
             return u"troca de %1 da linha %2 do pedido %3"_s.arg(qt).arg(coditem).arg(numped);
         });
@@ -369,36 +377,82 @@ private:
         });
     }
 
-    QString editInsert()
+    // The orders the edit window works on: a billed one half the time
+    // there is one.
+    QList<qint64> ordersToEdit()
     {
         const QList<qint64> open = openOrders();
+        QList<qint64> billed;
+        for (const qint64 numped : billedOrders()) {
+            if (open.contains(numped))
+                billed << numped;
+        }
+        return !billed.isEmpty() && chance(50) ? billed : open;
+    }
+
+    // A billed order whose goods were taken and whose rows stand at its
+    // lines: the edit window, left by "Sair" without a Save, leaves it
+    // standing at its lines, whatever the stock option.
+    static bool holdsItsLines(qint64 numped)
+    {
+        return !tests::scalar(u"select dtfatura from pedido where numped = ?"_s, {numped}).isNull()
+            && tests::scalar(u"select count(*) from extratoitens where numped = ? and tipo in ('PN', 'SP')"_s, {numped})
+                       .toInt()
+                   > 0
+            && linesNotHeld(numped).isEmpty();
+    }
+
+    QString editInsert()
+    {
+        const QList<qint64> open = ordersToEdit();
         if (open.isEmpty())
             return {};
         const qint64 numped = pickFrom(open);
         const int codprod = pickFrom(QList<int>{1, 2, 40, 50});
         const int qt = 1 + pick(2);
+        const bool held = holdsItsLines(numped);
         Desk::editInsert(numped, kCustomer, codprod, qt);
-        return u"edição do pedido %1 (%2): insere %3x%4"_s.arg(numped).arg(kindOf(numped)).arg(codprod).arg(qt);
+        if (held)
+            WALK_COMPARE(linesNotHeld(numped), QString());
+        return u"edição do pedido %1 (%2%3): insere %4x%5 e sai"_s.arg(numped)
+            .arg(kindOf(numped), held ? u", faturado"_s : QString())
+            .arg(codprod)
+            .arg(qt);
     }
 
     QString editDelete()
     {
-        const QList<qint64> open = openOrders();
         QList<qint64> lines;
-        for (const qint64 numped : open)
+        for (const qint64 numped : ordersToEdit())
             lines += keys(u"select coditem k from pedidoitens where numped = ?"_s, {numped});
         if (lines.isEmpty())
             return {};
         const qint64 coditem = pickFrom(lines);
         const qint64 numped = tests::scalar(u"select numped from pedidoitens where coditem = ?"_s, {coditem}).toLongLong();
+        const bool held = holdsItsLines(numped);
         Desk::editDelete(numped, kCustomer, coditem);
-        return u"edição do pedido %1 (%2): exclui a linha %3"_s.arg(numped).arg(kindOf(numped)).arg(coditem);
+        if (held)
+            WALK_COMPARE(linesNotHeld(numped), QString());
+        return u"edição do pedido %1 (%2%3): exclui a linha %4 e sai"_s.arg(numped)
+            .arg(kindOf(numped), held ? u", faturado"_s : QString())
+            .arg(coditem);
     }
 
     QString switchOption()
     {
         tests::exec(u"update cadparametos set VerEstoque = if(VerEstoque = 'S', 'N', 'S')"_s);
         return u"VerEstoque "_s + text(u"select VerEstoque from cadparametos"_s);
+    }
+
+    // The product register turns the earrings out of resale or back, and
+    // the repair into resale or back: what every document moved stays as it
+    // moved.
+    QString switchResale()
+    {
+        const int codprod = pickFrom(QList<int>{2, 40});
+        tests::exec(u"update cadprod set revenda = if(revenda = 'S', 'N', 'S') where codprod = ?"_s, {codprod});
+        return u"produto %1 com revenda %2"_s.arg(codprod).arg(
+            text(u"select revenda from cadprod where codprod = ?"_s, {codprod}));
     }
 
     QString usedGoods()
@@ -412,6 +466,17 @@ private:
 
     // ---- Documents of the stock and the fiscal side.
 
+    // What the receipt window takes (for resale, or a fixed asset) of the
+    // rings, earrings and counters.
+    static QList<int> received()
+    {
+        QList<int> products;
+        for (const QVariantList &row :
+             rowsOf(u"select codprod from cadprod where codprod in (1, 2, 50) and revenda in ('S', 'I') order by codprod"_s))
+            products << row.first().toInt();
+        return products;
+    }
+
     QString receipt()
     {
         // 'A', 'B' or 'AB'.
@@ -420,7 +485,7 @@ private:
         const int lines = 1 + pick(2);
         QStringList typed;
         for (int i = 0; i < lines; ++i) {
-            const int codprod = pickFrom(QList<int>{1, 2, 50});
+            const int codprod = pickFrom(received());
             const int qt = 1 + pick(5);
             m_desk.typeLine(QString::number(codprod), QString::number(qt), QString::number(5 + pick(5)));
             typed << u"%1x%2"_s.arg(codprod).arg(qt);
@@ -524,6 +589,9 @@ private:
         if (lines.isEmpty() || lines.first().value(1).toDouble() < 1)
             return {};
         const QVariantList &line = lines.first();
+        // The receipt window takes only what it may receive.
+        if (!received().contains(line.value(0).toInt()))
+            return {};
         const QString codprod = line.value(0).toString();
         const int qt = 1 + pick(int(line.value(1).toDouble()));
         const bool update = chance(50);
@@ -674,9 +742,13 @@ private:
         case 12:
             return warranty();
         case 13:
+        case 27:
             return editInsert();
         case 14:
+        case 28:
             return editDelete();
+        case 29:
+            return chance(50) ? switchResale() : QString();
         case 15:
             return switchOption();
         case 16:

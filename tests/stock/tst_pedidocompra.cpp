@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
@@ -119,6 +120,10 @@ private Q_SLOTS:
     void impressaoContinuaNaPaginaSeguinte();
     void recusasDaLinhaNaoGravam_data();
     void recusasDaLinhaNaoGravam();
+    void linhaPeloMouseTemLiquidoETotal_data();
+    void linhaPeloMouseTemLiquidoETotal();
+    void centavosDaLinha_data();
+    void centavosDaLinha();
     void alterarEExcluirLinha();
     void conflitoNasLinhasRodaDeNovo();
     void reabrirPelaPesquisa();
@@ -340,6 +345,111 @@ void TestPedidoCompra::recusasDaLinhaNaoGravam()
     QCOMPARE(shown.at(0).title, QStringLiteral("Atenção"));
     QCOMPARE(lines(), QString());
     QVERIFY(w.edtFornec->isEnabled());
+}
+
+// A line entered by the mouse: the quantity, the price or the discount typed
+// and "Inserir" clicked without leaving the discount and net value boxes.
+// The line goes in at the net value and total those boxes' steps work out,
+// never at 0; a net value or a total the clerk typed stays his.
+void TestPedidoCompra::linhaPeloMouseTemLiquidoETotal_data()
+{
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QString>("discount");
+    QTest::addColumn<QString>("net");
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("so_a_quantidade") << "" << "" << "" << "" << "1 3 UN 10 0 10 30";
+    QTest::newRow("desconto_digitado") << "" << "10" << "" << "" << "1 3 UN 10 10 9 27";
+    QTest::newRow("preco_digitado_depois_do_desconto") << "12,00" << "10" << "" << "" << "1 3 UN 12 10 10.8 32.4";
+    QTest::newRow("liquido_digitado") << "" << "" << "8,5" << "" << "1 3 UN 10 0 8.5 25.5";
+    QTest::newRow("total_digitado") << "" << "" << "" << "29,00" << "1 3 UN 10 0 10 29";
+}
+
+void TestPedidoCompra::linhaPeloMouseTemLiquidoETotal()
+{
+    QFETCH(QString, price);
+    QFETCH(QString, discount);
+    QFETCH(QString, net);
+    QFETCH(QString, total);
+    QFETCH(QString, stored);
+    TfrmPedidoCompra w;
+    w.btnNovo->click();
+    type(w.edtFornec, QStringLiteral("12"));
+    w.edtFornecExit();
+    w.edtCodProd->setText(QStringLiteral("AN1"));
+    w.edtCodProdExit();
+    const auto typeOver = [](QLineEdit *box, const QString &text) {
+        if (text.isEmpty())
+            return;
+        box->selectAll();
+        QTest::keyClicks(box, text);
+    };
+    typeOver(w.edtQt, QStringLiteral("3"));
+    typeOver(w.edtDesc, discount);
+    typeOver(w.edtUnit, price);
+    typeOver(w.edtVlLiq, net);
+    typeOver(w.edtTotal, total);
+    w.sbInserir->click();
+    QCOMPARE(lines(), stored);
+}
+
+// The net value and the total are worked out on the figures as typed and
+// rounded once, halves away from zero, as their boxes show them: never a
+// unit short on a binary neighbour (8.475.829,9455 is held as ...,94549...).
+void TestPedidoCompra::centavosDaLinha_data()
+{
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QString>("discount");
+    QTest::addColumn<QString>("qt");
+    QTest::addColumn<QString>("net");
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<QString>("stored");
+    const auto row = [](const char *name, const char *price, const char *discount, const char *qt, const char *net,
+                        const char *total, const char *stored) {
+        QTest::newRow(name) << QString::fromUtf8(price) << QString::fromUtf8(discount) << QString::fromUtf8(qt)
+                            << QString::fromUtf8(net) << QString::fromUtf8(total) << QString::fromUtf8(stored);
+    };
+    row("1,005", "1,005", "0", "1", "1,005", "1,01", "1 1 UN 1.005 0 1.005 1.01");
+    row("2,675", "2,675", "0", "1", "2,675", "2,68", "1 1 UN 2.675 0 2.675 2.68");
+    row("0,285_x_3", "0,285", "0", "3", "0,285", "0,86", "1 3 UN 0.285 0 0.285 0.86");
+    row("19,99_a_10%_x_3", "19,99", "10", "3", "17,991", "53,97", "1 3 UN 19.99 10 17.991 53.97");
+    row("preco_de_quatro_casas_x_quantidade", "1,2345", "0", "2,5", "1,235", "3,09",
+        "1 2.5 UN 1.2345 0 1.235 3.09");
+    row("liquido_de_milhoes", "8475829,9455", "0", "1", "8.475.829,946", "8.475.829,95",
+        "1 1 UN 8475829.9455 0 8475829.946 8475829.95");
+    row("total_de_milhoes", "25481,3", "0", "715,35", "25.481,300", "18.228.047,96",
+        "1 715.35 UN 25481.3 0 25481.3 18228047.96");
+}
+
+void TestPedidoCompra::centavosDaLinha()
+{
+    QFETCH(QString, price);
+    QFETCH(QString, discount);
+    QFETCH(QString, qt);
+    QFETCH(QString, net);
+    QFETCH(QString, total);
+    QFETCH(QString, stored);
+    const auto leave = [](QWidget *box) {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(box, &out);
+    };
+    TfrmPedidoCompra w;
+    w.btnNovo->click();
+    type(w.edtFornec, QStringLiteral("12"));
+    w.edtFornecExit();
+    w.edtCodProd->setText(QStringLiteral("AN1"));
+    w.edtCodProdExit();
+    type(w.edtQt, qt);
+    leave(w.edtQt);
+    type(w.edtUnit, price);
+    leave(w.edtUnit);
+    type(w.edtDesc, discount);
+    leave(w.edtDesc);
+    QCOMPARE(w.edtVlLiq->text(), net);
+    leave(w.edtVlLiq);
+    QCOMPARE(w.edtTotal->text(), total);
+    w.sbInserir->click();
+    QCOMPARE(lines(), stored);
 }
 
 void TestPedidoCompra::alterarEExcluirLinha()

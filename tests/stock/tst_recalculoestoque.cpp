@@ -102,6 +102,8 @@ private Q_SLOTS:
     void recalculoFisicoPelosDocumentos();
     void recalculoFisicoLeSemTravar();
     void recalculoFisicoComDevolucaoENotaANegociar();
+    void revendaMudadaDepoisDoDocumento_data();
+    void revendaMudadaDepoisDoDocumento();
     void recalculoFiscal_data();
     void recalculoFiscal();
     void backupAntesNaoRecalcula();
@@ -249,6 +251,79 @@ void TestRecalculoEstoque::recalculoFisicoComDevolucaoENotaANegociar()
     QCOMPARE(physical(1), 7.0);
     QCOMPARE(physical(2), 6.0);
     QCOMPARE(physical(5), 0.0);
+}
+
+// A product's flag changed after a document moved it, or left it alone (a
+// product not for resale keeps its stock): neither rebuild moves what the
+// document did not, nor takes back what it did, and the document's own
+// undoing gives back exactly what it took, whatever the flag says now
+// (departs on purpose from giving back to resale products as they stand at
+// the undoing).
+void TestRecalculoEstoque::revendaMudadaDepoisDoDocumento_data()
+{
+    QTest::addColumn<QString>("document");
+    QTest::addColumn<int>("codprod");
+    QTest::addColumn<QString>("moved"); // physical:fiscal after the document
+    QTest::newRow("venda_de_servico_que_passa_a_revenda") << "venda" << 5 << "0:0";
+    QTest::newRow("venda_de_revenda_que_deixa_de_ser") << "venda" << 1 << "-2:0";
+    QTest::newRow("entrada_de_servico_que_passa_a_revenda") << "entrada" << 5 << "0:0";
+    QTest::newRow("entrada_de_revenda_que_deixa_de_ser") << "entrada" << 1 << "2:2";
+    QTest::newRow("nota_a_negociar_de_revenda_que_deixa_de_ser") << "negociar" << 1 << "-2:-2";
+    QTest::newRow("nota_a_negociar_de_servico_que_passa_a_revenda") << "negociar" << 5 << "0:-2";
+    QTest::newRow("devolucao_de_revenda_que_deixa_de_ser") << "devolucao" << 1 << "-2:0";
+}
+
+void TestRecalculoEstoque::revendaMudadaDepoisDoDocumento()
+{
+    QFETCH(QString, document);
+    QFETCH(int, codprod);
+    QFETCH(QString, moved);
+    const auto figure = [codprod] { return u"%1:%2"_s.arg(physical(codprod)).arg(fiscal(codprod)); };
+    qint64 key = 0;
+    {
+        platform::Transaction transaction;
+        if (document == u"venda") {
+            stock::move({.codprod = codprod, .qt = stock::Quantity(2), .tipo = stock::PutOnOrder, .numped = 40});
+        } else if (document == u"devolucao") {
+            tests::exec(u"insert into pedido (numped, devolucao, codcli) values (40, 'S', 20)"_s);
+            tests::exec(u"insert into pedidoitens (numped, codcli, codprod, qt) values (40, 20, ?, 2)"_s, {codprod});
+            stock::moveOrderLines(40, stock::ReturnedToSupplier);
+        } else if (document == u"negociar") {
+            key = invoice(kToday, {{codprod, 2}});
+            tests::exec(u"update nfsaidas set EstoqueFisico = 'S' where numtranssaida = ?"_s, {key});
+            stock::moveFiscalByInvoice(key, -1, {stock::Products::Every, stock::Log::NoRow});
+            stock::movePhysicalByInvoice(key, -1, {stock::Products::ResaleOnly, stock::Log::NoRow});
+        }
+        transaction.commit();
+    }
+    if (document == u"entrada") {
+        key = entry(u"AB"_s, kToday, {{codprod, 2}}, false);
+        QCOMPARE(receipt::updateStock(key, false), receipt::Outcome::Updated);
+    }
+    QCOMPARE(figure(), moved);
+
+    tests::exec(u"update cadprod set revenda = if(revenda = 'S', 'N', 'S') where codprod = ?"_s, {codprod});
+    QCOMPARE(recalculation::rebuildPhysical(), 0);
+    QCOMPARE(recalculation::rebuildFiscal(), 0);
+    QCOMPARE(figure(), moved);
+
+    // Undone: the sale cancelled, the entry cancelled, the invoice cancelled.
+    if (document == u"entrada") {
+        QCOMPARE(receipt::cancel(key), receipt::Cancelled::Cancelled);
+    } else {
+        platform::Transaction transaction;
+        if (document == u"negociar") {
+            stock::moveFiscalByInvoice(key, 1, {stock::Products::Every, stock::Log::NoRow});
+            stock::movePhysicalByInvoice(key, 1, {stock::Products::ResaleOnly, stock::Log::NoRow});
+            tests::exec(u"update nfsaidas set dtcancel = ? where numtranssaida = ?"_s, {kToday, key});
+        } else {
+            stock::giveBackOrder(40, {stock::PutOnOrder, stock::ReturnedToSupplier});
+        }
+        transaction.commit();
+    }
+    QCOMPARE(figure(), u"0:0"_s);
+    QCOMPARE(recalculation::rebuildPhysical(), 0);
+    QCOMPARE(recalculation::rebuildFiscal(), 0);
 }
 
 void TestRecalculoEstoque::recalculoFiscal_data()

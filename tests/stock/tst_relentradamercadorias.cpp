@@ -33,6 +33,13 @@ void seedEntries()
         insert into nfentradasitens (numtransent, numnota, dtemissao, codprod, prcompra, qtent, vltotalnf)
         values (1, 900, '2026-03-14', 1, 10.5, 100, 1050), (1, 900, '2026-03-14', 2, 18.45, 10, 184.5),
                (2, 77, '2026-03-15', 1, 5, 10, 50), (3, 901, '2026-03-16', 2, 10, 0, 10))"_s);
+    // Saved, their lines counted; one still being typed is no goods received.
+    tests::exec(u"update nfentradas set QtItens = (select count(*) from nfentradasitens i "
+                u"where i.numtransent = nfentradas.numtransent)"_s);
+    tests::exec(u"insert into nfentradas (numtransent, codfornec, numnota, tipo, dtentrada, dtemissao) "
+                u"values (5, 12, 902, 'AB', '2026-03-16', '2026-03-16')"_s);
+    tests::exec(u"insert into nfentradasitens (numtransent, numnota, codprod, qtent, vltotalnf) "
+                u"values (5, 902, 1, 40, 400)"_s);
 }
 
 QStringList column(platform::DBGrid *grid, int at)

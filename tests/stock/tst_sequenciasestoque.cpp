@@ -71,6 +71,18 @@ void TestSequenciasEstoque::invariant_data()
     QTest::newRow("venda_trocada")
         << steps("venda_3 troca_2 garantia_1") << u"1:4/10 2:20/20 10:0/0 20:5/5 30:100/100 40:0/0 50:0/0"_s;
     QTest::newRow("venda_trocada_e_cancelada") << steps("venda_3 troca_2 cancela_venda") << opening;
+    // An exchange still being typed and a warranty return, both on order 0,
+    // have given nothing back: the order saved again or billed still takes
+    // all its lines.
+    QTest::newRow("troca_em_digitacao_salva_de_novo")
+        << steps("venda_3 troca_em_digitacao salva_de_novo")
+        << u"1:2/10 2:20/20 10:0/0 20:5/5 30:100/100 40:0/0 50:0/0"_s;
+    QTest::newRow("garantia_com_baixa_na_gravacao_salva_de_novo")
+        << steps("estoque_na_venda pedido_3 garantia_1 salva_de_novo")
+        << u"1:2/10 2:20/20 10:0/0 20:5/5 30:100/100 40:0/0 50:0/0"_s;
+    QTest::newRow("troca_em_digitacao_e_garantia_faturadas")
+        << steps("pedido_3 troca_em_digitacao garantia_1 fatura_de_novo")
+        << u"1:2/10 2:20/20 10:0/0 20:5/5 30:100/100 40:0/0 50:0/0"_s;
     // The used goods of an exchange the billing nets go on the shelf, off it
     // again when the billing is reversed, and back when it is billed again.
     QTest::newRow("usado_abatido_no_faturamento")
@@ -134,6 +146,14 @@ void TestSequenciasEstoque::invariant_data()
     // the rebuild counts what the order's rows took.
     QTest::newRow("externo_com_linha_da_edicao")
         << steps("pedido_3 externo edicao_insere_anel") << u"1:4/10 2:20/20 10:0/0 20:5/5 30:100/100 40:0/0 50:0/0"_s;
+    // A billed order holds its lines' stock when the edit window puts a
+    // line in or takes one out and is left without a Save, while the billing
+    // lowers the stock as while the Save does.
+    QTest::newRow("faturada_edicao_insere")
+        << steps("venda_3 edicao_insere_anel") << u"1:1/10 2:20/20 10:0/0 20:5/5 30:100/100 40:0/0 50:0/0"_s;
+    QTest::newRow("faturada_edicao_insere_com_baixa_na_gravacao")
+        << steps("venda_3 estoque_na_venda edicao_insere_anel")
+        << u"1:1/10 2:20/20 10:0/0 20:5/5 30:100/100 40:0/0 50:0/0"_s;
     QTest::newRow("externo_com_linha_da_edicao_faturado_e_estornado")
         << steps("pedido_3 externo edicao_insere_anel fatura_de_novo estorna_venda")
         << u"1:4/10 2:20/20 10:0/0 20:5/5 30:100/100 40:0/0 50:0/0"_s;
@@ -198,6 +218,19 @@ void TestSequenciasEstoque::invariant_data()
     QTest::newRow("nota_a_negociar_retornada_em_parte_atualizada_depois")
         << steps("negociar_3 retorno_parcial_sem_atualizar atualiza_outra_estacao")
         << u"1:3/8 2:20/20 10:0/0 20:5/5 30:100/100 40:0/0 50:0/0"_s;
+    // A product turned into one for resale, or out of it, after its
+    // documents: the rebuilds count what each of them moved, and undone they
+    // give back exactly that (the ring, out of resale now, gets its three
+    // back; the repair, for resale now, nothing).
+    QTest::newRow("conserto_passa_a_revenda_depois_da_venda")
+        << steps("venda_3 revenda_40 cancela_venda") << opening;
+    QTest::newRow("anel_sai_da_revenda_depois_da_venda") << steps("venda_3 revenda_1 cancela_venda") << opening;
+    QTest::newRow("balcao_passa_a_revenda_depois_da_entrada")
+        << steps("balcao_recebido revenda_50 cancela_entrada") << opening;
+    QTest::newRow("anel_sai_da_revenda_depois_da_nota_a_negociar")
+        << steps("negociar_3 revenda_1 edita_para_5 cancela_nota") << opening;
+    QTest::newRow("brinco_usado_sai_da_revenda_depois_do_faturamento")
+        << steps("usado_na_venda venda_3 revenda_2 estorna_venda") << opening;
     QTest::newRow("usado_abatido_estornado_e_faturado_de_novo")
         << steps("usado_na_venda venda_3 estorna_venda fatura_de_novo")
         << u"1:2/10 2:21/20 10:0/0 20:5/5 30:100/100 40:0/0 50:0/0"_s;

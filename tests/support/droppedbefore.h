@@ -21,6 +21,12 @@ class DroppedBefore
 {
 public:
     DroppedBefore(int at, bool gone, bool keptAtCommit = false) : m_at(at) { watch(gone, keptAtCommit); }
+    // Just before the `at`th statement from now on, reads before any
+    // transaction included: a run of clicks is counted whole.
+    struct FromNow
+    {
+    };
+    DroppedBefore(FromNow, int at, bool gone) : m_at(at), m_counting(true) { watch(gone, false); }
     // Just before the first statement whose text begins with `start`,
     // transaction or not (a change sent on its own has no "begin").
     DroppedBefore(const QString &start, bool gone) : m_start(start) { watch(gone, false); }

@@ -62,11 +62,15 @@ inline void type(QLineEdit *edit, const QString &text)
 {
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Delete);
-    for (const QChar c : text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        // A character outside the basic plane (an emoji) is one key, both its halves.
+        const bool pair = c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
         if (c.unicode() < 128)
             QTest::keyClick(edit, char(c.unicode()));
         else
-            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, text.mid(i, pair ? 2 : 1), Qt::NoModifier);
+        i += pair ? 1 : 0;
     }
 }
 

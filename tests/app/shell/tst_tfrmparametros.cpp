@@ -215,9 +215,9 @@ void TestTfrmParametros::saveKeepsWhatAnotherWorkstationMovedMeanwhile()
     QCOMPARE(stored("numnota").toInt(), 101);
 }
 
-// A figure the column refuses, left in its edit by a press on "Cancelar" let
-// go off the button: the way out takes the focus without judging the edit,
-// and no click cancels. "Salvar" then says why the row cannot be written and
+// A figure the column refuses, left in its edit while "Cancelar" is pressed
+// and let go off the button: the header's button takes no focus, the edit is
+// not judged, and no click cancels. "Salvar" then says why the row cannot be written and
 // nothing else: no "saved" box, nothing written, the window still editing
 // with what was typed, which saves once the figure is corrected.
 void TestTfrmParametros::refusedFigureLeftForCancelarIsNotSaidSaved()
@@ -237,7 +237,7 @@ void TestTfrmParametros::refusedFigureLeftForCancelarIsNotSaidSaved()
     typeInto(w.dbedtVlOuroCompra, QStringLiteral("210,75"));
     typeInto(w.dbedtVlDolar, refused);
     QTest::mousePress(w.btnCancelar, Qt::LeftButton);
-    QCOMPARE(QApplication::focusWidget(), w.btnCancelar);
+    QCOMPARE(QApplication::focusWidget(), w.dbedtVlDolar);
     QTest::mouseRelease(w.btnCancelar, Qt::LeftButton, {}, QPoint(-20, -20));
     QVERIFY(editing(w));
     QCOMPARE(w.dbedtVlDolar->text(), refused);

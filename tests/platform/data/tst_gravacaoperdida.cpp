@@ -5,6 +5,10 @@
 
 #include <QtTest>
 
+#include <memory>
+#include <optional>
+#include <vector>
+
 // What the clerk is told when the connection goes around an action's
 // commit: the work whose transaction the server kept is said to be saved,
 // and only it and the reads that follow it; a commit whose answer was lost
@@ -113,6 +117,55 @@ private Q_SLOTS:
         QVERIFY2(m_shown.first().contains(said), qPrintable(m_shown.first()));
         drop.back();
         QCOMPARE(rows(), QStringLiteral("1"));
+    }
+
+    void whatAnActionIsTold_data()
+    {
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QString>("said");
+        // ( ) a click or key, [ ] a modal window, c a commit, w a change of
+        // its own, r the read that meets the server gone.
+        QTest::newRow("a leitura depois da gravação") << "(c r)" << "ela está gravada";
+        QTest::newRow("um clique novo na janela que a gravação abriu") << "(c [(r)])" << "nada foi gravado";
+        QTest::newRow("a leitura depois da janela em que se gravou")
+            << "(c [(w) (w)] r)" << "ela está gravada";
+        QTest::newRow("a janela gravou, a ação não") << "([(c)] r)" << "ela está gravada";
+        QTest::newRow("a janela nada gravou") << "([(r)] r)" << "nada foi gravado";
+        QTest::newRow("o botão que o manipulador aperta") << "(c (r))" << "ela está gravada";
+        QTest::newRow("a ação seguinte") << "(c) (r)" << "nada foi gravado";
+    }
+
+    // The word belongs to the clerk's action: a click or key (ClerkAction),
+    // those it presses itself part of it, each one in a window it opened
+    // (ModalLevel) an action of its own whose commits count for it too.
+    void whatAnActionIsTold()
+    {
+        QFETCH(QString, steps);
+        QFETCH(QString, said);
+        std::vector<std::unique_ptr<platform::ClerkAction>> actions;
+        std::vector<std::unique_ptr<platform::ModalLevel>> windows;
+        std::optional<tests::DroppedBefore> drop;
+        int written = 10;
+        for (const QChar step : steps) {
+            switch (step.unicode()) {
+            case '(': actions.push_back(std::make_unique<platform::ClerkAction>(&c)); break;
+            case ')': actions.pop_back(); break;
+            case '[': windows.push_back(std::make_unique<platform::ModalLevel>(&c)); break;
+            case ']': windows.pop_back(); break;
+            case 'c': commitOne(); break;
+            case 'w': c.execute(QStringLiteral("insert into gravacao values (?)"), {++written}); break;
+            case 'r':
+                drop.reset();
+                c.ensureOpen();
+                drop.emplace(QStringLiteral("select 'depois'"), true);
+                QVERIFY_THROWS_EXCEPTION(platform::DatabaseError, c.execute(QStringLiteral("select 'depois'"), {}));
+                break;
+            default: break;
+            }
+        }
+        // The last read's word.
+        QVERIFY(!m_shown.isEmpty());
+        QVERIFY2(m_shown.last().contains(said), qPrintable(m_shown.last()));
     }
 
     // A write committed, and then a change sent on its own that meets the

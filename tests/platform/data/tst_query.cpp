@@ -1423,24 +1423,21 @@ void tst_Query::refusedTypingLeavesTheRow()
     QCOMPARE(q.State(), DatasetState::Edit);
     layer->setText(QStringLiteral("1,5"));
 
-    // A text longer than its column: typed, and pasted whole into a memo.
+    // A text longer than its column: typed, it stops at the column's width
+    // (2); pasted whole into a memo over a column that counts bytes, the
+    // post refuses it.
     name->setFocus();
     name->selectAll();
     QTest::keyClicks(name, QStringLiteral("XYZ"));
-    QCOMPARE(q.FieldByName(QStringLiteral("abreviacao")).AsString(), QStringLiteral("AN"));
+    QCOMPARE(name->text(), QStringLiteral("XY"));
+    QCOMPARE(q.FieldByName(QStringLiteral("abreviacao")).AsString(), QStringLiteral("XY"));
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("AN"));
     notes->setPlainText(QString(70000, u'n'));
     QVERIFY(q.FieldByName(QStringLiteral("obs")).IsNull());
     tests::dialogs().answer(platform::Button::Ok);
     QVERIFY(!q.Post());
-    QStringList texts = tests::dialogs().takeTexts();
-    QCOMPARE(texts.size(), 1);
-    QVERIFY2(texts.first().contains(QStringLiteral("cabem até 2 caracteres")),
-             qPrintable(texts.first()));
-    QCOMPARE(QApplication::focusWidget(), name);
-    name->setText(QStringLiteral("AN"));
-    tests::dialogs().answer(platform::Button::Ok);
-    QVERIFY(!q.Post());
-    texts = tests::dialogs().takeTexts();
+    const QStringList texts = tests::dialogs().takeTexts();
     QCOMPARE(texts.size(), 1);
     QVERIFY(texts.first().contains(QStringLiteral("65535 bytes")));
     QCOMPARE(QApplication::focusWidget(), notes);

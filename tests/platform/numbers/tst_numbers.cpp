@@ -1,6 +1,7 @@
 #include "tests/support/testsupport.h"
 #include "platform/numbers/clock.h"
 #include "platform/numbers/datetime.h"
+#include "platform/numbers/decimal.h"
 #include "platform/numbers/format.h"
 #include "platform/numbers/money.h"
 #include "platform/numbers/typednumber.h"
@@ -49,6 +50,8 @@ private Q_SLOTS:
     void typedNumber();
     void typedOrPastedText_data();
     void typedOrPastedText();
+    void moneyReadersAgree_data();
+    void moneyReadersAgree();
     void formatFloat_data();
     void formatFloat();
     void formatMoney_data();
@@ -76,6 +79,10 @@ private Q_SLOTS:
     void moneyParse();
     void moneyOutOfRangeThrows();
     void moneyComparesAndConverts();
+    void exactDecimal_data();
+    void exactDecimal();
+    void exactDecimalOutOfRangeThrows();
+    void countOfADoubleIsItsDecimalFigure();
 
     void formatDateTime_data();
     void formatDateTime();
@@ -524,6 +531,92 @@ void tst_Numbers::moneyParse()
     QVERIFY_THROWS_EXCEPTION(platform::ConversionError, Money::parse(text, decimalSep));
 }
 
+// Figures worked out of doubles as the decimals they are written as, and
+// rounded once: each of these falls a unit short, or over, on its binary
+// neighbour (2,675 is held as 2,67499...; 19,99 x 3 as 59,96999...).
+void tst_Numbers::exactDecimal_data()
+{
+    QTest::addColumn<double>("a");
+    QTest::addColumn<QChar>("op"); // '*', '-', '+', or '%': a less b percent of it
+    QTest::addColumn<double>("b");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<RoundingMode>("mode");
+    QTest::addColumn<qint64>("count");
+    const auto away = RoundingMode::HalfAwayFromZero;
+    const auto bankers = RoundingMode::Bankers;
+    QTest::newRow("1,005_ao_centavo") << 1.005 << QChar(u'*') << 1.0 << 2 << away << qint64(101);
+    QTest::newRow("2,675_ao_centavo") << 2.675 << QChar(u'*') << 1.0 << 2 << away << qint64(268);
+    QTest::newRow("0,285_ao_centavo") << 0.285 << QChar(u'*') << 1.0 << 2 << away << qint64(29);
+    QTest::newRow("menos_1,005") << -1.005 << QChar(u'*') << 1.0 << 2 << away << qint64(-101);
+    QTest::newRow("bancario_2,665") << 2.665 << QChar(u'*') << 1.0 << 2 << bankers << qint64(266);
+    QTest::newRow("bancario_2,675") << 2.675 << QChar(u'*') << 1.0 << 2 << bankers << qint64(268);
+    QTest::newRow("abaixo_do_meio_fica") << 2.67499999999999 << QChar(u'*') << 1.0 << 2 << away << qint64(267);
+    QTest::newRow("19,99_x_3") << 19.99 << QChar(u'*') << 3.0 << 2 << away << qint64(5997);
+    QTest::newRow("19,99_menos_10%") << 19.99 << QChar(u'%') << 10.0 << 3 << away << qint64(17991);
+    QTest::newRow("quatro_casas_x_quantidade") << 1.2345 << QChar(u'*') << 2.5 << 2 << away << qint64(309);
+    QTest::newRow("milhoes_a_tres_casas") << 8475829.9455 << QChar(u'%') << 0.0 << 3 << away
+                                          << qint64(8475829946);
+    QTest::newRow("produto_de_milhoes") << 25481.3 << QChar(u'*') << 715.35 << 2 << away << qint64(1822804796);
+    QTest::newRow("soma_exata") << 0.1 << QChar(u'+') << 0.2 << 16 << away << qint64(3000000000000000);
+    QTest::newRow("diferenca_exata") << 0.3 << QChar(u'-') << 0.1 << 16 << away << qint64(2000000000000000);
+    QTest::newRow("zero") << 0.0 << QChar(u'*') << 19.99 << 2 << away << qint64(0);
+    QTest::newRow("muito_pequeno") << 1e-30 << QChar(u'*') << 1.0 << 2 << away << qint64(0);
+}
+
+void tst_Numbers::exactDecimal()
+{
+    using platform::Decimal;
+    QFETCH(double, a);
+    QFETCH(QChar, op);
+    QFETCH(double, b);
+    QFETCH(int, decimals);
+    QFETCH(RoundingMode, mode);
+    QFETCH(qint64, count);
+    const Decimal x = Decimal::fromDouble(a);
+    const Decimal y = Decimal::fromDouble(b);
+    const Decimal r = op == u'*'   ? x * y
+                      : op == u'+' ? x + y
+                      : op == u'-' ? x - y
+                                   : x - x * y.shifted(-2);
+    QCOMPARE(r.count(decimals, mode), count);
+    if (decimals <= 4)
+        QCOMPARE(r.toMoney(decimals, mode), Money::fromRaw(count * qint64(std::pow(10, 4 - decimals))));
+}
+
+void tst_Numbers::exactDecimalOutOfRangeThrows()
+{
+    using platform::Decimal;
+    const Decimal wide = Decimal::fromDouble(123456789012345.0);
+    QVERIFY_THROWS_EXCEPTION(std::overflow_error, wide * wide * wide);
+    QVERIFY_THROWS_EXCEPTION(std::overflow_error, Decimal::fromDouble(1e300).count(2, RoundingMode::Bankers));
+    QVERIFY_THROWS_EXCEPTION(std::overflow_error, Decimal::fromDouble(1e30) + Decimal::fromDouble(1e-30));
+    QVERIFY_THROWS_EXCEPTION(std::overflow_error, Decimal::fromDouble(std::nan("")));
+    QVERIFY_THROWS_EXCEPTION(std::overflow_error, Decimal(Money::fromRaw(std::numeric_limits<qint64>::max()))
+                                                      .toMoney(0, RoundingMode::HalfAwayFromZero));
+    QCOMPARE(Decimal(Money::parse(u"1,50"_s)), Decimal::fromDouble(1.5));
+}
+
+// The quick count agrees with the figure read whole: over a run of amounts
+// at the cent and at the third place, halves among them, near halves, and
+// figures past its quick reach.
+void tst_Numbers::countOfADoubleIsItsDecimalFigure()
+{
+    using platform::Decimal;
+    QList<double> values{2.67499999999999, 0.28499999999999, 12345678.0049999, 999999999.995, 1e-9,
+                         123456789012.345, -2.675, 0.0};
+    for (int k = 0; k < 50000; ++k)
+        values << k / 1000.0 << k * 7.77 / 100.0 << -k / 1000.0;
+    for (const double v : std::as_const(values)) {
+        for (const int decimals : {0, 2, 3}) {
+            for (const RoundingMode mode : {RoundingMode::HalfAwayFromZero, RoundingMode::Bankers}) {
+                const qint64 whole = Decimal::fromDouble(v).count(decimals, mode);
+                if (Decimal::countOf(v, decimals, mode) != whole)
+                    QFAIL(qPrintable(u"%1 a %2 casas"_s.arg(v, 0, 'g', 17).arg(decimals)));
+            }
+        }
+    }
+}
+
 void tst_Numbers::moneyOutOfRangeThrows()
 {
     const Money max = Money::fromRaw(std::numeric_limits<qint64>::max());
@@ -806,8 +899,9 @@ void tst_Numbers::typedNumber_data()
     QTest::newRow("zeros_alem_do_milesimo") << QStringLiteral(" 2,5000 ") << 3 << false << QString();
     QTest::newRow("quantidade_negativa") << QStringLiteral("-5") << 3 << false
                                          << QStringLiteral("'-5' não é um valor válido: o valor não pode ser negativo.");
+    // No one types an exponent: it is no figure, however it would read.
     QTest::newRow("quantidade_enorme") << QStringLiteral("1e300") << 3 << false
-                                       << QStringLiteral("'1e300' está fora da faixa de valores deste campo.");
+                                       << QStringLiteral("'1e300' não é um valor numérico válido");
     QTest::newRow("maior_que_a_coluna") << QStringLiteral("1000000000000") << 3 << false
                                         << QStringLiteral("'1000000000000' está fora da faixa de valores deste campo.");
     QTest::newRow("maior_quantidade_da_coluna") << QStringLiteral("999999999999,999") << 3 << false << QString();
@@ -815,8 +909,7 @@ void tst_Numbers::typedNumber_data()
         << QStringLiteral("1,23456789") << 3 << false
         << QStringLiteral("'1,23456789' não é um valor válido: informe o valor com até três casas decimais.");
     QTest::newRow("expoente_com_casas_escondidas")
-        << QStringLiteral("1E-7") << 3 << false
-        << QStringLiteral("'1E-7' não é um valor válido: informe o valor com até três casas decimais.");
+        << QStringLiteral("1E-7") << 3 << false << QStringLiteral("'1E-7' não é um valor numérico válido");
     QTest::newRow("preco_negativo") << QStringLiteral("-20,00") << 2 << false
                                     << QStringLiteral("'-20,00' não é um valor válido: o valor não pode ser negativo.");
     QTest::newRow("preco_de_tres_casas") << QStringLiteral("14,285") << 3 << false << QString();
@@ -896,6 +989,54 @@ void tst_Numbers::typedOrPastedText()
     else if (!plain)
         QCOMPARE(platform::typedNumberError(text, platform::TypedNumber{4, true}),
                  u"'%1' não é um valor numérico válido"_s.arg(text.trimmed()));
+}
+
+// Money is read one way: a field made a figure field with the money rule and
+// a window that reads an amount with Money::tryParseTyped take the same texts
+// as the same amounts, and refuse the others in the same words. No exponent
+// is an amount, nor is a figure past the largest the database keeps.
+void tst_Numbers::moneyReadersAgree_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("amount"); // "-" when refused
+    const auto row = [](const char *text, const char *amount) {
+        QTest::newRow(text) << QString::fromUtf8(text) << QString::fromUtf8(amount);
+    };
+    row("1,5e3", "-");
+    row("0,5e1", "-");
+    row("1E2", "-");
+    row("9999999999999", "-");
+    row("1.000.000.000.000", "-");
+    row("999.999.999.999,99", "999999999999.99");
+    row("999999999999,999", "-");
+    row("1.234,56", "1234.56");
+    row("1234.56", "1234.56");
+    row(" 7,10 ", "7.1");
+    row("-0,01", "-0.01");
+    row("12,345", "-");
+    row("abc", "-");
+    row("-", "-");
+}
+
+void tst_Numbers::moneyReadersAgree()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, amount);
+    const platform::TypedNumber money{2, true, platform::TypedNumber::kLargest};
+    const QString refusal = platform::typedNumberError(text, money);
+    const std::optional<platform::Money> typed = platform::Money::tryParseTyped(text);
+    QCOMPARE(typed ? platform::FloatToStr(*typed, u'.') : u"-"_s, amount);
+    QCOMPARE(refusal.isEmpty(), typed.has_value());
+    if (typed) {
+        QCOMPARE(platform::Money::fromDouble(platform::readTypedNumber(text, money)), *typed);
+    } else {
+        try {
+            platform::Money::parseTyped(text);
+            QFAIL("a refused amount was read");
+        } catch (const platform::ConversionError &e) {
+            QCOMPARE(e.message(), refusal);
+        }
+    }
 }
 
 TARVELO_TEST_PLAIN(tst_Numbers)

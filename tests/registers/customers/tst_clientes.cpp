@@ -76,6 +76,8 @@ private Q_SLOTS:
     void tituloDaListagemOrdenaEVaiAoPrimeiro();
     void listasRelidasAoAbrirCombo();
     void codigoCurtoProcuraMunicipio();
+    void municipioDeNomeLongo_data();
+    void municipioDeNomeLongo();
     void documentosRecusados_data();
     void documentosRecusados();
     void salvarVoltaComEdicaoDoUsuario_data();
@@ -90,6 +92,8 @@ private Q_SLOTS:
     void limiteDeCreditoSoComMensagensFinanc_data();
     void limiteDeCreditoSoComMensagensFinanc();
     void limiteDeCreditoDigitadoEntraEmEdicao();
+    void figuraColadaNaoECortada_data();
+    void figuraColadaNaoECortada();
     void municipiosReaisPorNome();
     void analiseDeCreditoEImpressao();
     void enterNaoCarregaAnaliseDeCredito();
@@ -582,6 +586,53 @@ void TestClientes::codigoCurtoProcuraMunicipio()
              QStringLiteral("RIBEIRAO PRETO/SP"));
 }
 
+void TestClientes::municipioDeNomeLongo_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("search"); // typed in the municipality search, when the code is not found
+    QTest::addColumn<QString>("city");
+    QTest::newRow("vila bela, 32 caracteres") << "5105507" << "" << "VILA BELA DA SANTÍSSIMA TRINDA";
+    QTest::newRow("são francisco de assis, 31") << "2209658" << "" << "SÃO FRANCISCO DE ASSIS DO PIAU";
+    QTest::newRow("vila bela pela busca") << "9999999" << "VILA BELA DA SANT" << "VILA BELA DA SANTISSIMA TRINDA";
+}
+
+// A town whose name is longer than the customer's city (55 against 30)
+// gives the customer the first 30 characters of it, and the customer is
+// saved: the city is never typed, so nothing else would let him be.
+void TestClientes::municipioDeNomeLongo()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, search);
+    QFETCH(QString, city);
+    TfrmCadastroClientes w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    tests::dialogs().answer(Button::Yes);
+    w.btnNovo->click();
+    type(w.edtCliente, QStringLiteral("MARIA"));
+    type(w.edtCpf, QStringLiteral("52998224725"));
+    w.edtCodMunicipio->setFocus();
+    type(w.edtCodMunicipio, code);
+    if (!search.isEmpty()) {
+        tests::dialogs().answer(Button::Yes);
+        tests::dialogs().onModal(QStringLiteral("TfrmProcMunicipios"), [&](QDialog *d) -> int {
+            auto *found = static_cast<TfrmProcMunicipios *>(d);
+            found->MaskEdit2->setText(search);
+            QTest::keyClick(found->DBGrid1, Qt::Key_Return);
+            return -1;
+        });
+    }
+    QTest::keyClick(w.edtCodMunicipio, Qt::Key_Tab);
+    QCOMPARE(w.edtCidade->text(), city);
+    w.btnSalvar->click();
+    QList<tests::RecordedDialog> shown = tests::dialogs().take();
+    shown.removeIf([](const tests::RecordedDialog &d) { return d.kind != tests::RecordedDialog::Kind::Box; });
+    QCOMPARE(shown.size(), search.isEmpty() ? 1 : 2); // the person question, the search's offer
+    QVERIFY(!w.isEditing());
+    QCOMPARE(tests::scalar(QStringLiteral("select concat(cliente, '|', cidade) from cadcliente")).toString(),
+             QStringLiteral("MARIA|") + city);
+}
+
 void TestClientes::documentosRecusados_data()
 {
     QTest::addColumn<bool>("person");
@@ -949,6 +1000,63 @@ void TestClientes::limiteDeCreditoDigitadoEntraEmEdicao()
     w.btnSalvarClick();
     QVERIFY(!w.isEditing());
     QCOMPARE(tests::scalar(QStringLiteral("select limcred from cadcliente")).toDouble(), 1500.0);
+}
+
+// A figure pasted whole, longer than the column's digits: read or refused
+// whole, never cut at ten characters ("1.234.567,8" read as 1.234.567). A
+// discount is a percentage: up to 100.
+void TestClientes::figuraColadaNaoECortada_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<double>("stored");
+    const QString tooLarge = QStringLiteral("'1.234.567,8' está fora da faixa de valores deste campo.");
+    QTest::newRow("desconto_miudeza") << QStringLiteral("edtDescMiudeza") << QStringLiteral("descontomiudeza")
+                                      << QStringLiteral("1.234.567,8") << tooLarge << 5.0;
+    QTest::newRow("desconto_corrente") << QStringLiteral("edtDescCorrente") << QStringLiteral("descontocorrente")
+                                       << QStringLiteral("1.234.567,8") << tooLarge << 5.0;
+    QTest::newRow("desconto_inteiro") << QStringLiteral("edtDescMiudeza") << QStringLiteral("descontomiudeza")
+                                      << QStringLiteral("12,5") << QString() << 12.5;
+    QTest::newRow("limite_de_credito") << QStringLiteral("edtLimCred") << QStringLiteral("limcred")
+                                       << QStringLiteral("1.234.567.890,12") << QString() << 1234567890.12;
+}
+
+void TestClientes::figuraColadaNaoECortada()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, column);
+    QFETCH(QString, pasted);
+    QFETCH(QString, refusal);
+    QFETCH(double, stored);
+    tests::exec(QStringLiteral("insert into cadcliente (cliente, limcred, descontomiudeza, descontocorrente, "
+                               "codmunicipio) values ('ANA', 5, 5, 5, '3550308')"));
+    TfrmCadastroClientes w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QTest::keyClick(w.DBGrid1, Qt::Key_Return);
+    w.btnAlterar->click();
+    auto *edit = w.findChild<QLineEdit *>(field);
+    QVERIFY(edit);
+    edit->setFocus(Qt::MouseFocusReason);
+    paste(edit, pasted);
+    QCOMPARE(edit->text(), pasted);
+    if (!refusal.isEmpty())
+        tests::dialogs().answer(Button::Ok);
+    QTest::keyClick(edit, Qt::Key_Tab);
+    QCOMPARE(tests::dialogs().takeTexts(), refusal.isEmpty() ? QStringList() : QStringList{refusal});
+    if (!refusal.isEmpty()) {
+        QCOMPARE(edit->text(), pasted);
+        tests::dialogs().answer(Button::Ok);
+        w.btnSalvarClick();
+        QCOMPARE(tests::dialogs().takeTexts(), QStringList{refusal});
+        w.btnCancelar->click();
+    } else {
+        w.btnSalvarClick();
+        QVERIFY(!w.isEditing());
+    }
+    QCOMPARE(tests::scalar(QStringLiteral("select %1 from cadcliente").arg(column)).toDouble(), stored);
 }
 
 void TestClientes::municipiosReaisPorNome()

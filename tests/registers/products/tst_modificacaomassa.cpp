@@ -118,9 +118,10 @@ void TestModificacaoMassa::familyPricesChangeWithTheirHistory_data()
         << "-10" << 0
         << "AN0001 0 1, AC0001 27 35, PB0001 45 null, DV0001 10 1, GP0001 0 1, ZZ0001 40 1"
         << QStringLiteral("2 20 30 - -%1, 3 30 50 - -%1").arg(who);
+    // A margin of 40,625 % is rounded on the exact figure, half away from zero.
     QTest::newRow("diversos_so_dv")
         << "12,5" << 2
-        << "AN0001 0 1, AC0001 30 1, PB0001 50 1, DV0001 11.25 40.62, GP0001 0 1, ZZ0001 40 1"
+        << "AN0001 0 1, AC0001 30 1, PB0001 50 1, DV0001 11.25 40.63, GP0001 0 1, ZZ0001 40 1"
         << QStringLiteral("4 40 10 - -%1").arg(who);
 }
 

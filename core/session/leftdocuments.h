@@ -1,0 +1,45 @@
+#pragma once
+
+namespace platform {
+class Connection;
+}
+
+// Documents whose header a window writes at "Novo", before its Save, may be
+// left half-typed by a workstation that stopped (a crash, a power cut, a
+// kill). Every report, rebuild and file skips a document until it is saved;
+// what was left is either listed where a clerk finishes or removes it (a
+// goods entry in the cancellation of incoming entries, a sales order, quote
+// or service order with lines in the orders list, a Serie D or service
+// invoice with lines in its window's search, an inventory count in the
+// counts lists), or removed here (the empty order headers by
+// core/sales/newheaders.h), at the login of the user who
+// started it, when no list offers it:
+// - a production sheet not saved (producao.EstoqueFisico null), from a day
+//   before: its lines moved nothing yet;
+// - an exchange or warranty return still being typed (troca.EmDigitacao
+//   'S'), started more than two hours ago: it moved and credited nothing yet;
+// - a cheque custody or deposit batch not saved (its bank is stored by the
+//   Save), started more than two hours ago: its cheques were not touched;
+// - a cash deposit as "Novo" stored it, nothing typed, started more than two
+//   hours ago;
+// - a stand-alone service receipt with no customer, never settled, from a
+//   day before; a purchase order with no supplier, started more than two
+//   hours ago: no list can reach either;
+// - a Serie D invoice or a service invoice with no customer and no line (the
+//   lines carry what was typed), from a day before or started more than two
+//   hours ago;
+// - the order of an invoice typed by hand, a supplier return or a "nota a
+//   negociar" whose invoice was never built, from a day before: no list
+//   offers it, and it moved no stock;
+// - a counter sale or a sale to an employee with no customer and no line,
+//   and a sale to an employee never finished (its voucher, payable and stock
+//   are written by "Finalizar"), from a day before. A counter sale with lines
+//   is stored as typed: "Finalizar" only stamps the customer's visit.
+// The same user may be logged in at another workstation with such a
+// document in hand: one started within the hours named stays. Runs in the
+// caller's transaction (the login's).
+namespace leftdocuments {
+
+void removeUnsavedOfUser(platform::Connection *connection = nullptr);
+
+} // namespace leftdocuments
