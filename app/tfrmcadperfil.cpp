@@ -120,6 +120,9 @@ void TfrmCadPerfil::DBGrid1DblClick()
         TfrmDetPerfil detail(this);
         platform::ShowModal(&detail);
     }
+    // The rights the detail wrote are this list's row too: renamed from here
+    // next, it is posted over the row as it now is.
+    qryPerfil->Refresh();
     setMode(Mode::Picked);
 }
 

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSqlDriver>
 #include <QSqlQuery>
@@ -129,6 +130,32 @@ bool changesNothing(const QString &sql)
 {
     const QStringView word = leadingWord(sql);
     return isWord(word, "select") || isWord(word, "with") || isWord(word, "show") || isWord(word, "set");
+}
+
+// The one table a change writes, in lower case: an UPDATE, INSERT, REPLACE or
+// DELETE of a single table. Empty when it cannot be told so (several tables
+// joined, any other statement): the change may have written any table.
+QString writtenTable(const QString &sql)
+{
+    static const QRegularExpression single(QStringLiteral(
+        R"(^\s*(?:(update)(?:\s+(?:low_priority|ignore))*|(?:insert|replace)(?:\s+(?:low_priority|delayed|high_priority|ignore))*(?:\s+into)?|delete(?:\s+(?:low_priority|quick|ignore))*\s+from)\s+`?(\w+)`?(.*)$)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = single.match(sql);
+    if (!m.hasMatch())
+        return {};
+    if (!m.captured(1).isEmpty()) {
+        // An UPDATE's tables run up to its SET: a join or a list of them may
+        // write any of them.
+        static const QRegularExpression set(QStringLiteral(R"(\bset\b)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+        const QString rest = m.captured(3);
+        const QString tables = rest.left(rest.indexOf(set));
+        static const QRegularExpression several(QStringLiteral(R"(\bjoin\b|,)"),
+                                                QRegularExpression::CaseInsensitiveOption);
+        if (tables.contains(several))
+            return {};
+    }
+    return m.captured(2).toLower();
 }
 
 // Each write transaction stores its number in the row of its connection in
@@ -1035,8 +1062,15 @@ StatementResult Connection::send(const QString &sql, const QVariantList &values,
         onStatement(sql, values);
     if (serverLeftTransaction(*this))
         failConflict(kLeftTransaction, shown.isEmpty() ? sql : shown, 1213);
-    if (m_transactionDepth > 0 && !changesNothing(sql))
-        stateOf(this).wrote = true;
+    if (!changesNothing(sql)) {
+        const QString table = writtenTable(sql);
+        if (table.isEmpty())
+            ++m_changesToAnyTable;
+        else
+            ++m_changesByTable[table];
+        if (m_transactionDepth > 0)
+            stateOf(this).wrote = true;
+    }
     const bool plain = values.isEmpty();
     if (plain && (!mayPrepare(sql) || m_textOnly.contains(sql)))
         return executeText(sql, shown);
@@ -1267,8 +1301,15 @@ StatementResult Connection::executeText(const QString &sql, const QString &shown
     query.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
     if (serverLeftTransaction(*this))
         failConflict(kLeftTransaction, shown.isEmpty() ? sql : shown, 1213);
-    if (m_transactionDepth > 0 && !changesNothing(sql))
-        stateOf(this).wrote = true;
+    if (!changesNothing(sql)) {
+        const QString table = writtenTable(sql);
+        if (table.isEmpty())
+            ++m_changesToAnyTable;
+        else
+            ++m_changesByTable[table];
+        if (m_transactionDepth > 0)
+            stateOf(this).wrote = true;
+    }
     if (!query.exec(sql))
         fail(query.lastError(), shown.isEmpty() ? sql : shown);
     StatementResult result = StatementResult::read(query);
@@ -1439,6 +1480,11 @@ void Connection::fail(const QString &message)
     throw DatabaseError(message);
 }
 
+quint64 Connection::changesSentTo(const QString &table) const
+{
+    return m_changesToAnyTable + m_changesByTable.value(table.toLower());
+}
+
 const QList<ColumnInfo> &Connection::columns(const QString &table)
 {
     const QString key = table.toLower();
@@ -1449,15 +1495,19 @@ const QList<ColumnInfo> &Connection::columns(const QString &table)
     QSqlQuery q(database_());
     q.setForwardOnly(true);
     const QString sql = QStringLiteral(
-        "select column_name, data_type, column_type, column_key, extra,"
-        " character_maximum_length, character_octet_length, character_set_name"
-        " from information_schema.columns"
-        " where table_schema = database() and table_name = ?"
-        " order by ordinal_position");
+        "select c.column_name, c.data_type, c.column_type, c.column_key, c.extra,"
+        " c.character_maximum_length, c.character_octet_length, c.character_set_name, t.gatilho"
+        " from information_schema.columns c"
+        " cross join (select count(*) > 0 as gatilho from information_schema.triggers"
+        "             where event_object_schema = database() and event_object_table = ?"
+        "               and action_timing = 'BEFORE' and event_manipulation = 'UPDATE') t"
+        " where c.table_schema = database() and c.table_name = ?"
+        " order by c.ordinal_position");
     // A refused prepare is the read's failure: left unread, the query would
     // run as text and its report (the server undid the transaction) be lost.
     if (!q.prepare(sql))
         fail(q.lastError(), sql);
+    q.addBindValue(table);
     q.addBindValue(table);
     if (!q.exec())
         fail(q.lastError(), sql);
@@ -1471,6 +1521,9 @@ const QList<ColumnInfo> &Connection::columns(const QString &table)
         c.primaryKey = q.value(3).toString() == QLatin1String("PRI");
         c.autoIncrement = q.value(4).toString().contains(QLatin1String("auto_increment"),
                                                          Qt::CaseInsensitive);
+        c.generated = q.value(4).toString().contains(QLatin1String("generated"), Qt::CaseInsensitive);
+        c.updatedByServer =
+            q.value(8).toInt() != 0 || q.value(4).toString().contains(QLatin1String("on update"), Qt::CaseInsensitive);
         c.maxChars = q.value(5).toLongLong();
         c.maxBytes = q.value(6).toLongLong();
         c.charset = q.value(7).toString().toLower();

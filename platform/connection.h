@@ -171,6 +171,10 @@ struct ColumnInfo
     QString dataType; // lower case: "int", "varchar", "double", "date", ...
     bool primaryKey = false;
     bool autoIncrement = false;
+    bool generated = false; // worked out by the server from other columns
+    // The server may give it a value of its own whenever the row is updated
+    // (ON UPDATE, or a trigger before the update of the table).
+    bool updatedByServer = false;
     bool isUnsigned = false;
     qint64 maxChars = 0; // texts: characters it holds; 0 for other types
     qint64 maxBytes = 0; // texts: bytes it holds in its character set
@@ -247,6 +251,10 @@ public:
     // outermost transaction's "begin" and "commit": for the
     // benchmarks, which send the same statements again on their own.
     std::function<void(const QString &sql, const QVariantList &values)> onStatement;
+    // How many statements that may change rows of the table the connection
+    // has sent, those that may change any table included: a dataset tells
+    // by it whether its hooks wrote into its own table.
+    quint64 changesSentTo(const QString &table) const;
     // Shown every error of the connection and of its statements before the
     // operation fails.
     std::function<void(const QString &message)> onError;
@@ -350,6 +358,8 @@ private:
     void applyLimit();
     friend class LongJob;
     int m_transactionDepth = 0;
+    quint64 m_changesToAnyTable = 0;
+    QHash<QString, quint64> m_changesByTable; // by lower-case table name
     bool m_rollbackOnly = false;
     bool m_lost = false;
     bool m_clusterNode = false;

@@ -2,6 +2,8 @@
 
 #include "platform/numbers/money.h"
 
+#include <QStringList>
+
 namespace platform {
 class Connection;
 }
@@ -20,5 +22,16 @@ platform::Money nettedAtBilling(qint64 numped, platform::Connection *connection 
 // Sets the order's pending title to `net` less what billing netted. Gives the
 // rows changed (0 when the order has no pending title: not billed, or split).
 int followOrderNet(qint64 numped, platform::Money net, platform::Connection *connection = nullptr);
+
+// What the billing writes into the order's own row (its billing date and the
+// order its commission goes by). The order screens read the billing again
+// under their own lock at every write, refuse a split order and follow a
+// billed one's pending title: their header takes these columns as read
+// (platform::Query::takeAsRead), wherever the billing wrote them meanwhile.
+inline const QStringList &billingStamp()
+{
+    static const QStringList columns{QStringLiteral("dtfatura"), QStringLiteral("PedidoComiss")};
+    return columns;
+}
 
 } // namespace finance

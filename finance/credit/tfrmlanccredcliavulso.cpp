@@ -53,7 +53,9 @@ void TfrmLancCredCliAvulso::createControls()
     // Money to the cent, as every amount typed; a value below zero is read
     // and then refused at the save in the words of the other checks.
     tblCredCli->setTypedNumber(u"valor"_s, {.decimals = 2, .negative = true});
-    tblCredCli->BeforeCommit = [this](platform::Query &credit) { return stillAvailable(credit); };
+    // Asked under the row's lock before anything is written: a credit used
+    // meanwhile is refused in its own words.
+    tblCredCli->BeforePost = [this](platform::Query &credit) { return stillAvailable(credit); };
     qryCliente = dataset(u"qryCliente"_s, QString::fromLatin1(kCustomer));
 
     btnNovo = HeaderButton("btnNovo", u"Novo"_s, 0);

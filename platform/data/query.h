@@ -164,6 +164,16 @@ private:
     mutable std::optional<Shown> m_shown;
 };
 
+// The columns the program keeps for itself beside the ones windows edit:
+// figures its own writers move while others work (a product's stock at every
+// sale, a product's last sale date), which no window edits or works a value
+// out from. An edit of the row's other columns is posted over them as they
+// now are, so that a sale never refuses the edit of a product's description;
+// every other column read must still hold what was read. Declared once, for
+// every dataset, by the business layer (core/keptfigures.cpp).
+void declareKeptColumns(const QString &table, const QStringList &columns);
+bool isKeptColumn(const QString &table, const QString &column);
+
 // A dataset over SQL text, owned by its window (a window finds its datasets
 // with findChildren<platform::Query *>()). Open fetches every row into memory:
 // screens are small, and long lists narrow themselves with WHERE or LIMIT or
@@ -179,10 +189,14 @@ private:
 // writes only the assigned columns of that table, with bound values, in one
 // transaction with BeforePost; when anything fails, the dataset stays in its
 // edit state with the typed values and nothing of that Post is written.
-// An update first checks that the row is still there and that the columns it
-// changes still hold the values read (another workstation may have deleted or
-// changed it): if not, nothing is written, the Post fails with a message
-// saying so, and a later Cancel reads the row as it now is. A value longer
+// An update is written only over the row as it was read: it first checks that
+// the row is still there and that every column of the table the dataset read
+// still holds the value read (another workstation may have deleted or changed
+// it, and what the window worked out from the row would be written over what
+// it no longer is): if not, nothing is written, the Post fails with a message
+// saying so, and a later Cancel reads the row as it now is. The figures the
+// program keeps for itself (declareKeptColumns) are the one exception: an
+// edit that leaves them alone is posted over them as they now are. A value longer
 // than its column or outside its range fails the Post too, rather than
 // reaching the server, which would cut or clamp it.
 class Query : public QObject
@@ -308,6 +322,33 @@ public:
     // Writes the row. Returns false, staying in its state, when an input check
     // or BeforePost refuses.
     bool Post();
+    // Post with the window's own statements over the row (a header's totals
+    // over its lines) run in its transaction after the row is written, as
+    // BeforeCommit runs, the row read again after them: the Save that writes
+    // both checks the row against what the window read and holds what they
+    // wrote, for one read more. With nothing being edited the statements
+    // run as changeOwnRow runs them.
+    bool PostWith(const std::function<void()> &ownStatements);
+    // Runs `statements`, the window's own, which change the row in hand (the
+    // one being edited, else the current one) beside what an edit posts (a
+    // header's totals over its lines), and takes what they wrote into it as
+    // read: a Post after them is still checked against the rest of the row as
+    // it was read, whatever another workstation changed there meanwhile. The
+    // row is locked before they run, so that what changes in it is theirs;
+    // inside a transaction of the caller's the lock holds until it ends, and
+    // undone with it, the row goes back to what it held. Without a stored row
+    // in hand, the statements just run. (A hook of Post needs none of this:
+    // the row is read again after its hooks wrote; and statements followed by
+    // the row's Post cost a read less through PostWith.)
+    void changeOwnRow(const std::function<void()> &statements);
+    // Takes the named columns of the row being edited as the table holds
+    // them now, as if read so: for a window that reads them again itself
+    // under its own lock at every write and acts on what they hold (an order
+    // billed meanwhile, whose pending title the order's Save follows), so
+    // that another workstation's write there does not refuse its Post. From
+    // BeforePost it takes them from the row the Post locked; elsewhere it
+    // reads them.
+    void takeAsRead(const QStringList &columns);
     void Cancel();
     void Delete(); // cancels a pending insert instead
     // Deletes the current row only when `stillDeletable`, run inside the
@@ -377,7 +418,9 @@ public:
     // written, for statements over what was just written (a header's totals
     // over its lines): they commit with the rows or not at all. Returning
     // false rolls everything back and refuses the Post quietly, with the
-    // details still pending; throwing fails it.
+    // details still pending; throwing fails it. When either hook wrote
+    // anything, the row is read again after BeforeCommit: what they wrote
+    // into it is the row's as posted.
     std::function<bool(Query &)> BeforeCommit;
     std::function<void(Query &)> AfterPost;
     std::function<void(Query &)> AfterScroll;
@@ -419,6 +462,7 @@ private:
         QList<ColumnInfo> columns;
         QString key;
         bool keyAutoIncrement = false;
+        std::vector<bool> kept; // per column: kept by the program for itself
         // The read of a row by its key, built once for the columns it reads
         // (index 1: the one that locks the row).
         struct KeySelect
@@ -457,6 +501,8 @@ private:
     QVariantList writeRow(const Row &row);
     void takeBackWhenUndone();
     QVariantList lockStoredRow(const Row &row, const QVariant &key);
+    QList<int> changedColumns(const Row &row);
+    void readOwnRowAgain(QVariantList &stored);
     QVariant editedKey();
     void checkStillAsRead(const QList<int> &changed, const QVariantList &stored);
     static bool storedAsSent(const ColumnInfo &column, const QVariant &value);

@@ -4,6 +4,7 @@
 #include "platform/data/queryvalues.h"
 
 #include <QScopeGuard>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -20,7 +21,64 @@ const QString kChangedMeanwhile =
     QStringLiteral("O registro foi alterado por outro usuário; nada foi gravado. Cancele para "
                    "ver como ele está agora.");
 
+// Lower-case table name -> its kept columns, lower case. Filled as the
+// libraries load, before any dataset asks.
+QHash<QString, QSet<QString>> &keptColumns()
+{
+    static QHash<QString, QSet<QString>> columns;
+    return columns;
+}
+
+// Whether a value read when the row was shown and one read now are the same
+// stored value. Rows are read through two protocols (text and binary) that
+// may spell a number differently, so numbers compare by value: whole numbers
+// exactly (a 64-bit one is past what a double tells apart), others within
+// what the column keeps. A fixed-width text comes back without its trailing
+// blanks; any other text is compared as it is.
+bool sameStored(const QVariant &shown, const QVariant &now, const ColumnInfo &column)
+{
+    if (isNull(shown) || isNull(now))
+        return isNull(shown) && isNull(now);
+    const int a = shown.metaType().id(), b = now.metaType().id();
+    if (isIntegerColumn(column)) {
+        bool readA = false, readB = false;
+        const qlonglong x = shown.toLongLong(&readA), y = now.toLongLong(&readB);
+        if (readA && readB && !(isFloatType(a) || isFloatType(b)))
+            return x == y;
+    }
+    if (isFloatType(a) || isFloatType(b) || isIntegerType(a) || isIntegerType(b)) {
+        const double x = toFloat(shown), y = toFloat(now);
+        // A single-precision column is shown with six or seven digits.
+        const double relative = column.dataType == QLatin1String("float") ? 1e-6 : 1e-12;
+        return std::fabs(x - y) <= relative * std::max({1.0, std::fabs(x), std::fabs(y)});
+    }
+    if (a == QMetaType::QDate || a == QMetaType::QDateTime || b == QMetaType::QDate ||
+        b == QMetaType::QDateTime)
+        return toDateTime(shown) == toDateTime(now);
+    const bool fixed = column.dataType == QLatin1String("char");
+    const auto text = [fixed](const QVariant &v) {
+        QString t = toText(v);
+        while (fixed && t.endsWith(u' '))
+            t.chop(1);
+        return t;
+    };
+    return text(shown) == text(now);
+}
+
 } // namespace
+
+void declareKeptColumns(const QString &table, const QStringList &columns)
+{
+    QSet<QString> &kept = keptColumns()[table.toLower()];
+    for (const QString &column : columns)
+        kept.insert(column.toLower());
+}
+
+bool isKeptColumn(const QString &table, const QString &column)
+{
+    const auto it = keptColumns().constFind(table.toLower());
+    return it != keptColumns().constEnd() && it->contains(column.toLower());
+}
 
 // ---------------------------------------------------------------- editing
 
@@ -70,6 +128,8 @@ const Query::TableInfo &Query::tableInfo()
     }
     info.key = chosen->name;
     info.keyAutoIncrement = chosen->autoIncrement;
+    for (const ColumnInfo &c : std::as_const(info.columns))
+        info.kept.push_back(isKeptColumn(m_updateTable, c.name));
     m_tableInfo = info;
     return *m_tableInfo;
 }
@@ -289,12 +349,22 @@ bool Query::Post()
             if (const QVariant key = editedKey(); !isNull(key))
                 m_lockedRow = lockStoredRow(*row, key);
         }
+        // What the hooks write into the row itself (a header's totals over
+        // its lines) is the window's own: when they wrote into its table the
+        // row is read again after them, so that it holds what they wrote and
+        // the next Post of it is not taken for posted over another
+        // workstation's change. Hooks that write other tables cost no read.
+        const quint64 unwritten = c->changesSentTo(m_updateTable);
         if (BeforePost && !BeforePost(*this))
             return false;
+        const bool hooksWrote = c->changesSentTo(m_updateTable) != unwritten;
         stored = writeRow(*row);
         writeDetails(stored);
+        const quint64 written = c->changesSentTo(m_updateTable);
         if (BeforeCommit && !BeforeCommit(*this))
             return false;
+        if (hooksWrote || c->changesSentTo(m_updateTable) != written)
+            readOwnRowAgain(stored);
         transaction.commit();
         return true;
     };
@@ -332,6 +402,23 @@ bool Query::Post()
     if (AfterPost)
         AfterPost(*this);
     return true;
+}
+
+bool Query::PostWith(const std::function<void()> &ownStatements)
+{
+    if (m_state != DatasetState::Edit && m_state != DatasetState::Insert) {
+        changeOwnRow(ownStatements);
+        return true;
+    }
+    const std::function<bool(Query &)> hook = BeforeCommit;
+    const auto restored = qScopeGuard([this, hook] { BeforeCommit = hook; });
+    BeforeCommit = [&hook, &ownStatements](Query &self) {
+        if (hook && !hook(self))
+            return false;
+        ownStatements();
+        return true;
+    };
+    return Post();
 }
 
 // A Post inside another transaction takes the row for stored as soon as it
@@ -467,26 +554,20 @@ QVariantList Query::writeRow(const Row &row)
         const QVariant oldKey = m_oldValues.value(key);
         if (isNull(oldKey))
             throw DatasetError(QStringLiteral("%1: registro sem chave.").arg(objectName()));
-        QList<int> changed;
+        const QList<int> changed = changedColumns(row);
         QStringList names;
         QVariantList values;
-        for (const int column : std::as_const(held)) {
-            const int index = map[size_t(column)];
-            const QVariant &now = row.values[index];
-            const QVariant &before = m_oldValues[index];
-            const bool same = isNull(now) == isNull(before) && now == before;
-            if (!m_assigned[size_t(index)] || same)
-                continue;
-            changed.append(column);
+        for (const int column : changed) {
             names.append(name(column) + QStringLiteral(" = ?"));
-            values.append(now);
+            values.append(row.values[map[size_t(column)]]);
         }
         keyValue = m_assigned[size_t(key)] ? row.values[key] : oldKey;
         if (!names.isEmpty()) {
             checkFits(changed, row);
-            // The row as it stands, locked until the commit, holds what others
-            // changed meanwhile in the columns this edit leaves alone. A
-            // detail's rows are each locked here, as they are written.
+            // The row as it stands, locked until the commit: it must be the
+            // row as read, but for the figures kept by the program, which
+            // others may have moved meanwhile in the columns this edit leaves
+            // alone. A detail's rows are each locked here, as they are written.
             QVariantList stored = m_lockedRow ? *m_lockedRow : lockStoredRow(row, oldKey);
             checkStillAsRead(changed, stored);
             values.append(oldKey);
@@ -494,10 +575,14 @@ QVariantList Query::writeRow(const Row &row)
                     .arg(quoteIdentifier(m_updateTable), names.join(QStringLiteral(", ")),
                          quoteIdentifier(info.key)),
                 values);
-            // Values the server keeps as they were sent need no second read.
-            const bool asSent = std::all_of(changed.begin(), changed.end(), [&](int column) {
-                return storedAsSent(info.columns[column], row.values[map[size_t(column)]]);
-            });
+            // Values the server keeps as they were sent need no second read,
+            // unless the server writes into the row as it is updated.
+            const bool asSent =
+                std::none_of(held.begin(), held.end(),
+                             [&](int column) { return info.columns[column].updatedByServer; }) &&
+                std::all_of(changed.begin(), changed.end(), [&](int column) {
+                    return storedAsSent(info.columns[column], row.values[map[size_t(column)]]);
+                });
             if (asSent) {
                 for (const int column : std::as_const(changed))
                     stored[map[size_t(column)]] = row.values[map[size_t(column)]];
@@ -523,6 +608,120 @@ QVariantList Query::writeRow(const Row &row)
         c.fail(QStringLiteral("O servidor desfez a gravação; nada foi gravado. Tente de novo."));
     }
     return stored;
+}
+
+// The row just written, as the table holds it after the statements of the
+// Post's own hooks (stored keeps its key).
+void Query::readOwnRowAgain(QVariantList &stored)
+{
+    if (m_state == DatasetState::Insert && !m_readBackInserts)
+        return;
+    const int key = keyIndex();
+    if (key < 0 || isNull(stored.value(key)))
+        return;
+    readStored(stored, stored[key]);
+}
+
+void Query::changeOwnRow(const std::function<void()> &statements)
+{
+    Row *row = nullptr;
+    QVariant key;
+    if (!m_master && !m_updateTable.isEmpty()) {
+        if (m_state == DatasetState::Edit) {
+            row = m_editRow;
+            key = editedKey();
+        } else if (m_state == DatasetState::Browse && m_cursor >= 0) {
+            row = m_visible[size_t(m_cursor)];
+            if (const int k = keyIndex(); k >= 0)
+                key = row->values[k];
+        }
+    }
+    if (!row || isNull(key)) {
+        // No stored row in hand: there is nothing to take in.
+        statements();
+        return;
+    }
+    Connection *c = connection();
+    Transaction transaction(c);
+    const TableInfo &info = tableInfo();
+    const std::vector<int> &map = columnFields();
+    const QList<int> held = heldColumns();
+    // Locked first, so that what changes in it until the statements are done
+    // is theirs alone.
+    StatementResult locked = selectByKey(held, key, true);
+    if (!locked.next()) {
+        statements();
+        transaction.commit();
+        return;
+    }
+    QVariantList before = row->values;
+    for (int i = 0; i < held.size(); ++i)
+        before[map[size_t(held[i])]] = locked.value(i);
+    statements();
+    QVariantList after = before;
+    if (!readStored(after, key)) {
+        transaction.commit();
+        return;
+    }
+    const bool editing = m_state == DatasetState::Edit;
+    const QVariantList oldValues = m_oldValues;
+    const QVariantList values = row->values;
+    bool changed = false;
+    for (const int column : held) {
+        const int index = map[size_t(column)];
+        if (sameStored(before[index], after[index], info.columns[column]))
+            continue;
+        if (editing)
+            m_oldValues[index] = after[index];
+        if (!editing || !m_assigned[size_t(index)])
+            row->values[index] = after[index];
+        changed = true;
+    }
+    if (changed) {
+        // Undone with the transaction it belongs to, the statements wrote
+        // nothing: the row goes back to what it was read as.
+        c->whenTransactionFails([self = QPointer<Query>(this), row, editing, oldValues, values] {
+            if (!self || !std::any_of(self->m_rows.begin(), self->m_rows.end(),
+                                      [row](const auto &own) { return own.get() == row; }))
+                return;
+            if (editing && self->m_editRow == row)
+                self->m_oldValues = oldValues;
+            row->values = values;
+            Q_EMIT self->dataChanged(nullptr);
+        });
+    }
+    transaction.commit();
+    if (changed)
+        Q_EMIT dataChanged(nullptr);
+}
+
+void Query::takeAsRead(const QStringList &columns)
+{
+    if (m_state != DatasetState::Edit || m_master)
+        return;
+    Row *const row = m_editRow;
+    QVariantList stored;
+    if (m_lockedRow) {
+        stored = *m_lockedRow;
+    } else {
+        const QVariant key = editedKey();
+        stored = row->values;
+        if (isNull(key) || !readStored(stored, key))
+            return; // gone: the Post says so
+    }
+    bool taken = false;
+    for (const QString &name : columns) {
+        const Field *f = FindField(name);
+        if (!f || !columnOf(*f))
+            continue;
+        const int index = f->index();
+        m_oldValues[index] = stored[index];
+        if (!m_assigned[size_t(index)])
+            row->values[index] = stored[index];
+        taken = true;
+    }
+    if (taken)
+        Q_EMIT dataChanged(nullptr);
 }
 
 // The columns of the update table the dataset holds, by their index in the table.
@@ -574,38 +773,22 @@ bool Query::readStored(QVariantList &values, const QVariant &key)
     return true;
 }
 
-namespace {
-
-// Whether a value read when the row was shown and one read now are the same
-// stored value. Rows are read through two protocols (text and binary) that
-// may spell a number differently, so numbers compare by value.
-bool sameStored(const QVariant &shown, const QVariant &now, const ColumnInfo &column)
+// The columns of the update table this edit gives another value than read.
+QList<int> Query::changedColumns(const Row &row)
 {
-    if (isNull(shown) || isNull(now))
-        return isNull(shown) && isNull(now);
-    const int a = shown.metaType().id(), b = now.metaType().id();
-    if (isFloatType(a) || isFloatType(b) || isIntegerType(a) || isIntegerType(b)) {
-        const double x = toFloat(shown), y = toFloat(now);
-        // A single-precision column is shown with six or seven digits.
-        const double relative = column.dataType == QLatin1String("float") ? 1e-6 : 1e-12;
-        return std::fabs(x - y) <= relative * std::max({1.0, std::fabs(x), std::fabs(y)});
+    const std::vector<int> &map = columnFields();
+    QList<int> changed;
+    for (const int column : heldColumns()) {
+        const int index = map[size_t(column)];
+        const QVariant &now = row.values[index];
+        const QVariant &before = m_oldValues[index];
+        const bool same = isNull(now) == isNull(before) && now == before;
+        if (m_assigned[size_t(index)] && !same)
+            changed.append(column);
     }
-    if (a == QMetaType::QDate || a == QMetaType::QDateTime || b == QMetaType::QDate ||
-        b == QMetaType::QDateTime)
-        return toDateTime(shown) == toDateTime(now);
-    const auto text = [](const QVariant &v) {
-        QString t = toText(v);
-        while (t.endsWith(u' '))
-            t.chop(1);
-        return t;
-    };
-    return text(shown) == text(now);
+    return changed;
 }
 
-} // namespace
-
-// Locks the row and checks that it is still there and that the columns the
-// update changes hold what was read before the edit.
 // Locks the row with the key for the post and reads the whole of it, as
 // the table holds it now, over the row's own values; a row deleted
 // meanwhile fails the post.
@@ -648,11 +831,17 @@ QString Query::StoredText(const QString &fieldName) const
     return toText(StoredValue(fieldName));
 }
 
+// Every column of the table the dataset read holds what was read, but a
+// figure the program keeps for itself that this update leaves alone.
 void Query::checkStillAsRead(const QList<int> &changed, const QVariantList &stored)
 {
     const TableInfo &info = tableInfo();
     const std::vector<int> &map = columnFields();
-    for (const int column : changed) {
+    for (const int column : heldColumns()) {
+        // A column the server works out follows the others, which are
+        // checked themselves.
+        if (info.columns[column].generated || (info.kept[size_t(column)] && !changed.contains(column)))
+            continue;
         const int index = map[size_t(column)];
         if (!sameStored(m_oldValues[index], stored.value(index), info.columns[column])) {
             m_conflict = true;
@@ -667,7 +856,8 @@ void Query::checkStillAsRead(const QList<int> &changed, const QVariantList &stor
 // Anything else (decimals round, a null may become a default) is read back.
 bool Query::storedAsSent(const ColumnInfo &column, const QVariant &value)
 {
-    if (isNull(value))
+    // A null text goes to the server as NULL: what is stored is no text.
+    if (isNull(value) || (value.metaType().id() == QMetaType::QString && value.toString().isNull()))
         return false;
     const int id = value.metaType().id();
     const QString &type = column.dataType;

@@ -94,6 +94,16 @@ HeaderFigures figuresAtSave(const platform::Query &totals, bool keepDiscount)
     return figures;
 }
 
+const QStringList &totalColumns()
+{
+    static const QStringList columns{QStringLiteral("vltotal"),       QStringLiteral("vlliquido"),
+                                     QStringLiteral("vldesconto"),    QStringLiteral("vlcusto"),
+                                     QStringLiteral("vlcomissao"),    QStringLiteral("PercComiss"),
+                                     QStringLiteral("perlucro"),      QStringLiteral("perlucroreal"),
+                                     QStringLiteral("vlpcustovenda"), QStringLiteral("vlpcustovendareal")};
+    return columns;
+}
+
 void writeTotals(qint64 numped, const HeaderFigures &figures)
 {
     platform::sql::run(kWriteTotals, {{"vltotal", money(figures.gross)},

@@ -2,6 +2,7 @@
 
 #include "platform/numbers/money.h"
 
+#include <QStringList>
 #include <QVariant>
 
 #include <optional>
@@ -49,6 +50,8 @@ HeaderFigures figuresOfLines(const platform::Query &totals);
 HeaderFigures figuresAtSave(const platform::Query &totals, bool keepDiscount = false);
 
 void writeTotals(qint64 numped, const HeaderFigures &figures);
+// The header's columns writeTotals writes: its totals over its lines.
+const QStringList &totalColumns();
 
 // Today as the day of the last sale of every product of the order, or of one.
 void stampSaleDates(qint64 numped);

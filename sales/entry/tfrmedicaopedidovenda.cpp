@@ -265,7 +265,7 @@ void TfrmEdicaoPedidoVenda::btnInserirClick()
         ordersave::stampSaleDate(line.codprod);
         ordersave::stampVisit(tblPedido->FieldByName(QStringLiteral("codcli")).value());
         productsale::insertLine(line);
-        productsale::rewriteTotals(m_numped);
+        tblPedido->changeOwnRow([&] { productsale::rewriteTotals(m_numped); });
         // Left to the billing, the line's goods are still taken here when
         // the order's rows took its goods already (it was billed, or saved
         // while the Save lowered the stock), as the deletion gives them
@@ -316,7 +316,7 @@ void TfrmEdicaoPedidoVenda::ExcluirItem1Click()
             stock::takeOffOrderLine(m_numped, deleted, codcli);
         else
             stock::settleBilledOrder(m_numped, codcli);
-        productsale::rewriteTotals(m_numped);
+        tblPedido->changeOwnRow([&] { productsale::rewriteTotals(m_numped); });
         transaction.commit();
         return true;
     });

@@ -11,6 +11,7 @@
 #include "app/tfrmpincipal.h"
 #include "app/actionlist.h"
 #include "app/windownames.h"
+#include "core/finance/pendingtitle.h"
 #include "core/stock/stockwriter.h"
 #include "platform/connection.h"
 #include "platform/data/binders.h"
@@ -257,6 +258,13 @@ void TfrmVendaDeProdutos::createDatasets()
 {
     tblPedido = dataset(QStringLiteral("tblPedido"), text(kOrder));
     tblPedido->setUpdateTable(QStringLiteral("pedido"));
+    // Every write of this screen reads the billing again under the order's
+    // lock and follows it: what the cash desk's billing stamped on the header
+    // meanwhile is taken as read.
+    tblPedido->BeforePost = [](platform::Query &header) {
+        header.takeAsRead(finance::billingStamp());
+        return true;
+    };
     tblPedido->setDisplayFormat(QStringLiteral("indice"), kThree);
     qryItensPedido = dataset(QStringLiteral("qryItensPedido"), text(kLines));
     qryItensPedido->setDisplayFormat(QStringLiteral("punit"), kThree);
@@ -965,7 +973,10 @@ void TfrmVendaDeProdutos::btnSalvarClick()
             platform::Transaction transaction;
             if (!productsale::lockOpenOrder(m_numped))
                 return false;
-            writeSaveTotals();
+            const ordersave::HeaderFigures figures = writeSaveTotals();
+            // The totals are the header's own: its Post at the Save checks
+            // the rest of the row against what this screen read.
+            tblPedido->changeOwnRow([&] { ordersave::writeTotals(m_numped, figures); });
             transaction.commit();
             return true;
         });
@@ -1016,17 +1027,17 @@ void TfrmVendaDeProdutos::btnSalvarClick()
     closeLists();
 }
 
-// The header's totals as Save leaves them.
-void TfrmVendaDeProdutos::writeSaveTotals()
+// The stamps of a Save, and the header's totals as it leaves them.
+ordersave::HeaderFigures TfrmVendaDeProdutos::writeSaveTotals()
 {
     reopen(qryTotal, {{"numped", m_numped}});
-    // The order edit window's global discount stays off the net total.
-    ordersave::writeTotals(m_numped, ordersave::figuresAtSave(*qryTotal, m_orderDiscount));
     if (!m_orderDiscount) {
         ordersave::stampSaleDates(m_numped);
         if (qryCliente->Active() && !qryCliente->IsEmpty())
             ordersave::stampVisit(qryCliente->FieldByName(QStringLiteral("codcli")).value());
     }
+    // The order edit window's global discount stays off the net total.
+    return ordersave::figuresAtSave(*qryTotal, m_orderDiscount);
 }
 
 TfrmVendaDeProdutos::SaveOutcome TfrmVendaDeProdutos::writeSave(bool *askInstallments)
@@ -1038,10 +1049,11 @@ TfrmVendaDeProdutos::SaveOutcome TfrmVendaDeProdutos::writeSave(bool *askInstall
         productsale::tellOrderClosed();
         return SaveOutcome::ClosedElsewhere;
     }
-    writeSaveTotals();
+    const ordersave::HeaderFigures figures = writeSaveTotals();
     // The typed customer, salesperson, kind, comanda, gold index, forecast
-    // and observation; a row changed by another workstation stops here.
-    if (!tblPedido->Post())
+    // and observation, with the totals over the lines, the header's own; a
+    // row changed by another workstation stops here.
+    if (!tblPedido->PostWith([&] { ordersave::writeTotals(m_numped, figures); }))
         return SaveOutcome::Refused;
     const QString kind = tblPedido->FieldByName(QStringLiteral("tipopedido")).AsString();
     const QVariant codcli = tblPedido->FieldByName(QStringLiteral("codcli")).value();
@@ -1481,6 +1493,9 @@ void TfrmVendaDeProdutos::openRelease(QStringView window)
     // the type can still be chosen.
     if (platform::OpenWindowWith(window, this, line) == QDialog::Accepted)
         rgTipoPedido->setEnabled(false);
+    // The release wrote its line into this order and the totals over the
+    // lines into its header: this screen's own, taken as read.
+    tblPedido->takeAsRead(ordersave::totalColumns());
     reopenLists();
 }
 
@@ -1596,7 +1611,7 @@ void TfrmVendaDeProdutos::insertTypedLine()
         if (!productsale::lockOpenOrder(m_numped))
             return false;
         productsale::insertLine(line);
-        productsale::rewriteTotals(m_numped);
+        tblPedido->changeOwnRow([&] { productsale::rewriteTotals(m_numped); });
         transaction.commit();
         return true;
     });
@@ -1624,7 +1639,7 @@ void TfrmVendaDeProdutos::ExcluirItem1Click()
         if (!productsale::lockOpenOrder(m_numped))
             return false;
         run(kDeleteLine, {{"numped", m_numped}, {"coditem", coditem}});
-        productsale::rewriteTotals(m_numped);
+        tblPedido->changeOwnRow([&] { productsale::rewriteTotals(m_numped); });
         transaction.commit();
         return true;
     });

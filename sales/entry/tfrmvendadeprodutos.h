@@ -4,6 +4,7 @@
 #include "platform/data/datasetmodel.h"
 #include "platform/data/query.h"
 #include "platform/numbers/money.h"
+#include "sales/entry/ordersave.h"
 #include "sales/entry/productsalerules.h"
 
 #include <QHash>
@@ -232,7 +233,8 @@ protected:
 
     // Save's writes, in one transaction.
     enum class SaveOutcome { Saved, Refused, ClosedElsewhere };
-    void writeSaveTotals();
+    // The stamps of a Save, and the header's totals it writes.
+    ordersave::HeaderFigures writeSaveTotals();
     SaveOutcome writeSave(bool *askInstallments);
     void billAtSave(const QVariant &codcli);
     void printOrder();

@@ -11,6 +11,7 @@
 #include "app/statuspanels.h"
 #include "app/tfrmpincipal.h"
 #include "app/windownames.h"
+#include "core/finance/pendingtitle.h"
 #include "core/sales/newheaders.h"
 #include "platform/connection.h"
 #include "platform/dialogs.h"
@@ -205,6 +206,13 @@ void TfrmVendasNQ::createDatasets()
 {
     tblPedido = dataset(QStringLiteral("tblPedido"), text(kOrder));
     tblPedido->setUpdateTable(QStringLiteral("pedido"));
+    // Every write of this screen reads the billing again under the order's
+    // lock and follows it: what the cash desk's billing stamped on the header
+    // meanwhile is taken as read.
+    tblPedido->BeforePost = [](platform::Query &header) {
+        header.takeAsRead(finance::billingStamp());
+        return true;
+    };
     tblPedido->setDisplayFormat(QStringLiteral("indice"), kMoney);
     qryItensPedido = dataset(QStringLiteral("qryItensPedido"), text(kLines));
     qryItensPedido->setUpdateTable(QStringLiteral("pedidoitens"));
@@ -845,7 +853,6 @@ TfrmVendasNQ::SaveOutcome TfrmVendasNQ::writeSave()
     reopenTotals();
     const ordersave::HeaderFigures figures = ordersave::figuresAtSave(*qryTotal);
     const platform::Money net = figures.net;
-    ordersave::writeTotals(m_numped, figures);
     ordersave::stampSaleDates(m_numped);
     const QVariant codcli = tblPedido->FieldByName(QStringLiteral("codcli")).value();
     ordersave::stampVisit(codcli);
@@ -853,12 +860,13 @@ TfrmVendasNQ::SaveOutcome TfrmVendasNQ::writeSave()
     if (order.billed)
         ordersave::writeBilledTitle(order.pendingTitle, net);
     // The typed customer, salesperson, gold price and observation (typed
-    // after the last line, the line's own write has not stored it); a row
-    // changed by another workstation meanwhile stops the Save here.
+    // after the last line, the line's own write has not stored it), with the
+    // totals over the lines, the header's own; a row changed by another
+    // workstation meanwhile stops the Save here.
     platform::Field &observation = tblPedido->FieldByName(QStringLiteral("obs1"));
     if (observation.AsString() != Memo1->toPlainText())
         observation.setValue(Memo1->toPlainText());
-    if (!tblPedido->Post())
+    if (!tblPedido->PostWith([&] { ordersave::writeTotals(m_numped, figures); }))
         return SaveOutcome::Refused;
     transaction.commit();
     // Nothing is read again: the header holds the row as its Post locked it

@@ -294,6 +294,13 @@ void TfrmOrcamentoNQ::createDatasets()
 {
     tblPedido = dataset(QStringLiteral("tblPedido"), text(kQuote));
     tblPedido->setUpdateTable(QStringLiteral("pedido"));
+    // Every write of this screen reads the billing again under the order's
+    // lock and follows it: what the cash desk's billing stamped on the header
+    // meanwhile is taken as read.
+    tblPedido->BeforePost = [](platform::Query &header) {
+        header.takeAsRead(finance::billingStamp());
+        return true;
+    };
     tblPedido->setDisplayFormat(QStringLiteral("indice"), kMoney);
     qryItensPedido = dataset(QStringLiteral("qryItensPedido"), text(kLines));
     qryItensPedido->setUpdateTable(QStringLiteral("pedidoitens"));
@@ -899,16 +906,18 @@ bool TfrmOrcamentoNQ::writeSaveOnce()
     reopenTotals();
     const auto money = [this](const char *field) { return total(field).toDouble(); };
     const Money net = total("TotalLiquido");
-    run(kSaveTotals,
-        {{"liquido", net.toDouble()},
-         {"obs1", StripAccents(Memo1->toPlainText())},
-         {"vlcusto", money("vlcusto")},
-         {"vlcomissao", money("vlcomissao")},
-         {"perlucro", qryTotal->FieldByName(QStringLiteral("PERLUCRO")).AsFloat()},
-         {"perlucroreal", qryTotal->FieldByName(QStringLiteral("PERLUCROREAL")).AsFloat()},
-         {"vlpcustovenda", money("VLPCUSTOVENDA")},
-         {"vlpcustovendareal", money("VLPCUSTOVENDAREAL")},
-         {"numped", m_numped}});
+    const auto writeTotals = [&] {
+        run(kSaveTotals,
+            {{"liquido", net.toDouble()},
+             {"obs1", StripAccents(Memo1->toPlainText())},
+             {"vlcusto", money("vlcusto")},
+             {"vlcomissao", money("vlcomissao")},
+             {"perlucro", qryTotal->FieldByName(QStringLiteral("PERLUCRO")).AsFloat()},
+             {"perlucroreal", qryTotal->FieldByName(QStringLiteral("PERLUCROREAL")).AsFloat()},
+             {"vlpcustovenda", money("VLPCUSTOVENDA")},
+             {"vlpcustovendareal", money("VLPCUSTOVENDAREAL")},
+             {"numped", m_numped}});
+    };
     run(kSaleDate, {{"numped", m_numped}});
     run(kVisitDate, {{"codcli", tblPedido->FieldByName(QStringLiteral("codcli")).value()}});
     // The pending title takes the new total less what billing netted against
@@ -916,9 +925,10 @@ bool TfrmOrcamentoNQ::writeSaveOnce()
     // would charge that part twice.
     if (billed)
         finance::followOrderNet(m_numped, net);
-    // The typed customer, salesperson, gold value and sale mode; a row changed
-    // by another workstation meanwhile stops the Save here.
-    if (!tblPedido->Post())
+    // The typed customer, salesperson, gold value and sale mode, with the
+    // totals and the observation, the header's own; a row changed by another
+    // workstation meanwhile stops the Save here.
+    if (!tblPedido->PostWith(writeTotals))
         return false;
     transaction.commit();
     return true;

@@ -114,6 +114,13 @@ void TfrmServicosNQ::createDatasets()
 {
     tblPedido = dataset(QStringLiteral("tblPedido"), text(kOrder));
     tblPedido->setUpdateTable(QStringLiteral("pedido"));
+    // Every write of this screen reads the billing again under the order's
+    // lock and follows it: what the cash desk's billing stamped on the header
+    // meanwhile is taken as read.
+    tblPedido->BeforePost = [](platform::Query &header) {
+        header.takeAsRead(finance::billingStamp());
+        return true;
+    };
     tblPedido->setDisplayFormat(QStringLiteral("indice"), kMoney);
     qryItensPedido = dataset(QStringLiteral("qryItensPedido"), text(kLines));
     qryItensPedido->setUpdateTable(QStringLiteral("pedidoitens"));
@@ -457,7 +464,10 @@ void TfrmServicosNQ::DBPlannerDatePicker1Picked()
 {
     if (m_numped <= 0)
         return;
-    run(kForecast, {{"dtprevisao", DBPlannerDatePicker1->date()}, {"numped", m_numped}});
+    // The header's own: its Save checks the rest of the row against what
+    // this screen read.
+    tblPedido->changeOwnRow(
+        [&] { run(kForecast, {{"dtprevisao", DBPlannerDatePicker1->date()}, {"numped", m_numped}}); });
 }
 
 // ---------------------------------------------------------------- Save

@@ -4,6 +4,7 @@
 #include "finance/payables/dropdownlookup.h"
 #include "finance/payables/payablehandoffs.h"
 #include "finance/payables/tfrmbaixadetituloapagar.h"
+#include "finance/payables/tfrmcadastrocontasapagar.h"
 #include "platform/dateedit.h"
 
 #include <QAction>
@@ -74,6 +75,7 @@ private Q_SLOTS:
     void chequeSemConfirmarNaoQuita();
     void tituloJaQuitadoPorOutro();
     void quitadoPorOutroDuranteABaixa();
+    void valorMudadoEmOutraMesaDuranteABaixa();
     void variosTitulosComCheque_data();
     void variosTitulosComCheque();
 };
@@ -332,6 +334,58 @@ void TestBaixaContasPagar::quitadoPorOutroDuranteABaixa()
     w.btnSalvar->click();
     QVERIFY(tests::dialogs().takeTexts().last().contains(u"alterado por outro usuário"_s));
     QCOMPARE(settlementOf(1), u"2026-03-14|S|9|-|-|-|0|0|100"_s);
+}
+
+// Desk B begins settling payable 1 (100,00) while desk A changes its value
+// to 120,00 in the payables register: what B worked out from the value it
+// read (paid 100,00) is not written over A's, so the title is never closed
+// with 20,00 unpaid. Given up, B's window shows the title as it now is and
+// settles it in full.
+void TestBaixaContasPagar::valorMudadoEmOutraMesaDuranteABaixa()
+{
+    TfrmBaixaDeTituloAPagar b;
+    b.show();
+    startSettling(b, 1);
+    QCOMPARE(b.lblVlPago->text(), u"100,00"_s);
+    {
+        TfrmCadastroContasAPagar a;
+        a.show();
+        a.PageControl1->setCurrentWidget(a.tsListagem);
+        QVERIFY(a.list()->Locate(u"coddebito"_s, 1));
+        QTest::keyClick(a.DBGrid1, Qt::Key_Return);
+        a.btnAlterar->click();
+        type(a.edtValor, u"120,00"_s);
+        tests::dialogs().answer(Button::Ok);
+        a.btnSalvar->click();
+        QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"O registro foi salvo com sucesso."_s});
+    }
+    QCOMPARE(tests::scalar(u"select valor from contaspagar where coddebito = 1"_s).toDouble(), 120.0);
+    const QString open = settlementOf(1);
+    QVERIFY(open.startsWith(u"-|"_s));
+
+    QVERIFY(chooseItem(b.lkMoeda, u"DINHEIRO"_s));
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    b.btnSalvar->click();
+    const QStringList told = tests::dialogs().takeTexts();
+    QCOMPARE(told.size(), 2);
+    QVERIFY2(told.last().startsWith(u"O registro foi alterado por outro usuário; nada foi gravado."_s),
+             qPrintable(told.last()));
+    QCOMPARE(settlementOf(1), open);
+    QCOMPARE(tests::scalar(u"select valor from contaspagar where coddebito = 1"_s).toDouble(), 120.0);
+
+    tests::dialogs().answer(Button::Ok);
+    b.btnCancelar->click();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Operação cancelada com sucesso."_s});
+    QCOMPARE(b.lblValor->text(), u"120,00"_s);
+    b.btnQuitar->click();
+    QCOMPARE(b.lblVlPago->text(), u"120,00"_s);
+    QVERIFY(chooseItem(b.lkMoeda, u"DINHEIRO"_s));
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    b.btnSalvar->click();
+    QCOMPARE(tests::dialogs().takeTexts().last(), u"Baixa concluída com sucesso."_s);
+    QCOMPARE(settlementOf(1), u"2026-03-16|S|1|1|1|7|0|0|120"_s);
 }
 
 void TestBaixaContasPagar::variosTitulosComCheque_data()

@@ -5,6 +5,9 @@
 #include "finance/financing/customersearches.h"
 #include "finance/financing/loosereceivable.h"
 #include "finance/financing/tfrmlancamentoavulsocontasreceber.h"
+#include "finance/cashdesk/tfrmrecebimentocaixa.h"
+#include "finance/reports/tfrmrelcaixa.h"
+#include "platform/dateedit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -105,6 +108,7 @@ private Q_SLOTS:
     void alterarEExcluirNaoGravamPortador();
     void excluirTituloRecebidoPorOutraEstacao();
     void alterarTituloRecebidoPorOutraEstacao();
+    void tituloRecebidoNoCaixaDuranteAAlteracao();
     void contaPesquisadaTrazContaContabil();
     void clienteDesconhecidoProcuraNaLista();
     void vencimentoPassadoSoAvisa();
@@ -420,6 +424,59 @@ void TestLancamentoAvulso::alterarTituloRecebidoPorOutraEstacao()
     QCOMPARE(enabledButtons(&w, kAvulsoButtons), (QStringList{u"btnNovo"_s, u"btnSair"_s}));
     QVERIFY(gridRows(w.DBGrid1).isEmpty());
     QCOMPARE(tests::scalar(u"select vlliq from contasreceber where codrec = 9"_s).toDouble(), 100.0);
+}
+
+// A hand-typed title of 100,00 is picked and "Alterar" pressed; meanwhile the
+// cash desk receives it in full. The 150,00 typed afterwards is not written
+// over the settled title: the Save is refused with nothing written, the
+// cash report counts the 100,00 received, and given up, the window shows
+// the title as the cash desk left it.
+void TestLancamentoAvulso::tituloRecebidoNoCaixaDuranteAAlteracao()
+{
+    tests::exec(u"insert into contasreceber (codrec, numped, codcli, vlliq, dtvencimento, dtfaturamento, "
+                "moeda, moedaorig, avulso, parcela, acertado, codconta) values "
+                "(9, 0, 5, 100, '2026-03-16', '2026-03-10', 6, '6', 'S', '1', 'S', 3)"_s);
+    TfrmLancamentoAvulsoContasReceber w;
+    w.show();
+    pickListed(w, 9);
+    w.btnAlterar->click();
+    QVERIFY(w.isEditing());
+    {
+        TfrmRecebimentoCaixa cash;
+        cash.show();
+        QVERIFY(cash.qryReceber->Locate(u"codrec"_s, 9));
+        tests::dialogs().answer(Button::Yes);
+        tests::dialogs().answer(Button::Ok);
+        cash.btnBaixar->click();
+        QCOMPARE(tests::dialogs().takeTexts().last(), u"Título baixado com sucesso."_s);
+    }
+    const auto row = [] {
+        return tests::scalar(u"select concat_ws('|', vlliq, ifnull(dtquitacao, '-'), moeda) "
+                             "from contasreceber where codrec = 9"_s)
+            .toString();
+    };
+    QCOMPARE(row(), u"100|2026-03-16|1"_s);
+
+    type(w.edtValor, u"150,00"_s);
+    tests::dialogs().answer(Button::Ok);
+    w.btnSalvar->click();
+    const QStringList told = tests::dialogs().takeTexts();
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told.first().startsWith(u"O registro foi alterado por outro usuário; nada foi gravado."_s),
+             qPrintable(told.first()));
+    QCOMPARE(row(), u"100|2026-03-16|1"_s);
+    QVERIFY(w.isEditing());
+
+    TfrmRelCaixa report;
+    report.dt1->setDate(QDate(2026, 3, 16));
+    report.dt2->setDate(QDate(2026, 3, 16));
+    report.btnPesquisar->click();
+    QCOMPARE(report.lblEntradas->text(), u"100,00"_s);
+
+    w.btnCancelar->click();
+    QVERIFY(!w.isEditing());
+    QCOMPARE(w.edtValor->text(), u"100,00"_s);
+    QCOMPARE(count(u"select count(*) from contasreceber"_s), 1);
 }
 
 void TestLancamentoAvulso::contaPesquisadaTrazContaContabil()

@@ -245,6 +245,7 @@ private Q_SLOTS:
     void naoNumeroColadoNaoGravaNada();
     void estoqueInsuficienteConfirmadoInclui();
     void liberacaoDoSupervisor();
+    void liberacaoSeguidaDoSalvar();
     void liberacaoComCommitRecusadoGravaUmaVez();
     void liberacaoRecusadaNaoGravaNada_data();
     void liberacaoRecusadaNaoGravaNada();
@@ -858,6 +859,26 @@ void TestVendaDeProdutos::liberacaoDoSupervisor()
 
 // The release's commit refused once by the server is run again unseen: one
 // release row, one line, and no error box.
+// The line the release wrote, and the totals it wrote into the header, are
+// this screen's own: a Save right after it is no post over another's change.
+void TestVendaDeProdutos::liberacaoSeguidaDoSalvar()
+{
+    seedSupervisor();
+    TfrmVendaDeProdutos w;
+    novo(w);
+    customer(w, QStringLiteral("11"));
+    product(w, QStringLiteral("1"));
+    typeLine(w, QStringLiteral("2"), QStringLiteral("5"));
+    tests::dialogs().answer(Button::Yes);
+    releaseAs(QStringLiteral("super"), QStringLiteral("segredo"));
+    w.btnInserir->click();
+    tests::dialogs().take();
+    save(w);
+    QVERIFY(tests::dialogs().take().isEmpty());
+    QCOMPARE(w.tblPedido->State(), platform::DatasetState::Browse);
+    QCOMPARE(header(w.currentOrder()), QStringLiteral("10|10|0|0|0.5|5"));
+}
+
 void TestVendaDeProdutos::liberacaoComCommitRecusadoGravaUmaVez()
 {
     seedSupervisor();

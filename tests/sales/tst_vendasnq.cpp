@@ -42,8 +42,7 @@ QStringList names(std::initializer_list<const char *> list)
     return result;
 }
 
-// A line as the line entry stores it, the order's header marked a sale as
-// that entry marks it.
+// A line as the line entry stores it.
 void storeLine(qint64 numped, int codprod, double qt, double vlliq, double vldesc = 0,
                int codfunc = 8)
 {
@@ -52,14 +51,22 @@ void storeLine(qint64 numped, int codprod, double qt, double vlliq, double vldes
                                  vllucroreal, vlcomissao, codfunc, status, dtpedido)
         values (?, 0, ?, ?, ?, ?, ?, 0, 0, 0, ?, 'V', '2026-03-16'))"),
                {numped, codprod, qt, vlliq / qt, vldesc, vlliq, codfunc});
-    tests::exec(QStringLiteral("update pedido set status = 'V' where numped = ?"), {numped});
+}
+
+// The lines stored shown, and the header in hand marked a sale as the line
+// entry marks it, for its next Post to write: a header changed behind the
+// window's back would be refused as another workstation's change.
+void showStoredLines(TfrmVendasNQ &w)
+{
+    w.qryItensPedido->Refresh();
+    w.tblPedido->FieldByName(QStringLiteral("status")).setValue(QStringLiteral("V"));
 }
 
 void typeLines(TfrmVendasNQ &w, std::initializer_list<std::tuple<int, double, double>> lines)
 {
     for (const auto &[codprod, qt, vlliq] : lines)
         storeLine(w.currentOrder(), codprod, qt, vlliq);
-    w.qryItensPedido->Refresh();
+    showStoredLines(w);
 }
 
 QString orderRow(qint64 numped)
@@ -704,7 +711,7 @@ void TestVendasNQ::totaisComDescontosDiferentes()
     type(w.dbedtCodCli, QStringLiteral("10"));
     storeLine(w.currentOrder(), 1, 1, 90, 10);
     storeLine(w.currentOrder(), 3, 2, 160, 20);
-    w.qryItensPedido->Refresh();
+    showStoredLines(w);
     save(w);
     QCOMPARE(w.lblVlBruto->text(), QStringLiteral("300,00"));
     QCOMPARE(w.lblVlDesc->text(), QStringLiteral("50,00"));
@@ -820,7 +827,7 @@ void TestVendasNQ::cancelarESairComCommitRecusado()
     w.sbNovo->click();
     type(w.dbedtCodFun, QStringLiteral("0"));
     storeLine(w.currentOrder(), 1, 1, 50, 0, 0);
-    w.qryItensPedido->Refresh();
+    showStoredLines(w);
     save(w);
     tests::dialogs().take();
     {
@@ -1202,7 +1209,7 @@ void TestVendasNQ::sairCompletaVendedorSoDestePedido()
     type(w.dbedtCodFun, QStringLiteral("0"));
     storeLine(w.currentOrder(), 1, 1, 50, 0, 0);
     storeLine(w.currentOrder(), 3, 1, 40, 0, 9);
-    w.qryItensPedido->Refresh();
+    showStoredLines(w);
     save(w);
     QCOMPARE(tests::scalar(QStringLiteral("select codfunc from pedido where numped = ?"),
                            {w.currentOrder()})

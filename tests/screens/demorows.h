@@ -2,6 +2,8 @@
 
 #include "app/handoffs.h"
 #include "app/searchpick.h"
+#include "finance/cheques/chequehandoffs.h"
+#include "finance/maintenance/tfrmedicaocontpagar.h"
 #include "platform/windowregistry.h"
 #include "tests/support/testsupport.h"
 
@@ -41,4 +43,38 @@ inline void handOff(QDialog *window)
         for (const char *table : {"contasreceber", "cadformapag", "pedidoitens", "pedido"})
             tests::exec(QStringLiteral("delete from %1 where numped = ?").arg(QLatin1String(table)), {numped});
     });
+}
+
+// Rows the windows that edit one row in place are handed (seedRowsToEdit),
+// beyond the demo's.
+inline void handOffRows(QDialog *window)
+{
+    handOff(window);
+    if (auto *w = dynamic_cast<platform::Takes<ChosenOrder> *>(window))
+        w->prepare(ChosenOrder{700, 2});
+    if (auto *w = dynamic_cast<platform::Takes<ChequeOfMaintenance> *>(window))
+        w->prepare(ChequeOfMaintenance{.codrec = 700});
+    if (auto *w = dynamic_cast<platform::Takes<PayableToEdit> *>(window))
+        w->prepare(PayableToEdit{.coddebito = 700});
+    if (auto *w = dynamic_cast<platform::Takes<RawMaterialCost> *>(window))
+        w->prepare(RawMaterialCost{.codmateria = 700});
+    if (auto *w = dynamic_cast<platform::Takes<AccountingCostOfSheet> *>(window))
+        w->prepare(AccountingCostOfSheet{.codprod = 1, .saved = {}});
+}
+
+// The rows handOffRows hands over, beside the demo company's; they stay with
+// the test's own database.
+inline void seedRowsToEdit()
+{
+    demoOrder(700, 1).dismiss();
+    tests::exec(QStringLiteral(
+        "insert into contasreceber (codrec, codcli, vlliq, dtvencimento, dtfaturamento, codcor, numcheque, "
+        "numbanco, moeda, moedaorig) values (700, 2, 45, '2026-04-16', '2026-03-16', 0, '000700', '341', 2, '2')"));
+    tests::exec(QStringLiteral("insert into contaspagar (coddebito, codfornec, dtlancamento, dtvencimento, valor) "
+                               "values (700, 1, '2026-03-16', '2026-04-16', 100)"));
+    tests::exec(QStringLiteral(
+        "insert into nfsaidas (numtranssaida, numnota, serie, tipo, dtemissao, codcli, cfop, vlprod, vlnota) "
+        "values (1, 1, '1', 'A', '2026-03-16', 2, '5102', 45, 45)"));
+    tests::exec(QStringLiteral("insert into cadmateriaprima (codmateria, descricao, unidade, prcompra, pcusto, vlmargem) "
+                               "values (700, 'PRATA 950', 'GR', 5, 5, 0)"));
 }

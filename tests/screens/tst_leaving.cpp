@@ -13,8 +13,6 @@
 
 #include "app/handoffs.h"
 #include "db/schema.h"
-#include "finance/cheques/chequehandoffs.h"
-#include "finance/maintenance/tfrmedicaocontpagar.h"
 #include "platform/data/binders.h"
 #include "platform/data/query.h"
 #include "platform/dialogs.h"
@@ -29,22 +27,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kRefused = u"'1,5' não é um valor válido para este campo."_s;
-
-// Rows the windows that edit one row in place are handed, beyond the demo's.
-void handOffRows(QDialog *window)
-{
-    handOff(window);
-    if (auto *w = dynamic_cast<platform::Takes<ChosenOrder> *>(window))
-        w->prepare(ChosenOrder{700, 2});
-    if (auto *w = dynamic_cast<platform::Takes<ChequeOfMaintenance> *>(window))
-        w->prepare(ChequeOfMaintenance{.codrec = 700});
-    if (auto *w = dynamic_cast<platform::Takes<PayableToEdit> *>(window))
-        w->prepare(PayableToEdit{.coddebito = 700});
-    if (auto *w = dynamic_cast<platform::Takes<RawMaterialCost> *>(window))
-        w->prepare(RawMaterialCost{.codmateria = 700});
-    if (auto *w = dynamic_cast<platform::Takes<AccountingCostOfSheet> *>(window))
-        w->prepare(AccountingCostOfSheet{.codprod = 1, .saved = {}});
-}
 
 bool offersYes(const tests::RecordedDialog &box)
 {
@@ -67,16 +49,7 @@ private Q_SLOTS:
 void TestLeaving::initTestCase()
 {
     db::applyScript(tests::TestDatabase::connection(), QStringLiteral(":/db/demo.sql"));
-    demoOrder(700, 1).dismiss(); // the test's own database goes with it
-    tests::exec(u"insert into contasreceber (codrec, codcli, vlliq, dtvencimento, dtfaturamento, codcor, numcheque, "
-                u"numbanco, moeda, moedaorig) values (700, 2, 45, '2026-04-16', '2026-03-16', 0, '000700', '341', 2, "
-                u"'2')"_s);
-    tests::exec(u"insert into contaspagar (coddebito, codfornec, dtlancamento, dtvencimento, valor) "
-                u"values (700, 1, '2026-03-16', '2026-04-16', 100)"_s);
-    tests::exec(u"insert into nfsaidas (numtranssaida, numnota, serie, tipo, dtemissao, codcli, cfop, vlprod, vlnota) "
-                u"values (1, 1, '1', 'A', '2026-03-16', 2, '5102', 45, 45)"_s);
-    tests::exec(u"insert into cadmateriaprima (codmateria, descricao, unidade, prcompra, pcusto, vlmargem) "
-                u"values (700, 'PRATA 950', 'GR', 5, 5, 0)"_s);
+    seedRowsToEdit();
 }
 
 void TestLeaving::cleanup()

@@ -68,6 +68,7 @@ private Q_SLOTS:
     void limiteDeCredito_data();
     void limiteDeCredito();
     void previsaoEscolhidaNoCalendario();
+    void previsaoEscolhidaAntesDeSalvar();
     void pesquisarSemDireito();
     void teclas();
     void recusadoUmaVezFeitoUmaVez_data();
@@ -661,6 +662,32 @@ void TestServicos::previsaoEscolhidaNoCalendario()
     QCOMPARE(tests::scalar(QStringLiteral("select dtprevisao from pedido where numped = ?"), {numped})
                  .toDate(),
              QDate(2026, 4, 2));
+}
+
+// The date picked while the order is typed is written at once, into the
+// header this screen holds: its Save afterwards is no post over another
+// workstation's change.
+void TestServicos::previsaoEscolhidaAntesDeSalvar()
+{
+    TfrmServicosNQ w;
+    newOrder(w, QStringLiteral("10"));
+    const qint64 numped = w.CurrentServiceOrder();
+    insertLine(w, QStringLiteral("SE0001"), QStringLiteral("1"));
+    w.DBPlannerDatePicker1->setDate(QDate(2026, 4, 2));
+    Q_EMIT w.DBPlannerDatePicker1->datePicked(QDate(2026, 4, 2));
+    w.tblPedido->FieldByName(QStringLiteral("obs1")).setValue(QStringLiteral("ENTREGAR NA LOJA"));
+    save(w);
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{});
+    QCOMPARE(tests::scalar(QStringLiteral("select obs1 from pedido where numped = ?"), {numped}).toString(),
+             QStringLiteral("ENTREGAR NA LOJA"));
+    QCOMPARE(tests::scalar(QStringLiteral("select concat_ws('|', dtprevisao, vlliquido) from pedido "
+                                          "where numped = ?"),
+                           {numped})
+                 .toString(),
+             tests::scalar(QStringLiteral("select concat_ws('|', '2026-04-02', sum(vlliq)) from pedidoitens "
+                                          "where numped = ?"),
+                           {numped})
+                 .toString());
 }
 
 void TestServicos::pesquisarSemDireito()

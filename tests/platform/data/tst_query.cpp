@@ -60,6 +60,36 @@ constexpr auto kLog = R"(
         texto varchar(50))
 )";
 
+// A column of each kind a row is read back in, for the check that a row is
+// still as read: it must find no change where there is none, whichever way
+// the row was read (as text, or bound), and find every change there is.
+constexpr auto kKinds = R"(
+    create table tiposlinha (
+        codigo int auto_increment primary key,
+        texto varchar(20),
+        fixo char(5),
+        real4 float,
+        real8 double,
+        exato decimal(15,4),
+        dia date,
+        momento datetime,
+        hora time,
+        inteiro bigint,
+        nota text,
+        marca tinyint(1),
+        dobro bigint as (inteiro * 2) persistent)
+)";
+
+constexpr auto kSeedKinds = R"(
+    insert into tiposlinha
+        (codigo, texto, fixo, real4, real8, exato, dia, momento, hora, inteiro, nota, marca)
+    values
+        (1, 'A', 'ab', 0.1, 0.1, 1234.5678, '2024-02-29', '2024-02-29 23:59:58', '10:30:00',
+         9007199254740993, 'longo ', 1),
+        (2, 'B', null, null, null, null, null, null, null, null, null, null),
+        (3, 'C', '', 0, -0.0, 0, '1000-01-01', '1000-01-01 00:00:00', '00:00:00', 0, '', 0)
+)";
+
 constexpr auto kSeedSections = R"(
     insert into cadsecao
         (codsecao, secao, coddepto, abreviacao, camada, vendaemouro, cormiudeza, vlpreco, dtcad)
@@ -115,6 +145,18 @@ private Q_SLOTS:
     void beforePostRefuses();
     void updateMeetsAnotherWorkstation_data();
     void updateMeetsAnotherWorkstation();
+    void rowAsReadPostsAgain_data();
+    void rowAsReadPostsAgain();
+    void anyColumnChangedMeanwhileRefuses_data();
+    void anyColumnChangedMeanwhileRefuses();
+    void ownWritesAreTheRows_data();
+    void ownWritesAreTheRows();
+    void ownStatementUndoneGivesTheRowBack();
+    void serverWritesIntoTheRowAsItIsUpdated_data();
+    void serverWritesIntoTheRowAsItIsUpdated();
+    void hooksReadTheRowAgainOnlyWhenTheyMayHaveWrittenIt_data();
+    void hooksReadTheRowAgainOnlyWhenTheyMayHaveWrittenIt();
+    void gridEditOfAChangedRowRefused();
     void typedTextAgainstTheColumn_data();
     void typedTextAgainstTheColumn();
     void refusedTypingLeavesTheRow();
@@ -189,8 +231,11 @@ void tst_Query::initTestCase()
     m_connection->onError = [this](const QString &message) { m_errors << message; };
     m_connection->open();
     platform::Connection::setDefaultConnection(m_connection.get());
-    for (const auto sql : {kSections, kDepartments, kLog})
+    for (const auto sql : {kSections, kDepartments, kLog, kKinds})
         exec(QString::fromUtf8(sql));
+    // The figure this test's program keeps for itself beside the columns
+    // its screens edit.
+    platform::declareKeptColumns(QStringLiteral("cadsecao"), {QStringLiteral("codbarras")});
 }
 
 void tst_Query::cleanupTestCase()
@@ -201,9 +246,10 @@ void tst_Query::cleanupTestCase()
 
 void tst_Query::init()
 {
-    for (const auto table : {"cadsecao", "caddepartamento", "logsecao"})
+    for (const auto table : {"cadsecao", "caddepartamento", "logsecao", "tiposlinha"})
         exec(QStringLiteral("truncate table %1").arg(QLatin1String(table)));
     exec(QString::fromUtf8(kSeedSections));
+    exec(QString::fromUtf8(kSeedKinds));
     exec(QStringLiteral("insert into caddepartamento values (1, 'OURO'), (2, 'PRATA')"));
     m_errors.clear();
     tests::dialogs().take();
@@ -568,8 +614,8 @@ void tst_Query::editWritesOnlyChangedTableColumns()
                             " where s.codsecao = :c"));
     q.setUpdateTable(QStringLiteral("cadsecao"), QStringLiteral("codsecao"));
     q.bind(QStringLiteral("c"), 1).Open();
-    // Another workstation changes a column this screen does not touch.
-    exec(QStringLiteral("update cadsecao set camada = 9 where codsecao = 1"));
+    // The program moves a figure it keeps for itself meanwhile.
+    exec(QStringLiteral("update cadsecao set codbarras = 9 where codsecao = 1"));
 
     q.Edit();
     QCOMPARE(q.State(), DatasetState::Edit);
@@ -580,9 +626,9 @@ void tst_Query::editWritesOnlyChangedTableColumns()
 
     QCOMPARE(scalar(QStringLiteral("select secao from cadsecao where codsecao = 1")).toString(),
              QStringLiteral("ANEL DE OURO"));
-    QCOMPARE(scalar(QStringLiteral("select camada from cadsecao where codsecao = 1")).toDouble(),
-             9.0);
-    QCOMPARE(q.FieldByName(QStringLiteral("camada")).AsFloat(), 9.0); // read back after the post
+    QCOMPARE(scalar(QStringLiteral("select codbarras from cadsecao where codsecao = 1")).toInt(),
+             9);
+    QCOMPARE(q.FieldByName(QStringLiteral("codbarras")).AsInteger(), 9); // read back after the post
     QCOMPARE(scalar(QStringLiteral("select departamento from caddepartamento where coddepto = 1"))
                  .toString(),
              QStringLiteral("OURO"));
@@ -631,14 +677,14 @@ void tst_Query::postShowsWhatTheServerStored()
     QFETCH(bool, readAgain);
 
     Query q(nullptr);
-    editAfterAnotherWorkstation(q, QStringLiteral("abreviacao = 'XX'"), column, value);
+    editAfterAnotherWorkstation(q, QStringLiteral("codbarras = 77"), column, value);
     QStringList sent;
     m_connection->onStatement = [&](const QString &sql, const QVariantList &) { sent << sql; };
     const auto stop = qScopeGuard([&] { m_connection->onStatement = nullptr; });
     QVERIFY(q.Post());
 
     QCOMPARE(q.FieldByName(column).AsString(), shown);
-    QCOMPARE(q.FieldByName(QStringLiteral("abreviacao")).AsString(), QStringLiteral("XX"));
+    QCOMPARE(q.FieldByName(QStringLiteral("codbarras")).AsString(), QStringLiteral("77"));
     const auto update = std::find_if(sent.begin(), sent.end(),
                                      [](const QString &sql) { return sql.startsWith(u"update"); });
     QVERIFY(update != sent.end());
@@ -654,7 +700,7 @@ void tst_Query::postShowsWhatTheServerStored()
 void tst_Query::beforePostSeesTheLockedRow()
 {
     Query q(nullptr);
-    editAfterAnotherWorkstation(q, QStringLiteral("camada = 9"), QStringLiteral("secao"),
+    editAfterAnotherWorkstation(q, QStringLiteral("codbarras = 9"), QStringLiteral("secao"),
                                 QStringLiteral("NOVA"));
     QStringList seen;
     int selects = 0;
@@ -663,17 +709,17 @@ void tst_Query::beforePostSeesTheLockedRow()
     };
     const auto stop = qScopeGuard([&] { m_connection->onStatement = nullptr; });
     q.BeforePost = [&](Query &row) {
-        seen << row.StoredText(QStringLiteral("camada")) << row.StoredText(QStringLiteral("secao"))
+        seen << row.StoredText(QStringLiteral("codbarras")) << row.StoredText(QStringLiteral("secao"))
              << row.FieldByName(QStringLiteral("secao")).AsString();
         return true;
     };
-    QVERIFY(!q.StoredValue(QStringLiteral("camada")).isValid());
+    QVERIFY(!q.StoredValue(QStringLiteral("codbarras")).isValid());
     QVERIFY(q.Post());
     QCOMPARE(seen,
              (QStringList{QStringLiteral("9"), QStringLiteral("ANEL"), QStringLiteral("NOVA")}));
     QCOMPARE(selects, 1); // the row read once, locked, for the whole post
-    QVERIFY(!q.StoredValue(QStringLiteral("camada")).isValid());
-    QCOMPARE(q.FieldByName(QStringLiteral("camada")).AsFloat(), 9.0);
+    QVERIFY(!q.StoredValue(QStringLiteral("codbarras")).isValid());
+    QCOMPARE(q.FieldByName(QStringLiteral("codbarras")).AsInteger(), 9);
 }
 
 void tst_Query::cancelLeavesNothing_data()
@@ -836,10 +882,26 @@ void tst_Query::updateMeetsAnotherWorkstation_data()
                                   << "secao" << QVariant("NOVA") << "alterado por outro usuário"
                                   << "OUTRA"
                                   << "OUTRA|AC|2.25";
+    // What this edit would post was worked out from a row that is no longer
+    // so: refused, whichever column the other changed.
     QTest::newRow("outra_coluna") << "update cadsecao set abreviacao = 'XX' where codsecao = 3"
-                                  << "secao" << QVariant("NOVA") << ""
-                                  << ""
-                                  << "NOVA|XX|2.25";
+                                  << "secao" << QVariant("NOVA") << "alterado por outro usuário"
+                                  << "ACESSORIO"
+                                  << "ACESSORIO|XX|2.25";
+    QTest::newRow("outra_coluna_sem_mudanca_aqui")
+        << "update cadsecao set camada = 3 where codsecao = 3"
+        << "secao" << QVariant("ACESSORIO") << "" << "" << "ACESSORIO|AC|3";
+    // The figure the program keeps for itself merges with an edit of the
+    // rest of the row; changed here too, it is checked as any column.
+    QTest::newRow("figura_mantida") << "update cadsecao set codbarras = 5 where codsecao = 3"
+                                    << "secao" << QVariant("NOVA") << ""
+                                    << ""
+                                    << "NOVA|AC|2.25";
+    QTest::newRow("figura_mantida_mudada_aqui")
+        << "update cadsecao set codbarras = 5 where codsecao = 3"
+        << "codbarras" << QVariant(6) << "alterado por outro usuário"
+        << "ACESSORIO"
+        << "ACESSORIO|AC|2.25";
     // A number read as text when the dataset opened and as binary now is the same number.
     QTest::newRow("numero_lido_de_dois_modos") << ""
                                                << "camada" << QVariant(7.5) << ""
@@ -893,8 +955,347 @@ void tst_Query::updateMeetsAnotherWorkstation()
         q.Edit();
         q.FieldByName(column).setValue(value);
         QVERIFY(q.Post());
-        QCOMPARE(scalar(row).toString().section(u'|', 0, 0), value.toString());
+        QCOMPARE(scalar(QStringLiteral("select %1 from cadsecao where codsecao = 3").arg(column))
+                     .toString(),
+                 value.toString());
     }
+}
+
+// ---------------------------------------------------------------- the row as read
+
+namespace {
+
+const QString kKindsRow = QStringLiteral("select * from tiposlinha where codigo = :c");
+
+// The row of tiposlinha with the key, each column as text (null: "-").
+QString kindsRow(QSqlDatabase db, int codigo)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral(
+        "select concat_ws('|', ifnull(texto, '-'), ifnull(concat('[', fixo, ']'), '-'), ifnull(real4, '-'), "
+        "ifnull(real8, '-'), ifnull(exato, '-'), ifnull(dia, '-'), ifnull(momento, '-'), ifnull(hora, '-'), "
+        "ifnull(inteiro, '-'), ifnull(concat('[', nota, ']'), '-'), ifnull(marca, '-')) "
+        "from tiposlinha where codigo = ?"));
+    q.addBindValue(codigo);
+    q.exec();
+    return q.next() ? q.value(0).toString() : QString();
+}
+
+} // namespace
+
+// A row nobody changed posts, and posts again from what the first post
+// stored, whatever its columns hold (nulls, empty texts, a float, a 64-bit
+// number, a column the server works out) and whichever way it was read: as
+// text (a statement without values) or bound.
+void tst_Query::rowAsReadPostsAgain_data()
+{
+    QTest::addColumn<int>("codigo");
+    QTest::addColumn<bool>("bound");
+    for (const int codigo : {1, 2, 3}) {
+        QTest::addRow("linha_%d_texto", codigo) << codigo << false;
+        QTest::addRow("linha_%d_ligada", codigo) << codigo << true;
+    }
+}
+
+void tst_Query::rowAsReadPostsAgain()
+{
+    QFETCH(int, codigo);
+    QFETCH(bool, bound);
+    Query q(nullptr);
+    if (bound)
+        q.setSql(kKindsRow), q.bind(QStringLiteral("c"), codigo);
+    else
+        q.setSql(QStringLiteral("select * from tiposlinha where codigo = %1").arg(codigo));
+    q.setUpdateTable(QStringLiteral("tiposlinha"));
+    q.Open();
+    QStringList expected = kindsRow(m_connection->database_(), codigo).split(u'|');
+    for (const char *typed : {"X", "Y"}) {
+        q.Edit();
+        q.FieldByName(QStringLiteral("texto")).setValue(QString::fromLatin1(typed));
+        // What the server works out from a column posted follows it.
+        if (*typed == 'X')
+            q.FieldByName(QStringLiteral("inteiro")).setValue(7);
+        QVERIFY(q.Post());
+    }
+    // A text never given (a null one, as an empty login) is stored as no
+    // text (an empty text stays: it is no change), and the row in hand says so.
+    q.Edit();
+    q.FieldByName(QStringLiteral("nota")).setValue(QString());
+    QVERIFY(q.Post());
+    q.Edit();
+    q.FieldByName(QStringLiteral("texto")).setValue(QStringLiteral("Z"));
+    QVERIFY(q.Post());
+    QVERIFY(m_errors.isEmpty());
+    expected[0] = QStringLiteral("Z");
+    expected[8] = QStringLiteral("7");
+    expected[9] = codigo == 3 ? QStringLiteral("[]") : QStringLiteral("-");
+    QCOMPARE(kindsRow(m_connection->database_(), codigo), expected.join(u'|'));
+}
+
+// Whatever column of the row another workstation changed after it was read
+// (to another value, to null, from null), the edit of another column is
+// refused with nothing written, and given up the row shows the change.
+void tst_Query::anyColumnChangedMeanwhileRefuses_data()
+{
+    QTest::addColumn<int>("codigo");
+    QTest::addColumn<QString>("change"); // the SET part of the other's update
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("shown"); // the column after Cancel
+
+    QTest::newRow("fixo") << 1 << "fixo = 'abc'" << "fixo" << "abc";
+    QTest::newRow("fixo_de_nulo") << 2 << "fixo = 'x'" << "fixo" << "x";
+    QTest::newRow("fixo_vazio_a_nulo") << 3 << "fixo = null" << "fixo" << "";
+    QTest::newRow("real4") << 1 << "real4 = 0.2" << "real4" << "0,2";
+    QTest::newRow("real4_a_nulo") << 3 << "real4 = null" << "real4" << "";
+    QTest::newRow("real8_por_pouco") << 1 << "real8 = 0.1000001" << "real8" << "0,1000001";
+    QTest::newRow("exato") << 1 << "exato = 1234.5679" << "exato" << "1234,5679";
+    QTest::newRow("dia") << 1 << "dia = '2024-03-01'" << "dia" << "01/03/2024";
+    QTest::newRow("momento") << 1 << "momento = '2024-02-29 23:59:59'" << "momento"
+                             << "29/02/2024 23:59:59";
+    QTest::newRow("hora") << 1 << "hora = '10:30:01'" << "hora" << "10:30:01";
+    QTest::newRow("inteiro_alem_do_double") << 1 << "inteiro = 9007199254740992" << "inteiro"
+                                            << "9007199254740992";
+    QTest::newRow("inteiro_de_nulo") << 2 << "inteiro = 0" << "inteiro" << "0";
+    QTest::newRow("nota_sem_o_branco_final") << 1 << "nota = 'longo'" << "nota" << "longo";
+    QTest::newRow("marca") << 3 << "marca = 1" << "marca" << "1";
+}
+
+void tst_Query::anyColumnChangedMeanwhileRefuses()
+{
+    QFETCH(int, codigo);
+    QFETCH(QString, change);
+    QFETCH(QString, column);
+    QFETCH(QString, shown);
+    Query q(nullptr);
+    q.setSql(kKindsRow);
+    q.setUpdateTable(QStringLiteral("tiposlinha"));
+    q.bind(QStringLiteral("c"), codigo).Open();
+    q.Edit();
+    q.FieldByName(QStringLiteral("texto")).setValue(QStringLiteral("NOVO"));
+    exec(QStringLiteral("update tiposlinha set %1 where codigo = ?").arg(change), {codigo});
+    const QString stored = kindsRow(m_connection->database_(), codigo);
+    QVERIFY_THROWS_EXCEPTION(platform::DatabaseError, q.Post());
+    QCOMPARE(m_errors.size(), 1);
+    QVERIFY2(m_errors.first().contains(QStringLiteral("alterado por outro usuário")),
+             qPrintable(m_errors.first()));
+    QCOMPARE(kindsRow(m_connection->database_(), codigo), stored);
+    q.Cancel();
+    QCOMPARE(q.FieldByName(column).AsString(), shown);
+    QCOMPARE(q.FieldByName(QStringLiteral("dobro")).value(),
+             scalar(QStringLiteral("select dobro from tiposlinha where codigo = ?"), {codigo}));
+}
+
+// What the dataset's own hooks write into the row, and what the window's
+// own statements write into it through changeOwnRow or with its Post
+// (PostWith), is the row's: the Post and the next one go through, the row
+// shows it; a change of another workstation is still found beside it. A
+// column whose writes the window follows itself is taken as read
+// (takeAsRead).
+void tst_Query::ownWritesAreTheRows_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<bool>("other"); // another workstation changed `fixo` first
+    for (const char *way : {"antes_de_gravar", "antes_do_commit", "instrucao_propria",
+                            "instrucao_propria_sem_edicao", "com_a_gravacao", "tomada_como_lida",
+                            "tomada_ao_gravar"}) {
+        QTest::addRow("%s", way) << QString::fromLatin1(way) << false;
+        QTest::addRow("%s_e_outra_estacao", way) << QString::fromLatin1(way) << true;
+    }
+}
+
+void tst_Query::ownWritesAreTheRows()
+{
+    QFETCH(QString, way);
+    QFETCH(bool, other);
+    Query q(nullptr);
+    q.setSql(kKindsRow);
+    q.setUpdateTable(QStringLiteral("tiposlinha"));
+    q.bind(QStringLiteral("c"), 1).Open();
+    const auto own = [this] {
+        m_connection->execute(QStringLiteral("update tiposlinha set nota = 'PROPRIA', inteiro = 5 where codigo = 1"), {});
+    };
+    const auto hook = [&](Query &) {
+        own();
+        return true;
+    };
+    if (way == u"antes_de_gravar")
+        q.BeforePost = hook;
+    else if (way == u"antes_do_commit")
+        q.BeforeCommit = hook;
+    else if (way == u"tomada_ao_gravar")
+        q.BeforePost = [](Query &row) {
+            row.takeAsRead({QStringLiteral("nota"), QStringLiteral("inteiro")});
+            return true;
+        };
+    if (way != u"instrucao_propria_sem_edicao")
+        q.Edit();
+    if (other)
+        exec(QStringLiteral("update tiposlinha set fixo = 'zz' where codigo = 1"));
+    if (way.startsWith(u"instrucao_propria"))
+        q.changeOwnRow(own);
+    else if (way.startsWith(u"tomada")) {
+        own(); // another workstation's write, which the window follows itself
+        if (way == u"tomada_como_lida")
+            q.takeAsRead({QStringLiteral("nota"), QStringLiteral("inteiro")});
+    }
+    if (way.startsWith(u"instrucao_propria") || way == u"tomada_como_lida")
+        QCOMPARE(q.FieldByName(QStringLiteral("nota")).AsString(), QStringLiteral("PROPRIA"));
+    if (way.startsWith(u"instrucao_propria"))
+        QCOMPARE(q.FieldByName(QStringLiteral("dobro")).AsInteger(), 10);
+    q.Edit();
+    q.FieldByName(QStringLiteral("texto")).setValue(QStringLiteral("NOVO"));
+    const auto post = [&] { return way == u"com_a_gravacao" ? q.PostWith(own) : q.Post(); };
+    if (other) {
+        QVERIFY_THROWS_EXCEPTION(platform::DatabaseError, post());
+        QVERIFY(m_errors.value(0).contains(QStringLiteral("alterado por outro usuário")));
+        QCOMPARE(scalar(QStringLiteral("select texto from tiposlinha where codigo = 1")).toString(),
+                 QStringLiteral("A"));
+        return;
+    }
+    QVERIFY(post());
+    QCOMPARE(q.FieldByName(QStringLiteral("nota")).AsString(), QStringLiteral("PROPRIA"));
+    QCOMPARE(q.FieldByName(QStringLiteral("inteiro")).AsInteger(), 5);
+    QCOMPARE(q.FieldByName(QStringLiteral("dobro")).AsInteger(), 10);
+    q.BeforePost = nullptr;
+    q.BeforeCommit = nullptr;
+    q.Edit();
+    q.FieldByName(QStringLiteral("texto")).setValue(QStringLiteral("OUTRO"));
+    QVERIFY(q.Post());
+    QVERIFY(m_errors.isEmpty());
+    QCOMPARE(kindsRow(m_connection->database_(), 1).section(u'|', 9, 9), QStringLiteral("[PROPRIA]"));
+    QCOMPARE(kindsRow(m_connection->database_(), 1).section(u'|', 0, 0), QStringLiteral("OUTRO"));
+}
+
+// The window's own statement undone with the transaction it ran in wrote
+// nothing: the row in hand goes back to what it was read as, and its Post
+// is checked against that.
+void tst_Query::ownStatementUndoneGivesTheRowBack()
+{
+    Query q(nullptr);
+    q.setSql(kKindsRow);
+    q.setUpdateTable(QStringLiteral("tiposlinha"));
+    q.bind(QStringLiteral("c"), 1).Open();
+    q.Edit();
+    q.FieldByName(QStringLiteral("texto")).setValue(QStringLiteral("NOVO"));
+    {
+        platform::Transaction undone(m_connection.get());
+        q.changeOwnRow([this] {
+            m_connection->execute(QStringLiteral("update tiposlinha set nota = 'DESFEITA' where codigo = 1"), {});
+        });
+        QCOMPARE(q.FieldByName(QStringLiteral("nota")).AsString(), QStringLiteral("DESFEITA"));
+    }
+    QCOMPARE(q.FieldByName(QStringLiteral("nota")).AsString(), QStringLiteral("longo "));
+    QCOMPARE(q.FieldByName(QStringLiteral("texto")).AsString(), QStringLiteral("NOVO"));
+    QVERIFY(q.Post());
+    QCOMPARE(kindsRow(m_connection->database_(), 1).section(u'|', 9, 9), QStringLiteral("[longo ]"));
+}
+
+// What the server writes into a row as it is updated (a trigger before the
+// update, a column stamped ON UPDATE) is read back with the post: the row
+// shows it, and the next post of the row is not refused for it.
+void tst_Query::serverWritesIntoTheRowAsItIsUpdated_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QStringList>("schema");
+    QTest::addColumn<QString>("column"); // the server's
+    QTest::newRow("gatilho")
+        << "comgatilho"
+        << QStringList{QStringLiteral("create table comgatilho (codigo int primary key, texto varchar(20), "
+                                      "nota varchar(30))"),
+                       QStringLiteral("create trigger comgatilho_nota before update on comgatilho for each row "
+                                      "set new.nota = concat(ifnull(new.texto, ''), '!')")}
+        << "nota";
+    QTest::newRow("carimbo_ao_alterar")
+        << "comcarimbo"
+        << QStringList{QStringLiteral("create table comcarimbo (codigo int primary key, texto varchar(20), "
+                                      "nota timestamp null default null on update current_timestamp)")}
+        << "nota";
+}
+
+void tst_Query::serverWritesIntoTheRowAsItIsUpdated()
+{
+    QFETCH(QString, table);
+    QFETCH(QStringList, schema);
+    QFETCH(QString, column);
+    for (const QString &sql : std::as_const(schema))
+        exec(sql);
+    const auto dropped = qScopeGuard([&] { exec(QStringLiteral("drop table %1").arg(table)); });
+    exec(QStringLiteral("insert into %1 (codigo, texto) values (1, 'A')").arg(table));
+    Query q(nullptr);
+    q.setSql(QStringLiteral("select * from %1").arg(table));
+    q.setUpdateTable(table);
+    q.Open();
+    for (const char *typed : {"X", "Y"}) {
+        q.Edit();
+        q.FieldByName(QStringLiteral("texto")).setValue(QString::fromLatin1(typed));
+        QVERIFY(q.Post());
+        QVERIFY(!q.FieldByName(column).IsNull());
+        if (table == u"comgatilho")
+            QCOMPARE(q.FieldByName(column).AsString(), QString::fromLatin1(typed) + u'!');
+    }
+    QVERIFY(m_errors.isEmpty());
+}
+
+// A Post reads its row again after its hooks only when they may have
+// written into its table: a history row beside it costs no read.
+void tst_Query::hooksReadTheRowAgainOnlyWhenTheyMayHaveWrittenIt_data()
+{
+    QTest::addColumn<QString>("hook");
+    QTest::addColumn<int>("selects"); // after the lock
+    QTest::newRow("outra_tabela") << "insert into logsecao (texto) values ('X')" << 0;
+    QTest::newRow("a_propria_tabela") << "update cadsecao set obs = 'X' where codsecao = 1" << 1;
+    QTest::newRow("a_propria_com_aspas") << "UPDATE `CadSecao` SET obs = 'X' WHERE codsecao = 1" << 1;
+    QTest::newRow("tabelas_juntas")
+        << "update caddepartamento d join cadsecao s on s.coddepto = d.coddepto set s.obs = 'X'" << 1;
+}
+
+void tst_Query::hooksReadTheRowAgainOnlyWhenTheyMayHaveWrittenIt()
+{
+    QFETCH(QString, hook);
+    QFETCH(int, selects);
+    Query q(nullptr);
+    q.setSql(QString::fromUtf8(kAllSections));
+    q.setUpdateTable(QStringLiteral("cadsecao"));
+    q.Open();
+    q.BeforeCommit = [&](Query &) {
+        m_connection->execute(hook, {});
+        return true;
+    };
+    q.Edit();
+    q.FieldByName(QStringLiteral("secao")).setValue(QStringLiteral("NOVA"));
+    int read = -1;
+    m_connection->onStatement = [&](const QString &sql, const QVariantList &) {
+        read += sql.startsWith(u"select") ? 1 : 0;
+    };
+    const auto stop = qScopeGuard([&] { m_connection->onStatement = nullptr; });
+    QVERIFY(q.Post());
+    QCOMPARE(read, selects);
+    QCOMPARE(q.FieldByName(QStringLiteral("obs")).AsString(), selects ? QStringLiteral("X") : QString());
+}
+
+// A cell typed into a grid is posted only over the row as it was read: the
+// row left for another, the post is refused and the row stays in hand.
+void tst_Query::gridEditOfAChangedRowRefused()
+{
+    Query q(nullptr);
+    q.setSql(QString::fromUtf8(kAllSections));
+    q.setUpdateTable(QStringLiteral("cadsecao"));
+    q.Open();
+    platform::DBGrid grid;
+    grid.setEditable(true);
+    grid.setDataset(&q, {{QStringLiteral("secao"), QStringLiteral("SEÇÃO"), 150, {}, {}}});
+    QVERIFY(grid.model()->setData(grid.model()->index(0, 0), QStringLiteral("ANEIS"), Qt::EditRole));
+    QCOMPARE(q.State(), DatasetState::Edit);
+    exec(QStringLiteral("update cadsecao set vlpreco = 11 where codsecao = 1"));
+    tests::dialogs().answer(platform::Button::Ok);
+    grid.setCurrentIndex(grid.model()->index(1, 0));
+    QCOMPARE(tests::dialogs().takeTexts(), m_errors);
+    QCOMPARE(m_errors.size(), 1);
+    QVERIFY(m_errors.first().contains(QStringLiteral("alterado por outro usuário")));
+    QCOMPARE(q.RecNo(), 1);
+    QCOMPARE(q.State(), DatasetState::Edit);
+    QCOMPARE(scalar(QStringLiteral("select secao from cadsecao where codsecao = 1")).toString(),
+             QStringLiteral("ANEL"));
 }
 
 void tst_Query::typedTextAgainstTheColumn_data()

@@ -542,18 +542,30 @@ void TestCustos::priceHistoryBeforeThePriceChangingSave()
                  .toString(),
              QStringLiteral("4|8"));
 
-    // The history takes the prices as stored when the save locks the row,
-    // with what another workstation changed meanwhile.
+    // Another workstation changed the purchase price the prices are worked
+    // out from: the save writes neither the price nor a history row. Given
+    // up, the product shows the purchase price as stored, and saved again
+    // the history takes it.
+    const auto lastHistory = [] {
+        return tests::scalar(QStringLiteral("select concat_ws('|', AcessorioCompra, Acessorio) "
+                                            "from LogPrecos where CodProd = 9 order by CodLog desc "
+                                            "limit 1"))
+            .toString();
+    };
     w.btnAlterar->click();
     tests::exec(QStringLiteral("update cadprod set pcompra = 6 where codprod = 9"));
     w.tblCadProd->FieldByName(QStringLiteral("punit")).setValue(10);
     w.btnSalvar->click();
-    QCOMPARE(tests::scalar(QStringLiteral("select concat_ws('|', AcessorioCompra, Acessorio) "
-                                          "from LogPrecos where CodProd = 9 order by CodLog desc "
-                                          "limit 1"))
-                 .toString(),
-             QStringLiteral("6|9.5"));
+    QCOMPARE(w.lblSituacao->text(), QStringLiteral("EDIÇÃO"));
+    QCOMPARE(lastHistory(), QStringLiteral("4|8"));
+    QCOMPARE(value(QStringLiteral("punit"), 9), QStringLiteral("9.5"));
+    w.btnCancelar->click();
     QCOMPARE(w.tblCadProd->FieldByName(QStringLiteral("pcompra")).AsFloat(), 6.0);
+    w.btnAlterar->click();
+    w.tblCadProd->FieldByName(QStringLiteral("punit")).setValue(10);
+    w.btnSalvar->click();
+    QCOMPARE(lastHistory(), QStringLiteral("6|9.5"));
+    QCOMPARE(value(QStringLiteral("punit"), 9), QStringLiteral("10"));
 }
 
 void TestCustos::newProductDrawsItsBarcodeAndWritesNoHistory()

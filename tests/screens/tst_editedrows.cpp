@@ -1,0 +1,359 @@
+// An edit is posted only over the row as it was read: every registered
+// window is opened with rows to show (the demo company's and those handed to
+// the windows that edit one row), and every dataset of it that writes a table
+// has a stored row opened for editing, one of its columns changed, while
+// another workstation changes another column of that row (not a figure the
+// program keeps for itself). The Post must be refused, nothing of it written
+// and the other's change kept; given up, the row shows that change. The
+// datasets are found by what they are (a dataset with a table to write), so
+// a window added later is walked too; the log lists those walked and those
+// that had no stored row to open.
+
+#include "tests/screens/demorows.h"
+#include "tests/support/testsupport.h"
+
+#include "db/schema.h"
+#include "platform/connection.h"
+#include "platform/data/query.h"
+#include "platform/windowregistry.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kChanged = u"O registro foi alterado por outro usuário; nada foi gravado."_s;
+
+bool isText(const platform::ColumnInfo &c)
+{
+    return c.dataType == u"varchar" || c.dataType == u"char" || c.dataType == u"text"
+           || c.dataType == u"tinytext" || c.dataType == u"mediumtext" || c.dataType == u"longtext";
+}
+
+bool isNumber(const platform::ColumnInfo &c)
+{
+    static const QStringList types{u"tinyint"_s, u"smallint"_s, u"mediumint"_s, u"int"_s, u"integer"_s,
+                                   u"bigint"_s,  u"float"_s,    u"double"_s,    u"decimal"_s};
+    return types.contains(c.dataType);
+}
+
+bool isDate(const platform::ColumnInfo &c)
+{
+    return c.dataType == u"date" || c.dataType == u"datetime" || c.dataType == u"timestamp";
+}
+
+// The new value another workstation gives the column, worked out by the
+// server from what it holds; empty for a kind of column not changed so.
+QString otherValue(const platform::ColumnInfo &c)
+{
+    const QString n = u'`' + c.name + u'`';
+    if (isNumber(c))
+        return u"if(ifnull(%1, 0) > 0, %1 - 1, ifnull(%1, 0) + 1)"_s.arg(n);
+    if (isDate(c))
+        return u"ifnull(%1, '2001-01-01') + interval 1 day"_s.arg(n);
+    if (isText(c) && c.maxChars > 0)
+        return u"if(ifnull(%1, '') = 'Y', 'W', 'Y')"_s.arg(n);
+    return {};
+}
+
+// What this window's edit gives the column: another value of its kind.
+std::optional<QVariant> editedValue(const platform::ColumnInfo &c, const platform::Field &f)
+{
+    if (isText(c) && c.maxChars > 0)
+        return QVariant(f.AsString() == u"X" ? u"V"_s : u"X"_s);
+    if (isNumber(c))
+        return QVariant(f.AsFloat() > 0 ? f.AsFloat() - 1 : f.AsFloat() + 1);
+    if (c.dataType == u"date")
+        return QVariant(f.IsNull() ? QDate(2001, 1, 1) : f.AsDate().addDays(1));
+    return std::nullopt;
+}
+
+// The stored column as text, numbers by value, to compare with a field.
+QString storedText(const QVariant &v)
+{
+    if (v.isNull() || !v.isValid())
+        return u"<nulo>"_s;
+    bool number = false;
+    const double d = v.toString().toDouble(&number);
+    if (number)
+        return QString::number(d, 'g', 12);
+    if (v.metaType().id() == QMetaType::QDate || v.metaType().id() == QMetaType::QDateTime)
+        return v.toDateTime().toString(Qt::ISODate);
+    return v.toString().trimmed();
+}
+
+QString fieldText(const platform::Field &f)
+{
+    return storedText(f.value());
+}
+
+// The column of the table as stored now, on the test's own connection.
+QVariant stored(const QString &table, const QString &column, const QString &key, const QVariant &keyValue)
+{
+    return tests::scalar(u"select `%1` from `%2` where `%3` = ?"_s.arg(column, table, key), {keyValue});
+}
+
+// A row of the table, every column that must hold something given a value
+// of its kind: for a table the demo company leaves empty.
+void insertRow(const QString &table)
+{
+    QSqlQuery columns(tests::TestDatabase::connection().database_());
+    columns.prepare(u"select column_name, data_type, extra from information_schema.columns "
+                    "where table_schema = database() and table_name = ? and is_nullable = 'NO' "
+                    "and column_default is null order by ordinal_position"_s);
+    columns.addBindValue(table);
+    if (!columns.exec())
+        return;
+    QStringList names;
+    QVariantList values;
+    while (columns.next()) {
+        const QString type = columns.value(1).toString().toLower();
+        const QString extra = columns.value(2).toString().toLower();
+        if (extra.contains(u"auto_increment") || extra.contains(u"generated"))
+            continue;
+        QVariant value;
+        if (type.contains(u"char") || type.contains(u"text"))
+            value = u"1"_s;
+        else if (type == u"date")
+            value = QDate(2026, 3, 16);
+        else if (type == u"datetime" || type == u"timestamp")
+            value = QDateTime(QDate(2026, 3, 16), QTime(10, 0));
+        else if (type == u"time")
+            value = QTime(10, 0);
+        else
+            value = 1;
+        names << u'`' + columns.value(0).toString() + u'`';
+        values << value;
+    }
+    QSqlQuery insert(tests::TestDatabase::connection().database_());
+    insert.prepare(u"insert into `%1` (%2) values (%3)"_s.arg(table, names.join(u", "_s),
+                                                              QStringList(names.size(), u"?"_s).join(u", "_s)));
+    for (const QVariant &v : std::as_const(values))
+        insert.addBindValue(v);
+    insert.exec();
+}
+
+// A dataset that read nothing read again on a stored row of its table (one
+// written when the table has none): its parameters that name a column of
+// the table bound from that row.
+void openOnAStoredRow(platform::Query *q)
+{
+    const QString sql = u"select * from `%1` limit 1"_s.arg(q->updateTable());
+    QSqlQuery row(tests::TestDatabase::connection().database_());
+    if (!row.exec(sql) || !row.next()) {
+        insertRow(q->updateTable());
+        if (!row.exec(sql) || !row.next())
+            return;
+    }
+    const QSqlRecord record = row.record();
+    const QStringList names = q->paramNames();
+    for (const QString &name : names) {
+        const int i = record.indexOf(name);
+        if (i >= 0)
+            q->bind(name, row.value(i));
+    }
+    // One parameter of another name: the row's key ("where key = :codigo").
+    if (names.size() == 1 && record.indexOf(names.first()) < 0 && record.indexOf(q->keyField()) >= 0)
+        q->bind(names.first(), row.value(record.indexOf(q->keyField())));
+    q->Reopen();
+}
+
+} // namespace
+
+class TestEditedRows : public tests::TestCase
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanup();
+    void cleanupTestCase();
+    void postOnlyOverTheRowAsRead_data();
+    void postOnlyOverTheRowAsRead();
+
+private:
+    // What one dataset's walk found wrong, empty when nothing; `note` says
+    // what was walked or why it was not.
+    QString walk(platform::Query *q, const QString &where, QString &note);
+
+    QStringList m_walked;
+    QStringList m_unreached;
+};
+
+void TestEditedRows::initTestCase()
+{
+    db::applyScript(tests::TestDatabase::connection(), u":/db/demo.sql"_s);
+    seedRowsToEdit();
+}
+
+void TestEditedRows::cleanup()
+{
+    tests::dialogs().setLenient(false);
+    tests::TestCase::cleanup();
+}
+
+void TestEditedRows::cleanupTestCase()
+{
+    qInfo("conjuntos de dados percorridos: %lld", qsizetype(m_walked.size()));
+    for (const QString &line : std::as_const(m_walked))
+        qInfo("  %s", qPrintable(line));
+    qInfo("sem linha gravada para abrir: %lld", qsizetype(m_unreached.size()));
+    for (const QString &line : std::as_const(m_unreached))
+        qInfo("  %s", qPrintable(line));
+}
+
+void TestEditedRows::postOnlyOverTheRowAsRead_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const QString &name : platform::WindowRegistry::instance().names())
+        QTest::newRow(qPrintable(name)) << name;
+}
+
+void TestEditedRows::postOnlyOverTheRowAsRead()
+{
+    QFETCH(QString, name);
+    tests::dialogs().setLenient(true);
+    const QPointer<QDialog> window = platform::WindowRegistry::instance().create(name, nullptr).release();
+    const auto freed = qScopeGuard([&] { delete window.data(); });
+    QVERIFY(window);
+    handOffRows(window);
+    window->show();
+    QApplication::setActiveWindow(window);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QStringList faults;
+    for (platform::Query *q : window->findChildren<platform::Query *>()) {
+        if (!window)
+            break;
+        if (q->updateTable().isEmpty() || q->master())
+            continue;
+        const QString where = name + u'/' + q->objectName() + u" (" + q->updateTable() + u')';
+        QString note;
+        const QString fault = walk(q, where, note);
+        if (!fault.isEmpty())
+            faults << where + u": " + fault;
+        (note.startsWith(u"sem ") ? m_unreached : m_walked) << where + u": " + note;
+    }
+    tests::dialogs().take();
+    if (!faults.isEmpty())
+        QFAIL(qPrintable(faults.join(u"\n    "_s)));
+}
+
+QString TestEditedRows::walk(platform::Query *q, const QString &where, QString &note)
+{
+    Q_UNUSED(where);
+    try {
+        if (!q->Active() && !q->sql().trimmed().isEmpty())
+            q->Open();
+        if (q->State() == platform::DatasetState::Insert)
+            q->Cancel();
+        if (q->Active() && q->IsEmpty() && q->State() == platform::DatasetState::Browse)
+            openOnAStoredRow(q);
+    } catch (const platform::DatabaseError &e) {
+        note = u"sem linha: o conjunto não abre (%1)"_s.arg(e.message());
+        return {};
+    }
+    if (!q->Active() || q->IsEmpty()) {
+        note = u"sem linha gravada"_s;
+        return {};
+    }
+    const QString table = q->updateTable();
+    const QString key = q->keyField();
+    const platform::Field *keyField = q->FindField(key);
+    if (!keyField || keyField->IsNull()) {
+        note = u"sem chave na linha"_s;
+        return {};
+    }
+    const QVariant keyValue = keyField->value();
+    // The column this window's edit changes and the one the other changes,
+    // of those the dataset read from its table.
+    const platform::ColumnInfo *edited = nullptr;
+    const platform::ColumnInfo *other = nullptr;
+    std::optional<QVariant> value;
+    const QList<platform::ColumnInfo> &columns = q->connection()->columns(table);
+    for (const platform::ColumnInfo &c : columns) {
+        const platform::Field *f = q->FindField(c.name);
+        if (!f || q->columnOf(*f) == nullptr || c.name.compare(key, Qt::CaseInsensitive) == 0 || c.generated
+            || c.autoIncrement)
+            continue;
+        if (!edited && isText(c) && (value = editedValue(c, *f)))
+            edited = &c;
+    }
+    for (const platform::ColumnInfo &c : columns) {
+        const platform::Field *f = q->FindField(c.name);
+        if (edited || !f || q->columnOf(*f) == nullptr || c.name.compare(key, Qt::CaseInsensitive) == 0
+            || c.generated || c.autoIncrement)
+            continue;
+        if ((value = editedValue(c, *f)))
+            edited = &c;
+    }
+    // A number first: texts may be keys of their own.
+    for (const bool number : {true, false}) {
+        for (const platform::ColumnInfo &c : columns) {
+            const platform::Field *f = q->FindField(c.name);
+            if (other || !f || q->columnOf(*f) == nullptr || &c == edited
+                || c.name.compare(key, Qt::CaseInsensitive) == 0 || c.generated || c.autoIncrement
+                || platform::isKeptColumn(table, c.name) || isNumber(c) != number || otherValue(c).isEmpty())
+                continue;
+            other = &c;
+        }
+    }
+    if (!edited || !other) {
+        note = u"sem duas colunas a mudar"_s;
+        return {};
+    }
+    if (!q->Editing())
+        q->Edit();
+    q->FieldByName(edited->name).setValue(*value);
+    const QVariant editedBefore = stored(table, edited->name, key, keyValue);
+    {
+        const QString sql = u"update `%1` set `%2` = %3 where `%4` = ?"_s.arg(table, other->name, otherValue(*other), key);
+        tests::OtherWorkstation otherDesk([&](platform::Connection &c, tests::OtherWorkstation &) {
+            if (c.execute(sql, {keyValue}).numRowsAffected() != 1)
+                throw std::runtime_error("a outra estação não mudou a linha");
+        });
+        const QString failed = otherDesk.finish();
+        if (!failed.isEmpty()) {
+            q->Cancel();
+            note = u"sem mudança da outra estação (%1)"_s.arg(failed);
+            return {};
+        }
+    }
+    const QVariant otherNow = stored(table, other->name, key, keyValue);
+    bool posted = false;
+    QString refusal;
+    try {
+        posted = q->Post();
+    } catch (const platform::DatabaseError &e) {
+        refusal = e.message();
+    }
+    note = u"%1 editada, %2 mudada pela outra estação: %3"_s.arg(
+        edited->name, other->name, posted ? u"gravou"_s : refusal.isEmpty() ? u"recusada em silêncio"_s : refusal);
+    QStringList wrong;
+    if (posted)
+        wrong << u"gravou %1 sobre a linha que a outra estação mudou (%2)"_s.arg(edited->name, other->name);
+    else if (!refusal.startsWith(kChanged))
+        wrong << u"recusada sem dizer que a linha mudou: %1"_s.arg(refusal.isEmpty() ? u"(nada dito)"_s : refusal);
+    if (storedText(stored(table, edited->name, key, keyValue)) != storedText(editedBefore))
+        wrong << u"%1 gravada"_s.arg(edited->name);
+    if (storedText(stored(table, other->name, key, keyValue)) != storedText(otherNow))
+        wrong << u"a mudança de %1 da outra estação se perdeu"_s.arg(other->name);
+    if (!posted && q->Editing()) {
+        q->Cancel();
+        // Given up, the row shows the other's change.
+        if (refusal.startsWith(kChanged) && q->Active() && q->Locate(key, keyValue)
+            && fieldText(q->FieldByName(other->name)) != storedText(otherNow))
+            wrong << u"cancelada, a linha mostra %1 = %2, gravado %3"_s.arg(
+                other->name, fieldText(q->FieldByName(other->name)), storedText(otherNow));
+    }
+    return wrong.join(u"; "_s);
+}
+
+TARVELO_TEST_MAIN(TestEditedRows)
+
+#include "tst_editedrows.moc"
