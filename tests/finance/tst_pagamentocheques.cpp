@@ -9,6 +9,7 @@
 #include "finance/payables/tfrmbaixacontaspagarparcial.h"
 #include "finance/payables/tfrmbaixadetituloapagar.h"
 #include "finance/payables/tfrmbuscacheque.h"
+#include "finance/payables/tfrmcadastrocontasapagar.h"
 #include "finance/payables/tfrmchequepagamento.h"
 #include "finance/payables/tfrmpagamentotitulos.h"
 #include "platform/application.h"
@@ -24,6 +25,7 @@
 #include <QScopeGuard>
 #include <QTabWidget>
 
+#include <optional>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -142,6 +144,40 @@ void settledInCashElsewhere(int coddebito)
     QCOMPARE(tests::dialogs().takeTexts().last(), u"Baixa concluída com sucesso."_s);
 }
 
+// Another desk changes a title's value at the payables register.
+void valueChangedInRegister(int coddebito, const QString &valor)
+{
+    TfrmCadastroContasAPagar a;
+    a.show();
+    a.PageControl1->setCurrentWidget(a.tsListagem);
+    QVERIFY(a.list()->Locate(u"coddebito"_s, coddebito));
+    QTest::keyClick(a.DBGrid1, Qt::Key_Return);
+    a.btnAlterar->click();
+    type(a.edtValor, valor);
+    tests::dialogs().answer(Button::Ok);
+    a.btnSalvar->click();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"O registro foi salvo com sucesso."_s});
+}
+
+// What another workstation writes into title 1 or 2 and holds, uncommitted,
+// until this one's processing waits for it.
+std::function<void(platform::Connection &, tests::OtherWorkstation &)> heldChange(const QString &how,
+                                                                                int coddebito)
+{
+    return tests::heldUntilWaitedFor([how, coddebito](platform::Connection &connection) {
+        if (how == u"excluido") {
+            // As the titles maintenance deletes one.
+            finance::dropLinesPayingNothing(coddebito, &connection);
+            connection.execute(u"delete from contaspagar where coddebito = ?"_s, {coddebito});
+            return;
+        }
+        const QString change = how == u"vencimento" ? u"dtvencimento = '2026-03-25'"_s
+                               : how == u"fornecedor" ? u"codfornec = 4"_s
+                                                      : u"valor = 150"_s;
+        connection.execute(u"update contaspagar set "_s + change + u" where coddebito = ?"_s, {coddebito});
+    });
+}
+
 // The settlement window's part of the one-title payment, stood in for: what it
 // was told, and a settlement that writes the hand-over with the title.
 struct SettlementStandIn
@@ -207,6 +243,8 @@ private Q_SLOTS:
     void linhaEsperaOTituloDaOutraEstacao();
     void pagamentoAlteradoEmOutraEstacao();
     void commitRecusadoGravaUmaVez();
+    void tituloAlteradoEmOutraEstacaoAoProcessar_data();
+    void tituloAlteradoEmOutraEstacaoAoProcessar();
     void variosTitulosComChequeDinheiroEDesconto();
     void variosTitulosLinhasSobOCodigoDaBaixa_data();
     void variosTitulosLinhasSobOCodigoDaBaixa();
@@ -939,6 +977,132 @@ void TestPagamentoCheques::commitRecusadoGravaUmaVez()
                            "order by coddebito) from contaspagar where coddebito = 1 or coddebito > 3"_s)
                  .toString(),
              u"300|40,260|-"_s);
+}
+
+void TestPagamentoCheques::tituloAlteradoEmOutraEstacaoAoProcessar_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("told");
+    QTest::addColumn<QString>("label"); // where the window shows the change
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("balance"); // left to pay when it is paid again
+    const QString changed = finance::kTitleChangedElsewhere;
+    QTest::newRow("valor_no_cadastro") << u"cadastro"_s << changed << u"lblValor"_s << u"320,00"_s
+                                       << u"20,00"_s;
+    QTest::newRow("vencimento") << u"vencimento"_s << changed << u"lblDtVencimento"_s
+                                << u"25/03/2026"_s << u"0,00"_s;
+    QTest::newRow("fornecedor") << u"fornecedor"_s << changed << u"lblFornecedor"_s
+                                << u"BETA COMERCIO"_s << u"0,00"_s;
+    QTest::newRow("excluido") << u"excluido"_s << finance::kAlreadySettled << u"lblCodigo"_s
+                              << QString() << QString();
+}
+
+// Title 1 opened for settlement and paid with two cheques and cash, and
+// another desk changes or deletes it before the payment is processed: its
+// value at the register, or its due date, its supplier or the title itself in
+// a transaction it commits only once this desk's processing waits for it.
+// Nothing is written (the title open, the cheques in hand, no holder log,
+// history or credit), the clerk is told once what became of the payment, the
+// dialog closes and the settlement window shows the title as it now is, out
+// of its settlement. A title still there keeps the payment's lines: Quitar
+// again pays it as it now is.
+void TestPagamentoCheques::tituloAlteradoEmOutraEstacaoAoProcessar()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, told);
+    QFETCH(QString, label);
+    QFETCH(QString, shown);
+    QFETCH(QString, balance);
+    tests::exec(u"insert into cadfornec (codfornec, fornecedor, fantasia) values "
+                "(4, 'BETA COMERCIO', 'BETA')"_s);
+    TfrmBaixaDeTituloAPagar w;
+    QVERIFY(settleTitle1(w));
+    QStringList texts;
+    bool closed = false;
+    tests::dialogs().answer(Button::Yes); // cheque species
+    tests::dialogs().onModal(u"TfrmChequePagamento"_s, [&](QDialog *dialog) {
+        auto *d = static_cast<TfrmChequePagamento *>(dialog);
+        [&] {
+            insertCheque(*d, u"101"_s);
+            insertCheque(*d, u"103"_s);
+            tests::dialogs().answer(Button::Yes);
+            d->btnSaldarDinheiro->click();
+            QCOMPARE(d->lblSaldo->text(), u"0,00"_s);
+            tests::dialogs().take();
+            std::optional<tests::OtherWorkstation> other;
+            if (how == u"cadastro")
+                valueChangedInRegister(1, u"320,00"_s);
+            else
+                other.emplace(heldChange(how, 1));
+            if (other)
+                other->waitUntilReached();
+            tests::dialogs().answer(Button::Yes); // process
+            tests::dialogs().answer(Button::Yes); // the settlement's own question
+            tests::dialogs().answer(Button::Ok);
+            d->btnSair->click();
+            if (other)
+                QCOMPARE(other->finish(), QString());
+            texts = tests::dialogs().takeTexts();
+            closed = !d->isVisible();
+        }();
+        return 1;
+    });
+    QVERIFY(chooseItem(w.lkMoeda, u"CHEQUE"_s));
+    QCOMPARE(texts, (QStringList{kProcess, u"Tem certeza de que quer quitar o título?"_s, told}));
+    QVERIFY(closed);
+    QCOMPARE(enabledButtons(&w, {u"btnQuitar"_s, u"btnSalvar"_s, u"btnCancelar"_s, u"btnSair"_s}),
+             (QStringList{u"btnQuitar"_s, u"btnSair"_s}));
+    QVERIFY(!w.lkMoeda->isEnabled());
+    QCOMPARE(w.findChild<QLabel *>(label)->text(), shown);
+
+    const bool gone = how == u"excluido";
+    QCOMPARE(tests::scalar(u"select count(*) from contaspagar where coddebito = 1 and "
+                           "dtpagamento is null"_s)
+                 .toInt(),
+             gone ? 0 : 1);
+    QCOMPARE(chequeState(101), u"N|CP|-"_s);
+    QCOMPARE(chequeState(103), u"N|CD1|-"_s);
+    QCOMPARE(holderRows(), QStringList());
+    QCOMPARE(chequeHistoryRows(), QStringList());
+    QCOMPARE(tests::scalar(u"select count(*) from pagtitulocred"_s).toInt(), 0);
+    if (gone) {
+        QCOMPARE(paymentLines(), QStringList());
+        QVERIFY(!w.qryDebitosEmAberto->Locate(u"coddebito"_s, 1));
+        QVERIFY(finance::addChequeLine({.codrec = 101, .coddebito = 2}));
+        return;
+    }
+    const QStringList lines{u"101|200|1"_s, u"103|80|1"_s, u"0|20|1"_s};
+    QCOMPARE(paymentLines(), lines);
+
+    // Paid again as it now is, with the lines it kept.
+    w.btnQuitar->click();
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().onModal(u"TfrmChequePagamento"_s, [&](QDialog *dialog) {
+        auto *d = static_cast<TfrmChequePagamento *>(dialog);
+        [&] {
+            QCOMPARE(d->lblQuantidade->text(), u"3"_s);
+            QCOMPARE(d->lblSaldo->text(), balance);
+            if (balance != u"0,00") {
+                tests::dialogs().answer(Button::Yes);
+                d->btnSaldarDinheiro->click();
+            }
+            tests::dialogs().answer(Button::Yes); // process
+            tests::dialogs().answer(Button::Yes); // the settlement's own question
+            tests::dialogs().answer(Button::Ok);  // settled
+            d->btnSair->click();
+            QVERIFY(!d->isVisible());
+        }();
+        return 1;
+    });
+    QVERIFY(chooseItem(w.lkMoeda, u"CHEQUE"_s));
+    QCOMPARE(tests::dialogs().takeTexts().last(), u"Baixa concluída com sucesso."_s);
+    QCOMPARE(settlementOf(1), how == u"cadastro" ? u"2026-03-16|S|2|1|1|320"_s
+                                                  : u"2026-03-16|S|2|1|1|300"_s);
+    QCOMPARE(chequeState(101), u"S|PF|-"_s);
+    const QStringList holders = holderRows();
+    QCOMPARE(holders.size(), how == u"cadastro" ? 4 : 3);
+    for (const QString &row : holders)
+        QVERIFY2(row.startsWith(how == u"fornecedor" ? u"4|"_s : u"3|"_s), qPrintable(row));
 }
 
 // Through the settlement list: titles of 100,00 and 200,00 paid with a cheque
