@@ -54,7 +54,8 @@ QString money(Money value)
 // Refusals after which the payment as built can never be processed.
 bool endsThePayment(const QString &refusal)
 {
-    return refusal == finance::kAlreadySettled || refusal == finance::kTitleChangedElsewhere;
+    return refusal == finance::kAlreadySettled || refusal == finance::kTitleChangedElsewhere ||
+           refusal == finance::kTitleOfAnotherSupplier;
 }
 
 } // namespace

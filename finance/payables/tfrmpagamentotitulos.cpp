@@ -127,8 +127,12 @@ bool TfrmPagamentoTitulos::process(const finance::HolderLog &log, Money credit, 
     return true;
 }
 
+// A title's value changed at another workstation refuses the payment built
+// on the old one: the titles are read again, so that the balance shown, and
+// the next processing, stand on what they are worth now.
 void TfrmPagamentoTitulos::processingRefused()
 {
+    readTitles();
     if (m_payment.refreshList)
         m_payment.refreshList();
 }

@@ -245,6 +245,8 @@ private Q_SLOTS:
     void commitRecusadoGravaUmaVez();
     void tituloAlteradoEmOutraEstacaoAoProcessar_data();
     void tituloAlteradoEmOutraEstacaoAoProcessar();
+    void variosTitulosAlteradosEmOutraEstacao_data();
+    void variosTitulosAlteradosEmOutraEstacao();
     void variosTitulosComChequeDinheiroEDesconto();
     void variosTitulosLinhasSobOCodigoDaBaixa_data();
     void variosTitulosLinhasSobOCodigoDaBaixa();
@@ -1103,6 +1105,93 @@ void TestPagamentoCheques::tituloAlteradoEmOutraEstacaoAoProcessar()
     QCOMPARE(holders.size(), how == u"cadastro" ? 4 : 3);
     for (const QString &row : holders)
         QVERIFY2(row.startsWith(how == u"fornecedor" ? u"4|"_s : u"3|"_s), qPrintable(row));
+}
+
+void TestPagamentoCheques::variosTitulosAlteradosEmOutraEstacao_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("valor") << u"valor"_s << finance::kPaymentChangedElsewhere;
+    QTest::newRow("fornecedor") << u"fornecedor"_s << finance::kTitleOfAnotherSupplier;
+    // What the payment does not stand on is no reason to refuse it: it waits
+    // for the other desk and goes on.
+    QTest::newRow("vencimento") << u"vencimento"_s << QString();
+}
+
+// Titles 2 and 3 paid together with a cheque and cash through the settlement
+// list; another desk changes title 2 in a transaction it commits once this
+// desk's processing waits for it. A new value refuses the payment with
+// nothing written, and the dialog stays with the titles' value and the
+// balance as they now are, to be paid and processed again; a title passed to
+// another supplier ends the payment (its lines go, its cheque is free); a new
+// due date lets it through.
+void TestPagamentoCheques::variosTitulosAlteradosEmOutraEstacao()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, told);
+    tests::exec(u"insert into cadfornec (codfornec, fornecedor, fantasia) values "
+                "(4, 'BETA COMERCIO', 'BETA')"_s);
+    TfrmBaixaDeTituloAPagar w;
+    chooseTitles(w, {2, 3}, 3);
+    bool closed = false;
+    tests::dialogs().onModal(u"TfrmPagamentoTitulos"_s, [&](QDialog *dialog) {
+        auto *d = static_cast<TfrmPagamentoTitulos *>(dialog);
+        [&] {
+            insertCheque(*d, u"101"_s);
+            tests::dialogs().answer(Button::Yes);
+            d->btnSaldarDinheiro->click();
+            QCOMPARE(d->lblSaldo->text(), u"0,00"_s);
+            tests::OtherWorkstation other(heldChange(how, 2));
+            other.waitUntilReached();
+            tests::dialogs().take();
+            tests::dialogs().answer(Button::Yes); // process
+            if (!told.isEmpty())
+                tests::dialogs().answer(Button::Ok);
+            d->btnSair->click();
+            QCOMPARE(other.finish(), QString());
+            QCOMPARE(tests::dialogs().takeTexts(),
+                     told.isEmpty() ? QStringList{kProcess} : (QStringList{kProcess, told}));
+            if (how != u"valor") {
+                closed = !d->isVisible();
+                return;
+            }
+            QVERIFY(d->isVisible());
+            QCOMPARE(settlementOf(2), u"-|-|-|-|-|-"_s);
+            QCOMPARE(settlementOf(3), u"-|-|-|-|-|-"_s);
+            QCOMPARE(chequeState(101), u"N|CP|-"_s);
+            QCOMPARE(holderRows(), QStringList());
+            QCOMPARE(d->lblValor->text(), u"350,00"_s);
+            QCOMPARE(d->lblSaldo->text(), u"50,00"_s);
+            tests::dialogs().answer(Button::Yes);
+            d->btnSaldarDinheiro->click();
+            tests::dialogs().answer(Button::Yes); // process
+            d->btnSair->click();
+            closed = !d->isVisible();
+        }();
+        return 1;
+    });
+    w.BaixarTitulosSelecionados1->trigger();
+    QVERIFY(closed);
+    QCOMPARE(chequeHistoryRows().size(), holderRows().size());
+    QCOMPARE(tests::scalar(u"select count(*) from pagtitulocred"_s).toInt(), 0);
+    if (how == u"fornecedor") {
+        QCOMPARE(settlementOf(2), u"-|-|-|-|-|-"_s);
+        QCOMPARE(settlementOf(3), u"-|-|-|-|-|-"_s);
+        QCOMPARE(chequeState(101), u"N|CP|-"_s);
+        QCOMPARE(holderRows(), QStringList());
+        QCOMPARE(paymentLines(), QStringList());
+        // The list shows it as it now is.
+        QVERIFY(w.qryDebitosEmAberto->Locate(u"coddebito"_s, 2));
+        QCOMPARE(w.qryDebitosEmAberto->FieldByName(u"fornecedor"_s).AsString(), u"BETA COMERCIO"_s);
+        return;
+    }
+    const bool newValue = how == u"valor";
+    QCOMPARE(settlementOf(2), newValue ? u"2026-03-16|S|2|1|3|150"_s : u"2026-03-16|S|2|1|3|100"_s);
+    QCOMPARE(settlementOf(3), u"2026-03-16|S|2|1|3|200"_s);
+    QCOMPARE(paymentLines(), newValue ? (QStringList{u"101|200|3"_s, u"0|100|3"_s, u"0|50|3"_s})
+                                      : (QStringList{u"101|200|3"_s, u"0|100|3"_s}));
+    QCOMPARE(holderRows().size(), newValue ? 3 : 2);
+    QCOMPARE(chequeState(101), u"S|PF|-"_s);
 }
 
 // Through the settlement list: titles of 100,00 and 200,00 paid with a cheque
