@@ -15,15 +15,18 @@
 #include "platform/application.h"
 #include "platform/radiogroup.h"
 #include "platform/connection.h"
+#include "platform/data/statement.h"
 #include "tests/support/refusedcommits.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QTabWidget>
+#include <QThread>
 
 #include <optional>
 #include <stdexcept>
@@ -159,23 +162,42 @@ void valueChangedInRegister(int coddebito, const QString &valor)
     QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"O registro foi salvo com sucesso."_s});
 }
 
-// What another workstation writes into title 1 or 2 and holds, uncommitted,
-// until this one's processing waits for it.
+// What another workstation writes into a title and holds, uncommitted, until
+// this workstation's processing locks the titles (a minute at most: then it
+// says so), whatever other tests on the server wait for meanwhile. The
+// server's list of running statements tells, where its list of transactions
+// waiting for a lock, refreshed only when nobody read it for a tenth of a
+// second, may stay old while tests beside this one read it.
 std::function<void(platform::Connection &, tests::OtherWorkstation &)> heldChange(const QString &how,
                                                                                 int coddebito)
 {
-    return tests::heldUntilWaitedFor([how, coddebito](platform::Connection &connection) {
+    const qint64 waiting = tests::scalar(u"select connection_id()"_s).toLongLong();
+    return [how, coddebito, waiting](platform::Connection &connection, tests::OtherWorkstation &self) {
+        platform::Transaction transaction(&connection);
         if (how == u"excluido") {
             // As the titles maintenance deletes one.
             finance::dropLinesPayingNothing(coddebito, &connection);
             connection.execute(u"delete from contaspagar where coddebito = ?"_s, {coddebito});
-            return;
+        } else {
+            const QString change = how == u"vencimento" ? u"dtvencimento = '2026-03-25'"_s
+                                   : how == u"fornecedor" ? u"codfornec = 4"_s
+                                                          : u"valor = 150"_s;
+            connection.execute(u"update contaspagar set "_s + change + u" where coddebito = ?"_s,
+                               {coddebito});
         }
-        const QString change = how == u"vencimento" ? u"dtvencimento = '2026-03-25'"_s
-                               : how == u"fornecedor" ? u"codfornec = 4"_s
-                                                      : u"valor = 150"_s;
-        connection.execute(u"update contaspagar set "_s + change + u" where coddebito = ?"_s, {coddebito});
-    });
+        self.reached();
+        QElapsedTimer timer;
+        timer.start();
+        while (platform::sql::value("select count(*) from information_schema.processlist "
+                                    "where id = :id and info like '%for update%'",
+                                    {{"id", waiting}}, &connection)
+                   .toInt() == 0) {
+            if (timer.elapsed() > 60000)
+                throw std::runtime_error("a estação do teste não esperou pelo título");
+            QThread::msleep(10);
+        }
+        transaction.commit();
+    };
 }
 
 // The settlement window's part of the one-title payment, stood in for: what it
