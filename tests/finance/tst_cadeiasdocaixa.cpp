@@ -195,13 +195,19 @@ void TestCadeiasDoCaixa::creditoDaTroca()
                            {chain})
                  .toString(),
              u"1/45/2026-03-16,0/53/-"_s);
-    // Used at the billing: the credit list shows when and by whom.
+    // Used at the billing: the credit list shows when, by whom, and the
+    // settled title and the reversal payable that booked the use.
     {
+        const QString title = tests::scalar(u"select codrec from contasreceber where numped = ? "
+                                            "and dtquitacao is not null"_s, {chain}).toString();
+        const QString payable = tests::scalar(u"select coddebito from contaspagar where numped = ? "
+                                              "and valor = -45"_s, {chain}).toString();
+        QVERIFY(!title.isEmpty() && !payable.isEmpty());
         TfrmRelCredCliente w;
         w.show();
         QCOMPARE(gridRows(w.DBGrid1),
                  QStringList{u"16/03/2026|10:30:00|%1|45,00|3|JOSÉ CARLOS OLIVEIRA|Lançamento referente devolução "
-                             "de mercadoria.|1|ADMIN|16/03/2026|ADMIN|1||"_s.arg(rings)});
+                             "de mercadoria.|1|ADMIN|16/03/2026|ADMIN|1|%2|%3"_s.arg(rings).arg(title, payable)});
     }
 }
 
