@@ -60,8 +60,12 @@ QString moneyState()
           "order by codrec) from contasreceber",
           "select group_concat(concat_ws('/', ifnull(codcli, '-'), valor, historico) order by coddebito) "
           "from contaspagar",
+          // A used credit with the values of the title and the payable it points at.
           "select group_concat(concat_ws('/', CodCred, valor, ifnull(DtBaixaCredito, '-'), "
-          "ifnull(NumPedDest, '-')) order by CodCred) from credcli",
+          "ifnull(NumPedDest, '-'), CodRecBaixaCredito is null, CodDebitoBaixaCredito is null, "
+          "ifnull((select vlliq from contasreceber where codrec = CodRecBaixaCredito), '-'), "
+          "ifnull((select vlpago from contaspagar where coddebito = CodDebitoBaixaCredito), '-')) "
+          "order by CodCred) from credcli",
           "select group_concat(concat_ws('/', NumPedUsado, ifnull(dtprocessamento, '-'), ifnull(numped, '-')) "
           "order by NumPedUsado) from pedidotroca",
           "select group_concat(concat_ws('/', codprod, qtestoque) order by codprod) from cadprod",
