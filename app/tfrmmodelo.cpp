@@ -646,6 +646,12 @@ void TfrmModelo::showEvent(QShowEvent *event)
             if (qobject_cast<QPushButton *>(b) || qobject_cast<QToolButton *>(b))
                 b->setFocusPolicy(Qt::NoFocus);
         }
+        // A memo is one field of the tab order like the others: Tab moves on
+        // from it, running its exit step, and types no tab character.
+        for (QPlainTextEdit *memo : findChildren<QPlainTextEdit *>())
+            memo->setTabChangesFocus(true);
+        for (QTextEdit *memo : findChildren<QTextEdit *>())
+            memo->setTabChangesFocus(true);
         // Over the middle of the window that opened it, as a box is: the
         // desktop's middle for a screen opened from the main window, and
         // where the clerk is looking for a dialog opened from a screen.
