@@ -587,7 +587,7 @@ static BillingOutcome billOrderOnce(qint64 numped, platform::Connection *connect
             connection);
     }
 
-    if (text(*parameters, "VerEstoque") != u"S")
+    if (stock::billingTakesStock(text(*parameters, "VerEstoque"), text(*order, "tipopedido")))
         stock::billOrderStock(numped, codcli, {}, connection);
 
     run(kStamp, {{"data", today}, {"numped", numped}}, connection);
