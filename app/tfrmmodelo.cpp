@@ -237,6 +237,7 @@ TfrmModelo::TfrmModelo(QWidget *owner) : QDialog(owner)
     layout->addWidget(Panel2, 1);
 
     setClientSize(613, 407);
+    platform::whenStandingOnScreen(this, [this] { keepInsideScreen(); });
     FormCreate();
     static const auto *zeroReplaced = [] {
         auto *filter = new ZeroReplaced(qApp);
@@ -614,7 +615,16 @@ void TfrmModelo::FormClose()
 void TfrmModelo::moveEvent(QMoveEvent *event)
 {
     QDialog::moveEvent(event);
-    if (m_keepingInside)
+    keepInsideScreen();
+}
+
+void TfrmModelo::keepInsideScreen()
+{
+    // Only a window that stands on the screen has moved: the places heard
+    // of while the window manager maps it are ones it passes through
+    // (platform/windowplace.h), and the place it comes to stand at is
+    // looked at when it does.
+    if (m_keepingInside || !platform::standsOnScreen(this))
         return;
     QScreen *screen = QGuiApplication::primaryScreen();
     if (!screen)
@@ -646,6 +656,12 @@ void TfrmModelo::showEvent(QShowEvent *event)
             if (qobject_cast<QPushButton *>(b) || qobject_cast<QToolButton *>(b))
                 b->setFocusPolicy(Qt::NoFocus);
         }
+        // A memo is one field of the tab order like the others: Tab moves on
+        // from it, running its exit step, and types no tab character.
+        for (QPlainTextEdit *memo : findChildren<QPlainTextEdit *>())
+            memo->setTabChangesFocus(true);
+        for (QTextEdit *memo : findChildren<QTextEdit *>())
+            memo->setTabChangesFocus(true);
         // Over the middle of the window that opened it, as a box is: the
         // desktop's middle for a screen opened from the main window, and
         // where the clerk is looking for a dialog opened from a screen.

@@ -189,6 +189,8 @@ private:
     bool m_created = false;
     QList<std::pair<int, QAbstractButton *>> m_keyButtons;
     bool m_keepingInside = false;
+    // KeepInsideScreen applied where the window stands, when it stands.
+    void keepInsideScreen();
     bool m_leaving = false;
     void leaveLater();
     // The control Tab would go to from this one, as the window stands now.

@@ -22,6 +22,11 @@ public:
         if (event->type() != QEvent::KeyPress || m_replaying)
             return false;
         auto *key = static_cast<QKeyEvent *>(event);
+        // Tab moves to the next control before any field sees a character:
+        // the X server sends it with its "\t", which a filter of digits
+        // would drop, keeping the clerk in the field with its step not run.
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+            return false;
         const QString text = key->text();
         if (text.size() != 1)
             return false;

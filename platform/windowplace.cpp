@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include <optional>
 
@@ -117,6 +118,69 @@ void placeOverWhenShown(QWidget *window, const QWidget *owner)
 void centreOnScreenWhenShown(QWidget *window)
 {
     new PlaceOnShow(window, nullptr);
+}
+
+bool standsOnScreen(const QWidget *window)
+{
+    const QWindow *handle = window->windowHandle();
+    return window->isVisible() && handle && handle->isExposed();
+}
+
+namespace {
+
+// Watches the window's platform window, made when the window is first shown
+// (and made again should the window be), for its exposure.
+class StandingWatch : public QObject
+{
+public:
+    StandingWatch(QWidget *window, std::function<void()> step) : QObject(window), m_step(std::move(step))
+    {
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == parent()) {
+            if (event->type() == QEvent::Show || event->type() == QEvent::WinIdChange)
+                watch(static_cast<QWidget *>(watched)->windowHandle());
+            return false;
+        }
+        if (event->type() == QEvent::Expose) {
+            // The window counts as exposed (or no more) by the time its
+            // event is sent; the step runs once the event is handled.
+            const bool was = m_standing;
+            m_standing = static_cast<QWindow *>(watched)->isExposed();
+            if (m_standing && !was)
+                QMetaObject::invokeMethod(this, [this] {
+                    if (standsOnScreen(static_cast<QWidget *>(parent())))
+                        m_step();
+                }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    void watch(QWindow *handle)
+    {
+        if (!handle || handle == m_handle)
+            return;
+        if (m_handle)
+            m_handle->removeEventFilter(this);
+        m_handle = handle;
+        m_standing = handle->isExposed();
+        handle->installEventFilter(this);
+    }
+
+    std::function<void()> m_step;
+    QPointer<QWindow> m_handle;
+    bool m_standing = false;
+};
+
+} // namespace
+
+void whenStandingOnScreen(QWidget *window, std::function<void()> step)
+{
+    new StandingWatch(window, std::move(step));
 }
 
 } // namespace platform

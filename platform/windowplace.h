@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class QWidget;
 
 namespace platform {
@@ -23,5 +25,21 @@ void centreOnScreen(QWidget *window);
 void placeOverWhenShown(QWidget *window, const QWidget *owner);
 // centreOnScreen when the window is next shown, at the size it shows at.
 void centreOnScreenWhenShown(QWidget *window);
+
+// Whether the window stands on the screen: shown there by the window manager
+// (exposed), not on its way. While a manager maps a window, the program hears,
+// late, of places and sizes the window only passes through: the place it was
+// made at, the manager's own spot while it frames it (the screen's corner),
+// the places and sizes the program gave it before its last.
+// None is a move of the window; a step that keeps it on the screen acting on
+// one would move it there for good, as its move reaches the manager after the
+// manager's last word. Once the window stands, what the program hears is
+// where it is.
+bool standsOnScreen(const QWidget *window);
+
+// Runs `step` each time the window comes to stand on the screen (each showing,
+// once the manager has put it in its place): the first place it stands at is
+// one no move reported.
+void whenStandingOnScreen(QWidget *window, std::function<void()> step);
 
 } // namespace platform

@@ -65,6 +65,8 @@ void TfrmEmail::createControls()
     edtAssunto = make(new QLineEdit(this), "edtAssunto");
     setCharCase(edtAssunto, CharCase::Upper);
     Memo1 = make(new QPlainTextEdit(this), "Memo1");
+    // Tab moves on from the message, as from every field of the program.
+    Memo1->setTabChangesFocus(true);
     SpeedButton1 = make(new QPushButton(TfrmModelo::Imagens(8), QStringLiteral("Enviar"), this),
                         "SpeedButton1");
     SpeedButton2 = make(new QPushButton(TfrmModelo::Imagens(17), QStringLiteral("Anexar Arquivos"),

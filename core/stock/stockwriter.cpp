@@ -552,6 +552,13 @@ void takeOffOrderLine(qint64 numped, const Line &deleted, const QVariant &codcli
     record(movesToTakeOff(deleted, order.lines, order.taken), numped, codcli, options, connection);
 }
 
+bool billingTakesStock(const QString &verEstoque, const QString &tipopedido)
+{
+    static const QStringList savesTakeGoods{QStringLiteral("V"), QStringLiteral("I"), QStringLiteral("E"),
+                                            QStringLiteral("P")};
+    return verEstoque.trimmed() != u"S" || savesTakeGoods.contains(tipopedido.trimmed());
+}
+
 int billOrderStock(qint64 numped, const QVariant &codcli, Options options, platform::Connection *connection)
 {
     const OrderStock order = orderStock(numped, connection);

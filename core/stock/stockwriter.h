@@ -172,12 +172,25 @@ QList<Move> movesToRecord(const QList<Line> &lines, const QHash<qint64, Taken> &
 void settleOrder(qint64 numped, const QVariant &codcli, Options options = {},
                  platform::Connection *connection = nullptr);
 
-// ---- While the billing lowers the stock (the stock option other than 'S'):
-// an order's rows are brought to its lines by the billing and by a Save of an
-// order something took already, and the reversal of a billing gives back its
-// 'SP' rows. Every quantity is taken once however the option stood at each
-// step: what a Save took (an external sale, a Save while the option was 'S')
-// the billing does not take again.
+// ---- The billing: an order's rows are brought to its lines by its billing
+// (the goods leave the shop with it, whatever took them before) and, while
+// the billing lowers the stock (the stock option other than 'S'), by a Save
+// of an order something took already; the reversal of a billing gives back
+// its 'SP' rows. Every quantity is taken once however the option stood at
+// each step: what a Save took (an external sale, a Save while the option was
+// 'S') the billing does not take again, and a Save after the billing finds
+// the billing's rows covering its lines.
+
+// Whether the billing takes an order's goods. Always while the billing
+// lowers the stock. While the Save lowers it, for an order of the screens
+// whose Save takes the goods (the sales order screen's 'V', the product sales
+// form's 'I', 'E' and 'P'): such an order reaches the cash desk before any
+// Save took them when it was kept open at its closing question, left on a
+// window that went away mid-entry, or saved while the billing lowered the
+// stock, and its goods would otherwise leave the shop still counted; one its
+// Save took gets no move from billOrderStock. A service order's goods are
+// not taken by its Save, nor under this option by its billing.
+bool billingTakesStock(const QString &verEstoque, const QString &tipopedido);
 
 // A product with no rows yet gets one "SP" move per line; for the others, what
 // the Saves took beyond the lines (or beyond nothing, for a line taken back as
@@ -189,9 +202,10 @@ void settleOrder(qint64 numped, const QVariant &codcli, Options options = {},
 // included.
 QList<Move> movesToBill(const QList<Line> &lines, const QHash<qint64, Taken> &taken);
 
-// The billing's stock step: the moves above, an order nothing took yet taking
-// every line as moveOrderLines takes it. Gives the rows written. Run it in
-// the billing's transaction.
+// The billing's stock step, for an order billingTakesStock names: the moves
+// above, an order nothing took yet taking every line as moveOrderLines takes
+// it; the order's rows then stand at its lines. Gives the rows written. Run
+// it in the billing's transaction.
 int billOrderStock(qint64 numped, const QVariant &codcli, Options options = {},
                    platform::Connection *connection = nullptr);
 

@@ -61,10 +61,12 @@ insert into contaspagar (codcli, numped, dtlancamento, dtvencimento, dtpagamento
 values (:codcli, :numped, :hoje, :hoje, :hoje, :valor, :valor, :moeda, :historico, :conta, 'S',
         :codusur, :login, :caixa, :codusur))";
 
+// The credits used point at the settled title and the reversal payable that
+// booked their use, as the credit list shows them.
 constexpr auto kUseCredits = R"(
 update credcli
 set DtBaixaCredito = current_date, UsuarioBaixaCredito = :login, CodUsuarioBaixaCredito = :codusur,
-    NumPedDest = :numped
+    NumPedDest = :numped, CodRecBaixaCredito = :codrec, CodDebitoBaixaCredito = :coddebito
 where codcli = :codcli
   and DtBaixaCredito is null)";
 
@@ -174,7 +176,7 @@ where numped = :numped
 constexpr auto kReopenCredits = R"(
 update credcli
 set DtBaixaCredito = null, UsuarioBaixaCredito = null, CodUsuarioBaixaCredito = null,
-    NumPedDest = null
+    NumPedDest = null, CodRecBaixaCredito = null, CodDebitoBaixaCredito = null
 where NumPedDest = :numped
   and DtBaixaCredito is not null)";
 
@@ -525,16 +527,16 @@ static BillingOutcome billOrderOnce(qint64 numped, platform::Connection *connect
     const Money netted = netting.netted ? netting.amount : Money();
     const QString number = QString::number(numped);
 
-    if (netting.netted && netting.kind == NettingKind::Credit) {
+    const bool credit = netting.netted && netting.kind == NettingKind::Credit;
+    QVariant creditPayable;
+    if (credit) {
         run(kCreditReversal,
             {{"codcli", codcli}, {"numped", numped}, {"hoje", today}, {"valor", (-netted).toDouble()},
              {"moeda", cash}, {"historico", QString(kCreditReversalHistory + number)},
              {"conta", field(*parameters, "ContaEstornoCredito")}, {"codusur", user},
              {"login", login}, {"caixa", cashBox}},
             connection);
-        run(kUseCredits, {{"login", login}, {"codusur", user}, {"numped", numped},
-                          {"codcli", codcli}},
-            connection);
+        creditPayable = value(kLastKey, {}, connection);
     }
     if (netting.netted) {
         const bool exchange = netting.kind == NettingKind::Exchange;
@@ -546,6 +548,11 @@ static BillingOutcome billOrderOnce(qint64 numped, platform::Connection *connect
              {"conta", field(*parameters, exchange ? "codcontatroca" : "ContaEstornoCredito")},
              {"historico", history}},
             connection);
+        if (credit)
+            run(kUseCredits,
+                {{"login", login}, {"codusur", user}, {"numped", numped}, {"codcli", codcli},
+                 {"codrec", value(kLastKey, {}, connection)}, {"coddebito", creditPayable}},
+                connection);
     }
     if (netting.netted && netting.kind == NettingKind::Exchange) {
         QList<qint64> used;
@@ -580,7 +587,7 @@ static BillingOutcome billOrderOnce(qint64 numped, platform::Connection *connect
             connection);
     }
 
-    if (text(*parameters, "VerEstoque") != u"S")
+    if (stock::billingTakesStock(text(*parameters, "VerEstoque"), text(*order, "tipopedido")))
         stock::billOrderStock(numped, codcli, {}, connection);
 
     run(kStamp, {{"data", today}, {"numped", numped}}, connection);

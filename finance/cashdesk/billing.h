@@ -93,9 +93,10 @@ QString refusalMessage(BillingOutcome outcome);
 
 // Bills the order: stamps its billing date and writes its pending title (or
 // the debit of a conta-corrente customer), nets an open exchange or credit,
-// takes from the stock, while the stock option leaves it to the billing, what
-// the order's own rows have not taken yet (stock::billOrderStock), copies
-// the commission to the titles.
+// takes from the stock what the order's own rows have not taken yet
+// (stock::billOrderStock; while the Save lowers the stock, only for an order
+// of the screens whose Save takes the goods: stock::billingTakesStock),
+// copies the commission to the titles.
 BillingOutcome billOrder(qint64 numped, platform::Connection *connection = nullptr);
 
 enum class ReversalOutcome { Reversed, Invoiced, NotBilled, AlreadySplit };

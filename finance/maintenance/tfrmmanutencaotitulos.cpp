@@ -215,7 +215,9 @@ void TfrmManutencaoTitulos::ExcluirLancamento1Click()
     }
     if (!deleted)
         refused();
-    reread(qryReceber, Edit1, nullptr, {});
+    // A refused title stays the current one: reversing its settlement is
+    // what the clerk does next, and it must not fall on another title.
+    reread(qryReceber, Edit1, deleted ? nullptr : "codrec", codrec);
 }
 
 void TfrmManutencaoTitulos::ExcluirLancamento2Click()
@@ -238,7 +240,7 @@ void TfrmManutencaoTitulos::ExcluirLancamento2Click()
     }
     if (!deleted)
         refused();
-    reread(qryPagar, Edit2, nullptr, {});
+    reread(qryPagar, Edit2, deleted ? nullptr : "coddebito", coddebito);
 }
 
 void TfrmManutencaoTitulos::EstornarBaixa1Click()

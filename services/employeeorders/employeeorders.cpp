@@ -43,6 +43,12 @@ constexpr auto kLockOrder = R"sql(
 select dtpedido from pedido where numped = :numped and codfuncdeb is not null for update
 )sql";
 
+// The order's voucher, locked: one repaid (at the voucher settlement, which
+// books the money she gave back as a settled title) keeps its order.
+constexpr auto kRepaidVoucher = R"sql(
+select count(*) from vale where numped = :numped and quitado = 'S' for update
+)sql";
+
 constexpr const char *kDeletes[] = {
     "delete from pedidoitens where numped = :numped",
     "delete from pedido where numped = :numped",
@@ -78,6 +84,12 @@ Cancellation cancelEmployeeOrder(qint64 numped)
         // The order's day and today by the one clock that dated it, the server's.
         if (order.FieldByName(u"dtpedido"_s).AsDate() != ServerClock::today())
             return Cancellation::NotToday;
+        Query repaid(nullptr);
+        repaid.setSql(QString::fromLatin1(kRepaidVoucher));
+        repaid.bind(u"numped"_s, numped);
+        repaid.Open();
+        if (repaid.fieldAt(0).AsInteger() > 0)
+            return Cancellation::Repaid;
         stock::giveBackOrder(numped, {stock::PutOnOrder, stock::TakenOffOrder});
         for (const char *sql : kDeletes) {
             Query statement(nullptr);

@@ -23,6 +23,7 @@ enum class Cancellation {
     Cancelled,
     NotToday, // only the day it was taken
     Gone,     // cancelled meanwhile at another workstation
+    Repaid,   // its voucher already repaid: the repayment would keep no voucher
 };
 
 // Takes the order back whole, in one transaction: the stock its lines took

@@ -106,6 +106,9 @@ void TfrmRelPedFunc::CancelarPedido1Click()
         Warn(this, u"Só é permitido cancelamento de pedido no mesmo dia que ele é digitado."_s,
              titles::Atencao);
         return;
+    case services::Cancellation::Repaid:
+        Warn(this, u"O vale deste pedido já foi quitado. Não é possível cancelar o pedido."_s, titles::Atencao);
+        return;
     case services::Cancellation::Gone:
         Warn(this, u"Este pedido já foi cancelado em outra estação."_s, titles::Atencao);
         break;

@@ -183,11 +183,13 @@ bool WithdrawalWindow::write(bool damaged, const QString &remark)
         return false;
     withdrawals::DamageAccounts accounts;
     if (damaged) {
-        std::unique_ptr<platform::Query> parameters(ParametersColumns("codcli_empresa, moedadinheiro, ContaAvaria"));
+        std::unique_ptr<platform::Query> parameters(
+            ParametersColumns("codcli_empresa, moedadinheiro, ContaAvaria, contavendamerc"));
         parameters->Open();
         accounts = {parameters->FieldByName(QStringLiteral("codcli_empresa")).AsInteger(),
                     parameters->FieldByName(QStringLiteral("moedadinheiro")).value(),
-                    parameters->FieldByName(QStringLiteral("ContaAvaria")).value()};
+                    parameters->FieldByName(QStringLiteral("ContaAvaria")).value(),
+                    parameters->FieldByName(QStringLiteral("contavendamerc")).value()};
     }
     const withdrawals::Request request{.codprod = qryProduto->FieldByName(QStringLiteral("codprod")).AsInteger(),
                                        .qt = qt,

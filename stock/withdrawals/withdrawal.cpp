@@ -28,14 +28,16 @@ values
      :codusur, :nomeusur, :codbanco, :codusur))";
 
 // Settled on the day and already counted by a cash closing, so the loss
-// reaches the accounts without moving the cash day.
+// reaches the accounts without moving the cash day; with the account that
+// closing gives its titles, so that every report joining the titles to their
+// account finds it beside the payable from the day it is written.
 constexpr auto kReceivable = R"(
 insert into contasreceber
     (codcli, parcela, vlliq, dtfaturamento, dtquitacao, acertado, dtvencimento, txadministrativa, moeda,
-     codusur, nomeusur, moedaorig, cxencerrado, historico, avulso, codcaixa, codbanco)
+     codusur, nomeusur, moedaorig, cxencerrado, historico, avulso, codcaixa, codbanco, codconta)
 values
     (:codcli, '1', :valor, :hoje, :hoje, 'S', :hoje, 0, :moeda,
-     :codusur, :nomeusur, :moeda, :hoje, :historico, 'S', :caixa, :caixa))";
+     :codusur, :nomeusur, :moeda, :hoje, :historico, 'S', :caixa, :caixa, :codconta))";
 
 } // namespace
 
@@ -120,7 +122,8 @@ Outcome withdraw(const Request &request, const DamageAccounts &accounts)
                                          {"codusur", CurrentUserCode.toInt()},
                                          {"nomeusur", CurrentLogin},
                                          {"historico", platform::cutToChars(TfrmModelo::StripAccents(history), 100)},
-                                         {"caixa", CurrentCashAccount.toInt()}});
+                                         {"caixa", CurrentCashAccount.toInt()},
+                                         {"codconta", accounts.contaVendas}});
     }
     transaction.commit();
     return Outcome::Done;

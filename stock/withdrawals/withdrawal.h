@@ -36,6 +36,9 @@ struct DamageAccounts
     qint64 codcliEmpresa = 0; // the company as its own customer
     QVariant moedaDinheiro;   // the cash species
     QVariant contaAvaria;     // the account plan entry of damages
+    // The account a cash closing gives the titles it takes: the damage's
+    // receivable is written as taken by one already.
+    QVariant contaVendas;
 };
 
 // The history line of a damage's payable (its receivable takes it without accents).

@@ -4,10 +4,14 @@
 #include "app/searchdialog.h"
 #include "app/tfrmmodelo.h"
 #include "platform/numbers/format.h"
+#include "platform/windowplace.h"
 #include "platform/windowregistry.h"
 
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QWindow>
 
 using namespace Qt::StringLiterals;
 
@@ -97,6 +101,7 @@ private Q_SLOTS:
     void digitKeyFilter();
     void keepInsideScreen_data();
     void keepInsideScreen();
+    void keptOnScreenOnceItStands();
     void functionKeysOpenTheQuickTools_data();
     void functionKeysOpenTheQuickTools();
     void enterMovesToNextControlAndPressesAFocusedButton();
@@ -250,6 +255,43 @@ void TestTfrmModelo::keepInsideScreen()
     QFETCH(QRect, window);
     QFETCH(QPoint, expected);
     QCOMPARE(TfrmModelo::KeepInsideScreen(window, QSize(1024, 768)), expected);
+}
+
+// While a window manager maps a window, the program hears, late, of places
+// the window only passes through (seen on a busy desktop: the screen's corner
+// with the frame above and left of it while the manager frames the window;
+// the first place at the first size, reported with the grown size, past the
+// right edge). Kept on the screen, each moved the window there for good: a
+// sales screen opened at the corner, the customers' against the right edge.
+// Only a window that stands on the screen (exposed) is kept on it, where it
+// comes to stand and as it is moved: dragged past the left edge, it is put
+// back at left 0.
+void TestTfrmModelo::keptOnScreenOnceItStands()
+{
+    Screen screen;
+    screen.show();
+    // The platform exposes the window later, as a window manager does.
+    QVERIFY(!platform::standsOnScreen(&screen));
+    const QRect room = QGuiApplication::primaryScreen()->geometry();
+    const QList<QPoint> passing = {QPoint(-1, -20),
+                                   QPoint(room.right() - screen.frameGeometry().width() + 80, screen.y())};
+    for (const QPoint &place : passing) {
+        screen.move(place);
+        QCOMPARE(screen.pos(), place);
+    }
+    QTRY_VERIFY(platform::standsOnScreen(&screen));
+    QTRY_VERIFY(room.contains(screen.frameGeometry()));
+
+    screen.move(-50, 30);
+    QCOMPARE(screen.pos(), QPoint(0, 30));
+    QTRY_COMPARE(screen.pos(), QPoint(0, 30));
+
+    // Where the window comes to stand is kept on the screen too, though no
+    // move is heard once it stands.
+    screen.hide();
+    screen.move(-60, 40);
+    screen.show();
+    QTRY_COMPARE(screen.pos(), QPoint(0, 40));
 }
 
 void TestTfrmModelo::functionKeysOpenTheQuickTools_data()

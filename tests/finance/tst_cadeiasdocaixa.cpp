@@ -28,6 +28,9 @@
 #include "sales/entry/tfrmparcelaspedido.h"
 #include "sales/orders/tfrmconsultapedidos.h"
 #include "sales/entry/tfrmvendafunc.h"
+#include "sales/entry/tfrmvendadeprodutos.h"
+#include "services/employeeorders/tfrmrelpedfunc.h"
+#include "reports/finance/tfrmrelacaocontaspagas.h"
 #include "sales/entry/tfrmvendasnq.h"
 #include "finance/financing/tfrmlancamentoavulsocontasreceber.h"
 #include "finance/holders/tfrmconsultaportador.h"
@@ -45,6 +48,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
 using platform::Button;
@@ -67,7 +71,9 @@ private Q_SLOTS:
     void dinheiroEntreContas();
     void chequesProprios();
     void valeDaCompraDoFuncionario();
+    void pedidoDoFuncionarioCancelado();
     void parcelasNoPedidoImpresso();
+    void parcelasNoCupomDaVendaDeProdutos();
 };
 
 namespace {
@@ -115,6 +121,26 @@ qint64 typeCheque(const QString &due, const QString &value)
     tests::dialogs().setLenient(false);
     tests::dialogs().take();
     return tests::scalar(u"select max(codrec) from contasreceber"_s).toLongLong();
+}
+
+// A printout's lines, each as the texts printed on it joined by '|'.
+QStringList paperRows(const QString &paper)
+{
+    static const QRegularExpression place(u"^(\\d+)\\s+\\S+\\s+\\d+  (.*)$"_s);
+    QStringList rows;
+    QString current;
+    for (const QString &line : paper.split(u'\n')) {
+        const QRegularExpressionMatch match = place.match(line);
+        if (!match.hasMatch())
+            continue;
+        if (match.captured(1) != current) {
+            current = match.captured(1);
+            rows << match.captured(2);
+        } else {
+            rows.last() += u'|' + match.captured(2);
+        }
+    }
+    return rows;
 }
 
 } // namespace
@@ -195,13 +221,19 @@ void TestCadeiasDoCaixa::creditoDaTroca()
                            {chain})
                  .toString(),
              u"1/45/2026-03-16,0/53/-"_s);
-    // Used at the billing: the credit list shows when and by whom.
+    // Used at the billing: the credit list shows when, by whom, and the
+    // settled title and the reversal payable that booked the use.
     {
+        const QString title = tests::scalar(u"select codrec from contasreceber where numped = ? "
+                                            "and dtquitacao is not null"_s, {chain}).toString();
+        const QString payable = tests::scalar(u"select coddebito from contaspagar where numped = ? "
+                                              "and valor = -45"_s, {chain}).toString();
+        QVERIFY(!title.isEmpty() && !payable.isEmpty());
         TfrmRelCredCliente w;
         w.show();
         QCOMPARE(gridRows(w.DBGrid1),
                  QStringList{u"16/03/2026|10:30:00|%1|45,00|3|JOSÉ CARLOS OLIVEIRA|Lançamento referente devolução "
-                             "de mercadoria.|1|ADMIN|16/03/2026|ADMIN|1||"_s.arg(rings)});
+                             "de mercadoria.|1|ADMIN|16/03/2026|ADMIN|1|%2|%3"_s.arg(rings).arg(title, payable)});
     }
 }
 
@@ -430,6 +462,21 @@ void TestCadeiasDoCaixa::chequesProprios()
                               "ALIMENTAR CAIXA DA EMPRESA POR ADMIN EM 16/03/2026 10:30:00|16/03/2026|ADMIN|"
                               "16/03/2026|ADMIN"_s}));
     }
+    // The consolidated statement of the accounts prints each leaf among the
+    // money in, by the day it was used.
+    {
+        TfrmExtratoContasGerenciais w;
+        w.show();
+        tests::dialogs().answer(Button::Ok);
+        const QString paper = tests::previewedPaper([&] { w.btnImprimir->click(); });
+        tests::dialogs().take();
+        const QStringList rows = paperRows(paper);
+        for (const QString &row : {u"16/03/2026|Credito de Cheque Proprio|FOLHEADOS LIMEIRA INDUSTR|ALUGUEL DE ABRIL|"
+                                   "800,00|0,00"_s,
+                                   u"16/03/2026|Credito de Cheque Proprio|CAIXA EMPRESA|CHEQUE USADO PARA ALIMENTAR CA|"
+                                   "300,00|0,00"_s})
+            QVERIFY2(rows.contains(row), qPrintable(row + u"\n"_s + rows.join(u'\n')));
+    }
     // The cash book takes both leaves in, and the rent out.
     {
         TfrmLivroCaixa w;
@@ -475,6 +522,68 @@ void TestCadeiasDoCaixa::valeDaCompraDoFuncionario()
     QCOMPARE(tests::scalar(u"select concat_ws('|', codfunc, vlliq, dtquitacao) from contasreceber "
                            "where codfunc = 2"_s).toString(),
              u"2|45|2026-03-16"_s);
+}
+
+// An employee's purchase cancelled on its day from the list of employee
+// orders: its voucher leaves the voucher settlement, its paid payable the
+// paid payables, and the ring comes back on the shelf.
+void TestCadeiasDoCaixa::pedidoDoFuncionarioCancelado()
+{
+    const double before = tests::scalar(u"select qtestoque from cadprod where codprod = 1"_s).toDouble();
+    qint64 numped = 0;
+    {
+        TfrmVendaFunc w;
+        w.show();
+        w.btnNovo->click();
+        type(w.edtCodfunc, u"2"_s);
+        w.edtCodfuncExit();
+        type(w.edtCodigo, u"1"_s);
+        w.edtCodigoExit();
+        type(w.edtQt, u"1"_s);
+        w.edtQtExit();
+        w.edtPrExit();
+        w.btnIncluir->click();
+        numped = tests::scalar(u"select max(numped) from pedido"_s).toLongLong();
+        tests::dialogs().answer(Button::Yes);
+        tests::dialogs().answer(Button::Ok);
+        w.btnFinalizar->click();
+        QCOMPARE(tests::dialogs().takeTexts().last(), u"Pedido gravado com sucesso."_s);
+    }
+    QCOMPARE(tests::scalar(u"select qtestoque from cadprod where codprod = 1"_s).toDouble(), before - 1);
+    const auto paidToMaria = [] {
+        TfrmRelacaoContasPagas paid;
+        paid.show();
+        return int(gridRows(paid.grdFornecedor).filter(u"MARIA APARECIDA DOS SANTOS"_s).size());
+    };
+    QCOMPARE(paidToMaria(), 2);
+    {
+        TfrmBaixaVales vouchers;
+        vouchers.show();
+        QCOMPARE(gridRows(vouchers.DBGrid1).size(), 1);
+    }
+    TfrmRelPedFunc w;
+    w.show();
+    QVERIFY(w.qryLista->Locate(u"numped"_s, numped));
+    w.CancelarPedido1->trigger();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    QVERIFY(!w.qryLista->Locate(u"numped"_s, numped));
+    QCOMPARE(tests::scalar(u"select qtestoque from cadprod where codprod = 1"_s).toDouble(), before);
+    QCOMPARE(paidToMaria(), 1);
+    {
+        TfrmBaixaVales vouchers;
+        vouchers.show();
+        QCOMPARE(gridRows(vouchers.DBGrid1), QStringList());
+    }
+    // The purchase whose voucher she already repaid stays: undoing it would
+    // keep her money with no voucher to show for it.
+    const qint64 repaid = tests::scalar(u"select numped from vale where quitado = 'S'"_s).toLongLong();
+    QVERIFY(w.qryLista->Locate(u"numped"_s, repaid));
+    tests::dialogs().answer(Button::Ok);
+    w.CancelarPedido1->trigger();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{u"O vale deste pedido já foi quitado. Não é possível cancelar o pedido."_s});
+    QCOMPARE(tests::scalar(u"select count(*) from pedido where numped = ?"_s, {repaid}).toInt(), 1);
+    QCOMPARE(paidToMaria(), 1);
 }
 
 // The installments typed at the order's Save reach its printout.
@@ -528,6 +637,62 @@ void TestCadeiasDoCaixa::parcelasNoPedidoImpresso()
     for (const QString &label : {u"55  3..7            32  01/03\n"_s, u"56  3..7            32  03/03\n"_s,
                                  u"57  3..7            32  02/03\n"_s})
         QVERIFY2(again.contains(label), qPrintable(label + again.section(u"54  3..9"_s, 1)));
+}
+
+// The installments typed at the Save of the product sales form reach its
+// coupon once the cash desk billed the order and the form saves it again.
+void TestCadeiasDoCaixa::parcelasNoCupomDaVendaDeProdutos()
+{
+    // The shop prints its sales on the roll printer's coupon alone.
+    tests::exec(u"update cadparametos set ImpCupom = 'S', ImpMatricial = 'N'"_s);
+    TfrmVendaDeProdutos w;
+    w.show();
+    tests::dialogs().answer(Button::No); // no commission
+    w.btnNovo->click();
+    type(w.edtCodCliente, u"4"_s);
+    w.edtCodCliExit();
+    w.RadioGroup1Items->button(0)->click();
+    type(w.edtCodProd, u"1"_s);
+    w.edtCodProdExit();
+    type(w.edtQt, u"2"_s);
+    w.edtQtExit();
+    type(w.edtVlUnit, u"45,00"_s);
+    type(w.edtdesconto, u"0"_s);
+    w.edtdescontoExit();
+    w.btnInserir->click();
+    const qint64 numped = w.currentOrder();
+    tests::dialogs().onModal(u"TfrmParcelasPedido"_s, [](QDialog *d) {
+        auto &plan = *static_cast<TfrmParcelasPedido *>(d);
+        salepath::planCashChequeDuplicata(plan);
+        plan.SpeedButton1Click();
+        return 0;
+    });
+    tests::dialogs().answer(Button::Yes);
+    w.btnSalvarClick();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             (QStringList{u"Neste pedido tem comissão?"_s, u"Deseja encerrar esse pedido?"_s}));
+    {
+        TfrmFaturamento desk;
+        desk.show();
+        QVERIFY(salepath::billOrder(desk, numped));
+    }
+    tests::dialogs().onModal(u"TfrmProcPedido1"_s, [&](QDialog *d) {
+        auto *grid = child<platform::DBGrid>(d, "DBGrid1");
+        if (grid->dataset()->Locate(u"numped"_s, numped))
+            QTest::keyClick(grid, Qt::Key_Return);
+        return 0;
+    });
+    w.btnLocalizarClick();
+    tests::dialogs().answer(Button::Yes);
+    const QString paper = tests::previewedPaper([&] { w.btnSalvarClick(); });
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Deseja encerrar esse pedido?"_s});
+    // Each installment by its due date: the cash and the duplicata today,
+    // the cheque in a month.
+    const QStringList rows = paperRows(paper);
+    const int at = int(rows.indexOf(u"FORMA DE PAGAMENTO"_s));
+    QVERIFY2(at > 0, qPrintable(paper));
+    QCOMPARE(rows.mid(at + 1, 6), (QStringList{u"DINHEIRO"_s, u"30,00"_s, u"DUPLICATA SIMPLES"_s, u"20,00"_s,
+                                               u"CHEQUE"_s, u"40,00"_s}));
 }
 
 TARVELO_TEST_MAIN(TestCadeiasDoCaixa)

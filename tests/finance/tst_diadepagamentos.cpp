@@ -23,6 +23,7 @@
 #include "reports/finance/tfrmextratocontasgerenciais.h"
 #include "reports/finance/tfrmmovcaixa.h"
 #include "reports/finance/tfrmmovperiodo.h"
+#include "reports/finance/tfrmpontoequilibrio.h"
 #include "reports/finance/tfrmrelacaocontaspagas.h"
 #include "reports/finance/tfrmresultadoempresa.h"
 
@@ -67,6 +68,7 @@ private Q_SLOTS:
     void relatorioDoCaixa();
     void resultadoDaEmpresa();
     void extratoDeContasGerenciais();
+    void pontoDeEquilibrio();
 };
 
 namespace {
@@ -357,6 +359,22 @@ void TestDiaDePagamentos::extratoDeContasGerenciais()
     w.show();
     QCOMPARE(gridRows(w.DBGrid1), (QStringList{u"4|ALUGUEL"_s, u"5|ENERGIA, ÁGUA E TELEFONE"_s,
                                                u"6|SALÁRIOS E VALES"_s}));
+}
+
+// The day's payments as the break-even analysis weighs them: every account
+// paid, and the expenses among them, with no sale to cover them.
+void TestDiaDePagamentos::pontoDeEquilibrio()
+{
+    TfrmPontoEquilibrio w;
+    w.show();
+    QCOMPARE(gridRows(w.grdDespesas), (QStringList{u"4|ALUGUEL|1.485,00|76,907 %"_s,
+                                                   u"5|ENERGIA, ÁGUA E TELEFONE|345,90|17,914 %"_s,
+                                                   u"6|SALÁRIOS E VALES|100,00|5,179 %"_s}));
+    QCOMPARE(w.lblTotalDespesas->text(), u"1.930,90"_s);
+    // The voucher repaid is money in on its account, weighed in no formula.
+    QCOMPARE(gridRows(w.grdReceitas), QStringList{u"6|SALÁRIOS E VALES|100,00|100,000 %"_s});
+    QCOMPARE((QStringList{w.lblPontoEquilibrio->text(), w.lblMargem->text(), w.lblPercMargem->text()}),
+             (QStringList{u"0,00"_s, u"-1.930,90"_s, u"0,000 %"_s}));
 }
 
 TARVELO_TEST_MAIN(TestDiaDePagamentos)

@@ -445,6 +445,16 @@ void TestDiaDoCaixa::receberPorEspecie()
     w.show();
     QCOMPARE(gridRows(w.DBGrid1).size(), 9);
     QCOMPARE(w.lblTotal->text(), u"295,00"_s);
+    // "Avista" and "Aprazo" go by the form a title typed by hand records: the
+    // typed duplicata, typed "A Prazo"; the titles of the checkout split
+    // record none and are listed under "Todos" alone.
+    w.RadioGroup1->setItemIndex(1);
+    Q_EMIT w.RadioGroup1->itemClicked(1);
+    QCOMPARE(gridRows(w.DBGrid1).size(), 1);
+    QCOMPARE(w.lblTotal->text(), u"100,00"_s);
+    w.RadioGroup1->setItemIndex(0);
+    Q_EMIT w.RadioGroup1->itemClicked(0);
+    QCOMPARE(gridRows(w.DBGrid1), QStringList());
 }
 
 void TestDiaDoCaixa::cartoesDeCredito()

@@ -7,11 +7,16 @@
 #include "finance/cashdesk/tfrmfaturamento.h"
 #include "platform/radiogroup.h"
 #include "platform/connection.h"
+#include "sales/entry/ordersave.h"
+#include "sales/entry/tfrmvendadeprodutos.h"
+#include "sales/entry/tfrmvendasnq.h"
 #include "sales/orders/ordercancellation.h"
 
 #include <QAction>
 #include <QRadioButton>
 #include <QTabWidget>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 using platform::Button;
@@ -60,8 +65,12 @@ QString moneyState()
           "order by codrec) from contasreceber",
           "select group_concat(concat_ws('/', ifnull(codcli, '-'), valor, historico) order by coddebito) "
           "from contaspagar",
+          // A used credit with the values of the title and the payable it points at.
           "select group_concat(concat_ws('/', CodCred, valor, ifnull(DtBaixaCredito, '-'), "
-          "ifnull(NumPedDest, '-')) order by CodCred) from credcli",
+          "ifnull(NumPedDest, '-'), CodRecBaixaCredito is null, CodDebitoBaixaCredito is null, "
+          "ifnull((select vlliq from contasreceber where codrec = CodRecBaixaCredito), '-'), "
+          "ifnull((select vlpago from contaspagar where coddebito = CodDebitoBaixaCredito), '-')) "
+          "order by CodCred) from credcli",
           "select group_concat(concat_ws('/', NumPedUsado, ifnull(dtprocessamento, '-'), ifnull(numped, '-')) "
           "order by NumPedUsado) from pedidotroca",
           "select group_concat(concat_ws('/', codprod, qtestoque) order by codprod) from cadprod",
@@ -97,6 +106,8 @@ private Q_SLOTS:
     void contaCorrente_data();
     void contaCorrente();
     void estoqueSoQuandoATelaNaoBaixou();
+    void pedidoEmAbertoFaturadoComEstoqueNaVenda_data();
+    void pedidoEmAbertoFaturadoComEstoqueNaVenda();
     void estornoRestauraOPedido_data();
     void estornoRestauraOPedido();
     void estornoDePedidoComNota();
@@ -282,10 +293,146 @@ void TestFaturamento::estoqueSoQuandoATelaNaoBaixou()
     QCOMPARE(stock(), u"1/7,2/5,3/0"_s);
     QCOMPARE(cashdesk::reverseBilling(500), cashdesk::ReversalOutcome::Reversed);
     QCOMPARE(stock(), u"1/10,2/5,3/1"_s);
+    // While the Save lowers the stock, the billing takes nothing of an order
+    // its Save took, nor of a service order, whose Save takes none.
     tests::exec(u"update cadparametos set VerEstoque = 'S'"_s);
+    {
+        platform::Transaction transaction;
+        ordersave::settleStock(501, 11, true);
+        transaction.commit();
+    }
+    QCOMPARE(stock(), u"1/9,2/5,3/1"_s);
     QCOMPARE(cashdesk::billOrder(501), cashdesk::BillingOutcome::Billed);
-    QCOMPARE(tests::scalar(u"select count(*) from extratoitens where numped = 501"_s).toInt(), 0);
+    QCOMPARE(tests::scalar(u"select group_concat(concat_ws('/', codprod, qt, tipo)) from extratoitens "
+                           "where numped = 501"_s)
+                 .toString(),
+             u"1/1/PN"_s);
+    tests::exec(u"update pedido set tipopedido = 'S', status = 'S' where numped = 500"_s);
+    QCOMPARE(cashdesk::billOrder(500), cashdesk::BillingOutcome::Billed);
+    QCOMPARE(tests::scalar(u"select count(*) from extratoitens where numped = 500"_s).toInt(), 0);
+    QCOMPARE(stock(), u"1/9,2/5,3/1"_s);
+}
+
+// While the Save lowers the stock, an order of the sales screens the cash desk
+// bills before any Save took its goods: the product sales form's order kept
+// open ("Deseja encerrar esse pedido?" answered No: every line already
+// stored) or left on a window that went away mid-entry, and the sales order
+// screen's order left so. The goods leave the shop with the billing, so the
+// billing takes them, as the billing's own rows; its reversal gives them
+// back, and a Save after the billing finds them taken. (Departs on purpose:
+// read literally, a billing under this option takes no stock at all, and the
+// goods of such an order would leave the shop still counted.)
+void TestFaturamento::pedidoEmAbertoFaturadoComEstoqueNaVenda_data()
+{
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<bool>("keptOpen"); // else the window goes away mid-entry
+    QTest::newRow("venda de produtos mantida aberta") << u"TfrmVendaDeProdutos"_s << true;
+    QTest::newRow("venda de produtos fechada no meio") << u"TfrmVendaDeProdutos"_s << false;
+    QTest::newRow("pedido de venda fechado no meio") << u"TfrmVendasNQ"_s << false;
+}
+
+void TestFaturamento::pedidoEmAbertoFaturadoComEstoqueNaVenda()
+{
+    QFETCH(QString, screen);
+    QFETCH(bool, keptOpen);
+    tests::exec(u"update cadparametos set VerEstoque = 'S', LancContReceberPedido = 'N', VendeCliAtraso = 'S', "
+                "ImpLaser = 'N', ImpCupom = 'N', ImpMatricial = 'N', indice = 250, vlourocompra = 250"_s);
+    tests::exec(u"update cadprod set Referencia = concat('RF000', codprod), und = 'UN', punit = 50, pcusto = 0, "
+                "vlmenorpreco = 0, cormiudeza = 'M', vendaemouro = 'N', TipoFracionamento = 'INTEIRO', QtMinVenda = 0, "
+                "excluido = 'N', foradelinha = 'N', materiaprima = 'N'"_s);
+    const auto stock = [] {
+        return tests::scalar(u"select group_concat(concat_ws('/', codprod, qtestoque + 0) order by codprod) "
+                             "from cadprod"_s)
+            .toString();
+    };
+    const auto rows = [](qint64 numped) {
+        return tests::scalar(u"select group_concat(concat_ws('/', codprod, qt + 0, tipo) order by codextrato) "
+                             "from extratoitens where numped = ?"_s,
+                             {numped})
+            .toString();
+    };
+
+    // Two rings and the only necklace, typed and stored line by line.
+    qint64 numped = 0;
+    std::unique_ptr<TfrmVendaDeProdutos> form;
+    if (screen == u"TfrmVendaDeProdutos") {
+        form = std::make_unique<TfrmVendaDeProdutos>();
+        form->show();
+        tests::dialogs().answer(Button::No); // no commission
+        form->btnNovo->click();
+        QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Neste pedido tem comissão?"_s});
+        type(form->edtCodCliente, u"10"_s);
+        form->edtCodCliExit();
+        for (const auto &[codprod, qt] : {std::pair{u"1"_s, u"2"_s}, std::pair{u"3"_s, u"1"_s}}) {
+            type(form->edtCodProd, codprod);
+            form->edtCodProdExit();
+            type(form->edtQt, qt);
+            form->edtQtExit();
+            type(form->edtVlUnit, u"50"_s);
+            type(form->edtdesconto, u"0"_s);
+            form->edtdescontoExit();
+            form->btnInserir->click();
+        }
+        numped = form->currentOrder();
+        if (keptOpen) {
+            tests::dialogs().answer(Button::No);
+            form->btnSalvarClick();
+        } else {
+            form.reset();
+        }
+    } else {
+        TfrmVendasNQ order;
+        order.show();
+        order.sbNovo->click();
+        type(order.dbedtCodCli, u"10"_s);
+        order.dbedtCodCliExit();
+        for (const auto &[reference, qt] : {std::pair{u"RF0001"_s, u"2"_s}, std::pair{u"RF0003"_s, u"1"_s}}) {
+            type(order.edtCodProd, reference);
+            order.edtCodProdExit();
+            order.edtQtEnter();
+            type(order.edtQt, qt);
+            order.edtQtExit();
+            order.edtDescExit();
+            order.sbInserirClick();
+        }
+        numped = order.currentOrder();
+    }
+    QCOMPARE(tests::dialogs().takeTexts(), keptOpen ? QStringList{u"Deseja encerrar esse pedido?"_s} : QStringList());
+    QCOMPARE(tests::scalar(u"select count(*) from pedidoitens where numped = ?"_s, {numped}).toInt(), 2);
     QCOMPARE(stock(), u"1/10,2/5,3/1"_s);
+
+    // "Caixa": the order double-clicked on "Listagem" and billed.
+    TfrmFaturamento desk;
+    desk.show();
+    QCOMPARE(desk.PageControl1->currentIndex(), 0);
+    QVERIFY(desk.qryFaturar->Locate(u"numped"_s, numped));
+    const QModelIndex at = desk.DBGrid1->currentIndex();
+    QVERIFY(at.isValid());
+    tests::dialogs().answer(Button::Yes);
+    const QPoint point = desk.DBGrid1->visualRect(at).center();
+    QTest::mouseClick(desk.DBGrid1->viewport(), Qt::LeftButton, {}, point);
+    QTest::mouseDClick(desk.DBGrid1->viewport(), Qt::LeftButton, {}, point);
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Deseja faturar este pedido?"_s});
+    QVERIFY(!tests::scalar(u"select dtfatura from pedido where numped = ?"_s, {numped}).isNull());
+    QCOMPARE(stock(), u"1/8,2/5,3/0"_s);
+    QCOMPARE(rows(numped), u"1/2/SP,3/1/SP"_s);
+
+    // Closed on the form after the billing, the order takes nothing again.
+    if (form) {
+        tests::dialogs().answer(Button::Yes);
+        form->btnSalvarClick();
+        QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Deseja encerrar esse pedido?"_s});
+        QCOMPARE(stock(), u"1/8,2/5,3/0"_s);
+        QCOMPARE(rows(numped), u"1/2/SP,3/1/SP"_s);
+    }
+
+    // The billing reversed at the cash desk gives back what it took.
+    QVERIFY(desk.qryPendentes->Locate(u"numped"_s, numped));
+    tests::dialogs().answer(Button::Yes);
+    desk.Estornar1->trigger();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Deseja estorna o faturamento?"_s});
+    QCOMPARE(stock(), u"1/10,2/5,3/1"_s);
+    QCOMPARE(rows(numped), QString());
 }
 
 // A reversal brings back exactly what the order was before billing, so

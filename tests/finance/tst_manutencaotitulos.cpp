@@ -100,6 +100,8 @@ void TestManutencaoTitulos::excluirReceber()
     w.ExcluirLancamento1->trigger();
     QCOMPARE(tests::dialogs().takeTexts().value(1), u"Este título já está baixado."_s);
     QCOMPARE(tests::scalar(u"select count(*) from contasreceber"_s).toInt(), 3);
+    // Still on the refused title, whose settlement is the next thing to reverse.
+    QCOMPARE(w.qryReceber->FieldByName(u"codrec"_s).AsInteger(), 2);
 
     // open, and answered No: kept
     QVERIFY(w.qryReceber->Locate(u"codrec"_s, 1));
@@ -142,6 +144,7 @@ void TestManutencaoTitulos::excluirPagar()
     tests::dialogs().answer(Button::Ok);
     w.ExcluirLancamento2->trigger();
     QCOMPARE(tests::dialogs().takeTexts().value(1), u"Este título já está baixado."_s);
+    QCOMPARE(w.qryPagar->FieldByName(u"coddebito"_s).AsInteger(), 11);
     QVERIFY(w.qryPagar->Locate(u"coddebito"_s, 10));
     tests::dialogs().answer(Button::Yes);
     w.ExcluirLancamento2->trigger();

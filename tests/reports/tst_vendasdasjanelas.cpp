@@ -32,11 +32,19 @@
 #include "services/commissions/tfrmacertocomissao.h"
 #include "services/commissions/tfrmmanutcomissao.h"
 #include "reports/finance/tfrmrelacaocontaspagas.h"
+#include "reports/customers/tfrmitenspedido.h"
+#include "reports/customers/tfrmrelclivendedor.h"
+#include "reports/customers/tfrmrelhistoricoclientes.h"
+#include "reports/customers/tfrmrelpedidos.h"
+#include "reports/customers/tfrmconsumoclienteproduto.h"
+#include "reports/customers/tfrmrelprodutosconsumidos.h"
+#include "reports/products/tfrmprodutossemvenda.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
 using platform::Button;
@@ -67,6 +75,10 @@ private Q_SLOTS:
     void positivacao();
     void vendasPelosTitulos();
     void comissaoConfirmadaEPaga();
+    void historicoDoCliente();
+    void consumoDoCliente();
+    void ultimoPedidoDoCliente();
+    void produtosSemVenda();
 
 private:
     qint64 m_cash = 0;      // ANA PAULA, 2 rings: 90,00, billed, paid in cash
@@ -140,6 +152,34 @@ void billAndSplit(qint64 numped, const QString &species, const QString &value, c
     QVERIFY(desk.qryPendentes->Locate(u"numped"_s, numped));
     QTest::keyClick(desk.DBGrid2, Qt::Key_Return);
     QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+}
+
+// The grid's row holding `text` in column `col`, picked as the user does:
+// selected, then Enter.
+void pick(platform::DBGrid *grid, const QString &text, int col)
+{
+    for (int row = 0; row < grid->model()->rowCount(); ++row) {
+        if (grid->model()->index(row, col).data().toString() == text) {
+            grid->setCurrentIndex(grid->model()->index(row, 0));
+            QTest::keyClick(grid, Qt::Key_Return);
+            return;
+        }
+    }
+    QFAIL(qPrintable(text));
+}
+
+// The texts a printout put on paper, in the order they were printed, without
+// their places.
+QStringList printedTexts(const QString &paper)
+{
+    static const QRegularExpression place(u"^\\d+\\s+\\S+\\s+\\d+  (.*)$"_s);
+    QStringList texts;
+    for (const QString &line : paper.split(u'\n')) {
+        const QRegularExpressionMatch match = place.match(line);
+        if (match.hasMatch())
+            texts << match.captured(1);
+    }
+    return texts;
 }
 
 } // namespace
@@ -398,6 +438,99 @@ void TestVendasDasJanelas::comissaoConfirmadaEPaga()
         QCOMPARE(gridRows(w.grdFornecedor), QStringList{u"16/03/2026|MARIA APARECIDA DOS SANTOS|4,50|16/03/2026|7|"
                                                         "COMISSÕES|Lançamento ref. comissão de MARIA"_s});
     }
+}
+
+// The customer's billed orders and their lines, as the history opens them:
+// the order taken and not billed is not history yet.
+void TestVendasDasJanelas::historicoDoCliente()
+{
+    TfrmRelHistoricoClientes w;
+    w.show();
+    QStringList seen;
+    tests::dialogs().onModal(u"TfrmRelPedidos"_s, [&](QDialog *d) {
+        auto *orders = static_cast<TfrmRelPedidos *>(d);
+        seen << gridRows(orders->DBGrid1) << orders->lblQuantidade->text() + u'|' + orders->lblTotal->text();
+        tests::dialogs().onModal(u"TfrmItensPedido"_s, [&](QDialog *i) {
+            auto *lines = static_cast<TfrmItensPedido *>(i);
+            seen << gridRows(lines->DBGrid1) << lines->lblQuantidade->text() + u'|' + lines->lblTotal->text();
+            return int(QDialog::Rejected);
+        });
+        pick(orders->DBGrid1, QString::number(m_duplicata), 0);
+        return int(QDialog::Rejected);
+    });
+    pick(w.DBGrid1, u"BIJUTERIAS SOBRALENSES LTDA"_s, 1);
+    QCOMPARE(seen, (QStringList{u"%1|4|BIJUTERIAS SOBRALENSES LTDA|187,70"_s.arg(m_duplicata), u"01|187,70"_s,
+                                u"2|BRINCO ARGOLA PRATA|3|29,90|89,70"_s,
+                                u"3|CORRENTE VENEZIANA 60CM|1|98,00|98,00"_s, u"02|187,70"_s}));
+    seen.clear();
+    tests::dialogs().onModal(u"TfrmRelPedidos"_s, [&](QDialog *d) {
+        auto *orders = static_cast<TfrmRelPedidos *>(d);
+        seen << gridRows(orders->DBGrid1) << orders->lblQuantidade->text();
+        return int(QDialog::Rejected);
+    });
+    pick(w.DBGrid1, u"JOSÉ CARLOS OLIVEIRA"_s, 1);
+    QCOMPARE(seen, (QStringList{u"00"_s}));
+}
+
+// What a customer bought, by the billed orders' lines.
+void TestVendasDasJanelas::consumoDoCliente()
+{
+    TfrmConsumoClienteProduto w;
+    w.show();
+    QStringList seen;
+    tests::dialogs().onModal(u"TfrmRelProdutosConsumidos"_s, [&](QDialog *d) {
+        auto *consumed = static_cast<TfrmRelProdutosConsumidos *>(d);
+        for (const QString &row : gridRows(consumed->DBGrid1))
+            seen << row.section(u'|', 4, 8);
+        seen << consumed->lblQtde->text() + u'|' + consumed->lblTotal->text();
+        return int(QDialog::Rejected);
+    });
+    pick(w.DBGrid1, u"BIJUTERIAS SOBRALENSES LTDA"_s, 1);
+    QCOMPARE(seen, (QStringList{u"3|29,90|89,70|BRINCO ARGOLA PRATA|2"_s,
+                                u"1|98,00|98,00|CORRENTE VENEZIANA 60CM|3"_s, u"02|187,70"_s}));
+}
+
+// Each customer's last order in the printout of the customers: the latest
+// the order windows took and kept in the statistics, the quote among them,
+// never the order cancelled after it.
+void TestVendasDasJanelas::ultimoPedidoDoCliente()
+{
+    TfrmRelCliVendedor w;
+    w.show();
+    w.chkVendedor->click(); // every salesperson's customers
+    const QString paper = tests::previewedPaper([&] { w.btnImprimir->click(); });
+    QStringList last;
+    QString customer;
+    for (const QString &text : printedTexts(paper)) {
+        if (text.startsWith(u"Cliente.:"_s))
+            customer = text.mid(9);
+        else if (text.startsWith(u"Ult.Ped.:"_s) || text.startsWith(u"Vl.Pedid:"_s))
+            last << customer + u' ' + text;
+    }
+    // City by city, then by district.
+    QCOMPARE(last, (QStringList{u"JOSE CARLOS OLIVEIRA Ult.Ped.:%1"_s.arg(m_open),
+                                u"JOSE CARLOS OLIVEIRA Vl.Pedid:R$ 45,00"_s,
+                                u"CONSUMIDOR Ult.Ped.:"_s, u"CONSUMIDOR Vl.Pedid:R$ 0,00"_s,
+                                u"ANA PAULA FERREIRA Ult.Ped.:%1"_s.arg(m_cash),
+                                u"ANA PAULA FERREIRA Vl.Pedid:R$ 90,00"_s,
+                                u"MARIA DAS GRACAS SILVA Ult.Ped.:%1"_s.arg(m_quote),
+                                u"MARIA DAS GRACAS SILVA Vl.Pedid:R$ 75,00"_s,
+                                u"BIJUTERIAS SOBRALENSES LTDA Ult.Ped.:%1"_s.arg(m_duplicata),
+                                u"BIJUTERIAS SOBRALENSES LTDA Vl.Pedid:R$ 187,70"_s}));
+}
+
+// A month on, the products the billed orders sold and no one bought since:
+// the ring, the earrings and the chain, with the stock the sales left.
+void TestVendasDasJanelas::produtosSemVenda()
+{
+    tests::ServerClock later(QDateTime(QDate(2026, 4, 20), QTime(9, 0)));
+    TfrmProdutosSemVenda w;
+    w.show();
+    QCOMPARE(gridRows(w.DBGrid1), (QStringList{u"1|ANEL SOLITÁRIO FOLHEADO|35|16/03/2026|425,50|23"_s,
+                                               u"2|BRINCO ARGOLA PRATA|35|16/03/2026|477,30|37"_s,
+                                               u"3|CORRENTE VENEZIANA 60CM|35|16/03/2026|495,00|11"_s}));
+    QCOMPARE((QStringList{w.lblQuantidade->text(), w.lblMedia->text(), w.lblValor->text()}),
+             (QStringList{u"3"_s, u"35"_s, u"1.397,80"_s}));
 }
 
 TARVELO_TEST_MAIN(TestVendasDasJanelas)

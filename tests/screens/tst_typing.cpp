@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -140,6 +141,41 @@ private:
     QPointer<QWidget> m_field;
 };
 
+// Whether the focus left the field by Tab.
+class FocusLeaving : public QObject
+{
+public:
+    explicit FocusLeaving(QWidget *field) : m_field(field) { field->installEventFilter(this); }
+    ~FocusLeaving() override
+    {
+        if (m_field)
+            m_field->removeEventFilter(this);
+    }
+    bool left = false;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent *>(event)->reason() == Qt::TabFocusReason)
+            left = true;
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_field;
+};
+
+// Whether Tab has another control of the window to go to.
+bool hasOtherTabStop(QWidget *window, const QWidget *field)
+{
+    for (QWidget *w = field->nextInFocusChain(); w && w != field; w = w->nextInFocusChain()) {
+        if (w->window() == window && w != window && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() &&
+            w->isVisibleTo(window))
+            return true;
+    }
+    return false;
+}
+
 // The click on a field, with the typist's keys right behind it. Returns what
 // of them reached the field, and what the field held as they met it.
 QString clickAndType(QWidget *field, const QString &text, QString *before = nullptr)
@@ -219,6 +255,8 @@ private Q_SLOTS:
     void textTypedAtTheBoxOfTheFieldLeft();
     void figureTypedAtTheBoxOfTheFieldLeft_data();
     void figureTypedAtTheBoxOfTheFieldLeft();
+    void tabLeavesTheField_data();
+    void tabLeavesTheField();
     void headerButtonsTakeNoKeyboard();
     void blankTypedAtTheBoxOfTheButtonClicked_data();
     void blankTypedAtTheBoxOfTheButtonClicked();
@@ -410,6 +448,43 @@ void TestTyping::figureTypedAtTheBoxOfTheFieldLeft()
         QVERIFY(icms.IsNull());
     }
     w.btnCancelar->click();
+}
+
+// Tab as the window system sends it, its character with it ("\t"): it
+// moves to the next control from every field of every registered window
+// (after "Novo" where there is one), running the field's exit step, and never
+// stays in the field as a character a key filter of the field dropped.
+void TestTyping::tabLeavesTheField_data()
+{
+    registerAndOrderScreens_data();
+}
+
+void TestTyping::tabLeavesTheField()
+{
+    QFETCH(QString, name);
+    std::unique_ptr<QDialog> window = platform::WindowRegistry::instance().create(name, nullptr);
+    QVERIFY(window);
+    handOff(window.get());
+    QVERIFY(shownActive(window.get()));
+    const auto close = qScopeGuard([&] {
+        if (window)
+            window->close();
+    });
+    if (QAbstractButton *novo = newButton(window.get()))
+        QTest::mouseClick(novo, Qt::LeftButton);
+    QStringList kept;
+    for (const QPointer<QWidget> &field : typedFields(window.get())) {
+        if (!field || !window->isVisible() || !takesTyping(field))
+            continue;
+        field->setFocus(Qt::OtherFocusReason);
+        if (!field || !field->hasFocus() || !window->isActiveWindow())
+            continue; // a step of the field left sent the focus elsewhere
+        FocusLeaving leaving(field);
+        pressTab(window.get());
+        if (field && !leaving.left && hasOtherTabStop(window.get(), field))
+            kept << nameOf(field);
+    }
+    QVERIFY2(kept.isEmpty(), qPrintable(name + QStringLiteral(": o Tab ficou em ") + kept.join(u", ")));
 }
 
 // The command buttons of every registered window's header take no keyboard

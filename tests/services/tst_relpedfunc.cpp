@@ -5,6 +5,9 @@
 #include "services/employeeorders/employeeorders.h"
 #include "services/employeeorders/tfrmrelpedfunc.h"
 
+#include "platform/connection.h"
+#include "platform/data/query.h"
+
 #include <QAction>
 #include <QLineEdit>
 
@@ -55,6 +58,7 @@ private Q_SLOTS:
     void init();
     void listsByEmployeeNewestFirst();
     void cancelsTodaysOrderWhole();
+    void keepsAnOrderWhoseVoucherWasRepaid();
     void printedOrderForm();
     void printedList();
 };
@@ -108,6 +112,34 @@ void tst_RelPedFunc::cancelsTodaysOrderWhole()
     QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Este pedido já foi cancelado em outra estação."_s});
     QCOMPARE(tests::scalar(u"select group_concat(qtestoque order by codprod) from cadprod"_s).toString(),
              u"10,0,6"_s);
+}
+
+// A voucher repaid (at the voucher settlement, which books what she gave
+// back) keeps its order: cancelling it would leave her money with no voucher
+// to show for it. Repaid at another workstation while the cancellation runs,
+// the voucher is read as that workstation left it.
+void tst_RelPedFunc::keepsAnOrderWhoseVoucherWasRepaid()
+{
+    tests::OtherWorkstation other(tests::heldUntilWaitedFor([](platform::Connection &connection) {
+        platform::Query repaid(nullptr, &connection);
+        repaid.setSql(u"update vale set quitado = 'S' where numped = 31"_s);
+        if (repaid.ExecSQL() != 1)
+            throw std::runtime_error("a outra estação não quitou o vale");
+    }));
+    other.waitUntilReached();
+    QCOMPARE(int(services::cancelEmployeeOrder(31)), int(services::Cancellation::Repaid));
+    QCOMPARE(other.finish(), QString());
+    QCOMPARE(left(u"pedido"_s), u"29,30,31"_s);
+    QCOMPARE(left(u"vale"_s), u"30,31"_s);
+    QCOMPARE(left(u"contaspagar"_s), u"30,31"_s);
+
+    TfrmRelPedFunc w;
+    QVERIFY(w.qryLista->Locate(u"numped"_s, 31));
+    tests::dialogs().answer(Button::Ok);
+    w.CancelarPedido1->trigger();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{u"O vale deste pedido já foi quitado. Não é possível cancelar o pedido."_s});
+    QCOMPARE(left(u"pedido"_s), u"29,30,31"_s);
 }
 
 void tst_RelPedFunc::printedOrderForm()

@@ -425,12 +425,16 @@ struct Desk
         } else if (name == u"pedido_3") {
             // Three rings and a repair sold to customer 10, the order saved.
             saveOrder(sale, {{1, 3}, {40, 1}});
-        } else if (name == u"externa_3") {
+        } else if (name == u"externa_3" || name == u"aberta_3") {
             // Three rings sold to customer 10 as an external sale on the
             // product sales form: its Save takes them whatever the stock
             // option and bills the order at once. The shop has no borderô
             // species, so the order's pending title has none and the cash
-            // desk may reverse its billing.
+            // desk may reverse its billing. Or the same rings on an internal
+            // order of the form kept open: "Deseja encerrar esse pedido?"
+            // answered No, so no Save took them, and the order waits at the
+            // cash desk with its lines.
+            const bool external = name == u"externa_3";
             tests::exec(u"update cadparametos set CodCliConsumidor = 10, ImpLaser = 'N', ImpCupom = 'N', "
                         u"ImpMatricial = 'N'"_s);
             tests::exec(u"delete from cadmoeda where tipo = 'BD'"_s);
@@ -439,7 +443,8 @@ struct Desk
             w.btnNovo->click();
             type(w.edtCodCliente, u"10"_s);
             w.edtCodCliExit();
-            w.rgTipoPedidoItems->button(1)->click();
+            if (external)
+                w.rgTipoPedidoItems->button(1)->click();
             type(w.edtCodProd, u"1"_s);
             w.edtCodProdExit();
             type(w.edtQt, u"3"_s);
@@ -448,7 +453,7 @@ struct Desk
             type(w.edtdesconto, u"0"_s);
             w.edtdescontoExit();
             w.btnInserir->click();
-            tests::dialogs().answer(Button::Yes);
+            tests::dialogs().answer(external ? Button::Yes : Button::No);
             w.btnSalvarClick();
             sale = w.currentOrder();
         } else if (name == u"externo") {

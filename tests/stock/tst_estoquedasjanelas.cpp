@@ -16,6 +16,10 @@
 #include "stock/extract/tfrmextratoprod.h"
 #include "stock/extract/tfrmrelacaoconferenciaestoque.h"
 #include "stock/receipt/tfrmrelentradamercadorias.h"
+#include "fiscal/inventorybook/tfrmrelinventariofiscal.h"
+#include "reports/products/tfrmrelacaoprecos.h"
+#include "reports/products/tfrmrelprodfornecedor.h"
+#include "reports/stock/tfrmrelatorioreabastecimento.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -45,6 +49,9 @@ private Q_SLOTS:
     void conferenciaDeEstoque();
     void entradasDeMercadorias();
     void desempenhoDoProduto();
+    void reabastecimento();
+    void tabelaDePrecosEProdutosDoFornecedor();
+    void inventarioFiscal();
 
 private:
     qint64 m_order = 0;
@@ -72,6 +79,9 @@ void TestEstoqueDasJanelas::initTestCase()
     }
     QVERIFY(salepath::printInvoice(window.get(), m_order));
     tests::dialogs().take();
+    // The minimum stocks the shop keeps of the rings, the earrings and the chain.
+    tests::exec(u"update cadprod set estoqueminimo = case codprod when 1 then 35 when 2 then 40 else 5 end "
+                "where codprod in (1, 2, 3)"_s);
     tests::TestCase::cleanup();
 }
 
@@ -163,6 +173,63 @@ void TestEstoqueDasJanelas::desempenhoDoProduto()
     QTest::keyClick(w.DBGrid1, Qt::Key_Return);
     QCOMPARE(seen, (QStringList{u"16/03/2026|%1|ANA PAULA FERREIRA|0|-3"_s.arg(m_order),
                                 u"16/03/2026|4512|FOLHEADOS LIMEIRA INDÚSTRIA LTDA|10|0"_s}));
+}
+
+// What is at or under its minimum once the day's moves are in: the rings,
+// received and sold down to 32 of 35, and the earrings untouched at 40; not
+// the chain.
+void TestEstoqueDasJanelas::reabastecimento()
+{
+    TfrmRelatorioReabastecimento w;
+    w.show();
+    QStringList rows;
+    for (const QString &row : gridRows(w.DBGrid1))
+        rows << row.section(u'|', 0, 0) + u'|' + row.section(u'|', 4, 5);
+    QCOMPARE(rows, (QStringList{u"1|35|32"_s, u"2|40|40"_s}));
+}
+
+// The stock the windows left, as the price table prints it and the
+// supplier's product list shows it.
+void TestEstoqueDasJanelas::tabelaDePrecosEProdutosDoFornecedor()
+{
+    TfrmRelacaoPrecos prices;
+    prices.show();
+    prices.rgColocarEstoque->button(0)->click(); // "Colocar Estoque:" "Sim"
+    QVERIFY(gridRows(prices.DBGrid1).contains(u"1|AN0003|ANEL SOLITÁRIO FOLHEADO|UND|32|45,00"_s));
+    const QString paper = tests::previewedPaper([&] { prices.btnImprimir->click(); });
+    QVERIFY2(paper.contains(u"ANEL SOLITARIO FOLHEADO\n"_s) && paper.contains(u"  64  32\n"_s), qPrintable(paper));
+    TfrmRelProdFornecedor supplier;
+    supplier.show();
+    type(supplier.edtFornecedor, u"FOLHEADOS"_s);
+    supplier.grdFornecedorDblClick();
+    QVERIFY(gridRows(supplier.grdProdutos).contains(u"1|ANEL SOLITÁRIO FOLHEADO|N|FOLHEADOS LIMEIRA INDÚSTRIA LTDA|32|||"_s));
+}
+
+// The fiscal inventory of the day: the products as they stand (the day's
+// snapshot, taken at the login, still says 25 rings), and the snapshot
+// rebuilt from the invoices: 10 rings received on the note, 3 invoiced.
+void TestEstoqueDasJanelas::inventarioFiscal()
+{
+    TfrmRelInventarioFiscal w;
+    w.show();
+    w.RadioGroup1->setItemIndex(3); // "Todos"
+    Q_EMIT w.RadioGroup1->itemClicked(3);
+    const auto rings = [&w] {
+        for (const QString &row : gridRows(w.DBGrid1))
+            if (row.startsWith(u"1|"_s))
+                return row;
+        return QString();
+    };
+    QCOMPARE(rings(), u"1|ANEL SOLITÁRIO FOLHEADO|25|18,500|462,500"_s);
+    w.CheckBox1->click(); // "Atual"
+    QCOMPARE(rings(), u"1|ANEL SOLITÁRIO FOLHEADO|32|18,500|592,000"_s);
+    w.CheckBox1->click();
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::No);
+    tests::dialogs().answer(Button::Ok);
+    w.btnRecalcular->click();
+    QCOMPARE(tests::dialogs().takeTexts().last(), u"Estoque recalculado com sucesso!!!"_s);
+    QCOMPARE(rings(), u"1|ANEL SOLITÁRIO FOLHEADO|7|18,500|129,500"_s);
 }
 
 TARVELO_TEST_MAIN(TestEstoqueDasJanelas)

@@ -3,7 +3,8 @@
 // cancelled; invoices typed, "notas a negociar" edited, returned in part and
 // cancelled; series D notes, some rebuilt while typed; returns to the supplier; counts, production
 // orders, production sheets, withdrawals; sales to employees; sales orders
-// saved, changed and saved again, billed, reversed (and billed again),
+// saved (or kept open, no Save run), changed and saved again, billed (a
+// billed order holding its lines), reversed (and billed again),
 // cancelled, invoiced and withdrawn, exchanged (some exchanges left being
 // typed), returned under warranty, with
 // lines put in and taken out by the order edit window, left by "Sair" (a
@@ -185,9 +186,14 @@ private:
                     {numped, numped});
     }
 
+    // Orders of the product sales form: most closed by their Save, some kept
+    // open (their closing question answered No, or their window gone
+    // mid-entry), their lines stored and no Save run, to be billed, changed,
+    // saved or cancelled later like any other.
     QString newOrder()
     {
         const QString kind = chance(25) ? u"E"_s : u"I"_s;
+        const bool keptOpen = chance(25);
         tests::exec(u"insert into pedido (codcli, dtpedido, vlliquido, Estatistica, status, tipopedido) "
                     u"values (?, '2026-03-16', 0, 'S', 'V', ?)"_s,
                     {kCustomer, kind});
@@ -196,6 +202,8 @@ private:
         for (int i = 0; i < lines; ++i)
             addLine(numped);
         writeNet(numped);
+        if (keptOpen)
+            return u"pedido %1 %2 em aberto: %3"_s.arg(numped).arg(kind, linesOf(numped));
         save(numped);
         // An external sale is billed at its Save, its title left to split.
         if (kind == u"E") {
@@ -277,7 +285,15 @@ private:
             return {};
         const qint64 numped = pickFrom(unbilled);
         const auto outcome = finance::cashdesk::billOrder(numped);
-        return u"pedido %1 faturado (%2)"_s.arg(numped).arg(int(outcome));
+        // Whatever took its goods before, and whatever the option, a billed
+        // order holds its lines, and a Save right after moves nothing.
+        if (outcome == finance::cashdesk::BillingOutcome::Billed) {
+            WALK_COMPARE(linesNotHeld(numped), QString());
+            const QString before = snapshot();
+            save(numped);
+            WALK_COMPARE(snapshot(), before);
+        }
+        return u"pedido %1 (%2) faturado (%3)"_s.arg(numped).arg(kindOf(numped)).arg(int(outcome));
     }
 
     QString reverse()

@@ -116,6 +116,7 @@ private Q_SLOTS:
     }
 
     void novoECancelarDeixaOPedidoVazio();
+    void pedidoPeloTecladoComTab();
     void linhasResumoEImpressao();
     void impressaoContinuaNaPaginaSeguinte();
     void recusasDaLinhaNaoGravam_data();
@@ -156,6 +157,53 @@ void TestPedidoCompra::novoECancelarDeixaOPedidoVazio()
     const qint64 first = w.OrderNumber();
     w.btnNovo->click();
     QCOMPARE(w.OrderNumber(), first + 1);
+    w.btnCancelar->click();
+}
+
+// At the keyboard alone: the supplier's code and Tab show its name and go on
+// to the product, whose reference and Tab bring its unit and price; Tab runs
+// each figure's step, Enter on "Inserir" writes the line, and Tab leaves the
+// observation with no tab in it.
+void TestPedidoCompra::pedidoPeloTecladoComTab()
+{
+    TfrmPedidoCompra w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.btnNovo->click();
+    QVERIFY(w.edtFornec->hasFocus());
+    type(w.edtFornec, QStringLiteral("12"));
+    pressTab(&w);
+    QCOMPARE(w.lblFornecedor->text(), QStringLiteral("DISTRIBUIDORA SUL LTDA"));
+    QVERIFY(w.edtCodProd->hasFocus());
+
+    type(w.edtCodProd, QStringLiteral("AN1"));
+    pressTab(&w);
+    QVERIFY(w.edtQt->hasFocus());
+    QCOMPARE(w.edtUnd->text(), QStringLiteral("UN"));
+    QCOMPARE(w.edtUnit->text(), QStringLiteral("10,00"));
+    type(w.edtQt, QStringLiteral("3"));
+    pressTab(&w);
+    pressTab(&w);
+    pressTab(&w);
+    QVERIFY(w.edtDesc->hasFocus());
+    type(w.edtDesc, QStringLiteral("10"));
+    pressTab(&w);
+    QCOMPARE(w.edtVlLiq->text(), QStringLiteral("9,000"));
+    pressTab(&w);
+    QCOMPARE(w.edtTotal->text(), QStringLiteral("27,00"));
+    pressTab(&w);
+    QVERIFY(w.sbInserir->hasFocus());
+    QTest::keyClick(w.windowHandle(), Qt::Key_Return);
+    QCOMPARE(lines(), QStringLiteral("1 3 UN 10 10 9 27"));
+    QVERIFY(w.edtCodProd->hasFocus());
+
+    // Leaving the empty reference opens the product search, closed unused.
+    tests::dialogs().onModal(QStringLiteral("TfrmPesquisaProdPedidoCOmpra"), [](QDialog *) { return 0; });
+    w.mmObs->setFocus();
+    QTest::keyClicks(w.mmObs, QStringLiteral("URGENTE"));
+    pressTab(&w);
+    QVERIFY(!w.mmObs->hasFocus());
+    QCOMPARE(w.mmObs->toPlainText(), QStringLiteral("URGENTE"));
     w.btnCancelar->click();
 }
 

@@ -26,7 +26,8 @@ void seed()
         values (1, 'PRATA 950', 'GR', 10, 'S', 'PR950', 4, 'N'),
                (2, 'FECHO DE PRESSÃO', 'UN', 5, 'S', 'FP1', 0, 'N'),
                (3, 'ANEL PRONTO', 'UN', 8, 'N', 'AN1', 20, 'S'))"));
-    tests::exec(QStringLiteral("update cadparametos set codcli_empresa = 77, moedadinheiro = 1, ContaAvaria = 31"));
+    tests::exec(QStringLiteral("update cadparametos set codcli_empresa = 77, moedadinheiro = 1, ContaAvaria = 31, "
+                               "contavendamerc = 40"));
     CurrentLogin = QStringLiteral("JOAO");
     CurrentUserCode = QStringLiteral("1");
     CurrentCashAccount = QStringLiteral("3");
@@ -290,11 +291,12 @@ void TestRetiradaAvulsa::avariaLancaPagarEReceberQuitados()
              QStringLiteral("77|2026-03-16|2026-03-16|2026-03-16|12|12|1|%1|31|S|1|JOAO|3|1").arg(history));
     QCOMPARE(tests::scalar(QStringLiteral("select concat_ws('|', codcli, parcela, vlliq, dtfaturamento, dtquitacao, "
                                           "acertado, dtvencimento, txadministrativa, moeda, codusur, nomeusur, "
-                                          "moedaorig, cxencerrado, historico, avulso, codcaixa, codbanco) "
+                                          "moedaorig, cxencerrado, historico, avulso, codcaixa, codbanco, codconta) "
                                           "from contasreceber"))
                  .toString(),
+             // On the account a cash closing gives the titles it takes.
              QStringLiteral("77|1|12|2026-03-16|2026-03-16|S|2026-03-16|0|1|1|JOAO|1|2026-03-16|"
-                            "AVARIA DO PRODUTO: Cod. 1 - PRATA 950- QTDE: 3 LANCADO POR JOAO|S|3|3"));
+                            "AVARIA DO PRODUTO: Cod. 1 - PRATA 950- QTDE: 3 LANCADO POR JOAO|S|3|3|40"));
     QVERIFY(!w.btnInserir->isEnabled());
 }
 

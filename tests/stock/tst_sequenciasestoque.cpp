@@ -162,6 +162,24 @@ void TestSequenciasEstoque::invariant_data()
     // second time.
     QTest::newRow("externa_estornada_e_faturada_de_novo")
         << steps("externa_3 estorna_venda fatura_de_novo") << u"1:2/10 2:20/20 10:0/0 20:5/5 30:100/100 40:0/0 50:0/0"_s;
+    // While the Save lowers the stock, an order of the product sales form
+    // kept open, or of the sales order screen saved while the billing lowered
+    // it, has taken nothing when the cash desk bills it: the billing takes its
+    // goods, as its own rows, which its reversal gives back; a Save after the
+    // billing takes nothing again, and the cancellation gives back what the
+    // billing took. (Departs on purpose: read literally, the billing under
+    // this option takes nothing, and such goods would leave the shop still
+    // counted.)
+    QTest::newRow("aberta_com_baixa_na_gravacao_faturada")
+        << steps("estoque_na_venda aberta_3 fatura_de_novo")
+        << u"1:2/10 2:20/20 10:0/0 20:5/5 30:100/100 40:0/0 50:0/0"_s;
+    QTest::newRow("aberta_com_baixa_na_gravacao_faturada_salva_e_estornada")
+        << steps("estoque_na_venda aberta_3 fatura_de_novo salva_de_novo estorna_venda") << opening;
+    QTest::newRow("aberta_com_baixa_na_gravacao_faturada_e_cancelada")
+        << steps("estoque_na_venda aberta_3 fatura_de_novo cancela_venda") << opening;
+    QTest::newRow("sem_baixa_faturada_depois_de_mudar_a_opcao")
+        << steps("pedido_3 estoque_na_venda fatura_de_novo")
+        << u"1:2/10 2:20/20 10:0/0 20:5/5 30:100/100 40:0/0 50:0/0"_s;
     // Nor does the billing of an order whose Save took its goods while the
     // Save lowered the stock, the option changed since.
     QTest::newRow("baixa_na_gravacao_faturada_depois_de_mudar_a_opcao")

@@ -74,6 +74,14 @@ inline void type(QLineEdit *edit, const QString &text)
     }
 }
 
+// Tab at the keyboard, as the X server sends it: to the window in front,
+// with its character "\t".
+inline void pressTab(QWidget *window)
+{
+    QTest::sendKeyEvent(QTest::Click, window->window()->windowHandle(), Qt::Key_Tab, QStringLiteral("\t"),
+                        Qt::NoModifier);
+}
+
 // Pastes over what the edit holds as Ctrl+V does, past the keys' filter: the
 // text a clerk brings from a spreadsheet or a file.
 inline void paste(QLineEdit *edit, const QString &text)
