@@ -64,7 +64,7 @@ set dtquitacao = current_date, codusurbaixa = :codusurbaixa
 where codrec = :codrec)";
 
 constexpr auto kLockTitles = R"(
-select coddebito, dtpagamento, valor
+select coddebito, dtpagamento, valor, codfornec
 from contaspagar
 where coddebito in (%1)
 for update)";
@@ -148,9 +148,11 @@ QVariant cashBox()
     return CurrentCashAccount.trimmed().isEmpty() ? QVariant() : QVariant(CurrentCashAccount.toLongLong());
 }
 
-// Locks the payables; true when every one is there and still open.
+// Locks the payables; true when every one is there and still open. Their
+// values are summed into `values`, and `ofSupplier` tells whether every one
+// is still the supplier's.
 bool lockOpen(const QList<qint64> &coddebitos, platform::Connection *connection,
-              Money *values = nullptr)
+              Money *values = nullptr, qint64 codfornec = 0, bool *ofSupplier = nullptr)
 {
     platform::Query titles(nullptr, connection);
     setKeyList(titles, QString::fromLatin1(kLockTitles), coddebitos);
@@ -160,6 +162,8 @@ bool lockOpen(const QList<qint64> &coddebitos, platform::Connection *connection,
         open = titles.FieldByName(QStringLiteral("dtpagamento")).IsNull();
         if (values)
             *values += titles.FieldByName(QStringLiteral("valor")).AsMoney();
+        if (ofSupplier && titles.FieldByName(QStringLiteral("codfornec")).AsInteger() != codfornec)
+            *ofSupplier = false;
     }
     return open;
 }
@@ -175,6 +179,9 @@ void lockOpenOrRefuse(const QList<qint64> &coddebitos, platform::Connection *con
 const QString kChequeNoLongerUsable = QStringLiteral(
     "O cheque do lançamento %1 não pode mais ser usado neste pagamento: já foi depositado, "
     "custodiado ou passado a outro fornecedor. Exclua-o do pagamento para continuar.");
+const QString kTitleOfAnotherSupplier = QStringLiteral(
+    "Um título deste pagamento passou a outro fornecedor em outra estação: nada foi gravado e os "
+    "cheques continuam em mãos. Selecione de novo os títulos a pagar.");
 const QString kPaymentChangedElsewhere = QStringLiteral(
     "Este pagamento foi alterado em outra estação enquanto era processado: nada foi gravado. "
     "Confira os lançamentos e processe a baixa de novo.");
@@ -468,8 +475,12 @@ void payTitlesWithCheques(const HolderLog &log, const TitlesPayment &payment,
     return platform::retryOnConflict(connection, [&]() -> void {
         platform::Transaction transaction(connection);
         Money values;
-        if (!lockOpen(payment.coddebitos, connection, &values))
+        bool ofSupplier = true;
+        if (!lockOpen(payment.coddebitos, connection, &values, payment.handOver.codfornec, &ofSupplier))
             throw SettlementRefused(kAlreadySettled);
+        // The cheques go to the supplier whose titles they pay.
+        if (!ofSupplier)
+            throw SettlementRefused(kTitleOfAnotherSupplier);
         // Each title is settled at its value: the lines were weighed against
         // the values read when the payment was opened.
         if (values != payment.due)

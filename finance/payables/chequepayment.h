@@ -132,9 +132,11 @@ void handOverCheques(const HolderLog &log, const ChequeHandOver &handOver,
 // amount; then the hand-over, whose log and credit name the settlement code,
 // and every line of the titles (one left under another selected title by a
 // one-title payment included) is kept under it. One transaction, the titles
-// locked while it runs.
-// Throws SettlementRefused when a title was settled meanwhile, and
-// (kPaymentChangedElsewhere) when their values no longer add up to `due`.
+// locked and read again while it runs: what it writes stands on whether they
+// are open, their values and their supplier, as they are then.
+// Throws SettlementRefused when a title was settled or deleted meanwhile,
+// (kTitleOfAnotherSupplier) when one is no longer the hand-over's supplier's,
+// and (kPaymentChangedElsewhere) when their values no longer add up to `due`.
 struct TitlesPayment
 {
     QList<qint64> coddebitos;
@@ -146,6 +148,7 @@ void payTitlesWithCheques(const HolderLog &log, const TitlesPayment &payment,
                           platform::Connection *connection = nullptr);
 
 extern const QString kChequeNoLongerUsable; // %1: the cheque's title
+extern const QString kTitleOfAnotherSupplier;
 extern const QString kPaymentChangedElsewhere;
 
 } // namespace finance

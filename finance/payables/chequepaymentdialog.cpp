@@ -51,6 +51,13 @@ QString money(Money value)
     return platform::FormatFloat(kMoneyMask, value);
 }
 
+// Refusals after which the payment as built can never be processed.
+bool endsThePayment(const QString &refusal)
+{
+    return refusal == finance::kAlreadySettled || refusal == finance::kTitleChangedElsewhere ||
+           refusal == finance::kTitleOfAnotherSupplier;
+}
+
 } // namespace
 
 ChequePaymentDialog::ChequePaymentDialog(QWidget *owner, const QString &objectName,
@@ -429,7 +436,7 @@ void ChequePaymentDialog::btnSairClick()
     // Settled meanwhile by other means, the lines left under it paid nothing:
     // no balance to undo, nothing to process.
     if (!finance::payablesOpen(payables())) {
-        giveUpSettled();
+        giveUp(finance::kAlreadySettled);
         return;
     }
     refreshLines();
@@ -465,8 +472,8 @@ void ChequePaymentDialog::btnSairClick()
             return;
         }
     } catch (const finance::SettlementRefused &refused) {
-        if (refused.message() == finance::kAlreadySettled) {
-            giveUpSettled();
+        if (endsThePayment(refused.message())) {
+            giveUp(refused.message());
             return;
         }
         processingRefused();
@@ -477,13 +484,14 @@ void ChequePaymentDialog::btnSairClick()
     showBalance(finance::paymentBalance(due(), total(), discountInBalance()));
 }
 
-// Nothing is left to do here once a payable of the payment was settled by
-// other means: asked again, processing would only be refused again. The
-// cheques the payment held go back to be used, and the dialog closes.
-void ChequePaymentDialog::giveUpSettled()
+// Nothing is left to do here once a payable of the payment was settled,
+// deleted or changed by other means: asked again, processing would only be
+// refused again. The cheques a settled payable held go back to be used, and
+// the dialog closes; what is left to do is said in `why`.
+void ChequePaymentDialog::giveUp(const QString &why)
 {
-    warn(finance::kAlreadySettled, Icon::Warning);
+    warn(why, Icon::Warning);
     releaseSettled();
-    settledElsewhere();
+    paymentGivenUp();
     close();
 }

@@ -88,9 +88,10 @@ protected:
                          platform::Money linesTotal) = 0;
     // Processing refused, the payment left to be mended here.
     virtual void processingRefused() = 0;
-    // A payable of the payment was settled by other means meanwhile: the
-    // payment can never be processed, and the dialog closes after this.
-    virtual void settledElsewhere() = 0;
+    // A payable of the payment was settled, deleted or changed by other
+    // means meanwhile so that the payment as built can never be processed:
+    // the dialog closes after this.
+    virtual void paymentGivenUp() = 0;
 
     // The opening: the lines and the balance.
     void openPayment();
@@ -110,6 +111,6 @@ private:
     void connectHandlers();
     void refreshLines();
     void resetLookup();
-    void giveUpSettled();
+    void giveUp(const QString &why);
     platform::Money total() const;
 };

@@ -64,16 +64,20 @@ struct PayableInSettlement
 // enables the window's Salvar and presses it with the hand-over of the
 // cheques, which the window's Salvar writes in the transaction that settles
 // the title, so that the cheques go to the supplier only with a settled title.
-// A hand-over that refuses (throws) leaves both undone. pressSave answers
-// whether the title was settled.
+// A hand-over that refuses, and a title settled, gone or changed at another
+// workstation since the window read it, throw finance::SettlementRefused with
+// both undone. Otherwise the window has told the clerk how its Save ended:
+// settled; given up at its question; or a field of its own to mend, its
+// Salvar then writing the settlement and the payment together.
 struct ChequePaymentOfTitle
 {
     PayableInSettlement title;
     std::function<void(bool)> enableSave;
-    std::function<bool(std::function<void()> handOver)> pressSave;
+    std::function<void(std::function<void()> handOver)> pressSave;
     std::function<void()> refreshList;
-    // The title was settled by other means meanwhile: the payment is given up.
-    std::function<void()> settledElsewhere;
+    // The title was settled or changed by other means meanwhile: the payment
+    // as built is given up, and the window shows the title as it now is.
+    std::function<void()> leaveTitle;
 };
 
 // The partial payment of the list's current title (TfrmBaixaContasPagarParcial).

@@ -18,6 +18,13 @@ from contaspagar
 where coddebito = :coddebito
 for update)";
 
+// Every column, as the settlement window reads the title.
+constexpr auto kLockTitleAsRead = R"(
+select *
+from contaspagar
+where coddebito = :coddebito
+for update)";
+
 constexpr auto kInsertBalance = R"(
 insert into contaspagar (codfornec, dtlancamento, dtvencimento, valor, historico, codconta,
                          quitado, CodUsuario, Usuario, tipo, numnota, dtemissaonf)
@@ -38,6 +45,10 @@ where coddebito = :coddebito)";
 const QString kPartRefusal = QStringLiteral(
     "Não posso receber um valor menor ou igual a zero. Por favor, corrija o valor recebido.");
 const QString kAlreadySettled = QStringLiteral("Esse título já está quitado");
+const QString kTitleChangedElsewhere = QStringLiteral(
+    "Este título foi alterado em outra estação enquanto era quitado: nada foi gravado e os cheques "
+    "continuam em mãos. Ele é mostrado agora como está; para pagá-lo, clique em Quitar de novo: os "
+    "lançamentos deste pagamento continuam nele.");
 
 SettlementRefused::SettlementRefused(const QString &message)
     : std::runtime_error(message.toStdString()), m_message(message)
@@ -63,6 +74,27 @@ std::optional<PartSplit> splitPart(Money valor, Money paid)
     if (paid <= Money() || balance <= Money())
         return std::nullopt;
     return PartSplit{paid, balance};
+}
+
+void lockPayableAsRead(qint64 coddebito, const QVariantMap &asRead, platform::Connection *connection)
+{
+    platform::Query title(nullptr, connection);
+    title.setSql(QString::fromLatin1(kLockTitleAsRead));
+    title.bind(QStringLiteral("coddebito"), coddebito);
+    title.Open();
+    if (title.IsEmpty() || !title.FieldByName(QStringLiteral("dtpagamento")).IsNull())
+        throw SettlementRefused(kAlreadySettled);
+    // Read by the same statement as the window's, a column that was not
+    // changed gives the very same value.
+    for (const platform::Field *field : title.fields()) {
+        const auto read = asRead.constFind(field->fieldName());
+        if (read == asRead.constEnd())
+            continue;
+        const QVariant now = field->value();
+        const bool same = read->isNull() || now.isNull() ? read->isNull() && now.isNull() : *read == now;
+        if (!same)
+            throw SettlementRefused(kTitleChangedElsewhere);
+    }
 }
 
 qint64 payPart(const PartPayment &payment, platform::Connection *connection)

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
 
 #include <optional>
 #include <stdexcept>
@@ -47,6 +48,17 @@ private:
 
 extern const QString kPartRefusal;     // nothing left to pay, or nothing paid
 extern const QString kAlreadySettled;  // another workstation settled the title first
+extern const QString kTitleChangedElsewhere; // changed since the settlement window read it
+
+// Locks the payable for a settlement the settlement window writes with more
+// than its own row (the cheques of a payment handed over with it), and reads
+// it again whole: the settlement stands on the row as the window read it
+// (`asRead`, each column by name, as a read of the same columns gives it).
+// Throws SettlementRefused (kAlreadySettled) when it is gone or settled, and
+// (kTitleChangedElsewhere) when any column holds something else now, before
+// anything is written. Runs in the caller's transaction.
+void lockPayableAsRead(qint64 coddebito, const QVariantMap &asRead,
+                       platform::Connection *connection = nullptr);
 
 struct PartPayment
 {

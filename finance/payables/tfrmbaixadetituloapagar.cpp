@@ -7,6 +7,7 @@
 #include "finance/payables/chequepayment.h"
 #include "finance/payables/dropdownlookup.h"
 #include "finance/payables/settlement.h"
+#include "platform/connection.h"
 #include "platform/data/binders.h"
 #include "platform/dateedit.h"
 #include "platform/numbers/clock.h"
@@ -445,6 +446,9 @@ void TfrmBaixaDeTituloAPagar::btnQuitarClick()
     refreshList();
     qryMoeda->Close();
     qryMoeda->Open();
+    m_titleAsRead.clear();
+    for (const platform::Field *field : tblContasAPagar->fields())
+        m_titleAsRead.insert(field->fieldName(), field->value());
     tblContasAPagar->Edit();
     edtBanco->setText(CurrentCashAccount);
     edtBancoExit();
@@ -509,9 +513,11 @@ void TfrmBaixaDeTituloAPagar::btnSalvarClick()
     set("codbanco", qrybco->FieldByName(QStringLiteral("codbanco")).value());
     set("coddebitobaixa", tblContasAPagar->FieldByName(QStringLiteral("coddebito")).value());
     set("codusurbaixa", CurrentUserCode.toLongLong());
-    // One statement in its transaction; a title settled meanwhile elsewhere
-    // fails it and stays to be cancelled.
-    if (!tblContasAPagar->Post())
+    // One statement in its transaction; a title settled or changed meanwhile
+    // elsewhere fails it and stays to be cancelled. Paid with cheques, the
+    // title is read again before they are handed over, and the cheque
+    // payment tells what became of it.
+    if (!(m_chequeHandOver ? postWithChequePayment() : tblContasAPagar->Post()))
         return;
     setInputs(false);
     idleButtons();
@@ -519,9 +525,30 @@ void TfrmBaixaDeTituloAPagar::btnSalvarClick()
     warn(QStringLiteral("Baixa concluída com sucesso."));
 }
 
-// The title being settled was settled elsewhere meanwhile: it is shown as it
-// now is, and the window is left as Quitar leaves it for a settled title.
-void TfrmBaixaDeTituloAPagar::leaveSettledTitle()
+// The settlement of a title paid with cheques, which hands them over in its
+// transaction: the title is locked and read again whole before anything is
+// written, and one settled, gone or changed at another workstation since
+// Quitar read it refuses the payment there (finance::SettlementRefused, told
+// by the cheque payment in its own words), rather than the Post refusing the
+// row in words for a window the clerk is not in.
+bool TfrmBaixaDeTituloAPagar::postWithChequePayment()
+{
+    platform::Connection *connection = tblContasAPagar->connection();
+    const qint64 coddebito = m_titleAsRead.value(QStringLiteral("coddebito")).toLongLong();
+    return platform::retryOnConflict(connection, [&] {
+        platform::Transaction transaction(connection);
+        finance::lockPayableAsRead(coddebito, m_titleAsRead, connection);
+        if (!tblContasAPagar->Post())
+            return false;
+        transaction.commit();
+        return true;
+    });
+}
+
+// The title being settled was settled or changed elsewhere meanwhile: it is
+// shown as it now is, and the window is left as Quitar leaves it for a
+// settled title.
+void TfrmBaixaDeTituloAPagar::leaveTitle()
 {
     const QVariant coddebito = tblContasAPagar->FieldByName(QStringLiteral("coddebito")).value();
     tblContasAPagar->Cancel();
@@ -614,10 +641,9 @@ void TfrmBaixaDeTituloAPagar::lkMoedaCloseUp()
         m_chequeHandOver = std::move(handOver);
         if (btnSalvar->isEnabled())
             btnSalvarClick();
-        return !settling() && !tblContasAPagar->FieldByName(QStringLiteral("dtpagamento")).IsNull();
     };
     payment.refreshList = [this] { refreshList(); };
-    payment.settledElsewhere = [this] { leaveSettledTitle(); };
+    payment.leaveTitle = [this] { leaveTitle(); };
     platform::OpenWindowWith(windows::TfrmChequePagamento, this, payment);
 }
 

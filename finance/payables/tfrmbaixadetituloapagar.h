@@ -4,6 +4,8 @@
 #include "finance/payables/payablehandoffs.h"
 #include "platform/dialogs.h"
 
+#include <QVariantMap>
+
 #include <functional>
 
 class DropDownLookup;
@@ -108,12 +110,16 @@ private:
     void setInputs(bool enabled, bool bankToo = true);
     void idleButtons();
     PayableInSettlement titleInSettlement() const;
-    void leaveSettledTitle();
+    bool postWithChequePayment();
+    void leaveTitle();
     void warn(const QString &text, platform::Icon icon = platform::Icon::None);
 
     // The hand-over of the cheques of the title's cheque payment, written by
     // Salvar with the settlement; none until that payment was processed.
     std::function<void()> m_chequeHandOver;
+    // The title as Quitar read it, each column by name: what a cheque
+    // payment's settlement stands on.
+    QVariantMap m_titleAsRead;
     bool m_byDate = false;
     bool m_byName = false;
 };

@@ -98,6 +98,9 @@ bool TfrmChequePagamento::process(const finance::HolderLog &log, Money credit, M
         return false;
     if (m_payment.enableSave)
         m_payment.enableSave(true);
+    // A refusal throws with nothing written. Otherwise the window has told
+    // how its Save ended, and what is left is there: a field to mend before
+    // its Salvar writes the payment with the settlement, or nothing.
     m_payment.pressSave([log, handOver] { finance::handOverCheques(log, handOver); });
     return true;
 }
@@ -109,13 +112,15 @@ void TfrmChequePagamento::processingRefused()
         m_payment.enableSave(false);
 }
 
-// The settlement window leaves the title, as it does when Quitar finds it settled.
-void TfrmChequePagamento::settledElsewhere()
+// The settlement window leaves the title, as it does when Quitar finds it
+// settled, and shows it as it now is. The lines of a title still open stay
+// under it for its next payment.
+void TfrmChequePagamento::paymentGivenUp()
 {
     if (m_payment.enableSave)
         m_payment.enableSave(false);
-    if (m_payment.settledElsewhere)
-        m_payment.settledElsewhere();
+    if (m_payment.leaveTitle)
+        m_payment.leaveTitle();
 }
 
 TARVELO_REGISTER_WINDOW(TfrmChequePagamento)

@@ -28,7 +28,7 @@ protected:
     bool process(const finance::HolderLog &log, platform::Money credit,
                  platform::Money linesTotal) override;
     void processingRefused() override;
-    void settledElsewhere() override;
+    void paymentGivenUp() override;
 
 private:
     ChequePaymentOfTitle m_payment;

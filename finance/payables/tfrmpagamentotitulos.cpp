@@ -34,16 +34,22 @@ void TfrmPagamentoTitulos::prepare(const ChequePaymentOfTitles &payment)
     supplier.bind(QStringLiteral("codfornec"), payment.codfornec);
     supplier.Open();
     m_fornecedor = supplier.FieldByName(QStringLiteral("fornecedor")).AsString();
+    lblFornecedor->setText(m_fornecedor);
+    readTitles();
+    showTitleAmounts(payment.title.juros, payment.title.desconto, payment.title.vlpago);
+    openPayment();
+}
+
+// What the titles are worth, as they now are.
+void TfrmPagamentoTitulos::readTitles()
+{
     platform::Query titles(this);
-    finance::setKeyList(titles, QString::fromLatin1(kTitles), payment.coddebitos);
+    finance::setKeyList(titles, QString::fromLatin1(kTitles), m_payment.coddebitos);
     titles.Open();
     m_due = Money();
     for (titles.First(); !titles.Eof(); titles.Next())
         m_due += titles.FieldByName(QStringLiteral("valor")).AsMoney();
-    lblFornecedor->setText(m_fornecedor);
     lblValor->setText(platform::FormatFloat(QStringLiteral("##,##0.00"), m_due));
-    showTitleAmounts(payment.title.juros, payment.title.desconto, payment.title.vlpago);
-    openPayment();
 }
 
 // Own cheques are not looked up among the received ones.
@@ -121,15 +127,19 @@ bool TfrmPagamentoTitulos::process(const finance::HolderLog &log, Money credit, 
     return true;
 }
 
+// A title's value changed at another workstation refuses the payment built
+// on the old one: the titles are read again, so that the balance shown, and
+// the next processing, stand on what they are worth now.
 void TfrmPagamentoTitulos::processingRefused()
 {
+    readTitles();
     if (m_payment.refreshList)
         m_payment.refreshList();
 }
 
 // The payment as built can no longer be made: its lines go, as with No to
 // processing, so that its cheques are free for another payment.
-void TfrmPagamentoTitulos::settledElsewhere()
+void TfrmPagamentoTitulos::paymentGivenUp()
 {
     finance::deleteLinesOf(lineKey());
     if (m_payment.refreshList)

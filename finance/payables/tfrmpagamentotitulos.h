@@ -29,9 +29,11 @@ protected:
     bool process(const finance::HolderLog &log, platform::Money credit,
                  platform::Money linesTotal) override;
     void processingRefused() override;
-    void settledElsewhere() override;
+    void paymentGivenUp() override;
 
 private:
+    void readTitles();
+
     ChequePaymentOfTitles m_payment;
     QString m_fornecedor;
     platform::Money m_due;

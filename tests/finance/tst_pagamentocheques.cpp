@@ -9,21 +9,26 @@
 #include "finance/payables/tfrmbaixacontaspagarparcial.h"
 #include "finance/payables/tfrmbaixadetituloapagar.h"
 #include "finance/payables/tfrmbuscacheque.h"
+#include "finance/payables/tfrmcadastrocontasapagar.h"
 #include "finance/payables/tfrmchequepagamento.h"
 #include "finance/payables/tfrmpagamentotitulos.h"
 #include "platform/application.h"
 #include "platform/radiogroup.h"
 #include "platform/connection.h"
+#include "platform/data/statement.h"
 #include "tests/support/refusedcommits.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QTabWidget>
+#include <QThread>
 
+#include <optional>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -142,6 +147,59 @@ void settledInCashElsewhere(int coddebito)
     QCOMPARE(tests::dialogs().takeTexts().last(), u"Baixa concluída com sucesso."_s);
 }
 
+// Another desk changes a title's value at the payables register.
+void valueChangedInRegister(int coddebito, const QString &valor)
+{
+    TfrmCadastroContasAPagar a;
+    a.show();
+    a.PageControl1->setCurrentWidget(a.tsListagem);
+    QVERIFY(a.list()->Locate(u"coddebito"_s, coddebito));
+    QTest::keyClick(a.DBGrid1, Qt::Key_Return);
+    a.btnAlterar->click();
+    type(a.edtValor, valor);
+    tests::dialogs().answer(Button::Ok);
+    a.btnSalvar->click();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"O registro foi salvo com sucesso."_s});
+}
+
+// What another workstation writes into a title and holds, uncommitted, until
+// this workstation's processing locks the titles (a minute at most: then it
+// says so), whatever other tests on the server wait for meanwhile. The
+// server's list of running statements tells, where its list of transactions
+// waiting for a lock, refreshed only when nobody read it for a tenth of a
+// second, may stay old while tests beside this one read it.
+std::function<void(platform::Connection &, tests::OtherWorkstation &)> heldChange(const QString &how,
+                                                                                int coddebito)
+{
+    const qint64 waiting = tests::scalar(u"select connection_id()"_s).toLongLong();
+    return [how, coddebito, waiting](platform::Connection &connection, tests::OtherWorkstation &self) {
+        platform::Transaction transaction(&connection);
+        if (how == u"excluido") {
+            // As the titles maintenance deletes one.
+            finance::dropLinesPayingNothing(coddebito, &connection);
+            connection.execute(u"delete from contaspagar where coddebito = ?"_s, {coddebito});
+        } else {
+            const QString change = how == u"vencimento" ? u"dtvencimento = '2026-03-25'"_s
+                                   : how == u"fornecedor" ? u"codfornec = 4"_s
+                                                          : u"valor = 150"_s;
+            connection.execute(u"update contaspagar set "_s + change + u" where coddebito = ?"_s,
+                               {coddebito});
+        }
+        self.reached();
+        QElapsedTimer timer;
+        timer.start();
+        while (platform::sql::value("select count(*) from information_schema.processlist "
+                                    "where id = :id and info like '%for update%'",
+                                    {{"id", waiting}}, &connection)
+                   .toInt() == 0) {
+            if (timer.elapsed() > 60000)
+                throw std::runtime_error("a estação do teste não esperou pelo título");
+            QThread::msleep(10);
+        }
+        transaction.commit();
+    };
+}
+
 // The settlement window's part of the one-title payment, stood in for: what it
 // was told, and a settlement that writes the hand-over with the title.
 struct SettlementStandIn
@@ -207,6 +265,10 @@ private Q_SLOTS:
     void linhaEsperaOTituloDaOutraEstacao();
     void pagamentoAlteradoEmOutraEstacao();
     void commitRecusadoGravaUmaVez();
+    void tituloAlteradoEmOutraEstacaoAoProcessar_data();
+    void tituloAlteradoEmOutraEstacaoAoProcessar();
+    void variosTitulosAlteradosEmOutraEstacao_data();
+    void variosTitulosAlteradosEmOutraEstacao();
     void variosTitulosComChequeDinheiroEDesconto();
     void variosTitulosLinhasSobOCodigoDaBaixa_data();
     void variosTitulosLinhasSobOCodigoDaBaixa();
@@ -939,6 +1001,219 @@ void TestPagamentoCheques::commitRecusadoGravaUmaVez()
                            "order by coddebito) from contaspagar where coddebito = 1 or coddebito > 3"_s)
                  .toString(),
              u"300|40,260|-"_s);
+}
+
+void TestPagamentoCheques::tituloAlteradoEmOutraEstacaoAoProcessar_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("told");
+    QTest::addColumn<QString>("label"); // where the window shows the change
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("balance"); // left to pay when it is paid again
+    const QString changed = finance::kTitleChangedElsewhere;
+    QTest::newRow("valor_no_cadastro") << u"cadastro"_s << changed << u"lblValor"_s << u"320,00"_s
+                                       << u"20,00"_s;
+    QTest::newRow("vencimento") << u"vencimento"_s << changed << u"lblDtVencimento"_s
+                                << u"25/03/2026"_s << u"0,00"_s;
+    QTest::newRow("fornecedor") << u"fornecedor"_s << changed << u"lblFornecedor"_s
+                                << u"BETA COMERCIO"_s << u"0,00"_s;
+    QTest::newRow("excluido") << u"excluido"_s << finance::kAlreadySettled << u"lblCodigo"_s
+                              << QString() << QString();
+}
+
+// Title 1 opened for settlement and paid with two cheques and cash, and
+// another desk changes or deletes it before the payment is processed: its
+// value at the register, or its due date, its supplier or the title itself in
+// a transaction it commits only once this desk's processing waits for it.
+// Nothing is written (the title open, the cheques in hand, no holder log,
+// history or credit), the clerk is told once what became of the payment, the
+// dialog closes and the settlement window shows the title as it now is, out
+// of its settlement. A title still there keeps the payment's lines: Quitar
+// again pays it as it now is.
+void TestPagamentoCheques::tituloAlteradoEmOutraEstacaoAoProcessar()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, told);
+    QFETCH(QString, label);
+    QFETCH(QString, shown);
+    QFETCH(QString, balance);
+    tests::exec(u"insert into cadfornec (codfornec, fornecedor, fantasia) values "
+                "(4, 'BETA COMERCIO', 'BETA')"_s);
+    TfrmBaixaDeTituloAPagar w;
+    QVERIFY(settleTitle1(w));
+    QStringList texts;
+    bool closed = false;
+    tests::dialogs().answer(Button::Yes); // cheque species
+    tests::dialogs().onModal(u"TfrmChequePagamento"_s, [&](QDialog *dialog) {
+        auto *d = static_cast<TfrmChequePagamento *>(dialog);
+        [&] {
+            insertCheque(*d, u"101"_s);
+            insertCheque(*d, u"103"_s);
+            tests::dialogs().answer(Button::Yes);
+            d->btnSaldarDinheiro->click();
+            QCOMPARE(d->lblSaldo->text(), u"0,00"_s);
+            tests::dialogs().take();
+            std::optional<tests::OtherWorkstation> other;
+            if (how == u"cadastro")
+                valueChangedInRegister(1, u"320,00"_s);
+            else
+                other.emplace(heldChange(how, 1));
+            if (other)
+                other->waitUntilReached();
+            tests::dialogs().answer(Button::Yes); // process
+            tests::dialogs().answer(Button::Yes); // the settlement's own question
+            tests::dialogs().answer(Button::Ok);
+            d->btnSair->click();
+            if (other)
+                QCOMPARE(other->finish(), QString());
+            texts = tests::dialogs().takeTexts();
+            closed = !d->isVisible();
+        }();
+        return 1;
+    });
+    QVERIFY(chooseItem(w.lkMoeda, u"CHEQUE"_s));
+    QCOMPARE(texts, (QStringList{kProcess, u"Tem certeza de que quer quitar o título?"_s, told}));
+    QVERIFY(closed);
+    QCOMPARE(enabledButtons(&w, {u"btnQuitar"_s, u"btnSalvar"_s, u"btnCancelar"_s, u"btnSair"_s}),
+             (QStringList{u"btnQuitar"_s, u"btnSair"_s}));
+    QVERIFY(!w.lkMoeda->isEnabled());
+    QCOMPARE(w.findChild<QLabel *>(label)->text(), shown);
+
+    const bool gone = how == u"excluido";
+    QCOMPARE(tests::scalar(u"select count(*) from contaspagar where coddebito = 1 and "
+                           "dtpagamento is null"_s)
+                 .toInt(),
+             gone ? 0 : 1);
+    QCOMPARE(chequeState(101), u"N|CP|-"_s);
+    QCOMPARE(chequeState(103), u"N|CD1|-"_s);
+    QCOMPARE(holderRows(), QStringList());
+    QCOMPARE(chequeHistoryRows(), QStringList());
+    QCOMPARE(tests::scalar(u"select count(*) from pagtitulocred"_s).toInt(), 0);
+    if (gone) {
+        QCOMPARE(paymentLines(), QStringList());
+        QVERIFY(!w.qryDebitosEmAberto->Locate(u"coddebito"_s, 1));
+        QVERIFY(finance::addChequeLine({.codrec = 101, .coddebito = 2}));
+        return;
+    }
+    const QStringList lines{u"101|200|1"_s, u"103|80|1"_s, u"0|20|1"_s};
+    QCOMPARE(paymentLines(), lines);
+
+    // Paid again as it now is, with the lines it kept.
+    w.btnQuitar->click();
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().onModal(u"TfrmChequePagamento"_s, [&](QDialog *dialog) {
+        auto *d = static_cast<TfrmChequePagamento *>(dialog);
+        [&] {
+            QCOMPARE(d->lblQuantidade->text(), u"3"_s);
+            QCOMPARE(d->lblSaldo->text(), balance);
+            if (balance != u"0,00") {
+                tests::dialogs().answer(Button::Yes);
+                d->btnSaldarDinheiro->click();
+            }
+            tests::dialogs().answer(Button::Yes); // process
+            tests::dialogs().answer(Button::Yes); // the settlement's own question
+            tests::dialogs().answer(Button::Ok);  // settled
+            d->btnSair->click();
+            QVERIFY(!d->isVisible());
+        }();
+        return 1;
+    });
+    QVERIFY(chooseItem(w.lkMoeda, u"CHEQUE"_s));
+    QCOMPARE(tests::dialogs().takeTexts().last(), u"Baixa concluída com sucesso."_s);
+    QCOMPARE(settlementOf(1), how == u"cadastro" ? u"2026-03-16|S|2|1|1|320"_s
+                                                  : u"2026-03-16|S|2|1|1|300"_s);
+    QCOMPARE(chequeState(101), u"S|PF|-"_s);
+    const QStringList holders = holderRows();
+    QCOMPARE(holders.size(), how == u"cadastro" ? 4 : 3);
+    for (const QString &row : holders)
+        QVERIFY2(row.startsWith(how == u"fornecedor" ? u"4|"_s : u"3|"_s), qPrintable(row));
+}
+
+void TestPagamentoCheques::variosTitulosAlteradosEmOutraEstacao_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("valor") << u"valor"_s << finance::kPaymentChangedElsewhere;
+    QTest::newRow("fornecedor") << u"fornecedor"_s << finance::kTitleOfAnotherSupplier;
+    // What the payment does not stand on is no reason to refuse it: it waits
+    // for the other desk and goes on.
+    QTest::newRow("vencimento") << u"vencimento"_s << QString();
+}
+
+// Titles 2 and 3 paid together with a cheque and cash through the settlement
+// list; another desk changes title 2 in a transaction it commits once this
+// desk's processing waits for it. A new value refuses the payment with
+// nothing written, and the dialog stays with the titles' value and the
+// balance as they now are, to be paid and processed again; a title passed to
+// another supplier ends the payment (its lines go, its cheque is free); a new
+// due date lets it through.
+void TestPagamentoCheques::variosTitulosAlteradosEmOutraEstacao()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, told);
+    tests::exec(u"insert into cadfornec (codfornec, fornecedor, fantasia) values "
+                "(4, 'BETA COMERCIO', 'BETA')"_s);
+    TfrmBaixaDeTituloAPagar w;
+    chooseTitles(w, {2, 3}, 3);
+    bool closed = false;
+    tests::dialogs().onModal(u"TfrmPagamentoTitulos"_s, [&](QDialog *dialog) {
+        auto *d = static_cast<TfrmPagamentoTitulos *>(dialog);
+        [&] {
+            insertCheque(*d, u"101"_s);
+            tests::dialogs().answer(Button::Yes);
+            d->btnSaldarDinheiro->click();
+            QCOMPARE(d->lblSaldo->text(), u"0,00"_s);
+            tests::OtherWorkstation other(heldChange(how, 2));
+            other.waitUntilReached();
+            tests::dialogs().take();
+            tests::dialogs().answer(Button::Yes); // process
+            if (!told.isEmpty())
+                tests::dialogs().answer(Button::Ok);
+            d->btnSair->click();
+            QCOMPARE(other.finish(), QString());
+            QCOMPARE(tests::dialogs().takeTexts(),
+                     told.isEmpty() ? QStringList{kProcess} : (QStringList{kProcess, told}));
+            if (how != u"valor") {
+                closed = !d->isVisible();
+                return;
+            }
+            QVERIFY(d->isVisible());
+            QCOMPARE(settlementOf(2), u"-|-|-|-|-|-"_s);
+            QCOMPARE(settlementOf(3), u"-|-|-|-|-|-"_s);
+            QCOMPARE(chequeState(101), u"N|CP|-"_s);
+            QCOMPARE(holderRows(), QStringList());
+            QCOMPARE(d->lblValor->text(), u"350,00"_s);
+            QCOMPARE(d->lblSaldo->text(), u"50,00"_s);
+            tests::dialogs().answer(Button::Yes);
+            d->btnSaldarDinheiro->click();
+            tests::dialogs().answer(Button::Yes); // process
+            d->btnSair->click();
+            closed = !d->isVisible();
+        }();
+        return 1;
+    });
+    w.BaixarTitulosSelecionados1->trigger();
+    QVERIFY(closed);
+    QCOMPARE(chequeHistoryRows().size(), holderRows().size());
+    QCOMPARE(tests::scalar(u"select count(*) from pagtitulocred"_s).toInt(), 0);
+    if (how == u"fornecedor") {
+        QCOMPARE(settlementOf(2), u"-|-|-|-|-|-"_s);
+        QCOMPARE(settlementOf(3), u"-|-|-|-|-|-"_s);
+        QCOMPARE(chequeState(101), u"N|CP|-"_s);
+        QCOMPARE(holderRows(), QStringList());
+        QCOMPARE(paymentLines(), QStringList());
+        // The list shows it as it now is.
+        QVERIFY(w.qryDebitosEmAberto->Locate(u"coddebito"_s, 2));
+        QCOMPARE(w.qryDebitosEmAberto->FieldByName(u"fornecedor"_s).AsString(), u"BETA COMERCIO"_s);
+        return;
+    }
+    const bool newValue = how == u"valor";
+    QCOMPARE(settlementOf(2), newValue ? u"2026-03-16|S|2|1|3|150"_s : u"2026-03-16|S|2|1|3|100"_s);
+    QCOMPARE(settlementOf(3), u"2026-03-16|S|2|1|3|200"_s);
+    QCOMPARE(paymentLines(), newValue ? (QStringList{u"101|200|3"_s, u"0|100|3"_s, u"0|50|3"_s})
+                                      : (QStringList{u"101|200|3"_s, u"0|100|3"_s}));
+    QCOMPARE(holderRows().size(), newValue ? 3 : 2);
+    QCOMPARE(chequeState(101), u"S|PF|-"_s);
 }
 
 // Through the settlement list: titles of 100,00 and 200,00 paid with a cheque
