@@ -48,7 +48,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
 using platform::Button;
@@ -121,26 +120,6 @@ qint64 typeCheque(const QString &due, const QString &value)
     tests::dialogs().setLenient(false);
     tests::dialogs().take();
     return tests::scalar(u"select max(codrec) from contasreceber"_s).toLongLong();
-}
-
-// A printout's lines, each as the texts printed on it joined by '|'.
-QStringList paperRows(const QString &paper)
-{
-    static const QRegularExpression place(u"^(\\d+)\\s+\\S+\\s+\\d+  (.*)$"_s);
-    QStringList rows;
-    QString current;
-    for (const QString &line : paper.split(u'\n')) {
-        const QRegularExpressionMatch match = place.match(line);
-        if (!match.hasMatch())
-            continue;
-        if (match.captured(1) != current) {
-            current = match.captured(1);
-            rows << match.captured(2);
-        } else {
-            rows.last() += u'|' + match.captured(2);
-        }
-    }
-    return rows;
 }
 
 } // namespace
@@ -470,7 +449,7 @@ void TestCadeiasDoCaixa::chequesProprios()
         tests::dialogs().answer(Button::Ok);
         const QString paper = tests::previewedPaper([&] { w.btnImprimir->click(); });
         tests::dialogs().take();
-        const QStringList rows = paperRows(paper);
+        const QStringList rows = tests::printedLines(paper);
         for (const QString &row : {u"16/03/2026|Credito de Cheque Proprio|FOLHEADOS LIMEIRA INDUSTR|ALUGUEL DE ABRIL|"
                                    "800,00|0,00"_s,
                                    u"16/03/2026|Credito de Cheque Proprio|CAIXA EMPRESA|CHEQUE USADO PARA ALIMENTAR CA|"
@@ -688,7 +667,7 @@ void TestCadeiasDoCaixa::parcelasNoCupomDaVendaDeProdutos()
     QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Deseja encerrar esse pedido?"_s});
     // Each installment by its due date: the cash and the duplicata today,
     // the cheque in a month.
-    const QStringList rows = paperRows(paper);
+    const QStringList rows = tests::printedLines(paper);
     const int at = int(rows.indexOf(u"FORMA DE PAGAMENTO"_s));
     QVERIFY2(at > 0, qPrintable(paper));
     QCOMPARE(rows.mid(at + 1, 6), (QStringList{u"DINHEIRO"_s, u"30,00"_s, u"DUPLICATA SIMPLES"_s, u"20,00"_s,

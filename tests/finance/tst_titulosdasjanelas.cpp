@@ -119,19 +119,6 @@ qint64 sellAndSplit(const QString &codcli, const QString &rings, const QList<Par
     return QTest::currentTestFailed() ? 0 : numped;
 }
 
-// The texts a printout put on paper, in the order they were printed.
-QStringList printedTexts(const QString &paper)
-{
-    static const QRegularExpression place(u"^\\d+\\s+\\S+\\s+\\d+  (.*)$"_s);
-    QStringList texts;
-    for (const QString &line : paper.split(u'\n')) {
-        const QRegularExpressionMatch match = place.match(line);
-        if (match.hasMatch())
-            texts << match.captured(1);
-    }
-    return texts;
-}
-
 } // namespace
 
 void TestTitulosDasJanelas::initTestCase()
@@ -224,7 +211,7 @@ void TestTitulosDasJanelas::carne()
     const QString paper = tests::previewedPaper([&] { w.ImprimirMatricial1->trigger(); });
     QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Deseja imprimir este carnê?"_s});
     QStringList coupons;
-    const QStringList texts = printedTexts(paper);
+    const QStringList texts = tests::printedTexts(paper);
     for (int i = 0; i + 1 < texts.size(); ++i)
         if (texts.at(i) == u"Parcela:"_s || texts.at(i) == u"Vencim.:"_s || texts.at(i) == u"Valor..:"_s)
             coupons << texts.at(i) + texts.at(i + 1);

@@ -44,7 +44,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
-#include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
 using platform::Button;
@@ -166,20 +165,6 @@ void pick(platform::DBGrid *grid, const QString &text, int col)
         }
     }
     QFAIL(qPrintable(text));
-}
-
-// The texts a printout put on paper, in the order they were printed, without
-// their places.
-QStringList printedTexts(const QString &paper)
-{
-    static const QRegularExpression place(u"^\\d+\\s+\\S+\\s+\\d+  (.*)$"_s);
-    QStringList texts;
-    for (const QString &line : paper.split(u'\n')) {
-        const QRegularExpressionMatch match = place.match(line);
-        if (match.hasMatch())
-            texts << match.captured(1);
-    }
-    return texts;
 }
 
 } // namespace
@@ -501,7 +486,7 @@ void TestVendasDasJanelas::ultimoPedidoDoCliente()
     const QString paper = tests::previewedPaper([&] { w.btnImprimir->click(); });
     QStringList last;
     QString customer;
-    for (const QString &text : printedTexts(paper)) {
+    for (const QString &text : tests::printedTexts(paper)) {
         if (text.startsWith(u"Cliente.:"_s))
             customer = text.mid(9);
         else if (text.startsWith(u"Ult.Ped.:"_s) || text.startsWith(u"Vl.Pedid:"_s))
