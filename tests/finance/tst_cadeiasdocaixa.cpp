@@ -1,4 +1,5 @@
 #include "tests/finance/chequefixture.h"
+#include "tests/finance/demodesk.h"
 #include "tests/finance/salepath.h"
 #include "tests/support/paper.h"
 #include "tests/support/widgets.h"
@@ -132,12 +133,7 @@ void TestCadeiasDoCaixa::initTestCase()
 void TestCadeiasDoCaixa::init()
 {
     tests::TestCase::init();
-    CurrentLogin = u"ADMIN"_s;
-    CurrentUserCode = u"1"_s;
-    CurrentCashAccount = u"1"_s;
-    CurrentEmployeeCode = u"1"_s;
-    CurrentProfileCode = u"1"_s;
-    CurrentCompanyCode = u"1"_s;
+    demodesk::logIn();
 }
 
 void TestCadeiasDoCaixa::cleanup()

@@ -1,3 +1,4 @@
+#include "tests/finance/demodesk.h"
 #include "tests/finance/salepath.h"
 #include "tests/support/paper.h"
 #include "tests/support/widgets.h"
@@ -60,8 +61,6 @@ class TestDiaDoCaixa : public tests::TestCase
 
 private Q_SLOTS:
     void initTestCase();
-    void init();
-    void cleanup();
     void cleanupTestCase();
 
     void relatorioDoCaixa();
@@ -161,12 +160,7 @@ void TestDiaDoCaixa::initTestCase()
     tests::exec(u"update cadmoeda set txadministrativa = 2.5, codfornec = 2 where codmoeda = 3"_s);
     tests::exec(u"update cadmoeda set txadministrativa = 1.5, codfornec = 2 where codmoeda = 4"_s);
     tests::TestCase::init();
-    CurrentLogin = u"ADMIN"_s;
-    CurrentUserCode = u"1"_s;
-    CurrentCashAccount = u"1"_s;
-    CurrentEmployeeCode = u"1"_s;
-    CurrentProfileCode = u"1"_s;
-    CurrentCompanyCode = u"1"_s;
+    demodesk::logIn();
 
     // Order A, with its plan typed at the order, billed and split.
     m_orderA = salepath::saveOrder(nullptr, u"2"_s, u"AN0003"_s, u"2"_s, salepath::planCashChequeDuplicata);
@@ -296,16 +290,6 @@ void TestDiaDoCaixa::initTestCase()
         // The card title the split made, as the card control lists it.
         QCOMPARE(listed, QStringList{u"CARTÃO DE CRÉDITO|16/03/2026|16/04/2026|2,50 %|15,00|14,62"_s});
     }
-    tests::TestCase::cleanup();
-}
-
-void TestDiaDoCaixa::init()
-{
-    tests::TestCase::init();
-}
-
-void TestDiaDoCaixa::cleanup()
-{
     tests::TestCase::cleanup();
 }
 

@@ -1,3 +1,4 @@
+#include "tests/finance/demodesk.h"
 #include "tests/finance/salepath.h"
 #include "tests/support/paper.h"
 #include "tests/support/widgets.h"
@@ -45,8 +46,6 @@ class TestTitulosDasJanelas : public tests::TestCase
 
 private Q_SLOTS:
     void initTestCase();
-    void init();
-    void cleanup();
     void cleanupTestCase();
 
     void carne();
@@ -128,12 +127,7 @@ void TestTitulosDasJanelas::initTestCase()
     tests::exec(u"insert into cadmoeda (codmoeda, moeda, txadministrativa, txfixa, prazo, parcela, tipo, "
                 "codbanco, CartDebito) values (10, 'CARNÊ', 0, 0, 30, 'S', 'CN', 1, 'N')"_s);
     tests::TestCase::init();
-    CurrentLogin = u"ADMIN"_s;
-    CurrentUserCode = u"1"_s;
-    CurrentCashAccount = u"1"_s;
-    CurrentEmployeeCode = u"1"_s;
-    CurrentProfileCode = u"1"_s;
-    CurrentCompanyCode = u"1"_s;
+    demodesk::logIn();
 
     m_booklet = sellAndSplit(u"2"_s, u"3"_s, {{u"CARNÊ"_s, QDate(2026, 4, 16), u"45,00"_s},
                                                 {u"CARNÊ"_s, QDate(2026, 5, 16), u"45,00"_s},
@@ -182,16 +176,6 @@ void TestTitulosDasJanelas::initTestCase()
         QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Deseja conciliar os pedidos deste cliente?"_s});
     }
     QVERIFY(salepath::closeCashDay(nullptr));
-    tests::TestCase::cleanup();
-}
-
-void TestTitulosDasJanelas::init()
-{
-    tests::TestCase::init();
-}
-
-void TestTitulosDasJanelas::cleanup()
-{
     tests::TestCase::cleanup();
 }
 

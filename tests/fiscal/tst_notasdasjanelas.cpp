@@ -1,4 +1,5 @@
 #include "tests/app/shellfixture.h"
+#include "tests/finance/demodesk.h"
 #include "tests/finance/salepath.h"
 #include "tests/support/paper.h"
 #include "tests/support/widgets.h"
@@ -40,8 +41,6 @@ class TestNotasDasJanelas : public tests::TestCase
 
 private Q_SLOTS:
     void initTestCase();
-    void init();
-    void cleanup();
     void cleanupTestCase();
 
     void arquivoFortes();
@@ -69,12 +68,7 @@ void TestNotasDasJanelas::initTestCase()
     qputenv("TARVELO_CAMINHOS_RAIZ_WINDOWS", m_root->path().toLocal8Bit());
     db::applyScript(tests::TestDatabase::connection(), u":/db/demo.sql"_s);
     tests::TestCase::init();
-    CurrentLogin = u"ADMIN"_s;
-    CurrentUserCode = u"1"_s;
-    CurrentCashAccount = u"1"_s;
-    CurrentEmployeeCode = u"1"_s;
-    CurrentProfileCode = u"1"_s;
-    CurrentCompanyCode = u"1"_s;
+    demodesk::logIn();
     // Ten rings bought on note 4512 of the 14th; five pairs of earrings
     // delivered on note 318 of the 15th, a simple delivery into the fiscal
     // stock alone.
@@ -97,16 +91,6 @@ void TestNotasDasJanelas::initTestCase()
     tests::exec(u"update cadempresa set regrecolhimento = '1', contribuinteipi = 'N', substituto = 'N', "
                 "PROVIN_FDI = 'N', PERC_FDI = 0, CodTransmissorSefaz = 'TX01', cpfcont = '123.456.789-09', "
                 "contador = 'ANA', crccont = 'CE-1', ufcont = 'CE'"_s);
-    tests::TestCase::cleanup();
-}
-
-void TestNotasDasJanelas::init()
-{
-    tests::TestCase::init();
-}
-
-void TestNotasDasJanelas::cleanup()
-{
     tests::TestCase::cleanup();
 }
 

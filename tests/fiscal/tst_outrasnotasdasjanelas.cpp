@@ -1,3 +1,4 @@
+#include "tests/finance/demodesk.h"
 #include "tests/finance/salepath.h"
 #include "tests/support/paper.h"
 #include "tests/support/widgets.h"
@@ -47,8 +48,6 @@ class TestOutrasNotasDasJanelas : public tests::TestCase
 
 private Q_SLOTS:
     void initTestCase();
-    void init();
-    void cleanup();
     void cleanupTestCase();
 
     void arquivoFortes();
@@ -105,12 +104,7 @@ void TestOutrasNotasDasJanelas::initTestCase()
                 "(6202, 'DEVOLUÇÃO DE COMPRA PARA COMERCIALIZAÇÃO', 'S', 'S'), "
                 "(5917, 'REMESSA DE MERCADORIA EM CONSIGNAÇÃO', 'S', 'S')"_s);
     tests::TestCase::init();
-    CurrentLogin = u"ADMIN"_s;
-    CurrentUserCode = u"1"_s;
-    CurrentCashAccount = u"1"_s;
-    CurrentEmployeeCode = u"1"_s;
-    CurrentProfileCode = u"1"_s;
-    CurrentCompanyCode = u"1"_s;
+    demodesk::logIn();
 
     QVERIFY(salepath::receiveNote(nullptr, {.supplier = u"1"_s, .number = u"4512"_s, .issued = QDate(2026, 3, 14),
                                             .cfop = u"1102"_s, .product = u"1"_s, .quantity = u"10"_s,
@@ -242,16 +236,6 @@ void TestOutrasNotasDasJanelas::initTestCase()
                  .toString(),
              u"1/1/A/SAIDA/2/5102/90 2/1/A/SAIDA/6/6202/18.5 300/-/S/SAIDA/4/-/70 3/1/A/SAIDA/7/5917/89.7 "
              "4/1/A/SAIDA/3/5107/45 55/NF1/A/SAIDA/5/5102/45"_s);
-    tests::TestCase::cleanup();
-}
-
-void TestOutrasNotasDasJanelas::init()
-{
-    tests::TestCase::init();
-}
-
-void TestOutrasNotasDasJanelas::cleanup()
-{
     tests::TestCase::cleanup();
 }
 

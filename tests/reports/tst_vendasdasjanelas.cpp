@@ -1,4 +1,5 @@
 #include "tests/app/shellfixture.h"
+#include "tests/finance/demodesk.h"
 #include "tests/services/quotefixture.h"
 #include "tests/support/paper.h"
 #include "tests/support/widgets.h"
@@ -59,7 +60,6 @@ class TestVendasDasJanelas : public tests::TestCase
 
 private Q_SLOTS:
     void initTestCase();
-    void init();
     void cleanup();
     void cleanupTestCase();
 
@@ -176,12 +176,7 @@ void TestVendasDasJanelas::initTestCase()
     tests::exec(u"update cadprod set percomis = 5 where codprod in (1, 2, 3)"_s);
     tests::exec(u"update cadfunc set tipovendedor = 'I' where codfunc = 2"_s);
     tests::TestCase::init();
-    CurrentLogin = u"ADMIN"_s;
-    CurrentUserCode = u"1"_s;
-    CurrentCashAccount = u"1"_s;
-    CurrentEmployeeCode = u"1"_s;
-    CurrentProfileCode = u"1"_s;
-    CurrentCompanyCode = u"1"_s;
+    demodesk::logIn();
 
     m_cash = saveOrder(u"2"_s, u"2"_s, {{u"AN0003"_s, u"2"_s}});
     QVERIFY(m_cash > 0);
@@ -222,11 +217,6 @@ void TestVendasDasJanelas::initTestCase()
         QCOMPARE(tests::dialogs().takeTexts().last(), u"Caixa fechado com sucesso."_s);
     }
     tests::TestCase::cleanup();
-}
-
-void TestVendasDasJanelas::init()
-{
-    tests::TestCase::init();
 }
 
 void TestVendasDasJanelas::cleanup()
