@@ -169,6 +169,44 @@ bool billOrder(TfrmFaturamento &desk, qint64 numped)
     });
 }
 
+void addPart(PaymentPartsWindow &window, const Part &part)
+{
+    window.DBLookupComboBox1MouseActivate();
+    QVERIFY2(chooseItem(window.DBLookupComboBox1, part.species), qPrintable(part.species));
+    window.DBLookupComboBox1CloseUp();
+    window.edtVencimento->setEnabled(true);
+    window.edtVencimento->setDate(part.due);
+    if (!part.cheque.isEmpty()) {
+        type(window.edtNumCheque, part.cheque);
+        type(window.edtNumBanco, u"341"_s);
+    }
+    if (!part.document.isEmpty())
+        type(window.edtDocumento, part.document);
+    if (!part.authorization.isEmpty())
+        type(window.edtAutorizacao, part.authorization);
+    type(window.edtValor, part.value);
+    window.Button1->click();
+}
+
+bool billAndSplit(QWidget *owner, qint64 numped, const QList<Part> &parts)
+{
+    return checked([&] {
+        TfrmFaturamento desk(owner);
+        desk.show();
+        QVERIFY(billOrder(desk, numped));
+        tests::dialogs().onModal(u"TfrmParcelamentoCaixa"_s, [&parts](QDialog *d) {
+            auto &split = *static_cast<TfrmParcelamentoCaixa *>(d);
+            for (const Part &part : parts)
+                addPart(split, part);
+            split.SpeedButton1->click();
+            return 1;
+        });
+        QVERIFY(desk.qryPendentes->Locate(u"numped"_s, numped));
+        QTest::keyClick(desk.DBGrid2, Qt::Key_Return);
+        QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    });
+}
+
 bool splitWithCheque(TfrmFaturamento &desk, const QString &chequeNumber)
 {
     return checked([&] {

@@ -9,12 +9,14 @@
 
 #include <QString>
 #include <QDate>
+#include <QList>
 #include <QStringList>
 #include <QVariant>
 
 #include <functional>
 
 class QWidget;
+class PaymentPartsWindow;
 class TfrmFaturamento;
 class TfrmGeradorArqNFe;
 class TfrmMotagemLote;
@@ -56,6 +58,25 @@ qint64 saveOrder(QWidget *owner, const QString &codcli, const QString &reference
 
 // The order billed at the open cash desk, confirmed.
 bool billOrder(TfrmFaturamento &desk, qint64 numped);
+
+// A payment part as the cashier types it in a window of payment parts (the
+// checkout split, the reconciliation, the species exchange): the species, its
+// due date and value; a cheque's number, of the bank 341; a card's document
+// and authorization.
+struct Part
+{
+    QString species;
+    QDate due;
+    QString value;
+    QString cheque = {};
+    QString document = {};
+    QString authorization = {};
+};
+void addPart(PaymentPartsWindow &window, const Part &part);
+
+// The order billed at the open cash desk and split there in the parts typed,
+// confirmed.
+bool billAndSplit(QWidget *owner, qint64 numped, const QList<Part> &parts);
 
 // The billed order split at the cash desk with its plan as it stands, the
 // cheque's number and bank (341) typed on the cheque's installment.

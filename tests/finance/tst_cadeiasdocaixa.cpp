@@ -7,7 +7,6 @@
 #include "app/logincontext.h"
 #include "db/schema.h"
 #include "finance/cashdesk/tfrmfaturamento.h"
-#include "finance/cashdesk/tfrmparcelamentocaixa.h"
 #include "finance/cheques/tfrmcontrolecheques.h"
 #include "finance/cheques/tfrmcustodia.h"
 #include "finance/cheques/tfrmdetalhescheque.h"
@@ -78,29 +77,6 @@ private Q_SLOTS:
 
 namespace {
 
-// The order billed at the desk and split in one part of `species`.
-void billAndSplit(qint64 numped, const QString &species, const QString &value)
-{
-    TfrmFaturamento desk;
-    desk.show();
-    QVERIFY(salepath::billOrder(desk, numped));
-    tests::dialogs().onModal(u"TfrmParcelamentoCaixa"_s, [&](QDialog *d) {
-        auto &split = *static_cast<TfrmParcelamentoCaixa *>(d);
-        split.DBLookupComboBox1MouseActivate();
-        chooseItem(split.DBLookupComboBox1, species);
-        split.DBLookupComboBox1CloseUp();
-        split.edtVencimento->setEnabled(true);
-        split.edtVencimento->setDate(QDate(2026, 3, 16));
-        type(split.edtValor, value);
-        split.Button1->click();
-        split.SpeedButton1->click();
-        return 1;
-    });
-    QVERIFY(desk.qryPendentes->Locate(u"numped"_s, numped));
-    QTest::keyClick(desk.DBGrid2, Qt::Key_Return);
-    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
-}
-
 // A cheque of MARIA DAS GRAÇAS typed by hand; its key.
 qint64 typeCheque(const QString &due, const QString &value)
 {
@@ -155,7 +131,7 @@ void TestCadeiasDoCaixa::creditoDaTroca()
 {
     const qint64 rings = salepath::saveOrder(nullptr, u"3"_s, u"AN0003"_s, u"2"_s);
     QVERIFY(rings > 0);
-    billAndSplit(rings, u"DINHEIRO"_s, u"90,00"_s);
+    QVERIFY(salepath::billAndSplit(nullptr, rings, {{u"DINHEIRO"_s, QDate(2026, 3, 16), u"90,00"_s}}));
     {
         TfrmTrocaMercadoria w;
         w.show();

@@ -9,7 +9,6 @@
 #include "finance/cards/tfrmrellanccartao.h"
 #include "finance/cashdesk/tfrmcreddinheirocaixa.h"
 #include "finance/cashdesk/tfrmfaturamento.h"
-#include "finance/cashdesk/tfrmparcelamentocaixa.h"
 #include "finance/cashdesk/tfrmquitarparcial.h"
 #include "finance/cashdesk/tfrmrecebimentocaixa.h"
 #include "finance/financing/tfrmlancamentoavulsocontasreceber.h"
@@ -110,46 +109,6 @@ void chooseSpecies(QComboBox *box, const QString &species)
     Q_EMIT box->activated(index);
 }
 
-// Order B split at the desk as the cashier types it: the card and the promissória.
-bool splitCardAndPromissory(TfrmFaturamento &desk, qint64 numped)
-{
-    tests::dialogs().onModal(u"TfrmParcelamentoCaixa"_s, [](QDialog *d) {
-        auto &split = *static_cast<TfrmParcelamentoCaixa *>(d);
-        split.DBLookupComboBox1MouseActivate();
-        chooseItem(split.DBLookupComboBox1, u"CARTÃO DE CRÉDITO"_s);
-        split.DBLookupComboBox1CloseUp();
-        split.edtVencimento->setEnabled(true);
-        split.edtVencimento->setDate(QDate(2026, 4, 16));
-        type(split.edtDocumento, u"774411"_s);
-        type(split.edtAutorizacao, u"AUT9"_s);
-        type(split.edtValor, u"15,00"_s);
-        split.Button1->click();
-        split.DBLookupComboBox1MouseActivate();
-        chooseItem(split.DBLookupComboBox1, u"CARTÃO DE DÉBITO"_s);
-        split.DBLookupComboBox1CloseUp();
-        split.edtVencimento->setEnabled(true);
-        split.edtVencimento->setDate(QDate(2026, 3, 17));
-        type(split.edtDocumento, u"774412"_s);
-        type(split.edtAutorizacao, u"AUT10"_s);
-        type(split.edtValor, u"10,00"_s);
-        split.Button1->click();
-        split.DBLookupComboBox1MouseActivate();
-        chooseItem(split.DBLookupComboBox1, u"PROMISSÓRIA"_s);
-        split.DBLookupComboBox1CloseUp();
-        split.edtVencimento->setEnabled(true);
-        split.edtVencimento->setDate(QDate(2026, 4, 16));
-        type(split.edtValor, u"20,00"_s);
-        split.Button1->click();
-        split.SpeedButton1->click();
-        return 1;
-    });
-    if (!desk.qryPendentes->Locate(u"numped"_s, numped))
-        return false;
-    QTest::keyClick(desk.DBGrid2, Qt::Key_Return);
-    const QStringList told = tests::dialogs().takeTexts();
-    return told.isEmpty();
-}
-
 } // namespace
 
 void TestDiaDoCaixa::initTestCase()
@@ -171,15 +130,16 @@ void TestDiaDoCaixa::initTestCase()
         QVERIFY(salepath::billOrder(desk, m_orderA));
         QVERIFY(salepath::splitWithCheque(desk, u"850012"_s));
     }
-    // Order B, its payment typed at the desk.
+    // Order B, its payment typed at the desk: the cards and the promissória.
     m_orderB = salepath::saveOrder(nullptr, u"3"_s, u"AN0003"_s, u"1"_s);
     QVERIFY(m_orderB > 0);
-    {
-        TfrmFaturamento desk;
-        desk.show();
-        QVERIFY(salepath::billOrder(desk, m_orderB));
-        QVERIFY(splitCardAndPromissory(desk, m_orderB));
-    }
+    QVERIFY(salepath::billAndSplit(
+        nullptr, m_orderB,
+        {{.species = u"CARTÃO DE CRÉDITO"_s, .due = QDate(2026, 4, 16), .value = u"15,00"_s,
+          .document = u"774411"_s, .authorization = u"AUT9"_s},
+         {.species = u"CARTÃO DE DÉBITO"_s, .due = QDate(2026, 3, 17), .value = u"10,00"_s,
+          .document = u"774412"_s, .authorization = u"AUT10"_s},
+         {.species = u"PROMISSÓRIA"_s, .due = QDate(2026, 4, 16), .value = u"20,00"_s}}));
     // A duplicata typed by hand, overdue since the first of the month.
     {
         TfrmLancamentoAvulsoContasReceber w;

@@ -4,10 +4,8 @@
 #include "tests/support/widgets.h"
 
 #include "app/logincontext.h"
-#include "app/paymentpartswindow.h"
 #include "db/schema.h"
 #include "finance/cashdesk/tfrmfaturamento.h"
-#include "finance/cashdesk/tfrmparcelamentocaixa.h"
 #include "finance/cashdesk/tfrmparcelamentoconciliacao.h"
 #include "finance/cashdesk/tfrmrecebimentocaixa.h"
 #include "finance/cashdesk/tfrmtrocanumerarios.h"
@@ -67,55 +65,12 @@ private:
 
 namespace {
 
-struct Part
-{
-    QString species;
-    QDate due;
-    QString value;
-    QString cheque = {};
-};
-
-// A part typed as the cashier types it: the species, its due date, the value
-// and, for a cheque, its number of the bank 341.
-void addPart(PaymentPartsWindow &w, const Part &part)
-{
-    w.DBLookupComboBox1MouseActivate();
-    QVERIFY(chooseItem(w.DBLookupComboBox1, part.species));
-    w.DBLookupComboBox1CloseUp();
-    w.edtVencimento->setEnabled(true);
-    w.edtVencimento->setDate(part.due);
-    if (!part.cheque.isEmpty()) {
-        type(w.edtNumCheque, part.cheque);
-        type(w.edtNumBanco, u"341"_s);
-    }
-    type(w.edtValor, part.value);
-    w.Button1->click();
-}
-
-// A sales order of one ring, saved with no plan, billed at the cash desk and
+// A sales order of rings, saved with no plan, billed at the cash desk and
 // split there in the parts typed.
-qint64 sellAndSplit(const QString &codcli, const QString &rings, const QList<Part> &parts)
+qint64 sellAndSplit(const QString &codcli, const QString &rings, const QList<salepath::Part> &parts)
 {
     const qint64 numped = salepath::saveOrder(nullptr, codcli, u"AN0003"_s, rings);
-    if (numped == 0)
-        return 0;
-    TfrmFaturamento desk;
-    desk.show();
-    if (!salepath::billOrder(desk, numped))
-        return 0;
-    tests::dialogs().onModal(u"TfrmParcelamentoCaixa"_s, [&parts](QDialog *d) {
-        auto &split = *static_cast<TfrmParcelamentoCaixa *>(d);
-        for (const Part &part : parts)
-            addPart(split, part);
-        split.SpeedButton1->click();
-        return 1;
-    });
-    [&] {
-        QVERIFY(desk.qryPendentes->Locate(u"numped"_s, numped));
-        QTest::keyClick(desk.DBGrid2, Qt::Key_Return);
-        QCOMPARE(tests::dialogs().takeTexts(), QStringList());
-    }();
-    return QTest::currentTestFailed() ? 0 : numped;
+    return numped != 0 && salepath::billAndSplit(nullptr, numped, parts) ? numped : 0;
 }
 
 } // namespace
@@ -145,8 +100,8 @@ void TestTitulosDasJanelas::initTestCase()
         receipts.DBGrid1->selectRow(receipts.DBGrid1->currentIndex().row());
         tests::dialogs().onModal(u"TfrmTrocaNumerarios"_s, [](QDialog *d) {
             auto &exchange = *static_cast<TfrmTrocaNumerarios *>(d);
-            addPart(exchange, {u"DINHEIRO"_s, QDate(2026, 3, 16), u"20,00"_s});
-            addPart(exchange, {u"CHEQUE"_s, QDate(2026, 4, 16), u"25,00"_s, u"900123"_s});
+            salepath::addPart(exchange, {u"DINHEIRO"_s, QDate(2026, 3, 16), u"20,00"_s});
+            salepath::addPart(exchange, {u"CHEQUE"_s, QDate(2026, 4, 16), u"25,00"_s, u"900123"_s});
             exchange.SpeedButton1->click();
             return 1;
         });
@@ -166,8 +121,8 @@ void TestTitulosDasJanelas::initTestCase()
         QVERIFY(desk.qryPendentes->Locate(u"numped"_s, m_reconciled));
         tests::dialogs().onModal(u"TfrmParcelamentoConciliacao"_s, [](QDialog *d) {
             auto &reconciliation = *static_cast<TfrmParcelamentoConciliacao *>(d);
-            addPart(reconciliation, {u"DINHEIRO"_s, QDate(2026, 3, 16), u"50,00"_s});
-            addPart(reconciliation, {u"DUPLICATA SIMPLES"_s, QDate(2026, 4, 16), u"40,00"_s});
+            salepath::addPart(reconciliation, {u"DINHEIRO"_s, QDate(2026, 3, 16), u"50,00"_s});
+            salepath::addPart(reconciliation, {u"DUPLICATA SIMPLES"_s, QDate(2026, 4, 16), u"40,00"_s});
             reconciliation.SpeedButton1->click();
             return 1;
         });

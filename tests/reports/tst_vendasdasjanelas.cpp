@@ -1,5 +1,6 @@
 #include "tests/app/shellfixture.h"
 #include "tests/finance/demodesk.h"
+#include "tests/finance/salepath.h"
 #include "tests/services/quotefixture.h"
 #include "tests/support/paper.h"
 #include "tests/support/widgets.h"
@@ -7,7 +8,6 @@
 #include "app/logincontext.h"
 #include "db/schema.h"
 #include "finance/cashdesk/tfrmfaturamento.h"
-#include "finance/cashdesk/tfrmparcelamentocaixa.h"
 #include "platform/dateedit.h"
 #include "platform/radiogroup.h"
 #include "sales/entry/tfrmparcelaspedido.h"
@@ -127,32 +127,6 @@ qint64 saveOrder(const QString &codcli, const QString &salesperson,
     return QTest::currentTestFailed() ? 0 : numped;
 }
 
-// The order billed at the cash desk and split in one part of `species`.
-void billAndSplit(qint64 numped, const QString &species, const QString &value, const QDate &due)
-{
-    TfrmFaturamento desk;
-    desk.show();
-    QVERIFY(desk.qryFaturar->Locate(u"numped"_s, numped));
-    tests::dialogs().answer(Button::Yes);
-    QTest::keyClick(desk.DBGrid1, Qt::Key_Return);
-    QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Deseja faturar este pedido?"_s});
-    tests::dialogs().onModal(u"TfrmParcelamentoCaixa"_s, [&](QDialog *d) {
-        auto &split = *static_cast<TfrmParcelamentoCaixa *>(d);
-        split.DBLookupComboBox1MouseActivate();
-        chooseItem(split.DBLookupComboBox1, species);
-        split.DBLookupComboBox1CloseUp();
-        split.edtVencimento->setEnabled(true);
-        split.edtVencimento->setDate(due);
-        type(split.edtValor, value);
-        split.Button1->click();
-        split.SpeedButton1->click();
-        return 1;
-    });
-    QVERIFY(desk.qryPendentes->Locate(u"numped"_s, numped));
-    QTest::keyClick(desk.DBGrid2, Qt::Key_Return);
-    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
-}
-
 // The grid's row holding `text` in column `col`, picked as the user does:
 // selected, then Enter.
 void pick(platform::DBGrid *grid, const QString &text, int col)
@@ -180,10 +154,10 @@ void TestVendasDasJanelas::initTestCase()
 
     m_cash = saveOrder(u"2"_s, u"2"_s, {{u"AN0003"_s, u"2"_s}});
     QVERIFY(m_cash > 0);
-    billAndSplit(m_cash, u"DINHEIRO"_s, u"90,00"_s, QDate(2026, 3, 16));
+    QVERIFY(salepath::billAndSplit(nullptr, m_cash, {{u"DINHEIRO"_s, QDate(2026, 3, 16), u"90,00"_s}}));
     m_duplicata = saveOrder(u"4"_s, u"2"_s, {{u"BC0001"_s, u"3"_s}, {u"CO0001"_s, u"1"_s}});
     QVERIFY(m_duplicata > 0);
-    billAndSplit(m_duplicata, u"DUPLICATA SIMPLES"_s, u"187,70"_s, QDate(2026, 4, 16));
+    QVERIFY(salepath::billAndSplit(nullptr, m_duplicata, {{u"DUPLICATA SIMPLES"_s, QDate(2026, 4, 16), u"187,70"_s}}));
     m_open = saveOrder(u"3"_s, u"2"_s, {{u"AN0003"_s, u"1"_s}});
     QVERIFY(m_open > 0);
     // An order typed by mistake and cancelled.
