@@ -7,7 +7,6 @@
 
 #include "app/logincontext.h"
 #include "db/schema.h"
-#include "finance/cashdesk/tfrmfaturamento.h"
 #include "platform/dateedit.h"
 #include "platform/radiogroup.h"
 #include "sales/entry/tfrmparcelaspedido.h"
@@ -182,14 +181,7 @@ void TestVendasDasJanelas::initTestCase()
         tests::dialogs().take();
     }
     // The day closed: the cash is received.
-    {
-        TfrmFaturamento desk;
-        desk.show();
-        tests::dialogs().answer(Button::Yes);
-        tests::dialogs().answer(Button::Ok);
-        desk.btnEncerrar->click();
-        QCOMPARE(tests::dialogs().takeTexts().last(), u"Caixa fechado com sucesso."_s);
-    }
+    QVERIFY(salepath::closeCashDay(nullptr));
     tests::TestCase::cleanup();
 }
 
