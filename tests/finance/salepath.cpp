@@ -123,8 +123,24 @@ void planCashChequeDuplicata(TfrmParcelasPedido &plan)
     add(u"DUPLICATA SIMPLES"_s, QDate(2026, 3, 16), u"20,00"_s);
 }
 
+void typeOrderLine(TfrmVendasNQ &order, const QString &reference, const QString &quantity)
+{
+    type(order.edtCodProd, reference);
+    order.edtCodProdExit();
+    order.edtQtEnter();
+    type(order.edtQt, quantity);
+    order.edtQtExit();
+    order.edtDescExit();
+    order.sbInserirClick();
+}
+
 qint64 saveOrder(QWidget *owner, const QString &codcli, const QString &reference, const QString &quantity,
                  const std::function<void(TfrmParcelasPedido &)> &plan)
+{
+    return saveOrder(owner, Order{codcli, {{reference, quantity}}}, plan);
+}
+
+qint64 saveOrder(QWidget *owner, const Order &typed, const std::function<void(TfrmParcelasPedido &)> &plan)
 {
     qint64 numped = 0;
     const bool stood = checked([&] {
@@ -133,15 +149,16 @@ qint64 saveOrder(QWidget *owner, const QString &codcli, const QString &reference
         // A new order starts with the consumer customer; the customer is typed over it.
         order.sbNovo->click();
         QCOMPARE(tests::dialogs().takeTexts(), QStringList());
-        type(order.dbedtCodCli, codcli);
+        type(order.dbedtCodCli, typed.codcli);
         order.dbedtCodCliExit();
-        type(order.edtCodProd, reference);
-        order.edtCodProdExit();
-        order.edtQtEnter();
-        type(order.edtQt, quantity);
-        order.edtQtExit();
-        order.edtDescExit();
-        order.sbInserirClick();
+        if (!typed.salesperson.isEmpty()) {
+            // "Sim" of "Comissão" asks for the salesperson.
+            tests::dialogs().answerInput(typed.salesperson);
+            order.RGComissaoItems->button(0)->click();
+        }
+        for (const auto &[reference, quantity] : typed.lines)
+            typeOrderLine(order, reference, quantity);
+        QCOMPARE(tests::dialogs().takeTexts(), QStringList());
         numped = order.currentOrder();
         QVERIFY(numped > 0);
         // Save asks for the installments, then prints the order.

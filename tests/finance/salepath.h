@@ -14,6 +14,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <utility>
 
 class QWidget;
 class PaymentPartsWindow;
@@ -22,6 +23,7 @@ class TfrmGeradorArqNFe;
 class TfrmMotagemLote;
 class TfrmParcelasPedido;
 class TfrmServicosNQ;
+class TfrmVendasNQ;
 
 namespace salepath {
 
@@ -50,9 +52,25 @@ bool receiveNote(QWidget *owner, const ReceivedNote &note);
 // Cash today, a cheque a month on and a duplicata today: 30, 40 and 20.
 void planCashChequeDuplicata(TfrmParcelasPedido &plan);
 
-// A sales order of the customer for `quantity` of `reference`, saved with its
-// installments as `plan` types them (none: the cash desk takes the payment).
-// Its number, 0 when a check failed.
+// A line typed on the sales order screen: the product's reference and the
+// quantity, inserted.
+void typeOrderLine(TfrmVendasNQ &order, const QString &reference, const QString &quantity);
+
+// A sales order as the seller types it: the customer, the salesperson on
+// commission (none: no commission) and the lines, each a reference and a
+// quantity.
+struct Order
+{
+    QString codcli;
+    QList<std::pair<QString, QString>> lines;
+    QString salesperson = {};
+};
+
+// The order typed and saved with its installments as `plan` types them (none:
+// the cash desk takes the payment). Its number, 0 when a check failed.
+qint64 saveOrder(QWidget *owner, const Order &typed, const std::function<void(TfrmParcelasPedido &)> &plan = {});
+
+// A sales order of the customer for `quantity` of `reference`, saved so.
 qint64 saveOrder(QWidget *owner, const QString &codcli, const QString &reference, const QString &quantity,
                  const std::function<void(TfrmParcelasPedido &)> &plan = {});
 

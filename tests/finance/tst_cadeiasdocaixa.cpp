@@ -545,13 +545,7 @@ void TestCadeiasDoCaixa::parcelasNoPedidoImpresso()
     order.sbNovo->click();
     type(order.dbedtCodCli, u"4"_s);
     order.dbedtCodCliExit();
-    type(order.edtCodProd, u"AN0003"_s);
-    order.edtCodProdExit();
-    order.edtQtEnter();
-    type(order.edtQt, u"2"_s);
-    order.edtQtExit();
-    order.edtDescExit();
-    order.sbInserirClick();
+    salepath::typeOrderLine(order, u"AN0003"_s, u"2"_s);
     const qint64 numped = order.currentOrder();
     tests::dialogs().onModal(u"TfrmParcelasPedido"_s, [](QDialog *d) {
         auto &plan = *static_cast<TfrmParcelasPedido *>(d);

@@ -266,15 +266,7 @@ void TestTitulosDasJanelas::analiseDeCredito()
 void TestTitulosDasJanelas::atrasoNoPedido()
 {
     tests::ServerClock later(QDateTime(QDate(2026, 4, 25), QTime(9, 0)));
-    const auto typeRing = [](TfrmVendasNQ &order) {
-        type(order.edtCodProd, u"AN0003"_s);
-        order.edtCodProdExit();
-        order.edtQtEnter();
-        type(order.edtQt, u"1"_s);
-        order.edtQtExit();
-        order.edtDescExit();
-        order.sbInserirClick();
-    };
+    const auto typeRing = [](TfrmVendasNQ &order) { salepath::typeOrderLine(order, u"AN0003"_s, u"1"_s); };
     const auto lines = [](qint64 numped) {
         return tests::scalar(u"select count(*) from pedidoitens where numped = ?"_s, {numped}).toInt();
     };

@@ -87,43 +87,12 @@ private:
 
 namespace {
 
-// A sales order typed as the seller types it: the customer, the salesperson
-// on commission and the lines (reference and quantity); saved without a plan, the cash
-// desk takes the payment. Its number, 0 when a check failed.
-qint64 saveOrder(const QString &codcli, const QString &salesperson,
-                 const QList<std::pair<QString, QString>> &lines)
+// A sales order typed as the seller types it, with the salesperson MARIA (2)
+// on commission; saved without a plan, the cash desk takes the payment. Its
+// number, 0 when a check failed.
+qint64 saveOrder(const QString &codcli, const QList<std::pair<QString, QString>> &lines)
 {
-    qint64 numped = 0;
-    [&] {
-        TfrmVendasNQ order;
-        order.show();
-        order.sbNovo->click();
-        QCOMPARE(tests::dialogs().takeTexts(), QStringList());
-        type(order.dbedtCodCli, codcli);
-        order.dbedtCodCliExit();
-        // "Sim" of "Comissão" asks for the salesperson.
-        tests::dialogs().answerInput(salesperson);
-        order.RGComissaoItems->button(0)->click();
-        for (const auto &[reference, quantity] : lines) {
-            type(order.edtCodProd, reference);
-            order.edtCodProdExit();
-            order.edtQtEnter();
-            type(order.edtQt, quantity);
-            order.edtQtExit();
-            order.edtDescExit();
-            order.sbInserirClick();
-        }
-        QCOMPARE(tests::dialogs().takeTexts(), QStringList());
-        numped = order.currentOrder();
-        tests::dialogs().onModal(u"TfrmParcelasPedido"_s, [](QDialog *d) {
-            static_cast<TfrmParcelasPedido *>(d)->SpeedButton1Click();
-            return 0;
-        });
-        tests::dialogs().onModal(u"platform::PrintPreview"_s, [](QDialog *) { return 0; });
-        order.sbSalvarClick();
-        QCOMPARE(shelltest::takeBoxes().size(), 0);
-    }();
-    return QTest::currentTestFailed() ? 0 : numped;
+    return salepath::saveOrder(nullptr, {.codcli = codcli, .lines = lines, .salesperson = u"2"_s});
 }
 
 // The grid's row holding `text` in column `col`, picked as the user does:
@@ -151,16 +120,16 @@ void TestVendasDasJanelas::initTestCase()
     tests::TestCase::init();
     demodesk::logIn();
 
-    m_cash = saveOrder(u"2"_s, u"2"_s, {{u"AN0003"_s, u"2"_s}});
+    m_cash = saveOrder(u"2"_s, {{u"AN0003"_s, u"2"_s}});
     QVERIFY(m_cash > 0);
     QVERIFY(salepath::billAndSplit(nullptr, m_cash, {{u"DINHEIRO"_s, QDate(2026, 3, 16), u"90,00"_s}}));
-    m_duplicata = saveOrder(u"4"_s, u"2"_s, {{u"BC0001"_s, u"3"_s}, {u"CO0001"_s, u"1"_s}});
+    m_duplicata = saveOrder(u"4"_s, {{u"BC0001"_s, u"3"_s}, {u"CO0001"_s, u"1"_s}});
     QVERIFY(m_duplicata > 0);
     QVERIFY(salepath::billAndSplit(nullptr, m_duplicata, {{u"DUPLICATA SIMPLES"_s, QDate(2026, 4, 16), u"187,70"_s}}));
-    m_open = saveOrder(u"3"_s, u"2"_s, {{u"AN0003"_s, u"1"_s}});
+    m_open = saveOrder(u"3"_s, {{u"AN0003"_s, u"1"_s}});
     QVERIFY(m_open > 0);
     // An order typed by mistake and cancelled.
-    const qint64 cancelled = saveOrder(u"3"_s, u"2"_s, {{u"AC0001"_s, u"1"_s}});
+    const qint64 cancelled = saveOrder(u"3"_s, {{u"AC0001"_s, u"1"_s}});
     QVERIFY(cancelled > 0);
     {
         TfrmCancelPedidos w;
