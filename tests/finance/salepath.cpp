@@ -8,6 +8,7 @@
 #include "finance/cashdesk/tfrmparcelamentocaixa.h"
 #include "finance/cashdesk/tfrmrecebimentocaixa.h"
 #include "finance/cheques/tfrmdepositocheque.h"
+#include "finance/financing/tfrmlancamentoavulsocontasreceber.h"
 #include "fiscal/invoices/tfrmgeranotafiscal.h"
 #include "fiscal/invoices/tfrmnotafiscal.h"
 #include "fiscal/nfe/tfrmgeradorarqnfe.h"
@@ -24,6 +25,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
+#include <QPlainTextEdit>
 
 using namespace Qt::StringLiterals;
 using platform::Button;
@@ -319,6 +321,31 @@ bool receiveDuplicata(QWidget *owner, qint64 numped)
                  (QStringList{u"Tem certeza de que quer baixar esse título e escolheu código do banco correto?"_s,
                               u"Título baixado com sucesso."_s}));
     });
+}
+
+qint64 typeReceivable(QWidget *owner, const TypedReceivable &title)
+{
+    const bool stood = checked([&] {
+        TfrmLancamentoAvulsoContasReceber w(owner);
+        w.show();
+        w.btnNovo->click();
+        type(w.edtCodCli, title.codcli);
+        type(w.edtValor, title.value);
+        type(w.edtVencimento, title.due);
+        w.edtHistorico->setPlainText(title.history);
+        // The species are read again as the mouse drops the list down.
+        QTest::mousePress(w.DBLookupComboBox1, Qt::LeftButton);
+        w.DBLookupComboBox1->hidePopup();
+        const int index = w.DBLookupComboBox1->findText(title.species);
+        QVERIFY2(index >= 0, qPrintable(title.species));
+        w.DBLookupComboBox1->setCurrentIndex(index);
+        Q_EMIT w.DBLookupComboBox1->activated(index);
+        tests::dialogs().setLenient(true);
+        w.btnSalvar->click();
+        tests::dialogs().setLenient(false);
+        tests::dialogs().take();
+    });
+    return stood ? tests::scalar(u"select max(codrec) from contasreceber"_s).toLongLong() : 0;
 }
 
 bool closeCashDay(QWidget *owner)

@@ -120,6 +120,18 @@ bool putOnLoad(TfrmMotagemLote &assembly, const QString &codlote, qint64 numped)
 // the cash paid at the checkout.
 bool receiveDuplicata(QWidget *owner, qint64 numped);
 
+// A receivable typed by hand in its window: the customer, the value, the due
+// date as typed (ddMMyyyy), the history and the species. Saved; its key.
+struct TypedReceivable
+{
+    QString codcli;
+    QString value;
+    QString due;
+    QString history;
+    QString species;
+};
+qint64 typeReceivable(QWidget *owner, const TypedReceivable &title);
+
 // The day closed at the cash desk.
 bool closeCashDay(QWidget *owner);
 

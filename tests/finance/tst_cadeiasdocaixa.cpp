@@ -32,7 +32,6 @@
 #include "services/employeeorders/tfrmrelpedfunc.h"
 #include "reports/finance/tfrmrelacaocontaspagas.h"
 #include "sales/entry/tfrmvendasnq.h"
-#include "finance/financing/tfrmlancamentoavulsocontasreceber.h"
 #include "finance/holders/tfrmconsultaportador.h"
 #include "finance/holders/tfrmextratoportador.h"
 #include "reports/receivables/tfrmdevolucaocheques.h"
@@ -80,23 +79,8 @@ namespace {
 // A cheque of MARIA DAS GRAÇAS typed by hand; its key.
 qint64 typeCheque(const QString &due, const QString &value)
 {
-    TfrmLancamentoAvulsoContasReceber w;
-    w.show();
-    w.btnNovo->click();
-    type(w.edtCodCli, u"5"_s);
-    type(w.edtValor, value);
-    type(w.edtVencimento, due);
-    w.edtHistorico->setPlainText(u"CHEQUE DE CONSERTO"_s);
-    QTest::mousePress(w.DBLookupComboBox1, Qt::LeftButton);
-    w.DBLookupComboBox1->hidePopup();
-    const int index = w.DBLookupComboBox1->findText(u"CHEQUE"_s);
-    w.DBLookupComboBox1->setCurrentIndex(index);
-    Q_EMIT w.DBLookupComboBox1->activated(index);
-    tests::dialogs().setLenient(true);
-    w.btnSalvar->click();
-    tests::dialogs().setLenient(false);
-    tests::dialogs().take();
-    return tests::scalar(u"select max(codrec) from contasreceber"_s).toLongLong();
+    return salepath::typeReceivable(nullptr, {.codcli = u"5"_s, .value = value, .due = due,
+                                              .history = u"CHEQUE DE CONSERTO"_s, .species = u"CHEQUE"_s});
 }
 
 } // namespace

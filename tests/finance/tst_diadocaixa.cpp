@@ -11,7 +11,6 @@
 #include "finance/cashdesk/tfrmfaturamento.h"
 #include "finance/cashdesk/tfrmquitarparcial.h"
 #include "finance/cashdesk/tfrmrecebimentocaixa.h"
-#include "finance/financing/tfrmlancamentoavulsocontasreceber.h"
 #include "finance/financing/tfrmprocrecibo.h"
 #include "finance/financing/tfrmrecibo.h"
 #include "app/handoffs.h"
@@ -39,7 +38,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QComboBox>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -99,16 +97,6 @@ void typeAndLeave(QLineEdit *field, const QString &text)
     leave(field);
 }
 
-void chooseSpecies(QComboBox *box, const QString &species)
-{
-    QTest::mousePress(box, Qt::LeftButton);
-    box->hidePopup();
-    const int index = box->findText(species);
-    QVERIFY2(index >= 0, qPrintable(species));
-    box->setCurrentIndex(index);
-    Q_EMIT box->activated(index);
-}
-
 } // namespace
 
 void TestDiaDoCaixa::initTestCase()
@@ -141,20 +129,9 @@ void TestDiaDoCaixa::initTestCase()
           .document = u"774412"_s, .authorization = u"AUT10"_s},
          {.species = u"PROMISSÓRIA"_s, .due = QDate(2026, 4, 16), .value = u"20,00"_s}}));
     // A duplicata typed by hand, overdue since the first of the month.
-    {
-        TfrmLancamentoAvulsoContasReceber w;
-        w.show();
-        w.btnNovo->click();
-        type(w.edtCodCli, u"5"_s);
-        type(w.edtValor, u"100,00"_s);
-        type(w.edtVencimento, u"01032026"_s);
-        w.edtHistorico->setPlainText(u"CONSERTO DE COLAR"_s);
-        chooseSpecies(w.DBLookupComboBox1, u"DUPLICATA SIMPLES"_s);
-        tests::dialogs().setLenient(true);
-        w.btnSalvar->click();
-        tests::dialogs().setLenient(false);
-        tests::dialogs().take();
-    }
+    QVERIFY(salepath::typeReceivable(nullptr, {.codcli = u"5"_s, .value = u"100,00"_s, .due = u"01032026"_s,
+                                               .history = u"CONSERTO DE COLAR"_s,
+                                               .species = u"DUPLICATA SIMPLES"_s}) > 0);
     // Money brought into the cash box by the salesperson.
     {
         TfrmCredDinheiroCaixa w;
