@@ -1,6 +1,7 @@
 #include "tests/finance/chequefixture.h"
 #include "tests/finance/demodesk.h"
 #include "tests/finance/salepath.h"
+#include "tests/sales/employeesalefixture.h"
 #include "tests/support/paper.h"
 #include "tests/support/widgets.h"
 
@@ -81,6 +82,26 @@ qint64 typeCheque(const QString &due, const QString &value)
 {
     return salepath::typeReceivable(nullptr, {.codcli = u"5"_s, .value = value, .due = due,
                                               .history = u"CHEQUE DE CONSERTO"_s, .species = u"CHEQUE"_s});
+}
+
+// The salesperson MARIA (2) buys a ring (product 1) at the shop, her sale
+// finished; its order, 0 when a check failed.
+qint64 buyRingAsSalesperson()
+{
+    qint64 numped = 0;
+    [&] {
+        TfrmVendaFunc w;
+        w.show();
+        w.btnNovo->click();
+        employeesalefixture::enterEmployee(w, u"2"_s);
+        employeesalefixture::addLine(w, u"1"_s, u"1"_s);
+        numped = w.numped();
+        tests::dialogs().answer(Button::Yes);
+        tests::dialogs().answer(Button::Ok);
+        w.btnFinalizar->click();
+        QCOMPARE(tests::dialogs().takeTexts().last(), u"Pedido gravado com sucesso."_s);
+    }();
+    return QTest::currentTestFailed() ? 0 : numped;
 }
 
 } // namespace
@@ -429,23 +450,7 @@ void TestCadeiasDoCaixa::chequesProprios()
 // settlement, which closes it when she pays.
 void TestCadeiasDoCaixa::valeDaCompraDoFuncionario()
 {
-    {
-        TfrmVendaFunc w;
-        w.show();
-        w.btnNovo->click();
-        type(w.edtCodfunc, u"2"_s);
-        w.edtCodfuncExit();
-        type(w.edtCodigo, u"1"_s);
-        w.edtCodigoExit();
-        type(w.edtQt, u"1"_s);
-        w.edtQtExit();
-        w.edtPrExit();
-        w.btnIncluir->click();
-        tests::dialogs().answer(Button::Yes);
-        tests::dialogs().answer(Button::Ok);
-        w.btnFinalizar->click();
-        QCOMPARE(tests::dialogs().takeTexts().last(), u"Pedido gravado com sucesso."_s);
-    }
+    QVERIFY(buyRingAsSalesperson() > 0);
     TfrmBaixaVales w;
     w.show();
     QCOMPARE(gridRows(w.DBGrid1), QStringList{u"1|16/03/2026|2|MARIA APARECIDA DOS SANTOS|05/04/2026|45,00"_s});
@@ -465,25 +470,8 @@ void TestCadeiasDoCaixa::valeDaCompraDoFuncionario()
 void TestCadeiasDoCaixa::pedidoDoFuncionarioCancelado()
 {
     const double before = tests::scalar(u"select qtestoque from cadprod where codprod = 1"_s).toDouble();
-    qint64 numped = 0;
-    {
-        TfrmVendaFunc w;
-        w.show();
-        w.btnNovo->click();
-        type(w.edtCodfunc, u"2"_s);
-        w.edtCodfuncExit();
-        type(w.edtCodigo, u"1"_s);
-        w.edtCodigoExit();
-        type(w.edtQt, u"1"_s);
-        w.edtQtExit();
-        w.edtPrExit();
-        w.btnIncluir->click();
-        numped = tests::scalar(u"select max(numped) from pedido"_s).toLongLong();
-        tests::dialogs().answer(Button::Yes);
-        tests::dialogs().answer(Button::Ok);
-        w.btnFinalizar->click();
-        QCOMPARE(tests::dialogs().takeTexts().last(), u"Pedido gravado com sucesso."_s);
-    }
+    const qint64 numped = buyRingAsSalesperson();
+    QVERIFY(numped > 0);
     QCOMPARE(tests::scalar(u"select qtestoque from cadprod where codprod = 1"_s).toDouble(), before - 1);
     const auto paidToMaria = [] {
         TfrmRelacaoContasPagas paid;
