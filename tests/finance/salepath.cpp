@@ -46,32 +46,8 @@ template <typename Steps> bool checked(Steps &&steps)
 
 bool receiveRings(QWidget *owner)
 {
-    return checked([owner] {
-        TfrmEntMercadoria receipt(owner);
-        receipt.show();
-        receipt.btnNovo->click();
-        type(receipt.edtCodFornec, u"1"_s);
-        receipt.edtCodFornecExit();
-        type(receipt.edtNumNota, u"4512"_s);
-        receipt.edtNumNotaExit();
-        type(receipt.edtSerie, u"1"_s);
-        receipt.rgTipo->setItemIndex(2);
-        Q_EMIT receipt.rgTipo->itemClicked(2);
-        receipt.edtCodProd->setText(u"1"_s);
-        receipt.edtCodProdExit();
-        receipt.edtQt->setText(u"10"_s);
-        receipt.edtPrUnit->setText(u"18,50"_s);
-        QVERIFY(receipt.btnAdicionaItem->isEnabled());
-        receipt.btnAdicionaItem->click();
-        tests::dialogs().answer(Button::Yes);
-        tests::dialogs().answer(Button::Yes);
-        tests::dialogs().answer(Button::Ok);
-        receipt.btnSalvar->click();
-        const QStringList told = tests::dialogs().takeTexts();
-        QCOMPARE(told.size(), 3);
-        QVERIFY2(told.last().startsWith(u"A esta nota está salva com sucesso e seu estoque atualizado"_s),
-                 qPrintable(told.join(u'\n')));
-    });
+    return receiveNote(owner, {.supplier = u"1"_s, .number = u"4512"_s, .product = u"1"_s, .quantity = u"10"_s,
+                               .price = u"18,50"_s});
 }
 
 bool receiveNote(QWidget *owner, const ReceivedNote &note)
@@ -85,13 +61,19 @@ bool receiveNote(QWidget *owner, const ReceivedNote &note)
         type(receipt.edtNumNota, note.number);
         receipt.edtNumNotaExit();
         type(receipt.edtSerie, u"1"_s);
-        receipt.edtEmissao->setFocus();
-        type(receipt.edtEmissao, note.issued.toString(u"ddMMyyyy"_s));
-        receipt.edtEmissaoExit();
-        type(receipt.edtCFOP, note.cfop);
-        receipt.edtCFOPExit();
-        type(receipt.edtVlItens, note.total);
-        type(receipt.edtVlTotal, note.total);
+        if (note.issued.isValid()) {
+            receipt.edtEmissao->setFocus();
+            type(receipt.edtEmissao, note.issued.toString(u"ddMMyyyy"_s));
+            receipt.edtEmissaoExit();
+        }
+        if (!note.cfop.isEmpty()) {
+            type(receipt.edtCFOP, note.cfop);
+            receipt.edtCFOPExit();
+        }
+        if (!note.total.isEmpty()) {
+            type(receipt.edtVlItens, note.total);
+            type(receipt.edtVlTotal, note.total);
+        }
         receipt.rgTipo->setItemIndex(note.type);
         Q_EMIT receipt.rgTipo->itemClicked(note.type);
         receipt.edtCodProd->setText(note.product);
@@ -105,6 +87,7 @@ bool receiveNote(QWidget *owner, const ReceivedNote &note)
         tests::dialogs().answer(Button::Ok);
         receipt.btnSalvar->click();
         const QStringList told = tests::dialogs().takeTexts();
+        QCOMPARE(told.size(), 3);
         QVERIFY2(told.last().startsWith(u"A esta nota está salva com sucesso e seu estoque atualizado"_s),
                  qPrintable(told.join(u'\n')));
     });

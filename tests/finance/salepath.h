@@ -32,9 +32,9 @@ namespace salepath {
 bool receiveRings(QWidget *owner);
 
 // A supplier's note received as the clerk types it from the paper: the
-// supplier, number, series, issue date, CFOP and totals of the header, the
-// entry type ("Tipo:" item, 2 "Compra de Mercadoria") and one line. Saved
-// with its stock updated.
+// supplier, number, series, issue date, CFOP and totals of the header (each
+// left as the window proposes it when not given), the entry type ("Tipo:"
+// item, 2 "Compra de Mercadoria") and one line. Saved with its stock updated.
 struct ReceivedNote
 {
     QString supplier;
