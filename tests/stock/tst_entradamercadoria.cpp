@@ -1,4 +1,4 @@
-#include "tests/stock/receiptfixture.h"
+#include "tests/stock/receiptcase.h"
 #include "tests/support/refusedcommits.h"
 
 #include "core/stock/stockwriter.h"
@@ -142,22 +142,11 @@ void saveRefusedAndCancel(TfrmEntMercadoria &w)
 
 } // namespace
 
-class TestEntMercadoria : public tests::TestCase
+class TestEntMercadoria : public ReceiptCase
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init()
-    {
-        tests::TestCase::init();
-        receiptfixture::seed();
-    }
-    void cleanup()
-    {
-        receiptfixture::clear();
-        tests::TestCase::cleanup();
-    }
-
     void novoGravaOCabecalho();
     void digitadaComoODocumento();
     void numerosColadosRecusados_data();
