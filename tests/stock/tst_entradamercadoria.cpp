@@ -41,12 +41,7 @@ struct Line
 // type chosen (index of "Tipo:"), with its lines added.
 void typeEntry(TfrmEntMercadoria &w, int choice, const QList<Line> &lines)
 {
-    w.btnNovo->click();
-    type(w.edtCodFornec, QStringLiteral("12"));
-    w.edtCodFornecExit();
-    type(w.edtNumNota, QStringLiteral("900"));
-    w.edtNumNotaExit();
-    type(w.edtSerie, QStringLiteral("1"));
+    receiptfixture::typeHeader(w);
     w.rgTipo->setItemIndex(choice);
     Q_EMIT w.rgTipo->itemClicked(choice);
     for (const Line &line : lines) {

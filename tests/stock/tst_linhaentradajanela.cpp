@@ -38,12 +38,7 @@ void TestLinhaEntradaJanela::taxasDaLinhaDigitadas()
     QFETCH(QString, documentFreight);
     QFETCH(QString, total);
     TfrmEntMercadoria w;
-    w.btnNovo->click();
-    type(w.edtCodFornec, u"12"_s);
-    w.edtCodFornecExit();
-    type(w.edtNumNota, u"900"_s);
-    w.edtNumNotaExit();
-    type(w.edtSerie, u"1"_s);
+    receiptfixture::typeHeader(w);
     type(w.edtVlFrete, documentFreight);
     type(w.edtCodProd, u"1"_s);
     w.edtCodProdExit();
