@@ -19,11 +19,7 @@ set(latin1_suffix "\"([^\"\\\\]|\\\\.)*\"_L1")
 # A byte outside printable ASCII (and the tab).
 set(not_ascii "[^\t -~]")
 
-file(GLOB_RECURSE sources LIST_DIRECTORIES false RELATIVE "${ROOT}" "${ROOT}/*.cpp" "${ROOT}/*.h")
-list(FILTER sources EXCLUDE REGEX "^(build[^/]*|\\.[^/]*)/")
-if(NOT sources)
-    message(FATAL_ERROR "No source found under ${ROOT}")
-endif()
+checkout_sources("${ROOT}" "" sources)
 
 set(faults)
 foreach(source IN LISTS sources)

@@ -60,12 +60,8 @@ set(writes_rows
 # On a line whose read was taken out: the value handed to another unit.
 set(handed_on "\\.[A-Za-z_][A-Za-z0-9_]*[ \t]*=[^=]|(^|[^A-Za-z0-9_:])([a-z][A-Za-z0-9_]*::)+[A-Za-z_][A-Za-z0-9_]*[ \t]*\\(")
 
-file(GLOB_RECURSE sources LIST_DIRECTORIES false RELATIVE "${ROOT}" "${ROOT}/*.cpp" "${ROOT}/*.h")
-list(FILTER sources EXCLUDE REGEX "^(tests|bench|build[^/]*|\\.[^/]*)/")
+checkout_sources("${ROOT}" "^(tests|bench)/" sources)
 list(REMOVE_ITEM sources platform/numbers/clock.cpp platform/numbers/clock.h)
-if(NOT sources)
-    message(FATAL_ERROR "No source found under ${ROOT}")
-endif()
 
 set(faults)
 set(decisions)

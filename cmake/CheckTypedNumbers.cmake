@@ -27,13 +27,8 @@ set(readers "(StrToFloat|TryStrToFloat|Money::parse|Money::tryParse|parseTyped|t
 set(converted "text[ \t]*\\([ \t]*\\)[^;]*\\.(toDouble|toFloat)[ \t]*\\(")
 set(reader_names "(StrToFloat|TryStrToFloat|Money::parse|Money::tryParse|parseTyped|tryParseTyped|typedNumberText|typedNumberError|readTypedNumber|StripDots|RoundQuantityText)")
 
-file(GLOB_RECURSE sources LIST_DIRECTORIES false RELATIVE "${ROOT}" "${ROOT}/*.cpp" "${ROOT}/*.h")
-list(FILTER sources EXCLUDE REGEX "^(tests|bench|build[^/]*|\\.[^/]*)/")
-list(FILTER sources EXCLUDE REGEX "^platform/numbers/")
+checkout_sources("${ROOT}" "^(tests|bench|platform/numbers)/" sources)
 list(REMOVE_ITEM sources app/fieldkit.cpp app/fieldkit.h)
-if(NOT sources)
-    message(FATAL_ERROR "No source found under ${ROOT}")
-endif()
 
 set(faults)
 foreach(source IN LISTS sources)

@@ -1056,10 +1056,8 @@ StatementResult Connection::executeOnce(const QString &sql, const QVariantList &
     return result;
 }
 
-StatementResult Connection::send(const QString &sql, const QVariantList &values, const QString &shown)
+void Connection::beforeSending(const QString &sql, const QString &shown)
 {
-    if (onStatement)
-        onStatement(sql, values);
     if (serverLeftTransaction(*this))
         failConflict(kLeftTransaction, shown.isEmpty() ? sql : shown, 1213);
     if (!changesNothing(sql)) {
@@ -1071,6 +1069,13 @@ StatementResult Connection::send(const QString &sql, const QVariantList &values,
         if (m_transactionDepth > 0)
             stateOf(this).wrote = true;
     }
+}
+
+StatementResult Connection::send(const QString &sql, const QVariantList &values, const QString &shown)
+{
+    if (onStatement)
+        onStatement(sql, values);
+    beforeSending(sql, shown);
     const bool plain = values.isEmpty();
     if (plain && (!mayPrepare(sql) || m_textOnly.contains(sql)))
         return executeText(sql, shown);
@@ -1299,17 +1304,7 @@ StatementResult Connection::executeText(const QString &sql, const QString &shown
     QSqlQuery query(database_());
     query.setForwardOnly(true);
     query.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-    if (serverLeftTransaction(*this))
-        failConflict(kLeftTransaction, shown.isEmpty() ? sql : shown, 1213);
-    if (!changesNothing(sql)) {
-        const QString table = writtenTable(sql);
-        if (table.isEmpty())
-            ++m_changesToAnyTable;
-        else
-            ++m_changesByTable[table];
-        if (m_transactionDepth > 0)
-            stateOf(this).wrote = true;
-    }
+    beforeSending(sql, shown);
     if (!query.exec(sql))
         fail(query.lastError(), shown.isEmpty() ? sql : shown);
     StatementResult result = StatementResult::read(query);

@@ -404,6 +404,10 @@ private:
     StatementResult executeOnce(const QString &sql, const QVariantList &values, const QString &shown);
     // The statement to the server, as it is.
     StatementResult send(const QString &sql, const QVariantList &values, const QString &shown);
+    // Before a statement goes: refused as a conflict when the transaction the
+    // program began is gone on the server; a change counted for its table,
+    // and for its transaction as a write.
+    void beforeSending(const QString &sql, const QString &shown);
 
     std::unordered_map<QString, std::unique_ptr<PreparedStatement>> m_statements; // by SQL text
     QSet<QString> m_textOnly; // texts without values the server would not prepare

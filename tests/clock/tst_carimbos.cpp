@@ -323,12 +323,7 @@ void TestCarimbos::carimbosDoServidor_data()
         << Operation([] {
                receiptfixture::seed();
                TfrmEntMercadoria w;
-               w.btnNovo->click();
-               type(w.edtCodFornec, u"12"_s);
-               w.edtCodFornecExit();
-               type(w.edtNumNota, u"900"_s);
-               w.edtNumNotaExit();
-               type(w.edtSerie, u"1"_s);
+               receiptfixture::typeHeader(w);
                w.rgTipo->setItemIndex(2); // "AB": both stock figures
                Q_EMIT w.rgTipo->itemClicked(2);
                w.edtCodProd->setText(u"1"_s);

@@ -717,6 +717,52 @@ QList<SourceFile> programSources(const QString &root)
     return files;
 }
 
+qsizetype expressionEnd(const QString &text, qsizetype from, Commas commas)
+{
+    int depth = 0;
+    for (qsizetype i = from; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'"') {
+            for (++i; i < text.size() && text[i] != u'"'; ++i)
+                if (text[i] == u'\\')
+                    ++i;
+        } else if (c == u'(' || c == u'{' || c == u'[') {
+            ++depth;
+        } else if (c == u')' || c == u'}' || c == u']') {
+            if (depth-- == 0)
+                return i;
+        } else if (depth == 0 && (c == u';' || (c == u',' && commas == Commas::End))) {
+            return i;
+        }
+    }
+    return text.size();
+}
+
+QStringList topLevelSplit(const QString &expr, QChar separator)
+{
+    QStringList parts;
+    int depth = 0;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < expr.size(); ++i) {
+        const QChar c = expr[i];
+        if (c == u'"' || c == u'\'') {
+            for (++i; i < expr.size() && expr[i] != c; ++i)
+                if (expr[i] == u'\\')
+                    ++i;
+        } else if (c == u'(' || c == u'{' || c == u'[') {
+            ++depth;
+        } else if (c == u')' || c == u'}' || c == u']') {
+            --depth;
+        } else if (depth == 0 && c == separator &&
+                   !(c == u':' && (expr.mid(i, 2) == u"::"_s || (i > 0 && expr[i - 1] == u':')))) {
+            parts << expr.mid(from, i - from);
+            from = i + 1;
+        }
+    }
+    parts << expr.mid(from);
+    return parts;
+}
+
 namespace {
 
 // What a piece of C++ gives a write: the field it reads by name (of which
@@ -797,29 +843,6 @@ std::optional<int> cutIn(const QString &expr)
 bool cutByUnits(const QString &expr)
 {
     return !charsCut().match(expr).hasMatch() && unitsCut().match(expr).hasMatch();
-}
-
-// The end of the C++ expression starting at `b`: the first top-level `,`,
-// `}` or `)` (or `;`).
-qsizetype expressionEnd(const QString &text, qsizetype b)
-{
-    int depth = 0;
-    for (qsizetype i = b; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == u'"') {
-            for (++i; i < text.size() && text[i] != u'"'; ++i)
-                if (text[i] == u'\\')
-                    ++i;
-        } else if (c == u'(' || c == u'{' || c == u'[') {
-            ++depth;
-        } else if (c == u')' || c == u'}' || c == u']') {
-            if (depth-- == 0)
-                return i;
-        } else if ((c == u',' || c == u';') && depth == 0) {
-            return i;
-        }
-    }
-    return text.size();
 }
 
 class FileTracer
@@ -1170,31 +1193,6 @@ std::optional<QString> literalText(const QString &expr)
     if (!m.hasMatch())
         return std::nullopt;
     return m.captured(1);
-}
-
-// The parts of `expr` between the `separator`s outside quotes and brackets.
-QStringList topLevelSplit(const QString &expr, QChar separator)
-{
-    QStringList parts;
-    int depth = 0;
-    qsizetype from = 0;
-    for (qsizetype i = 0; i < expr.size(); ++i) {
-        const QChar c = expr[i];
-        if (c == u'"' || c == u'\'') {
-            for (++i; i < expr.size() && expr[i] != c; ++i)
-                if (expr[i] == u'\\')
-                    ++i;
-        } else if (c == u'(' || c == u'{' || c == u'[') {
-            ++depth;
-        } else if (c == u')' || c == u'}' || c == u']') {
-            --depth;
-        } else if (c == separator && depth == 0) {
-            parts << expr.mid(from, i - from);
-            from = i + 1;
-        }
-    }
-    parts << expr.mid(from);
-    return parts;
 }
 
 // The parts of a top-level conditional `c ? a : b`: {a, b}; else {expr}.

@@ -126,6 +126,17 @@ struct SourceFile
 QList<SourceFile> programSources(const QString &root);
 SourceFile parseSource(const QString &path, const QString &text);
 
+// Reading the C++ of the sources outside its strings, characters and brackets.
+// Where the expression starting at `from` ends: at the bracket closing the
+// call or braces it stands in, or at a `;` of its own level; at a `,` there
+// too, one argument or item, unless the commas continue it (a name's value
+// read to its `;`).
+enum class Commas { End, Continue };
+qsizetype expressionEnd(const QString &text, qsizetype from, Commas commas = Commas::End);
+// The parts of `expr` between the `separator`s of its own level; the colons
+// of a `::` separate nothing.
+QStringList topLevelSplit(const QString &expr, QChar separator);
+
 // Every copy of a text into a column in these sources.
 QList<Copy> copiesIn(const Analyzer &analyzer, const QList<SourceFile> &files);
 

@@ -8,6 +8,7 @@
 #include "finance/cashdesk/tfrmparcelamentocaixa.h"
 #include "finance/cashdesk/tfrmrecebimentocaixa.h"
 #include "finance/cheques/tfrmdepositocheque.h"
+#include "finance/financing/tfrmlancamentoavulsocontasreceber.h"
 #include "fiscal/invoices/tfrmgeranotafiscal.h"
 #include "fiscal/invoices/tfrmnotafiscal.h"
 #include "fiscal/nfe/tfrmgeradorarqnfe.h"
@@ -24,6 +25,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
+#include <QPlainTextEdit>
 
 using namespace Qt::StringLiterals;
 using platform::Button;
@@ -44,32 +46,8 @@ template <typename Steps> bool checked(Steps &&steps)
 
 bool receiveRings(QWidget *owner)
 {
-    return checked([owner] {
-        TfrmEntMercadoria receipt(owner);
-        receipt.show();
-        receipt.btnNovo->click();
-        type(receipt.edtCodFornec, u"1"_s);
-        receipt.edtCodFornecExit();
-        type(receipt.edtNumNota, u"4512"_s);
-        receipt.edtNumNotaExit();
-        type(receipt.edtSerie, u"1"_s);
-        receipt.rgTipo->setItemIndex(2);
-        Q_EMIT receipt.rgTipo->itemClicked(2);
-        receipt.edtCodProd->setText(u"1"_s);
-        receipt.edtCodProdExit();
-        receipt.edtQt->setText(u"10"_s);
-        receipt.edtPrUnit->setText(u"18,50"_s);
-        QVERIFY(receipt.btnAdicionaItem->isEnabled());
-        receipt.btnAdicionaItem->click();
-        tests::dialogs().answer(Button::Yes);
-        tests::dialogs().answer(Button::Yes);
-        tests::dialogs().answer(Button::Ok);
-        receipt.btnSalvar->click();
-        const QStringList told = tests::dialogs().takeTexts();
-        QCOMPARE(told.size(), 3);
-        QVERIFY2(told.last().startsWith(u"A esta nota está salva com sucesso e seu estoque atualizado"_s),
-                 qPrintable(told.join(u'\n')));
-    });
+    return receiveNote(owner, {.supplier = u"1"_s, .number = u"4512"_s, .product = u"1"_s, .quantity = u"10"_s,
+                               .price = u"18,50"_s});
 }
 
 bool receiveNote(QWidget *owner, const ReceivedNote &note)
@@ -83,13 +61,19 @@ bool receiveNote(QWidget *owner, const ReceivedNote &note)
         type(receipt.edtNumNota, note.number);
         receipt.edtNumNotaExit();
         type(receipt.edtSerie, u"1"_s);
-        receipt.edtEmissao->setFocus();
-        type(receipt.edtEmissao, note.issued.toString(u"ddMMyyyy"_s));
-        receipt.edtEmissaoExit();
-        type(receipt.edtCFOP, note.cfop);
-        receipt.edtCFOPExit();
-        type(receipt.edtVlItens, note.total);
-        type(receipt.edtVlTotal, note.total);
+        if (note.issued.isValid()) {
+            receipt.edtEmissao->setFocus();
+            type(receipt.edtEmissao, note.issued.toString(u"ddMMyyyy"_s));
+            receipt.edtEmissaoExit();
+        }
+        if (!note.cfop.isEmpty()) {
+            type(receipt.edtCFOP, note.cfop);
+            receipt.edtCFOPExit();
+        }
+        if (!note.total.isEmpty()) {
+            type(receipt.edtVlItens, note.total);
+            type(receipt.edtVlTotal, note.total);
+        }
         receipt.rgTipo->setItemIndex(note.type);
         Q_EMIT receipt.rgTipo->itemClicked(note.type);
         receipt.edtCodProd->setText(note.product);
@@ -103,6 +87,7 @@ bool receiveNote(QWidget *owner, const ReceivedNote &note)
         tests::dialogs().answer(Button::Ok);
         receipt.btnSalvar->click();
         const QStringList told = tests::dialogs().takeTexts();
+        QCOMPARE(told.size(), 3);
         QVERIFY2(told.last().startsWith(u"A esta nota está salva com sucesso e seu estoque atualizado"_s),
                  qPrintable(told.join(u'\n')));
     });
@@ -123,8 +108,24 @@ void planCashChequeDuplicata(TfrmParcelasPedido &plan)
     add(u"DUPLICATA SIMPLES"_s, QDate(2026, 3, 16), u"20,00"_s);
 }
 
+void typeOrderLine(TfrmVendasNQ &order, const QString &reference, const QString &quantity)
+{
+    type(order.edtCodProd, reference);
+    order.edtCodProdExit();
+    order.edtQtEnter();
+    type(order.edtQt, quantity);
+    order.edtQtExit();
+    order.edtDescExit();
+    order.sbInserirClick();
+}
+
 qint64 saveOrder(QWidget *owner, const QString &codcli, const QString &reference, const QString &quantity,
                  const std::function<void(TfrmParcelasPedido &)> &plan)
+{
+    return saveOrder(owner, Order{codcli, {{reference, quantity}}}, plan);
+}
+
+qint64 saveOrder(QWidget *owner, const Order &typed, const std::function<void(TfrmParcelasPedido &)> &plan)
 {
     qint64 numped = 0;
     const bool stood = checked([&] {
@@ -133,15 +134,16 @@ qint64 saveOrder(QWidget *owner, const QString &codcli, const QString &reference
         // A new order starts with the consumer customer; the customer is typed over it.
         order.sbNovo->click();
         QCOMPARE(tests::dialogs().takeTexts(), QStringList());
-        type(order.dbedtCodCli, codcli);
+        type(order.dbedtCodCli, typed.codcli);
         order.dbedtCodCliExit();
-        type(order.edtCodProd, reference);
-        order.edtCodProdExit();
-        order.edtQtEnter();
-        type(order.edtQt, quantity);
-        order.edtQtExit();
-        order.edtDescExit();
-        order.sbInserirClick();
+        if (!typed.salesperson.isEmpty()) {
+            // "Sim" of "Comissão" asks for the salesperson.
+            tests::dialogs().answerInput(typed.salesperson);
+            order.RGComissaoItems->button(0)->click();
+        }
+        for (const auto &[reference, quantity] : typed.lines)
+            typeOrderLine(order, reference, quantity);
+        QCOMPARE(tests::dialogs().takeTexts(), QStringList());
         numped = order.currentOrder();
         QVERIFY(numped > 0);
         // Save asks for the installments, then prints the order.
@@ -166,6 +168,44 @@ bool billOrder(TfrmFaturamento &desk, qint64 numped)
         tests::dialogs().answer(Button::Yes);
         QTest::keyClick(desk.DBGrid1, Qt::Key_Return);
         QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Deseja faturar este pedido?"_s});
+    });
+}
+
+void addPart(PaymentPartsWindow &window, const Part &part)
+{
+    window.DBLookupComboBox1MouseActivate();
+    QVERIFY2(chooseItem(window.DBLookupComboBox1, part.species), qPrintable(part.species));
+    window.DBLookupComboBox1CloseUp();
+    window.edtVencimento->setEnabled(true);
+    window.edtVencimento->setDate(part.due);
+    if (!part.cheque.isEmpty()) {
+        type(window.edtNumCheque, part.cheque);
+        type(window.edtNumBanco, u"341"_s);
+    }
+    if (!part.document.isEmpty())
+        type(window.edtDocumento, part.document);
+    if (!part.authorization.isEmpty())
+        type(window.edtAutorizacao, part.authorization);
+    type(window.edtValor, part.value);
+    window.Button1->click();
+}
+
+bool billAndSplit(QWidget *owner, qint64 numped, const QList<Part> &parts)
+{
+    return checked([&] {
+        TfrmFaturamento desk(owner);
+        desk.show();
+        QVERIFY(billOrder(desk, numped));
+        tests::dialogs().onModal(u"TfrmParcelamentoCaixa"_s, [&parts](QDialog *d) {
+            auto &split = *static_cast<TfrmParcelamentoCaixa *>(d);
+            for (const Part &part : parts)
+                addPart(split, part);
+            split.SpeedButton1->click();
+            return 1;
+        });
+        QVERIFY(desk.qryPendentes->Locate(u"numped"_s, numped));
+        QTest::keyClick(desk.DBGrid2, Qt::Key_Return);
+        QCOMPARE(tests::dialogs().takeTexts(), QStringList());
     });
 }
 
@@ -264,6 +304,31 @@ bool receiveDuplicata(QWidget *owner, qint64 numped)
                  (QStringList{u"Tem certeza de que quer baixar esse título e escolheu código do banco correto?"_s,
                               u"Título baixado com sucesso."_s}));
     });
+}
+
+qint64 typeReceivable(QWidget *owner, const TypedReceivable &title)
+{
+    const bool stood = checked([&] {
+        TfrmLancamentoAvulsoContasReceber w(owner);
+        w.show();
+        w.btnNovo->click();
+        type(w.edtCodCli, title.codcli);
+        type(w.edtValor, title.value);
+        type(w.edtVencimento, title.due);
+        w.edtHistorico->setPlainText(title.history);
+        // The species are read again as the mouse drops the list down.
+        QTest::mousePress(w.DBLookupComboBox1, Qt::LeftButton);
+        w.DBLookupComboBox1->hidePopup();
+        const int index = w.DBLookupComboBox1->findText(title.species);
+        QVERIFY2(index >= 0, qPrintable(title.species));
+        w.DBLookupComboBox1->setCurrentIndex(index);
+        Q_EMIT w.DBLookupComboBox1->activated(index);
+        tests::dialogs().setLenient(true);
+        w.btnSalvar->click();
+        tests::dialogs().setLenient(false);
+        tests::dialogs().take();
+    });
+    return stood ? tests::scalar(u"select max(codrec) from contasreceber"_s).toLongLong() : 0;
 }
 
 bool closeCashDay(QWidget *owner)

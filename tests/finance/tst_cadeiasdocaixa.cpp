@@ -1,12 +1,13 @@
 #include "tests/finance/chequefixture.h"
+#include "tests/finance/demodesk.h"
 #include "tests/finance/salepath.h"
+#include "tests/sales/employeesalefixture.h"
 #include "tests/support/paper.h"
 #include "tests/support/widgets.h"
 
 #include "app/logincontext.h"
 #include "db/schema.h"
 #include "finance/cashdesk/tfrmfaturamento.h"
-#include "finance/cashdesk/tfrmparcelamentocaixa.h"
 #include "finance/cheques/tfrmcontrolecheques.h"
 #include "finance/cheques/tfrmcustodia.h"
 #include "finance/cheques/tfrmdetalhescheque.h"
@@ -32,7 +33,6 @@
 #include "services/employeeorders/tfrmrelpedfunc.h"
 #include "reports/finance/tfrmrelacaocontaspagas.h"
 #include "sales/entry/tfrmvendasnq.h"
-#include "finance/financing/tfrmlancamentoavulsocontasreceber.h"
 #include "finance/holders/tfrmconsultaportador.h"
 #include "finance/holders/tfrmextratoportador.h"
 #include "reports/receivables/tfrmdevolucaocheques.h"
@@ -48,7 +48,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
 using platform::Button;
@@ -78,69 +77,31 @@ private Q_SLOTS:
 
 namespace {
 
-// The order billed at the desk and split in one part of `species`.
-void billAndSplit(qint64 numped, const QString &species, const QString &value)
-{
-    TfrmFaturamento desk;
-    desk.show();
-    QVERIFY(salepath::billOrder(desk, numped));
-    tests::dialogs().onModal(u"TfrmParcelamentoCaixa"_s, [&](QDialog *d) {
-        auto &split = *static_cast<TfrmParcelamentoCaixa *>(d);
-        split.DBLookupComboBox1MouseActivate();
-        chooseItem(split.DBLookupComboBox1, species);
-        split.DBLookupComboBox1CloseUp();
-        split.edtVencimento->setEnabled(true);
-        split.edtVencimento->setDate(QDate(2026, 3, 16));
-        type(split.edtValor, value);
-        split.Button1->click();
-        split.SpeedButton1->click();
-        return 1;
-    });
-    QVERIFY(desk.qryPendentes->Locate(u"numped"_s, numped));
-    QTest::keyClick(desk.DBGrid2, Qt::Key_Return);
-    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
-}
-
 // A cheque of MARIA DAS GRAÇAS typed by hand; its key.
 qint64 typeCheque(const QString &due, const QString &value)
 {
-    TfrmLancamentoAvulsoContasReceber w;
-    w.show();
-    w.btnNovo->click();
-    type(w.edtCodCli, u"5"_s);
-    type(w.edtValor, value);
-    type(w.edtVencimento, due);
-    w.edtHistorico->setPlainText(u"CHEQUE DE CONSERTO"_s);
-    QTest::mousePress(w.DBLookupComboBox1, Qt::LeftButton);
-    w.DBLookupComboBox1->hidePopup();
-    const int index = w.DBLookupComboBox1->findText(u"CHEQUE"_s);
-    w.DBLookupComboBox1->setCurrentIndex(index);
-    Q_EMIT w.DBLookupComboBox1->activated(index);
-    tests::dialogs().setLenient(true);
-    w.btnSalvar->click();
-    tests::dialogs().setLenient(false);
-    tests::dialogs().take();
-    return tests::scalar(u"select max(codrec) from contasreceber"_s).toLongLong();
+    return salepath::typeReceivable(nullptr, {.codcli = u"5"_s, .value = value, .due = due,
+                                              .history = u"CHEQUE DE CONSERTO"_s, .species = u"CHEQUE"_s});
 }
 
-// A printout's lines, each as the texts printed on it joined by '|'.
-QStringList paperRows(const QString &paper)
+// The salesperson MARIA (2) buys a ring (product 1) at the shop, her sale
+// finished; its order, 0 when a check failed.
+qint64 buyRingAsSalesperson()
 {
-    static const QRegularExpression place(u"^(\\d+)\\s+\\S+\\s+\\d+  (.*)$"_s);
-    QStringList rows;
-    QString current;
-    for (const QString &line : paper.split(u'\n')) {
-        const QRegularExpressionMatch match = place.match(line);
-        if (!match.hasMatch())
-            continue;
-        if (match.captured(1) != current) {
-            current = match.captured(1);
-            rows << match.captured(2);
-        } else {
-            rows.last() += u'|' + match.captured(2);
-        }
-    }
-    return rows;
+    qint64 numped = 0;
+    [&] {
+        TfrmVendaFunc w;
+        w.show();
+        w.btnNovo->click();
+        employeesalefixture::enterEmployee(w, u"2"_s);
+        employeesalefixture::addLine(w, u"1"_s, u"1"_s);
+        numped = w.numped();
+        tests::dialogs().answer(Button::Yes);
+        tests::dialogs().answer(Button::Ok);
+        w.btnFinalizar->click();
+        QCOMPARE(tests::dialogs().takeTexts().last(), u"Pedido gravado com sucesso."_s);
+    }();
+    return QTest::currentTestFailed() ? 0 : numped;
 }
 
 } // namespace
@@ -153,12 +114,7 @@ void TestCadeiasDoCaixa::initTestCase()
 void TestCadeiasDoCaixa::init()
 {
     tests::TestCase::init();
-    CurrentLogin = u"ADMIN"_s;
-    CurrentUserCode = u"1"_s;
-    CurrentCashAccount = u"1"_s;
-    CurrentEmployeeCode = u"1"_s;
-    CurrentProfileCode = u"1"_s;
-    CurrentCompanyCode = u"1"_s;
+    demodesk::logIn();
 }
 
 void TestCadeiasDoCaixa::cleanup()
@@ -180,7 +136,7 @@ void TestCadeiasDoCaixa::creditoDaTroca()
 {
     const qint64 rings = salepath::saveOrder(nullptr, u"3"_s, u"AN0003"_s, u"2"_s);
     QVERIFY(rings > 0);
-    billAndSplit(rings, u"DINHEIRO"_s, u"90,00"_s);
+    QVERIFY(salepath::billAndSplit(nullptr, rings, {{u"DINHEIRO"_s, QDate(2026, 3, 16), u"90,00"_s}}));
     {
         TfrmTrocaMercadoria w;
         w.show();
@@ -470,7 +426,7 @@ void TestCadeiasDoCaixa::chequesProprios()
         tests::dialogs().answer(Button::Ok);
         const QString paper = tests::previewedPaper([&] { w.btnImprimir->click(); });
         tests::dialogs().take();
-        const QStringList rows = paperRows(paper);
+        const QStringList rows = tests::printedLines(paper);
         for (const QString &row : {u"16/03/2026|Credito de Cheque Proprio|FOLHEADOS LIMEIRA INDUSTR|ALUGUEL DE ABRIL|"
                                    "800,00|0,00"_s,
                                    u"16/03/2026|Credito de Cheque Proprio|CAIXA EMPRESA|CHEQUE USADO PARA ALIMENTAR CA|"
@@ -494,23 +450,7 @@ void TestCadeiasDoCaixa::chequesProprios()
 // settlement, which closes it when she pays.
 void TestCadeiasDoCaixa::valeDaCompraDoFuncionario()
 {
-    {
-        TfrmVendaFunc w;
-        w.show();
-        w.btnNovo->click();
-        type(w.edtCodfunc, u"2"_s);
-        w.edtCodfuncExit();
-        type(w.edtCodigo, u"1"_s);
-        w.edtCodigoExit();
-        type(w.edtQt, u"1"_s);
-        w.edtQtExit();
-        w.edtPrExit();
-        w.btnIncluir->click();
-        tests::dialogs().answer(Button::Yes);
-        tests::dialogs().answer(Button::Ok);
-        w.btnFinalizar->click();
-        QCOMPARE(tests::dialogs().takeTexts().last(), u"Pedido gravado com sucesso."_s);
-    }
+    QVERIFY(buyRingAsSalesperson() > 0);
     TfrmBaixaVales w;
     w.show();
     QCOMPARE(gridRows(w.DBGrid1), QStringList{u"1|16/03/2026|2|MARIA APARECIDA DOS SANTOS|05/04/2026|45,00"_s});
@@ -530,25 +470,8 @@ void TestCadeiasDoCaixa::valeDaCompraDoFuncionario()
 void TestCadeiasDoCaixa::pedidoDoFuncionarioCancelado()
 {
     const double before = tests::scalar(u"select qtestoque from cadprod where codprod = 1"_s).toDouble();
-    qint64 numped = 0;
-    {
-        TfrmVendaFunc w;
-        w.show();
-        w.btnNovo->click();
-        type(w.edtCodfunc, u"2"_s);
-        w.edtCodfuncExit();
-        type(w.edtCodigo, u"1"_s);
-        w.edtCodigoExit();
-        type(w.edtQt, u"1"_s);
-        w.edtQtExit();
-        w.edtPrExit();
-        w.btnIncluir->click();
-        numped = tests::scalar(u"select max(numped) from pedido"_s).toLongLong();
-        tests::dialogs().answer(Button::Yes);
-        tests::dialogs().answer(Button::Ok);
-        w.btnFinalizar->click();
-        QCOMPARE(tests::dialogs().takeTexts().last(), u"Pedido gravado com sucesso."_s);
-    }
+    const qint64 numped = buyRingAsSalesperson();
+    QVERIFY(numped > 0);
     QCOMPARE(tests::scalar(u"select qtestoque from cadprod where codprod = 1"_s).toDouble(), before - 1);
     const auto paidToMaria = [] {
         TfrmRelacaoContasPagas paid;
@@ -594,13 +517,7 @@ void TestCadeiasDoCaixa::parcelasNoPedidoImpresso()
     order.sbNovo->click();
     type(order.dbedtCodCli, u"4"_s);
     order.dbedtCodCliExit();
-    type(order.edtCodProd, u"AN0003"_s);
-    order.edtCodProdExit();
-    order.edtQtEnter();
-    type(order.edtQt, u"2"_s);
-    order.edtQtExit();
-    order.edtDescExit();
-    order.sbInserirClick();
+    salepath::typeOrderLine(order, u"AN0003"_s, u"2"_s);
     const qint64 numped = order.currentOrder();
     tests::dialogs().onModal(u"TfrmParcelasPedido"_s, [](QDialog *d) {
         auto &plan = *static_cast<TfrmParcelasPedido *>(d);
@@ -688,7 +605,7 @@ void TestCadeiasDoCaixa::parcelasNoCupomDaVendaDeProdutos()
     QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Deseja encerrar esse pedido?"_s});
     // Each installment by its due date: the cash and the duplicata today,
     // the cheque in a month.
-    const QStringList rows = paperRows(paper);
+    const QStringList rows = tests::printedLines(paper);
     const int at = int(rows.indexOf(u"FORMA DE PAGAMENTO"_s));
     QVERIFY2(at > 0, qPrintable(paper));
     QCOMPARE(rows.mid(at + 1, 6), (QStringList{u"DINHEIRO"_s, u"30,00"_s, u"DUPLICATA SIMPLES"_s, u"20,00"_s,

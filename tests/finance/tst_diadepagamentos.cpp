@@ -1,3 +1,4 @@
+#include "tests/finance/demodesk.h"
 #include "tests/support/paper.h"
 #include "tests/support/widgets.h"
 
@@ -51,8 +52,6 @@ class TestDiaDePagamentos : public tests::TestCase
 
 private Q_SLOTS:
     void initTestCase();
-    void init();
-    void cleanup();
     void cleanupTestCase();
 
     void titulosDoDia();
@@ -107,12 +106,7 @@ void TestDiaDePagamentos::initTestCase()
 {
     db::applyScript(tests::TestDatabase::connection(), u":/db/demo.sql"_s);
     tests::TestCase::init();
-    CurrentLogin = u"ADMIN"_s;
-    CurrentUserCode = u"1"_s;
-    CurrentCashAccount = u"1"_s;
-    CurrentEmployeeCode = u"1"_s;
-    CurrentProfileCode = u"1"_s;
-    CurrentCompanyCode = u"1"_s;
+    demodesk::logIn();
 
     // The rent, due on the 20th, and the light bill paid at once in cash.
     typeBill(u"1"_s, u"4"_s, u"ALUGUEL DE MARÇO"_s, u"20032026"_s, u"1.500,00"_s);
@@ -204,16 +198,6 @@ void TestDiaDePagamentos::initTestCase()
         w.btnSalvar->click();
         QCOMPARE(tests::dialogs().takeTexts(), QStringList());
     }
-    tests::TestCase::cleanup();
-}
-
-void TestDiaDePagamentos::init()
-{
-    tests::TestCase::init();
-}
-
-void TestDiaDePagamentos::cleanup()
-{
     tests::TestCase::cleanup();
 }
 

@@ -1,3 +1,4 @@
+#include "tests/finance/demodesk.h"
 #include "tests/finance/salepath.h"
 #include "tests/support/paper.h"
 #include "tests/support/widgets.h"
@@ -8,10 +9,8 @@
 #include "finance/cards/tfrmrellanccartao.h"
 #include "finance/cashdesk/tfrmcreddinheirocaixa.h"
 #include "finance/cashdesk/tfrmfaturamento.h"
-#include "finance/cashdesk/tfrmparcelamentocaixa.h"
 #include "finance/cashdesk/tfrmquitarparcial.h"
 #include "finance/cashdesk/tfrmrecebimentocaixa.h"
-#include "finance/financing/tfrmlancamentoavulsocontasreceber.h"
 #include "finance/financing/tfrmprocrecibo.h"
 #include "finance/financing/tfrmrecibo.h"
 #include "app/handoffs.h"
@@ -39,7 +38,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QComboBox>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -60,8 +58,6 @@ class TestDiaDoCaixa : public tests::TestCase
 
 private Q_SLOTS:
     void initTestCase();
-    void init();
-    void cleanup();
     void cleanupTestCase();
 
     void relatorioDoCaixa();
@@ -101,56 +97,6 @@ void typeAndLeave(QLineEdit *field, const QString &text)
     leave(field);
 }
 
-void chooseSpecies(QComboBox *box, const QString &species)
-{
-    QTest::mousePress(box, Qt::LeftButton);
-    box->hidePopup();
-    const int index = box->findText(species);
-    QVERIFY2(index >= 0, qPrintable(species));
-    box->setCurrentIndex(index);
-    Q_EMIT box->activated(index);
-}
-
-// Order B split at the desk as the cashier types it: the card and the promissória.
-bool splitCardAndPromissory(TfrmFaturamento &desk, qint64 numped)
-{
-    tests::dialogs().onModal(u"TfrmParcelamentoCaixa"_s, [](QDialog *d) {
-        auto &split = *static_cast<TfrmParcelamentoCaixa *>(d);
-        split.DBLookupComboBox1MouseActivate();
-        chooseItem(split.DBLookupComboBox1, u"CARTÃO DE CRÉDITO"_s);
-        split.DBLookupComboBox1CloseUp();
-        split.edtVencimento->setEnabled(true);
-        split.edtVencimento->setDate(QDate(2026, 4, 16));
-        type(split.edtDocumento, u"774411"_s);
-        type(split.edtAutorizacao, u"AUT9"_s);
-        type(split.edtValor, u"15,00"_s);
-        split.Button1->click();
-        split.DBLookupComboBox1MouseActivate();
-        chooseItem(split.DBLookupComboBox1, u"CARTÃO DE DÉBITO"_s);
-        split.DBLookupComboBox1CloseUp();
-        split.edtVencimento->setEnabled(true);
-        split.edtVencimento->setDate(QDate(2026, 3, 17));
-        type(split.edtDocumento, u"774412"_s);
-        type(split.edtAutorizacao, u"AUT10"_s);
-        type(split.edtValor, u"10,00"_s);
-        split.Button1->click();
-        split.DBLookupComboBox1MouseActivate();
-        chooseItem(split.DBLookupComboBox1, u"PROMISSÓRIA"_s);
-        split.DBLookupComboBox1CloseUp();
-        split.edtVencimento->setEnabled(true);
-        split.edtVencimento->setDate(QDate(2026, 4, 16));
-        type(split.edtValor, u"20,00"_s);
-        split.Button1->click();
-        split.SpeedButton1->click();
-        return 1;
-    });
-    if (!desk.qryPendentes->Locate(u"numped"_s, numped))
-        return false;
-    QTest::keyClick(desk.DBGrid2, Qt::Key_Return);
-    const QStringList told = tests::dialogs().takeTexts();
-    return told.isEmpty();
-}
-
 } // namespace
 
 void TestDiaDoCaixa::initTestCase()
@@ -161,12 +107,7 @@ void TestDiaDoCaixa::initTestCase()
     tests::exec(u"update cadmoeda set txadministrativa = 2.5, codfornec = 2 where codmoeda = 3"_s);
     tests::exec(u"update cadmoeda set txadministrativa = 1.5, codfornec = 2 where codmoeda = 4"_s);
     tests::TestCase::init();
-    CurrentLogin = u"ADMIN"_s;
-    CurrentUserCode = u"1"_s;
-    CurrentCashAccount = u"1"_s;
-    CurrentEmployeeCode = u"1"_s;
-    CurrentProfileCode = u"1"_s;
-    CurrentCompanyCode = u"1"_s;
+    demodesk::logIn();
 
     // Order A, with its plan typed at the order, billed and split.
     m_orderA = salepath::saveOrder(nullptr, u"2"_s, u"AN0003"_s, u"2"_s, salepath::planCashChequeDuplicata);
@@ -177,30 +118,20 @@ void TestDiaDoCaixa::initTestCase()
         QVERIFY(salepath::billOrder(desk, m_orderA));
         QVERIFY(salepath::splitWithCheque(desk, u"850012"_s));
     }
-    // Order B, its payment typed at the desk.
+    // Order B, its payment typed at the desk: the cards and the promissória.
     m_orderB = salepath::saveOrder(nullptr, u"3"_s, u"AN0003"_s, u"1"_s);
     QVERIFY(m_orderB > 0);
-    {
-        TfrmFaturamento desk;
-        desk.show();
-        QVERIFY(salepath::billOrder(desk, m_orderB));
-        QVERIFY(splitCardAndPromissory(desk, m_orderB));
-    }
+    QVERIFY(salepath::billAndSplit(
+        nullptr, m_orderB,
+        {{.species = u"CARTÃO DE CRÉDITO"_s, .due = QDate(2026, 4, 16), .value = u"15,00"_s,
+          .document = u"774411"_s, .authorization = u"AUT9"_s},
+         {.species = u"CARTÃO DE DÉBITO"_s, .due = QDate(2026, 3, 17), .value = u"10,00"_s,
+          .document = u"774412"_s, .authorization = u"AUT10"_s},
+         {.species = u"PROMISSÓRIA"_s, .due = QDate(2026, 4, 16), .value = u"20,00"_s}}));
     // A duplicata typed by hand, overdue since the first of the month.
-    {
-        TfrmLancamentoAvulsoContasReceber w;
-        w.show();
-        w.btnNovo->click();
-        type(w.edtCodCli, u"5"_s);
-        type(w.edtValor, u"100,00"_s);
-        type(w.edtVencimento, u"01032026"_s);
-        w.edtHistorico->setPlainText(u"CONSERTO DE COLAR"_s);
-        chooseSpecies(w.DBLookupComboBox1, u"DUPLICATA SIMPLES"_s);
-        tests::dialogs().setLenient(true);
-        w.btnSalvar->click();
-        tests::dialogs().setLenient(false);
-        tests::dialogs().take();
-    }
+    QVERIFY(salepath::typeReceivable(nullptr, {.codcli = u"5"_s, .value = u"100,00"_s, .due = u"01032026"_s,
+                                               .history = u"CONSERTO DE COLAR"_s,
+                                               .species = u"DUPLICATA SIMPLES"_s}) > 0);
     // Money brought into the cash box by the salesperson.
     {
         TfrmCredDinheiroCaixa w;
@@ -296,16 +227,6 @@ void TestDiaDoCaixa::initTestCase()
         // The card title the split made, as the card control lists it.
         QCOMPARE(listed, QStringList{u"CARTÃO DE CRÉDITO|16/03/2026|16/04/2026|2,50 %|15,00|14,62"_s});
     }
-    tests::TestCase::cleanup();
-}
-
-void TestDiaDoCaixa::init()
-{
-    tests::TestCase::init();
-}
-
-void TestDiaDoCaixa::cleanup()
-{
     tests::TestCase::cleanup();
 }
 

@@ -1,3 +1,4 @@
+#include "tests/finance/demodesk.h"
 #include "tests/support/paper.h"
 #include "tests/support/widgets.h"
 
@@ -43,8 +44,6 @@ class TestSaidasDasJanelas : public tests::TestCase
 
 private Q_SLOTS:
     void initTestCase();
-    void init();
-    void cleanup();
     void cleanupTestCase();
 
     void contasPagas();
@@ -70,12 +69,7 @@ void TestSaidasDasJanelas::initTestCase()
     tests::exec(u"update cadparametos set ContaDespesaViagem = 13, ContaDespesaValeViagem = 14, ContaAvaria = 15, "
                 "codcli_empresa = 6"_s);
     tests::TestCase::init();
-    CurrentLogin = u"ADMIN"_s;
-    CurrentUserCode = u"1"_s;
-    CurrentCashAccount = u"1"_s;
-    CurrentEmployeeCode = u"1"_s;
-    CurrentProfileCode = u"1"_s;
-    CurrentCompanyCode = u"1"_s;
+    demodesk::logIn();
 
     // The driver's lunch and his voucher for the trip of the demo's load,
     // booked from the load assembly.
@@ -145,16 +139,6 @@ void TestSaidasDasJanelas::initTestCase()
         w.EstornarCredito1->trigger();
         QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Deseja estornar este crédito."_s});
     }
-    tests::TestCase::cleanup();
-}
-
-void TestSaidasDasJanelas::init()
-{
-    tests::TestCase::init();
-}
-
-void TestSaidasDasJanelas::cleanup()
-{
     tests::TestCase::cleanup();
 }
 

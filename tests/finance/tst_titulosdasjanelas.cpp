@@ -1,12 +1,11 @@
+#include "tests/finance/demodesk.h"
 #include "tests/finance/salepath.h"
 #include "tests/support/paper.h"
 #include "tests/support/widgets.h"
 
 #include "app/logincontext.h"
-#include "app/paymentpartswindow.h"
 #include "db/schema.h"
 #include "finance/cashdesk/tfrmfaturamento.h"
-#include "finance/cashdesk/tfrmparcelamentocaixa.h"
 #include "finance/cashdesk/tfrmparcelamentoconciliacao.h"
 #include "finance/cashdesk/tfrmrecebimentocaixa.h"
 #include "finance/cashdesk/tfrmtrocanumerarios.h"
@@ -45,8 +44,6 @@ class TestTitulosDasJanelas : public tests::TestCase
 
 private Q_SLOTS:
     void initTestCase();
-    void init();
-    void cleanup();
     void cleanupTestCase();
 
     void carne();
@@ -68,68 +65,12 @@ private:
 
 namespace {
 
-struct Part
-{
-    QString species;
-    QDate due;
-    QString value;
-    QString cheque = {};
-};
-
-// A part typed as the cashier types it: the species, its due date, the value
-// and, for a cheque, its number of the bank 341.
-void addPart(PaymentPartsWindow &w, const Part &part)
-{
-    w.DBLookupComboBox1MouseActivate();
-    QVERIFY(chooseItem(w.DBLookupComboBox1, part.species));
-    w.DBLookupComboBox1CloseUp();
-    w.edtVencimento->setEnabled(true);
-    w.edtVencimento->setDate(part.due);
-    if (!part.cheque.isEmpty()) {
-        type(w.edtNumCheque, part.cheque);
-        type(w.edtNumBanco, u"341"_s);
-    }
-    type(w.edtValor, part.value);
-    w.Button1->click();
-}
-
-// A sales order of one ring, saved with no plan, billed at the cash desk and
+// A sales order of rings, saved with no plan, billed at the cash desk and
 // split there in the parts typed.
-qint64 sellAndSplit(const QString &codcli, const QString &rings, const QList<Part> &parts)
+qint64 sellAndSplit(const QString &codcli, const QString &rings, const QList<salepath::Part> &parts)
 {
     const qint64 numped = salepath::saveOrder(nullptr, codcli, u"AN0003"_s, rings);
-    if (numped == 0)
-        return 0;
-    TfrmFaturamento desk;
-    desk.show();
-    if (!salepath::billOrder(desk, numped))
-        return 0;
-    tests::dialogs().onModal(u"TfrmParcelamentoCaixa"_s, [&parts](QDialog *d) {
-        auto &split = *static_cast<TfrmParcelamentoCaixa *>(d);
-        for (const Part &part : parts)
-            addPart(split, part);
-        split.SpeedButton1->click();
-        return 1;
-    });
-    [&] {
-        QVERIFY(desk.qryPendentes->Locate(u"numped"_s, numped));
-        QTest::keyClick(desk.DBGrid2, Qt::Key_Return);
-        QCOMPARE(tests::dialogs().takeTexts(), QStringList());
-    }();
-    return QTest::currentTestFailed() ? 0 : numped;
-}
-
-// The texts a printout put on paper, in the order they were printed.
-QStringList printedTexts(const QString &paper)
-{
-    static const QRegularExpression place(u"^\\d+\\s+\\S+\\s+\\d+  (.*)$"_s);
-    QStringList texts;
-    for (const QString &line : paper.split(u'\n')) {
-        const QRegularExpressionMatch match = place.match(line);
-        if (match.hasMatch())
-            texts << match.captured(1);
-    }
-    return texts;
+    return numped != 0 && salepath::billAndSplit(nullptr, numped, parts) ? numped : 0;
 }
 
 } // namespace
@@ -141,12 +82,7 @@ void TestTitulosDasJanelas::initTestCase()
     tests::exec(u"insert into cadmoeda (codmoeda, moeda, txadministrativa, txfixa, prazo, parcela, tipo, "
                 "codbanco, CartDebito) values (10, 'CARNÊ', 0, 0, 30, 'S', 'CN', 1, 'N')"_s);
     tests::TestCase::init();
-    CurrentLogin = u"ADMIN"_s;
-    CurrentUserCode = u"1"_s;
-    CurrentCashAccount = u"1"_s;
-    CurrentEmployeeCode = u"1"_s;
-    CurrentProfileCode = u"1"_s;
-    CurrentCompanyCode = u"1"_s;
+    demodesk::logIn();
 
     m_booklet = sellAndSplit(u"2"_s, u"3"_s, {{u"CARNÊ"_s, QDate(2026, 4, 16), u"45,00"_s},
                                                 {u"CARNÊ"_s, QDate(2026, 5, 16), u"45,00"_s},
@@ -164,8 +100,8 @@ void TestTitulosDasJanelas::initTestCase()
         receipts.DBGrid1->selectRow(receipts.DBGrid1->currentIndex().row());
         tests::dialogs().onModal(u"TfrmTrocaNumerarios"_s, [](QDialog *d) {
             auto &exchange = *static_cast<TfrmTrocaNumerarios *>(d);
-            addPart(exchange, {u"DINHEIRO"_s, QDate(2026, 3, 16), u"20,00"_s});
-            addPart(exchange, {u"CHEQUE"_s, QDate(2026, 4, 16), u"25,00"_s, u"900123"_s});
+            salepath::addPart(exchange, {u"DINHEIRO"_s, QDate(2026, 3, 16), u"20,00"_s});
+            salepath::addPart(exchange, {u"CHEQUE"_s, QDate(2026, 4, 16), u"25,00"_s, u"900123"_s});
             exchange.SpeedButton1->click();
             return 1;
         });
@@ -185,8 +121,8 @@ void TestTitulosDasJanelas::initTestCase()
         QVERIFY(desk.qryPendentes->Locate(u"numped"_s, m_reconciled));
         tests::dialogs().onModal(u"TfrmParcelamentoConciliacao"_s, [](QDialog *d) {
             auto &reconciliation = *static_cast<TfrmParcelamentoConciliacao *>(d);
-            addPart(reconciliation, {u"DINHEIRO"_s, QDate(2026, 3, 16), u"50,00"_s});
-            addPart(reconciliation, {u"DUPLICATA SIMPLES"_s, QDate(2026, 4, 16), u"40,00"_s});
+            salepath::addPart(reconciliation, {u"DINHEIRO"_s, QDate(2026, 3, 16), u"50,00"_s});
+            salepath::addPart(reconciliation, {u"DUPLICATA SIMPLES"_s, QDate(2026, 4, 16), u"40,00"_s});
             reconciliation.SpeedButton1->click();
             return 1;
         });
@@ -195,16 +131,6 @@ void TestTitulosDasJanelas::initTestCase()
         QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Deseja conciliar os pedidos deste cliente?"_s});
     }
     QVERIFY(salepath::closeCashDay(nullptr));
-    tests::TestCase::cleanup();
-}
-
-void TestTitulosDasJanelas::init()
-{
-    tests::TestCase::init();
-}
-
-void TestTitulosDasJanelas::cleanup()
-{
     tests::TestCase::cleanup();
 }
 
@@ -224,7 +150,7 @@ void TestTitulosDasJanelas::carne()
     const QString paper = tests::previewedPaper([&] { w.ImprimirMatricial1->trigger(); });
     QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Deseja imprimir este carnê?"_s});
     QStringList coupons;
-    const QStringList texts = printedTexts(paper);
+    const QStringList texts = tests::printedTexts(paper);
     for (int i = 0; i + 1 < texts.size(); ++i)
         if (texts.at(i) == u"Parcela:"_s || texts.at(i) == u"Vencim.:"_s || texts.at(i) == u"Valor..:"_s)
             coupons << texts.at(i) + texts.at(i + 1);
@@ -340,15 +266,7 @@ void TestTitulosDasJanelas::analiseDeCredito()
 void TestTitulosDasJanelas::atrasoNoPedido()
 {
     tests::ServerClock later(QDateTime(QDate(2026, 4, 25), QTime(9, 0)));
-    const auto typeRing = [](TfrmVendasNQ &order) {
-        type(order.edtCodProd, u"AN0003"_s);
-        order.edtCodProdExit();
-        order.edtQtEnter();
-        type(order.edtQt, u"1"_s);
-        order.edtQtExit();
-        order.edtDescExit();
-        order.sbInserirClick();
-    };
+    const auto typeRing = [](TfrmVendasNQ &order) { salepath::typeOrderLine(order, u"AN0003"_s, u"1"_s); };
     const auto lines = [](qint64 numped) {
         return tests::scalar(u"select count(*) from pedidoitens where numped = ?"_s, {numped}).toInt();
     };

@@ -1,5 +1,7 @@
 #include "tests/app/shellfixture.h"
+#include "tests/finance/demodesk.h"
 #include "tests/finance/salepath.h"
+#include "tests/fiscal/windowsroot.h"
 #include "tests/support/paper.h"
 #include "tests/support/widgets.h"
 
@@ -13,7 +15,6 @@
 #include "fiscal/inventorybook/tfrmrelinventariofiscal.h"
 #include "platform/dateedit.h"
 #include "platform/radiogroup.h"
-#include "platform/settings.h"
 #include "reports/finance/tfrmcaixasimples.h"
 #include "reports/finance/tfrmmovcaixa.h"
 #include "reports/invoices/tfrmanaliseentradassaidas.h"
@@ -21,9 +22,7 @@
 #include "reports/invoices/tfrmrelnfsaidas.h"
 
 #include <QButtonGroup>
-#include <QFile>
 #include <QLabel>
-#include <QTemporaryDir>
 
 #include <memory>
 
@@ -40,8 +39,6 @@ class TestNotasDasJanelas : public tests::TestCase
 
 private Q_SLOTS:
     void initTestCase();
-    void init();
-    void cleanup();
     void cleanupTestCase();
 
     void arquivoFortes();
@@ -53,28 +50,16 @@ private Q_SLOTS:
     void caixaPelasNotas();
 
 private:
-    QByteArray written(const QString &path) const
-    {
-        QFile file(platform::windowsPath(path));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<ausente>");
-    }
-
-    std::unique_ptr<QTemporaryDir> m_root;
+    std::unique_ptr<WindowsRoot> m_root;
     qint64 m_order = 0;
 };
 
 void TestNotasDasJanelas::initTestCase()
 {
-    m_root = std::make_unique<QTemporaryDir>();
-    qputenv("TARVELO_CAMINHOS_RAIZ_WINDOWS", m_root->path().toLocal8Bit());
+    m_root = std::make_unique<WindowsRoot>();
     db::applyScript(tests::TestDatabase::connection(), u":/db/demo.sql"_s);
     tests::TestCase::init();
-    CurrentLogin = u"ADMIN"_s;
-    CurrentUserCode = u"1"_s;
-    CurrentCashAccount = u"1"_s;
-    CurrentEmployeeCode = u"1"_s;
-    CurrentProfileCode = u"1"_s;
-    CurrentCompanyCode = u"1"_s;
+    demodesk::logIn();
     // Ten rings bought on note 4512 of the 14th; five pairs of earrings
     // delivered on note 318 of the 15th, a simple delivery into the fiscal
     // stock alone.
@@ -100,20 +85,9 @@ void TestNotasDasJanelas::initTestCase()
     tests::TestCase::cleanup();
 }
 
-void TestNotasDasJanelas::init()
-{
-    tests::TestCase::init();
-}
-
-void TestNotasDasJanelas::cleanup()
-{
-    tests::TestCase::cleanup();
-}
-
 void TestNotasDasJanelas::cleanupTestCase()
 {
     ClearLoginContext();
-    qunsetenv("TARVELO_CAMINHOS_RAIZ_WINDOWS");
     m_root.reset();
 }
 
@@ -126,7 +100,7 @@ void TestNotasDasJanelas::arquivoFortes()
     tests::dialogs().answer(Button::Ok);
     w.Button1->click();
     tests::dialogs().take();
-    const QByteArray file = written(u"C:\\bkp\\SistemaForte.fs"_s);
+    const QByteArray file = m_root->written(u"C:\\bkp\\SistemaForte.fs"_s);
     for (const QByteArray &record :
          {QByteArray("\r\nNFM||E|NFE|S||1|||||20260314||20260316|1|||||||||||185||||0.00|0.00|||0.00||185|"),
           QByteArray("\r\nPNM|||||60|UND|10|185|"),
@@ -145,7 +119,7 @@ void TestNotasDasJanelas::arquivoLider()
     tests::dialogs().answer(Button::Ok);
     w.Button1->click();
     tests::dialogs().take();
-    const QByteArray file = written(u"C:\\bkp\\LiderEntradas.txt"_s);
+    const QByteArray file = m_root->written(u"C:\\bkp\\LiderEntradas.txt"_s);
     for (const QByteArray &record :
          {QByteArray("\r\n|C020|0|1|1|01|00|1|4512|14032026|16032026|1102|185|0||185|1|"),
           QByteArray("\r\n|C300|1|1|18,5|10|UND|185|0|1|71171900|"),
@@ -163,7 +137,7 @@ void TestNotasDasJanelas::arquivoDief()
     tests::dialogs().answer(Button::Ok);
     w.btnGerarClick();
     tests::dialogs().take();
-    const QByteArray file = written(u"C:\\DIEF.txt"_s);
+    const QByteArray file = m_root->written(u"C:\\DIEF.txt"_s);
     QVERIFY2(file.contains("\r\nPAR0212345678000195061234567           IMPORTADORA DE FECHOS BRASIL LTDA"
                            "                           CE              \r\nTOT000000000006450\r\n"),
              file.constData());

@@ -1,4 +1,6 @@
+#include "tests/finance/demodesk.h"
 #include "tests/finance/salepath.h"
+#include "tests/fiscal/windowsroot.h"
 #include "tests/support/paper.h"
 #include "tests/support/widgets.h"
 
@@ -17,16 +19,13 @@
 #include "fiscal/typing/tfrmdigitacaonf.h"
 #include "platform/dateedit.h"
 #include "platform/radiogroup.h"
-#include "platform/settings.h"
 #include "reports/invoices/tfrmanaliseentradassaidas.h"
 #include "reports/invoices/tfrmmovitensfiscal.h"
 #include "reports/invoices/tfrmrelnfsaidas.h"
 #include "stock/extract/tfrmextratoprod.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QLabel>
-#include <QTemporaryDir>
 
 #include <memory>
 
@@ -47,8 +46,6 @@ class TestOutrasNotasDasJanelas : public tests::TestCase
 
 private Q_SLOTS:
     void initTestCase();
-    void init();
-    void cleanup();
     void cleanupTestCase();
 
     void arquivoFortes();
@@ -59,13 +56,7 @@ private Q_SLOTS:
     void inventarioFiscal();
 
 private:
-    QByteArray written(const QString &path) const
-    {
-        QFile file(platform::windowsPath(path));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<ausente>");
-    }
-
-    std::unique_ptr<QTemporaryDir> m_root;
+    std::unique_ptr<WindowsRoot> m_root;
     qint64 m_order = 0;
 };
 
@@ -81,8 +72,7 @@ void leave(QLineEdit *field)
 
 void TestOutrasNotasDasJanelas::initTestCase()
 {
-    m_root = std::make_unique<QTemporaryDir>();
-    qputenv("TARVELO_CAMINHOS_RAIZ_WINDOWS", m_root->path().toLocal8Bit());
+    m_root = std::make_unique<WindowsRoot>();
     db::applyScript(tests::TestDatabase::connection(), u":/db/demo.sql"_s);
     // The parameters of the returns and of the goods sent to negotiate, the
     // supplier registered among the customers so goods can go back to it,
@@ -105,12 +95,7 @@ void TestOutrasNotasDasJanelas::initTestCase()
                 "(6202, 'DEVOLUÇÃO DE COMPRA PARA COMERCIALIZAÇÃO', 'S', 'S'), "
                 "(5917, 'REMESSA DE MERCADORIA EM CONSIGNAÇÃO', 'S', 'S')"_s);
     tests::TestCase::init();
-    CurrentLogin = u"ADMIN"_s;
-    CurrentUserCode = u"1"_s;
-    CurrentCashAccount = u"1"_s;
-    CurrentEmployeeCode = u"1"_s;
-    CurrentProfileCode = u"1"_s;
-    CurrentCompanyCode = u"1"_s;
+    demodesk::logIn();
 
     QVERIFY(salepath::receiveNote(nullptr, {.supplier = u"1"_s, .number = u"4512"_s, .issued = QDate(2026, 3, 14),
                                             .cfop = u"1102"_s, .product = u"1"_s, .quantity = u"10"_s,
@@ -245,20 +230,9 @@ void TestOutrasNotasDasJanelas::initTestCase()
     tests::TestCase::cleanup();
 }
 
-void TestOutrasNotasDasJanelas::init()
-{
-    tests::TestCase::init();
-}
-
-void TestOutrasNotasDasJanelas::cleanup()
-{
-    tests::TestCase::cleanup();
-}
-
 void TestOutrasNotasDasJanelas::cleanupTestCase()
 {
     ClearLoginContext();
-    qunsetenv("TARVELO_CAMINHOS_RAIZ_WINDOWS");
     m_root.reset();
 }
 
@@ -272,7 +246,7 @@ void TestOutrasNotasDasJanelas::arquivoFortes()
     tests::dialogs().answer(Button::Ok);
     w.Button1->click();
     tests::dialogs().take();
-    const QByteArray file = written(u"C:\\bkp\\SistemaForte.fs"_s);
+    const QByteArray file = m_root->written(u"C:\\bkp\\SistemaForte.fs"_s);
     for (const QByteArray &record :
          {QByteArray("\r\nNFM||S|NF1||S|1||1|||20260316||20260316|2|"), QByteArray("\r\nPNM||5102|||60|UND|2|90|"),
           QByteArray("\r\nNFM||S|NF1||S|1||2|||20260316||20260316|6|"), QByteArray("\r\nPNM||6202|||60|UND|1|18.5|"),
@@ -362,7 +336,7 @@ void TestOutrasNotasDasJanelas::arquivoNFe()
                                                    u"1|16/03/2026|2|ANA PAULA FERREIRA|1|5102|90,00|"_s}));
     QVERIFY(salepath::writeNfeFile(
         w, tests::scalar(u"select numtranssaida from nfsaidas where numped = ?"_s, {m_order})));
-    const QByteArray file = written(u"C:\\NOTAFISCAL.txt"_s);
+    const QByteArray file = m_root->written(u"C:\\NOTAFISCAL.txt"_s);
     for (const QByteArray &record :
          {QByteArray("\r\nB|23|"), QByteArray("|VENDA DE PRODUCAO A NAO CONTRIBUINTE|0|55|1|4|2026-03-16|"),
           QByteArray("\r\nE|JOSE CARLOS OLIVEIRA|"), QByteArray("\r\nE03|98765432100|"),

@@ -1,12 +1,12 @@
 #include "tests/app/shellfixture.h"
+#include "tests/finance/demodesk.h"
+#include "tests/finance/salepath.h"
 #include "tests/services/quotefixture.h"
 #include "tests/support/paper.h"
 #include "tests/support/widgets.h"
 
 #include "app/logincontext.h"
 #include "db/schema.h"
-#include "finance/cashdesk/tfrmfaturamento.h"
-#include "finance/cashdesk/tfrmparcelamentocaixa.h"
 #include "platform/dateedit.h"
 #include "platform/radiogroup.h"
 #include "sales/entry/tfrmparcelaspedido.h"
@@ -44,7 +44,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
-#include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
 using platform::Button;
@@ -60,7 +59,6 @@ class TestVendasDasJanelas : public tests::TestCase
 
 private Q_SLOTS:
     void initTestCase();
-    void init();
     void cleanup();
     void cleanupTestCase();
 
@@ -89,69 +87,12 @@ private:
 
 namespace {
 
-// A sales order typed as the seller types it: the customer, the salesperson
-// on commission and the lines (reference and quantity); saved without a plan, the cash
-// desk takes the payment. Its number, 0 when a check failed.
-qint64 saveOrder(const QString &codcli, const QString &salesperson,
-                 const QList<std::pair<QString, QString>> &lines)
+// A sales order typed as the seller types it, with the salesperson MARIA (2)
+// on commission; saved without a plan, the cash desk takes the payment. Its
+// number, 0 when a check failed.
+qint64 saveOrder(const QString &codcli, const QList<std::pair<QString, QString>> &lines)
 {
-    qint64 numped = 0;
-    [&] {
-        TfrmVendasNQ order;
-        order.show();
-        order.sbNovo->click();
-        QCOMPARE(tests::dialogs().takeTexts(), QStringList());
-        type(order.dbedtCodCli, codcli);
-        order.dbedtCodCliExit();
-        // "Sim" of "Comissão" asks for the salesperson.
-        tests::dialogs().answerInput(salesperson);
-        order.RGComissaoItems->button(0)->click();
-        for (const auto &[reference, quantity] : lines) {
-            type(order.edtCodProd, reference);
-            order.edtCodProdExit();
-            order.edtQtEnter();
-            type(order.edtQt, quantity);
-            order.edtQtExit();
-            order.edtDescExit();
-            order.sbInserirClick();
-        }
-        QCOMPARE(tests::dialogs().takeTexts(), QStringList());
-        numped = order.currentOrder();
-        tests::dialogs().onModal(u"TfrmParcelasPedido"_s, [](QDialog *d) {
-            static_cast<TfrmParcelasPedido *>(d)->SpeedButton1Click();
-            return 0;
-        });
-        tests::dialogs().onModal(u"platform::PrintPreview"_s, [](QDialog *) { return 0; });
-        order.sbSalvarClick();
-        QCOMPARE(shelltest::takeBoxes().size(), 0);
-    }();
-    return QTest::currentTestFailed() ? 0 : numped;
-}
-
-// The order billed at the cash desk and split in one part of `species`.
-void billAndSplit(qint64 numped, const QString &species, const QString &value, const QDate &due)
-{
-    TfrmFaturamento desk;
-    desk.show();
-    QVERIFY(desk.qryFaturar->Locate(u"numped"_s, numped));
-    tests::dialogs().answer(Button::Yes);
-    QTest::keyClick(desk.DBGrid1, Qt::Key_Return);
-    QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Deseja faturar este pedido?"_s});
-    tests::dialogs().onModal(u"TfrmParcelamentoCaixa"_s, [&](QDialog *d) {
-        auto &split = *static_cast<TfrmParcelamentoCaixa *>(d);
-        split.DBLookupComboBox1MouseActivate();
-        chooseItem(split.DBLookupComboBox1, species);
-        split.DBLookupComboBox1CloseUp();
-        split.edtVencimento->setEnabled(true);
-        split.edtVencimento->setDate(due);
-        type(split.edtValor, value);
-        split.Button1->click();
-        split.SpeedButton1->click();
-        return 1;
-    });
-    QVERIFY(desk.qryPendentes->Locate(u"numped"_s, numped));
-    QTest::keyClick(desk.DBGrid2, Qt::Key_Return);
-    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    return salepath::saveOrder(nullptr, {.codcli = codcli, .lines = lines, .salesperson = u"2"_s});
 }
 
 // The grid's row holding `text` in column `col`, picked as the user does:
@@ -168,20 +109,6 @@ void pick(platform::DBGrid *grid, const QString &text, int col)
     QFAIL(qPrintable(text));
 }
 
-// The texts a printout put on paper, in the order they were printed, without
-// their places.
-QStringList printedTexts(const QString &paper)
-{
-    static const QRegularExpression place(u"^\\d+\\s+\\S+\\s+\\d+  (.*)$"_s);
-    QStringList texts;
-    for (const QString &line : paper.split(u'\n')) {
-        const QRegularExpressionMatch match = place.match(line);
-        if (match.hasMatch())
-            texts << match.captured(1);
-    }
-    return texts;
-}
-
 } // namespace
 
 void TestVendasDasJanelas::initTestCase()
@@ -191,23 +118,18 @@ void TestVendasDasJanelas::initTestCase()
     tests::exec(u"update cadprod set percomis = 5 where codprod in (1, 2, 3)"_s);
     tests::exec(u"update cadfunc set tipovendedor = 'I' where codfunc = 2"_s);
     tests::TestCase::init();
-    CurrentLogin = u"ADMIN"_s;
-    CurrentUserCode = u"1"_s;
-    CurrentCashAccount = u"1"_s;
-    CurrentEmployeeCode = u"1"_s;
-    CurrentProfileCode = u"1"_s;
-    CurrentCompanyCode = u"1"_s;
+    demodesk::logIn();
 
-    m_cash = saveOrder(u"2"_s, u"2"_s, {{u"AN0003"_s, u"2"_s}});
+    m_cash = saveOrder(u"2"_s, {{u"AN0003"_s, u"2"_s}});
     QVERIFY(m_cash > 0);
-    billAndSplit(m_cash, u"DINHEIRO"_s, u"90,00"_s, QDate(2026, 3, 16));
-    m_duplicata = saveOrder(u"4"_s, u"2"_s, {{u"BC0001"_s, u"3"_s}, {u"CO0001"_s, u"1"_s}});
+    QVERIFY(salepath::billAndSplit(nullptr, m_cash, {{u"DINHEIRO"_s, QDate(2026, 3, 16), u"90,00"_s}}));
+    m_duplicata = saveOrder(u"4"_s, {{u"BC0001"_s, u"3"_s}, {u"CO0001"_s, u"1"_s}});
     QVERIFY(m_duplicata > 0);
-    billAndSplit(m_duplicata, u"DUPLICATA SIMPLES"_s, u"187,70"_s, QDate(2026, 4, 16));
-    m_open = saveOrder(u"3"_s, u"2"_s, {{u"AN0003"_s, u"1"_s}});
+    QVERIFY(salepath::billAndSplit(nullptr, m_duplicata, {{u"DUPLICATA SIMPLES"_s, QDate(2026, 4, 16), u"187,70"_s}}));
+    m_open = saveOrder(u"3"_s, {{u"AN0003"_s, u"1"_s}});
     QVERIFY(m_open > 0);
     // An order typed by mistake and cancelled.
-    const qint64 cancelled = saveOrder(u"3"_s, u"2"_s, {{u"AC0001"_s, u"1"_s}});
+    const qint64 cancelled = saveOrder(u"3"_s, {{u"AC0001"_s, u"1"_s}});
     QVERIFY(cancelled > 0);
     {
         TfrmCancelPedidos w;
@@ -228,20 +150,8 @@ void TestVendasDasJanelas::initTestCase()
         tests::dialogs().take();
     }
     // The day closed: the cash is received.
-    {
-        TfrmFaturamento desk;
-        desk.show();
-        tests::dialogs().answer(Button::Yes);
-        tests::dialogs().answer(Button::Ok);
-        desk.btnEncerrar->click();
-        QCOMPARE(tests::dialogs().takeTexts().last(), u"Caixa fechado com sucesso."_s);
-    }
+    QVERIFY(salepath::closeCashDay(nullptr));
     tests::TestCase::cleanup();
-}
-
-void TestVendasDasJanelas::init()
-{
-    tests::TestCase::init();
 }
 
 void TestVendasDasJanelas::cleanup()
@@ -501,7 +411,7 @@ void TestVendasDasJanelas::ultimoPedidoDoCliente()
     const QString paper = tests::previewedPaper([&] { w.btnImprimir->click(); });
     QStringList last;
     QString customer;
-    for (const QString &text : printedTexts(paper)) {
+    for (const QString &text : tests::printedTexts(paper)) {
         if (text.startsWith(u"Cliente.:"_s))
             customer = text.mid(9);
         else if (text.startsWith(u"Ult.Ped.:"_s) || text.startsWith(u"Vl.Pedid:"_s))

@@ -212,6 +212,20 @@ bool pickWithMouse(TfrmVendaDeProdutos &w, qint64 numped)
     return closed;
 }
 
+// A new order of customer 11 with a line of two of product 1 at 5,00, below
+// its cost, typed: the release it asks for will be wanted ("Sim") and granted
+// by the supervisor SUPER (seedSupervisor) when the line is inserted, with
+// the release window's title in `caption`.
+void typeLineForRelease(TfrmVendaDeProdutos &w, QString *caption = nullptr)
+{
+    novo(w);
+    customer(w, QStringLiteral("11"));
+    product(w, QStringLiteral("1"));
+    typeLine(w, QStringLiteral("2"), QStringLiteral("5"));
+    tests::dialogs().answer(Button::Yes);
+    releaseAs(QStringLiteral("super"), QStringLiteral("segredo"), caption);
+}
+
 } // namespace
 
 class TestVendaDeProdutos : public tests::TestCase
@@ -821,13 +835,8 @@ void TestVendaDeProdutos::liberacaoDoSupervisor()
 {
     seedSupervisor();
     TfrmVendaDeProdutos w;
-    novo(w);
-    customer(w, QStringLiteral("11"));
-    product(w, QStringLiteral("1"));
-    typeLine(w, QStringLiteral("2"), QStringLiteral("5"));
     QString caption;
-    tests::dialogs().answer(Button::Yes);
-    releaseAs(QStringLiteral("super"), QStringLiteral("segredo"), &caption);
+    typeLineForRelease(w, &caption);
     w.btnInserir->click();
     QCOMPARE(shown(),
              (QStringList{QStringLiteral("Valor de venda menor que o custo do produto. Deseja liberar "
@@ -865,12 +874,7 @@ void TestVendaDeProdutos::liberacaoSeguidaDoSalvar()
 {
     seedSupervisor();
     TfrmVendaDeProdutos w;
-    novo(w);
-    customer(w, QStringLiteral("11"));
-    product(w, QStringLiteral("1"));
-    typeLine(w, QStringLiteral("2"), QStringLiteral("5"));
-    tests::dialogs().answer(Button::Yes);
-    releaseAs(QStringLiteral("super"), QStringLiteral("segredo"));
+    typeLineForRelease(w);
     w.btnInserir->click();
     tests::dialogs().take();
     save(w);
@@ -883,12 +887,7 @@ void TestVendaDeProdutos::liberacaoComCommitRecusadoGravaUmaVez()
 {
     seedSupervisor();
     TfrmVendaDeProdutos w;
-    novo(w);
-    customer(w, QStringLiteral("11"));
-    product(w, QStringLiteral("1"));
-    typeLine(w, QStringLiteral("2"), QStringLiteral("5"));
-    tests::dialogs().answer(Button::Yes);
-    releaseAs(QStringLiteral("super"), QStringLiteral("segredo"));
+    typeLineForRelease(w);
     {
         const tests::RefusedCommits refused(1);
         w.btnInserir->click();

@@ -1,3 +1,4 @@
+#include "tests/sales/employeesalefixture.h"
 #include "tests/support/widgets.h"
 
 #include "app/logincontext.h"
@@ -41,26 +42,6 @@ QStringList enabledControls(TfrmVendaFunc &w)
             on << name;
     }
     return on;
-}
-
-void enterEmployee(TfrmVendaFunc &w, const QString &code)
-{
-    type(w.edtCodfunc, code);
-    w.edtCodfuncExit();
-}
-
-// A line as typed: code, quantity, negotiated price (empty keeps the list
-// price), then "Incluir Produto".
-void addLine(TfrmVendaFunc &w, const QString &codprod, const QString &qt, const QString &price = {})
-{
-    type(w.edtCodigo, codprod);
-    w.edtCodigoExit();
-    type(w.edtQt, qt);
-    w.edtQtExit();
-    if (!price.isEmpty())
-        type(w.edtPr, price);
-    w.edtPrExit();
-    w.btnIncluir->click();
 }
 
 } // namespace
@@ -126,7 +107,7 @@ void TestVendaFunc::buttonStates()
     QCOMPARE(w.lblPedido->text(), QString::number(w.numped()));
     QCOMPARE(rowsOf(u"dtpedido, dtvenc, codusur, ifnull(dtfatura, '-')"_s, u"pedido"_s),
              u"2026-03-16|2026-04-05|4|-"_s);
-    enterEmployee(w, u"5"_s);
+    employeesalefixture::enterEmployee(w, u"5"_s);
     type(w.edtCodigo, u"1"_s);
     w.edtCodigoExit();
     w.edtPrExit();
@@ -144,7 +125,7 @@ void TestVendaFunc::saleClosedIntoVoucherPaymentAndStock()
     TfrmVendaFunc w;
     w.btnNovo->click();
     const qint64 numped = w.numped();
-    enterEmployee(w, u"5"_s);
+    employeesalefixture::enterEmployee(w, u"5"_s);
     QCOMPARE(w.lblNome->text(), u"CARLOS"_s);
     type(w.edtCodigo, u"1"_s);
     w.edtCodigoExit();
@@ -161,7 +142,7 @@ void TestVendaFunc::saleClosedIntoVoucherPaymentAndStock()
     QCOMPARE(w.edtQt->text(), u"1"_s);
     QCOMPARE(w.edtPr->text(), u"0"_s);
     QCOMPARE(w.edtPerDesc->text(), u"0"_s);
-    addLine(w, u"3"_s, u"1"_s);
+    employeesalefixture::addLine(w, u"3"_s, u"1"_s);
     QCOMPARE(gridRows(w.DBGrid1), (QStringList{u"%1|1|ANEL|1,5|100,00|80,00|20,00|120,00"_s.arg(numped),
                                                u"%1|3|CONSERTO|1|30,00|30,00|0,00|30,00"_s.arg(numped)}));
     QCOMPARE(w.lblTotalComDesconto->text(), u"R$ 150,00"_s);
@@ -215,8 +196,8 @@ void TestVendaFunc::sameProductTwiceAndPriceAboveList()
 {
     TfrmVendaFunc w;
     w.btnNovo->click();
-    enterEmployee(w, u"6"_s);
-    addLine(w, u"2"_s, u"3"_s);
+    employeesalefixture::enterEmployee(w, u"6"_s);
+    employeesalefixture::addLine(w, u"2"_s, u"3"_s);
     type(w.edtCodigo, u"2"_s);
     w.edtCodigoExit();
     type(w.edtQt, u"2"_s);
@@ -267,7 +248,7 @@ void TestVendaFunc::refusalsWriteNothing()
     QFETCH(QString, search);
     TfrmVendaFunc w;
     w.btnNovo->click();
-    enterEmployee(w, u"5"_s);
+    employeesalefixture::enterEmployee(w, u"5"_s);
     type(w.edtCodigo, u"1"_s);
     w.edtCodigoExit();
     w.edtPrExit();
@@ -294,7 +275,7 @@ void TestVendaFunc::closedWithoutLinesWritesNoVoucher()
 {
     TfrmVendaFunc w;
     w.btnNovo->click();
-    enterEmployee(w, u"5"_s);
+    employeesalefixture::enterEmployee(w, u"5"_s);
     tests::dialogs().answer(Button::Yes);
     tests::dialogs().answer(Button::Ok);
     w.btnFinalizar->click();
@@ -310,9 +291,9 @@ void TestVendaFunc::cancelRemovesTheOrder()
     tests::exec(u"insert into pedido (numped) values (1)"_s); // another order stays
     TfrmVendaFunc w;
     w.btnNovo->click();
-    enterEmployee(w, u"5"_s);
-    addLine(w, u"1"_s, u"1"_s);
-    addLine(w, u"4"_s, u"2"_s);
+    employeesalefixture::enterEmployee(w, u"5"_s);
+    employeesalefixture::addLine(w, u"1"_s, u"1"_s);
+    employeesalefixture::addLine(w, u"4"_s, u"2"_s);
     // The window stays while the order is open.
     w.show();
     tests::dialogs().answer(Button::Ok);

@@ -7,7 +7,9 @@
 #include "platform/windowregistry.h"
 #include "tests/support/testsupport.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QString>
 
@@ -78,3 +80,30 @@ inline void seedRowsToEdit()
     tests::exec(QStringLiteral("insert into cadmateriaprima (codmateria, descricao, unidade, prcompra, pcusto, vlmargem) "
                                "values (700, 'PRATA 950', 'GR', 5, 5, 0)"));
 }
+
+// A registered window opened as a person finds it: handed the rows of
+// handOffRows, shown and made the active window. Deleted with its holder,
+// unless it closed itself for good meanwhile; null when the registry made
+// none.
+class OpenedWindow
+{
+public:
+    explicit OpenedWindow(const QString &name)
+        : m_window(platform::WindowRegistry::instance().create(name, nullptr).release())
+    {
+        if (!m_window)
+            return;
+        handOffRows(m_window);
+        m_window->show();
+        QApplication::setActiveWindow(m_window);
+    }
+    ~OpenedWindow() { delete m_window.data(); }
+    OpenedWindow(const OpenedWindow &) = delete;
+    OpenedWindow &operator=(const OpenedWindow &) = delete;
+
+    operator QDialog *() const { return m_window.data(); }
+    QDialog *operator->() const { return m_window.data(); }
+
+private:
+    QPointer<QDialog> m_window;
+};

@@ -18,6 +18,8 @@ using namespace Qt::StringLiterals;
 
 namespace moneyfields {
 
+using copiedtexts::Commas;
+
 namespace {
 
 // A rate, a commission's percentage, points or a quantity kept in a finance
@@ -50,29 +52,6 @@ QSet<QString> financeTables()
     return tables;
 }
 
-// The end of an expression that starts at `from`: the closing bracket of the
-// call or braces it stands in, or the comma at their level when `atComma`.
-qsizetype expressionEnd(const QString &text, qsizetype from, bool atComma = false)
-{
-    int depth = 0;
-    for (qsizetype i = from; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == u'"') {
-            for (++i; i < text.size() && text[i] != u'"'; ++i)
-                if (text[i] == u'\\')
-                    ++i;
-        } else if (c == u'(' || c == u'{' || c == u'[') {
-            ++depth;
-        } else if (c == u')' || c == u'}' || c == u']') {
-            if (depth-- == 0)
-                return i;
-        } else if (depth == 0 && (c == u';' || (atComma && c == u','))) {
-            return i;
-        }
-    }
-    return text.size();
-}
-
 // What an expression of C++ hands on unchanged: an edit's figure read
 // (typedMoney(edtValor), edtValor->text()), a member read (`payment.valor`)
 // or a local (`valor`), through conversions that keep the figure
@@ -88,31 +67,11 @@ struct Made
 
 QString trimmed(QString expr);
 
-// The parts of `expr` at its top level split by `separator`, outside
-// brackets and strings.
-QStringList topLevel(const QString &expr, QChar separator)
+// The expression that starts at `start`, read to its `;` or the bracket
+// closing it; to a comma of its level too when `commas` end it.
+QString expressionAt(const QString &text, qsizetype start, Commas commas = Commas::Continue)
 {
-    QStringList parts;
-    int depth = 0;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < expr.size(); ++i) {
-        const QChar c = expr[i];
-        if (c == u'"') {
-            for (++i; i < expr.size() && expr[i] != u'"'; ++i)
-                if (expr[i] == u'\\')
-                    ++i;
-        } else if (c == u'(' || c == u'{' || c == u'[') {
-            ++depth;
-        } else if (c == u')' || c == u'}' || c == u']') {
-            --depth;
-        } else if (depth == 0 && c == separator &&
-                   !(c == u':' && (expr.mid(i, 2) == u"::"_s || (i > 0 && expr[i - 1] == u':')))) {
-            parts << expr.mid(start, i - start);
-            start = i + 1;
-        }
-    }
-    parts << expr.mid(start);
-    return parts;
+    return text.mid(start, copiedtexts::expressionEnd(text, start, commas) - start);
 }
 
 QString trimmed(QString expr)
@@ -127,10 +86,12 @@ QString trimmed(QString expr)
         expr = expr.trimmed();
         if (expr.startsWith(u'*') || expr.startsWith(u'-') || expr.startsWith(u'+'))
             expr.remove(0, 1);
-        if (expr.startsWith(u'(') && expressionEnd(expr, 1) == expr.size() - 1)
+        if (expr.startsWith(u'(') &&
+            copiedtexts::expressionEnd(expr, 1, Commas::Continue) == expr.size() - 1)
             expr = expr.mid(1, expr.size() - 2);
         if (const auto m = conversion.match(expr);
-            m.hasMatch() && expressionEnd(m.captured(1), 0) == m.captured(1).size())
+            m.hasMatch() &&
+            copiedtexts::expressionEnd(m.captured(1), 0, Commas::Continue) == m.captured(1).size())
             expr = m.captured(1);
         expr.remove(after);
         if (expr == before)
@@ -149,8 +110,8 @@ Made madeOf(const QString &expr)
     Made made;
     const QString whole = trimmed(expr);
     // Either branch of a condition hands its figure on.
-    if (const QStringList asked = topLevel(whole, u'?'); asked.size() == 2) {
-        for (const QString &branch : topLevel(asked[1], u':')) {
+    if (const QStringList asked = copiedtexts::topLevelSplit(whole, u'?'); asked.size() == 2) {
+        for (const QString &branch : copiedtexts::topLevelSplit(asked[1], u':')) {
             const Made part = madeOf(branch);
             made.edits.unite(part.edits);
             made.members.unite(part.members);
@@ -181,7 +142,7 @@ QStringList givenTo(const QString &text, const QString &name)
     for (auto m = given.globalMatch(text); m.hasNext();) {
         const auto g = m.next();
         const qsizetype start = g.capturedEnd();
-        out << text.mid(start, expressionEnd(text, start) - start);
+        out << expressionAt(text, start);
     }
     return out;
 }
@@ -294,7 +255,7 @@ QList<WrittenAsMoney> writtenAsMoney(const QString &root, const MoneyColumns &mo
             if (column.isEmpty())
                 continue;
             const qsizetype start = b.capturedEnd();
-            follow(file.text.mid(start, expressionEnd(file.text, start) - start),
+            follow(expressionAt(file.text, start),
                    u"%1 por :%2 (%3)"_s.arg(column, b.captured(1), file.path));
         }
         for (auto m = fieldSet.globalMatch(file.text); m.hasNext();) {
@@ -302,8 +263,7 @@ QList<WrittenAsMoney> writtenAsMoney(const QString &root, const MoneyColumns &mo
             if (!money.names.contains(s.captured(1).toLower()))
                 continue;
             const qsizetype start = s.capturedEnd();
-            follow(file.text.mid(start, expressionEnd(file.text, start) - start),
-                   u"campo %1 (%2)"_s.arg(s.captured(1), file.path));
+            follow(expressionAt(file.text, start), u"campo %1 (%2)"_s.arg(s.captured(1), file.path));
         }
         out << found;
     }
@@ -316,8 +276,7 @@ QList<WrittenAsMoney> writtenAsMoney(const QString &root, const MoneyColumns &mo
                 u"(?:\\.|->)\\s*"_s + QRegularExpression::escape(it.key()) + uR"(\s*=(?!=))"_s);
             for (auto m = given.globalMatch(found.text); m.hasNext();) {
                 const qsizetype start = m.next().capturedEnd();
-                const QString expr =
-                    found.text.mid(start, expressionEnd(found.text, start, true) - start);
+                const QString expr = expressionAt(found.text, start, Commas::End);
                 found.fields.insert(editsOf(expr, found.text, it.value()));
             }
         }

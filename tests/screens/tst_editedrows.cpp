@@ -219,12 +219,8 @@ void TestEditedRows::postOnlyOverTheRowAsRead()
 {
     QFETCH(QString, name);
     tests::dialogs().setLenient(true);
-    const QPointer<QDialog> window = platform::WindowRegistry::instance().create(name, nullptr).release();
-    const auto freed = qScopeGuard([&] { delete window.data(); });
+    const OpenedWindow window(name);
     QVERIFY(window);
-    handOffRows(window);
-    window->show();
-    QApplication::setActiveWindow(window);
     QVERIFY(QTest::qWaitForWindowActive(window));
     QStringList faults;
     for (platform::Query *q : window->findChildren<platform::Query *>()) {

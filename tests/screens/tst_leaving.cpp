@@ -69,12 +69,8 @@ void TestLeaving::refusedTypingAsksOnTheWayOut()
 {
     QFETCH(QString, name);
     tests::dialogs().setLenient(true);
-    const QPointer<QDialog> window = platform::WindowRegistry::instance().create(name, nullptr).release();
-    const auto freed = qScopeGuard([&] { delete window.data(); });
+    const OpenedWindow window(name);
     QVERIFY(window);
-    handOffRows(window);
-    window->show();
-    QApplication::setActiveWindow(window);
     QVERIFY(QTest::qWaitForWindowActive(window));
     tests::dialogs().take();
     // The rows being typed into: those the window opened for typing, and

@@ -9,6 +9,7 @@
 // skipping those not yet saved; and a few documents are typed into before
 // the stop, the readers of what they typed checked.
 
+#include "tests/sales/employeesalefixture.h"
 #include "tests/screens/demorows.h"
 #include "tests/support/paper.h"
 #include "tests/support/testsupport.h"
@@ -285,14 +286,8 @@ StoppedOrders stopOrdersMidTyping()
         w->show();
         w->btnNovo->click();
         stopped.employee = w->numped();
-        type(w->edtCodfunc, u"2"_s);
-        w->edtCodfuncExit();
-        type(w->edtCodigo, u"1"_s);
-        w->edtCodigoExit();
-        type(w->edtQt, u"2"_s);
-        w->edtQtExit();
-        w->edtPrExit();
-        w->btnIncluir->click();
+        employeesalefixture::enterEmployee(*w, u"2"_s);
+        employeesalefixture::addLine(*w, u"1"_s, u"2"_s);
         delete w;
     }
     return stopped;
@@ -801,14 +796,8 @@ void TestStoppedMidEntry::ordersBilledByTheirSave()
     {
         TfrmVendaFunc w;
         w.btnNovo->click();
-        type(w.edtCodfunc, u"2"_s);
-        w.edtCodfuncExit();
-        type(w.edtCodigo, u"1"_s);
-        w.edtCodigoExit();
-        type(w.edtQt, u"1"_s);
-        w.edtQtExit();
-        w.edtPrExit();
-        w.btnIncluir->click();
+        employeesalefixture::enterEmployee(w, u"2"_s);
+        employeesalefixture::addLine(w, u"1"_s, u"1"_s);
         const qint64 numped = w.numped();
         QCOMPARE(tests::scalar(u"select count(*) from pedidoitens where numped = ?"_s, {numped}).toInt(), 1);
         QCOMPARE(billed(numped), u"-"_s);

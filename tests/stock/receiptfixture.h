@@ -4,6 +4,7 @@
 #include "tests/support/widgets.h"
 
 #include "app/logincontext.h"
+#include "stock/receipt/tfrmentmercadoria.h"
 
 // The shop the goods-receipt tests buy for: a purchase account, two
 // suppliers and the company as its own supplier, an entry CFOP, a resale
@@ -55,6 +56,18 @@ inline void clear()
 {
     CurrentLogin.clear();
     CurrentUserCode.clear();
+}
+
+// A new receipt of DISTRIBUIDORA SUL's (12) note 900, series 1: its header
+// typed as the clerk does.
+inline void typeHeader(TfrmEntMercadoria &w)
+{
+    w.btnNovo->click();
+    type(w.edtCodFornec, QStringLiteral("12"));
+    w.edtCodFornecExit();
+    type(w.edtNumNota, QStringLiteral("900"));
+    w.edtNumNotaExit();
+    type(w.edtSerie, QStringLiteral("1"));
 }
 
 inline double number(const QString &sql, const QVariantList &values = {})

@@ -1,4 +1,4 @@
-#include "tests/stock/receiptfixture.h"
+#include "tests/stock/receiptcase.h"
 
 #include "core/stock/stockwriter.h"
 #include "platform/connection.h"
@@ -89,22 +89,11 @@ void otherWorkstationCancels(qint64 numtransent, std::atomic<bool> *locked, rece
 
 } // namespace
 
-class TestAtualizaCancelaEntrada : public tests::TestCase
+class TestAtualizaCancelaEntrada : public ReceiptCase
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init()
-    {
-        tests::TestCase::init();
-        receiptfixture::seed();
-    }
-    void cleanup()
-    {
-        receiptfixture::clear();
-        tests::TestCase::cleanup();
-    }
-
     void atualizarECancelarVoltaAoQueEra_data();
     void atualizarECancelarVoltaAoQueEra();
     void cancelarSemAtualizarNaoMoveEstoque();

@@ -1,4 +1,4 @@
-#include "tests/stock/receiptfixture.h"
+#include "tests/stock/receiptcase.h"
 #include "tests/support/refusedcommits.h"
 
 #include "core/stock/stockwriter.h"
@@ -41,12 +41,7 @@ struct Line
 // type chosen (index of "Tipo:"), with its lines added.
 void typeEntry(TfrmEntMercadoria &w, int choice, const QList<Line> &lines)
 {
-    w.btnNovo->click();
-    type(w.edtCodFornec, QStringLiteral("12"));
-    w.edtCodFornecExit();
-    type(w.edtNumNota, QStringLiteral("900"));
-    w.edtNumNotaExit();
-    type(w.edtSerie, QStringLiteral("1"));
+    receiptfixture::typeHeader(w);
     w.rgTipo->setItemIndex(choice);
     Q_EMIT w.rgTipo->itemClicked(choice);
     for (const Line &line : lines) {
@@ -142,22 +137,11 @@ void saveRefusedAndCancel(TfrmEntMercadoria &w)
 
 } // namespace
 
-class TestEntMercadoria : public tests::TestCase
+class TestEntMercadoria : public ReceiptCase
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init()
-    {
-        tests::TestCase::init();
-        receiptfixture::seed();
-    }
-    void cleanup()
-    {
-        receiptfixture::clear();
-        tests::TestCase::cleanup();
-    }
-
     void novoGravaOCabecalho();
     void digitadaComoODocumento();
     void numerosColadosRecusados_data();

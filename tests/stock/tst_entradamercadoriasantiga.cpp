@@ -1,4 +1,4 @@
-#include "tests/stock/receiptfixture.h"
+#include "tests/stock/receiptcase.h"
 #include "tests/support/refusedcommits.h"
 
 #include "platform/dateedit.h"
@@ -52,22 +52,11 @@ QString stockOf(int codprod)
 
 } // namespace
 
-class TestEntradaMercadoriasAntiga : public tests::TestCase
+class TestEntradaMercadoriasAntiga : public ReceiptCase
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init()
-    {
-        tests::TestCase::init();
-        receiptfixture::seed();
-    }
-    void cleanup()
-    {
-        receiptfixture::clear();
-        tests::TestCase::cleanup();
-    }
-
     void linhaComFretePorUnidade();
     void salvarPorTipo_data();
     void salvarPorTipo();

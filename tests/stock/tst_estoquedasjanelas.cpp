@@ -39,8 +39,6 @@ class TestEstoqueDasJanelas : public tests::TestCase
 
 private Q_SLOTS:
     void initTestCase();
-    void init();
-    void cleanup();
     void cleanupTestCase();
 
     void giroDoProduto();
@@ -82,16 +80,6 @@ void TestEstoqueDasJanelas::initTestCase()
     // The minimum stocks the shop keeps of the rings, the earrings and the chain.
     tests::exec(u"update cadprod set estoqueminimo = case codprod when 1 then 35 when 2 then 40 else 5 end "
                 "where codprod in (1, 2, 3)"_s);
-    tests::TestCase::cleanup();
-}
-
-void TestEstoqueDasJanelas::init()
-{
-    tests::TestCase::init();
-}
-
-void TestEstoqueDasJanelas::cleanup()
-{
     tests::TestCase::cleanup();
 }
 

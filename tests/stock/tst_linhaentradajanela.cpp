@@ -1,7 +1,7 @@
 // The line fields of the goods receipt window reach the line as typed: each
 // rate into its own figure and column, the line freight into the line total
 // only when the document carries freight, into the cost always.
-#include "tests/stock/receiptfixture.h"
+#include "tests/stock/receiptcase.h"
 
 #include "platform/radiogroup.h"
 #include "stock/receipt/tfrmentmercadoria.h"
@@ -10,21 +10,11 @@
 
 using namespace Qt::StringLiterals;
 
-class TestLinhaEntradaJanela : public tests::TestCase
+class TestLinhaEntradaJanela : public ReceiptCase
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init()
-    {
-        tests::TestCase::init();
-        receiptfixture::seed();
-    }
-    void cleanup()
-    {
-        receiptfixture::clear();
-        tests::TestCase::cleanup();
-    }
     void taxasDaLinhaDigitadas_data();
     void taxasDaLinhaDigitadas();
 };
@@ -48,12 +38,7 @@ void TestLinhaEntradaJanela::taxasDaLinhaDigitadas()
     QFETCH(QString, documentFreight);
     QFETCH(QString, total);
     TfrmEntMercadoria w;
-    w.btnNovo->click();
-    type(w.edtCodFornec, u"12"_s);
-    w.edtCodFornecExit();
-    type(w.edtNumNota, u"900"_s);
-    w.edtNumNotaExit();
-    type(w.edtSerie, u"1"_s);
+    receiptfixture::typeHeader(w);
     type(w.edtVlFrete, documentFreight);
     type(w.edtCodProd, u"1"_s);
     w.edtCodProdExit();

@@ -1,4 +1,4 @@
-#include "tests/stock/receiptfixture.h"
+#include "tests/stock/receiptcase.h"
 
 #include "platform/radiogroup.h"
 #include "stock/receipt/receiptsearches.h"
@@ -24,22 +24,11 @@ QStringList column(platform::DBGrid *grid, int at)
 
 } // namespace
 
-class TestPesquisasEntrada : public tests::TestCase
+class TestPesquisasEntrada : public ReceiptCase
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init()
-    {
-        tests::TestCase::init();
-        receiptfixture::seed();
-    }
-    void cleanup()
-    {
-        receiptfixture::clear();
-        tests::TestCase::cleanup();
-    }
-
     void fornecedorPorFiltro();
     void produtoPorTipoDePesquisa_data();
     void produtoPorTipoDePesquisa();

@@ -1,4 +1,4 @@
-#include "tests/stock/receiptfixture.h"
+#include "tests/stock/receiptcase.h"
 #include "tests/support/paper.h"
 
 #include "app/reportwindow.h"
@@ -52,21 +52,15 @@ QStringList column(platform::DBGrid *grid, int at)
 
 } // namespace
 
-class TestRelEntradaMercadorias : public tests::TestCase
+class TestRelEntradaMercadorias : public ReceiptCase
 {
     Q_OBJECT
 
 private Q_SLOTS:
     void init()
     {
-        tests::TestCase::init();
-        receiptfixture::seed();
+        ReceiptCase::init();
         seedEntries();
-    }
-    void cleanup()
-    {
-        receiptfixture::clear();
-        tests::TestCase::cleanup();
     }
 
     void filtrosETotais();

@@ -325,4 +325,44 @@ QString previewedPaper(const std::function<void()> &print)
     return paper;
 }
 
+namespace {
+
+// Each run of paperText's rows: its line and its letters.
+QList<std::pair<QString, QString>> printedRuns(const QString &paper)
+{
+    static const QRegularExpression run(QStringLiteral("^(\\d+)\\s+\\S+\\s+\\d+  (.*)$"));
+    QList<std::pair<QString, QString>> runs;
+    for (const QString &row : paper.split(u'\n')) {
+        const QRegularExpressionMatch match = run.match(row);
+        if (match.hasMatch())
+            runs.append({match.captured(1), match.captured(2)});
+    }
+    return runs;
+}
+
+} // namespace
+
+QStringList printedTexts(const QString &paper)
+{
+    QStringList texts;
+    for (const auto &[line, text] : printedRuns(paper))
+        texts << text;
+    return texts;
+}
+
+QStringList printedLines(const QString &paper)
+{
+    QStringList lines;
+    QString current;
+    for (const auto &[line, text] : printedRuns(paper)) {
+        if (line != current) {
+            current = line;
+            lines << text;
+        } else {
+            lines.last() += u'|' + text;
+        }
+    }
+    return lines;
+}
+
 } // namespace tests

@@ -78,4 +78,11 @@ const platform::PrintJob &previewJob(QDialog *preview);
 // (the preview is answered and closed); the empty text when none opened.
 QString previewedPaper(const std::function<void()> &print);
 
+// The letters of a paper's runs (paperText's rows without their places), in
+// the order they were printed.
+QStringList printedTexts(const QString &paper);
+
+// A paper's lines, each as the letters of its runs joined by '|'.
+QStringList printedLines(const QString &paper);
+
 } // namespace tests
