@@ -557,7 +557,13 @@ void TestStoppedMidEntry::everyReaderSkipsUnsavedDocuments()
 // it with its line and moves no stock.
 void TestStoppedMidEntry::goodsEntryStoppedMidTyping()
 {
-    tests::exec(u"update cadprod set quota = 0, qtestoque = 0 where codprod = 1"_s);
+    // The book's figure for the day before the entry: the stop must leave it as it was.
+    inventorybook::recalculate(tests::kNow.date());
+    const double bookBefore =
+        tests::scalar(u"select quota from estoque where codprod = 1 and dtestoque = ?"_s, {tests::kNow.date()})
+            .toDouble();
+    const QString stockBefore =
+        tests::scalar(u"select concat_ws('|', quota, qtestoque) from cadprod where codprod = 1"_s).toString();
     qint64 key = 0;
     {
         auto *w = new TfrmEntMercadoria;
@@ -587,7 +593,7 @@ void TestStoppedMidEntry::goodsEntryStoppedMidTyping()
     inventorybook::recalculate(tests::kNow.date());
     QCOMPARE(tests::scalar(u"select quota from estoque where codprod = 1 and dtestoque = ?"_s, {tests::kNow.date()})
                  .toDouble(),
-             0.0);
+             bookBefore);
     {
         TfrmRelEntradaMercadorias report;
         report.btnPesquisar->click();
@@ -604,7 +610,7 @@ void TestStoppedMidEntry::goodsEntryStoppedMidTyping()
     QCOMPARE(tests::scalar(u"select count(*) from nfentradas where numtransent = ?"_s, {key}).toInt(), 0);
     QCOMPARE(tests::scalar(u"select count(*) from nfentradasitens where numtransent = ?"_s, {key}).toInt(), 0);
     QCOMPARE(tests::scalar(u"select concat_ws('|', quota, qtestoque) from cadprod where codprod = 1"_s).toString(),
-             u"0|0"_s);
+             stockBefore);
 }
 
 // A Serie D slip left by a stop after its first line: the line took its
