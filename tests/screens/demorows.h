@@ -77,6 +77,9 @@ inline void seedRowsToEdit()
     tests::exec(QStringLiteral(
         "insert into nfsaidas (numtranssaida, numnota, serie, tipo, dtemissao, codcli, cfop, vlprod, vlnota) "
         "values (1, 1, '1', 'A', '2026-03-16', 2, '5102', 45, 45)"));
+    tests::exec(QStringLiteral(
+        "insert into nfsaidasitens (numtranssaida, numnota, serie, dtsaida, dtemissao, codprod, und, prvenda, qtsaida, "
+        "vltotalnf, cfop, codcli) values (1, 1, '1', '2026-03-16', '2026-03-16', 1, 'UN', 45, 1, 45, '5102', 2)"));
     tests::exec(QStringLiteral("insert into cadmateriaprima (codmateria, descricao, unidade, prcompra, pcusto, vlmargem) "
                                "values (700, 'PRATA 950', 'GR', 5, 5, 0)"));
 }

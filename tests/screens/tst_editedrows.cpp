@@ -6,8 +6,9 @@
 // program keeps for itself). The Post must be refused, nothing of it written
 // and the other's change kept; given up, the row shows that change. The
 // datasets are found by what they are (a dataset with a table to write), so
-// a window added later is walked too; the log lists those walked and those
-// that had no stored row to open.
+// a window added later is walked too; the log lists those walked, those
+// that only add rows (their statement reads none, whatever is stored) and
+// those that had no stored row to open.
 
 #include "tests/screens/demorows.h"
 #include "tests/support/testsupport.h"
@@ -183,6 +184,7 @@ private:
     QString walk(platform::Query *q, const QString &where, QString &note);
 
     QStringList m_walked;
+    QStringList m_insertOnly;
     QStringList m_unreached;
 };
 
@@ -203,7 +205,10 @@ void TestEditedRows::cleanupTestCase()
     qInfo("conjuntos de dados percorridos: %lld", qsizetype(m_walked.size()));
     for (const QString &line : std::as_const(m_walked))
         qInfo("  %s", qPrintable(line));
-    qInfo("sem linha gravada para abrir: %lld", qsizetype(m_unreached.size()));
+    qInfo("só incluem linhas: %lld", qsizetype(m_insertOnly.size()));
+    for (const QString &line : std::as_const(m_insertOnly))
+        qInfo("  %s", qPrintable(line));
+    qInfo("não percorridos (sem linha gravada ou sem duas colunas a mudar): %lld", qsizetype(m_unreached.size()));
     for (const QString &line : std::as_const(m_unreached))
         qInfo("  %s", qPrintable(line));
 }
@@ -233,7 +238,8 @@ void TestEditedRows::postOnlyOverTheRowAsRead()
         const QString fault = walk(q, where, note);
         if (!fault.isEmpty())
             faults << where + u": " + fault;
-        (note.startsWith(u"sem ") ? m_unreached : m_walked) << where + u": " + note;
+        (note.startsWith(u"sem ") ? m_unreached : note.startsWith(u"só ") ? m_insertOnly : m_walked)
+            << where + u": " + note;
     }
     tests::dialogs().take();
     if (!faults.isEmpty())
@@ -255,7 +261,10 @@ QString TestEditedRows::walk(platform::Query *q, const QString &where, QString &
         return {};
     }
     if (!q->Active() || q->IsEmpty()) {
-        note = u"sem linha gravada"_s;
+        // A statement with nothing to bind that reads no row of a table that
+        // holds one ("where 1 = 0") is there to add rows, never to edit one.
+        note = q->Active() && q->paramNames().isEmpty() ? u"só inclui: o conjunto não lê linha gravada"_s
+                                                        : u"sem linha gravada"_s;
         return {};
     }
     const QString table = q->updateTable();
