@@ -457,7 +457,7 @@ namespace {
 // Written on the database once it holds everything the benchmarks read:
 // the benchmarks refuse a database filled by an earlier generator, which
 // lacks part of it or drew its rows otherwise.
-const QString kComplete = QStringLiteral("enchimento completo: movimentos que registram se moveram o estoque");
+const QString kComplete = QStringLiteral("enchimento completo: créditos sob pagamentos feitos");
 
 // The steps by which benchmarks of earlier builds added to the database on
 // their first run: marked done, so that such a build, timed beside this one,
@@ -472,6 +472,9 @@ const QStringList kEarlierSteps{
     QStringLiteral("enchimento completo: sorteios independentes"),
     // Before each movement row recorded whether it moved the stock.
     QStringLiteral("enchimento completo: movimentos das vendas como o faturamento os deixa"),
+    // Before the suppliers' credits stood under paid payables, as a payment
+    // leaves them (they stood under open ones, which the credits list skips).
+    QStringLiteral("enchimento completo: movimentos que registram se moveram o estoque"),
     QStringLiteral("contas gerenciais"),
     QStringLiteral("bench_accountreports: bancos"),
     QStringLiteral("bench_accountreports: empresas"),
@@ -864,7 +867,7 @@ double generate(platform::Connection &c, const DataSizes &sizes, const Progress 
          {"titles", QString::number(qint64(sizes.orders) * 2)}}));
     run(c, text(QStringLiteral(
         "insert into pagtitulocred (valor, codusuario, usuario, dtlancamento, hrlancamento, coddebito) "
-        "select 10 + seq % 50, 1, 'ADMIN', '{firstDay}' + interval seq % {days} day, '10:00:00', {base} + seq * 40 "
+        "select 10 + seq % 50, 1, 'ADMIN', '{firstDay}' + interval seq % {days} day, '10:00:00', {base} + seq * 40 - 39 "
         "from seq_1_to_{count}"),
         {{"firstDay", firstDay}, {"days", QString::number(days - 1)}, {"base", QString::number(supplierBase)},
          {"count", scaled(5000)}}));
