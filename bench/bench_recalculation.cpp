@@ -39,9 +39,18 @@ constexpr int kSample = 2000; // products the loop is timed over
 constexpr int kRounds = 3;
 
 // What the orders' movement rows of a product took from the stock (the
-// Save's, the billing's, the exchanges'), as the set-based rebuild counts it.
-constexpr auto kSales =
-    "select ifnull(sum(qt), 0) from extratoitens where codprod = ? and tipo in ('PN', 'EN', 'SP')";
+// Save's, the billing's, the exchanges'), counted as the set-based rebuild
+// counts them, with the stock writer's own sums: the rows that record they
+// moved it, and those that record nothing as far as the product is for
+// resale. The product is bound twice.
+QString salesSql()
+{
+    return QStringLiteral("select %1 from cadprod "
+                          "left join (select codprod, %2 from extratoitens "
+                          "where codprod = ? and tipo in ('PN', 'EN', 'SP') group by codprod) vendas "
+                          "on vendas.codprod = cadprod.codprod where cadprod.codprod = ?")
+        .arg(stock::movedTotalSql(QStringLiteral("vendas")), stock::movedSumsSql(QStringLiteral("ifnull(qt, 0)")));
+}
 
 QVariant value(platform::Connection &connection, const QString &sql, const QVariantList &values)
 {
@@ -54,12 +63,13 @@ QVariant value(platform::Connection &connection, const QString &sql, const QVari
 // writes it, so that the two sides differ only in reading product by product.
 void physicalLoop(platform::Connection &connection, const QList<qint64> &products)
 {
+    const QString salesText = salesSql();
     for (const qint64 codprod : products) {
         const double entries = value(connection, QStringLiteral(
             "select ifnull(sum(nfentradasitens.qtent), 0) from nfentradas, nfentradasitens "
             "where nfentradas.numtransent = nfentradasitens.numtransent and nfentradas.tipo like '%B' "
             "and nfentradasitens.codprod = ?"), {codprod}).toDouble();
-        const double sales = value(connection, QString::fromLatin1(kSales), {codprod}).toDouble();
+        const double sales = value(connection, salesText, {codprod, codprod}).toDouble();
         const double counts = value(connection, QStringLiteral(
             "select ifnull(sum(itensinventario.qt - itensinventario.qtantestoque), 0) from itensinventario, "
             "cadinventario where cadinventario.codinvent = itensinventario.codinvent "
@@ -78,12 +88,13 @@ void physicalLoop(platform::Connection &connection, const QList<qint64> &product
 void physicalLoopPlain(platform::Connection &connection, const QList<qint64> &products)
 {
     const stock::Options plain{stock::Products::Every, stock::Log::NoRow};
+    const QString salesText = salesSql();
     for (const qint64 codprod : products) {
         const double entries = value(connection, QStringLiteral(
             "select ifnull(sum(nfentradasitens.qtent), 0) from nfentradas, nfentradasitens "
             "where nfentradas.numtransent = nfentradasitens.numtransent and nfentradas.tipo like '%B' "
             "and nfentradasitens.codprod = ?"), {codprod}).toDouble();
-        const double sales = value(connection, QString::fromLatin1(kSales), {codprod}).toDouble();
+        const double sales = value(connection, salesText, {codprod, codprod}).toDouble();
         const double counts = value(connection, QStringLiteral(
             "select ifnull(sum(itensinventario.qt - itensinventario.qtantestoque), 0) from itensinventario, "
             "cadinventario where cadinventario.codinvent = itensinventario.codinvent "

@@ -457,7 +457,7 @@ namespace {
 // Written on the database once it holds everything the benchmarks read:
 // the benchmarks refuse a database filled by an earlier generator, which
 // lacks part of it or drew its rows otherwise.
-const QString kComplete = QStringLiteral("enchimento completo: movimentos das vendas como o faturamento os deixa");
+const QString kComplete = QStringLiteral("enchimento completo: créditos sob pagamentos feitos");
 
 // The steps by which benchmarks of earlier builds added to the database on
 // their first run: marked done, so that such a build, timed beside this one,
@@ -470,6 +470,11 @@ const QStringList kEarlierSteps{
     // Before the orders' movements were the billing's, one a line of every
     // order, and the stock snapshots took away what moved since.
     QStringLiteral("enchimento completo: sorteios independentes"),
+    // Before each movement row recorded whether it moved the stock.
+    QStringLiteral("enchimento completo: movimentos das vendas como o faturamento os deixa"),
+    // Before the suppliers' credits stood under paid payables, as a payment
+    // leaves them (they stood under open ones, which the credits list skips).
+    QStringLiteral("enchimento completo: movimentos que registram se moveram o estoque"),
     QStringLiteral("contas gerenciais"),
     QStringLiteral("bench_accountreports: bancos"),
     QStringLiteral("bench_accountreports: empresas"),
@@ -766,7 +771,8 @@ double generate(platform::Connection &c, const DataSizes &sizes, const Progress 
     // Save takes its lines, a 'PN' row each on the order's day; otherwise
     // (as the row is made) the billing takes them, an 'SP' row each on the
     // billing day for every order billed. Either way every line gets its row,
-    // a product not for resale too, whose stock no row moves. Each row is
+    // a product not for resale too, whose stock no row moves: each row
+    // records whether it moved its product's stock ('S' or 'N'). Each row is
     // keyed as its line. What the rows took is in the products' stock above:
     // each product opened its history with what its sales were to take and
     // the stock it holds now besides, so its stock is that opening and its
@@ -778,9 +784,10 @@ double generate(platform::Connection &c, const DataSizes &sizes, const Progress 
         const qint64 last = std::min<qint64>(first + ordersPerPart - 1, sizes.orders);
         wrote(QStringLiteral("extratoitens"), s.exec(text(QStringLiteral(
             "insert into extratoitens (codextrato, codprod, qt, tipo, numped, codcli, codusur, usuario, dtmov, "
-            "hora) "
-            "select i.coditem, i.codprod, i.qt, '{tipo}', i.numped, i.codcli, 1, 'ADMIN', {dia}, o.HrPedido "
-            "from pedidoitens i join pedido o on o.numped = i.numped "
+            "hora, MovEstoque) "
+            "select i.coditem, i.codprod, i.qt, '{tipo}', i.numped, i.codcli, 1, 'ADMIN', {dia}, o.HrPedido, "
+            "if(p.revenda = 'S', 'S', 'N') "
+            "from pedidoitens i join pedido o on o.numped = i.numped join cadprod p on p.codprod = i.codprod "
             "where i.coditem between {first} and {last}{billed} order by i.coditem"),
             {{"tipo", saveTakes ? QStringLiteral("PN") : QStringLiteral("SP")},
              {"dia", saveTakes ? QStringLiteral("o.dtpedido") : QStringLiteral("o.dtfatura")},
@@ -791,14 +798,14 @@ double generate(platform::Connection &c, const DataSizes &sizes, const Progress 
     // The last year's purchases and the count, as the stock writer logs them
     // (their quantities are in the products' stock above).
     told(QStringLiteral("extratoitens"), run(c, text(QStringLiteral(
-        "insert into extratoitens (codprod, qt, tipo, numnota, codfornec, codusur, usuario, dtmov, hora) "
+        "insert into extratoitens (codprod, qt, tipo, numnota, codfornec, codusur, usuario, dtmov, hora, MovEstoque) "
         "select p.codprod, 20, 'EM', m.seq, p.codprod % 200 + 1, 1, 'ADMIN', {yearStart} + interval m.seq month, "
-        "'08:00:00' from seq_0_to_11 m join cadprod p on p.codprod % 100 = 42 and p.revenda = 'S' "
+        "'08:00:00', 'S' from seq_0_to_11 m join cadprod p on p.codprod % 100 = 42 and p.revenda = 'S' "
         "order by m.seq, p.codprod"), {{"yearStart", day(yearStart)}})).numRowsAffected());
     run(c, text(QStringLiteral(
-        "insert into extratoitens (codprod, qt, tipo, numinvent, codusur, usuario, dtmov, hora) "
+        "insert into extratoitens (codprod, qt, tipo, numinvent, codusur, usuario, dtmov, hora, MovEstoque) "
         "select codprod, if(codprod % 2 = 0, 1, -1), if(codprod % 2 = 0, 'EI', 'SI'), 1, 1, 'ADMIN', {lastMonth}, "
-        "'07:00:00' from cadprod where codprod % 100 = 42 and revenda = 'S' order by codprod"),
+        "'07:00:00', 'S' from cadprod where codprod % 100 = 42 and revenda = 'S' order by codprod"),
         {{"lastMonth", day(lastMonth)}}));
     // The day's stock snapshot of every product on the first days of the
     // last year and of the last month, taken before the day's first
@@ -860,7 +867,7 @@ double generate(platform::Connection &c, const DataSizes &sizes, const Progress 
          {"titles", QString::number(qint64(sizes.orders) * 2)}}));
     run(c, text(QStringLiteral(
         "insert into pagtitulocred (valor, codusuario, usuario, dtlancamento, hrlancamento, coddebito) "
-        "select 10 + seq % 50, 1, 'ADMIN', '{firstDay}' + interval seq % {days} day, '10:00:00', {base} + seq * 40 "
+        "select 10 + seq % 50, 1, 'ADMIN', '{firstDay}' + interval seq % {days} day, '10:00:00', {base} + seq * 40 - 39 "
         "from seq_1_to_{count}"),
         {{"firstDay", firstDay}, {"days", QString::number(days - 1)}, {"base", QString::number(supplierBase)},
          {"count", scaled(5000)}}));
