@@ -57,6 +57,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QHash>
 #include <QLineEdit>
 #include <QMap>
@@ -64,9 +65,11 @@
 #include <QSqlQuery>
 #include <QTextStream>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <memory>
+#include <numeric>
 
 using bench::scalar;
 using bench::settle;
@@ -451,13 +454,36 @@ int main(int argc, char **argv)
         QElapsedTimer wall;
         wall.start();
         std::vector<std::unique_ptr<QProcess>> processes;
+        // Every workstation's output is taken as it comes: a pipe left
+        // unread fills and holds its workstation at its next line, outside
+        // the actions it times.
+        std::vector<QByteArray> output(static_cast<size_t>(stations));
+        std::vector<QByteArray> errors(static_cast<size_t>(stations));
+        QEventLoop waiting;
+        int running = stations;
         for (int i = 0; i < stations; ++i) {
             auto p = std::make_unique<QProcess>();
             p->setProcessChannelMode(QProcess::SeparateChannels);
+            QProcess *process = p.get();
+            QObject::connect(process, &QProcess::readyReadStandardOutput, process,
+                             [&, process, i] { output[size_t(i)] += process->readAllStandardOutput(); });
+            QObject::connect(process, &QProcess::readyReadStandardError, process,
+                             [&, process, i] { errors[size_t(i)] += process->readAllStandardError(); });
+            QObject::connect(process, &QProcess::finished, &waiting, [&] {
+                if (--running == 0)
+                    waiting.quit();
+            });
+            QObject::connect(process, &QProcess::errorOccurred, &waiting, [&](QProcess::ProcessError e) {
+                if (e == QProcess::FailedToStart && --running == 0)
+                    waiting.quit();
+            });
             p->start(QCoreApplication::applicationFilePath(),
                      {QStringLiteral("--estacao"), QString::number(i), QString::number(seconds)});
             processes.push_back(std::move(p));
         }
+        QTimer::singleShot(std::chrono::milliseconds((seconds + 300) * 1000), &waiting, &QEventLoop::quit);
+        if (running > 0)
+            waiting.exec();
         QMap<QString, Figures> figures;
         QMap<int, NodeErrors> nodeErrors; // by the port the workstations named
         QMap<QString, QStringList> toldDone; // action -> the keys the clerks were told were done
@@ -468,13 +494,15 @@ int main(int argc, char **argv)
         for (size_t station = 0; station < processes.size(); ++station) {
             auto &p = processes[station];
             bool late = false;
-            if (!p->waitForFinished(int((seconds + 300) * 1000))) {
+            if (p->state() != QProcess::NotRunning) {
                 late = true;
                 p->kill();
                 p->waitForFinished();
             }
+            output[station] += p->readAllStandardOutput();
+            errors[station] += p->readAllStandardError();
             if (late || p->exitStatus() != QProcess::NormalExit || p->exitCode() != 0) {
-                const QByteArray error = p->readAllStandardError().trimmed();
+                const QByteArray error = errors[station].trimmed();
                 const QString last = QString::fromUtf8(error.mid(error.lastIndexOf('\n') + 1)).simplified().left(200);
                 const QString why = late ? QStringLiteral("não terminou a tempo")
                                     : p->exitStatus() != QProcess::NormalExit
@@ -482,7 +510,7 @@ int main(int argc, char **argv)
                                         : QStringLiteral("saiu com o código %1: %2").arg(p->exitCode()).arg(last);
                 ended[why] << int(station);
             }
-            const QList<QByteArray> lines = p->readAllStandardOutput().split('\n');
+            const QList<QByteArray> lines = output[station].split('\n');
             NodeErrors &onNode = nodeErrors[ports.at(int(station) % ports.size())];
             for (const QByteArray &line : lines) {
                 const QList<QByteArray> parts = line.split('\t');
@@ -586,7 +614,9 @@ int main(int argc, char **argv)
         for (auto it = figures.cbegin(); it != figures.cend(); ++it) {
             out << it.key() << ": " << it->micros.size() << " feitas, " << it->micros.size() / elapsed
                 << " por segundo; mediana " << percentile(it->micros, 0.5) / 1000.0 << " ms, p95 "
-                << percentile(it->micros, 0.95) / 1000.0 << " ms";
+                << percentile(it->micros, 0.95) / 1000.0 << " ms, média "
+                << std::accumulate(it->micros.cbegin(), it->micros.cend(), 0.0) / std::max<qsizetype>(1, it->micros.size()) / 1000.0
+                << " ms";
             for (auto f = it->failures.cbegin(); f != it->failures.cend(); ++f)
                 out << "; " << f.key() << " " << f.value();
             out << "\n";
