@@ -796,10 +796,13 @@ int addedChars(const QString &expr, const QStringList &readers = {})
     return chars;
 }
 
-// What a conditional gives is one of its branches: `a ? b : c` is read from b on.
-QString givenPart(const QString &expr)
+// Where a top-level conditional `c ? a : b` has its `?` and the `:` that
+// ends its first branch, each -1 when there is none; quoted texts and what
+// stands within brackets are passed over, and `::` is no branch's end.
+std::pair<qsizetype, qsizetype> conditionalMarks(const QString &expr)
 {
     int depth = 0;
+    qsizetype question = -1;
     for (qsizetype i = 0; i < expr.size(); ++i) {
         const QChar c = expr[i];
         if (c == u'"') {
@@ -810,11 +813,21 @@ QString givenPart(const QString &expr)
             ++depth;
         } else if (c == u')' || c == u'}' || c == u']') {
             --depth;
-        } else if (c == u'?' && depth == 0) {
-            return expr.mid(i + 1);
+        } else if (c == u'?' && depth == 0 && question < 0) {
+            question = i;
+        } else if (c == u':' && depth == 0 && question >= 0 && (i + 1 >= expr.size() || expr[i + 1] != u':')
+                   && (i == 0 || expr[i - 1] != u':')) {
+            return {question, i};
         }
     }
-    return expr;
+    return {question, -1};
+}
+
+// What a conditional gives is one of its branches: `a ? b : c` is read from b on.
+QString givenPart(const QString &expr)
+{
+    const qsizetype question = conditionalMarks(expr).first;
+    return question < 0 ? expr : expr.mid(question + 1);
 }
 
 const QRegularExpression &charsCut()
@@ -1198,26 +1211,10 @@ std::optional<QString> literalText(const QString &expr)
 // The parts of a top-level conditional `c ? a : b`: {a, b}; else {expr}.
 QStringList branches(const QString &expr)
 {
-    int depth = 0;
-    qsizetype question = -1;
-    for (qsizetype i = 0; i < expr.size(); ++i) {
-        const QChar c = expr[i];
-        if (c == u'"') {
-            for (++i; i < expr.size() && expr[i] != u'"'; ++i)
-                if (expr[i] == u'\\')
-                    ++i;
-        } else if (c == u'(' || c == u'{' || c == u'[') {
-            ++depth;
-        } else if (c == u')' || c == u'}' || c == u']') {
-            --depth;
-        } else if (c == u'?' && depth == 0 && question < 0) {
-            question = i;
-        } else if (c == u':' && depth == 0 && question >= 0 && (i + 1 >= expr.size() || expr[i + 1] != u':')
-                   && (i == 0 || expr[i - 1] != u':')) {
-            return {expr.mid(question + 1, i - question - 1), expr.mid(i + 1)};
-        }
-    }
-    return {expr};
+    const auto [question, colon] = conditionalMarks(expr);
+    if (question < 0 || colon < 0)
+        return {expr};
+    return {expr.mid(question + 1, colon - question - 1), expr.mid(colon + 1)};
 }
 
 // The most characters a value of known words gives: a literal, nothing, a
