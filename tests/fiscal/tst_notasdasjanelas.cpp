@@ -96,11 +96,7 @@ void TestNotasDasJanelas::arquivoFortes()
 {
     TfrmIntegracaoFortes w;
     w.show();
-    tests::dialogs().answer(Button::Yes);
-    tests::dialogs().answer(Button::Ok);
-    w.Button1->click();
-    tests::dialogs().take();
-    const QByteArray file = m_root->written(u"C:\\bkp\\SistemaForte.fs"_s);
+    const QByteArray file = m_root->writtenByExport(w.Button1, u"C:\\bkp\\SistemaForte.fs"_s);
     for (const QByteArray &record :
          {QByteArray("\r\nNFM||E|NFE|S||1|||||20260314||20260316|1|||||||||||185||||0.00|0.00|||0.00||185|"),
           QByteArray("\r\nPNM|||||60|UND|10|185|"),
@@ -115,11 +111,7 @@ void TestNotasDasJanelas::arquivoLider()
 {
     TfrmIntegracaoLider w;
     w.show();
-    tests::dialogs().answer(Button::Yes);
-    tests::dialogs().answer(Button::Ok);
-    w.Button1->click();
-    tests::dialogs().take();
-    const QByteArray file = m_root->written(u"C:\\bkp\\LiderEntradas.txt"_s);
+    const QByteArray file = m_root->writtenByExport(w.Button1, u"C:\\bkp\\LiderEntradas.txt"_s);
     for (const QByteArray &record :
          {QByteArray("\r\n|C020|0|1|1|01|00|1|4512|14032026|16032026|1102|185|0||185|1|"),
           QByteArray("\r\n|C300|1|1|18,5|10|UND|185|0|1|71171900|"),

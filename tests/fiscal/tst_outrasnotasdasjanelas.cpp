@@ -242,11 +242,7 @@ void TestOutrasNotasDasJanelas::arquivoFortes()
 {
     TfrmIntegracaoFortes w;
     w.show();
-    tests::dialogs().answer(Button::Yes);
-    tests::dialogs().answer(Button::Ok);
-    w.Button1->click();
-    tests::dialogs().take();
-    const QByteArray file = m_root->written(u"C:\\bkp\\SistemaForte.fs"_s);
+    const QByteArray file = m_root->writtenByExport(w.Button1, u"C:\\bkp\\SistemaForte.fs"_s);
     for (const QByteArray &record :
          {QByteArray("\r\nNFM||S|NF1||S|1||1|||20260316||20260316|2|"), QByteArray("\r\nPNM||5102|||60|UND|2|90|"),
           QByteArray("\r\nNFM||S|NF1||S|1||2|||20260316||20260316|6|"), QByteArray("\r\nPNM||6202|||60|UND|1|18.5|"),
