@@ -1,6 +1,7 @@
 #include "platform/numbers/decimal.h"
 
 #include "platform/numbers/decimaldigits.h"
+#include "platform/numbers/widearithmetic.h"
 
 #include <cmath>
 #include <iterator>
@@ -12,7 +13,7 @@ namespace platform {
 
 namespace {
 
-__extension__ typedef __int128 Wide;
+using Wide = wide::Int;
 
 // The largest power of ten a 128-bit mantissa holds.
 constexpr int kMostDigits = 38;
@@ -26,26 +27,17 @@ Wide power10(int exponent)
 {
     if (exponent > kMostDigits)
         overflow();
-    Wide p = 1;
-    for (int i = 0; i < exponent; ++i)
-        p *= 10;
-    return p;
+    return wide::power10(exponent);
 }
 
 Wide times(Wide a, Wide b)
 {
-    Wide r = 0;
-    if (__builtin_mul_overflow(a, b, &r))
-        overflow();
-    return r;
+    return wide::times(a, b, overflow);
 }
 
 Wide plus(Wide a, Wide b)
 {
-    Wide r = 0;
-    if (__builtin_add_overflow(a, b, &r))
-        overflow();
-    return r;
+    return wide::plus(a, b, overflow);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "stock/costs/costsheet.h"
 
+#include "platform/numbers/widearithmetic.h"
+
 #include <QList>
 #include <QString>
 
@@ -10,7 +12,7 @@ namespace costsheet {
 
 namespace {
 
-__extension__ typedef __int128 Wide;
+using Wide = platform::wide::Int;
 
 [[noreturn]] void overflow()
 {
@@ -19,18 +21,12 @@ __extension__ typedef __int128 Wide;
 
 Wide times(Wide a, Wide b)
 {
-    Wide r = 0;
-    if (__builtin_mul_overflow(a, b, &r))
-        overflow();
-    return r;
+    return platform::wide::times(a, b, overflow);
 }
 
 Wide plus(Wide a, Wide b)
 {
-    Wide r = 0;
-    if (__builtin_add_overflow(a, b, &r))
-        overflow();
-    return r;
+    return platform::wide::plus(a, b, overflow);
 }
 
 Wide gcd(Wide a, Wide b)
@@ -87,25 +83,17 @@ struct Exact
     }
 };
 
-Wide power10(int n)
-{
-    Wide p = 1;
-    for (int i = 0; i < n; ++i)
-        p *= 10;
-    return p;
-}
-
 // The value as shown with `decimals` places, halves away from zero.
 Money round(Exact v, int decimals)
 {
-    const Wide n = times(v.num, power10(decimals));
+    const Wide n = times(v.num, platform::wide::power10(decimals));
     Wide q = n / v.den;
     const Wide r = n % v.den;
     const Wide twice = r < 0 ? -2 * r : 2 * r;
     const Wide d = v.den < 0 ? -v.den : v.den;
     if (twice >= d)
         q += ((n < 0) != (v.den < 0)) ? -1 : 1;
-    const Wide raw = times(q, power10(4 - decimals));
+    const Wide raw = times(q, platform::wide::power10(4 - decimals));
     if (raw > std::numeric_limits<qint64>::max() || raw < std::numeric_limits<qint64>::min())
         overflow();
     return Money::fromRaw(qint64(raw));
