@@ -68,6 +68,25 @@ void leave(QLineEdit *field)
     QApplication::sendEvent(field, &out);
 }
 
+// One line typed into a goods note's window already at "Novo", then saved
+// with both questions answered: the note's number it was given is told.
+template <typename Window>
+void lineSaved(Window &w, const QString &product, const QString &quantity, const QString &price, int number)
+{
+    w.edtCodProd->setText(product);
+    w.edtCodProdExit();
+    w.edtQtde->setText(quantity);
+    w.edtQtdeExit();
+    w.edtPreco->setText(price);
+    w.edtPrecoExit();
+    w.btnInserir->click();
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.btnSalvar->click();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             (QStringList{u"Deseja salvar esta nota?"_s, u"Nota fiscal: \r\r%1\r\rGerada com sucesso!!!"_s.arg(number)}));
+}
+
 } // namespace
 
 void TestOutrasNotasDasJanelas::initTestCase()
@@ -110,18 +129,7 @@ void TestOutrasNotasDasJanelas::initTestCase()
         w.prepare(InvoiceCustomer{2});
         w.show();
         w.btnNovo->click();
-        w.edtCodProd->setText(u"1"_s);
-        w.edtCodProdExit();
-        w.edtQtde->setText(u"2"_s);
-        w.edtQtdeExit();
-        w.edtPreco->setText(u"45,00"_s);
-        w.edtPrecoExit();
-        w.btnInserir->click();
-        tests::dialogs().answer(Button::Yes);
-        tests::dialogs().answer(Button::Ok);
-        w.btnSalvar->click();
-        QCOMPARE(tests::dialogs().takeTexts(), (QStringList{u"Deseja salvar esta nota?"_s,
-                                                            u"Nota fiscal: \r\r1\r\rGerada com sucesso!!!"_s}));
+        lineSaved(w, u"1"_s, u"2"_s, u"45,00"_s, 1);
     }
     // One ring goes back whole to the supplier, on its note 4512.
     {
@@ -132,18 +140,7 @@ void TestOutrasNotasDasJanelas::initTestCase()
         w.edtCodFornec->setText(u"6"_s);
         w.edtCodFornecExit();
         w.edtNotaCompra->setText(u"4512"_s);
-        w.edtCodProd->setText(u"1"_s);
-        w.edtCodProdExit();
-        w.edtQtde->setText(u"1"_s);
-        w.edtQtdeExit();
-        w.edtPreco->setText(u"18,50"_s);
-        w.edtPrecoExit();
-        w.btnInserir->click();
-        tests::dialogs().answer(Button::Yes);
-        tests::dialogs().answer(Button::Ok);
-        w.btnSalvar->click();
-        QCOMPARE(tests::dialogs().takeTexts(), (QStringList{u"Deseja salvar esta nota?"_s,
-                                                            u"Nota fiscal: \r\r2\r\rGerada com sucesso!!!"_s}));
+        lineSaved(w, u"1"_s, u"1"_s, u"18,50"_s, 2);
     }
     // The gold plating of BIJUTERIAS SOBRALENSES's pieces on service invoice 300.
     {
