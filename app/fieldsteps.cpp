@@ -1,16 +1,143 @@
 #include "app/fieldsteps.h"
 
 #include "platform/application.h"
+#include "platform/dialogs.h"
 #include "platform/wayout.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QGuiApplication>
 
+namespace {
+
+// Set while a button a key pressed finishes the field.
+bool finishingForButton = false;
+
+// The steps of a window that failed half-way, kept by the window, each with
+// the turn it failed at.
+struct PendingStep
+{
+    QPointer<QWidget> field;
+    std::function<void()> step;
+    quint64 turn = 0;
+};
+quint64 failedTurns = 0;
+
+class PendingSteps : public QObject
+{
+public:
+    using QObject::QObject;
+    QList<PendingStep> steps;
+
+    static PendingSteps *of(QWidget *window, bool make)
+    {
+        for (QObject *child : window->children()) {
+            if (auto *pending = dynamic_cast<PendingSteps *>(child))
+                return pending;
+        }
+        return make ? new PendingSteps(window) : nullptr;
+    }
+};
+
+// Runs again the window's steps that failed up to `turn` and have not run
+// since (a field left meanwhile ran its own); true when none fails now.
+bool runPendingSteps(QWidget *window, quint64 turn)
+{
+    PendingSteps *pending = PendingSteps::of(window, false);
+    if (!pending)
+        return true;
+    QList<PendingStep> again;
+    pending->steps.removeIf([&](const PendingStep &kept) {
+        if (!kept.field)
+            return true;
+        if (kept.turn > turn)
+            return false;
+        again << kept;
+        return true;
+    });
+    bool whole = true;
+    for (const PendingStep &kept : std::as_const(again)) {
+        if (kept.field)
+            whole = runFieldStep(kept.field, kept.step) && whole;
+    }
+    return whole;
+}
+
+} // namespace
+
 bool leftByClick()
 {
     // The button is still down while the press moves the focus.
-    return QGuiApplication::mouseButtons() != Qt::NoButton;
+    return finishingForButton || QGuiApplication::mouseButtons() != Qt::NoButton;
+}
+
+void pendingStep(QWidget *field, bool failed, std::function<void()> step)
+{
+    if (!field)
+        return;
+    PendingSteps *pending = PendingSteps::of(field->window(), failed);
+    if (!pending)
+        return;
+    pending->steps.removeIf([field](const PendingStep &kept) { return !kept.field || kept.field == field; });
+    if (failed)
+        pending->steps.append({field, std::move(step), ++failedTurns});
+}
+
+bool runFieldStep(QWidget *field, const std::function<void()> &step)
+{
+    bool whole = false;
+    platform::guarded([&] {
+        step();
+        whole = true;
+    });
+    pendingStep(field, !whole, step);
+    return whole;
+}
+
+bool finishFieldFor(QAbstractButton *button, bool byMouse)
+{
+    if (!button || !button->isEnabled())
+        return true;
+    QWidget *window = button->window();
+    // The way out gives the typing up, the steps left pending with it.
+    if (platform::isWayOut(button)) {
+        if (PendingSteps *pending = PendingSteps::of(window, false))
+            pending->steps.clear();
+        return true;
+    }
+    const QPointer<QAbstractButton> pressed(button);
+    QPointer<QWidget> field = QApplication::focusWidget();
+    if (field && (field == button || field->window() != window))
+        field = nullptr;
+    // The steps that had failed before this press; one that fails as the
+    // field is left now has told so already.
+    const quint64 turn = failedTurns;
+    const unsigned long long boxes = platform::boxesShown();
+    const bool wasVisible = button->isVisible();
+    if (field) {
+        const bool wasFinishing = std::exchange(finishingForButton, true);
+        button->setFocus(Qt::MouseFocusReason);
+        finishingForButton = wasFinishing;
+    }
+    const bool pendingWhole = runPendingSteps(window, turn);
+    if (!pressed)
+        return false;
+    const bool focusStayed = !field || QApplication::focusWidget() == pressed;
+    const bool acts = pendingWhole && focusStayed && platform::boxesShown() == boxes && pressed->isEnabled()
+                      && (pressed->isVisible() || !wasVisible);
+    // A click gives a button that takes the focus the focus, as Qt would;
+    // every other button leaves the keyboard where the person was typing, or,
+    // when a step stopped it, with nobody: pressed again it acts, and a stray
+    // key presses nothing.
+    if (field && QApplication::focusWidget() == pressed && !(byMouse && (pressed->focusPolicy() & Qt::ClickFocus))) {
+        if (acts && field->isEnabled() && field->isVisible())
+            field->setFocus(Qt::OtherFocusReason);
+        else
+            pressed->clearFocus();
+    }
+    return acts;
 }
 
 void FieldSteps::watch(QWidget *field)
@@ -64,7 +191,10 @@ bool FieldSteps::eventFilter(QObject *watched, QEvent *event)
         if (owner != field)
             continue;
         m_inStep = true;
-        platform::guarded(step);
+        if (in)
+            platform::guarded(step);
+        else
+            runFieldStep(field, step);
         m_inStep = false;
     }
     return false;

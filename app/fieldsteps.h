@@ -8,10 +8,37 @@
 #include <functional>
 #include <utility>
 
+class QAbstractButton;
+
 // True while the field being left loses the keyboard to a control the person
-// clicked. A step that moves the focus on to the form's next field leaves it
-// where the click put it: the typing that follows the click is meant there.
+// clicked, or to a button a key presses. A step that moves the focus on to the
+// form's next field leaves it where the click put it: the typing that follows
+// the click is meant there.
 bool leftByClick();
+
+// What is on the screen when a button is pressed is what the button acts on,
+// formed by the screen's own rules. The field being typed is finished first,
+// exactly as leaving it for the button would (its exit step runs, the focus
+// going to the button), and so are the steps of the window that failed
+// half-way (pendingStep). The button acts only when nothing stood in the way:
+// no box or window came up meanwhile (a message, a question, a search), the
+// step did not take the focus (a refused figure back in its field) and the
+// button is still enabled. A button that takes no keyboard focus hands it
+// back to the field; when the step stopped the button with the focus still
+// on it, nobody holds the focus, so the next press acts and a stray key
+// presses nothing. The way out ("Cancelar", "Sair") finishes nothing. Called
+// by the base window for every press of a push or tool button by the mouse,
+// and for every button a key presses; false: the button must not act.
+bool finishFieldFor(QAbstractButton *button, bool byMouse);
+
+// A field's step that failed half-way (an error, a lost connection): the
+// figures it forms are stale until it runs again. It runs again before any
+// button of the window acts (finishFieldFor), and while it fails no button
+// acts. `failed` false forgets it (the step ran whole).
+void pendingStep(QWidget *field, bool failed, std::function<void()> step = {});
+// Runs a field's step through the error guard, keeping it pending when it
+// fails; true when it ran whole.
+bool runFieldStep(QWidget *field, const std::function<void()> &step);
 
 // The steps a window runs when the user enters or leaves one of its fields,
 // and the yellow of the field being typed. A box or another window taking the

@@ -21,11 +21,15 @@ void RefreshingCombo::showPopup()
     if (beforePopup)
         platform::guarded(beforePopup);
     QComboBox::showPopup();
+    m_open = true;
 }
 
 void RefreshingCombo::hidePopup()
 {
     QComboBox::hidePopup();
-    if (closed)
+    // Qt hides the list too whenever the box itself is hidden, its window
+    // closing or being destroyed among them: only a list that was open has
+    // been closed by the person.
+    if (closed && std::exchange(m_open, false))
         platform::guarded(closed);
 }

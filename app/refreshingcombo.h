@@ -12,7 +12,7 @@ class Query;
 
 // A drop-down list of codes and names read from the database. `beforePopup`
 // runs each time the user opens it (a list read again on every click) and
-// `closed` each time it closes, each through the error box.
+// `closed` each time it closes after being opened, each through the error box.
 class RefreshingCombo : public QComboBox
 {
     Q_OBJECT
@@ -32,4 +32,7 @@ public:
 
     void showPopup() override;
     void hidePopup() override;
+
+private:
+    bool m_open = false;
 };

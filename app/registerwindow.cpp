@@ -1,5 +1,7 @@
 #include "app/registerwindow.h"
 
+#include "app/fieldsteps.h"
+
 #include "app/charcase.h"
 #include "app/fieldkit.h"
 #include "app/formlayout.h"
@@ -549,7 +551,7 @@ bool RegisterWindow::eventFilter(QObject *watched, QEvent *event)
                 m_inExitStep = true;
                 if (auto *edit = qobject_cast<QLineEdit *>(watched))
                     platform::guarded([&] { commitEdit(edit); });
-                platform::guarded(step);
+                runFieldStep(qobject_cast<QWidget *>(watched), step);
                 m_inExitStep = false;
             }
         }

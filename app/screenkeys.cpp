@@ -1,5 +1,7 @@
 #include "app/screenkeys.h"
 
+#include "app/fieldsteps.h"
+
 #include <QKeyEvent>
 #include <QPushButton>
 
@@ -7,9 +9,15 @@ void pressScreenKey(QKeyEvent *event, const ScreenButtons &buttons)
 {
     if (event->modifiers() != Qt::NoModifier)
         return;
+    // False when the field being typed stopped the button (its step asked
+    // or refused something): the key's work ends there.
     const auto press = [](QPushButton *b) {
-        if (b && b->isEnabled())
-            b->click();
+        if (!b || !b->isEnabled())
+            return true;
+        if (!finishFieldFor(b, false))
+            return false;
+        b->click();
+        return true;
     };
     switch (event->key()) {
     case Qt::Key_F1:
@@ -17,8 +25,8 @@ void pressScreenKey(QKeyEvent *event, const ScreenButtons &buttons)
         break;
     case Qt::Key_F3:
         // Save first: a document in hand is saved, and then the search opens.
-        press(buttons.salvar);
-        press(buttons.pesquisar);
+        if (press(buttons.salvar))
+            press(buttons.pesquisar);
         break;
     case Qt::Key_F6:
         press(buttons.cancelar);

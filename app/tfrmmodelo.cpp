@@ -1,6 +1,7 @@
 #include "app/tfrmmodelo.h"
 
 #include "app/fieldkit.h"
+#include "app/fieldsteps.h"
 #include "app/searchpick.h"
 #include "platform/connection.h"
 #include "platform/data/binders.h"
@@ -388,6 +389,11 @@ QIcon TfrmModelo::ImagensHot(int position)
     return picture(position, 16);
 }
 
+bool TfrmModelo::buttonPressed(QAbstractButton *button)
+{
+    return finishFieldFor(button, true);
+}
+
 bool TfrmModelo::previewKey(QWidget *receiver, QKeyEvent *event)
 {
     // Alt+F4 that no window manager took: the screen's own way out, as the
@@ -434,7 +440,7 @@ bool TfrmModelo::previewKey(QWidget *receiver, QKeyEvent *event)
 static bool pressKeyButton(QKeyEvent *event, QAbstractButton *button)
 {
     event->accept();
-    if (button->isEnabled())
+    if (button->isEnabled() && finishFieldFor(button, false))
         button->click();
     return true;
 }

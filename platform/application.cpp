@@ -4,6 +4,9 @@
 #include "platform/dialogs.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QToolButton>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QProxyStyle>
@@ -15,6 +18,11 @@
 namespace platform {
 
 KeyPreviewWindow::~KeyPreviewWindow() = default;
+
+bool KeyPreviewWindow::buttonPressed(QAbstractButton *)
+{
+    return true;
+}
 
 namespace {
 
@@ -83,6 +91,19 @@ bool Application::notify(QObject *receiver, QEvent *event)
             if (auto *preview = dynamic_cast<KeyPreviewWindow *>(widget->window())) {
                 if (preview->previewKey(widget, static_cast<QKeyEvent *>(event)))
                     return true;
+            }
+        }
+        // Before Qt gives a focus-taking button the focus, so that the window
+        // sees every press alike.
+        if (event->type() == QEvent::MouseButtonPress
+            && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton
+            && (qobject_cast<QPushButton *>(receiver) || qobject_cast<QToolButton *>(receiver))) {
+            auto *button = static_cast<QAbstractButton *>(receiver);
+            if (button->isEnabled()) {
+                if (auto *preview = dynamic_cast<KeyPreviewWindow *>(button->window())) {
+                    if (!preview->buttonPressed(button))
+                        return true;
+                }
             }
         }
         return QApplication::notify(receiver, event);

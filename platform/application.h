@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+class QAbstractButton;
 class QKeyEvent;
 
 namespace platform {
@@ -13,9 +14,14 @@ class KeyPreviewWindow
 public:
     virtual ~KeyPreviewWindow();
     virtual bool previewKey(QWidget *receiver, QKeyEvent *event) = 0;
+    // A mouse press on one of the window's push or tool buttons, before the
+    // button (or Qt's focus) hears of it. False keeps the press from the
+    // button, so the click does not act.
+    virtual bool buttonPressed(QAbstractButton *button);
 };
 
-// The program's application object: key preview for KeyPreviewWindow windows,
+// The program's application object: key preview and the presses of their
+// buttons for KeyPreviewWindow windows,
 // each click and key the clerk gives a window dispatched as one action of his
 // (platform::ClerkAction: what a lost connection is told as), and the last
 // safety net for errors nobody caught (the platform's error box).

@@ -22,6 +22,8 @@ namespace platform {
 
 namespace {
 
+unsigned long long shown = 0;
+
 std::unique_ptr<DialogService> &slot()
 {
     static std::unique_ptr<DialogService> service;
@@ -264,6 +266,7 @@ Button MessageBox(QWidget *parent, const MessageBoxRequest &request)
                "a question offering Sim offers Não or Cancelar");
     Q_ASSERT_X(request.defaultButton == Button::None || request.buttons.testFlag(request.defaultButton),
                "platform::MessageBox", "the default answer is one of the buttons");
+    ++shown;
     return DialogService::current().messageBox(parent, request);
 }
 
@@ -306,11 +309,13 @@ void ShowMessage(const QString &text, QWidget *parent)
 QString InputBox(const QString &title, const QString &prompt, const QString &defaultText,
                  QWidget *parent)
 {
+    ++shown;
     return DialogService::current().inputBox(parent, title, prompt, defaultText, false);
 }
 
 QString PasswordBox(const QString &title, const QString &prompt, QWidget *parent)
 {
+    ++shown;
     return DialogService::current().inputBox(parent, title, prompt, {}, true);
 }
 
@@ -318,12 +323,19 @@ int ShowModal(QDialog *window)
 {
     // The clicks and keys in it are actions of their own.
     const ModalLevel level;
+    ++shown;
     return DialogService::current().execModal(window);
 }
 
 QString OpenFileName(const QString &filter, QWidget *parent, const QString &title, const QString &folder)
 {
+    ++shown;
     return DialogService::current().openFileName(parent, title, filter, folder);
+}
+
+unsigned long long boxesShown()
+{
+    return shown;
 }
 
 } // namespace platform

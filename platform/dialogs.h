@@ -139,6 +139,11 @@ int ShowModal(QDialog *window);
 QString OpenFileName(const QString &filter, QWidget *parent = nullptr, const QString &title = {},
                      const QString &folder = {});
 
+// How many boxes and modal windows the program has put before the person so
+// far. A step that raised one (a message, a question, a search) stopped to
+// tell or ask something: what was to follow it waits for the next gesture.
+unsigned long long boxesShown();
+
 } // namespace platform
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(platform::Buttons)

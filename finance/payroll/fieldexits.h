@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/fieldsteps.h"
 #include "platform/application.h"
 
 #include <QEvent>
@@ -38,7 +39,7 @@ protected:
             if (field != watched || !field->isEnabled())
                 continue;
             m_running = true;
-            platform::guarded(step);
+            runFieldStep(field, step);
             m_running = false;
         }
         return false;

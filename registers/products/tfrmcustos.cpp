@@ -5,6 +5,7 @@
 #include "app/actionlist.h"
 #include "app/tfrmpincipal.h"
 #include "core/numbering/documentnumbers.h"
+#include "app/fieldsteps.h"
 #include "platform/application.h"
 #include "platform/connection.h"
 #include "platform/data/binders.h"
@@ -301,7 +302,7 @@ bool TfrmCustos::eventFilter(QObject *watched, QEvent *event)
         const auto step = m_focusLeave.value(watched);
         if (step && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason
             && !platform::leftForWayOut(event))
-            platform::guarded([&] {
+            runFieldStep(qobject_cast<QWidget *>(watched), [this, step] {
                 if (editing())
                     step();
             });
@@ -314,11 +315,9 @@ bool TfrmCustos::eventFilter(QObject *watched, QEvent *event)
 void TfrmCustos::onLeave(QLineEdit *edit, std::function<void()> step)
 {
     connect(edit, &QLineEdit::editingFinished, this, [this, edit, step] {
-        platform::guarded([&] {
-            // A figure its field refused is mended first: nothing is worked out from it.
-            if (editing() && !platform::isWayOut(QApplication::focusWidget()) && !platform::holdsRefusedText(edit))
-                step();
-        });
+        // A figure its field refused is mended first: nothing is worked out from it.
+        if (editing() && !platform::isWayOut(QApplication::focusWidget()) && !platform::holdsRefusedText(edit))
+            runFieldStep(edit, step);
     });
 }
 

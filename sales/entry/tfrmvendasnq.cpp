@@ -1040,7 +1040,8 @@ void TfrmVendasNQ::FormKeyDown(QKeyEvent *event)
     // in hand first, once, and opens only when that save was done.
     if (event->key() == Qt::Key_F3 && event->modifiers() == Qt::NoModifier &&
         sbPesquisar->isEnabled()) {
-        sbPesquisar->click();
+        if (finishFieldFor(sbPesquisar, false))
+            sbPesquisar->click();
         event->accept();
         return;
     }

@@ -1,4 +1,5 @@
 #include "app/formlayout.h"
+#include "app/refreshingcombo.h"
 #include "app/tfrmmodelo.h"
 #include "platform/data/datasetmodel.h"
 #include "platform/data/query.h"
@@ -124,6 +125,7 @@ private Q_SLOTS:
     void orderWithLinesSavedByItsKey();
     void handlerErrorEndsInTheBox();
     void windowGrowsToItsContents();
+    void listClosedOnlyWhenItWasOpen();
 };
 
 void TestToolkit::initTestCase()
@@ -182,6 +184,27 @@ void TestToolkit::windowGrowsToItsContents()
         if (caption->isVisible())
             QVERIFY2(caption->width() >= caption->sizeHint().width(), qPrintable(caption->text()));
     }
+}
+
+// A list's closing step (a search with the salesperson chosen) runs when
+// the person closes the list, never when Qt hides the list with its box: a
+// window being destroyed hides its boxes after the screen's own parts are
+// gone, and the step would run over them.
+void TestToolkit::listClosedOnlyWhenItWasOpen()
+{
+    auto window = std::make_unique<QWidget>();
+    auto *combo = new RefreshingCombo(window.get());
+    combo->addItems({QStringLiteral("ANA"), QStringLiteral("JOAO")});
+    int closed = 0;
+    combo->closed = [&closed] { ++closed; };
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    combo->showPopup();
+    combo->hidePopup();
+    QCOMPARE(closed, 1);
+    window->hide();
+    window.reset();
+    QCOMPARE(closed, 1);
 }
 
 TARVELO_TEST_MAIN(TestToolkit)

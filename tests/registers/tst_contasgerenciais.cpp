@@ -63,6 +63,7 @@ private Q_SLOTS:
     void contaContabilDesconhecidaAbrePesquisa();
     void contaGrupoPorCodigoEPelaLista();
     void contaEscolhidaMostraGrupoEContaContabil();
+    void contaContabilDesconhecidaAntesDoCliqueEmSalvar();
     void contaPesquisaPeloComecoDoNome();
     void contaExcluir_data();
     void contaExcluir();
@@ -274,6 +275,43 @@ void TestContasGerenciais::contaContabilDesconhecidaAbrePesquisa()
                           QStringLiteral("3.01.01.01.001|VENDAS A VISTA")}));
     QCOMPARE(w.edtCodContaContabil->text(), QStringLiteral("3.01.01.01.001"));
     QCOMPARE(w.lblContaContabil->text(), QStringLiteral("VENDAS A VISTA"));
+}
+
+// An unknown account typed and "Salvar" clicked at once: the click finishes
+// the field as leaving it does, so its warning and search come, and the
+// account is not saved; the account picked there is saved by the next click.
+void TestContasGerenciais::contaContabilDesconhecidaAntesDoCliqueEmSalvar()
+{
+    seedPlan();
+    TfrmCadastroContaGerencial w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTest::mouseClick(w.btnNovo, Qt::LeftButton);
+    QTest::mouseClick(w.edtDescricao, Qt::LeftButton);
+    type(w.edtDescricao, QStringLiteral("aluguel da loja"));
+    QTest::mouseClick(w.edtCodContaContabil, Qt::LeftButton);
+    type(w.edtCodContaContabil, QStringLiteral("9.9.9"));
+    tests::dialogs().answer(Button::Ok);
+    tests::dialogs().onModal(QStringLiteral("TfrmPesquisaContaContabil"), [](QDialog *d) {
+        auto *grid = child<platform::DBGrid>(d, "DBGrid1");
+        type(child<QLineEdit>(d, "MaskEdit2"), QStringLiteral("alu"));
+        QTest::keyClick(grid, Qt::Key_Return);
+        return -1;
+    });
+    QTest::mouseClick(w.btnSalvar, Qt::LeftButton);
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{QStringLiteral("Não foi encontrada esta conta contábil. Mostrarei uma lista para que "
+                                        "encontre a desejada.")});
+    QVERIFY(w.isEditing());
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from cadcontagerencial")).toInt(), 0);
+    QCOMPARE(w.edtCodContaContabil->text(), QStringLiteral("4.01.01.01.001"));
+    QTest::mouseClick(w.btnSalvar, Qt::LeftButton);
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    QVERIFY(!w.isEditing());
+    QCOMPARE(tests::scalar(QStringLiteral("select concat(descricao, '|', CodContaN4) from cadcontagerencial"))
+                 .toString(),
+             QStringLiteral("ALUGUEL DA LOJA|4.01.01.01.001"));
 }
 
 void TestContasGerenciais::contaGrupoPorCodigoEPelaLista()

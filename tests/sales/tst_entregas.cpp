@@ -90,6 +90,7 @@ QStringList orders(platform::DBGrid *grid, int column)
 void chooseSalesperson(sales::DeliveryListWindow &w, int codfunc)
 {
     w.CheckBox1->click();
+    w.cbVendedor->showPopup();
     w.cbVendedor->setCurrentIndex(w.cbVendedor->findData(codfunc));
     w.cbVendedor->hidePopup();
 }

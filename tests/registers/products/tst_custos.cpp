@@ -4,6 +4,7 @@
 #include "platform/data/statement.h"
 #include "registers/products/tfrmcustos.h"
 #include "tests/support/widgets.h"
+#include "tests/support/droppedbefore.h"
 #include "tests/support/testsupport.h"
 
 #include <QApplication>
@@ -134,6 +135,9 @@ private Q_SLOTS:
     void focusLeavesTheLockedFieldsOnce();
     void figuresNeverStandInTheWayOut_data();
     void figuresNeverStandInTheWayOut();
+    void aClickFormsThePricesOfTheFigureTyped_data();
+    void aClickFormsThePricesOfTheFigureTyped();
+    void aStepLostHalfWayRunsAgainBeforeTheSave();
 };
 
 void TestCustos::initTestCase()
@@ -1577,6 +1581,102 @@ void TestCustos::figuresNeverStandInTheWayOut()
     QCOMPARE(tests::dialogs().takeTexts(), QStringList());
     QVERIFY(!w.btnSalvar->isEnabled());
     QCOMPARE(value(QStringLiteral("concat_ws('|', punit, maodeobra)"), 7), stored);
+}
+
+namespace {
+
+// The accessory of the labour case: purchase 10, cost 10, price 20 at the
+// company's margin of 100 %, opened for editing in a window that has the
+// keyboard, as the clerk has it.
+struct AccessoryInEdit
+{
+    TfrmCustos w;
+    AccessoryInEdit()
+    {
+        product(9, QStringLiteral("AC0001"), QStringLiteral("FECHO"), 10, 0, 20);
+        tests::exec(QStringLiteral("update cadprod set pcusto = 10, VlSugeridoPR = 20 where codprod = 9"));
+        w.show();
+        QApplication::setActiveWindow(&w);
+        if (!QTest::qWaitForWindowActive(&w))
+            return;
+        w.edtRefConf->setText(QStringLiteral("AC0001"));
+        QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+        QTest::mouseClick(w.btnAlterar, Qt::LeftButton);
+        QTest::mouseClick(w.edtMObra, Qt::LeftButton);
+    }
+};
+
+QString storedFigures()
+{
+    return value(QStringLiteral("concat_ws('|', pcompra, ifnull(maodeobra, 0), pcusto, VlSugeridoPR, punit)"), 9);
+}
+
+} // namespace
+
+// "Mão de Obra" typed and "Salvar" clicked at once: the click finishes the
+// field as Tab does, so what is saved is the price formed from the labour,
+// never the labour beside the old cost and price. A figure the field's step
+// refuses stops the click: nothing saved, the figure back to be mended.
+void TestCustos::aClickFormsThePricesOfTheFigureTyped_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("tabFirst");
+    QTest::addColumn<QStringList>("told");
+    QTest::addColumn<QString>("stored");
+    const QString formed = QStringLiteral("10|5|15|30|30");
+    QTest::newRow("tab_e_clique") << QStringLiteral("5") << true << QStringList() << formed;
+    QTest::newRow("so_o_clique") << QStringLiteral("5") << false << QStringList() << formed;
+    const QStringList refused{
+        QStringLiteral("'5,001' não é um valor válido: informe o valor com até duas casas decimais.")};
+    QTest::newRow("recusada_so_o_clique") << QStringLiteral("5,001") << false << refused
+                                          << QStringLiteral("10|0|10|20|20");
+}
+
+void TestCustos::aClickFormsThePricesOfTheFigureTyped()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, tabFirst);
+    QFETCH(QStringList, told);
+    QFETCH(QString, stored);
+    AccessoryInEdit accessory;
+    TfrmCustos &w = accessory.w;
+    QVERIFY(w.edtMObra->hasFocus());
+    type(w.edtMObra, typed);
+    if (tabFirst)
+        pressTab(&w);
+    for (int i = 0; i < told.size(); ++i)
+        tests::dialogs().answer(Button::Ok);
+    QTest::mouseClick(w.btnSalvar, Qt::LeftButton);
+    QCOMPARE(tests::dialogs().takeTexts(), told);
+    QCOMPARE(storedFigures(), stored);
+    if (!told.isEmpty()) {
+        QVERIFY(w.btnSalvar->isEnabled());
+        QVERIFY(w.edtMObra->hasFocus());
+        QCOMPARE(w.edtMObra->text(), typed);
+    }
+}
+
+// The step that forms the prices lost its connection half-way: the clerk was
+// told nothing was written, and the labour stands beside the old cost. The
+// next click on "Salvar", the server back, forms the prices first.
+void TestCustos::aStepLostHalfWayRunsAgainBeforeTheSave()
+{
+    AccessoryInEdit accessory;
+    TfrmCustos &w = accessory.w;
+    type(w.edtMObra, QStringLiteral("5"));
+    {
+        const tests::DroppedBefore lost(tests::DroppedBefore::FromNow{}, 1, false);
+        tests::dialogs().answer(Button::Ok);
+        pressTab(&w);
+        QVERIFY(!lost.statement().isEmpty());
+    }
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{QStringLiteral("A conexão com o servidor foi perdida; nada foi gravado. Tente de novo "
+                                        "quando o servidor voltar: o programa se conecta outra vez.")});
+    QCOMPARE(w.tblCadProd->FieldByName(QStringLiteral("pcusto")).AsString(), QStringLiteral("10"));
+    QTest::mouseClick(w.btnSalvar, Qt::LeftButton);
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    QCOMPARE(storedFigures(), QStringLiteral("10|5|15|30|30"));
 }
 
 TARVELO_TEST_MAIN(TestCustos)
