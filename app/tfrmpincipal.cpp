@@ -44,6 +44,21 @@ QString LiberaPrecoVenda;
 QString CodLoteAtual = QStringLiteral("0");
 QString NomeLoteAtual;
 QString CodFuncLoteAtual = QStringLiteral("0");
+
+void currentLoadNotOpen(QWidget *screen, qint64 codlote)
+{
+    if (CodLoteAtual.trimmed().toLongLong() == codlote) {
+        CodLoteAtual = QStringLiteral("0");
+        NomeLoteAtual.clear();
+        CodFuncLoteAtual = QStringLiteral("0");
+    }
+    platform::Warn(screen,
+                   QStringLiteral("O carregamento %1 não está mais aberto: foi cancelado, encerrado ou posto em "
+                                  "produção em outra estação. Nada foi gravado, e nenhum carregamento fica "
+                                  "escolhido: escolha outro na Montagem de Lote ou faça o pedido sem carregamento.")
+                       .arg(codlote),
+                   platform::titles::Atencao);
+}
 QString BaixaEstoqueVenda;
 
 namespace {

@@ -37,6 +37,12 @@ extern QString NomeLoteAtual;
 extern QString CodFuncLoteAtual;    // the load's salesperson, "0" until a load is chosen
 extern QString BaixaEstoqueVenda;   // "S" while a sales screen that lowers stock is open
 
+// A screen found the current load cancelled, closed or put into production at
+// another workstation as it started a new order for it (orders::LoadNotOpen):
+// the clerk is told, and no load is current from then on, so that the next
+// order is typed outside any load rather than refused again.
+void currentLoadNotOpen(QWidget *screen, qint64 codlote);
+
 // The main window: first created, last closed. It owns the one database
 // connection, repairs a few data defects at every start, shows the toolbar,
 // the menu and the status bars, keeps the datasets the login and the other

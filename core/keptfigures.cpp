@@ -14,11 +14,12 @@ namespace {
 [[maybe_unused]] const bool declared = [] {
     // The stock writer's figures (core/stock/stockwriter.h): the physical
     // and fiscal stock and the average accounting cost, moved by every sale,
-    // receipt and return; and the day of the last sale, stamped by every
-    // order saved.
+    // receipt and return; the day of the last sale, stamped by every order
+    // saved, and of the last purchase, by every goods receipt.
     platform::declareKeptColumns(QStringLiteral("cadprod"),
                                  {QStringLiteral("qtestoque"), QStringLiteral("quota"),
-                                  QStringLiteral("custocont"), QStringLiteral("dtultvenda")});
+                                  QStringLiteral("custocont"), QStringLiteral("dtultvenda"),
+                                  QStringLiteral("dtultcompra")});
     // The customer's last visit and first service, stamped by the orders,
     // quotes and service orders saved for him.
     platform::declareKeptColumns(QStringLiteral("cadcliente"),
@@ -32,6 +33,9 @@ namespace {
     // A purchase order's total over its lines, kept by the statement that
     // changes them.
     platform::declareKeptColumns(QStringLiteral("pedidocompra"), {QStringLiteral("Valor")});
+    // A delivery load's production order, stamped by the production order
+    // generator; the load's register and its assembly never type it.
+    platform::declareKeptColumns(QStringLiteral("cadlote"), {QStringLiteral("codos")});
     return true;
 }();
 

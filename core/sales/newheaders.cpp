@@ -1,5 +1,7 @@
 #include "core/sales/newheaders.h"
 
+#include "core/sales/deliveryloads.h"
+
 #include "core/session/logincontext.h"
 #include "platform/connection.h"
 #include "platform/data/query.h"
@@ -130,11 +132,21 @@ void removeLeft(bool ofUser, platform::Connection *connection)
 void postNewHeader(platform::Query *header, const std::function<void()> &gaveUp)
 {
     qint64 given = 0;
+    // A header started for the current delivery load joins it only while it
+    // still takes orders.
+    const std::function<bool(platform::Query &)> before = header->BeforePost;
+    header->BeforePost = [before](platform::Query &q) {
+        requireOpenLoadOfNewHeader(q);
+        return before ? before(q) : true;
+    };
     header->BeforeCommit = [&given, header](platform::Query &) {
         given = platform::sql::value("select last_insert_id()", {}, header->connection()).toLongLong();
         return true;
     };
-    const auto unhooked = qScopeGuard([header] { header->BeforeCommit = nullptr; });
+    const auto unhooked = qScopeGuard([header, before] {
+        header->BeforeCommit = nullptr;
+        header->BeforePost = before;
+    });
     try {
         header->Post();
     } catch (...) {

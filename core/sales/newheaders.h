@@ -23,7 +23,9 @@ namespace orders {
 // before its commit: should the commit be refused or its answer be lost,
 // the row may be kept while the screen holds no order, so that number is
 // left behind (below); the dataset gives the row up, `gaveUp` puts the
-// screen back, and the error goes on to the caller.
+// screen back, and the error goes on to the caller. A header for a delivery
+// load (its `lote`) is refused so, with LoadNotOpen, when the load no longer
+// takes orders (core/sales/deliveryloads.h).
 void postNewHeader(platform::Query *header, const std::function<void()> &gaveUp);
 
 // A new header this run of the program may leave empty: its commit's answer

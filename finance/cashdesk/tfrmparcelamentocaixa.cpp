@@ -3,6 +3,7 @@
 #include "app/charcase.h"
 #include "app/formlayout.h"
 #include "app/paymentparts.h"
+#include "app/rowrefusal.h"
 #include "app/windownames.h"
 #include "finance/cashdesk/billing.h"
 #include "finance/cashdesk/splitrules.h"
@@ -88,13 +89,6 @@ where cadformapag.numped = :numped
   and cadformapag.tipo = 1
   and cadmoeda.tipo = 'PO')";
 
-constexpr auto kEditPart = R"(
-update cadformapag
-set dtvencimento = :vencimento, numcheque = :numcheque, numbanco = :numbanco,
-    documento = :documento, autorizacao = :autorizacao
-where codforma = :codforma
-  and numped = :numped)";
-
 const QString kMoney = QStringLiteral("##,##0.00");
 
 QLineEdit *edit(QWidget *parent, const char *name)
@@ -119,6 +113,9 @@ TfrmParcelamentoCaixa::TfrmParcelamentoCaixa(QWidget *owner)
 void TfrmParcelamentoCaixa::createControls()
 {
     qryMoeda->setSql(QString::fromLatin1(kSpecies));
+    // "Editar Lançamento" writes into the part the grid shows, over the part
+    // as it was read.
+    qryParcelas->setUpdateTable(QStringLiteral("cadformapag"), QStringLiteral("codforma"));
     qryFormaPedido = dataset(QStringLiteral("qryFormaPedido"), QString::fromLatin1(kOrderPayments));
     qryFormaPedido->setDisplayFormat(QStringLiteral("valor"), kMoney);
 
@@ -317,6 +314,7 @@ void TfrmParcelamentoCaixa::Editar1Click()
 {
     if (qryParcelas->IsEmpty())
         return;
+    m_editedPart = qryParcelas->FieldByName(QStringLiteral("codforma")).value();
     const auto text = [this](const char *name) {
         return qryParcelas->FieldByName(QString::fromLatin1(name)).AsString();
     };
@@ -337,13 +335,31 @@ void TfrmParcelamentoCaixa::Editar1Click()
 void TfrmParcelamentoCaixa::Button2Click()
 {
     const QDate due = edtEdVencimento->date();
-    cashdesk::run(kEditPart, {{"vencimento", due},
-                              {"numcheque", paymentparts::textOrZero(edtEdNumCheque)},
-                              {"numbanco", paymentparts::textOrZero(edtEdNumBanco).toLongLong()},
-                              {"documento", paymentparts::textOrZero(edtEdDocumento)},
-                              {"autorizacao", paymentparts::textOrZero(edtEdAutorizacao)},
-                              {"codforma", qryParcelas->FieldByName(QStringLiteral("codforma")).value()},
-                              {"numped", m_order.numped}});
+    // The part being edited, as the grid read it; gone from the grid (the
+    // parts read again without it), there is nothing left to write.
+    if (!qryParcelas->Active() || !qryParcelas->Locate(QStringLiteral("codforma"), m_editedPart)) {
+        Panel4->hide();
+        refresh();
+        return;
+    }
+    const QList<std::pair<QString, QVariant>> values{
+        {QStringLiteral("dtvencimento"), due},
+        {QStringLiteral("numcheque"), paymentparts::textOrZero(edtEdNumCheque)},
+        {QStringLiteral("numbanco"), paymentparts::textOrZero(edtEdNumBanco).toLongLong()},
+        {QStringLiteral("documento"), paymentparts::textOrZero(edtEdDocumento)},
+        {QStringLiteral("autorizacao"), paymentparts::textOrZero(edtEdAutorizacao)}};
+    // Only what changed is written, over the part as read: another
+    // workstation's change found there refuses it, nothing is written, and
+    // the panel shows the part as it now is.
+    qryParcelas->Edit();
+    for (const auto &[field, value] : values)
+        qryParcelas->FieldByName(field).setValue(value);
+    rowrefusal::post(qryParcelas, [this] {
+        if (qryParcelas->Locate(QStringLiteral("codforma"), m_editedPart))
+            Editar1Click();
+        else
+            Panel4->hide();
+    });
     Panel4->hide();
     refresh();
 }

@@ -59,6 +59,7 @@ private:
     bool creditRefused(const QString &type);
 
     OrderPaymentSplit m_order;
+    QVariant m_editedPart; // the part "Editar Lançamento" put on the panel
     platform::Money m_limcred;
     platform::Money m_reais;      // the points balance in reais
     platform::Money m_pointsLimit; // the most points may pay

@@ -22,12 +22,6 @@ values ('A', current_date, 0, :serie, :cfop, 0, 0, 0, 0, 0, 0, 'SAIDA'))";
 
 constexpr auto kLock = "select dtcancel from nfsaidas where numtranssaida = :chave for update";
 
-constexpr auto kSaveHeader = R"(
-update nfsaidas
-set codcli = :codcli, dtemissao = :dtemissao, numnota = :numnota, cfop = :cfop, vlprod = :vlprod,
-    vlnota = :vlnota, pericms = :pericms, baseicms = :baseicms, vlicms = :vlicms
-where numtranssaida = :chave)";
-
 constexpr auto kInsertLine = R"(
 insert into nfsaidasitens
     (numtranssaida, dtsaida, dtemissao, codprod, und, prvenda, aliqicms, bsicms, vlicms, qtsaida, qtsaiger,
@@ -67,8 +61,13 @@ template <class Work> Outcome onLockedHeader(qint64 numtranssaida, platform::Con
         platform::Transaction transaction(connection);
         bool cancelled = false;
         const Outcome outcome = lock(numtranssaida, &cancelled, connection);
-        if (outcome != Outcome::Done)
+        // Nothing written: ended as it is, so that a transaction of the
+        // caller's around it (the window's taking in of what the step wrote
+        // into its header) is not undone for it.
+        if (outcome != Outcome::Done) {
+            transaction.commit();
             return outcome;
+        }
         work();
         transaction.commit();
         return Outcome::Done;
@@ -97,24 +96,6 @@ qint64 create(const QString &serie, platform::Connection *connection)
         const qint64 key = platform::sql::value("select last_insert_id()", {}, connection).toLongLong();
         transaction.commit();
         return key;
-    });
-}
-
-Outcome saveHeader(qint64 numtranssaida, const Header &h, platform::Connection *connection)
-{
-    return onLockedHeader(numtranssaida, connection, [&] {
-        platform::sql::run(kSaveHeader,
-                           {{"codcli", h.codcli},
-                            {"dtemissao", h.dtemissao},
-                            {"numnota", h.numnota},
-                            {"cfop", h.cfop},
-                            {"vlprod", h.vlprod},
-                            {"vlnota", h.vlnota},
-                            {"pericms", h.pericms},
-                            {"baseicms", h.baseicms},
-                            {"vlicms", h.vlicms},
-                            {"chave", numtranssaida}},
-                           connection);
     });
 }
 

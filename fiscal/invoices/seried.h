@@ -31,16 +31,9 @@ enum class Outcome {
 // CFOP within the state; gives its key.
 qint64 create(const QString &serie, platform::Connection *connection = nullptr);
 
-struct Header
-{
-    QVariant codcli;
-    QDate dtemissao;
-    qint64 numnota = 0;
-    QString cfop;
-    double vlprod = 0, vlnota = 0, pericms = 0, baseicms = 0, vlicms = 0;
-};
-
-Outcome saveHeader(qint64 numtranssaida, const Header &header, platform::Connection *connection = nullptr);
+// The header itself is saved by its window's dataset, over the row as the
+// window read it (a line's first customer, number, date and CFOP taken in as
+// read; see addLine).
 
 struct Line
 {

@@ -4,11 +4,13 @@
 #include "app/fieldkit.h"
 #include "app/fieldsteps.h"
 #include "app/formlayout.h"
+#include "app/rowrefusal.h"
 #include "app/searchpick.h"
 #include "app/tfrmpincipal.h"
 #include "app/windownames.h"
 #include "fiscal/invoices/seried.h"
 #include "platform/application.h"
+#include "platform/connection.h"
 #include "platform/data/datasetmodel.h"
 #include "platform/data/query.h"
 #include "platform/data/statement.h"
@@ -24,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 
 using namespace Qt::StringLiterals;
@@ -57,8 +60,10 @@ join cadprod p on p.codprod = i.codprod
 where i.numtranssaida = :chave
 order by i.numsaidas)";
 constexpr auto kSoma = "select ifnull(sum(qtsaida * prvenda), 0) from nfsaidasitens where numtranssaida = :chave";
+// The header as the window reads it and saves it (its cancellation read too:
+// a document cancelled as an outgoing invoice no longer changes).
 constexpr auto kNota = R"(
-select numtranssaida, codcli, dtemissao, numnota, serie, cfop, vlprod, vlnota, pericms, baseicms, vlicms
+select numtranssaida, codcli, dtemissao, numnota, serie, cfop, vlprod, vlnota, pericms, baseicms, vlicms, dtcancel
 from nfsaidas where numtranssaida = :chave)";
 
 const QString kMoney = u"##,##0.00"_s;
@@ -98,6 +103,7 @@ void TfrmDigitacaoBlocoSerieD::createControls()
     qryProduto = dataset(u"qryProduto"_s, QString::fromLatin1(kProduto));
     qryItens = dataset(u"qryItens"_s, QString::fromLatin1(kItens));
     qryNota = dataset(u"qryNota"_s, QString::fromLatin1(kNota));
+    qryNota->setUpdateTable(u"nfsaidas"_s, u"numtranssaida"_s);
 
     btnNovo = HeaderButton("btnNovo", u"Novo"_s, 0);
     btnSalvar = HeaderButton("btnSalvar", u"Salvar"_s, 2);
@@ -354,27 +360,66 @@ void TfrmDigitacaoBlocoSerieD::btnSalvarClick()
 {
     if (!typing())
         return;
+    // The customer "&Inserir" takes, and no other: a code of nobody would
+    // leave a document no search finds by its customer.
+    showCustomer();
+    if (edtCodCli->text().trimmed().toLongLong() == 0 || qryCliente->IsEmpty()) {
+        platform::Warn(this, kSemCliente, platform::titles::Atencao);
+        PageControl1->setCurrentIndex(0);
+        edtCodCli->setFocus();
+        return;
+    }
     bool ok = true;
-    seried::Header h;
-    h.codcli = edtCodCli->text().trimmed().toLongLong();
-    h.numnota = edtNumNF->text().trimmed().toLongLong();
-    h.cfop = edtCFOP->text().trimmed();
-    h.vlprod = number(edtVlProdutos, &ok).value_or(0);
-    h.vlnota = number(edtVlNota, &ok).value_or(0);
-    h.pericms = number(edtPerICMS, &ok).value_or(0);
-    h.baseicms = number(edtBaseICMS, &ok).value_or(0);
-    h.vlicms = number(edtValorICMS, &ok).value_or(0);
+    const QList<std::pair<QLineEdit *, QString>> amounts{{edtVlProdutos, u"vlprod"_s},
+                                                          {edtVlNota, u"vlnota"_s},
+                                                          {edtPerICMS, u"pericms"_s},
+                                                          {edtBaseICMS, u"baseicms"_s},
+                                                          {edtValorICMS, u"vlicms"_s}};
+    QList<std::pair<QString, QVariant>> values{{u"codcli"_s, edtCodCli->text().trimmed().toLongLong()},
+                                               {u"numnota"_s, edtNumNF->text().trimmed().toLongLong()},
+                                               {u"cfop"_s, edtCFOP->text().trimmed()}};
+    for (const auto &[edit, field] : amounts)
+        values.append({field, number(edit, &ok).value_or(0)});
     if (!ok)
         return;
     try {
-        h.dtemissao = edtDtEmissao->date();
+        values.append({u"dtemissao"_s, edtDtEmissao->date()});
     } catch (const std::exception &) {
         platform::Warn(this, u"Informe uma data de emissão válida."_s, platform::titles::Atencao);
         edtDtEmissao->setFocus();
         return;
     }
-    if (told(seried::saveHeader(m_key, h)))
+    if (!qryNota->Active() || qryNota->IsEmpty()) {
+        told(seried::Outcome::Gone);
         return;
+    }
+    // Written over the header as this window read it, only what changed:
+    // what another workstation changed meanwhile refuses it, nothing is
+    // written, and the header is shown as it now is, to be typed again.
+    qryNota->Edit();
+    for (const auto &[field, value] : std::as_const(values))
+        qryNota->FieldByName(field).setValue(value);
+    bool cancelled = false;
+    qryNota->BeforePost = [&cancelled](platform::Query &header) {
+        cancelled = !header.StoredValue(u"dtcancel"_s).isNull();
+        return !cancelled;
+    };
+    const auto unhooked = qScopeGuard([this] { qryNota->BeforePost = nullptr; });
+    const bool saved = rowrefusal::post(qryNota, [this] {
+        if (qryNota->IsEmpty()) {
+            told(seried::Outcome::Gone);
+            return;
+        }
+        showHeader();
+        showLines();
+    });
+    if (!saved) {
+        if (cancelled) {
+            qryNota->Cancel();
+            told(seried::Outcome::Cancelled);
+        }
+        return;
+    }
     clearAll();
     setMode(Mode::Idle);
 }
@@ -385,6 +430,8 @@ void TfrmDigitacaoBlocoSerieD::btnCancelarClick()
         return;
     if (!platform::Ask(this, kCancelar, platform::titles::Atencao))
         return;
+    if (qryNota->Active() && qryNota->Editing())
+        qryNota->Cancel();
     if (m_mode == Mode::New)
         seried::remove(m_key);
     clearAll();
@@ -552,7 +599,14 @@ void TfrmDigitacaoBlocoSerieD::btnInserirClick()
     line.serie = edtSerie->text();
     line.cfop = edtCFOP->text().trimmed();
     line.codcli = edtCodCli->text().trimmed().toLongLong();
-    if (told(seried::addLine(m_key, line)))
+    // What the line writes into the header never saved (its customer, number,
+    // date and CFOP) is the window's own: taken in as read, so that the
+    // header's Save is not refused for it.
+    seried::Outcome outcome = seried::Outcome::Done;
+    platform::retryOnConflict(nullptr, [&] {
+        qryNota->changeOwnRow([&] { outcome = seried::addLine(m_key, line); });
+    });
+    if (told(outcome))
         return;
     btnInserir->setEnabled(false);
     edtCodProd->setFocus();

@@ -1,6 +1,7 @@
 #include "fiscal/invoices/tfrmemissaonotanegociar.h"
 
 #include "app/formlayout.h"
+#include "app/rowrefusal.h"
 #include "app/windownames.h"
 #include "fiscal/invoices/returnnoteprint.h"
 #include "fiscal/layout/invoiceprint.h"
@@ -56,13 +57,6 @@ set n.Transportador = left(f.fornecedor, 50), n.EnderecoTrasportador = left(f.en
     n.CNPJTransportador = f.cgc, n.CPFTransportador = left(f.cpf, 20)
 where n.numtransent = :chave and (n.Transportador is null or trim(n.Transportador) = ''))";
 
-constexpr auto kSaveCarrier = R"(
-update nfentradas
-set Transportador = :transportador, EnderecoTrasportador = :endereco, CidadeTransportador = :cidade,
-    UFTransportador = :uf, IETransportador = :ie, CNPJTransportador = :cnpj, CPFTransportador = :cpf,
-    PlacaVeiculo = :placa, UFVeiculo = :ufveiculo, obs = :obs, tipofrete = :tipofrete
-where numtransent = :chave)";
-
 constexpr auto kEmpresa = R"(
 select endereco, numero, bairro, cidade, uf, cep from cadempresa order by codempresa limit 1)";
 
@@ -87,6 +81,9 @@ TfrmEmissaoNotaNegociar::TfrmEmissaoNotaNegociar(QWidget *owner) : TfrmModelo(ow
 void TfrmEmissaoNotaNegociar::createControls()
 {
     qryNota = dataset(u"qryNota"_s, QString::fromLatin1(kNota));
+    // The carrier, freight payer and observation typed are written into the
+    // note's row, over the row as the window read it.
+    qryNota->setUpdateTable(u"nfentradas"_s, u"numtransent"_s);
     qryItens = dataset(u"qryItens"_s, QString::fromLatin1(kItens));
     btnImprimir = HeaderButton("btnImprimir", u"Imprimir Nota"_s, 7);
     btnSair = HeaderButton("btnSair", u"Sair"_s, 6);
@@ -206,20 +203,31 @@ void TfrmEmissaoNotaNegociar::showNote()
     rgModalidadeFrete->setItemIndex(n.FieldByName(u"tipofrete"_s).AsInteger() == 0 ? 0 : 1);
 }
 
-void TfrmEmissaoNotaNegociar::saveCarrier()
+// What the clerk typed goes into the note's row over the row as the window
+// read it, only what changed: another workstation's change found there
+// refuses it, nothing is written (nor printed), and the note is shown as it
+// now is, to be typed again.
+bool TfrmEmissaoNotaNegociar::saveCarrier()
 {
-    platform::sql::run(kSaveCarrier, {{"transportador", textOrNull(edtTransportadora)},
-                                      {"endereco", textOrNull(edtEndereco)},
-                                      {"cidade", textOrNull(edtCidade)},
-                                      {"uf", textOrNull(edtUF)},
-                                      {"ie", textOrNull(edtIE)},
-                                      {"cnpj", textOrNull(edtCNPJ)},
-                                      {"cpf", textOrNull(edtCPF)},
-                                      {"placa", textOrNull(edtPlaca)},
-                                      {"ufveiculo", textOrNull(edtUFVeiculo)},
-                                      {"obs", textOrNull(edtObs)},
-                                      {"tipofrete", rgModalidadeFrete->itemIndex() == 0 ? 0 : 1},
-                                      {"chave", m_key}});
+    if (!qryNota->Active() || qryNota->IsEmpty())
+        return false;
+    const QList<std::pair<QLineEdit *, QString>> carrier{
+        {edtTransportadora, u"Transportador"_s}, {edtEndereco, u"EnderecoTrasportador"_s},
+        {edtCidade, u"CidadeTransportador"_s},   {edtUF, u"UFTransportador"_s},
+        {edtIE, u"IETransportador"_s},           {edtCNPJ, u"CNPJTransportador"_s},
+        {edtCPF, u"CPFTransportador"_s},         {edtPlaca, u"PlacaVeiculo"_s},
+        {edtUFVeiculo, u"UFVeiculo"_s},          {edtObs, u"obs"_s}};
+    qryNota->Edit();
+    for (const auto &[edit, field] : carrier) {
+        // A box left as it was shown leaves its column as it is.
+        const QString shown = qryNota->FieldByName(field).AsString();
+        if (edit->text() != shown)
+            qryNota->FieldByName(field).setValue(textOrNull(edit));
+    }
+    const int freight = rgModalidadeFrete->itemIndex() == 0 ? 0 : 1;
+    if (freight != (qryNota->FieldByName(u"tipofrete"_s).AsInteger() == 0 ? 0 : 1))
+        qryNota->FieldByName(u"tipofrete"_s).setValue(freight);
+    return rowrefusal::post(qryNota, [this] { showNote(); });
 }
 
 QString TfrmEmissaoNotaNegociar::companyAddress() const
@@ -243,7 +251,8 @@ void TfrmEmissaoNotaNegociar::btnImprimirClick()
 {
     if (m_key == 0 || !platform::Ask(this, kImprimir, platform::titles::Atencao))
         return;
-    saveCarrier();
+    if (!saveCarrier())
+        return;
     readNote();
     showNote();
     returnnote::Note note;

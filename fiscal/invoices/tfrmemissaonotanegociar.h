@@ -56,7 +56,7 @@ private:
     void layOut();
     void readNote();
     void showNote();
-    void saveCarrier();
+    bool saveCarrier();
 
     qint64 m_key = 0;
 };

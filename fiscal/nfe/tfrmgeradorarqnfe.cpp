@@ -238,6 +238,7 @@ void TfrmGeradorArqNFe::createCarrierPanel()
     new platform::RadioGroupBinder(rgModFrete->group(), qryNota, u"ModFrete"_s,
                                    {u"EMITENTE"_s, u"DESTINATARIO"_s, u"TERCEIRO"_s, u"SEM FRETE"_s});
     btnFechar = button("btnFechar", u"&Fechar"_s);
+    btnCancelarTransportador = button("btnCancelarTransportador", u"Cancelar"_s);
     btnObsFiscal = button("btnObsFiscal", u"Obs. Fiscal"_s);
     btnObsComplementar = button("btnObsComplementar", u"Obs. Complementar"_s);
     pnlTransportador->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -267,7 +268,7 @@ void TfrmGeradorArqNFe::layOut()
               {u"UF:", edtUFVeiculo, u"Espécie:", edtEspecie},
               {u"Qt. Volumes:", edtQtVolumes, u"Peso Líquido:", edtPesoLiq},
               {u"Peso Bruto:", edtPesoBruto}},
-         rgModFrete, HBox{btnFechar, btnObsFiscal, btnObsComplementar, Stretch{}}}
+         rgModFrete, HBox{btnFechar, btnCancelarTransportador, btnObsFiscal, btnObsComplementar, Stretch{}}}
         .attachTo(pnlTransportador);
     VBox{mmoObs, HBox{Stretch{}, btnFecharObsFiscal}}.attachTo(pnlObsFiscal);
     VBox{mmoObsComplementar, HBox{Stretch{}, btnFecharObsComplementar}}.attachTo(pnlObsComplementar);
@@ -295,6 +296,7 @@ void TfrmGeradorArqNFe::connectHandlers()
     onClick(btnNovo, &TfrmGeradorArqNFe::btnNovoClick);
     onClick(btnGerarNota, &TfrmGeradorArqNFe::btnGerarNotaClick);
     onClick(btnFechar, &TfrmGeradorArqNFe::btnFecharClick);
+    onClick(btnCancelarTransportador, &TfrmGeradorArqNFe::btnCancelarTransportadorClick);
     onClick(btnObsFiscal, [this] {
         pnlObsFiscal->show();
         if (qryNota->Active() && edtTransportador->isEnabled())
@@ -495,6 +497,15 @@ void TfrmGeradorArqNFe::btnFecharClick()
 {
     if (saveCarrier())
         pnlTransportador->hide();
+}
+
+// What was typed on the panel is given up: the row shows as it was read, or,
+// after a save refused because another workstation changed it, as it now
+// is; the panel stays open on it for the clerk to type again or close.
+void TfrmGeradorArqNFe::btnCancelarTransportadorClick()
+{
+    if (qryNota->Active() && qryNota->Editing())
+        qryNota->Cancel();
 }
 
 bool TfrmGeradorArqNFe::saveCarrier()

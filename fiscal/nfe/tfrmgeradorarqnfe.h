@@ -63,6 +63,9 @@ public:
               *edtEspecie = nullptr;
     platform::RadioGroup *rgModFrete = nullptr;
     QPushButton *btnFechar = nullptr, *btnObsFiscal = nullptr, *btnObsComplementar = nullptr;
+    // Gives up what was typed on the panel and shows the row as it now is
+    // (the way out of a save refused for another workstation's change).
+    QPushButton *btnCancelarTransportador = nullptr;
     QMenu *PopupMenu3 = nullptr;
     QAction *UsardadosdoCliente1 = nullptr;
     QAction *UsarMotoristasCadastrados1 = nullptr;
@@ -83,6 +86,7 @@ public:
     void btnGerarNotaClick();      // starts the issuer program
     void AlterarDadosTransportadora1Click();
     void btnFecharClick();
+    void btnCancelarTransportadorClick();
     void edtCPFExit();
     void UsardadosdoCliente1Click();
     void UsarMotoristasCadastrados1Click();

@@ -2,6 +2,7 @@
 
 #include "app/charcase.h"
 #include "app/fieldkit.h"
+#include "app/rowrefusal.h"
 #include "platform/data/query.h"
 #include "platform/dialogs.h"
 #include "app/windownames.h"
@@ -24,10 +25,6 @@ constexpr auto kGrid = "select * from cadreparticao order by reparticao";
 // the real one at the INSERT, and Salvar then shows that one.
 constexpr auto kNextCode = "select max(codreparticao) + 1 ultimo from cadreparticao";
 constexpr auto kSavedCode = "select last_insert_id() codreparticao";
-constexpr auto kUpdate = R"(
-update cadreparticao
-set reparticao = :reparticao, codfunc = :codfunc, Reincidencia = :reincidencia
-where codreparticao = :codreparticao)";
 constexpr auto kInsert = R"(
 insert into cadreparticao (reparticao, codfunc, Reincidencia)
 values (:reparticao, :codfunc, :reincidencia))";
@@ -77,6 +74,9 @@ void TfrmCadReparticao::createControls()
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
 
     qryGrid = dataset("qryGrid", QString::fromLatin1(kGrid));
+    // A stage changed is written into the grid's row, over the stage as the
+    // grid read it.
+    qryGrid->setUpdateTable(QStringLiteral("cadreparticao"), QStringLiteral("codreparticao"));
     qryUltimoCod = dataset("qryUltimoCod", QString::fromLatin1(kNextCode));
     qryInsert = new platform::Query(this);
     qryInsert->setObjectName(QStringLiteral("qryInsert"));
@@ -185,14 +185,15 @@ void TfrmCadReparticao::btnAlterarClick()
 void TfrmCadReparticao::btnSalvarClick()
 {
     const QString reincidencia = CheckBox1->isChecked() ? QStringLiteral("S") : QStringLiteral("N");
-    qryInsert->setSql(QString::fromLatin1(m_editing ? kUpdate : kInsert));
-    qryInsert->bind(QStringLiteral("reparticao"), Edit2->text());
-    qryInsert->bind(QStringLiteral("codfunc"), m_codfunc);
-    qryInsert->bind(QStringLiteral("reincidencia"), reincidencia);
-    if (m_editing)
-        qryInsert->bind(QStringLiteral("codreparticao"), m_shownCode);
-    qryInsert->ExecSQL();
-    if (!m_editing) {
+    if (m_editing) {
+        if (!saveShownStage(reincidencia))
+            return;
+    } else {
+        qryInsert->setSql(QString::fromLatin1(kInsert));
+        qryInsert->bind(QStringLiteral("reparticao"), Edit2->text());
+        qryInsert->bind(QStringLiteral("codfunc"), m_codfunc);
+        qryInsert->bind(QStringLiteral("reincidencia"), reincidencia);
+        qryInsert->ExecSQL();
         platform::Query saved(nullptr);
         saved.setSql(QString::fromLatin1(kSavedCode));
         saved.Open();
@@ -203,6 +204,31 @@ void TfrmCadReparticao::btnSalvarClick()
     Edit2->setReadOnly(true);
     qryGrid->Refresh();
     m_editing = false;
+}
+
+// The stage on screen written over the stage as the grid read it, only what
+// changed: another workstation's change (or deletion) found there refuses
+// it, nothing is written, and the stage is shown as it now is.
+bool TfrmCadReparticao::saveShownStage(const QString &reincidencia)
+{
+    if (!qryGrid->Locate(QStringLiteral("codreparticao"), m_shownCode)) {
+        platform::Warn(this, QStringLiteral("O registro foi excluído por outro usuário; nada foi gravado."),
+                       platform::titles::Atencao);
+        btnCancelarClick();
+        qryGrid->Refresh();
+        return false;
+    }
+    qryGrid->Edit();
+    qryGrid->FieldByName(QStringLiteral("reparticao")).setValue(Edit2->text());
+    qryGrid->FieldByName(QStringLiteral("codfunc")).setValue(m_codfunc.toLongLong());
+    qryGrid->FieldByName(QStringLiteral("Reincidencia")).setValue(reincidencia);
+    return rowrefusal::post(qryGrid, [this] {
+        m_editing = false;
+        if (qryGrid->Locate(QStringLiteral("codreparticao"), m_shownCode))
+            DBGrid1DblClick();
+        else
+            btnCancelarClick();
+    });
 }
 
 void TfrmCadReparticao::btnCancelarClick()

@@ -57,6 +57,7 @@ private:
     void layoutControls();
     void connectControls();
     void setButtons(bool novo, bool alterar, bool salvar, bool cancelar, bool excluir);
+    bool saveShownStage(const QString &reincidencia);
 
     bool m_editing = false;
     QString m_codfunc;

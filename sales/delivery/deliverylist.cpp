@@ -35,10 +35,6 @@ const QStringList kDeliveryItems{QStringLiteral("Pendentes"), QStringLiteral("En
 const QStringList kSearchItems{QStringLiteral("Dt. Pedido"), QStringLiteral("Dt. Faturamento"),
                                QStringLiteral("Dt. Entrega"), QStringLiteral("Dt. Prev. Entrega")};
 
-constexpr auto kDelivered = R"(
-update pedido set DtEntrega = :dtentrega, codfuncfechaos = :usuario where numped = :numped)";
-constexpr auto kDownPayment = R"(
-update pedido set VlEntrada = :valor where numped = :numped)";
 constexpr auto kOrder = R"(
 select numped, dtpedido from pedido where numped = :numped)";
 
@@ -65,6 +61,9 @@ DeliveryListWindow::DeliveryListWindow(QWidget *owner, const QString &title,
     setWindowTitle(title);
     setClientSize(1000, 560);
     qryLista = dataset(QStringLiteral("qryLista"));
+    // A delivery and a down payment are written into the order the list
+    // shows, over the order as the list read it.
+    qryLista->setUpdateTable(QStringLiteral("pedido"), QStringLiteral("numped"));
     qryVendedor = salespeopleList(this);
 
     btnImprimir = addButton(QStringLiteral("btnImprimir"), QStringLiteral("Imprimir"));
@@ -191,14 +190,8 @@ void DeliveryListWindow::confirmDelivery()
         return;
     }
     const QDate delivered = StrToDate(typed);
-    // Run again whole when another workstation's transaction took its place.
-    platform::retryOnConflict(nullptr, [&] {
-        platform::Transaction transaction;
-        sql::run(kDelivered, {{"dtentrega", delivered},
-                              {"usuario", CurrentUserCode.toLongLong()},
-                              {"numped", numped}});
-        transaction.commit();
-    });
+    writeListedOrder(numped, {{QStringLiteral("DtEntrega"), delivered},
+                              {QStringLiteral("codfuncfechaos"), CurrentUserCode.toLongLong()}});
     refreshOn(numped);
 }
 
@@ -221,12 +214,26 @@ void DeliveryListWindow::askDownPayment()
                        platform::titles::Atencao);
         return;
     }
-    platform::retryOnConflict(nullptr, [&] {
-        platform::Transaction transaction;
-        sql::run(kDownPayment, {{"valor", value.toDouble()}, {"numped", numped}});
-        transaction.commit();
-    });
+    writeListedOrder(numped, {{QStringLiteral("VlEntrada"), value.toDouble()}});
     refreshOn(numped);
+}
+
+void DeliveryListWindow::writeListedOrder(qint64 numped, const QList<QPair<QString, QVariant>> &values)
+{
+    if (!qryLista->Locate(QStringLiteral("numped"), numped))
+        return;
+    qryLista->Edit();
+    for (const auto &[field, value] : values)
+        qryLista->FieldByName(field).setValue(value);
+    try {
+        qryLista->Post();
+    } catch (const std::exception &) {
+        // Refused (another workstation changed the order since the list read
+        // it, or deleted it): nothing was written, and the row shows the
+        // order as it now is.
+        qryLista->Cancel();
+        throw;
+    }
 }
 
 std::optional<DeliveryListWindow::FoundOrder> DeliveryListWindow::askOrder()

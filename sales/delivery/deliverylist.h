@@ -86,6 +86,11 @@ protected:
 
     void confirmDelivery();
     void askDownPayment();
+    // The order's columns written over the order as the list read it (the
+    // list's row holds the order's columns it shows, and those a delivery
+    // and a down payment write); refused, nothing is written and the row
+    // shows the order as it now is.
+    void writeListedOrder(qint64 numped, const QList<QPair<QString, QVariant>> &values);
     // The order of the number the user types; nothing when there is none
     // (the user was told).
     struct FoundOrder

@@ -19,13 +19,15 @@ namespace {
 // account and what is still owed: billed and not split yet (its pending
 // title), billed and split (its open installments; with :semcartao, not
 // those in cheque or card species), not billed. `parcela` tells them apart:
-// 0, the sum of the open installments' numbers, 1000. %1: the filters.
+// 0, the sum of the open installments' numbers, 1000. Each row holds too the
+// order's columns a delivery and a down payment write, and the customer's
+// register name apart from the order's own `cliente`. %1: the filters.
 constexpr auto kList = R"(
 select * from (
 select p.numped NumPed, p.dtpedido, p.DtEntrega entrega, p.dtfatura, t.valor Valor,
        coalesce(p.VlEntrada, 0) Entrada, t.valor - coalesce(p.VlEntrada, 0) saldo,
-       0 parcela, c.cliente Cliente, c.fantasia Fantasia,
-       coalesce(nullif(f.Apelido, ''), f.nome) vendedor
+       0 parcela, c.cliente nomecliente, c.fantasia Fantasia,
+       coalesce(nullif(f.Apelido, ''), f.nome) vendedor, p.DtEntrega, p.VlEntrada, p.codfuncfechaos
 from pedido p
 join (select numped, sum(vlliq) valor from contasreceber where parcela = 0 group by numped) t
   on t.numped = p.numped
@@ -34,7 +36,8 @@ left join cadfunc f on f.codfunc = p.codfunc
 where p.Estatistica = 'S'%1 and c.cliente like :cliente
 union all
 select p.numped, p.dtpedido, p.DtEntrega, p.dtfatura, p.vlliquido, p.vlliquido - t.aberto,
-       t.aberto, t.parcelas, c.cliente, c.fantasia, coalesce(nullif(f.Apelido, ''), f.nome)
+       t.aberto, t.parcelas, c.cliente, c.fantasia, coalesce(nullif(f.Apelido, ''), f.nome),
+       p.DtEntrega, p.VlEntrada, p.codfuncfechaos
 from pedido p
 join (select r.numped, sum(r.vlliq) aberto, sum(r.parcela + 0) parcelas
       from contasreceber r
@@ -49,7 +52,7 @@ where p.Estatistica = 'S'%1 and c.cliente like :cliente
 union all
 select p.numped, p.dtpedido, p.DtEntrega, p.dtfatura, p.vlliquido, coalesce(p.VlEntrada, 0),
        p.vlliquido - coalesce(p.VlEntrada, 0), 1000, c.cliente, c.fantasia,
-       coalesce(nullif(f.Apelido, ''), f.nome)
+       coalesce(nullif(f.Apelido, ''), f.nome), p.DtEntrega, p.VlEntrada, p.codfuncfechaos
 from pedido p
 join cadcliente c on c.codcli = p.codcli
 left join cadfunc f on f.codfunc = p.codfunc
@@ -117,7 +120,7 @@ TfrmRelControlePedido::TfrmRelControlePedido(QWidget *owner)
                                    gridColumn(QStringLiteral("Entrada"), QStringLiteral("Entrada"), 80, money),
                                    gridColumn(QStringLiteral("Valor"), QStringLiteral("Valor"), 80, money),
                                    gridColumn(QStringLiteral("saldo"), QStringLiteral("Saldo"), 80, money),
-                                   gridColumn(QStringLiteral("Cliente"), QStringLiteral("Cliente"), 220),
+                                   gridColumn(QStringLiteral("nomecliente"), QStringLiteral("Cliente"), 220),
                                    gridColumn(QStringLiteral("Fantasia"), QStringLiteral("Fantasia"), 160),
                                    gridColumn(QStringLiteral("vendedor"), QStringLiteral("Vendedor"), 120)});
     DBGrid1->datasetModel()->rowStyle = [](const Query &q, int) {
@@ -192,7 +195,7 @@ void TfrmRelControlePedido::btnImprimirClick()
         {.column = 20, .style = Style::Cpi17, .field = QStringLiteral("dtfatura")},
         {.column = 33, .style = Style::Cpi17, .field = QStringLiteral("NumPed")},
         {.column = 43, .style = Style::Cpi17, .value = [](const PrintContext &c) {
-             return QVariant(c.text(QStringLiteral("Cliente")).left(30));
+             return QVariant(c.text(QStringLiteral("nomecliente")).left(30));
          }},
         {.column = 70, .style = Style::Cpi17, .field = QStringLiteral("Valor"), .mask = money},
         {.column = 80, .style = Style::Cpi17, .field = QStringLiteral("Entrada"), .mask = money},

@@ -13,13 +13,14 @@ using namespace platform;
 
 namespace {
 
-// %1: the filters; the name is the trade name, or the name without one. A
-// delivery is late by the server's day.
+// %1: the filters; the name is the trade name, or the name without one
+// (named apart from the order's own `cliente`, which the order's write holds
+// as read). A delivery is late by the server's day.
 constexpr auto kList = R"(
 select p.numped, p.comanda, p.codcli, p.vlliquido, p.dtpedido, p.dtfatura, p.tipopedido,
-       p.PrazoEntrega, coalesce(nullif(c.fantasia, ''), c.cliente) cliente, c.endereco,
+       p.PrazoEntrega, coalesce(nullif(c.fantasia, ''), c.cliente) nomecliente, c.endereco,
        c.numero, c.bairro, c.cidade, c.uf, c.cep, p.dtprevisao, p.DtEntrega,
-       c.cliente cliente_1, p.VlEntrada vlentrada, p.dtprevisao < current_date atrasado
+       c.cliente cliente_1, p.VlEntrada vlentrada, p.codfuncfechaos, p.dtprevisao < current_date atrasado
 from pedido p
 join cadcliente c on c.codcli = p.codcli
 where p.Estatistica = 'S'%1

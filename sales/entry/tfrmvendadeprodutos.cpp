@@ -9,6 +9,7 @@
 #include "app/searchpick.h"
 #include "app/statuspanels.h"
 #include "app/tfrmpincipal.h"
+#include "core/sales/deliveryloads.h"
 #include "app/actionlist.h"
 #include "app/windownames.h"
 #include "core/finance/pendingtitle.h"
@@ -262,6 +263,9 @@ void TfrmVendaDeProdutos::createDatasets()
     // lock and follows it: what the cash desk's billing stamped on the header
     // meanwhile is taken as read.
     tblPedido->BeforePost = [](platform::Query &header) {
+        // A new order joins the current delivery load only while it takes orders.
+        if (header.State() == platform::DatasetState::Insert)
+            orders::requireOpenLoadOfNewHeader(header);
         header.takeAsRead(finance::billingStamp());
         return true;
     };
@@ -851,7 +855,16 @@ void TfrmVendaDeProdutos::btnNovoClick()
     set("tipopedido", productsale::Internal);
     if (salesperson > 0)
         qryFuncionario->Refresh();
-    tblPedido->Post();
+    try {
+        tblPedido->Post();
+    } catch (const orders::LoadNotOpen &gone) {
+        tblPedido->Cancel();
+        setButtons(Buttons::Cancelled);
+        setEntryEnabled(false);
+        currentLoadNotOpen(this, gone.codlote());
+        setWindowTitle(QStringLiteral("Vendas de Produtos"));
+        return;
+    }
     m_numped = tblPedido->FieldByName(QStringLiteral("numped")).AsInteger();
     openOrder(m_numped);
 

@@ -12,6 +12,7 @@
 #include "app/tfrmpincipal.h"
 #include "app/windownames.h"
 #include "core/finance/pendingtitle.h"
+#include "core/sales/deliveryloads.h"
 #include "core/sales/newheaders.h"
 #include "platform/connection.h"
 #include "platform/dialogs.h"
@@ -663,10 +664,16 @@ void TfrmVendasNQ::sbNovoClick()
     // workstation's transaction took its place. Refused even so, nothing of
     // it stays in hand: no row waiting without its number, and no order
     // open for lines that would have none.
-    orders::postNewHeader(tblPedido, [this] {
-        setEntryEnabled(false);
-        setButtons(Buttons::Cancelled);
-    });
+    try {
+        orders::postNewHeader(tblPedido, [this] {
+            setEntryEnabled(false);
+            setButtons(Buttons::Cancelled);
+        });
+    } catch (const orders::LoadNotOpen &gone) {
+        currentLoadNotOpen(this, gone.codlote());
+        setWindowTitle(QStringLiteral("Vendas"));
+        return;
+    }
     m_numped = tblPedido->FieldByName(QStringLiteral("numped")).AsInteger();
     // The Post read the row back with what the table filled in: the header
     // is named by the new number from now on, without reading it again (its

@@ -1,5 +1,6 @@
 #include "sales/loads/loads.h"
 
+#include "core/sales/deliveryloads.h"
 #include "core/session/logincontext.h"
 #include "platform/connection.h"
 #include "platform/data/query.h"
@@ -24,13 +25,6 @@ where dtconclusao is null and (codos is null or codos = 0)
 order by lote, codlote)sql";
 
 namespace {
-
-// The load, read again and held while its orders change: a cancellation and
-// an assignment of the same load wait for each other.
-constexpr auto kLockOpenLoad = R"sql(
-select codlote from cadlote
-where codlote = :codlote and dtconclusao is null and (codos is null or codos = 0)
-for update)sql";
 
 // Only an order in no load (null, or the 0 the sales order screens write)
 // joins one: of two workstations putting it on two loads, the second finds it
@@ -61,15 +55,6 @@ int run(const char *sql, std::initializer_list<std::pair<QString, QVariant>> val
     return statement.ExecSQL();
 }
 
-bool lockOpenLoad(qint64 codlote)
-{
-    Query load(nullptr);
-    load.setSql(QString::fromLatin1(kLockOpenLoad));
-    load.bind(u"codlote"_s, codlote);
-    load.Open();
-    return !load.IsEmpty();
-}
-
 } // namespace
 
 QString noLoadChosen()
@@ -87,7 +72,7 @@ Joining assignOrder(qint64 codlote, qint64 numped)
 {
     return retryOnConflict(nullptr, [&] {
         Transaction transaction;
-        if (!lockOpenLoad(codlote))
+        if (!orders::lockOpenLoad(codlote))
             return Joining::LoadNotOpen;
         if (run(kJoinOrder, {{u"lote"_s, codlote}, {u"numped"_s, numped}}) == 0)
             return Joining::OrderTaken;
@@ -113,7 +98,7 @@ Cancelling cancelLoad(qint64 codlote)
 {
     return retryOnConflict(nullptr, [&] {
         Transaction transaction;
-        if (!lockOpenLoad(codlote))
+        if (!orders::lockOpenLoad(codlote))
             return Cancelling::NotOpen;
         run(kReleaseOrders, {{u"lote"_s, codlote}});
         run(kReleaseLines, {{u"lote"_s, codlote}});
@@ -123,14 +108,27 @@ Cancelling cancelLoad(qint64 codlote)
     });
 }
 
-bool loadProduct(qint64 codlote, qint64 codprod, double qtde, Money preco)
+Loading loadProduct(qint64 codlote, qint64 codprod, double qtde, Money preco)
 {
-    return run(kLoadProduct, {{u"codprod"_s, codprod},
-                              {u"codusuario"_s, CurrentUserCode.toLongLong()},
-                              {u"usuario"_s, CurrentLogin},
-                              {u"qtde"_s, qtde},
-                              {u"lote"_s, codlote},
-                              {u"preco"_s, preco.toDouble()}}) > 0;
+    return retryOnConflict(nullptr, [&] {
+        Transaction transaction;
+        // Held while the line goes in: a load cancelled meanwhile keeps no goods.
+        if (!orders::holdLoad(codlote))
+            return Loading::LoadGone;
+        const bool loaded = run(kLoadProduct, {{u"codprod"_s, codprod},
+                                               {u"codusuario"_s, CurrentUserCode.toLongLong()},
+                                               {u"usuario"_s, CurrentLogin},
+                                               {u"qtde"_s, qtde},
+                                               {u"lote"_s, codlote},
+                                               {u"preco"_s, preco.toDouble()}}) > 0;
+        transaction.commit();
+        return loaded ? Loading::Loaded : Loading::AlreadyOnLoad;
+    });
+}
+
+QString loadGone(qint64 codlote)
+{
+    return u"O carregamento %1 não existe mais: foi cancelado em outra estação. Nada foi gravado."_s.arg(codlote);
 }
 
 TypedNumber typedQuantityRule()

@@ -42,8 +42,14 @@ enum class Cancelling { Cancelled, NotOpen };
 // trip's payables stay as they were.
 Cancelling cancelLoad(qint64 codlote);
 
-// A line of goods loaded; false when the product is on the load already.
-bool loadProduct(qint64 codlote, qint64 codprod, double qtde, platform::Money preco);
+// A line of goods loaded, unless the product is on the load already or the
+// load was cancelled meanwhile.
+enum class Loading { Loaded, AlreadyOnLoad, LoadGone };
+Loading loadProduct(qint64 codlote, qint64 codprod, double qtde, platform::Money preco);
+
+// What the clerk is told when the load a window works for was cancelled at
+// another workstation (a line of goods, a trip's payable).
+QString loadGone(qint64 codlote);
 
 // A quantity as typed on the loading screen ("2,5"), to the thousandth and
 // within what the load's column keeps; anything else throws ConversionError

@@ -243,7 +243,14 @@ void TfrmLancProdCarregamento::btnInserirClick()
     onLoad.setSql(QString::fromLatin1(kOnLoad));
     onLoad.bind(u"codlote"_s, m_codlote).bind(u"codprod"_s, m_codprod);
     onLoad.Open();
-    if (onLoad.IsEmpty() && loads::loadProduct(m_codlote, m_codprod, qtde, preco)) {
+    const loads::Loading loading =
+        onLoad.IsEmpty() ? loads::loadProduct(m_codlote, m_codprod, qtde, preco) : loads::Loading::AlreadyOnLoad;
+    if (loading == loads::Loading::Loaded) {
+        readLines();
+        return;
+    }
+    if (loading == loads::Loading::LoadGone) {
+        warn(loads::loadGone(m_codlote));
         readLines();
         return;
     }

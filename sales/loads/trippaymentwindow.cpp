@@ -5,6 +5,7 @@
 #include "app/formlayout.h"
 #include "app/parameters.h"
 #include "app/tfrmpincipal.h"
+#include "core/sales/deliveryloads.h"
 #include "platform/connection.h"
 #include "platform/data/query.h"
 #include "platform/dateedit.h"
@@ -120,7 +121,20 @@ void TripPaymentWindow::btnSalvarClick()
         return;
     const Money valor = typedMoney(edtValor);
     const QDate day = edtData->date();
-    book(valor, day, m_codlote);
+    // The load is held while its payable is written: one cancelled at another
+    // workstation meanwhile takes no trip payable.
+    const bool booked = retryOnConflict(nullptr, [&] {
+        Transaction transaction;
+        if (!orders::holdLoad(m_codlote))
+            return false;
+        book(valor, day, m_codlote);
+        transaction.commit();
+        return true;
+    });
+    if (!booked) {
+        Warn(this, loads::loadGone(m_codlote), titles::Atencao);
+        return;
+    }
     setEntering(false);
 }
 

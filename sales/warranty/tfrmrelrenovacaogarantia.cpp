@@ -3,6 +3,7 @@
 #include "app/windownames.h"
 #include "platform/data/query.h"
 #include "platform/dialogs.h"
+#include "platform/numbers/clock.h"
 #include "platform/radiogroup.h"
 #include "sales/salessearch.h"
 #include "sales/warranty/warrantyprint.h"
@@ -29,11 +30,13 @@ set i.dtprevtroca = adddate(i.dtpedido, pr.DiasGarantia)
 where p.dtfatura is not null and pr.DiasGarantia > 0 and i.dtprevtroca is null)";
 
 // One row per order (and its customer's city): its first warranty line not
-// exchanged that falls due in the period. %1: the customer and city filters.
+// exchanged that falls due in the period, with the line's own columns the
+// exchange is written over (the customer's code named apart from the line's
+// own). %1: the customer and city filters.
 constexpr auto kList = R"(
-select i.coditem, i.numped, i.codprod, i.dtpedido, i.qt, i.punit, i.vlliq,
+select i.coditem, i.numped, i.codprod, i.dtpedido, i.qt, i.punit, i.vlliq, i.dtprevtroca, i.dttroca,
        i.dtprevtroca dtvencimento, datediff(current_date, i.dtpedido) - pr.DiasGarantia vencimento,
-       pr.descricao, pr.DiasGarantia, c.codcli, c.cliente, c.fantasia,
+       pr.descricao, pr.DiasGarantia, c.codcli codcliente, c.cliente, c.fantasia,
        concat(coalesce(c.endereco, ''), ', ', coalesce(c.numero, '')) endereco, c.bairro,
        c.cidade, c.tel1, c.tel2, c.cpf, c.cnpj
 from (select min(i.coditem) coditem
@@ -62,9 +65,6 @@ where pr.DiasGarantia > 0 and p.dtfatura is not null and i.dttroca is null
 group by c.cidade
 order by c.cidade)";
 
-constexpr auto kExchanged = R"(
-update pedidoitens set dttroca = current_date where coditem = :coditem)";
-
 const char *const kFilterColumns[] = {"c.cliente", "c.fantasia", "c.tel1"};
 
 } // namespace
@@ -84,6 +84,8 @@ TfrmRelRenovacaoGarantia::TfrmRelRenovacaoGarantia(QWidget *owner) : ReportWindo
 void TfrmRelRenovacaoGarantia::createControls()
 {
     qryLista = dataset(QStringLiteral("qryLista"));
+    // "Informar Troca" stamps the line the list shows, over the line as read.
+    qryLista->setUpdateTable(QStringLiteral("pedidoitens"), QStringLiteral("coditem"));
     qryCidades = dataset(QStringLiteral("qryCidades"));
     btnPesquisar = addButton(QStringLiteral("btnPesquisar"), QStringLiteral("Pesquisar"));
     btnPesquisar->setIcon(Imagens(7));
@@ -117,7 +119,7 @@ void TfrmRelRenovacaoGarantia::createControls()
          gridColumn(QStringLiteral("dtpedido"), QStringLiteral("Dt. Pedido"), 80),
          gridColumn(QStringLiteral("vencimento"), QStringLiteral("Vencimento"), 85),
          gridColumn(QStringLiteral("DiasGarantia"), QStringLiteral("Garantia"), 60),
-         gridColumn(QStringLiteral("codcli"), QStringLiteral("CodCli"), 50),
+         gridColumn(QStringLiteral("codcliente"), QStringLiteral("CodCli"), 50),
          gridColumn(QStringLiteral("cliente"), QStringLiteral("Cliente"), 220),
          gridColumn(QStringLiteral("fantasia"), QStringLiteral("Fantasia"), 150),
          gridColumn(QStringLiteral("endereco"), QStringLiteral("Endereço"), 220),
@@ -213,10 +215,17 @@ void TfrmRelRenovacaoGarantia::InformarTroca1Click()
         return;
     if (!platform::Ask(nullptr, QStringLiteral("Informar a troca do produto?"), platform::titles::Atencao))
         return;
-    Query exchanged(nullptr);
-    exchanged.setSql(QString::fromLatin1(kExchanged));
-    exchanged.bind(QStringLiteral("coditem"), qryLista->FieldByName(QStringLiteral("coditem")).AsInteger());
-    exchanged.ExecSQL();
+    // The line as the list showed it, not exchanged: stamped at another
+    // workstation meanwhile (or changed there), nothing is written and the
+    // row shows the line as it now is. The day is the server's.
+    qryLista->Edit();
+    qryLista->FieldByName(QStringLiteral("dttroca")).setValue(platform::ServerClock::today());
+    try {
+        qryLista->Post();
+    } catch (const std::exception &) {
+        qryLista->Cancel();
+        throw;
+    }
     btnPesquisarClick();
 }
 

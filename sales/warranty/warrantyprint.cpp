@@ -58,7 +58,7 @@ void printWarrantyRenewals(QWidget *parent, const ReportRows &rows, const QStrin
                              QStringLiteral(" dias"));
          }},
         {.line = 1, .column = 1, .style = Style::Cpi17, .value = [](const PrintContext &c) {
-             return QVariant(QStringLiteral("Cliente : ") + c.text(QStringLiteral("codcli")) +
+             return QVariant(QStringLiteral("Cliente : ") + c.text(QStringLiteral("codcliente")) +
                              QStringLiteral(" - ") + c.text(QStringLiteral("cliente")));
          }},
         {.line = 1, .column = 40, .style = Style::Cpi17, .value = [](const PrintContext &c) {

@@ -19,6 +19,7 @@
 #include "platform/numbers/format.h"
 #include "platform/print/printjob.h"
 #include "platform/radiogroup.h"
+#include "core/sales/deliveryloads.h"
 #include "core/sales/newheaders.h"
 #include "services/orderentry.h"
 #include "services/quotes/quoteprint.h"
@@ -679,7 +680,12 @@ void TfrmOrcamentoNQ::sbNovoClick()
         set("codfunc", m_codVendedor.toLongLong());
     // Refused or lost, nothing of the new quote stays in hand: no row
     // waiting without its number, no quote open for lines that have none.
-    orders::postNewHeader(tblPedido, [this] { setState(State::Idle); });
+    try {
+        orders::postNewHeader(tblPedido, [this] { setState(State::Idle); });
+    } catch (const orders::LoadNotOpen &gone) {
+        currentLoadNotOpen(this, gone.codlote());
+        return;
+    }
     m_numped = tblPedido->FieldByName(QStringLiteral("numped")).AsInteger();
     reopen(tblPedido, {{"numped", m_numped}});
     tblPedido->Edit();

@@ -18,6 +18,7 @@
 #include "platform/numbers/clock.h"
 #include "platform/numbers/format.h"
 #include "platform/print/printjob.h"
+#include "core/sales/deliveryloads.h"
 #include "core/sales/newheaders.h"
 #include "services/orderentry.h"
 #include "services/serviceorders/serviceorderprint.h"
@@ -395,7 +396,12 @@ void TfrmServicosNQ::sbNovoClick()
     set("dtprevisao", now.date().addDays(15));
     // Refused or lost, nothing of the new order stays in hand: no row
     // waiting without its number, no order open for lines that have none.
-    orders::postNewHeader(tblPedido, [this] { setState(State::Idle); });
+    try {
+        orders::postNewHeader(tblPedido, [this] { setState(State::Idle); });
+    } catch (const orders::LoadNotOpen &gone) {
+        currentLoadNotOpen(this, gone.codlote());
+        return;
+    }
     m_numped = tblPedido->FieldByName(QStringLiteral("numped")).AsInteger();
     reopen(tblPedido, {{"numped", m_numped}});
     tblPedido->Edit();

@@ -7,6 +7,7 @@
 #include "app/parameters.h"
 #include "app/productphoto.h"
 #include "app/reportwindow.h"
+#include "app/rowrefusal.h"
 #include "app/searchpick.h"
 #include "app/windownames.h"
 #include "platform/connection.h"
@@ -31,6 +32,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 
 using platform::sql::reopen;
 using platform::sql::run;
@@ -88,11 +90,14 @@ constexpr auto kInsertLine = R"(
 insert into pedidocompraitens (codprod, qtde, und, vlunit, vltotal, desconto, vlliq, NumPed)
 values (:codprod, :qtde, :und, :vlunit, :vltotal, :desconto, :vlliq, :numped))";
 
-constexpr auto kChangeLine = R"(
-update pedidocompraitens
-set qtde = :qtde, und = :und, vlunit = :vlunit, vltotal = :vltotal, desconto = :desconto, vlliq = :vlliq
-where CodItem = :coditem
-  and NumPed = :numped)";
+// The order locked while one of its lines is written: an order the receipt
+// check stamped received (here or at another workstation) keeps its lines
+// as they were received.
+constexpr auto kLockOrder = R"(
+select DtRecReal
+from pedidocompra
+where NumPed = :numped
+for update)";
 
 constexpr auto kDeleteLine = R"(
 delete from pedidocompraitens
@@ -129,6 +134,15 @@ order by codempresa
 limit 1)";
 
 const QString kAmount = QStringLiteral("##,##0.00");
+const QString kReceived =
+    QStringLiteral("Este pedido já foi recebido: seus itens não podem mais ser incluídos, alterados ou excluídos.");
+
+// Whether the order, locked now, was stamped received.
+bool lockedReceived(qint64 numped)
+{
+    const auto order = platform::sql::rows(kLockOrder, {{"numped", numped}});
+    return !order->IsEmpty() && !order->FieldByName(QStringLiteral("DtRecReal")).IsNull();
+}
 const QString kThree = QStringLiteral("##,##0.000");
 
 QLineEdit *plainEdit(QWidget *parent, const char *name, int width = 90)
@@ -181,6 +195,8 @@ void TfrmPedidoCompra::createDatasets()
     qryFornecedor = dataset(QStringLiteral("qryFornecedor"), text(kSupplier));
     qryProduto = dataset(QStringLiteral("qryProduto"), text(kProduct));
     qryGrid = dataset(QStringLiteral("qryGrid"), text(kLines));
+    // "Alterar" writes the line the grid shows, over the line as it was read.
+    qryGrid->setUpdateTable(QStringLiteral("pedidocompraitens"), QStringLiteral("CodItem"));
     qryTotalizador = dataset(QStringLiteral("qryTotalizador"), text(kTotal));
     qryCal = dataset(QStringLiteral("qryCal"), text(kSummary));
     qryParametros = ParametersRow(this);
@@ -704,8 +720,10 @@ void TfrmPedidoCompra::sbInserirClick()
     if (!readLine(qt, unit, discount, net, total))
         return;
     // Run again whole when another workstation's transaction took its place.
-    platform::retryOnConflict(nullptr, [&] {
+    const bool inserted = platform::retryOnConflict(nullptr, [&] {
         platform::Transaction transaction;
+        if (lockedReceived(m_numped))
+            return false;
         run(kInsertLine, {{"codprod", m_codprod},
                           {"qtde", qt},
                           {"und", edtUnd->text().trimmed()},
@@ -716,7 +734,12 @@ void TfrmPedidoCompra::sbInserirClick()
                           {"numped", m_numped}});
         run(kOrderTotal, {{"numped", m_numped}});
         transaction.commit();
+        return true;
     });
+    if (!inserted) {
+        platform::Warn(this, kReceived, platform::titles::Atencao);
+        return;
+    }
     refreshOrder();
     showPhoto();
     edtFornec->setEnabled(false);
@@ -734,6 +757,12 @@ void TfrmPedidoCompra::DBGrid1DblClick()
 {
     if (m_locked || !qryGrid->Active() || qryGrid->IsEmpty())
         return;
+    // Stamped received when it was read: its lines are no longer changed.
+    if (tblPedidoCompra->Active() && !tblPedidoCompra->IsEmpty() &&
+        !tblPedidoCompra->FieldByName(QStringLiteral("DtRecReal")).IsNull()) {
+        platform::Warn(this, kReceived, platform::titles::Atencao);
+        return;
+    }
     const auto field = [this](const char *name) -> platform::Field & {
         return qryGrid->FieldByName(QString::fromLatin1(name));
     };
@@ -760,21 +789,65 @@ void TfrmPedidoCompra::sbAlterarClick()
     double qt = 0, unit = 0, discount = 0, net = 0, total = 0;
     if (!readLine(qt, unit, discount, net, total))
         return;
-    // Run again whole when another workstation's transaction took its place.
-    platform::retryOnConflict(nullptr, [&] {
-        platform::Transaction transaction;
-        run(kChangeLine, {{"qtde", qt},
-                          {"und", edtUnd->text().trimmed()},
-                          {"vlunit", unit},
-                          {"vltotal", total},
-                          {"desconto", discount},
-                          {"vlliq", net},
-                          {"coditem", m_coditem},
-                          {"numped", m_numped}});
+    // The line as the grid read it when it was taken into the boxes; gone
+    // from the grid meanwhile, it was deleted.
+    if (!qryGrid->Locate(QStringLiteral("CodItem"), m_coditem)) {
+        leaveLine();
+        refreshOrder();
+        platform::Warn(this, QStringLiteral("O registro foi excluído por outro usuário; nada foi gravado."),
+                       platform::titles::Atencao);
+        return;
+    }
+    // Only what changed is written, over the line as read, with the order's
+    // total in the same transaction: another workstation's change of the line
+    // refuses it, nothing is written, and the boxes show the line as it now
+    // is. A received order's lines stay as they are.
+    const QList<std::pair<QString, QVariant>> values{{QStringLiteral("qtde"), qt},
+                                                     {QStringLiteral("und"), edtUnd->text().trimmed()},
+                                                     {QStringLiteral("vlunit"), unit},
+                                                     {QStringLiteral("vltotal"), total},
+                                                     {QStringLiteral("desconto"), discount},
+                                                     {QStringLiteral("vlliq"), net}};
+    qryGrid->Edit();
+    for (const auto &[field, value] : values)
+        qryGrid->FieldByName(field).setValue(value);
+    bool received = false;
+    qryGrid->BeforePost = [this, &received](platform::Query &) {
+        received = lockedReceived(m_numped);
+        return !received;
+    };
+    qryGrid->BeforeCommit = [this](platform::Query &) {
         run(kOrderTotal, {{"numped", m_numped}});
-        transaction.commit();
+        return true;
+    };
+    const auto unhooked = qScopeGuard([this] {
+        qryGrid->BeforePost = nullptr;
+        qryGrid->BeforeCommit = nullptr;
     });
+    const bool changed = rowrefusal::post(qryGrid, [this] {
+        if (qryGrid->Locate(QStringLiteral("CodItem"), m_coditem)) {
+            DBGrid1DblClick();
+        } else {
+            leaveLine();
+            refreshOrder();
+        }
+    });
+    if (!changed) {
+        if (qryGrid->Editing())
+            qryGrid->Cancel();
+        if (received)
+            platform::Warn(this, kReceived, platform::titles::Atencao);
+        leaveLine();
+        refreshOrder();
+        return;
+    }
     refreshOrder();
+    leaveLine();
+}
+
+// The boxes back to a new line, "Inserir" in place of "Alterar".
+void TfrmPedidoCompra::leaveLine()
+{
     sbAlterar->hide();
     sbInserir->show();
     edtCodProd->setEnabled(true);
@@ -794,12 +867,17 @@ void TfrmPedidoCompra::Excluir1Click()
         != platform::Button::Yes)
         return;
     // Run again whole when another workstation's transaction took its place.
-    platform::retryOnConflict(nullptr, [&] {
+    const bool deleted = platform::retryOnConflict(nullptr, [&] {
         platform::Transaction transaction;
+        if (lockedReceived(m_numped))
+            return false;
         run(kDeleteLine, {{"coditem", coditem}, {"numped", m_numped}});
         run(kOrderTotal, {{"numped", m_numped}});
         transaction.commit();
+        return true;
     });
+    if (!deleted)
+        platform::Warn(this, kReceived, platform::titles::Atencao);
     refreshOrder();
 }
 

@@ -105,6 +105,7 @@ private:
     QString photoFolder() const;
     bool readLine(double &qt, double &unit, double &discount, double &net, double &total);
     void completeFigures();
+    void leaveLine();
 
     qint64 m_numped = 0;
     bool m_locked = true;

@@ -469,8 +469,9 @@ void TestCarimbos::carimbosDoServidor_data()
     QTest::newRow("produto posto no carregamento")
         << Operation([] {
                stockfixture::seed();
-               tests::truncate({u"loteitens"_s});
-               QVERIFY(loads::loadProduct(1, 1, 2, Money(4)));
+               tests::truncate({u"loteitens"_s, u"cadlote"_s});
+               tests::exec(u"insert into cadlote (codlote, lote, codos) values (1, 'VIAGEM', 0)"_s);
+               QVERIFY(loads::loadProduct(1, 1, 2, Money(4)) == loads::Loading::Loaded);
            })
         << u"select concat_ws('|', Data, Hora) from loteitens"_s << 2;
 

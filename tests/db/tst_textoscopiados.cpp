@@ -205,6 +205,8 @@ const QHash<QString, copiedtexts::KnownSource> kKnown{
     {u"stock/receipt/tfrmentmercadoria.cpp|cbEspecie->itemData(index)"_s, {{}, 4}},
     // kTypeCodes and receipt::Purchase.
     {u"stock/receipt/tfrmentmercadoria.cpp|tipo"_s, {{}, 2}},
+    // The production stage's name as typed: its box takes at most 50 characters.
+    {u"registers/customers/tfrmcadreparticao.cpp|Edit2->text()"_s, {{}, 50}},
 };
 
 void TestTextosCopiados::everyFillByCodeFitsItsColumn()

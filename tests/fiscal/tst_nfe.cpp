@@ -44,6 +44,7 @@ private Q_SLOTS:
     void transportadora();
     void painelDoTransportador();
     void transportadorDigitadoGuardadoAoAbrirOutraNota();
+    void transportadorRecusadoCanceladoMostraANotaComoEsta();
     void transportadorDoClienteCortadoPorCaracteres_data();
     void transportadorDoClienteCortadoPorCaracteres();
     void programaEmissor();
@@ -586,6 +587,47 @@ void TestNFe::transportadorDigitadoGuardadoAoAbrirOutraNota()
     QCOMPARE(w.qryNota->FieldByName(u"numtranssaida"_s).AsInteger(), 3);
     QCOMPARE(w.edtTransportador->text(), u"TRANSPORTES BETA"_s);
     QCOMPARE(carrier(2), u"TRANSPORTES ALFA:XYZ9876"_s);
+}
+
+// The carrier typed for an invoice another workstation changed meanwhile is
+// refused at "Fechar", nothing written; the panel's "Cancelar" gives up what
+// was typed and shows the invoice as it now is, which then takes the carrier
+// typed again.
+void TestNFe::transportadorRecusadoCanceladoMostraANotaComoEsta()
+{
+    TfrmGeradorArqNFe w;
+    w.rgTipos->setItemIndex(2);
+    w.AbreListagem();
+    QVERIFY(w.qryListagem->Locate(u"numtranssaida"_s, 2));
+    w.AlterarDadosTransportadora1Click();
+    type(w.edtTransportador, u"TRANSPORTES ALFA"_s);
+    {
+        tests::OtherWorkstation other([](platform::Connection &c, tests::OtherWorkstation &) {
+            c.execute(u"update nfsaidas set PlacaVeiculo = 'OUT1111' where numtranssaida = 2"_s, {});
+        });
+        QCOMPARE(other.finish(), QString());
+    }
+    const auto carrier = [] {
+        return tests::scalar(u"select concat_ws(':', coalesce(Transportador, ''), coalesce(PlacaVeiculo, '')) "
+                             u"from nfsaidas where numtranssaida = 2"_s)
+            .toString();
+    };
+    tests::dialogs().setLenient(true);
+    w.btnFechar->click();
+    QVERIFY(tests::dialogs().takeTexts().join(u' ').contains(u"O registro foi alterado por outro usuário"_s));
+    QCOMPARE(carrier(), u":OUT1111"_s);
+    QVERIFY(w.pnlTransportador->isVisibleTo(&w));
+    auto *cancel = w.findChild<QPushButton *>(u"btnCancelarTransportador"_s);
+    QVERIFY2(cancel && cancel->isVisibleTo(&w), "o painel do transportador não oferece Cancelar");
+    cancel->click();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    QCOMPARE(w.edtPlaca->text(), u"OUT1111"_s);
+    QCOMPARE(w.edtTransportador->text(), QString());
+    type(w.edtTransportador, u"TRANSPORTES BETA"_s);
+    w.btnFechar->click();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    QCOMPARE(carrier(), u"TRANSPORTES BETA:OUT1111"_s);
+    QVERIFY(!w.pnlTransportador->isVisibleTo(&w));
 }
 
 void TestNFe::transportadorDoClienteCortadoPorCaracteres_data()

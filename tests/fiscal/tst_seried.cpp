@@ -31,6 +31,8 @@ private Q_SLOTS:
     void newThenCancelLeavesNothing();
     void savedFoundChangedAndDeleted();
     void refusals();
+    void saveTakesOnlyACustomerInserirTakes_data();
+    void saveTakesOnlyACustomerInserirTakes();
     void typedNumbers_data();
     void typedNumbers();
     void cancelledDocumentNoLongerChanges();
@@ -238,6 +240,36 @@ void TestSerieD::refusals()
     w.edtCodProdExit();
     QCOMPARE(tests::dialogs().takeTexts(), QStringList{TfrmDigitacaoBlocoSerieD::kProdutoNaoEncontrado});
     QVERIFY(!w.btnInserir->isEnabled());
+}
+
+// "Salvar" takes the customer "&Inserir" takes, and no other: a code of
+// nobody (or none) is told as "&Inserir" tells it, nothing is written and the
+// header stays in hand; a registered one is saved.
+void TestSerieD::saveTakesOnlyACustomerInserirTakes_data()
+{
+    QTest::addColumn<QString>("codcli");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("sem_cliente") << u"0"_s << false;
+    QTest::newRow("cliente_que_nao_existe") << u"777"_s << false;
+    QTest::newRow("cliente_cadastrado") << u"10"_s << true;
+}
+
+void TestSerieD::saveTakesOnlyACustomerInserirTakes()
+{
+    QFETCH(QString, codcli);
+    QFETCH(bool, saved);
+    TfrmDigitacaoBlocoSerieD w;
+    w.btnNovo->click();
+    if (!saved)
+        tests::dialogs().answer(Button::No); // the customer's search is offered and not wanted
+    typeHeader(w, codcli, u"66"_s);
+    tests::dialogs().take();
+    tests::dialogs().setLenient(true);
+    w.btnSalvar->click();
+    const QStringList told = tests::dialogs().takeTexts();
+    QCOMPARE(told, saved ? QStringList() : QStringList{TfrmDigitacaoBlocoSerieD::kSemCliente});
+    QCOMPARE(row(u"select concat_ws('|', codcli, numnota) from nfsaidas"_s), saved ? u"10|66"_s : u"0|0"_s);
+    QCOMPARE(w.mode() == TfrmDigitacaoBlocoSerieD::Mode::New, !saved);
 }
 
 // Figures typed or pasted on a line are read as everywhere else: thousands

@@ -357,6 +357,8 @@ void TestVendaDeProdutos::abreParado()
 
 void TestVendaDeProdutos::cargaNoTituloESairDescarrega()
 {
+    // The load as its register wrote it: a new order joins only an open one.
+    tests::exec(QStringLiteral("insert ignore into cadlote (codlote, lote, codos) values (3, 'ROTA NORTE', 0)"));
     CodLoteAtual = QStringLiteral("3");
     NomeLoteAtual = QStringLiteral("ROTA NORTE");
     TfrmVendaDeProdutos w;

@@ -295,6 +295,8 @@ void TestVendasNQ::abreParado()
 
 void TestVendasNQ::cargaNoTituloEnoPedido()
 {
+    // The load as its register wrote it: a new order joins only an open one.
+    tests::exec(QStringLiteral("insert ignore into cadlote (codlote, lote, codos) values (3, 'ROTA NORTE', 0)"));
     CodLoteAtual = QStringLiteral("3");
     NomeLoteAtual = QStringLiteral("ROTA NORTE");
     TfrmVendasNQ w;

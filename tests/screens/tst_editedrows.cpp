@@ -9,14 +9,28 @@
 // a window added later is walked too; the log lists those walked, those
 // that only add rows (their statement reads none, whatever is stored) and
 // those that had no stored row to open.
+//
+// The figures the program keeps for itself (core/keptfigures.cpp), posted
+// over as they now are, are pinned here with their reasons: a column declared
+// kept that this table does not name fails, as does a control of a window
+// that edits one (unless the table names that window). And a goods receipt,
+// which stamps the product's last purchase, does not refuse the edit of that
+// product the clerk has open.
 
 #include "tests/screens/demorows.h"
+#include "tests/stock/receiptfixture.h"
 #include "tests/support/testsupport.h"
+#include "tests/support/widgets.h"
 
 #include "db/schema.h"
 #include "platform/connection.h"
+#include "platform/data/binders.h"
+#include "platform/data/datasetmodel.h"
 #include "platform/data/query.h"
+#include "platform/radiogroup.h"
 #include "platform/windowregistry.h"
+#include "registers/products/tfrmcustos.h"
+#include "stock/receipt/tfrmentmercadoria.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -30,6 +44,84 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kChanged = u"O registro foi alterado por outro usuário; nada foi gravado."_s;
+
+// Each figure the program keeps for itself in a row windows edit, and why it
+// may be posted over as it now is: only the program's own writers move it
+// while others work on the row, and no window types it or works a value out
+// of it (those that do are named, and are checked on it when they change it).
+struct KeptFigure
+{
+    const char *table;
+    const char *column;
+    const char *reason;
+    QStringList editedBy = {};
+};
+
+const KeptFigure kKeptFigures[] = {
+    {"cadprod", "qtestoque",
+     "the physical stock: moved by the stock writer at every sale, receipt, return, count and production; the "
+     "product windows show it, and a new product starts at 0"},
+    {"cadprod", "quota", "the fiscal stock: moved by the stock writer at every invoice, receipt and count"},
+    {"cadprod", "custocont",
+     "the average accounting cost: worked out by the stock writer at every receipt; corrected by hand in its own "
+     "window, which is checked on it",
+     {u"TfrmAlteraCustoCont"_s}},
+    {"cadprod", "dtultvenda", "the last sale's day: stamped by every order, quote and typed order saved; only shown"},
+    {"cadprod", "dtultcompra", "the last purchase's day: stamped by every goods receipt (the stock writer)"},
+    {"cadcliente", "dtultvisita", "the last visit: stamped by every order, quote and typed order saved; only shown"},
+    {"cadcliente", "dtprimeiroservico", "the first service: stamped by the first service order saved; only shown"},
+    {"cadparametos", "numnota", "the invoice counter: advanced by every invoice issued (core/numbering)"},
+    {"cadparametos", "SeloFiscal", "the fiscal seal counter: advanced with the invoice number"},
+    {"cadparametos", "BarrasAtual", "the barcode counter: advanced by every barcode drawn"},
+    {"cadparametos", "Num_Nfe", "the NF-e access key's bound: moved by every key drawn (core/fiscal/accesskey.h)"},
+    {"pedidocompra", "Valor",
+     "the purchase order's total over its lines: written with every line inserted, changed or deleted"},
+    {"cadlote", "codos",
+     "the load's production order: stamped by the production order generator; a new load starts at 0"},
+};
+
+const KeptFigure *keptFigure(const QString &table, const QString &column)
+{
+    for (const KeptFigure &k : kKeptFigures) {
+        if (table.compare(QLatin1String(k.table), Qt::CaseInsensitive) == 0
+            && column.compare(QLatin1String(k.column), Qt::CaseInsensitive) == 0)
+            return &k;
+    }
+    return nullptr;
+}
+
+// The kept figures a window's controls edit (bound fields that take typing
+// and editable grid columns), where the table does not name the window.
+QStringList keptFiguresEdited(QWidget *window, const QString &name)
+{
+    QStringList found;
+    const auto check = [&](platform::Query *q, const QString &field, const QString &how) {
+        if (!q || q->updateTable().isEmpty())
+            return;
+        const platform::Field *f = q->FindField(field);
+        const platform::ColumnInfo *column = f ? q->columnOf(*f) : nullptr;
+        const QString columnName = column ? column->name : field;
+        if (!platform::isKeptColumn(q->updateTable(), columnName))
+            return;
+        const KeptFigure *k = keptFigure(q->updateTable(), columnName);
+        if (k && k->editedBy.contains(name))
+            return;
+        found << u"%1.%2 (%3)"_s.arg(q->updateTable(), columnName, how);
+    };
+    for (platform::FieldBinder *binder : window->findChildren<platform::FieldBinder *>()) {
+        if (!qobject_cast<platform::LabelBinder *>(binder))
+            check(binder->query(), binder->fieldName(), binder->parent()->objectName());
+    }
+    for (platform::DatasetModel *model : window->findChildren<platform::DatasetModel *>()) {
+        if (!model->isEditable())
+            continue;
+        for (const platform::GridColumn &column : model->columns()) {
+            if (!column.readOnly)
+                check(model->query(), column.field, u"grade"_s);
+        }
+    }
+    return found;
+}
 
 bool isText(const platform::ColumnInfo &c)
 {
@@ -177,6 +269,8 @@ private Q_SLOTS:
     void cleanupTestCase();
     void postOnlyOverTheRowAsRead_data();
     void postOnlyOverTheRowAsRead();
+    void keptFiguresAreTheNamedOnes();
+    void receiptKeepsTheProductBeingEdited();
 
 private:
     // What one dataset's walk found wrong, empty when nothing; `note` says
@@ -228,6 +322,9 @@ void TestEditedRows::postOnlyOverTheRowAsRead()
     QVERIFY(window);
     QVERIFY(QTest::qWaitForWindowActive(window));
     QStringList faults;
+    // No control of the window edits a figure the program keeps for itself.
+    for (const QString &edited : keptFiguresEdited(window, name))
+        faults << name + u": edita um valor guardado pelo programa: "_s + edited;
     for (platform::Query *q : window->findChildren<platform::Query *>()) {
         if (!window)
             break;
@@ -244,6 +341,78 @@ void TestEditedRows::postOnlyOverTheRowAsRead()
     tests::dialogs().take();
     if (!faults.isEmpty())
         QFAIL(qPrintable(faults.join(u"\n    "_s)));
+}
+
+// Every column of the schema declared kept is one the table names, with its
+// reason, and every one the table names is declared.
+void TestEditedRows::keptFiguresAreTheNamedOnes()
+{
+    QSqlQuery columns(tests::TestDatabase::connection().database_());
+    QVERIFY(columns.exec(u"select table_name, column_name from information_schema.columns "
+                         u"where table_schema = database() order by table_name, ordinal_position"_s));
+    QStringList unnamed;
+    QStringList declared;
+    while (columns.next()) {
+        const QString table = columns.value(0).toString();
+        const QString column = columns.value(1).toString();
+        if (!platform::isKeptColumn(table, column))
+            continue;
+        declared << table.toLower() + u'.' + column.toLower();
+        if (!keptFigure(table, column))
+            unnamed << table + u'.' + column;
+    }
+    QStringList missing;
+    for (const KeptFigure &k : kKeptFigures) {
+        QVERIFY2(QByteArray(k.reason).size() > 0, k.column);
+        const QString named = QString::fromLatin1(k.table).toLower() + u'.' + QString::fromLatin1(k.column).toLower();
+        if (!declared.contains(named))
+            missing << named;
+    }
+    QVERIFY2(unnamed.isEmpty(), qPrintable(u"guardados sem razão: "_s + unnamed.join(u", "_s)));
+    QVERIFY2(missing.isEmpty(), qPrintable(u"na tabela e não guardados: "_s + missing.join(u", "_s)));
+}
+
+// The clerk has a product open for a change in "Produtos" when a goods
+// receipt of it is saved (another clerk's, at the receipt's window): the
+// receipt stamps the product's last purchase and moves its stock and cost,
+// all figures the program keeps, so the clerk's change is saved over them.
+void TestEditedRows::receiptKeepsTheProductBeingEdited()
+{
+    receiptfixture::seed();
+    const auto cleared = qScopeGuard([] { receiptfixture::clear(); });
+    tests::exec(u"update cadprod set codsecao = 902, dtultcompra = '2026-03-01' where codprod = 1"_s);
+    TfrmCustos product;
+    product.edtRefConf->setText(u"AN1"_s);
+    product.BitBtn1->click();
+    QCOMPARE(product.edtDescricao->text(), u"ANEL PRATA"_s);
+    tests::dialogs().setLenient(true);
+    product.btnAlterar->click();
+    type(product.edtDescricao, u"ANEL PRATA 925"_s);
+
+    TfrmEntMercadoria receipt;
+    receiptfixture::typeHeader(receipt);
+    receipt.rgTipo->setItemIndex(2); // a purchase
+    Q_EMIT receipt.rgTipo->itemClicked(2);
+    receipt.edtCodProd->setText(u"1"_s);
+    receipt.edtCodProdExit();
+    receipt.edtQt->setText(u"4"_s);
+    receipt.edtPrUnit->setText(u"7"_s);
+    receipt.btnAdicionaItem->click();
+    tests::dialogs().answer(platform::Button::Yes);
+    tests::dialogs().answer(platform::Button::Yes);
+    receipt.btnSalvar->click();
+    QCOMPARE(tests::scalar(u"select concat_ws('|', qtestoque, dtultcompra) from cadprod where codprod = 1"_s)
+                 .toString(),
+             u"9|2026-03-16"_s);
+    tests::dialogs().take();
+
+    product.btnSalvar->click();
+    const QStringList told = tests::dialogs().takeTexts();
+    QVERIFY2(!told.join(u' ').contains(kChanged), qPrintable(told.join(u" / "_s)));
+    QCOMPARE(tests::scalar(u"select concat_ws('|', descricao, qtestoque, dtultcompra) from cadprod "
+                           u"where codprod = 1"_s)
+                 .toString(),
+             u"ANEL PRATA 925|9|2026-03-16"_s);
 }
 
 QString TestEditedRows::walk(platform::Query *q, const QString &where, QString &note)

@@ -164,6 +164,8 @@ void TestOrcamento::novoGravaOCabecalho()
     QFETCH(QString, funcionarioDaCarga);
     CodLoteAtual = carga;
     CodFuncLoteAtual = funcionarioDaCarga;
+    // The load as its register wrote it: a new order joins only an open one.
+    tests::exec(QStringLiteral("insert ignore into cadlote (codlote, lote, codos) values (3, 'ROTA NORTE', 0)"));
     TfrmOrcamentoNQ w;
     QCOMPARE(onButtons(w), (QStringList{QStringLiteral("sbNovo"), QStringLiteral("sbPesquisar"),
                                         QStringLiteral("sbSair")}));

@@ -631,6 +631,18 @@ private:
         return u"devolução %1 ao fornecedor de %2x%3"_s.arg(total ? u"total"_s : u"parcial"_s).arg(codprod).arg(qt);
     }
 
+    // The header of a series D note as its window's Save writes it (the
+    // window's dataset, over the row as read: here nobody else changes it),
+    // unless it was cancelled.
+    static bool saveSeriesDHeader(qint64 note, qint64 numnota, double value)
+    {
+        const auto written = platform::Connection::defaultConnection()->execute(
+            u"update nfsaidas set codcli = 10, dtemissao = '2026-03-16', numnota = ?, cfop = '5102', "
+            u"vlprod = ?, vlnota = ? where numtranssaida = ? and dtcancel is null"_s,
+            {numnota, value, value, note});
+        return written.numRowsAffected() == 1;
+    }
+
     // A series D note typed from its block: each line takes the fiscal stock
     // as it is typed, the header, with the customer and the number, is
     // written at the Save. Some notes wait for their Save over later steps,
@@ -642,9 +654,8 @@ private:
             const qint64 note = std::exchange(m_openNote, 0);
             const qint64 numnota = chance(50) ? m_nextNote++ : m_openNumber;
             // Cancelled meanwhile as an outgoing invoice, it no longer changes.
-            const auto outcome = invoicing::seried::saveHeader(
-                note, {.codcli = 10, .dtemissao = QDate(2026, 3, 16), .numnota = numnota, .cfop = u"5102"_s});
-            return u"nota série D %1 salva com o número %2 (%3)"_s.arg(note).arg(numnota).arg(int(outcome));
+            const bool saved = saveSeriesDHeader(note, numnota, 0);
+            return u"nota série D %1 salva com o número %2 (%3)"_s.arg(note).arg(numnota).arg(saved);
         }
         const qint64 note = invoicing::seried::create(invoicing::seried::kSerieCupom);
         const int codprod = pickFrom(QList<int>{1, 2});
@@ -659,13 +670,7 @@ private:
             m_openNumber = numnota;
             return u"nota série D %1 em digitação: %2x%3"_s.arg(numnota).arg(codprod).arg(qt);
         }
-        WALK_COMPARE(invoicing::seried::saveHeader(note, {.codcli = 10,
-                                                          .dtemissao = QDate(2026, 3, 16),
-                                                          .numnota = numnota,
-                                                          .cfop = u"5102"_s,
-                                                          .vlprod = qt * 10,
-                                                          .vlnota = qt * 10}),
-                     invoicing::seried::Outcome::Done);
+        WALK_COMPARE(saveSeriesDHeader(note, numnota, qt * 10), true);
         return u"nota série D %1 de %2x%3"_s.arg(numnota).arg(codprod).arg(qt);
     }
 

@@ -128,6 +128,8 @@ private Q_SLOTS:
     void alterarEExcluirLinha();
     void conflitoNasLinhasRodaDeNovo();
     void reabrirPelaPesquisa();
+    void pedidoRecebidoGuardaSeusItens_data();
+    void pedidoRecebidoGuardaSeusItens();
     void pesquisasDoPedido();
     void conferenciaListaEPesquisa();
     void conferenciaCarimbaORecebimento();
@@ -584,6 +586,69 @@ void TestPedidoCompra::conflitoNasLinhasRodaDeNovo()
     QCOMPARE(tests::dialogs().takeTexts(), QStringList{QStringLiteral("Deseja excluir esse item?")});
     QCOMPARE(lines(), QStringLiteral("1 5 UN 10 0 10 50"));
     QCOMPARE(orderRow(w.OrderNumber()).section(u'|', 3, 3), QStringLiteral("50"));
+}
+
+// An order the receipt check stamped received keeps its lines as they were
+// received: stamped before it is opened again, or at another workstation
+// while a line is being typed, inserting, changing or deleting a line is
+// refused with nothing written.
+void TestPedidoCompra::pedidoRecebidoGuardaSeusItens_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("stampedBefore");
+    for (const char *action : {"alterar", "inserir", "excluir"}) {
+        QTest::newRow(qPrintable(QStringLiteral("%1_recebido_antes").arg(QLatin1String(action))))
+            << QString::fromLatin1(action) << true;
+        QTest::newRow(qPrintable(QStringLiteral("%1_recebido_em_outra_estacao").arg(QLatin1String(action))))
+            << QString::fromLatin1(action) << false;
+    }
+}
+
+void TestPedidoCompra::pedidoRecebidoGuardaSeusItens()
+{
+    QFETCH(QString, action);
+    QFETCH(bool, stampedBefore);
+    const QString received = QStringLiteral(
+        "Este pedido já foi recebido: seus itens não podem mais ser incluídos, alterados ou excluídos.");
+    tests::exec(QStringLiteral("insert into pedidocompra (NumPed, CodFornec, DtPedido, Valor, dtPrevRec, obs) "
+                               "values (40, 13, '2026-03-10', 30, '2026-03-10', '')"));
+    tests::exec(QStringLiteral("insert into pedidocompraitens (NumPed, codprod, qtde, und, vlunit, desconto, vlliq, "
+                               "vltotal) values (40, 1, 3, 'UN', 10, 0, 10, 30)"));
+    const auto stamp = [] {
+        tests::OtherWorkstation other([](platform::Connection &c, tests::OtherWorkstation &) {
+            c.execute(QStringLiteral("update pedidocompra set DtRecReal = '2026-03-15' where NumPed = 40"), {});
+        });
+        QCOMPARE(other.finish(), QString());
+    };
+    if (stampedBefore)
+        stamp();
+    TfrmPedidoCompra w;
+    QVERIFY(w.loadOrder(40));
+    tests::dialogs().setLenient(true);
+    if (action == u"alterar") {
+        w.DBGrid1DblClick();
+        if (!stampedBefore) {
+            w.edtQt->setText(QStringLiteral("5"));
+            w.edtDescExit();
+            w.edtVlLiqExit();
+            stamp();
+            w.sbAlterar->click();
+        }
+    } else if (action == u"inserir") {
+        if (!stampedBefore)
+            stamp();
+        typeLine(w, QStringLiteral("CR2"), QStringLiteral("2"), QStringLiteral("0"));
+        w.sbInserir->click();
+    } else {
+        if (!stampedBefore)
+            stamp();
+        tests::dialogs().answer(Button::Yes);
+        w.Excluir1->trigger();
+    }
+    QVERIFY(tests::dialogs().takeTexts().contains(received));
+    QCOMPARE(lines(), QStringLiteral("1 3 UN 10 0 10 30"));
+    QCOMPARE(orderRow(40).section(u'|', 3, 3), QStringLiteral("30"));
+    QVERIFY(!w.sbAlterar->isVisibleTo(&w));
 }
 
 void TestPedidoCompra::reabrirPelaPesquisa()

@@ -280,6 +280,12 @@ void TestTfrmParametros::saveNotKeptStaysEditing_data()
         << QStringLiteral("update cadparametos set vldolar = 6 where codempresa = 1")
         << QStringLiteral("O registro foi alterado por outro usuário; nada foi gravado. Cancele "
                           "para ver como ele está agora.");
+    // A switch the window shows but never writes is no figure the program
+    // keeps for itself: changed meanwhile, it refuses the save as any other.
+    QTest::newRow("outra_estacao_mudou_a_verificacao_de_estoque")
+        << QStringLiteral("update cadparametos set VerEstoque = 'N' where codempresa = 1")
+        << QStringLiteral("O registro foi alterado por outro usuário; nada foi gravado. Cancele "
+                          "para ver como ele está agora.");
     // The company row is written with the parameters: gone meanwhile, the
     // parameters typed are not written without it.
     QTest::newRow("empresa_excluida_por_outra_estacao")

@@ -1,0 +1,33 @@
+#include "app/rowrefusal.h"
+
+#include "platform/connection.h"
+#include "platform/data/query.h"
+
+namespace rowrefusal {
+
+bool changedMeanwhile(const std::exception &error)
+{
+    const auto *refusal = dynamic_cast<const platform::DatabaseError *>(&error);
+    if (!refusal)
+        return false;
+    // The dataset's own words (platform/data/query.h).
+    const QString text = refusal->message();
+    return text.startsWith(QStringLiteral("O registro foi alterado por outro usuário")) ||
+           text.startsWith(QStringLiteral("O registro foi excluído por outro usuário"));
+}
+
+bool post(platform::Query *dataset, const std::function<void()> &showAgain)
+{
+    try {
+        return dataset->Post();
+    } catch (const std::exception &error) {
+        if (changedMeanwhile(error) && dataset->Editing()) {
+            dataset->Cancel();
+            if (showAgain)
+                showAgain();
+        }
+        throw;
+    }
+}
+
+} // namespace rowrefusal
