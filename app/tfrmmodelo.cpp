@@ -121,13 +121,45 @@ bool holdsZero(const QString &text)
     return zero.match(text.trimmed()).hasMatch();
 }
 
-// A field holding only the zero the program put there takes the clerk's
-// first typed key in its place, as after Tab, however the field got the
-// focus: by a click (where the zero is selected and the click puts no cursor
-// beside it: "0AN000"), by a step moving on to it, or given back after a
-// box. The first key after a click or a move of the focus is what counts: a
-// key that moves the cursor first keeps the zero, and the keys that follow
-// are typed as they come.
+// The text the person last typed into a field, kept on the field.
+constexpr char kTypedText[] = "tarvelo_typedText";
+
+// A figure the program put into the field (the quantity 1 proposed after a
+// reference, the rest of a split): a figure the person did not type there.
+bool holdsProgramFigure(const QLineEdit *edit)
+{
+    static const QRegularExpression figure(QStringLiteral("^-?[0-9][0-9.]*(,[0-9]+)?$"));
+    const QString text = edit->text().trimmed();
+    if (!figure.match(text).hasMatch())
+        return false;
+    const QVariant typed = edit->property(kTypedText);
+    return !typed.isValid() || typed.toString() != edit->text();
+}
+
+// Keys that only change the next key (Shift for a capital, Caps Lock).
+bool onlyAModifier(const QKeyEvent *key)
+{
+    switch (key->key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_CapsLock:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A field holding only the zero the program put there, or another figure the
+// program put there, takes the clerk's first typed key in its place, as after
+// Tab, however the field got the focus: by a click (where the figure is
+// selected and the click puts no cursor beside it: "0AN000", "21,000" for a
+// quantity of 2), by a step moving on to it, or given back after a box. The
+// first key after a click or a move of the focus is what counts: a key that
+// moves the cursor first keeps the figure, and the keys that follow are typed
+// as they come; Shift, held for a capital, is no key of its own.
 class ZeroReplaced : public QObject
 {
 public:
@@ -143,6 +175,8 @@ protected:
             if (reason == Qt::PopupFocusReason)
                 return false;
             m_keyed = nullptr;
+            if (event->type() == QEvent::FocusIn)
+                watchTyping(qobject_cast<QLineEdit *>(watched));
             if (event->type() == QEvent::FocusIn && reason == Qt::MouseFocusReason)
                 m_clicked = qobject_cast<QLineEdit *>(watched);
             return false;
@@ -165,7 +199,7 @@ protected:
             return false;
         case QEvent::KeyPress: {
             auto *edit = qobject_cast<QLineEdit *>(watched);
-            if (!edit || edit == m_keyed)
+            if (!edit || edit == m_keyed || onlyAModifier(static_cast<QKeyEvent *>(event)))
                 return false;
             m_keyed = edit;
             if (typesText(static_cast<QKeyEvent *>(event)))
@@ -185,10 +219,21 @@ private:
     }
     static bool selectZero(QLineEdit *edit)
     {
-        if (!edit || !edit->isEnabled() || edit->isReadOnly() || !holdsZero(edit->text()))
+        if (!edit || !edit->isEnabled() || edit->isReadOnly()
+            || !(holdsZero(edit->text()) || holdsProgramFigure(edit)))
             return false;
         edit->selectAll();
         return true;
+    }
+    // What the person types into the field is remembered on it: a figure
+    // the program puts there afterwards is the program's again.
+    static void watchTyping(QLineEdit *edit)
+    {
+        if (!edit || edit->property("tarvelo_typingWatched").toBool())
+            return;
+        edit->setProperty("tarvelo_typingWatched", true);
+        QObject::connect(edit, &QLineEdit::textEdited, edit,
+                         [edit](const QString &text) { edit->setProperty(kTypedText, text); });
     }
 
     QPointer<QLineEdit> m_keyed;   // took the last key, with no click or move of the focus since

@@ -1036,8 +1036,11 @@ void TfrmVendasNQ::FormClose()
 
 void TfrmVendasNQ::Memo1DblClick()
 {
-    if (CurrentProfileCode == QStringLiteral("1"))
-        Memo1->setEnabled(true);
+    if (CurrentProfileCode != QStringLiteral("1"))
+        return;
+    // The observation opened is what the clerk types next: the keys go there.
+    Memo1->setEnabled(true);
+    Memo1->setFocus(Qt::MouseFocusReason);
 }
 
 // The screen's own keys take the place of the base window's.

@@ -933,15 +933,17 @@ void TestVendasNQ::observacaoDigitadaNoPedidoRecarregadoGravada()
     const qint64 numped = w.currentOrder();
 
     QVERIFY(reloadThroughSearch(w, numped));
+    QVERIFY(w.edtCodProd->hasFocus());
     QTest::mouseDClick(w.Memo1->viewport(), Qt::LeftButton);
     QVERIFY(w.Memo1->isEnabled());
-    // The reference the reload put in its field is no product anybody
-    // typed: leaving it looks nothing up, and no question stands between the
-    // clerk and the observation, or "Salvar".
-    QVERIFY(w.edtCodProd->hasFocus());
-    w.Memo1->setFocus();
+    // The observation opened takes the keys typed next. The reference the
+    // reload put in its field is no product anybody typed: leaving it looks
+    // nothing up, and no question stands between the clerk and the
+    // observation, or "Salvar".
+    QVERIFY(w.Memo1->hasFocus());
     QCOMPARE(tests::dialogs().takeTexts(), QStringList());
-    QTest::keyClicks(w.Memo1, QStringLiteral("ENTREGAR NA LOJA"));
+    for (const QChar c : QStringLiteral("ENTREGAR NA LOJA"))
+        QTest::keyClick(w.windowHandle(), char(c.unicode()));
     QString paper;
     expectPrint(&paper);
     if (byF3) {

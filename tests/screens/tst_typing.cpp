@@ -40,12 +40,21 @@
 namespace {
 
 // Keys as the window system sends them: to the box standing, when one does,
-// else to the window in front.
+// else to the window in front; a capital with Shift pressed before it and
+// let go after it, a key of its own.
 void typeAtTheKeyboard(const QWidget *front, const QString &text)
 {
     for (const QChar c : text) {
         const QWidget *modal = QApplication::activeModalWidget();
-        QTest::keyClick((modal ? modal : front->window())->windowHandle(), char(c.unicode()));
+        QWindow *to = (modal ? modal : front->window())->windowHandle();
+        if (c.isUpper()) {
+            QTest::keyPress(to, Qt::Key_Shift);
+            QTest::sendKeyEvent(QTest::Click, to, Qt::Key(Qt::Key_A + (c.unicode() - u'A')), QString(c),
+                                Qt::ShiftModifier);
+            QTest::keyRelease(to, Qt::Key_Shift, Qt::ShiftModifier);
+        } else {
+            QTest::keyClick(to, char(c.unicode()));
+        }
     }
 }
 
@@ -258,6 +267,8 @@ private Q_SLOTS:
     void tabLeavesTheField_data();
     void tabLeavesTheField();
     void headerButtonsTakeNoKeyboard();
+    void figureTheProgramPutTakesTheFirstKey_data();
+    void figureTheProgramPutTakesTheFirstKey();
     void blankTypedAtTheBoxOfTheButtonClicked_data();
     void blankTypedAtTheBoxOfTheButtonClicked();
 };
@@ -510,6 +521,45 @@ void TestTyping::headerButtonsTakeNoKeyboard()
         window->close();
     }
     QVERIFY2(focusable.isEmpty(), qPrintable(focusable.join(QStringLiteral(", "))));
+}
+
+// A field holding what the program put there (its "0", the quantity of 1
+// proposed once the reference is left) takes the clerk's first key in its
+// place when clicked and typed into, capitals typed with Shift as a keyboard
+// sends them: "AN0003", not "0AN000"; "2", not "21,000".
+void TestTyping::figureTheProgramPutTakesTheFirstKey_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("referencia_com_shift") << QStringLiteral("edtCodProd") << QStringLiteral("AN0003")
+                                          << QStringLiteral("AN0003");
+    QTest::newRow("quantidade_proposta") << QStringLiteral("edtQt") << QStringLiteral("2") << QStringLiteral("2");
+}
+
+void TestTyping::figureTheProgramPutTakesTheFirstKey()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    TfrmVendasNQ w;
+    QVERIFY(shownActive(&w));
+    QTest::mouseClick(w.sbNovo, Qt::LeftButton);
+    clickAndType(w.dbedtCodCli, QStringLiteral("2"));
+    if (field == u"edtQt") {
+        clickAndType(w.edtCodProd, QStringLiteral("AN0003"));
+        pressTab(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QCOMPARE(w.edtQt->text().section(u',', 0, 0), QStringLiteral("1"));
+    }
+    auto *edit = w.findChild<QLineEdit *>(field);
+    QVERIFY(edit);
+    // The "0" a Save or a Cancel leaves in the reference for the next order.
+    if (field == u"edtCodProd")
+        edit->setText(QStringLiteral("0"));
+    QCOMPARE(clickAndType(edit, typed), typed);
+    QCOMPARE(edit->text(), kept);
+    w.sbCancelar->click();
 }
 
 // A box is mostly raised by the button just clicked, which keeps the
