@@ -133,8 +133,8 @@ void TfrmGeradorArqNFe::createControls()
     for (QPushButton *b : {btnAlterar, btnSalvar, btnCancelar, btnExcluir})
         b->hide();
 
-    // The period the clerk may change starts by the workstation's clock.
-    const QDate today = platform::Clock::now().date();
+    // The server's day, so what it dated today is in the period.
+    const QDate today = platform::ServerClock::today();
     edtDtInicial = new platform::DateEdit(this);
     edtDtInicial->setObjectName(u"edtDtInicial"_s);
     edtDtInicial->setDate(today.addDays(-60));

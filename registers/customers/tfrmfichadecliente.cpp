@@ -177,7 +177,7 @@ void TfrmFichaDeCliente::FormCreate()
     lblFone->setText(field("tel1"));
     loadGrid(false);
     const auto interval = qryCliente->FieldByName(QStringLiteral("periodicidade")).AsInteger();
-    m_nextVisit = nextVisit(platform::Clock::today(), int(interval));
+    m_nextVisit = nextVisit(platform::ServerClock::today(), int(interval));
     DtProxVisita->setText(m_nextVisit.toString(kDateFormat));
 }
 
@@ -215,7 +215,7 @@ void TfrmFichaDeCliente::CheckBox1Click()
     if (CheckBox1->isChecked()) {
         d1->setEnabled(true);
         d2->setEnabled(true);
-        const QString today = platform::Clock::today().toString(kDateFormat);
+        const QString today = platform::ServerClock::today().toString(kDateFormat);
         d1->setText(today);
         d2->setText(today);
         btnPesquisarClick();
