@@ -183,6 +183,14 @@ void TestDevFornecedor::returnFromNewToSave()
                  u"from pedidoitens where numped = ?"_s,
                  {numped}),
              supplier + u"|5|10|7|50|4|12|0.75|1.5"_s);
+    // The line's profit is that of its ten units: the order's cost of sale
+    // is 10 x 5,00 less 0,75, as on the sales orders (departs on purpose from
+    // the typed invoice's 10 x (5,00 - 0,75), which would count the profit
+    // ten times).
+    QCOMPARE(row(u"select concat_ws('|', vltotal, vlpcustovenda, perlucro, vlpcustovendareal, perlucroreal) "
+                 u"from pedido where numped = ?"_s,
+                 {numped}),
+             u"50|49.25|1.5|49.25|1.5"_s);
     QCOMPARE(row(u"select concat(dtultvenda, '|', (select dtultvisita from cadcliente where codcli = ?)) "
                  u"from cadprod where codprod = 1"_s,
                  {supplier}),
