@@ -30,6 +30,7 @@ private Q_SLOTS:
     void returnFromNewToSave();
     void refusalsAndCancel();
     void defaultPriceByKindOfCode();
+    void purchaseNoteFitsItsColumn();
 };
 
 namespace {
@@ -282,6 +283,26 @@ void TestDevFornecedor::refusalsAndCancel()
     w.btnSalvar->click();
     QCOMPARE(tests::dialogs().takeTexts(), (QStringList{TfrmDevFornecedor::kSalvar, TfrmDevFornecedor::kSemItens}));
     QCOMPARE(row(u"select concat((select count(*) from pedido), '|', (select count(*) from nfsaidas))"_s), u"0|0"_s);
+}
+
+// The supplier's invoice number takes no more digits than an invoice number
+// has and the order's column holds: an eleventh typed is not taken, and the
+// return is saved with what the field shows.
+void TestDevFornecedor::purchaseNoteFitsItsColumn()
+{
+    TfrmDevFornecedor w;
+    w.btnNovo->click();
+    typeSupplier(w, u"20"_s, QString());
+    w.edtNotaCompra->setFocus();
+    type(w.edtNotaCompra, u"12345678901"_s);
+    QCOMPARE(w.edtNotaCompra->text(), u"123456789"_s);
+    typeLine(w, u"1"_s, u"1"_s, u"5,00"_s);
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.btnSalvar->click();
+    QCOMPARE(tests::dialogs().takeTexts().value(1), u"Nota fiscal: \r\r1500\r\rGerada com sucesso!!!"_s);
+    QCOMPARE(row(u"select concat(p.notacompra, '|', n.numnotacompra) from pedido p join nfsaidas n on n.numped = p.numped"_s),
+             u"123456789|123456789"_s);
 }
 
 void TestDevFornecedor::defaultPriceByKindOfCode()
