@@ -1,3 +1,4 @@
+#include "tests/support/clerkwalk.h"
 #include "tests/support/droppedbefore.h"
 #include "tests/support/widgets.h"
 #include "tests/services/serviceorderfixture.h"
@@ -9,24 +10,16 @@
 #include "finance/cashdesk/tfrmquitarparcial.h"
 #include "finance/cashdesk/tfrmrecebimentocaixa.h"
 #include "finance/cashdesk/tfrmtrocanumerarios.h"
-#include "finance/payables/dropdownlookup.h"
-#include "finance/payables/tfrmbaixadetituloapagar.h"
-#include "finance/payables/tfrmchequepagamento.h"
 #include "sales/entry/tfrmparcelaspedido.h"
 #include "sales/entry/tfrmvendasnq.h"
 #include "sales/orders/tfrmconsultapedidos.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QComboBox>
-#include <QLineEdit>
-#include <QTabWidget>
 #include <QEventLoop>
 #include <QMenu>
-#include <QRegularExpression>
 #include <QTimer>
 
-#include <algorithm>
 #include <map>
 
 // What the clerk is told when the connection goes belongs to the action he
@@ -46,226 +39,14 @@ private Q_SLOTS:
     void cleanup();
     void perdaEmCadaComando_data();
     void perdaEmCadaComando();
-    void retomadaDepoisDaPerda_data();
-    void retomadaDepoisDaPerda();
 };
 
 namespace {
 
 using namespace Qt::StringLiterals;
+using namespace clerkwalk;
 using platform::Button;
 
-// A clerk at the screen: every question answered "Sim" (the work goes on),
-// every notice "OK", each window opened handled by the script of its class,
-// any other (a printout's preview) closed at once.
-class ClerkDialogs : public tests::ScriptedDialogs
-{
-public:
-    std::map<QString, std::function<void(QDialog *)>> windows;
-    std::function<void(const QString &)> shown;
-
-    Button messageBox(QWidget *, const platform::MessageBoxRequest &request) override
-    {
-        if (shown)
-            shown(request.text);
-        if (request.buttons.testFlag(Button::Yes))
-            return Button::Yes;
-        return request.buttons.testFlag(Button::Ok) ? Button::Ok : platform::safeAnswer(request.buttons);
-    }
-    QString inputBox(QWidget *, const QString &, const QString &prompt, const QString &, bool) override
-    {
-        if (shown)
-            shown(prompt);
-        return {};
-    }
-    int execModal(QDialog *window) override
-    {
-        const auto script = windows.find(QString::fromLatin1(window->metaObject()->className()));
-        if (script == windows.end())
-            return QDialog::Rejected;
-        window->setResult(0);
-        window->show();
-        script->second(window);
-        window->hide();
-        return window->result();
-    }
-};
-
-ClerkDialogs &clerkDialogs()
-{
-    return static_cast<ClerkDialogs &>(platform::DialogService::current());
-}
-
-// Runs `step` from an event loop one level deeper than the caller's, once
-// that loop has waited for the clerk: the main window's loop for a
-// command, a modal window's for a click in it.
-void fromEventLoop(const std::function<void()> &step)
-{
-    QEventLoop loop;
-    QTimer::singleShot(2, &loop, [&] {
-        step();
-        loop.quit();
-    });
-    loop.exec();
-}
-
-// Every table of the database but the one the connection keeps its commits
-// in, one checksum each.
-QString tables(platform::Connection &reader)
-{
-    static QString list;
-    if (list.isEmpty()) {
-        platform::StatementResult names = reader.execute(
-            u"select group_concat(table_name order by table_name) from information_schema.tables "
-            "where table_schema = database() and table_type = 'BASE TABLE' "
-            "and table_name <> 'confirmacao_gravacao'"_s,
-            {});
-        if (names.next())
-            list = names.value(0).toString();
-    }
-    platform::StatementResult r = reader.execute(u"checksum table "_s + list, {});
-    QStringList sums;
-    while (r.next())
-        sums << r.value(0).toString().section(u'.', -1) + u'=' + r.value(1).toString();
-    return sums.join(u' ');
-}
-
-// The tables whose rows differ between two readings.
-QString changed(const QString &before, const QString &after)
-{
-    const QStringList a = before.split(u' '), b = after.split(u' ');
-    QStringList names;
-    for (qsizetype i = 0; i < std::min(a.size(), b.size()); ++i)
-        if (a[i] != b[i])
-            names << a[i].section(u'=', 0, 0);
-    return names.join(u", "_s);
-}
-
-// What every table holds, row by row, but the keys the server numbers
-// itself: a statement undone still takes its number, so a run that was
-// told "nada foi gravado" and did it again numbers its rows further on
-// than a run without a loss. One "table=rows:sum" for each table.
-QString contents(platform::Connection &reader)
-{
-    static QString statement;
-    if (statement.isEmpty()) {
-        platform::StatementResult columns = reader.execute(
-            u"select c.table_name, c.column_name from information_schema.columns c "
-            "join information_schema.tables t on t.table_schema = c.table_schema and t.table_name = c.table_name "
-            "where c.table_schema = database() and t.table_type = 'BASE TABLE' "
-            "and c.table_name <> 'confirmacao_gravacao' and c.extra not like '%auto_increment%' "
-            "order by c.table_name, c.ordinal_position"_s,
-            {});
-        std::map<QString, QStringList> quoted;
-        while (columns.next())
-            quoted[columns.value(0).toString()] << u"quote(`"_s + columns.value(1).toString() + u"`)"_s;
-        QStringList parts;
-        for (const auto &[table, values] : quoted)
-            parts << u"select '%1', count(*), coalesce(sum(crc32(concat_ws('|', %2))), 0) from `%1`"_s.arg(
-                table, values.join(u", "_s));
-        statement = parts.join(u" union all "_s);
-    }
-    platform::StatementResult r = reader.execute(statement, {});
-    QStringList sums;
-    while (r.next())
-        sums << r.value(0).toString() + u'=' + r.value(1).toString() + u':' + r.value(2).toString();
-    return sums.join(u' ');
-}
-
-// The offscreen desktop has no window manager to raise a menu or grab the
-// keyboard for it: said once a menu, it says nothing of the program.
-QtMessageHandler g_nextHandler = nullptr;
-
-void quietAboutMenus(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (!message.startsWith(u"This plugin does not support"_s))
-        g_nextHandler(type, context, message);
-}
-
-// One action of the clerk and what came of it.
-struct Action
-{
-    QString name;
-    QString before; // the tables as it began
-    QString after;  // and as it ended
-    QStringList said; // the boxes it showed, not those of the actions inside it
-};
-
-// Whether the clerk was told that the connection went and nothing was
-// written, or may not have been (then he looks: the tables as they were).
-bool toldNothingWritten(const Action &a)
-{
-    for (const QString &text : a.said) {
-        if (text.contains(u"nada foi gravado"_s) || text.contains(u"não foi gravada"_s) ||
-            (text.contains(u"pode ter sido gravada ou não"_s) && a.before == a.after))
-            return true;
-    }
-    return false;
-}
-
-// The clerk's actions in one run, each with the boxes it showed.
-class Clerk
-{
-public:
-    explicit Clerk(platform::Connection &reader) : m_reader(reader)
-    {
-        clerkDialogs().shown = [this](const QString &text) {
-            if (!m_open.isEmpty())
-                actions[m_open.last()].said << text;
-        };
-    }
-    ~Clerk() { clerkDialogs().shown = nullptr; }
-    QList<Action> actions;
-    // Set, the clerk goes on after a loss as the message tells him: once
-    // the server is back (this brings it back), an action told that
-    // nothing was written is done again, once.
-    std::function<void()> serverBack;
-
-    // A command of the main window (a click, a menu item, a key) as the
-    // desktop dispatches it.
-    void command(const QString &name, const std::function<void()> &step) { fromEventLoop([&] { act(name, step); }); }
-    // A click or keys in a window a command opened.
-    void inWindow(const QString &name, const std::function<void()> &step) { command(name, step); }
-
-    // The actions and what each was told, for a failure's message.
-    QString story() const
-    {
-        QStringList lines;
-        for (const Action &a : actions)
-            lines << a.name + (a.said.isEmpty() ? QString() : u": "_s + a.said.join(u" / "_s));
-        return lines.join(u"; "_s);
-    }
-
-private:
-    void act(const QString &name, const std::function<void()> &step, bool again = false)
-    {
-        m_open << int(actions.size());
-        actions << Action{name, tables(m_reader), {}, {}};
-        const int at = m_open.last();
-        step();
-        actions[at].after = tables(m_reader);
-        m_open.removeLast();
-        if (!serverBack)
-            return;
-        const Action &done = actions[at];
-        if (std::any_of(done.said.cbegin(), done.said.cend(),
-                        [](const QString &text) { return text.contains(u"servidor"_s); }))
-            serverBack();
-        if (!again && toldNothingWritten(done))
-            act(name + u" de novo"_s, step, true);
-    }
-    platform::Connection &m_reader;
-    QList<int> m_open;
-};
-
-// A species chosen with the arrows, as a clerk at the keyboard does.
-void chooseByKeys(QComboBox *box, const QString &species)
-{
-    if (box->currentText() == species)
-        QTest::keyClick(box, Qt::Key_Up);
-    for (int i = 0; i < 10 && box->currentText() != species; ++i)
-        QTest::keyClick(box, Qt::Key_Down);
-}
 
 // A menu's item clicked with the mouse.
 void clickMenuItem(QMenu *menu, QAction *item)
@@ -451,11 +232,6 @@ void serviceOrderSave(Clerk &clerk, const std::function<void()> &counting)
     clerk.command(u"Salvar"_s, [&] { w.sbSalvar->click(); });
 }
 
-// A command: its rows written and its windows made ready, `counting` called
-// once the program waits for the clerk's command (set up without an event
-// loop, it says so itself), and the command given.
-using Command = void (*)(Clerk &, const std::function<void()> &);
-
 const std::pair<const char *, Command> kCommands[] = {
     {"Salvar do pedido e seu Paracelamento", orderSave},
     {"Tornar Venda e o seu Parcelamento", quoteToSale},
@@ -463,125 +239,6 @@ const std::pair<const char *, Command> kCommands[] = {
     {"Troca de Numerários", exchange},
     {"Quitar Parcial", partialReceipt},
     {"Salvar da ordem de serviço", serviceOrderSave},
-};
-
-// ---------------------------------------------------------------- the walks
-
-// The one value a statement reads, on the connection that reads the tables.
-QString valueOn(platform::Connection &reader, const QString &sql)
-{
-    platform::StatementResult r = reader.execute(sql, {});
-    return r.next() ? r.value(0).toString() : QString();
-}
-
-// A window a clerk works in: shown and in front, as the keys it takes need.
-void inFront(QWidget *window)
-{
-    window->show();
-    QApplication::setActiveWindow(window);
-}
-
-// Typed into a field and left with Tab, which runs its step.
-void typeAndLeave(QLineEdit *field, const QString &text)
-{
-    field->setFocus();
-    type(field, text);
-    pressTab(field);
-}
-
-// A row of a grid double-clicked, found by its first column.
-void doubleClickRow(platform::DBGrid *grid, const QString &first)
-{
-    const int row = gridRows(grid).indexOf(QRegularExpression(u"^"_s + QRegularExpression::escape(first) + u"\\|.*"_s));
-    if (row < 0)
-        return;
-    const QPoint at = grid->visualRect(grid->model()->index(row, 0)).center();
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
-}
-
-// An item chosen in a drop-down list with the keys, as a clerk does (an
-// item at either end by Home or End, which passes no other); one chosen
-// already (by a try that failed) is left for the other end and chosen again.
-void pickByKeys(QComboBox *box, const QString &item)
-{
-    box->setFocus();
-    const int at = box->findText(item);
-    const int last = box->count() - 1;
-    if (at < 0)
-        return;
-    if (box->currentIndex() == at)
-        QTest::keyClick(box, at == last ? Qt::Key_Home : Qt::Key_End);
-    if (at == 0 || at == last)
-        QTest::keyClick(box, at == 0 ? Qt::Key_Home : Qt::Key_End);
-    for (int i = 0; i <= last && box->currentIndex() != at; ++i)
-        QTest::keyClick(box, box->currentIndex() < at ? Qt::Key_Down : Qt::Key_Up);
-}
-
-// Payable 1 of 300,00 settled with the received cheques 101 (200,00) and
-// 103 (80,00) and the balance in cash: "Mostrar Todos", the title
-// double-clicked, "Quitar", the species CHEQUE and its payment.
-void chequeSettlement(Clerk &clerk, const std::function<void()> &counting)
-{
-    tests::truncate({u"contaspagar"_s, u"cadfornec"_s, u"contasreceber"_s, u"cadcliente"_s, u"pagtitulo"_s,
-                     u"pagtitulocred"_s, u"portador"_s, u"extratocheque"_s, u"cadcontagerencial"_s});
-    tests::exec(u"insert into cadfornec (codfornec, fornecedor, fantasia) values (3, 'ACME LTDA', 'ACME')"_s);
-    tests::exec(u"insert into contaspagar (coddebito, codfornec, dtlancamento, dtvencimento, valor, vljuros, "
-                "vldesconto, historico, tipo) values (1, 3, '2026-01-10', '2026-03-20', 300, 0, 0, 'NOTA 1', 'A')"_s);
-    tests::exec(u"insert into cadcliente (codcli, cliente) values (10, 'JOAO DA SILVA')"_s);
-    tests::exec(u"insert into contasreceber (codrec, codcli, vlliq, dtvencimento, numcheque, numbanco, moeda, "
-                "moedaorig, StatusCH, Custodiado, TransfFornec) values "
-                "(101, 10, 200, '2026-04-01', '000101', '001', 2, '2', 'CP', 'N', 'N'), "
-                "(103, 10, 80, '2026-04-03', '000103', '001', 2, '2', 'CP', 'N', 'N')"_s);
-    tests::exec(u"update cadparametos set BaixaCHPagFornec = 'N', moedadinheiro = 1"_s);
-    CurrentLogin = u"MARIA"_s;
-    CurrentUserCode = u"7"_s;
-    CurrentCashAccount = u"1"_s;
-    CurrentEmployeeCode = u"12"_s;
-    TfrmBaixaDeTituloAPagar w;
-    inFront(&w);
-    w.PageControl1->setCurrentWidget(w.tsListagem);
-    clerkDialogs().windows[u"TfrmChequePagamento"_s] = [&](QDialog *d) {
-        auto &payment = *static_cast<TfrmChequePagamento *>(d);
-        inFront(&payment);
-        for (const QString &cheque : {u"101"_s, u"103"_s}) {
-            clerk.inWindow(u"Lançamento "_s + cheque, [&] { typeAndLeave(payment.edtLancamento, cheque); });
-            clerk.inWindow(u"Inserir"_s, [&] { payment.btnInserir->click(); });
-        }
-        clerk.inWindow(u"Saldar com Dinheiro"_s, [&] { payment.btnSaldarDinheiro->click(); });
-        clerk.inWindow(u"Sair"_s, [&] { payment.btnSair->click(); });
-    };
-    counting();
-    clerk.command(u"Mostrar Todos"_s, [&] { w.btnMostrarTodos->click(); });
-    clerk.command(u"Baixa Total"_s, [&] {
-        w.PageControl1->setCurrentWidget(w.tsListagem);
-        doubleClickRow(w.DBGrid1, u"1"_s);
-    });
-    clerk.command(u"Quitar"_s, [&] { w.btnQuitar->click(); });
-    clerk.command(u"Moeda"_s, [&] { pickByKeys(w.lkMoeda, u"CHEQUE"_s); });
-}
-
-QString chequeSettlementOutcome(platform::Connection &reader)
-{
-    return valueOn(reader, u"select concat_ws(' ', (select concat_ws('|', quitado, moeda, codbanco, vlpago) "
-                         "from contaspagar where coddebito = 1), (select group_concat(concat(codrec, ':', valor) "
-                         "order by CodPag) from pagtitulo), (select count(*) from pagtitulocred), "
-                         "(select group_concat(concat(codrec, ':', StatusCH) order by codrec) from contasreceber))"_s);
-}
-
-// A walk of a money window's buttons, and what its run without a loss
-// leaves, as its summary reads it.
-struct Walk
-{
-    const char *name;
-    Command run;
-    QString (*outcome)(platform::Connection &reader);
-    const char *expected;
-};
-
-const Walk kWalks[] = {
-    {"Quitar com cheques e dinheiro", chequeSettlement, chequeSettlementOutcome,
-     "S|2|1|300 101:200,103:80,0:20 0 101:PF,103:PF"},
 };
 
 } // namespace
@@ -668,75 +325,6 @@ void tst_PalavraDaAcao::perdaEmCadaComando()
             QVERIFY2(told, qPrintable(u"comando %1: nada foi dito"_s.arg(at)));
         else if (!told)
             QVERIFY2(tables(reader) == whole, qPrintable(u"comando %1: nada foi dito e falta trabalho"_s.arg(at)));
-    }
-    QVERIFY(dropped >= 10);
-}
-
-void tst_PalavraDaAcao::retomadaDepoisDaPerda_data()
-{
-    QTest::addColumn<int>("which");
-    QTest::addColumn<bool>("gone");
-    for (int i = 0; i < int(std::size(kWalks)); ++i) {
-        QTest::addRow("%s, servidor de volta", kWalks[i].name) << i << false;
-        QTest::addRow("%s, servidor fora do ar", kWalks[i].name) << i << true;
-    }
-}
-
-// The money windows' buttons walked as a clerk works: the connection
-// dropped before each statement in turn, the server then back at once or
-// gone until the clerk's next step. Told that nothing was written (and
-// nothing was), the clerk does the same again, as the message says, and
-// goes on; a click that failed half-way must have left its window as it
-// was for that. At the end every table holds what a run without a loss
-// left, but the keys the server numbers.
-void tst_PalavraDaAcao::retomadaDepoisDaPerda()
-{
-    QFETCH(int, which);
-    QFETCH(bool, gone);
-    const Walk &walk = kWalks[which];
-    platform::Connection reader(u"Leitor"_s);
-    tests::TestDatabase::pointAt(reader);
-    QString clean;
-    {
-        Clerk clerk(reader);
-        walk.run(clerk, [] { tests::TestDatabase::connection().waitsForUser(); });
-        if (QTest::currentTestFailed())
-            return;
-        QCOMPARE(walk.outcome(reader), QString::fromUtf8(walk.expected));
-        clean = contents(reader);
-    }
-    int dropped = 0;
-    for (int at = 1;; ++at) {
-        tests::TestDatabase::connection().ensureOpen();
-        std::optional<tests::DroppedBefore> drop;
-        Clerk clerk(reader);
-        clerk.serverBack = [&] {
-            if (drop)
-                drop->back();
-        };
-        walk.run(clerk, [&] {
-            tests::TestDatabase::connection().waitsForUser();
-            drop.emplace(tests::DroppedBefore::FromNow{}, at, gone);
-        });
-        if (QTest::currentTestFailed())
-            return;
-        QVERIFY(drop);
-        drop->stop();
-        if (drop->statement().isEmpty())
-            break;
-        ++dropped;
-        const QString what = u"antes de %1 (%2)"_s.arg(at).arg(drop->statement().simplified().left(80));
-        drop.reset();
-        for (const Action &a : std::as_const(clerk.actions)) {
-            for (const QString &text : a.said) {
-                if (text.contains(u"nada foi gravado"_s) || text.contains(u"não foi gravada"_s))
-                    QVERIFY2(a.after == a.before, qPrintable(what + u", "_s + a.name + u": \""_s + text +
-                                                             u"\" e mudou: "_s + changed(a.before, a.after)));
-            }
-        }
-        const QString now = contents(reader);
-        QVERIFY2(now == clean, qPrintable(what + u": difere de uma passagem sem perda em "_s + changed(clean, now) +
-                                          u" ("_s + walk.outcome(reader) + u"); "_s + clerk.story()));
     }
     QVERIFY(dropped >= 10);
 }
