@@ -1,3 +1,4 @@
+#include "tests/finance/chequefixture.h"
 #include "tests/support/clerkwalk.h"
 #include "tests/support/droppedbefore.h"
 #include "tests/support/widgets.h"
@@ -6,6 +7,7 @@
 #include "finance/cashdesk/tfrmalterachproprio.h"
 #include "finance/cashdesk/tfrmcredchproprio.h"
 #include "finance/cashdesk/tfrmcreddinheirocaixa.h"
+#include "finance/cheques/tfrmdepositocheque.h"
 #include "finance/credit/creditlookups.h"
 #include "finance/credit/tfrmlanccredcliavulso.h"
 #include "finance/financing/tfrmlancamentoavulsocontasreceber.h"
@@ -493,6 +495,34 @@ QString typedReceivablesOutcome(platform::Connection &reader)
                            "from portador))"_s);
 }
 
+// Received cheques 10 and 11 deposited at bank 341: "Novo", the bank, each
+// cheque and "Inserir", "Salvar".
+void chequeDeposit(Clerk &clerk, const std::function<void()> &counting)
+{
+    chequefixture::seed();
+    chequefixture::cheque(10, 1, 1, "2026-04-10", "150", "000101", u"CP"_s);
+    chequefixture::cheque(11, 2, 2, "2026-03-16", "49.9", "000202", u"CA"_s);
+    TfrmDepositoCheque w;
+    inFront(&w);
+    counting();
+    clerk.command(u"Novo"_s, [&] { w.btnNovo->click(); });
+    clerk.typing(u"Banco"_s, w.edtNumBanco, u"341"_s);
+    for (const QString &cheque : {u"10"_s, u"11"_s}) {
+        clerk.typing(u"Cheque "_s + cheque, w.edtCodigo, cheque);
+        clerk.command(u"Inserir"_s, [&] { w.btnInserir->click(); });
+    }
+    clerk.command(u"Salvar"_s, [&] { w.btnSalvar->click(); });
+}
+
+QString chequeDepositOutcome(platform::Connection &reader)
+{
+    return valueOn(reader, u"select concat_ws(' ', (select group_concat(concat_ws('|', NumBanco, DtDeposito, "
+                           "CodUsuario) separator ',') from deposito), (select group_concat(concat_ws('|', "
+                           "codrec, valor) order by codrec) from depositoitens), (select group_concat("
+                           "concat_ws('|', codrec, StatusCH, coalesce(dtquitacao, '-')) order by codrec) "
+                           "from contasreceber))"_s);
+}
+
 // A walk of a money window's buttons, and what its run without a loss
 // leaves, as its summary reads it.
 struct Walk
@@ -522,6 +552,8 @@ const Walk kWalks[] = {
      "12|2026-03-16|2026-04-05|150|ADIANTAMENTO|2|N|7|MARIA 12|2026-03-16|150|150|1|9|S|3"},
     {"Linhas do extrato bancário", bankStatementLines, bankStatementLinesOutcome,
      "5|2026-03-16|D|1000.25|TED RECEBIDA|7|MARIA|2026-03-16|10:30:00"},
+    {"Depósito de cheques", chequeDeposit, chequeDepositOutcome,
+     "341|2026-03-16|7 10|150,11|49.9 10|CDP|2026-03-16,11|CDP|2026-03-16"},
     {"Contas a receber avulso", typedReceivables, typedReceivablesOutcome,
      "5|250|2026-04-20|2|CP|CONSERTO DE BOMBA|S|7 12| Inserção de Contas a Receber Avulsa dia 16/03/2026 às "
      "10:30:00 por MARIA"},
@@ -569,7 +601,8 @@ void tst_RetomadaDaPerda::retomadaDepoisDaPerda()
     // numbers would count as its own.
     tests::truncate({u"contaspagar"_s, u"pagtitulo"_s, u"pagtitulocred"_s, u"contasreceber"_s,
                      u"portador"_s, u"extratocheque"_s, u"cadchequeproprio"_s, u"recibo"_s,
-                     u"reciboitens"_s, u"credcli"_s, u"vale"_s, u"extratobancario"_s});
+                     u"reciboitens"_s, u"credcli"_s, u"vale"_s, u"extratobancario"_s, u"deposito"_s,
+                     u"depositoitens"_s, u"custodia"_s, u"custodiaitens"_s});
     platform::Connection reader(u"Leitor"_s);
     tests::TestDatabase::pointAt(reader);
     QString clean;

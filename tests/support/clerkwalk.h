@@ -187,6 +187,30 @@ inline void quietAboutMenus(QtMsgType type, const QMessageLogContext &context, c
         g_nextHandler(type, context, message);
 }
 
+// The next number each table's own key takes, by table.
+inline std::map<QString, qint64> numbersAhead(platform::Connection &reader)
+{
+    platform::StatementResult r = reader.execute(
+        u"select table_name, auto_increment from information_schema.tables "
+        "where table_schema = database() and auto_increment is not null"_s,
+        {});
+    std::map<QString, qint64> ahead;
+    while (r.next())
+        ahead[r.value(0).toString()] = r.value(1).toLongLong();
+    return ahead;
+}
+
+// The numbers the statements of an action that wrote nothing took are
+// given back: done again, it numbers its rows as a run without the loss.
+inline void giveBackNumbers(platform::Connection &reader, const std::map<QString, qint64> &before)
+{
+    for (const auto &[table, next] : numbersAhead(reader)) {
+        const auto was = before.find(table);
+        if (was != before.end() && next > was->second)
+            reader.execute(u"alter table `%1` auto_increment = %2"_s.arg(table).arg(was->second), {});
+    }
+}
+
 // One action of the clerk and what came of it.
 struct Action
 {
@@ -195,6 +219,7 @@ struct Action
     QString after;  // and as it ended
     QStringList said; // the boxes it showed, not those of the actions inside it
     bool typing = false; // keys typed into a field and the field left
+    std::map<QString, qint64> numbers; // numbersAhead as it began, when the tables were read
 };
 
 // Typed into a field and left with Tab, which runs its step.
@@ -271,7 +296,8 @@ private:
     {
         const bool watch = !watched || watched();
         m_open << int(actions.size());
-        actions << Action{name, watch ? tables(m_reader) : QString(), {}, {}, typing};
+        actions << Action{name, watch ? tables(m_reader) : QString(), {}, {}, typing,
+                          watch && serverBack ? numbersAhead(m_reader) : std::map<QString, qint64>{}};
         const int at = m_open.last();
         step();
         if (watch)
@@ -283,8 +309,10 @@ private:
         if (std::any_of(done.said.cbegin(), done.said.cend(),
                         [](const QString &text) { return text.contains(u"servidor"_s); }))
             serverBack();
-        if (!again && toldNothingWritten(done))
+        if (!again && toldNothingWritten(done)) {
+            giveBackNumbers(m_reader, done.numbers);
             act(name + u" de novo"_s, step, true, typing);
+        }
     }
     platform::Connection &m_reader;
     QList<int> m_open;
