@@ -7,6 +7,7 @@
 #include "finance/cashdesk/tfrmalterachproprio.h"
 #include "finance/cashdesk/tfrmcredchproprio.h"
 #include "finance/cashdesk/tfrmcreddinheirocaixa.h"
+#include "finance/cheques/tfrmcadastrochequeproprio.h"
 #include "finance/cheques/tfrmdepositocheque.h"
 #include "finance/credit/creditlookups.h"
 #include "finance/credit/tfrmlanccredcliavulso.h"
@@ -30,6 +31,7 @@
 #include <QSet>
 #include <QTabWidget>
 
+#include <memory>
 #include <optional>
 
 // The money windows' buttons walked as a clerk works, the connection
@@ -523,6 +525,42 @@ QString chequeDepositOutcome(platform::Connection &reader)
                            "from contasreceber))"_s);
 }
 
+// An own cheque leaf registered, and another picked and deleted: "Novo",
+// the bank and the number, "Salvar"; the leaf, "Alterar", "Excluir".
+void ownChequeLeaves(Clerk &clerk, const std::function<void()> &counting)
+{
+    tests::truncate({u"cadchequeproprio"_s, u"bancos"_s});
+    tests::exec(u"insert into bancos (codbanco, banco) values (1, 'BANCO DO BRASIL'), (341, 'ITAU')"_s);
+    tests::exec(u"insert into cadchequeproprio (CodCheque, CodBanco, NumCheque, DtEmissaoTalao, Valor, "
+                "Usuario) values (5, 1, 900, '2026-01-02', 0, 'JOANA')"_s);
+    CurrentLogin = u"MARIA"_s;
+    CurrentUserCode = u"7"_s;
+    auto w = std::make_unique<TfrmCadastroChequeProprio>();
+    inFront(w.get());
+    counting();
+    clerk.command(u"Novo"_s, [&] { w->btnNovo->click(); });
+    clerk.typing(u"Nº Banco"_s, w->edtNumBanco, u"341"_s);
+    clerk.typing(u"Nº Cheque"_s, w->edtNumCheque, u"1001"_s);
+    clerk.command(u"Salvar"_s, [&] { w->btnSalvar->click(); });
+    clerk.command(u"Folha"_s, [&] {
+        // A list a loss left unread: the window is left and opened again.
+        if (rowWith(w->DBGrid1, u"900"_s) < 0) {
+            w->btnSair->click();
+            w = std::make_unique<TfrmCadastroChequeProprio>();
+            inFront(w.get());
+        }
+        doubleClickRow(w->DBGrid1, u"900"_s);
+    });
+    clerk.command(u"Alterar"_s, [&] { w->btnAlterar->click(); });
+    clerk.command(u"Excluir"_s, [&] { w->btnExcluir->click(); });
+}
+
+QString ownChequeLeavesOutcome(platform::Connection &reader)
+{
+    return valueOn(reader, u"select group_concat(concat_ws('|', CodBanco, NumCheque, DtEmissaoTalao, Valor, "
+                           "Usuario, CodUsuario) order by CodCheque) from cadchequeproprio"_s);
+}
+
 // A walk of a money window's buttons, and what its run without a loss
 // leaves, as its summary reads it.
 struct Walk
@@ -552,6 +590,7 @@ const Walk kWalks[] = {
      "12|2026-03-16|2026-04-05|150|ADIANTAMENTO|2|N|7|MARIA 12|2026-03-16|150|150|1|9|S|3"},
     {"Linhas do extrato bancário", bankStatementLines, bankStatementLinesOutcome,
      "5|2026-03-16|D|1000.25|TED RECEBIDA|7|MARIA|2026-03-16|10:30:00"},
+    {"Cadastro de cheque próprio", ownChequeLeaves, ownChequeLeavesOutcome, "341|1001|2026-03-16|0|MARIA|7"},
     {"Depósito de cheques", chequeDeposit, chequeDepositOutcome,
      "341|2026-03-16|7 10|150,11|49.9 10|CDP|2026-03-16,11|CDP|2026-03-16"},
     {"Contas a receber avulso", typedReceivables, typedReceivablesOutcome,
