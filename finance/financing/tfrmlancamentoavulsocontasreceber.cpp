@@ -314,7 +314,8 @@ void TfrmLancamentoAvulsoContasReceber::rereadCompanies()
 }
 
 // Read again in place: a read that fails (a connection lost) leaves the
-// title shown, and the buttons that go with it.
+// title shown, and the buttons that go with it. Called outside an entry,
+// with nothing pending in the row.
 void TfrmLancamentoAvulsoContasReceber::openRow(const QVariant &codrec)
 {
     tblContasRec->Cancel();

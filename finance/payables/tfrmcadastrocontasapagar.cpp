@@ -300,8 +300,8 @@ void TfrmCadastroContasAPagar::openCompanies()
 }
 
 // Read again in place: a read that fails (a connection lost) leaves the
-// payable shown, and the buttons that go with it. Outside an entry the row
-// is in edit only to be shown (showDetailsPage).
+// payable shown, and the buttons that go with it. Called outside an entry,
+// with nothing pending in the row.
 void TfrmCadastroContasAPagar::openRow(const QVariant &coddebito)
 {
     table()->Cancel();

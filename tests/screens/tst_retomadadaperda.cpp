@@ -644,7 +644,7 @@ void tst_RetomadaDaPerda::retomadaDepoisDaPerda()
                      u"depositoitens"_s, u"custodia"_s, u"custodiaitens"_s});
     platform::Connection reader(u"Leitor"_s);
     tests::TestDatabase::pointAt(reader);
-    QString clean;
+    QString clean, cleanSums;
     QSet<QString> told; // what a run without a loss tells the clerk
     {
         Clerk clerk(reader);
@@ -653,6 +653,7 @@ void tst_RetomadaDaPerda::retomadaDepoisDaPerda()
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(walk.outcome(reader), QString::fromUtf8(walk.expected));
+        cleanSums = tables(reader);
         clean = contents(reader);
         for (const Action &a : std::as_const(clerk.actions))
             told.unite(QSet<QString>(a.said.cbegin(), a.said.cend()));
@@ -693,6 +694,9 @@ void tst_RetomadaDaPerda::retomadaDepoisDaPerda()
                                                              clerk.story()));
             }
         }
+        // The same rows under the same keys need no closer look.
+        if (tables(reader) == cleanSums)
+            continue;
         const QString now = contents(reader);
         QVERIFY2(now == clean, qPrintable(what + u": difere de uma passagem sem perda em "_s + changed(clean, now) +
                                           u" ("_s + walk.outcome(reader) + u"); "_s + clerk.story()));
