@@ -226,7 +226,14 @@ void RegisterWindow::btnNovoClick()
         m_table->Open();
     showDetails();
     m_table->Append();
-    newRowDefaults();
+    try {
+        newRowDefaults();
+    } catch (...) {
+        // A default the server was to give (its day) never came: the row
+        // begun goes, the window stays as it was and Novo begins it again.
+        m_table->Cancel();
+        throw;
+    }
     setMode(Mode::Inserting);
     for (QWidget *w : std::as_const(m_dataFields)) {
         if (w->isEnabled() && w->isVisibleTo(this)) {

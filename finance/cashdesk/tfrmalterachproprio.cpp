@@ -89,11 +89,13 @@ void TfrmAlteraCHProprio::btnAlterarClick()
         usedElsewhere();
         return;
     }
+    // Read before the dialog turns to editing: a connection lost here leaves
+    // it as it was, Alterar to be pressed again.
+    const QDateTime now = platform::ServerClock::now();
     btnAlterar->setEnabled(false);
     btnSair->setEnabled(false);
     btnSalvar->setEnabled(true);
     btnCancelar->setEnabled(true);
-    const QDateTime now = platform::ServerClock::now();
     tblCheque->Edit();
     const auto set = [this](const char *field, const QVariant &value) {
         tblCheque->FieldByName(QString::fromLatin1(field)).setValue(value);

@@ -152,13 +152,15 @@ void TfrmCredDinheiroCaixa::warn(const QString &text, QWidget *focus)
 
 void TfrmCredDinheiroCaixa::btnNovoClick()
 {
-    setEntering(true);
-    for (platform::Query *lookup : {qryFunc, qryConta, qryBanco})
-        lookup->Close();
+    // Read before the window turns to entering: a connection lost at either
+    // leaves it as it was, Novo to be pressed again.
     qryParametos->Close();
     qryParametos->Open();
     const QVariant cash = qryParametos->FieldByName(QStringLiteral("moedadinheiro")).value();
     const QDate today = platform::ServerClock::today(); // the title is born settled
+    setEntering(true);
+    for (platform::Query *lookup : {qryFunc, qryConta, qryBanco})
+        lookup->Close();
     tblCred->Append();
     const auto set = [this](const char *field, const QVariant &value) {
         tblCred->FieldByName(QString::fromLatin1(field)).setValue(value);

@@ -228,7 +228,11 @@ void ChequeBatchWindow::warn(const QString &text, Icon icon)
 
 void ChequeBatchWindow::btnNovoClick()
 {
+    // The batch's day as openBatch stores it, the server's; the clerk may change it.
+    const QDate today = platform::ServerClock::today();
     m_batch = finance::cheques::openBatch(*m_setup.kind);
+    // Stored: the window opens on it before anything more is read, so a
+    // connection lost at the reads below leaves it on the batch it stored.
     DBText1->setText(QString::number(m_batch));
     DBText4->setText(CurrentUserCode);
     DBText5->setText(CurrentLogin);
@@ -237,13 +241,12 @@ void ChequeBatchWindow::btnNovoClick()
     qryBanco->Close();
     edtAgencia->clear();
     edtContaCorrente->clear();
-    // The batch's day as openBatch stored it, the server's; the clerk may change it.
-    edtData->setDate(platform::ServerClock::today());
+    edtData->setDate(today);
     edtCodigo->setText(QStringLiteral("0"));
     clearCheque();
-    refreshItems();
     setOpen(true);
     edtNumBanco->setFocus();
+    refreshItems();
 }
 
 void ChequeBatchWindow::edtNumBancoExit()

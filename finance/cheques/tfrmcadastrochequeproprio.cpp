@@ -227,14 +227,17 @@ void TfrmCadastroChequeProprio::btnExcluirClick()
     if (ask(QStringLiteral("Deseja excluir este cheque?")) != Button::Yes)
         return;
     const QVariant codcheque = table()->FieldByName(QStringLiteral("CodCheque")).value();
+    // Deleted before the window lets the leaf go: a connection lost at the
+    // delete leaves it on the screen, to be deleted again.
+    platform::Query statement(this);
+    statement.setSql(QString::fromLatin1(kDeleteUnused));
+    statement.bind(QStringLiteral("codcheque"), codcheque);
+    const int deleted = statement.ExecSQL();
     table()->Cancel();
     m_duplicate = false;
     m_unknownBank = false;
     setMode(Mode::Browsing);
-    platform::Query statement(this);
-    statement.setSql(QString::fromLatin1(kDeleteUnused));
-    statement.bind(QStringLiteral("codcheque"), codcheque);
-    if (statement.ExecSQL() == 0)
+    if (deleted == 0)
         inform(QStringLiteral("Este cheque já foi utilizado e não pode ser excluído."), platform::titles::Atencao,
                Icon::Warning);
     table()->Refresh();

@@ -120,6 +120,9 @@ void TfrmLancCredCliAvulso::setEntering(bool entering)
 
 void TfrmLancCredCliAvulso::btnNovoClick()
 {
+    // Read before the window turns to entering: a connection lost at either
+    // leaves it as it was, Novo to be pressed again.
+    const QDateTime now = platform::ServerClock::now(); // shown, never typed
     showCredit(-1);
     setEntering(true);
     m_changing = false;
@@ -127,7 +130,6 @@ void TfrmLancCredCliAvulso::btnNovoClick()
     const auto set = [this](const char *field, const QVariant &value) {
         tblCredCli->FieldByName(QString::fromLatin1(field)).setValue(value);
     };
-    const QDateTime now = platform::ServerClock::now(); // shown, never typed
     set("Avulso", u"S"_s);
     set("dtlancamento", now.date());
     set("hrlancamento", now.time());
@@ -235,9 +237,10 @@ void TfrmLancCredCliAvulso::btnLocalizaClick()
 
 void TfrmLancCredCliAvulso::showCredit(qint64 codcred)
 {
-    tblCredCli->Close();
+    // Read again in place: a read that fails (a connection lost) leaves the
+    // credit shown and the buttons that go with it.
     tblCredCli->bind(u"codcred"_s, codcred);
-    tblCredCli->Open();
+    tblCredCli->Refresh();
     if (tblCredCli->IsEmpty()) {
         qryCliente->Close();
         lblCliente->clear();

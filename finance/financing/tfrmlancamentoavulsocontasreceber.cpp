@@ -313,11 +313,14 @@ void TfrmLancamentoAvulsoContasReceber::rereadCompanies()
     positionCompany();
 }
 
+// Read again in place: a read that fails (a connection lost) leaves the
+// title shown, and the buttons that go with it. Called outside an entry,
+// with nothing pending in the row.
 void TfrmLancamentoAvulsoContasReceber::openRow(const QVariant &codrec)
 {
-    tblContasRec->Close();
+    tblContasRec->Cancel();
     tblContasRec->bind(u"codrec"_s, codrec);
-    tblContasRec->Open();
+    tblContasRec->Refresh();
 }
 
 void TfrmLancamentoAvulsoContasReceber::positionCompany()
@@ -349,26 +352,34 @@ void TfrmLancamentoAvulsoContasReceber::listSearch()
 
 void TfrmLancamentoAvulsoContasReceber::btnNovoClick()
 {
-    showDetails();
-    m_mode = 1;
-    m_keepExcluir = false;
-    btnImprimir->setEnabled(false);
-    qryCliente->Close();
-    qryVerifica->Close();
-    qryContaContabil->Close();
+    // Everything the new title starts from is read before the window turns
+    // to entering: a connection lost at any read leaves it with Novo to be
+    // pressed again, never entering a title it has not begun.
     qryParamtros->Close();
     qryParamtros->Open();
-    openRow(QVariant());
-    tblContasRec->Append();
-    const auto set = [this](const QString &field, const QVariant &value) {
-        tblContasRec->FieldByName(field).setValue(value);
-    };
     // The title's closing day is the server's; the billing date the clerk may
     // change starts as that same day.
     const QDate today = platform::ServerClock::today();
     const QVariant cashAccount =
         CurrentCashAccount.isEmpty() ? QVariant() : QVariant(CurrentCashAccount.toLongLong());
     const QVariant account = qryParamtros->FieldByName(u"contavendamerc"_s).value();
+    qryContaGerencial->Close();
+    qryContaGerencial->bind(u"codconta"_s, account);
+    qryContaGerencial->Open();
+    const QString n4 =
+        finance::accountingAccountTaken(qryContaGerencial->FieldByName(u"CodContaN4"_s).AsString());
+    readAccountingAccount(n4);
+    openRow(QVariant());
+    qryCliente->Close();
+    qryVerifica->Close();
+    showDetails();
+    m_mode = 1;
+    m_keepExcluir = false;
+    btnImprimir->setEnabled(false);
+    tblContasRec->Append();
+    const auto set = [this](const QString &field, const QVariant &value) {
+        tblContasRec->FieldByName(field).setValue(value);
+    };
     set(u"numped"_s, 0);
     set(u"parcela"_s, u"1"_s);
     set(u"dtfaturamento"_s, today);
@@ -384,15 +395,8 @@ void TfrmLancamentoAvulsoContasReceber::btnNovoClick()
     set(u"numbanco"_s, u"0"_s);
     set(u"codvendedor"_s, 0);
     set(u"FormaPag"_s, u"P"_s);
-    qryContaGerencial->Close();
-    qryContaGerencial->bind(u"codconta"_s, account);
-    qryContaGerencial->Open();
-    const QString n4 =
-        finance::accountingAccountTaken(qryContaGerencial->FieldByName(u"CodContaN4"_s).AsString());
-    if (!n4.isEmpty()) {
+    if (!n4.isEmpty())
         set(u"CodContaN4"_s, n4);
-        readAccountingAccount(n4);
-    }
     setMode(Mode::Inserting);
     edtCodCli->setFocus();
 }
@@ -511,13 +515,15 @@ void TfrmLancamentoAvulsoContasReceber::btnExcluirClick()
     if (ask(u"Deseja realmente excluir este lançamento?"_s) != Button::Yes)
         return;
     const QVariant codrec = tblContasRec->FieldByName(u"codrec"_s).value();
-    tblContasRec->Cancel();
-    m_keepExcluir = false;
-    setMode(Mode::Browsing);
+    // Deleted before the window lets the title go: a connection lost at the
+    // delete leaves it on the screen, to be deleted again.
     platform::Query remove(this);
     remove.setSql(QString::fromLatin1(kDelete));
     remove.bind(u"codrec"_s, codrec);
     const int deleted = remove.ExecSQL();
+    tblContasRec->Cancel();
+    m_keepExcluir = false;
+    setMode(Mode::Browsing);
     tblContasRec->Close();
     btnImprimir->setEnabled(false);
     listSearch();

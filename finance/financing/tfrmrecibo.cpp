@@ -316,16 +316,29 @@ void TfrmRecibo::btnNovoClick()
 {
     if (!keepTypedHeader())
         return;
-    qryRecibo->Close();
+    // Stored at once: the server's day, which the clerk may still change.
+    const QDate today = platform::ServerClock::today();
+    // The receipt shown is let go; until the new one is stored the window
+    // shows none, so a connection lost meanwhile leaves it with nothing half
+    // begun: Novo to be pressed again.
+    closeDatasets();
+    setButtons({.novo = true, .salvar = false, .cancelar = false, .localizar = true,
+                .imprimir = false, .sair = true, .quitar = false});
+    setFieldsEnabled(false);
+    m_new = false;
     qryRecibo->bind(u"codrecibo"_s, QVariant());
     qryRecibo->Open();
     qryRecibo->Append();
-    // Stored at once: the server's day, which the clerk may still change.
-    qryRecibo->FieldByName(u"dtrecibo"_s).setValue(platform::ServerClock::today());
+    qryRecibo->FieldByName(u"dtrecibo"_s).setValue(today);
     qryRecibo->FieldByName(u"codusuario"_s).setValue(CurrentUserCode.toLongLong());
     qryRecibo->FieldByName(u"usuario"_s).setValue(CurrentLogin);
     qryRecibo->FieldByName(u"nfservico"_s).setValue(0);
-    qryRecibo->Post();
+    try {
+        qryRecibo->Post();
+    } catch (...) {
+        qryRecibo->Cancel();
+        throw;
+    }
     m_new = true;
     setButtons({.novo = false, .salvar = true, .cancelar = true, .localizar = false,
                 .imprimir = false, .sair = false, .quitar = false});
@@ -391,11 +404,9 @@ void TfrmRecibo::btnCancelarClick()
 {
     if (!platform::Ask(this, u"Deseja cancelar este recibo?"_s, platform::titles::Atencao, platform::Preset::No))
         return;
-    setButtons({.novo = true, .salvar = false, .cancelar = false, .localizar = true,
-                .imprimir = false, .sair = true, .quitar = false});
-    setFieldsEnabled(false);
     const qint64 codrecibo = current();
-    qryRecibo->Cancel();
+    // The new receipt goes before the window lets it go: a connection lost
+    // at its deletes leaves it on the screen, to be cancelled again.
     if (m_new && codrecibo != 0) {
         // Run again whole when another workstation's transaction took its place.
         platform::retryOnConflict(nullptr, [&] {
@@ -408,6 +419,10 @@ void TfrmRecibo::btnCancelarClick()
             transaction.commit();
         });
     }
+    setButtons({.novo = true, .salvar = false, .cancelar = false, .localizar = true,
+                .imprimir = false, .sair = true, .quitar = false});
+    setFieldsEnabled(false);
+    qryRecibo->Cancel();
     m_new = false;
     closeDatasets();
 }

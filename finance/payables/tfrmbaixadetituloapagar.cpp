@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 
 #include <tuple>
@@ -59,6 +60,15 @@ void paint(QWidget *w, const QColor &colour)
     p.setColor(QPalette::Base, colour);
     p.setColor(QPalette::Button, colour);
     w->setPalette(p);
+}
+
+// Reads a dataset again with the value bound: one whose statement fails (a
+// connection lost) keeps the rows it showed, so a click that fails half-way
+// leaves the window showing what it showed.
+void readAgain(platform::Query &query, const QString &param, const QVariant &value)
+{
+    query.bind(param, value);
+    query.Refresh();
 }
 
 } // namespace
@@ -373,17 +383,11 @@ void TfrmBaixaDeTituloAPagar::Edit1Change()
 
 void TfrmBaixaDeTituloAPagar::openTitle(const QVariant &coddebito)
 {
-    tblContasAPagar->Close();
-    tblContasAPagar->bind(QStringLiteral("coddebito"), coddebito);
-    tblContasAPagar->Open();
-    tblFonecedor->Close();
-    tblFonecedor->bind(QStringLiteral("codfornec"),
-                       tblContasAPagar->FieldByName(QStringLiteral("codfornec")).value());
-    tblFonecedor->Open();
-    tblContaGerencial->Close();
-    tblContaGerencial->bind(QStringLiteral("codconta"),
-                            tblContasAPagar->FieldByName(QStringLiteral("codconta")).value());
-    tblContaGerencial->Open();
+    readAgain(*tblContasAPagar, QStringLiteral("coddebito"), coddebito);
+    readAgain(*tblFonecedor, QStringLiteral("codfornec"),
+              tblContasAPagar->FieldByName(QStringLiteral("codfornec")).value());
+    readAgain(*tblContaGerencial, QStringLiteral("codconta"),
+              tblContasAPagar->FieldByName(QStringLiteral("codconta")).value());
 }
 
 void TfrmBaixaDeTituloAPagar::PageControl1Change()
@@ -421,6 +425,9 @@ void TfrmBaixaDeTituloAPagar::btnQuitarClick()
 {
     if (!tblContasAPagar->Active() || tblContasAPagar->IsEmpty())
         return;
+    // Everything the settlement stands on is read before the window turns to
+    // paying: a read that fails (a connection lost) leaves the window as it
+    // was, Quitar to be pressed again, never paying a title it has not read.
     // Read again: another workstation may have settled it meanwhile.
     openTitle(tblContasAPagar->FieldByName(QStringLiteral("coddebito")).value());
     if (tblContasAPagar->IsEmpty()) {
@@ -438,21 +445,30 @@ void TfrmBaixaDeTituloAPagar::btnQuitarClick()
         refreshList();
         return;
     }
+    refreshList();
+    qryMoeda->Refresh();
+    // The user's cash box, as leaving the bank field would take it.
+    const QString bank =
+        CurrentCashAccount.trimmed().isEmpty() ? QStringLiteral("0") : CurrentCashAccount.trimmed();
+    const bool bankFound = findBank(bank);
+
+    // Nothing from here on can fail on the server.
     setInputs(true);
     btnSalvar->setEnabled(true);
     btnCancelar->setEnabled(true);
     btnQuitar->setEnabled(false);
     btnSair->setEnabled(false);
-    refreshList();
-    qryMoeda->Close();
-    qryMoeda->Open();
     m_titleAsRead.clear();
     for (const platform::Field *field : tblContasAPagar->fields())
         m_titleAsRead.insert(field->fieldName(), field->value());
     tblContasAPagar->Edit();
-    edtBanco->setText(CurrentCashAccount);
-    edtBancoExit();
+    {
+        // Looked up above.
+        const QSignalBlocker quiet(edtBanco);
+        edtBanco->setText(bank);
+    }
     liveAmount();
+    bankChecked(bankFound);
 }
 
 // What is paid follows the value, the interest and the discount.
@@ -575,9 +591,12 @@ void TfrmBaixaDeTituloAPagar::btnSairClick()
 
 bool TfrmBaixaDeTituloAPagar::findBank()
 {
-    qrybco->Close();
-    qrybco->bind(QStringLiteral("codbanco"), edtBanco->text().trimmed().toLongLong());
-    qrybco->Open();
+    return findBank(edtBanco->text().trimmed());
+}
+
+bool TfrmBaixaDeTituloAPagar::findBank(const QString &code)
+{
+    readAgain(*qrybco, QStringLiteral("codbanco"), code.toLongLong());
     return !qrybco->IsEmpty();
 }
 
@@ -591,7 +610,12 @@ void TfrmBaixaDeTituloAPagar::edtBancoExit()
 {
     if (edtBanco->text().trimmed().isEmpty())
         edtBanco->setText(QStringLiteral("0"));
-    if (findBank()) {
+    bankChecked(findBank());
+}
+
+void TfrmBaixaDeTituloAPagar::bankChecked(bool found)
+{
+    if (found) {
         paint(edtBanco, Qt::white);
         return;
     }
@@ -607,8 +631,7 @@ void TfrmBaixaDeTituloAPagar::edtBancoExit()
 
 bool TfrmBaixaDeTituloAPagar::lkMoedaDropDown()
 {
-    qryMoeda->Close();
-    qryMoeda->Open();
+    qryMoeda->Refresh();
     return true;
 }
 
@@ -664,7 +687,9 @@ PayableInSettlement TfrmBaixaDeTituloAPagar::titleInSettlement() const
     t.valor = field("valor").AsMoney();
     t.juros = field("vljuros").AsMoney();
     t.desconto = field("vldesconto").AsMoney();
-    t.vlpago = field("vlpago").AsMoney();
+    // What the title pays is worked out of its figures, as Salvar writes it,
+    // whatever its paid column held when it was read.
+    t.vlpago = finance::settledAmount(t.valor, t.juros, t.desconto);
     return t;
 }
 

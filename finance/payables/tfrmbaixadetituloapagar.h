@@ -106,6 +106,9 @@ private:
     void reloadList(bool byDate, bool byName);
     void refreshList();
     bool findBank();
+    bool findBank(const QString &code);
+    // Paints the bank code found, or asks for a valid one.
+    void bankChecked(bool found);
     void liveAmount();
     void setInputs(bool enabled, bool bankToo = true);
     void idleButtons();

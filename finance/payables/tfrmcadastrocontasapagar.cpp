@@ -299,11 +299,14 @@ void TfrmCadastroContasAPagar::openCompanies()
         lblEmpresa->setText(qryEmpresa->FieldByName(QStringLiteral("fantasia")).AsString());
 }
 
+// Read again in place: a read that fails (a connection lost) leaves the
+// payable shown, and the buttons that go with it. Called outside an entry,
+// with nothing pending in the row.
 void TfrmCadastroContasAPagar::openRow(const QVariant &coddebito)
 {
-    table()->Close();
+    table()->Cancel();
     table()->bind(QStringLiteral("coddebito"), coddebito);
-    table()->Open();
+    table()->Refresh();
 }
 
 void TfrmCadastroContasAPagar::reloadLookups()
@@ -356,17 +359,21 @@ void TfrmCadastroContasAPagar::showDetailsPage()
 
 void TfrmCadastroContasAPagar::btnNovoClick()
 {
+    // Read before the window turns to entering: a connection lost at any of
+    // them leaves it with Novo to be pressed again, never entering a payable
+    // it has not begun.
     openCompanies();
-    setMode(Mode::Inserting);
-    showDetails();
+    const QDate today = platform::ServerClock::today(); // shown, never typed
+    openRow(QVariant());
     qryAchaFornec->Close();
     qryContaGerencial->Close();
-    openRow(QVariant());
+    setMode(Mode::Inserting);
+    showDetails();
     table()->Append();
     const auto set = [this](const char *field, const QVariant &value) {
         table()->FieldByName(QString::fromLatin1(field)).setValue(value);
     };
-    set("dtlancamento", platform::ServerClock::today()); // shown, never typed
+    set("dtlancamento", today);
     set("vljuros", 0);
     set("vldesconto", 0);
     set("Usuario", CurrentLogin);
@@ -393,10 +400,11 @@ void TfrmCadastroContasAPagar::btnAlterarClick()
         inform(kPaidRefusal, platform::titles::AtencaoExclamacao, Icon::Error);
         return;
     }
+    // Read before the window turns to editing.
+    reloadLookups();
     setMode(Mode::Editing);
     Label16->hide();
     showDetails();
-    reloadLookups();
     table()->Edit();
     closeSpecies();
 }

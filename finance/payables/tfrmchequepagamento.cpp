@@ -80,6 +80,10 @@ void TfrmChequePagamento::workUndone()
 
 bool TfrmChequePagamento::process(const finance::HolderLog &log, Money credit, Money linesTotal)
 {
+    // A title that pays nothing is settled by nothing: its cheques would all
+    // go to the supplier as credit.
+    if (const QString refusal = finance::settlementRefusal(due()); !refusal.isEmpty())
+        throw finance::SettlementRefused(refusal);
     platform::Query *parameters = ParametersRow(nullptr, QStringLiteral("qryParametros"));
     const std::unique_ptr<platform::Query> owned(parameters);
     parameters->Open();

@@ -97,6 +97,9 @@ void TfrmLancContasPagar::btnAlterarClick()
 {
     if (!tblCheque->Active() || tblCheque->IsEmpty())
         return;
+    // Read before the window turns to editing: a connection lost here leaves
+    // it as it was, Alterar to be pressed again.
+    const QDate today = platform::ServerClock::today();
     btnAlterar->setEnabled(false);
     btnSair->setEnabled(false);
     btnSalvar->setEnabled(true);
@@ -107,7 +110,7 @@ void TfrmLancContasPagar::btnAlterarClick()
     };
     const std::optional<QDate> due = platform::TryStrToDate(m_payment.dtvencimento);
     const std::optional<platform::Money> value = platform::Money::tryParseTyped(m_payment.valor);
-    set("DtEmissaoCheque", platform::ServerClock::today()); // never shown
+    set("DtEmissaoCheque", today); // never shown
     set("DtPagamento", due ? QVariant(*due) : QVariant());
     // The payable's history (500) and the supplier's name (90) are longer
     // than the cheque's columns.

@@ -178,12 +178,15 @@ void TfrmInclusaoVale::setFieldsEnabled(bool enabled)
 
 void TfrmInclusaoVale::btnNovoClick()
 {
+    // Read before the window turns to entering: a connection lost here leaves
+    // it as it was, Novo to be pressed again.
+    const QDate today = platform::ServerClock::today(); // shown, never typed
     qryFuncionario->Close();
     RegisterWindow::btnNovoClick();
     const auto set = [this](const char *field, const QVariant &value) {
         table()->FieldByName(QString::fromLatin1(field)).setValue(value);
     };
-    set("dtvale", platform::ServerClock::today()); // shown, never typed
+    set("dtvale", today);
     set("codconta", kVoucherAccount);
     set("codusur", CurrentUserCode.toLongLong());
     set("nomeusur", CurrentLogin);

@@ -321,14 +321,16 @@ void TfrmLancExtratoBancario::search(QDate first, QDate last)
 
 void TfrmLancExtratoBancario::btnNovoClick()
 {
-    editingButtons(false);
+    // Read before the window turns to typing a line: a connection lost at
+    // either read leaves it as it was, Novo to be pressed again. The
+    // entry's own date and time are the server's; the movement date the
+    // clerk types starts as that day.
+    const QDateTime now = ServerClock::now();
     tblExtrato->Close();
     tblExtrato->bind(QStringLiteral("CodExtrato"), -1);
     tblExtrato->Open();
+    editingButtons(false);
     tblExtrato->Append();
-    // The entry's own date and time are the server's; the movement date the clerk
-    // types starts as that day.
-    const QDateTime now = ServerClock::now();
     tblExtrato->FieldByName(QStringLiteral("Usuario")).setValue(CurrentLogin);
     tblExtrato->FieldByName(QStringLiteral("CodUsuario")).setValue(CurrentUserCode);
     tblExtrato->FieldByName(QStringLiteral("HrLancamento")).setValue(now.time());
@@ -393,13 +395,16 @@ void TfrmLancExtratoBancario::btnCancelarClick()
 
 void TfrmLancExtratoBancario::btnExcluirClick()
 {
-    idleButtons();
     if (!platform::Ask(this, QStringLiteral("Tem certeza de que quer excluir esse registro?"), platform::titles::Atencao, platform::Preset::No)) {
         // Back to idle means no line half-changed waiting to be saved later.
+        idleButtons();
         tblExtrato->Cancel();
         return;
     }
+    // Deleted before the window goes back to idle: a connection lost at the
+    // delete leaves the line to be deleted again.
     tblExtrato->Delete();
+    idleButtons();
     search(m_first, m_last);
 }
 

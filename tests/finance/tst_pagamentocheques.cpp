@@ -251,6 +251,7 @@ private Q_SLOTS:
     void mesmoChequeAoMesmoTempoEmDuasEstacoes_data();
     void mesmoChequeAoMesmoTempoEmDuasEstacoes();
     void creditoQuandoChequesPassamDoDebito();
+    void pagamentoDeNadaRecusado();
     void saldarComDinheiroEExcluir();
     void saldoPositivoNoProcessamento_data();
     void saldoPositivoNoProcessamento();
@@ -600,6 +601,31 @@ void TestPagamentoCheques::creditoQuandoChequesPassamDoDebito()
                  .toString(),
              u"50|1|MARIA"_s);
     QCOMPARE(chequeState(102), u"S|PF|-"_s);
+}
+
+// A title that pays nothing (its discount takes its whole value, or a
+// window that lost its figures) is not settled by its cheques: all of them
+// would go to the supplier as credit. Processing refuses it and writes
+// nothing; the lines stay to be mended.
+void TestPagamentoCheques::pagamentoDeNadaRecusado()
+{
+    SettlementStandIn settlement;
+    TfrmChequePagamento d;
+    d.prepare(settlement.payment(1, Money()));
+    tests::dialogs().answer(Button::Yes); // credit
+    insertCheque(d, u"101"_s);
+    tests::dialogs().take();
+    tests::dialogs().answer(Button::Yes); // process
+    tests::dialogs().answer(Button::Yes); // credit
+    tests::dialogs().answer(Button::Ok);
+    d.btnSair->click();
+    QCOMPARE(tests::dialogs().takeTexts().last(),
+             u"O valor pago tem que ser maior que zero. Por favor, corrija o desconto ou os juros."_s);
+    QCOMPARE(settlement.pressed, 0);
+    QCOMPARE(tests::scalar(u"select count(*) from pagtitulocred"_s).toInt(), 0);
+    QCOMPARE(chequeState(101), u"N|CP|-"_s);
+    QCOMPARE(settlementOf(1), u"-|-|-|-|-|-"_s);
+    QCOMPARE(paymentLines(), QStringList{u"101|200|1"_s});
 }
 
 void TestPagamentoCheques::saldarComDinheiroEExcluir()

@@ -1,3 +1,4 @@
+#include "tests/support/clerkwalk.h"
 #include "tests/support/droppedbefore.h"
 #include "tests/support/widgets.h"
 #include "tests/services/serviceorderfixture.h"
@@ -43,155 +44,9 @@ private Q_SLOTS:
 namespace {
 
 using namespace Qt::StringLiterals;
+using namespace clerkwalk;
 using platform::Button;
 
-// A clerk at the screen: every question answered "Sim" (the work goes on),
-// every notice "OK", each window opened handled by the script of its class,
-// any other (a printout's preview) closed at once.
-class ClerkDialogs : public tests::ScriptedDialogs
-{
-public:
-    std::map<QString, std::function<void(QDialog *)>> windows;
-    std::function<void(const QString &)> shown;
-
-    Button messageBox(QWidget *, const platform::MessageBoxRequest &request) override
-    {
-        if (shown)
-            shown(request.text);
-        if (request.buttons.testFlag(Button::Yes))
-            return Button::Yes;
-        return request.buttons.testFlag(Button::Ok) ? Button::Ok : platform::safeAnswer(request.buttons);
-    }
-    QString inputBox(QWidget *, const QString &, const QString &prompt, const QString &, bool) override
-    {
-        if (shown)
-            shown(prompt);
-        return {};
-    }
-    int execModal(QDialog *window) override
-    {
-        const auto script = windows.find(QString::fromLatin1(window->metaObject()->className()));
-        if (script == windows.end())
-            return QDialog::Rejected;
-        window->setResult(0);
-        window->show();
-        script->second(window);
-        window->hide();
-        return window->result();
-    }
-};
-
-ClerkDialogs &clerkDialogs()
-{
-    return static_cast<ClerkDialogs &>(platform::DialogService::current());
-}
-
-// Runs `step` from an event loop one level deeper than the caller's, once
-// that loop has waited for the clerk: the main window's loop for a
-// command, a modal window's for a click in it.
-void fromEventLoop(const std::function<void()> &step)
-{
-    QEventLoop loop;
-    QTimer::singleShot(2, &loop, [&] {
-        step();
-        loop.quit();
-    });
-    loop.exec();
-}
-
-// Every table of the database but the one the connection keeps its commits
-// in, one checksum each.
-QString tables(platform::Connection &reader)
-{
-    static QString list;
-    if (list.isEmpty()) {
-        platform::StatementResult names = reader.execute(
-            u"select group_concat(table_name order by table_name) from information_schema.tables "
-            "where table_schema = database() and table_type = 'BASE TABLE' "
-            "and table_name <> 'confirmacao_gravacao'"_s,
-            {});
-        if (names.next())
-            list = names.value(0).toString();
-    }
-    platform::StatementResult r = reader.execute(u"checksum table "_s + list, {});
-    QStringList sums;
-    while (r.next())
-        sums << r.value(0).toString().section(u'.', -1) + u'=' + r.value(1).toString();
-    return sums.join(u' ');
-}
-
-// The tables whose rows differ between two readings.
-QString changed(const QString &before, const QString &after)
-{
-    const QStringList a = before.split(u' '), b = after.split(u' ');
-    QStringList names;
-    for (qsizetype i = 0; i < std::min(a.size(), b.size()); ++i)
-        if (a[i] != b[i])
-            names << a[i].section(u'=', 0, 0);
-    return names.join(u", "_s);
-}
-
-// The offscreen desktop has no window manager to raise a menu or grab the
-// keyboard for it: said once a menu, it says nothing of the program.
-QtMessageHandler g_nextHandler = nullptr;
-
-void quietAboutMenus(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (!message.startsWith(u"This plugin does not support"_s))
-        g_nextHandler(type, context, message);
-}
-
-// One action of the clerk and what came of it.
-struct Action
-{
-    QString name;
-    QString before; // the tables as it began
-    QString after;  // and as it ended
-    QStringList said; // the boxes it showed, not those of the actions inside it
-};
-
-// The clerk's actions in one run, each with the boxes it showed.
-class Clerk
-{
-public:
-    explicit Clerk(platform::Connection &reader) : m_reader(reader)
-    {
-        clerkDialogs().shown = [this](const QString &text) {
-            if (!m_open.isEmpty())
-                actions[m_open.last()].said << text;
-        };
-    }
-    ~Clerk() { clerkDialogs().shown = nullptr; }
-    QList<Action> actions;
-
-    // A command of the main window (a click, a menu item, a key) as the
-    // desktop dispatches it.
-    void command(const QString &name, const std::function<void()> &step) { fromEventLoop([&] { act(name, step); }); }
-    // A click or keys in a window a command opened.
-    void inWindow(const QString &name, const std::function<void()> &step) { command(name, step); }
-
-private:
-    void act(const QString &name, const std::function<void()> &step)
-    {
-        m_open << int(actions.size());
-        actions << Action{name, tables(m_reader), {}, {}};
-        const int at = m_open.last();
-        step();
-        actions[at].after = tables(m_reader);
-        m_open.removeLast();
-    }
-    platform::Connection &m_reader;
-    QList<int> m_open;
-};
-
-// A species chosen with the arrows, as a clerk at the keyboard does.
-void chooseByKeys(QComboBox *box, const QString &species)
-{
-    if (box->currentText() == species)
-        QTest::keyClick(box, Qt::Key_Up);
-    for (int i = 0; i < 10 && box->currentText() != species; ++i)
-        QTest::keyClick(box, Qt::Key_Down);
-}
 
 // A menu's item clicked with the mouse.
 void clickMenuItem(QMenu *menu, QAction *item)
@@ -376,11 +231,6 @@ void serviceOrderSave(Clerk &clerk, const std::function<void()> &counting)
     counting();
     clerk.command(u"Salvar"_s, [&] { w.sbSalvar->click(); });
 }
-
-// A command: its rows written and its windows made ready, `counting` called
-// once the program waits for the clerk's command (set up without an event
-// loop, it says so itself), and the command given.
-using Command = void (*)(Clerk &, const std::function<void()> &);
 
 const std::pair<const char *, Command> kCommands[] = {
     {"Salvar do pedido e seu Paracelamento", orderSave},
