@@ -183,6 +183,13 @@ void TfrmServicosNQ::createControls()
         l->setFrameShape(QFrame::StyledPanel);
         l->setMinimumWidth(100);
     }
+    // Hidden after a Cancel, the gold totals keep their room: their captions
+    // stay over their places instead of closing up to the left.
+    for (QLabel *l : {lblBanho, lblMObra, lblTotalAU}) {
+        QSizePolicy keepRoom = l->sizePolicy();
+        keepRoom.setRetainSizeWhenHidden(true);
+        l->setSizePolicy(keepRoom);
+    }
     QFont big = lblTotal->font();
     big.setBold(true);
     big.setPointSizeF(big.pointSizeF() * 1.4);
@@ -409,6 +416,8 @@ void TfrmServicosNQ::sbNovoClick()
     edtSrvN->setText(QString::number(m_numped));
     edtData->setText(now.date().toString(QStringLiteral("dd/MM/yyyy")));
     DBPlannerDatePicker1->setDate(now.date().addDays(15));
+    // A cancelled order's gold totals went with it; the new order shows its own.
+    m_goldShown = true;
     reopenTotals();
     reopenGold(false);
     readCustomer(0);
@@ -706,6 +715,7 @@ bool TfrmServicosNQ::reloadOrder(const QVariant &numped)
     tblPedido->Edit();
     m_numped = numped.toLongLong();
     m_reopened = true;
+    m_goldShown = true;
     m_codItem.clear();
     const auto field = [this](const char *name) -> const platform::Field & {
         return tblPedido->FieldByName(text(name));

@@ -7,6 +7,7 @@
 #include "tests/support/droppedbefore.h"
 #include "tests/support/refusedcommits.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -61,6 +62,7 @@ private Q_SLOTS:
     void pedidoSemItens();
     void cancelar_data();
     void cancelar();
+    void rodapeDepoisDePesquisaFechadaECancelamento();
     void exclusaoETroca();
     void produtoForaDeLinhaOuInexistente();
     void titulosEmAtraso_data();
@@ -501,6 +503,67 @@ void TestServicos::cancelar()
     QVERIFY(!w.lblBanho->isVisibleTo(&w) && !w.lblTotalAU->isVisibleTo(&w));
     QCOMPARE(onButtons(w), (QStringList{QStringLiteral("sbNovo"), QStringLiteral("sbPesquisar"),
                                         QStringLiteral("sbSair")}));
+}
+
+// A code nobody has, the product search left with Esc, the order cancelled
+// with F6 and another begun with F1, all at the keyboard: the cancelled
+// order's gold totals go, but the footer's captions stay where they stood
+// (they bunched up to the left when the boxes under them gave their room
+// away), and the next order shows its own totals. A departure: those totals
+// are hidden until the next order comes on the screen, not for the rest of
+// the window's life.
+void TestServicos::rodapeDepoisDePesquisaFechadaECancelamento()
+{
+    TfrmServicosNQ w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    const QList<QLabel *> values{w.lblBanho, w.lblMObra, w.lblTotalAU};
+    QList<QLabel *> captions;
+    for (const QString &text : {QStringLiteral("BANHO"), QStringLiteral("M. OBRA"), QStringLiteral("TT. AU:")}) {
+        for (QLabel *l : w.findChildren<QLabel *>())
+            if (l->text() == text)
+                captions << l;
+    }
+    QCOMPARE(captions.size(), 3);
+    const auto places = [&] {
+        QStringList at;
+        for (QLabel *l : captions)
+            at << QString::number(l->mapTo(&w, QPoint()).x());
+        return at.join(u' ');
+    };
+    const QString before = places();
+    const auto typeAtFocus = [&](const QString &text) {
+        QTest::keyClicks(QApplication::focusWidget(), text);
+        pressTab(&w);
+    };
+
+    QTest::keyClick(&w, Qt::Key_F1);
+    typeAtFocus(QStringLiteral("10"));
+    pressTab(&w); // out of the observation
+    QCOMPARE(QApplication::focusWidget(), w.edtCodProd);
+    bool searched = false;
+    tests::dialogs().onModal(QStringLiteral("TfrmPesquisaProdutoServicoNQ"), [&](QDialog *search) {
+        searched = true;
+        QTest::keyClick(search, Qt::Key_Escape);
+        return -1;
+    });
+    typeAtFocus(QStringLiteral("ZZ9999"));
+    QVERIFY(searched);
+    QCOMPARE(w.edtCodProd->text(), QStringLiteral("ZZ9999"));
+    tests::dialogs().answer(Button::Yes);
+    QTest::keyClick(&w, Qt::Key_F6);
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{QStringLiteral("Deseja cancelar esse pedido?")});
+    for (QLabel *l : values)
+        QVERIFY(!l->isVisibleTo(&w));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCOMPARE(places(), before);
+
+    QTest::keyClick(&w, Qt::Key_F1);
+    QVERIFY(w.CurrentServiceOrder() > 0);
+    for (QLabel *l : values)
+        QVERIFY(l->isVisibleTo(&w));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCOMPARE(places(), before);
 }
 
 // A line in production or finished is not deleted; the others go, with the
