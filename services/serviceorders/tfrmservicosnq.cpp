@@ -144,8 +144,9 @@ void TfrmServicosNQ::createControls()
     AdvGlowButton2 = HeaderButton("AdvGlowButton2", QStringLiteral("CONFIGURAÇÃO"));
     sbSair = HeaderButton("sbSair", QStringLiteral("Sair [ESC]"), 6);
     sbExcluirIten->setEnabled(false);
-    // The tool bar takes no focus: a click leaves the field being typed as it
-    // is, without running its leave step (the product search on a code "0").
+    // The tool bar takes no focus: a click finishes the field being typed
+    // and hands the keyboard back to it (the product code's "0" left after
+    // a line looks nothing up then: edtCodProdExit).
     for (QPushButton *b : {sbNovo, sbSalvar, sbCancelar, sbPesquisar, sbExcluirIten, AdvGlowButton1, AdvGlowButton2,
                            sbSair})
         b->setFocusPolicy(Qt::NoFocus);

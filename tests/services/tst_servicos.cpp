@@ -63,6 +63,7 @@ private Q_SLOTS:
     void cancelar_data();
     void cancelar();
     void rodapeDepoisDePesquisaFechadaECancelamento();
+    void salvarLogoDepoisDeInserir();
     void exclusaoETroca();
     void produtoForaDeLinhaOuInexistente();
     void titulosEmAtraso_data();
@@ -564,6 +565,40 @@ void TestServicos::rodapeDepoisDePesquisaFechadaECancelamento()
         QVERIFY(l->isVisibleTo(&w));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QCOMPARE(places(), before);
+}
+
+// A new user's order, typed at the keyboard, "Inserir" and "Salvar [F5]"
+// clicked with the mouse. "Inserir" leaves the focus in the product code
+// holding the program's "0": leaving it for the button is no code typed, and
+// the order is saved and printed (the product search came up on "0" instead,
+// and the Save did nothing). A departure: the untouched "0" left by a click
+// or a button's key looks nothing up; Tab out of it still opens the search.
+void TestServicos::salvarLogoDepoisDeInserir()
+{
+    TfrmServicosNQ w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTest::mouseClick(w.sbNovo, Qt::LeftButton);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("10"));
+    pressTab(&w);
+    pressTab(&w); // out of the observation
+    QCOMPARE(QApplication::focusWidget(), w.edtCodProd);
+    QTest::keyClicks(w.edtCodProd, QStringLiteral("SE0001"));
+    pressTab(&w);
+    QTest::mouseClick(w.edtKgEntrada, Qt::LeftButton);
+    QTest::keyClicks(w.edtKgEntrada, QStringLiteral("1,5"));
+    QTest::mouseClick(w.sbInserir, Qt::LeftButton);
+    const qint64 numped = w.CurrentServiceOrder();
+    QCOMPARE(lines(numped), QStringLiteral("1|10|300|0.005|0.01|1500|0|4.5|6750|S|AN||S|NNNNNN"));
+    QCOMPARE(QApplication::focusWidget(), w.edtCodProd);
+    QCOMPARE(w.edtCodProd->text(), QStringLiteral("0"));
+
+    expectPreview();
+    QTest::mouseClick(w.sbSalvar, Qt::LeftButton);
+    QCOMPARE(tests::dialogs().take().size(), 1); // the printout's preview, no search
+    QCOMPARE(header(numped), QStringLiteral("6750|6750|S|10|300|-"));
+    QCOMPARE(onButtons(w), (QStringList{QStringLiteral("sbNovo"), QStringLiteral("sbPesquisar"),
+                                        QStringLiteral("sbSair")}));
 }
 
 // A line in production or finished is not deleted; the others go, with the
