@@ -53,4 +53,20 @@ QString textOrZero(const QLineEdit *field)
     return field->text().trimmed().isEmpty() ? QStringLiteral("0") : field->text().trimmed();
 }
 
+void fitDocumentField(QLineEdit *field, DocumentField kind)
+{
+    switch (kind) {
+    case DocumentField::Document:
+    case DocumentField::Authorisation:
+        field->setMaxLength(20);
+        break;
+    case DocumentField::Cheque:
+        field->setMaxLength(15);
+        break;
+    case DocumentField::Bank:
+        field->setMaxLength(5);
+        break;
+    }
+}
+
 } // namespace paymentparts

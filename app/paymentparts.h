@@ -34,4 +34,11 @@ void paintFocus(QWidget *field, bool focused);
 // A document field's text, "0" when left empty.
 QString textOrZero(const QLineEdit *field);
 
+// What a part's document fields take: no more than the part's row
+// (cadformapag) and the receivable title it becomes (contasreceber) both
+// hold, the narrower of the two: the document and the authorisation 20, the
+// cheque's number 15 and its bank 5 (the title's).
+enum class DocumentField { Document, Authorisation, Cheque, Bank };
+void fitDocumentField(QLineEdit *field, DocumentField kind);
+
 } // namespace paymentparts

@@ -78,6 +78,11 @@ void PaymentPartsWindow::createDocumentFields()
     edtAutorizacao = partEdit("edtAutorizacao", QStringLiteral("0"));
     edtNumCheque = partEdit("edtNumCheque", QStringLiteral("0"));
     edtNumBanco = partEdit("edtNumBanco", QStringLiteral("0"));
+    using paymentparts::DocumentField;
+    paymentparts::fitDocumentField(edtDocumento, DocumentField::Document);
+    paymentparts::fitDocumentField(edtAutorizacao, DocumentField::Authorisation);
+    paymentparts::fitDocumentField(edtNumCheque, DocumentField::Cheque);
+    paymentparts::fitDocumentField(edtNumBanco, DocumentField::Bank);
 }
 
 void PaymentPartsWindow::createPartsList()

@@ -128,7 +128,7 @@ std::pair<DateEdit *, DateEdit *> ReportWindow::addPeriod(const QString &firstNa
     second->setObjectName(secondName);
     m_header->addWidget(first);
     m_header->addWidget(second);
-    const auto [from, to] = defaultPeriod(kind, Clock::today());
+    const auto [from, to] = defaultPeriod(kind, ServerClock::today());
     first->setDate(from);
     second->setDate(to);
     return {first, second};

@@ -4,7 +4,11 @@
 // product by product, one statement after another, as a screen would loop
 // over the products (the physical one also with two plain updates per
 // product, set to 0 and then raised); and the product extract of one product
-// over a year.
+// over a year. Then the physical rebuild beside its own statements sent raw,
+// and the sum of the orders' movement rows by product sent alone, on that
+// database and on a shop of 100,000 orders (TARVELO_BENCH_SMALL_DB_NAME,
+// default bench_loja_pequena, filled here when it is missing): the plan has
+// to read the movements once at either size.
 // The figures and movements the rebuilds commit are given back at the end.
 // The loop is timed over a sample of the products and scaled to all of them;
 // it runs in a transaction that is rolled back, so it changes nothing.
@@ -22,6 +26,7 @@
 #include "bench/benchdatabase.h"
 #include "bench/benchsupport.h"
 #include "bench/harness.h"
+#include "bench/rawreplay.h"
 #include "db/schema.h"
 #include "platform/application.h"
 #include "platform/connection.h"
@@ -134,6 +139,55 @@ void fiscalLoop(platform::Connection &connection, const QList<qint64> &products)
     }
 }
 
+// The shop's stock figures and movements as they are now, to be given back
+// once the rebuilds timed have committed theirs.
+std::function<void()> keepStock(platform::Connection &connection)
+{
+    connection.execute(QStringLiteral("drop table if exists bench_estoque_antes"), {});
+    connection.execute(QStringLiteral("create table bench_estoque_antes (primary key (codprod)) "
+                                      "select codprod, qtestoque, quota from cadprod"), {});
+    const QVariant lastMove = value(connection, QStringLiteral("select ifnull(max(codextrato), 0) from extratoitens"), {});
+    return [&connection, lastMove] {
+        connection.execute(QStringLiteral("update cadprod join bench_estoque_antes a using (codprod) "
+                                          "set cadprod.qtestoque = a.qtestoque, cadprod.quota = a.quota"), {});
+        connection.execute(QStringLiteral("delete from extratoitens where codextrato > ?"), {lastMove});
+        connection.execute(QStringLiteral("drop table bench_estoque_antes"), {});
+    };
+}
+
+// The physical rebuild beside the statements it sends, recorded once and sent
+// raw (the same transaction, the same lock on every product, the same
+// gathering of the targets), one round of each in turn; and the orders'
+// movement rows summed by product as the rebuild sums them, sent alone.
+void rebuildBesideRaw(platform::Connection &connection, QTextStream &out, const QString &fill)
+{
+    const qint64 moves = value(connection, QStringLiteral("select count(*) from extratoitens"), {}).toLongLong();
+    QList<bench::Statement> statements;
+    connection.onStatement = [&](const QString &sql, const QVariantList &values) { statements.append({sql, values}); };
+    recalculation::rebuildPhysical();
+    connection.onStatement = nullptr;
+    const QString salesAlone =
+        QStringLiteral("select count(*), sum(moved), sum(unrecorded) from (select codprod, %1 from extratoitens "
+                       "where tipo in ('PN', 'EN', 'SP') group by codprod) vendas")
+            .arg(stock::movedSumsSql(QStringLiteral("ifnull(qt, 0)")));
+    bench::RawReplay raw(connection);
+    QList<qint64> program, direct, sums;
+    for (int round = 0; round < 5; ++round) {
+        if (round % 2 == 0) {
+            program << bench::timed([] { recalculation::rebuildPhysical(); });
+            direct << bench::timed([&] { raw.send(statements); });
+        } else {
+            direct << bench::timed([&] { raw.send(statements); });
+            program << bench::timed([] { recalculation::rebuildPhysical(); });
+        }
+        sums << bench::timed([&] { raw.send({{salesAlone, {}}}); });
+    }
+    out << "recálculo físico, " << fill << " (" << moves << " movimentos): mediana " << bench::median(program) / 1000.0
+        << " ms; comandos diretos (" << statements.size() << "): mediana " << bench::median(direct) / 1000.0
+        << " ms; a soma das vendas por produto, sozinha: mediana " << bench::median(sums) / 1000.0 << " ms\n";
+    out.flush();
+}
+
 // Microseconds of the loop over the sample, scaled to every product.
 qint64 loopOverAll(platform::Connection &connection, const QList<qint64> &sample, qint64 products,
                    const std::function<void(platform::Connection &, const QList<qint64> &)> &loop)
@@ -178,16 +232,7 @@ int main(int argc, char **argv)
         // The rebuilds commit what they settle; the shop's figures and movements
         // as filled are given back afterwards, so that the benchmarks run
         // after this one (the stock analyses' pie) still find stock to show.
-        connection.execute(QStringLiteral("drop table if exists bench_estoque_antes"), {});
-        connection.execute(QStringLiteral("create table bench_estoque_antes (primary key (codprod)) "
-                                          "select codprod, qtestoque, quota from cadprod"), {});
-        const QVariant lastMove = value(connection, QStringLiteral("select ifnull(max(codextrato), 0) from extratoitens"), {});
-        const auto giveBack = [&] {
-            connection.execute(QStringLiteral("update cadprod join bench_estoque_antes a using (codprod) "
-                                              "set cadprod.qtestoque = a.qtestoque, cadprod.quota = a.quota"), {});
-            connection.execute(QStringLiteral("delete from extratoitens where codextrato > ?"), {lastMove});
-            connection.execute(QStringLiteral("drop table bench_estoque_antes"), {});
-        };
+        const auto giveBack = keepStock(connection);
 
         QList<qint64> physical, fiscal;
         qint64 physicalLoopMicros = 0, physicalPlainMicros = 0, fiscalLoopMicros = 0;
@@ -207,6 +252,7 @@ int main(int argc, char **argv)
         report("recálculo físico", bench::median(physical), physicalLoopMicros);
         report("recálculo físico (laço com as duas atualizações simples)", bench::median(physical), physicalPlainMicros);
         report("recálculo fiscal", bench::median(fiscal), fiscalLoopMicros);
+        rebuildBesideRaw(connection, out, QStringLiteral("loja de 1.000.000 de pedidos"));
         giveBack();
 
         extract::Search search;
@@ -226,6 +272,18 @@ int main(int argc, char **argv)
             });
         }
         out << "extrato de um produto num ano: mediana " << bench::median(extractTimes) / 1000.0 << " ms\n";
+        out.flush();
+
+        // The same rebuild on a shop of 100,000 orders, where the server may
+        // plan the sums otherwise than on the big one.
+        const QString small = qEnvironmentVariable("TARVELO_BENCH_SMALL_DB_NAME", QStringLiteral("bench_loja_pequena"));
+        if (bench::openOrFill(connection, small, "bench_recalculation", out, 100000) == bench::BenchDatabase::Unusable)
+            return 2;
+        db::upgradeDatabase(connection);
+        connection.afterConnect(connection);
+        const auto giveBackSmall = keepStock(connection);
+        rebuildBesideRaw(connection, out, QStringLiteral("loja de 100.000 pedidos"));
+        giveBackSmall();
     } catch (const platform::DatabaseError &e) {
         QTextStream(stderr) << "bench_recalculation: " << e.message() << " " << e.statement() << "\n";
         return 1;

@@ -11,7 +11,7 @@
 namespace bench {
 
 BenchDatabase openOrFill(platform::Connection &connection, const QString &database, const char *program,
-                         QTextStream &out)
+                         QTextStream &out, int orders)
 {
     connection.setDatabase(QString());
     connection.open();
@@ -33,8 +33,10 @@ BenchDatabase openOrFill(platform::Connection &connection, const QString &databa
     DataSizes sizes;
     if (const int seed = qEnvironmentVariableIntValue("TARVELO_BENCH_SEED"))
         sizes.seed = quint32(seed);
-    if (const int orders = qEnvironmentVariableIntValue("TARVELO_BENCH_ORDERS"))
+    if (orders > 0)
         sizes.orders = orders;
+    else if (const int typed = qEnvironmentVariableIntValue("TARVELO_BENCH_ORDERS"))
+        sizes.orders = typed;
     double seconds = 0;
     try {
         seconds = generate(connection, sizes, [&](const QString &table, qint64 rows, double elapsed) {

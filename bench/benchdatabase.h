@@ -20,11 +20,11 @@ enum class BenchDatabase {
 };
 
 // Opens `database` on the connection, or creates and fills it (the sizes'
-// seed and orders from TARVELO_BENCH_SEED and TARVELO_BENCH_ORDERS), telling
-// the fill's progress on `out`. A fill that fails drops the database, so the
-// next run does not take it as filled.
+// seed and orders from TARVELO_BENCH_SEED and TARVELO_BENCH_ORDERS, or
+// `orders` when given), telling the fill's progress on `out`. A fill that
+// fails drops the database, so the next run does not take it as filled.
 BenchDatabase openOrFill(platform::Connection &connection, const QString &database, const char *program,
-                         QTextStream &out);
+                         QTextStream &out, int orders = 0);
 
 // The benchmark's connection set up as the program's (the server from the
 // environment, long timeouts, the default connection) and the shared

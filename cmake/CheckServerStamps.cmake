@@ -42,12 +42,20 @@ include(${CMAKE_CURRENT_LIST_DIR}/SourceLines.cmake)
 #    - set into a row's field (setValue(...)): a day the row keeps unless
 #      the clerk changes it is a stamp;
 #    - handed to a printout as a day it states (a receipt's "Data:", an
-#      invoice's day of exit): said "Printed" and handed to another unit.
-#      Only the page's own stamp of when it was printed is the
-#      workstation's.
-#    What is left of it is shown or proposed: a date field's default the
-#    clerk sees and may change before anything keeps it, a label, a
-#    calendar, a period.
+#      invoice's day of exit): said "Printed" and handed to another unit,
+#      handed to another unit by a source that prints (calls a print...
+#      routine), or written into a printout's text by the printout's own
+#      source (a source whose name says "print"). Only the page's own stamp
+#      of when it was printed is the workstation's: its line says so
+#      ("Impresso", "Emitido", printedNow, printedAt);
+#    - proposed as a field's day or a period's: a date field's default
+#      (setDate, a calendar's day, a text set into a field that is no time),
+#      a period a window opens with (defaultPeriod): a day the program
+#      proposes is stored as proposed when the clerk leaves it, and a period
+#      that ends on the workstation's day leaves out what the server dated
+#      today on a workstation a day behind.
+#    What is left of it is shown: a label or a status bar with the time or
+#    the day, a greeting, a file handed to another program.
 #
 # Each line that breaks a rule is listed with its file and line; any fails.
 
@@ -57,6 +65,8 @@ set(workstation_read "(^|[^A-Za-z0-9_])Clock::(now|today|currentTime)[ \t]*\\(")
 # In a file's text made lower case: what writes a row.
 set(writes_rows
     "insert[ \t\r\n]+(ignore[ \t\r\n]+)?into[ \t\r\n]|replace[ \t\r\n]+into[ \t\r\n]|(^|[^a-z0-9_.>])update[ \t\r\n]+[a-z0-9_]+[ \t\r\n]|execsql[ \t]*\\(|(^|[^a-z0-9_])run[ \t]*\\(|(\\.|->)post[ \t]*\\(|\\.setvalue[ \t]*\\(")
+# The page's own stamp of when it was printed.
+set(printed_at "Impresso|Emitido|printedNow|printedAt")
 # On a line whose read was taken out: the value handed to another unit.
 set(handed_on "\\.[A-Za-z_][A-Za-z0-9_]*[ \t]*=[^=]|(^|[^A-Za-z0-9_:])([a-z][A-Za-z0-9_]*::)+[A-Za-z_][A-Za-z0-9_]*[ \t]*\\(")
 
@@ -131,7 +141,24 @@ foreach(source IN LISTS sources)
     endforeach()
 
     # 3. Each read becomes the word @day, then the variables given it are
-    # followed down the file.
+    # followed down the file. A source that prints hands a printout the
+    # days it states; a printout's own source writes them into its text.
+    set(prints FALSE)
+    if(text MATCHES "(^|[^A-Za-z0-9_])print[A-Z][A-Za-z0-9_]*[ \t]*[(]")
+        set(prints TRUE)
+    endif()
+    # The platform's own controls and print layer stand in for the
+    # platform's: a calendar's page, the print layer's stamp of when a page
+    # was printed; no business default or day stated is theirs.
+    set(business TRUE)
+    if(source MATCHES "^platform/")
+        set(business FALSE)
+    endif()
+    set(printout FALSE)
+    get_filename_component(name "${source}" NAME)
+    if(business AND name MATCHES "print")
+        set(printout TRUE)
+    endif()
     set(members "")
     foreach(line IN LISTS lines)
         if(line MATCHES "${workstation_read}" AND line MATCHES "(^|[^A-Za-z0-9_.>])(m_[A-Za-z0-9_]*)[ \t]*=[^=]")
@@ -151,6 +178,7 @@ foreach(source IN LISTS sources)
             string(APPEND comment_above "${line}")
             continue()
         endif()
+        set(written "${line}")
         string(REGEX REPLACE "(^|[^A-Za-z0-9_:])([A-Za-z_][A-Za-z0-9_]*::)*Clock::(now|today|currentTime)[ \t]*[(][ \t]*[)]"
                "\\1@day" line "${line}")
         set(fault "")
@@ -176,11 +204,23 @@ foreach(source IN LISTS sources)
                 endif()
             elseif(line MATCHES "setValue[ \t]*[(](.*[^A-Za-z0-9_:.>])?${word}([^A-Za-z0-9_(]|$)")
                 set(fault "set into a row")
+            elseif(business AND (line MATCHES "(setDate|setSelectedDate|setDateTime|setMinimumDate|setMaximumDate|defaultPeriod)[ \t]*[(](.*[^A-Za-z0-9_:.>])?${word}([^A-Za-z0-9_(]|$)"
+                                 OR (line MATCHES "(->|[.])setText[ \t]*[(](.*[^A-Za-z0-9_:.>])?${word}([^A-Za-z0-9_(]|$)"
+                                     AND NOT written MATCHES "[Tt]ime[ \t]*[(]|[Hh][Hh]:mm")))
+                set(fault "proposed as a field's day or a period's")
             elseif(word STREQUAL "@day" AND line MATCHES "${handed_on}")
                 string(FIND "${line}${comment_above}" "Printed" printed)
-                if(NOT printed EQUAL -1)
+                if(NOT printed EQUAL -1 OR prints)
                     set(fault "handed to a printout as its day")
                 endif()
+            elseif(prints AND business AND line MATCHES "(^|[^A-Za-z0-9_:.>])${calls}[ \t]*([,)}]|$)"
+                   AND NOT written MATCHES "[Tt]ime[ \t]*[(]|[Hh][Hh]:mm|${printed_at}"
+                   AND NOT line MATCHES "^[ \t]*([A-Za-z_][A-Za-z0-9_:<>]*[ \t]+)*[A-Za-z_][A-Za-z0-9_]*[ \t]*=[^=]")
+                # Given whole to a call or a structure of a source that prints.
+                set(fault "handed to a printout as its day")
+            elseif(printout AND NOT line MATCHES "${printed_at}"
+                   AND NOT line MATCHES "^[ \t]*([A-Za-z_][A-Za-z0-9_:<>]*[ \t]+)*[A-Za-z_][A-Za-z0-9_]*[ \t]*=[^=]")
+                set(fault "printed as the day the printout states")
             endif()
             if(fault)
                 break()

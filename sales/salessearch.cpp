@@ -127,7 +127,7 @@ void orderPeriod(QWidget *parent, platform::DateEdit **d1, platform::DateEdit **
     (*d1)->setObjectName(QStringLiteral("d1"));
     *d2 = new platform::DateEdit(parent);
     (*d2)->setObjectName(QStringLiteral("d2"));
-    const QDate today = platform::Clock::today();
+    const QDate today = platform::ServerClock::today();
     (*d1)->setDate(today.addDays(-60));
     (*d2)->setDate(today);
 }

@@ -45,7 +45,7 @@ TfrmControleCartoes::TfrmControleCartoes(QWidget *owner) : TfrmModelo(owner)
     layOut();
     connectHandlers();
     PageControl1->setCurrentIndex(0);
-    const QDate today = platform::Clock::today();
+    const QDate today = platform::ServerClock::today();
     edtPeriodo1->setDate(today.addDays(-365));
     edtPeriodo2->setDate(today);
     btnPesquisaClick();

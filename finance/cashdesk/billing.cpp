@@ -231,7 +231,9 @@ constexpr auto kPointsSpent = R"(
 insert into aprcred (Data, Hora, Usuario, CodUsur, CodCli, Pontos)
 values (:hoje, :agora, :login, :codusur, :codcli, :pontos))";
 
-// The part's cheque number, of 20 characters, goes into the title's 15.
+// The part's cheque number goes into the title's 15 characters: the fields
+// it is typed in take no more (paymentparts::fitDocumentField); a part
+// typed by an earlier build may hold up to its row's 20.
 constexpr auto kPartTitle = R"(
 insert into contasreceber (numped, codcli, parcela, vlliq, dtfaturamento, acertado, dtvencimento,
                            txadministrativa, moeda, moedaorig, lote, codusur, nomeusur,

@@ -146,6 +146,11 @@ void TfrmParcelamentoCaixa::createControls()
     // The authorisation as it was typed in the entry row: letters too.
     edtEdAutorizacao = new QLineEdit(Panel4);
     edtEdAutorizacao->setObjectName(QStringLiteral("edtEdAutorizacao"));
+    using paymentparts::DocumentField;
+    paymentparts::fitDocumentField(edtEdNumCheque, DocumentField::Cheque);
+    paymentparts::fitDocumentField(edtEdNumBanco, DocumentField::Bank);
+    paymentparts::fitDocumentField(edtEdDocumento, DocumentField::Document);
+    paymentparts::fitDocumentField(edtEdAutorizacao, DocumentField::Authorisation);
     setCharCase(edtEdAutorizacao, CharCase::Upper);
     Button2 = new QPushButton(QStringLiteral("Fechar"), Panel4);
     // A cheque taken here has no holder yet, and the cheque control lists

@@ -132,8 +132,8 @@ TfrmControleCheques::TfrmControleCheques(QWidget *owner) : TfrmModelo(owner)
     createControls();
     layOut();
     connectHandlers();
-    d1->setDate(platform::Clock::today().addDays(-365));
-    d2->setDate(platform::Clock::today());
+    d1->setDate(platform::ServerClock::today().addDays(-365));
+    d2->setDate(platform::ServerClock::today());
     cheques::classifyUnstatedCheques();
     filtros->button(kByCustomer)->setChecked(true);
     situacoes->button(kAllStates)->setChecked(true);

@@ -52,8 +52,8 @@ TfrmRelChequesProprioUtilizados::TfrmRelChequesProprioUtilizados(QWidget *owner)
     qryFavorecidos->Open();
     DBLookupComboBox2->fill(*qryFavorecidos, QStringLiteral("Favorecido"),
                             QStringLiteral("Favorecido"));
-    d1->setDate(platform::Clock::today().addDays(-365));
-    d2->setDate(platform::Clock::today().addDays(365));
+    d1->setDate(platform::ServerClock::today().addDays(-365));
+    d2->setDate(platform::ServerClock::today().addDays(365));
     filtersChanged();
 }
 

@@ -57,7 +57,7 @@ TfrmParcelamentoCPagar::TfrmParcelamentoCPagar(QWidget *owner) : TfrmModelo(owne
     createControls();
     layOut();
     connectHandlers();
-    edtDtEmissao->setDate(platform::Clock::today());
+    edtDtEmissao->setDate(platform::ServerClock::today());
     rbTipoA->setChecked(true);
     rbIncluirMes->setChecked(true);
     openCompanies(1);

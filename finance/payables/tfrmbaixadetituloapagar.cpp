@@ -71,8 +71,8 @@ TfrmBaixaDeTituloAPagar::TfrmBaixaDeTituloAPagar(QWidget *owner) : TfrmModelo(ow
     layOut();
     connectHandlers();
     PageControl1->setCurrentWidget(tsDetalhes);
-    // The period the clerk may change starts by the workstation's clock.
-    const QDate today = platform::Clock::today();
+    // The server's day, so what it dated today is in the period.
+    const QDate today = platform::ServerClock::today();
     D1->setDate(today.addDays(-365));
     D2->setDate(today);
     setInputs(false);

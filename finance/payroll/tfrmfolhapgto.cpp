@@ -124,8 +124,8 @@ TfrmFolhaPgto::TfrmFolhaPgto(QWidget *owner) : RegisterWindow(owner, setup())
     createFields();
     layOutFields();
     connectFields();
-    // The period the clerk may change starts by the workstation's clock.
-    const QDate today = platform::Clock::today();
+    // The server's day, so what it dated today is in the period.
+    const QDate today = platform::ServerClock::today();
     d1->setDate(QDate(today.year(), today.month(), 1));
     d2->setDate(today);
     bindList();

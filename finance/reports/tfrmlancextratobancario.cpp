@@ -119,8 +119,8 @@ TfrmLancExtratoBancario::TfrmLancExtratoBancario(QWidget *owner) : TfrmModelo(ow
     createControls();
     layOut();
     connectHandlers();
-    // The period the clerk may change starts by the workstation's clock.
-    const auto [from, to] = defaultPeriod(PeriodDefault::Last30Days, Clock::today());
+    // The server's day, so what it dated today is in the period.
+    const auto [from, to] = defaultPeriod(PeriodDefault::Last30Days, ServerClock::today());
     d1->setDate(from);
     d2->setDate(to);
     idleButtons();

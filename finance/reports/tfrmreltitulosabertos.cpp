@@ -118,7 +118,7 @@ TfrmRelTitulosAbertos::TfrmRelTitulosAbertos(QWidget *owner) : ReportWindow(owne
     setClientSize(1100, 560);
 
     d1->setText(QStringLiteral("01/01/2000"));
-    d2->setDate(Clock::today());
+    d2->setDate(ServerClock::today());
     moedas->button(3)->setChecked(true);
     reopen(qryUF, QString::fromUtf8(kStates));
     DBLookupComboBox1->clear();

@@ -43,7 +43,7 @@ TfrmDARF::TfrmDARF(QWidget *owner) : TfrmModelo(owner)
     onClick(SpeedButton1, &TfrmDARF::SpeedButton1Click);
     onClick(btnSair, &TfrmDARF::btnSairClick);
     FormCreate();
-    edtAno->setText(QString::number(platform::Clock::today().year()));
+    edtAno->setText(QString::number(platform::ServerClock::today().year()));
     btnPesquisarClick();
 }
 

@@ -100,8 +100,8 @@ TfrmGerarDIEF::TfrmGerarDIEF(QWidget *owner) : TfrmModelo(owner)
     onClick(btnGerar, &TfrmGerarDIEF::btnGerarClick);
     onClick(btnSair, &TfrmGerarDIEF::btnSairClick);
     FormCreate();
-    edtDt1->setDate(platform::Clock::today());
-    edtDt2->setDate(platform::Clock::today());
+    edtDt1->setDate(platform::ServerClock::today());
+    edtDt2->setDate(platform::ServerClock::today());
 }
 
 QString TfrmGerarDIEF::MotivoDeclaracao()

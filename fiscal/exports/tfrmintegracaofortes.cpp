@@ -63,7 +63,7 @@ TfrmIntegracaoFortes::TfrmIntegracaoFortes(QWidget *owner) : TfrmModelo(owner)
     onClick(Button1, &TfrmIntegracaoFortes::Button1Click);
     onClick(btnSair, &TfrmIntegracaoFortes::btnSairClick);
     FormCreate();
-    const QDate today = platform::Clock::today();
+    const QDate today = platform::ServerClock::today();
     d1->setDate(QDate(today.year(), today.month(), 1));
     d2->setDate(today);
 }

@@ -45,7 +45,7 @@ TfrmIntegracaoLider::TfrmIntegracaoLider(QWidget *owner) : TfrmModelo(owner)
     onClick(Button1, &TfrmIntegracaoLider::Button1Click);
     onClick(btnSair, &TfrmIntegracaoLider::btnSairClick);
     FormCreate();
-    const QDate today = platform::Clock::today();
+    const QDate today = platform::ServerClock::today();
     d1->setDate(QDate(today.year(), today.month(), 1));
     d2->setDate(today);
 }

@@ -120,14 +120,14 @@ TfrmRelInventarioFiscal::TfrmRelInventarioFiscal(QWidget *owner) : TfrmModelo(ow
             [this] { platform::guarded([this] { EditarProduto1Click(); }); });
     connect(ExcluirItem1, &QAction::triggered, this, [this] { platform::guarded([this] { ExcluirItem1Click(); }); });
 
-    dt->setDate(platform::Clock::now().date());
+    dt->setDate(platform::ServerClock::today());
     RadioGroup1->setItemIndex(0);
     btnPesquisarClick();
 }
 
 QString TfrmRelInventarioFiscal::dayText() const
 {
-    return CheckBox1->isChecked() ? platform::Clock::now().date().toString(QStringLiteral("dd/MM/yyyy")) : dt->typed();
+    return CheckBox1->isChecked() ? platform::ServerClock::today().toString(QStringLiteral("dd/MM/yyyy")) : dt->typed();
 }
 
 void TfrmRelInventarioFiscal::btnPesquisarClick()

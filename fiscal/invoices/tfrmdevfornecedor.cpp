@@ -92,6 +92,9 @@ void TfrmDevFornecedor::createControls()
                                                {u"Total"_s, u"Parcial"_s}, 2, this);
     edtCodFornec = lineEdit("edtCodFornec", u"0"_s);
     edtNotaCompra = lineEdit("edtNotaCompra", u"0"_s);
+    // An invoice number has at most nine digits, all the order's and the
+    // return invoice's int columns are sure to hold.
+    edtNotaCompra->setMaxLength(9);
     edtCodProd = lineEdit("edtCodProd", u"0"_s);
     edtQtde = lineEdit("edtQtde", u"0,0"_s);
     edtPreco = lineEdit("edtPreco", u"0,00"_s);

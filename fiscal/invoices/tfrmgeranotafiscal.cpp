@@ -123,8 +123,8 @@ void TfrmGeraNotaFiscal::createControls()
     setCharCase(edtCliente, CharCase::Upper);
     edtCliente->setMinimumWidth(320);
     btnPesquisar = button("btnPesquisar", u"Pesquisar"_s);
-    // The period the clerk may change starts by the workstation's clock.
-    const QDate today = platform::Clock::now().date();
+    // The server's day, so what it dated today is in the period.
+    const QDate today = platform::ServerClock::today();
     edtDataInicial = new platform::DateEdit(this);
     edtDataInicial->setObjectName(u"edtDataInicial"_s);
     edtDataInicial->setDate(today.addDays(-90));

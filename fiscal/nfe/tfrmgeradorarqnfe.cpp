@@ -23,6 +23,7 @@
 #include "platform/dateedit.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/clock.h"
+#include "platform/numbers/format.h"
 #include "platform/numbers/money.h"
 #include "platform/radiogroup.h"
 #include "platform/savefile.h"
@@ -133,8 +134,8 @@ void TfrmGeradorArqNFe::createControls()
     for (QPushButton *b : {btnAlterar, btnSalvar, btnCancelar, btnExcluir})
         b->hide();
 
-    // The period the clerk may change starts by the workstation's clock.
-    const QDate today = platform::Clock::now().date();
+    // The server's day, so what it dated today is in the period.
+    const QDate today = platform::ServerClock::today();
     edtDtInicial = new platform::DateEdit(this);
     edtDtInicial->setObjectName(u"edtDtInicial"_s);
     edtDtInicial->setDate(today.addDays(-60));
@@ -635,8 +636,18 @@ void TfrmGeradorArqNFe::DescontoGlobal1Click()
     }
     const std::optional<platform::Money> amount =
         platform::Money::fromDouble(platform::readTypedNumber(typed, platform::TypedNumber::amount()));
-    if (!nfe::setGlobalDiscount(n, amount->raw() / (platform::Money::Scale / 100))) {
+    qint64 total = 0;
+    switch (nfe::setGlobalDiscount(n, amount->raw() / (platform::Money::Scale / 100), &total)) {
+    case nfe::Discount::Set:
+        break;
+    case nfe::Discount::Transmitted:
         platform::Warn(this, refused, platform::titles::Atencao);
+        return;
+    case nfe::Discount::OverTheTotal:
+        platform::Warn(this,
+                       u"O desconto global não pode ser maior que o valor da nota (R$ %1)."_s.arg(
+                           platform::FormatFloat(u"##,##0.00"_s, platform::Money::fromRaw(total * 100))),
+                       platform::titles::Atencao);
         return;
     }
     refreshListingAt(n);

@@ -32,6 +32,14 @@ constexpr auto kClear = "delete from notas_nfe where estacao = :estacao";
 constexpr auto kLockedProtocol = R"(
 select coalesce(ProtocoloNFe, '') from nfsaidas where numtranssaida = :numtranssaida for update)";
 constexpr auto kPurpose = "update nfsaidas set Finalidade = :finalidade where numtranssaida = :numtranssaida";
+// The invoice's total before its discount, in cents, summed as the decimals
+// its columns hold (each empty one counts as 0).
+constexpr auto kTotalCents = R"(
+select (cast(coalesce(vlprod, 0) as decimal(20, 6)) + cast(coalesce(vlsubstituicao, 0) as decimal(20, 6))
+        + cast(coalesce(VlFrete, 0) as decimal(20, 6)) + cast(coalesce(VlSeguro, 0) as decimal(20, 6))
+        + cast(coalesce(VlIPI, 0) as decimal(20, 6)) + cast(coalesce(VlII, 0) as decimal(20, 6))) * 100
+from nfsaidas
+where numtranssaida = :numtranssaida)";
 // A total left empty would make the whole sum empty: each counts as 0.
 constexpr auto kDiscount = R"(
 update nfsaidas
@@ -122,11 +130,22 @@ bool setPurpose(qint64 numtranssaida, QChar purpose)
     });
 }
 
-bool setGlobalDiscount(qint64 numtranssaida, qint64 cents)
+Discount setGlobalDiscount(qint64 numtranssaida, qint64 cents, qint64 *totalCents)
 {
-    return changeUnsent(numtranssaida, [&] {
+    Discount outcome = Discount::Set;
+    const bool unsent = changeUnsent(numtranssaida, [&] {
+        // The total in whole cents, cut: a fraction of a cent is never discounted.
+        const QString total = platform::sql::value(kTotalCents, {{"numtranssaida", numtranssaida}}).toString();
+        const qint64 most = total.section(u'.', 0, 0).toLongLong();
+        if (totalCents)
+            *totalCents = most;
+        if (cents > most) {
+            outcome = Discount::OverTheTotal;
+            return;
+        }
         platform::sql::run(kDiscount, {{"desconto", double(cents) / 100}, {"numtranssaida", numtranssaida}});
     });
+    return unsent ? outcome : Discount::Transmitted;
 }
 
 } // namespace nfe

@@ -22,8 +22,11 @@ void clearWorkList(const QString &station);
 // 'N', 'C' or 'A'. False when the invoice was transmitted meanwhile.
 bool setPurpose(qint64 numtranssaida, QChar purpose);
 // The discount in cents comes off the invoice's total of products, taxes,
-// freight and insurance. False when the invoice was transmitted meanwhile.
-bool setGlobalDiscount(qint64 numtranssaida, qint64 cents);
+// freight and insurance, read under the invoice's lock: one larger than that
+// total would leave an invoice of less than nothing and is refused;
+// `totalCents` gets the total it was held against.
+enum class Discount { Set, Transmitted, OverTheTotal };
+Discount setGlobalDiscount(qint64 numtranssaida, qint64 cents, qint64 *totalCents = nullptr);
 
 struct Driver
 {

@@ -35,15 +35,18 @@ select :numped, (select ifnull(max(numitem), 0) + 1 from pedidoitens where numpe
 from cadprod p where p.codprod = :codprod)";
 
 // The totals are summed as the decimals the lines hold, and the profit
-// percentages cut on them.
+// percentages cut on them. A line's profit (vllucro) is that of its whole
+// quantity, as on the sales orders: the cost of sale is the price times the
+// quantity less that profit (a typed invoice's lines carry no profit, so
+// theirs is the price times the quantity either way).
 constexpr auto kTotals = R"(
 update pedido p
 left join (select sum(cast(vlliq as decimal(20, 6))) as liq, sum(vldesc) as descontos,
                   sum(vlcusto) as custo,
-                  sum(cast(qt as decimal(20, 6))
-                      * (cast(punit as decimal(20, 6)) - cast(ifnull(vllucro, 0) as decimal(20, 6)))) as pcv,
-                  sum(cast(qt as decimal(20, 6))
-                      * (cast(punit as decimal(20, 6)) - cast(ifnull(vllucroreal, 0) as decimal(20, 6)))) as pcvr
+                  sum(cast(qt as decimal(20, 6)) * cast(punit as decimal(20, 6))
+                      - cast(ifnull(vllucro, 0) as decimal(20, 6))) as pcv,
+                  sum(cast(qt as decimal(20, 6)) * cast(punit as decimal(20, 6))
+                      - cast(ifnull(vllucroreal, 0) as decimal(20, 6))) as pcvr
            from pedidoitens where numped = :numped) s on true
 set p.vltotal = ifnull(s.liq, 0),
     p.vlliquido = ifnull(s.liq, 0),

@@ -1,6 +1,7 @@
 #include "platform/data/query.h"
 
 #include "platform/data/queryvalues.h"
+#include "platform/numbers/datetime.h"
 #include "platform/numbers/format.h"
 
 #include <QRegularExpression>
@@ -231,6 +232,9 @@ std::optional<QVariant> Field::parse(const QString &text, QString *error) const
     if (id == QMetaType::QDate || id == QMetaType::QDateTime) {
         if (trimmed.isEmpty())
             return QVariant();
+        // A typed date is read as every date field reads it.
+        if (const std::optional<QDate> typed = TryStrToDate(trimmed))
+            return id == QMetaType::QDate ? QVariant(*typed) : QVariant(typed->startOfDay());
         const QDateTime dt = toDateTime(trimmed);
         if (!dt.isValid())
             return invalid();

@@ -39,18 +39,21 @@ class Connection;
 // A question about today is the server's too (a typed date before today, a
 // due date past), and so is a day a printout states as its own (a receipt's
 // "Data:", an invoice's day of exit): the clerk reads them as the day of
-// record.
+// record. So is a day the program proposes: a date field's default (left as
+// proposed, it is stored), the period a window opens with and a calendar's
+// day (a period ending on the workstation's day would leave out what the
+// server dated today, on a workstation a day behind).
 //
 // The workstation's clock (Clock) is for the person at the screen, never for
-// what the program stamps or decides by itself: what a screen shows as today
-// or now, the default of a period the clerk sees and may change, the century
-// of a typed year, a printout's own stamp of when it was printed and a file
-// handed to another program. A read of it that may reach a stored row (in a
-// source that writes rows, or handed to another unit) says why with a comment
-// naming the workstation's clock on that line or just above;
-// cmake/CheckServerStamps.cmake searches every source for those reads, and
-// fails on one bound into a statement, counted (daysTo), compared (but for a
-// typed year's century, said so), set into a row's field or handed to a
+// what the program stamps, decides or proposes by itself: what a screen shows
+// as now (a clock, a greeting), the century of a typed year, a printout's own
+// stamp of when it was printed and a file handed to another program. A read
+// of it that may reach a stored row (in a source that writes rows, or handed
+// to another unit) says why with a comment naming the workstation's clock on
+// that line or just above; cmake/CheckServerStamps.cmake searches every
+// source for those reads, and fails on one bound into a statement, counted
+// (daysTo), compared (but for a typed year's century, said so), set into a
+// row's field, proposed as a field's day or a period's, or handed to a
 // printout as the day it states.
 
 // The workstation's clock. Nothing may call QDateTime::currentDateTime(),

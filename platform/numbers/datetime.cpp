@@ -96,7 +96,11 @@ QString DateToStr(QDate date)
 
 std::optional<QDate> TryStrToDate(const QString &text)
 {
-    const QStringList parts = text.trimmed().split(u'/');
+    // Digits alone, as a date field's mask takes them: "17122026", "171226".
+    QString written = text.trimmed();
+    if ((written.size() == 8 || written.size() == 6) && asciiDigits(written))
+        written = written.left(2) + u'/' + written.mid(2, 2) + u'/' + written.mid(4);
+    const QStringList parts = written.split(u'/');
     if (parts.size() < 2 || parts.size() > 3)
         return std::nullopt;
     for (const QString &part : parts) {

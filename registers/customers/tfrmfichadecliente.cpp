@@ -1,6 +1,7 @@
 #include "registers/customers/tfrmfichadecliente.h"
 #include "app/parameters.h"
 
+#include "platform/numbers/datetime.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/clock.h"
 #include "platform/numbers/format.h"
@@ -177,7 +178,7 @@ void TfrmFichaDeCliente::FormCreate()
     lblFone->setText(field("tel1"));
     loadGrid(false);
     const auto interval = qryCliente->FieldByName(QStringLiteral("periodicidade")).AsInteger();
-    m_nextVisit = nextVisit(platform::Clock::today(), int(interval));
+    m_nextVisit = nextVisit(platform::ServerClock::today(), int(interval));
     DtProxVisita->setText(m_nextVisit.toString(kDateFormat));
 }
 
@@ -186,15 +187,15 @@ void TfrmFichaDeCliente::loadGrid(bool period)
     qryGrid->Close();
     qryGrid->bind(QStringLiteral("codcli"), m_customer);
     qryGrid->bind(QStringLiteral("periodo"), period ? 1 : 0);
-    qryGrid->bind(QStringLiteral("d1"), QDate::fromString(d1->text(), kDateFormat));
-    qryGrid->bind(QStringLiteral("d2"), QDate::fromString(d2->text(), kDateFormat));
+    qryGrid->bind(QStringLiteral("d1"), platform::TryStrToDate(d1->typed()).value_or(QDate()));
+    qryGrid->bind(QStringLiteral("d2"), platform::TryStrToDate(d2->typed()).value_or(QDate()));
     qryGrid->Open();
 }
 
 void TfrmFichaDeCliente::btnPesquisarClick()
 {
-    const QDate from = QDate::fromString(d1->text(), kDateFormat);
-    const QDate to = QDate::fromString(d2->text(), kDateFormat);
+    const QDate from = platform::TryStrToDate(d1->typed()).value_or(QDate());
+    const QDate to = platform::TryStrToDate(d2->typed()).value_or(QDate());
     if (!from.isValid() || !to.isValid()) {
         platform::Warn(this, QStringLiteral("Informe um período válido."), platform::titles::Atencao);
         d1->setFocus();
@@ -215,9 +216,9 @@ void TfrmFichaDeCliente::CheckBox1Click()
     if (CheckBox1->isChecked()) {
         d1->setEnabled(true);
         d2->setEnabled(true);
-        const QString today = platform::Clock::today().toString(kDateFormat);
-        d1->setText(today);
-        d2->setText(today);
+        const QDate today = platform::ServerClock::today();
+        d1->setDate(today);
+        d2->setDate(today);
         btnPesquisarClick();
         d1->setFocus();
     } else {

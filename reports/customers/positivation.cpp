@@ -19,6 +19,20 @@ namespace {
 // The period's orders are summed through their covering index by order date
 // first, a salesperson's and customer's pair a row, and only the registers of
 // the pairs found are read then. %1: the salesperson's condition, or nothing.
+// The analysis shows a list per customer and a list per salesperson of the
+// same pairs: it gathers them once into a table of the connection's own
+// (grouping a year of a busy shop's orders takes a third of a second), kept
+// in memory, where writing it costs next to nothing (on disk it cost as much
+// as the grouping), with room for the pairs of many years (three years of a
+// shop of a million orders are 556,425 pairs, some 16 MB, the server's
+// default most for such a table).
+constexpr auto kDropPairs = "drop temporary table if exists tmp_positivacao";
+constexpr auto kGatherPairs = R"sql(
+set statement max_heap_table_size = 1073741824 for
+create temporary table tmp_positivacao engine = memory
+%1
+)sql";
+constexpr auto kGathered = "tmp_positivacao";
 constexpr auto kPairs = R"sql(
 select p.codfunc, p.codcli, count(*) n, sum(ifnull(p.vlliquido, 0)) v
 from pedido p force index (ix_pedido_vendas_pedido)
@@ -31,11 +45,11 @@ group by p.codfunc, p.codcli
 // tens of thousands of customers, and a look-up of the register per pair cost
 // most of the search. A customer's pairs are summed in the pairs' order, as
 // one grouping of pairs and registers would, so the sums of the values keep
-// every digit.
+// every digit. %1: the pairs, a table or a statement in brackets.
 constexpr auto kCustomers = R"sql(
 select straight_join c.codcli, c.cliente, t.qtde, t.valor, 1 positiva
 from (select straight_join s.codcli, sum(s.n) qtde, sum(s.v) valor
-      from (%1) s
+      from %1 s
       join cadfunc f on f.codfunc = s.codfunc
       group by s.codcli) t
 join cadcliente c on c.codcli = t.codcli
@@ -45,10 +59,10 @@ order by t.qtde desc, c.cliente, c.codcli
 // Each pair's customer is found among the customers' codes gathered once
 // (materializedSubqueries), not by a look-up of the register per pair;
 // straight_join keeps the server from turning the condition back into that
-// join.
+// join. %1: the pairs.
 constexpr auto kSalespeople = R"sql(
 select straight_join f.codfunc, ifnull(f.Apelido, f.nome) nome, sum(s.n) qtde, sum(s.v) valor, count(*) positiva
-from (%1) s
+from %1 s
 join cadfunc f on f.codfunc = s.codfunc
 where s.codcli in (select c.codcli from cadcliente c)
 group by f.codfunc
@@ -87,21 +101,29 @@ void openCustomers(Query *list, const QDate &d1, const QDate &d2, const QVariant
         values.insert(u"codfunc"_s, codfunc);
     }
     list->Close();
-    list->setSql(QString::fromUtf8(kCustomers).arg(QString::fromUtf8(kPairs).arg(condition)));
+    list->setSql(QString::fromUtf8(kCustomers).arg(u'(' + QString::fromUtf8(kPairs).arg(condition) + u')'));
     for (auto it = values.cbegin(); it != values.cend(); ++it)
         list->bind(it.key(), it.value());
     list->Open();
     formats(list);
 }
 
-void openSalespeople(Query *list, const QDate &d1, const QDate &d2)
+void openAnalysis(Query *customers, Query *salespeople, const QDate &d1, const QDate &d2)
 {
-    list->Close();
-    list->setSql(materializedSubqueries(QString::fromUtf8(kSalespeople).arg(QString::fromUtf8(kPairs).arg(QString()))));
-    list->bind(u"d1"_s, d1);
-    list->bind(u"d2"_s, d2);
-    list->Open();
-    formats(list);
+    Query gather(nullptr);
+    gather.setSql(QString::fromLatin1(kDropPairs));
+    gather.ExecSQL();
+    gather.setSql(QString::fromUtf8(kGatherPairs).arg(QString::fromUtf8(kPairs).arg(QString())));
+    gather.bind(u"d1"_s, d1).bind(u"d2"_s, d2);
+    gather.ExecSQL();
+    customers->Close();
+    customers->setSql(QString::fromUtf8(kCustomers).arg(QString::fromLatin1(kGathered)));
+    customers->Open();
+    formats(customers);
+    salespeople->Close();
+    salespeople->setSql(materializedSubqueries(QString::fromUtf8(kSalespeople).arg(QString::fromLatin1(kGathered))));
+    salespeople->Open();
+    formats(salespeople);
 }
 
 void openTotals(Query *totals, const Query &customers)

@@ -22,9 +22,10 @@ namespace positivation {
 // The customers' list, of every salesperson or of one (an invalid code):
 // codcli, cliente, qtde, valor and positiva (1), most orders first.
 void openCustomers(platform::Query *list, const QDate &d1, const QDate &d2, const QVariant &codfunc);
-// The salespeople's list: codfunc, nome, qtde, valor, positiva, most
-// customers first.
-void openSalespeople(platform::Query *list, const QDate &d1, const QDate &d2);
+// The analysis of every salesperson: the customers' list, as above, and the
+// salespeople's (codfunc, nome, qtde, valor, positiva, most customers
+// first), of the period's pairs grouped once.
+void openAnalysis(platform::Query *customers, platform::Query *salespeople, const QDate &d1, const QDate &d2);
 // The grids' columns of the two lists, titled as the printouts head them.
 QList<platform::GridColumn> customerColumns();
 QList<platform::GridColumn> salespersonColumns();

@@ -65,9 +65,8 @@ TfrmAnaliseDePositivacaoClientes::TfrmAnaliseDePositivacaoClientes(QWidget *owne
 void TfrmAnaliseDePositivacaoClientes::btnPesquisarClick()
 {
     const QDate d1 = D1->date(), d2 = D2->date();
-    positivation::openCustomers(qryLista, d1, d2, QVariant());
+    positivation::openAnalysis(qryLista, qryVendedor, d1, d2);
     positivation::openTotals(qryTotal, *qryLista);
-    positivation::openSalespeople(qryVendedor, d1, d2);
 }
 
 void TfrmAnaliseDePositivacaoClientes::btnImprimirClick()

@@ -103,7 +103,7 @@ TfrmRelCliVendedor::TfrmRelCliVendedor(QWidget *owner) : ReportWindow(owner)
     d1->setObjectName(u"d1"_s);
     d2 = new DateEdit(Panel2);
     d2->setObjectName(u"d2"_s);
-    const auto [from, to] = defaultPeriod(PeriodDefault::MonthToDate, Clock::today());
+    const auto [from, to] = defaultPeriod(PeriodDefault::MonthToDate, ServerClock::today());
     d1->setDate(from);
     d2->setDate(to);
     d1->setEnabled(false);

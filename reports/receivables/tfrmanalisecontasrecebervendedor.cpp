@@ -162,7 +162,7 @@ TfrmAnaliseContasReceberVendedor::TfrmAnaliseContasReceberVendedor(QWidget *owne
     qryVendedor->Open();
     DBLookupComboBox1->fill();
     showSalesperson();
-    const auto [first, last] = defaultPeriod(PeriodDefault::MonthToDate, Clock::today());
+    const auto [first, last] = defaultPeriod(PeriodDefault::MonthToDate, ServerClock::today());
     D1->setDate(first);
     D2->setDate(last);
     RadioGroup2->setItemIndex(0);

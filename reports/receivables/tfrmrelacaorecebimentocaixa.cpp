@@ -109,7 +109,7 @@ TfrmRelacaoRecebimentoCaixa::TfrmRelacaoRecebimentoCaixa(QWidget *owner) : Repor
     setClientSize(760, 500);
 
     PageControl1->setCurrentIndex(0);
-    dt->setDate(Clock::today());
+    dt->setDate(ServerClock::today());
     onClick(btnPesquisar, [this] { btnPesquisarClick(); });
     onClick(btnAnalitico, [this] { btnAnaliticoClick(); });
     onClick(btnSintetico, [this] { btnSinteticoClick(); });

@@ -54,7 +54,7 @@ TfrmProjecaoVendas::TfrmProjecaoVendas(QWidget *owner) : ReportWindow(owner)
     d1->setObjectName(u"d1"_s);
     d2 = new DateEdit(page);
     d2->setObjectName(u"d2"_s);
-    const auto [from, to] = defaultPeriod(PeriodDefault::Last30Days, Clock::today());
+    const auto [from, to] = defaultPeriod(PeriodDefault::Last30Days, ServerClock::today());
     d1->setDate(from);
     d2->setDate(to);
     btnPesquisar = new QPushButton(u"Pesquisar"_s, page);

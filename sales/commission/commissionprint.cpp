@@ -57,7 +57,6 @@ void printCommissionReceipt(QWidget *parent, const CommissionReceipt &receipt)
 {
     PrintProfile profile = MatrixPrintProfile(QStringLiteral("Recibo de Comissão"));
     profile.lines = 33;
-    const QDate today = Clock::today();
     PrintJob job(profile);
     job.open();
     printCells(job,
@@ -81,7 +80,7 @@ void printCommissionReceipt(QWidget *parent, const CommissionReceipt &receipt)
                    {.line = 20, .column = 1, .style = Style::Cpi12 | Style::Bold,
                     .text = QStringLiteral("Data: ") +
                             FormatDateTime(QStringLiteral(" dddd\" , \"dd\" de \"mmmm\" de \"yyyy"),
-                                           today) +
+                                           receipt.dia) +
                             u'.'},
                    {.line = 25, .column = 1, .style = Style::Cpi12, .text = QString(56, u'_')},
                    {.line = 26, .column = 1, .style = Style::Cpi12 | Style::Bold, .text = receipt.nome},

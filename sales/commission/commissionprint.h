@@ -2,6 +2,7 @@
 
 #include "platform/numbers/money.h"
 
+#include <QDate>
 #include <QString>
 
 class QWidget;
@@ -32,6 +33,9 @@ struct CommissionReceipt
     QString cpf;
     platform::Money comissao;
     PrintedPeriod period;
+    // The "Data:" the receipt states: the server's day, the day the
+    // commission payable is booked on.
+    QDate dia;
 };
 void printCommissionReceipt(QWidget *parent, const CommissionReceipt &receipt);
 

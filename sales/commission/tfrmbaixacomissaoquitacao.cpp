@@ -4,6 +4,7 @@
 #include "app/windownames.h"
 #include "platform/data/query.h"
 #include "platform/dialogs.h"
+#include "platform/numbers/clock.h"
 #include "sales/commission/commissionhandoffs.h"
 #include "sales/commission/commissionpayout.h"
 #include "sales/commission/commissionprint.h"
@@ -140,7 +141,8 @@ void TfrmBaixaComissaoQuitacao::ReciboComissao1Click()
         this, {qryLista->FieldByName(QStringLiteral("nome")).AsString(),
                qryLista->FieldByName(QStringLiteral("cpf")).AsString(),
                sales::commissionToPay({qryLista->FieldByName(QStringLiteral("comissao")).AsMoney()}),
-               {d1->typed(), d2->typed()}});
+               {d1->typed(), d2->typed()},
+               platform::ServerClock::today()});
 }
 
 TARVELO_REGISTER_WINDOW(TfrmBaixaComissaoQuitacao)

@@ -646,8 +646,8 @@ void TfrmVendaDeProdutos::FormCreate()
     const QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
     StatusBar1->setPanelText(
         1, QStringLiteral(" Hoje é") +
-               // shown, by the workstation's clock
-               brazil.toString(platform::Clock::today(),
+               // The day of record, the server's: the day the orders are dated.
+               brazil.toString(platform::ServerClock::today(),
                                QStringLiteral(" dddd' , 'dd' de 'MMMM' de 'yyyy")));
     StatusBar1->setPanelText(2, QStringLiteral(" Usuário: ") + CurrentLogin);
     // The status bar's time, by the workstation's clock.

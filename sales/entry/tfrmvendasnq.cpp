@@ -481,8 +481,8 @@ void TfrmVendasNQ::FormCreate()
     const QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
     StatusBar1->setPanelText(
         1, QStringLiteral(" Hoje é ") +
-               // Shown, by the workstation's clock: no stamp.
-               brazil.toString(platform::Clock::today(),
+               // The day of record, the server's: the day the orders are dated.
+               brazil.toString(platform::ServerClock::today(),
                                QStringLiteral("dddd' , 'dd' de 'MMMM' de 'yyyy")));
     StatusBar1->setPanelText(2, QStringLiteral(" Usuário: ") + CurrentLogin);
     reopen(qryCliente, {{"codcli", 1}});

@@ -8,6 +8,7 @@
 #include "platform/connection.h"
 #include "platform/data/query.h"
 #include "platform/dateedit.h"
+#include "platform/dialogs.h"
 #include "platform/numbers/clock.h"
 
 #include <QHBoxLayout>
@@ -44,7 +45,9 @@ TfrmLancContaPagarLote::TfrmLancContaPagarLote(QWidget *owner)
     edtCodConta->setMaximumWidth(100);
     lblConta = label("lblConta");
     lblConta->setMinimumWidth(240);
-    edtData->setDate(Clock::today());
+    // Proposed and, left so, stored: the server's day, the day the payable is
+    // entered on.
+    edtData->setDate(ServerClock::today());
     const QVariant account = parameter("ContaDespesaViagem");
     edtCodConta->setText(account.isNull() ? u"0"_s : account.toString());
     lookUpAccount();
@@ -79,6 +82,21 @@ void TfrmLancContaPagarLote::edtCodContaExit()
     lookUpAccount();
     if (qryConta->IsEmpty())
         openSearch(windows::TfrmProcConta2, edtCodConta, [this] { lookUpAccount(); });
+}
+
+// The expense is booked on an account of the register: a code that is no
+// number ("12A", "0") or names no account would book it on none.
+bool TfrmLancContaPagarLote::entryRefused()
+{
+    lookUpAccount();
+    if (!qryConta->IsEmpty())
+        return false;
+    Warn(this,
+         u"A conta gerencial \"%1\" não está cadastrada. Informe o código de uma conta cadastrada."_s.arg(
+             edtCodConta->text().trimmed()),
+         titles::Atencao);
+    edtCodConta->setFocus();
+    return true;
 }
 
 void TfrmLancContaPagarLote::book(Money valor, QDate day, qint64 codlote)

@@ -20,6 +20,7 @@ public:
 protected:
     void addFields(QList<QPair<QString, QWidget *>> &rows) override;
     void book(platform::Money valor, QDate day, qint64 codlote) override;
+    bool entryRefused() override;
 
 private:
     void lookUpAccount();

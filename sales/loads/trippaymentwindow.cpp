@@ -117,6 +117,8 @@ void TripPaymentWindow::btnSalvarClick()
         Warn(this, m_setup.missingAccount, titles::Atencao);
         return;
     }
+    if (entryRefused())
+        return;
     if (!Ask(this, u"Deseja salvar este lançamento?"_s, titles::Atencao))
         return;
     const Money valor = typedMoney(edtValor);

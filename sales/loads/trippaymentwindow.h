@@ -51,6 +51,9 @@ protected:
     virtual void addFields(QList<QPair<QString, QWidget *>> &rows) { Q_UNUSED(rows) }
     // Writes the payable (the value, the day, the load given).
     virtual void book(platform::Money valor, QDate day, qint64 codlote) = 0;
+    // A field of the window's own that cannot be booked, told to the clerk
+    // before the question; nothing is written.
+    virtual bool entryRefused() { return false; }
 
     // The column of the parameters row as it is now.
     QVariant parameter(const char *column);

@@ -50,13 +50,19 @@ join pedido on pedido.numped = pedidoitens.numped
 where pedidoitens.numped = :numped
 order by pedidoitens.coditem)";
 
+// The time since the stage began in hours, minutes and seconds, written
+// out from the seconds: a TIME stops at 838:59:59 (about 35 days), and a
+// stage left open longer would show that instead of its own time.
 constexpr auto kStages = R"(
 select codSituacao, reparticao, status, DataHoraInicio, DataHoraFim,
-       cast(timediff(current_timestamp, DataHoraInicio) as char) tempo,
+       concat(if(s.segundos < 0, '-', ''), if(abs(s.segundos) < 36000, '0', ''), abs(s.segundos) div 3600,
+              ':', lpad(abs(s.segundos) div 60 % 60, 2, '0'), ':', lpad(abs(s.segundos) % 60, 2, '0')) tempo,
        timestampdiff(day, DataHoraInicio, current_date) dias,
        pesoEntrada, pesoSaida, usuariofinalizacao, usuario
-from situacao
-where codItem = :coditem
+from (select codSituacao, reparticao, status, DataHoraInicio, DataHoraFim, pesoEntrada, pesoSaida,
+             usuariofinalizacao, usuario, timestampdiff(second, DataHoraInicio, current_timestamp) segundos
+      from situacao
+      where codItem = :coditem) s
 order by codSituacao)";
 
 constexpr auto kStage = R"(
@@ -78,10 +84,14 @@ set codusurfinalizacao = :codusur,
 where usuariofinalizacao is null
   and codSituacao = :codsituacao)";
 
+// The time in the stage within what a TIME holds (838:59:59): a stage left
+// open more than about 35 days keeps that most and its whole days, where
+// the time itself would be refused by the server and the stage left open.
 constexpr auto kStageTime = R"(
 update situacao
 set DiasDemora = timestampdiff(day, DataHoraInicio, current_date),
-    permanencia = timediff(current_timestamp, DataHoraInicio)
+    permanencia = sec_to_time(least(greatest(
+        timestampdiff(second, DataHoraInicio, current_timestamp), 0), 3020399))
 where codSituacao = :codsituacao)";
 
 constexpr auto kDeleteLine = R"(

@@ -572,8 +572,8 @@ void TfrmConsultaPedidos::FormCreate()
     const bool administrator = CurrentProfileCode == u"1";
     lblTotal->setVisible(administrator);
     DBText2->setVisible(administrator);
-    // The period the clerk may change starts by the workstation's clock.
-    const QDate today = platform::Clock::today();
+    // The server's day, so what it dated today is in the period.
+    const QDate today = platform::ServerClock::today();
     d1->setDate(today.addDays(-10));
     d2->setDate(today);
     RadioGroup3Items->button(3)->setChecked(true);

@@ -27,8 +27,9 @@ QString printedNow(const QDateTime &now)
 
 void printSettlementReceipt(QWidget *parent, const SettlementReceipt &r)
 {
+    // Only the stamp of when the receipt was printed is the workstation's.
     const QDateTime now = Clock::now();
-    const QString today = DateToStr(now.date());
+    const QString paidOn = DateToStr(r.dia);
     PrintJob job(MatrixPrintProfile(QStringLiteral("Recibo de Comissão")));
     job.open();
     const int bold = Style::Bold;
@@ -42,7 +43,7 @@ void printSettlementReceipt(QWidget *parent, const SettlementReceipt &r)
                     .text = QStringLiteral("Emitido em: ") + printedNow(now)},
                    {.line = 9, .column = 1, .style = Style::Cpi10, .text = QStringLiteral("EU, ") + r.nome},
                    {.line = 10, .column = 1, .style = Style::Cpi10,
-                    .text = QStringLiteral("DECLARO TER RECEBIDO NO DIA ") + today},
+                    .text = QStringLiteral("DECLARO TER RECEBIDO NO DIA ") + paidOn},
                    {.line = 14, .column = 2, .style = bold,
                     .text = QStringLiteral("A IMPORTANCIA DE: ") + FormatFloat(kMoney, r.comissao)},
                    {.line = 15, .column = 2, .style = Style::Cpi12 | Style::Bold,
@@ -55,7 +56,7 @@ void printSettlementReceipt(QWidget *parent, const SettlementReceipt &r)
                    {.line = 21, .column = 1, .style = Style::Cpi12,
                     .text = TfrmModelo::StripAccents(r.historico).toUpper()},
                    {.line = 26, .column = 1, .style = Style::Cpi10,
-                    .text = r.cidade + QStringLiteral(", ") + today},
+                    .text = r.cidade + QStringLiteral(", ") + paidOn},
                    {.line = 29, .column = 1, .style = Style::Cpi10,
                     .text = QStringLiteral("ASSINATURA DO VENDEDOR: ") + QString(29, u'_')},
                    {.line = 30, .column = 30, .style = bold, .text = r.nome},

@@ -2,6 +2,7 @@
 
 #include "platform/numbers/money.h"
 
+#include <QDate>
 #include <QString>
 
 class QWidget;
@@ -23,6 +24,9 @@ struct SettlementReceipt
     QString razaosocial;
     QString cnpj;
     QString cidade;
+    // The day the receipt says the salesperson was paid, beside the town: the
+    // server's day, the day the commission payable is booked on.
+    QDate dia;
 };
 void printSettlementReceipt(QWidget *parent, const SettlementReceipt &receipt);
 

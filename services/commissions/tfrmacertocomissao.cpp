@@ -5,6 +5,7 @@
 #include "core/finance/commissionpayable.h"
 #include "platform/data/query.h"
 #include "platform/dialogs.h"
+#include "platform/numbers/clock.h"
 #include "services/commissions/commissionprints.h"
 #include "services/commissions/commissionrules.h"
 
@@ -137,7 +138,7 @@ void TfrmAcertoComissao::ImprimirRecibo1Click()
                qryLista2->FieldByName(QStringLiteral("cpf")).AsString(),
                services::commissionToPay({qryLista2->FieldByName(QStringLiteral("comissao")).AsMoney()}),
                historico, company("fantasia"), company("razaosocial"), company("cnpj"),
-               company("cidade")});
+               company("cidade"), ServerClock::today()});
 }
 
 TARVELO_REGISTER_WINDOW(TfrmAcertoComissao)

@@ -1,6 +1,7 @@
 #include "services/commissions/tfrmmanutcomissao.h"
 
 #include "app/charcase.h"
+#include "app/refreshingcombo.h"
 #include "app/windownames.h"
 #include "platform/data/query.h"
 #include "platform/dialogs.h"
@@ -80,7 +81,11 @@ TfrmManutComissao::TfrmManutComissao(QWidget *owner) : ReportWindow(owner)
     btnPesquisar->setIcon(Imagens(7));
     std::tie(dt1, dt2) = addPeriod(u"dt1"_s, u"dt2"_s, PeriodDefault::Last30Days, u"Data do Pedido:"_s);
     addLabel(u"Selecione o Vendedor:"_s);
-    DBLookupComboBox1 = new QComboBox(Panel1);
+    // The salespeople read again each time the list is opened, so one
+    // registered meanwhile is offered.
+    auto *salespeople = new RefreshingCombo(Panel1);
+    salespeople->beforePopup = [this] { fillSalespeople(); };
+    DBLookupComboBox1 = salespeople;
     DBLookupComboBox1->setObjectName(u"DBLookupComboBox1"_s);
     DBLookupComboBox1->setMinimumContentsLength(16);
     DBLookupComboBox1->setEnabled(false);
@@ -169,17 +174,14 @@ void TfrmManutComissao::btnPesquisarClick()
 void TfrmManutComissao::CheckBox1Click()
 {
     DBLookupComboBox1->setEnabled(CheckBox1->isChecked());
-    if (CheckBox1->isChecked()) {
-        qryVend->Close();
-        qryVend->Open();
-        const QVariant chosen = DBLookupComboBox1->currentData();
-        DBLookupComboBox1->clear();
-        for (qryVend->First(); !qryVend->Eof(); qryVend->Next())
-            DBLookupComboBox1->addItem(qryVend->FieldByName(u"nome"_s).AsString(),
-                                       qryVend->FieldByName(u"codfunc"_s).value());
-        DBLookupComboBox1->setCurrentIndex(qMax(0, DBLookupComboBox1->findData(chosen)));
-    }
+    if (CheckBox1->isChecked())
+        fillSalespeople();
     btnPesquisarClick();
+}
+
+void TfrmManutComissao::fillSalespeople()
+{
+    static_cast<RefreshingCombo *>(DBLookupComboBox1)->fill(*qryVend, u"codfunc"_s, u"nome"_s);
 }
 
 bool TfrmManutComissao::hasOrder() const

@@ -52,6 +52,8 @@ public:
 private:
     // The search again, back on the order.
     void searchAgainOn(qint64 numped);
+    // The salespeople who take commission into the list, the one chosen kept.
+    void fillSalespeople();
     bool hasOrder() const;
     qint64 currentOrder() const;
 };

@@ -122,8 +122,9 @@ TfrmAgendamento::TfrmAgendamento(QWidget *owner) : TfrmModelo(owner)
     connectHandlers();
     setEntering(false);
     tblAgenda->Open();
-    // Shown, by the workstation's clock: no stamp.
-    MonthCalendar1->setSelectedDate(Clock::today());
+    // The calendar opens on the server's day, the day the appointments are
+    // made on and the list paints past days by.
+    MonthCalendar1->setSelectedDate(ServerClock::today());
     readEmployees();
     readCustomer();
     MonthCalendar1Click();

@@ -4,8 +4,12 @@
 #include "platform/br/codabar.h"
 #include "platform/br/extenso.h"
 #include "platform/numbers/format.h"
+#include "platform/numbers/widearithmetic.h"
 #include "platform/print/bands.h"
 #include "platform/print/bitmapprint.h"
+
+#include <limits>
+#include <stdexcept>
 
 using namespace platform;
 
@@ -211,12 +215,17 @@ QString serviceOrderPrintSql()
     return QString::fromLatin1(kPrintRows);
 }
 
+// Cut from the exact quotient: a quotient first rounded to Money's four
+// decimals would carry 1.239,99 / 1.000 = 1,23999 up to 1,2400 before the cut.
 Money goldOfOrder(Money net, Money goldValue)
 {
     if (goldValue.isZero())
         return Money();
-    const Money gold = net / goldValue;
-    return Money::fromRaw(gold.raw() / 100 * 100);
+    const platform::wide::Int cents = platform::wide::Int(net.raw()) * 100 / goldValue.raw();
+    if (cents > std::numeric_limits<qint64>::max() / Money::Scale ||
+        cents < std::numeric_limits<qint64>::min() / Money::Scale)
+        throw std::overflow_error("goldOfOrder: quociente fora do alcance");
+    return Money::fromRaw(qint64(cents) * (Money::Scale / 100));
 }
 
 QImage serviceOrderBarcode(qint64 numped)

@@ -97,7 +97,7 @@ TfrmProcPedServico::TfrmProcPedServico(QWidget *owner) : QuoteSearch(owner, setu
     d2 = new platform::DateEdit(Panel2);
     d2->setObjectName(QStringLiteral("d2"));
     d2->addCalendar();
-    const QDate today = platform::Clock::today();
+    const QDate today = platform::ServerClock::today();
     d1->setDate(today.addDays(-60));
     d2->setDate(today);
 

@@ -4,6 +4,7 @@
 #include "app/handoffs.h"
 #include "app/windownames.h"
 #include "platform/dialogs.h"
+#include "platform/numbers/datetime.h"
 #include "platform/windowregistry.h"
 #include "stock/inventory/countwindows.h"
 #include "stock/inventory/inventorycounts.h"
@@ -58,13 +59,14 @@ void TfrmListaConfEstoque::btnNovoClick()
                                              {}, this);
     if (typed.trimmed().isEmpty())
         return;
-    const QDate date = QDate::fromString(typed.trimmed(), QStringLiteral("dd/MM/yyyy"));
-    if (!date.isValid()) {
+    // Read as every typed date is: "1/2/2026" and "01/02/26" too.
+    const std::optional<QDate> date = platform::TryStrToDate(typed);
+    if (!date) {
         platform::Warn(this, QStringLiteral("'%1' não é uma data válida.").arg(typed.trimmed()),
                        platform::titles::Atencao);
         return;
     }
-    const qint64 codinvent = inventory::openCount(inventory::fiscalCounts(), date);
+    const qint64 codinvent = inventory::openCount(inventory::fiscalCounts(), *date);
     platform::Inform(this, QStringLiteral("Inventário gerado com sucesso!!!"), platform::titles::Atencao);
     qryInventario->Reopen();
     qryInventario->Locate(QStringLiteral("codinvent"), codinvent);

@@ -31,7 +31,7 @@ TfrmMontagemProdInacabado::TfrmMontagemProdInacabado(QWidget *owner)
                           .caption = QStringLiteral("Montagem do Produto Inacabado"),
                           .level = production::Level::Unfinished,
                           .model = production::Model::Old,
-                          .productPrompt = QStringLiteral("Digite a descrição do produto inacabado desejado:"),
+                          .productPrompt = QStringLiteral("Digite a descrição do produto desejado:"),
                           .productsSql = QString::fromLatin1(kProducts),
                           .productUnit = true,
                           .componentPrompt = QStringLiteral("Digite a descrição da matéria prima a ser usada:"),

@@ -33,7 +33,7 @@ TfrmNovaMontProdInacabados::TfrmNovaMontProdInacabados(QWidget *owner)
                           .caption = QStringLiteral("Montagem do Produto Inacabados - NOVO"),
                           .level = production::Level::Unfinished,
                           .model = production::Model::New,
-                          .productPrompt = QStringLiteral("Digite a descrição do produto inacabado desejado:"),
+                          .productPrompt = QStringLiteral("Digite a descrição do produto desejado:"),
                           .productsSql = QString::fromLatin1(kProducts),
                           .productUnit = true,
                           .componentPrompt = QStringLiteral("Digite a descrição da matéria prima a ser usada:"),

@@ -102,7 +102,7 @@ TfrmPesquisaPedidoCompra::TfrmPesquisaPedidoCompra(QWidget *owner) : SearchDialo
     edtDtInicial->setObjectName(QStringLiteral("edtDtInicial"));
     edtDtFinal = new platform::DateEdit(Panel1);
     edtDtFinal->setObjectName(QStringLiteral("edtDtFinal"));
-    const QDate today = platform::Clock::today();
+    const QDate today = platform::ServerClock::today();
     edtDtInicial->setDate(today.addDays(-30));
     edtDtFinal->setDate(today);
     for (auto *edit : {edtDtInicial, edtDtFinal})

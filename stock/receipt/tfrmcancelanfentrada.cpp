@@ -108,7 +108,7 @@ TfrmCancelaNFEntrada::TfrmCancelaNFEntrada(QWidget *owner) : TfrmModelo(owner)
     connect(DBGrid1, &platform::DBGrid::rowDoubleClicked, this,
             [this] { platform::guarded([this] { DBGrid1DblClick(); }); });
 
-    const QDate today = platform::Clock::today();
+    const QDate today = platform::ServerClock::today();
     dtInicial->setDate(today.addDays(-60));
     dtFinal->setDate(today);
     rgFiltro->setItemIndex(0);

@@ -215,7 +215,7 @@ TfrmRelEntradaMercadorias::TfrmRelEntradaMercadorias(QWidget *owner) : TfrmModel
     connect(dt1, &QLineEdit::editingFinished, this, [this] { platform::guarded([this] { dt1Exit(); }); });
     connect(dt2, &QLineEdit::editingFinished, this, [this] { platform::guarded([this] { dt2Exit(); }); });
 
-    const QDate today = platform::Clock::today();
+    const QDate today = platform::ServerClock::today();
     dt1->setDate(today);
     dt2->setDate(today);
     rgTipo->setItemIndex(2);

@@ -74,6 +74,7 @@ private Q_SLOTS:
     void onlyTheAdministratorAltersTheAdministrator();
     void administratorNeedsEveryField();
     void unknownCashBoxWarnsAndKeepsTheCode();
+    void unknownCashBoxTypedAndF5();
     void fieldsTakeNoInputOutsideEditing();
     void listSearchesByLogin();
     void functionKeysRunTheButtons();
@@ -308,6 +309,33 @@ void TestCadastroUsuario::unknownCashBoxWarnsAndKeepsTheCode()
              QStringList{QStringLiteral("O código do caixa digitado ná está correto, por favor, "
                                         "verifique no cadastro de bancos/caixas qual o correto")});
     window.btnSalvar->click();
+    QCOMPARE(column(QStringLiteral("select codcaixa from cadusuario where login = 'CAIXA2'")),
+             QStringLiteral("99"));
+}
+
+// F5 typed in the cash box's field presses "Salvar" as a click does: the
+// field is finished first, so its warning comes and the user is not saved;
+// the next F5 saves him, with the code kept as typed.
+void TestCadastroUsuario::unknownCashBoxTypedAndF5()
+{
+    TfrmCadastroUsuario window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_F1);
+    type(window.edtLogin, QStringLiteral("CAIXA2"));
+    type(window.edtSenha, QStringLiteral("cx2"));
+    choose(window.dbPerfil, QStringLiteral("ADMINISTRADOR"));
+    QTest::mouseClick(window.edtCodCaixa, Qt::LeftButton);
+    type(window.edtCodCaixa, QStringLiteral("99"));
+    tests::dialogs().answer(Button::Ok);
+    QTest::keyClick(window.windowHandle(), Qt::Key_F5);
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{QStringLiteral("O código do caixa digitado ná está correto, por favor, "
+                                        "verifique no cadastro de bancos/caixas qual o correto")});
+    QCOMPARE(column(QStringLiteral("select count(*) from cadusuario where login = 'CAIXA2'")), QStringLiteral("0"));
+    QTest::keyClick(window.windowHandle(), Qt::Key_F5);
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
     QCOMPARE(column(QStringLiteral("select codcaixa from cadusuario where login = 'CAIXA2'")),
              QStringLiteral("99"));
 }

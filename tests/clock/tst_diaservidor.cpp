@@ -9,6 +9,7 @@
 // workstation's (so the probe does turn on the day).
 
 #include "tests/finance/cashfixture.h"
+#include "tests/services/commissionfixture.h"
 #include "tests/services/quotefixture.h"
 #include "tests/services/serviceorderfixture.h"
 #include "tests/support/widgets.h"
@@ -20,7 +21,9 @@
 #include "finance/cashdesk/tfrmparcelamentocaixa.h"
 #include "finance/cashdesk/tfrmrecebimentocaixa.h"
 #include "finance/financing/tfrmlancamentoavulsocontasreceber.h"
+#include "finance/payroll/tfrmfolhapgto.h"
 #include "finance/reports/tfrmreltitulosabertos.h"
+#include "fiscal/nfe/tfrmgeradorarqnfe.h"
 #include "platform/dateedit.h"
 #include "platform/numbers/clock.h"
 #include "reports/products/tfrmprodutossemvenda.h"
@@ -29,8 +32,10 @@
 #include "sales/entry/tfrmvendadeprodutos.h"
 #include "sales/entry/tfrmvendas.h"
 #include "sales/entry/tfrmvendasnq.h"
+#include "sales/loads/tfrmlanccontapagarlote.h"
 #include "sales/releases/tfrmliberacoes.h"
 #include "sales/returns/tfrmdevolucaomercgarantia.h"
+#include "services/commissions/tfrmacertocomissao.h"
 #include "services/scheduling/tfrmagendamento.h"
 #include "tests/support/paper.h"
 
@@ -465,6 +470,80 @@ QString productsWithoutSales()
     return gridRows(w.DBGrid1).join(u" / ");
 }
 
+// A trip expense left with the day "Dt. Lançamento:" proposes: booked due
+// and paid on the day it is entered.
+QString tripExpenseDay()
+{
+    tests::truncate({u"contaspagar"_s, u"cadcontagerencial"_s});
+    tests::exec(u"update cadparametos set ContaDespesaViagem = 30, moedadinheiro = '5'"_s);
+    tests::exec(u"insert into cadcontagerencial (codconta, descricao, despesa) values "
+                u"(30, 'DESPESAS DE VIAGEM', 'S')"_s);
+    CurrentLogin = u"MARIA"_s;
+    CurrentUserCode = u"4"_s;
+    CodLoteAtual = u"7"_s;
+    NomeLoteAtual = u"SERTAO NORTE"_s;
+    CodFuncLoteAtual = u"3"_s;
+    TfrmLancContaPagarLote w;
+    const QString proposed = w.edtData->typed();
+    w.btnNovo->click();
+    w.edtValor->setText(u"50,00"_s);
+    tests::dialogs().answer(platform::Button::Yes);
+    w.btnSalvar->click();
+    return u"proposto " + proposed + u" gravado " +
+           tests::scalar(u"select concat_ws('|', dtlancamento, dtvencimento, dtpagamento) from contaspagar"_s)
+               .toString();
+}
+
+// The NF-e generator opens on the invoices not yet sent up to today: one
+// issued now, dated by the server as every invoice is, is among them.
+QString invoicesNotGenerated()
+{
+    tests::truncate({u"nfsaidas"_s, u"nfsaidasitens"_s, u"notas_nfe"_s, u"cadcliente"_s});
+    tests::exec(u"update cadparametos set serienf = '1', CodCliConsumidor = 999"_s);
+    tests::exec(u"insert into cadcliente (codcli, cliente) values (1, 'CONFECÇÕES ÁGUA LTDA')"_s);
+    tests::exec(u"insert into nfsaidas (numtranssaida, numnota, serie, cfop, dtemissao, hremissao, codcli, vlnota, "
+                u"EntSai) values (1, 1234, '1', '5102', current_date, current_time, 1, 105, 'SAIDA')"_s);
+    tests::exec(u"insert into nfsaidasitens (numsaidas, numtranssaida, numnota, codprod, cfop, qtsaida, prvenda, "
+                u"vltotalnf) values (1, 1, 1234, 10, '5102', 1, 105, 105)"_s);
+    TfrmGeradorArqNFe w;
+    return gridRows(w.grdListagem).join(u" / ");
+}
+
+// The payslips' list opens on the month up to today: a payslip saved now,
+// due on the day the window proposes (the server's), is in it.
+QString payslipsListed()
+{
+    tests::truncate({u"contaspagar"_s, u"cadfunc"_s});
+    tests::exec(u"insert into cadfunc (codfunc, nome) values (12, 'ANA SOUZA')"_s);
+    tests::exec(u"insert into contaspagar (codfunc, dtlancamento, dtvencimento, valor, vlpago, Olerite) "
+                u"values (12, current_date, current_date, 1500, 1500, 'S')"_s);
+    TfrmFolhaPgto w;
+    return gridRows(w.DBGrid1).join(u" / ");
+}
+
+// The commission receipt says the salesperson was paid on the day the
+// commission is booked: the server's.
+QString commissionReceiptDay()
+{
+    commissionfixture::clear();
+    commissionfixture::customers();
+    commissionfixture::salesperson(5, u"ANA"_s, u"ANA MARIA DA SILVA"_s, u"123.456.789-09"_s);
+    commissionfixture::order({101, 5, u"C"_s, 100, 10});
+    commissionfixture::line({101, 5, 10});
+    tests::exec(u"insert into cadempresa (codempresa, fantasia, razaosocial, cnpj, cidade) values "
+                u"(1, 'JOIAS BRILHO', 'BRILHO COMERCIO DE JOIAS LTDA', '12.345.678/0001-90', 'LIMEIRA')"_s);
+    TfrmAcertoComissao w;
+    if (!w.qryLista2->Locate(u"codfunc"_s, 5))
+        return u"sem vendedora"_s;
+    tests::dialogs().answerInput(QString());
+    const QString paper = tests::previewedPaper([&] { w.ImprimirRecibo1->trigger(); });
+    QStringList days;
+    for (const QString &line : paper.split(u'\n'))
+        if (line.contains(u"DECLARO"_s) || line.contains(u"LIMEIRA,"_s))
+            days << line;
+    return days.join(u" / ");
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Probe)
@@ -511,6 +590,10 @@ void TestDiaServidor::decididoPeloDiaDoServidor_data()
     QTest::newRow("agendamento: \"Sim\" põe o dia de hoje") << Probe(appointmentDayMended);
     QTest::newRow("lançamento avulso: vencimento passado") << Probe(receivableDueDate);
     QTest::newRow("lançamento avulso: data do recibo") << Probe(receivableReceipt);
+    QTest::newRow("despesa de viagem: dia proposto e gravado") << Probe(tripExpenseDay);
+    QTest::newRow("NF-e: não geradas até hoje") << Probe(invoicesNotGenerated);
+    QTest::newRow("folha de pagamento: olerites do mês") << Probe(payslipsListed);
+    QTest::newRow("recibo de comissão: dia declarado") << Probe(commissionReceiptDay);
 }
 
 void TestDiaServidor::decididoPeloDiaDoServidor()

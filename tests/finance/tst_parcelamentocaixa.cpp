@@ -108,6 +108,7 @@ private Q_SLOTS:
     void creditoRecusado_data();
     void creditoRecusado();
     void autorizacaoCorrigidaNoPainel();
+    void chequeNaLarguraDoTitulo();
 };
 
 void TestParcelamentoCaixa::init()
@@ -516,6 +517,37 @@ void TestParcelamentoCaixa::autorizacaoCorrigidaNoPainel()
     type(w.edtEdAutorizacao, u"AUT56"_s);
     w.Button2->click();
     QCOMPARE(tests::scalar(u"select autorizacao from cadformapag where numped = 600"_s).toString(), u"AUT56"_s);
+}
+
+// A cheque's number and its bank become the title's, of 15 and 5
+// characters: the fields take no more, typed or pasted, where the part is
+// typed and where it is corrected, so what the clerk sees is what is kept.
+void TestParcelamentoCaixa::chequeNaLarguraDoTitulo()
+{
+    TfrmParcelamentoCaixa w;
+    w.prepare({.numped = 600, .codcli = 20, .codrec = pendingKey(600), .value = Money(100)});
+    w.show();
+    chooseSpecies(w, u"CHEQUE"_s);
+    type(w.edtNumCheque, u"12345678901234567890"_s);
+    QCOMPARE(w.edtNumCheque->text(), u"123456789012345"_s);
+    paste(w.edtNumCheque, u"98765432109876543210"_s);
+    QCOMPARE(w.edtNumCheque->text(), u"987654321098765"_s);
+    type(w.edtNumBanco, u"3410000"_s);
+    QCOMPARE(w.edtNumBanco->text(), u"34100"_s);
+    type(w.edtNumBanco, u"341"_s);
+    type(w.edtValor, u"100,00"_s);
+    w.Button1->click();
+    QCOMPARE(w.qryParcelas->FieldByName(u"numcheque"_s).AsString(), u"987654321098765"_s);
+    w.Editar1->trigger();
+    type(w.edtEdNumCheque, u"11112222333344445555"_s);
+    QCOMPARE(w.edtEdNumCheque->text(), u"111122223333444"_s);
+    w.Button2->click();
+    w.SpeedButton1->click();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    QCOMPARE(tests::scalar(u"select group_concat(concat(numcheque, '/', numbanco)) from contasreceber "
+                           u"where numped = 600 and parcela <> '0'"_s)
+                 .toString(),
+             u"111122223333444/341"_s);
 }
 
 void TestParcelamentoCaixa::creditoRecusado_data()

@@ -30,6 +30,7 @@ private Q_SLOTS:
     void returnFromNewToSave();
     void refusalsAndCancel();
     void defaultPriceByKindOfCode();
+    void purchaseNoteFitsItsColumn();
 };
 
 namespace {
@@ -183,6 +184,14 @@ void TestDevFornecedor::returnFromNewToSave()
                  u"from pedidoitens where numped = ?"_s,
                  {numped}),
              supplier + u"|5|10|7|50|4|12|0.75|1.5"_s);
+    // The line's profit is that of its ten units: the order's cost of sale
+    // is 10 x 5,00 less 0,75, as on the sales orders (departs on purpose from
+    // the typed invoice's 10 x (5,00 - 0,75), which would count the profit
+    // ten times).
+    QCOMPARE(row(u"select concat_ws('|', vltotal, vlpcustovenda, perlucro, vlpcustovendareal, perlucroreal) "
+                 u"from pedido where numped = ?"_s,
+                 {numped}),
+             u"50|49.25|1.5|49.25|1.5"_s);
     QCOMPARE(row(u"select concat(dtultvenda, '|', (select dtultvisita from cadcliente where codcli = ?)) "
                  u"from cadprod where codprod = 1"_s,
                  {supplier}),
@@ -274,6 +283,26 @@ void TestDevFornecedor::refusalsAndCancel()
     w.btnSalvar->click();
     QCOMPARE(tests::dialogs().takeTexts(), (QStringList{TfrmDevFornecedor::kSalvar, TfrmDevFornecedor::kSemItens}));
     QCOMPARE(row(u"select concat((select count(*) from pedido), '|', (select count(*) from nfsaidas))"_s), u"0|0"_s);
+}
+
+// The supplier's invoice number takes no more digits than an invoice number
+// has and the order's column holds: an eleventh typed is not taken, and the
+// return is saved with what the field shows.
+void TestDevFornecedor::purchaseNoteFitsItsColumn()
+{
+    TfrmDevFornecedor w;
+    w.btnNovo->click();
+    typeSupplier(w, u"20"_s, QString());
+    w.edtNotaCompra->setFocus();
+    type(w.edtNotaCompra, u"12345678901"_s);
+    QCOMPARE(w.edtNotaCompra->text(), u"123456789"_s);
+    typeLine(w, u"1"_s, u"1"_s, u"5,00"_s);
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.btnSalvar->click();
+    QCOMPARE(tests::dialogs().takeTexts().value(1), u"Nota fiscal: \r\r1500\r\rGerada com sucesso!!!"_s);
+    QCOMPARE(row(u"select concat(p.notacompra, '|', n.numnotacompra) from pedido p join nfsaidas n on n.numped = p.numped"_s),
+             u"123456789|123456789"_s);
 }
 
 void TestDevFornecedor::defaultPriceByKindOfCode()

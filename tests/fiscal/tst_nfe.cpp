@@ -450,6 +450,19 @@ void TestNFe::descontoGlobal()
     tests::dialogs().answer(Button::Ok);
     w.DescontoGlobal1Click();
     QCOMPARE(tests::dialogs().takeTexts().last(), u"'10,005' não é um valor válido: informe o valor com até duas casas decimais."_s);
+    // No more than the invoice's 100,00 of products and 5,00 of tax: more
+    // would leave an invoice below zero. The whole of it is taken.
+    tests::dialogs().answerInput(u"105,01"_s);
+    tests::dialogs().answer(Button::Ok);
+    w.DescontoGlobal1Click();
+    QCOMPARE(tests::dialogs().takeTexts().last(), u"O desconto global não pode ser maior que o valor da nota (R$ 105,00)."_s);
+    QCOMPARE(tests::scalar(u"select concat(ifnull(VlDesconto, '-'), '/', vlnota) from nfsaidas where numtranssaida = 1"_s)
+                 .toString(),
+             u"0/105"_s);
+    tests::dialogs().answerInput(u"105,00"_s);
+    w.DescontoGlobal1Click();
+    QCOMPARE(tests::scalar(u"select concat(VlDesconto, '/', vlnota) from nfsaidas where numtranssaida = 1"_s).toString(),
+             u"105/0"_s);
     tests::dialogs().answerInput(u"10"_s);
     {
         // A commit the server refuses is run again unseen, and writes once.

@@ -81,6 +81,8 @@ private Q_SLOTS:
     void printsTheReturnList();
     void booksTripExpensesAndVouchers();
     void refusesTripPaymentsWithoutAccountOrLoad();
+    void refusesAnAccountThatIsNone_data();
+    void refusesAnAccountThatIsNone();
     void leavingEndsTheCurrentLoad();
     void sairIsAWayOutOfATypedCode();
 };
@@ -451,6 +453,36 @@ void tst_CarregamentoItens::refusesTripPaymentsWithoutAccountOrLoad()
     QCOMPARE(tests::dialogs().takeTexts(),
              QStringList{u"É necessário selecionar um lote para que o processo seja feito."_s});
     QCOMPARE(tests::scalar(u"select count(*) from contaspagar"_s).toInt(), 0);
+}
+
+// A trip expense is booked on an account of the register: a code that is no
+// number, or names no account, is refused before the question, the code
+// left to be mended, nothing written.
+void tst_CarregamentoItens::refusesAnAccountThatIsNone_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::newRow("letras") << u"12A"_s;
+    QTest::newRow("zero") << u"0"_s;
+    QTest::newRow("sem conta") << u"99"_s;
+    QTest::newRow("negativo") << u"-12"_s;
+}
+
+void tst_CarregamentoItens::refusesAnAccountThatIsNone()
+{
+    QFETCH(QString, code);
+    TfrmLancContaPagarLote expense;
+    expense.btnNovo->click();
+    expense.edtCodConta->setText(code);
+    tests::dialogs().answer(Button::Ok);
+    expense.btnSalvar->click();
+    const auto boxes = tests::dialogs().take();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.at(0).text, u"A conta gerencial \"%1\" não está cadastrada. Informe o código de uma conta "
+                               u"cadastrada."_s.arg(code));
+    QCOMPARE(boxes.at(0).title, u"Atenção"_s);
+    QCOMPARE(tests::scalar(u"select count(*) from contaspagar"_s).toInt(), 0);
+    QCOMPARE(expense.edtCodConta->text(), code);
+    QVERIFY(expense.btnSalvar->isEnabled());
 }
 
 void tst_CarregamentoItens::leavingEndsTheCurrentLoad()

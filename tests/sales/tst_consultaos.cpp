@@ -129,22 +129,35 @@ void TestConsultaOS::linhasEPassagens()
 void TestConsultaOS::encerrar_data()
 {
     QTest::addColumn<int>("stage");
+    QTest::addColumn<QString>("started"); // the passage's start, when not the fixture's
+    QTest::addColumn<QString>("shown");   // its time in the grid before closing
     QTest::addColumn<QString>("after");
-    QTest::newRow("aberta") << 2
+    QTest::newRow("aberta") << 2 << QString() << "50:30:00"
         << "1|BANHO|FINALIZADO|JOAO|4|2026-03-14 08:00:00|2026-03-16 10:30:00|1|50:30:00|2.5|-";
     // A passage closed before keeps its closer, its end and its figures.
-    QTest::newRow("ja encerrada") << 1 << "1|RECEBIMENTO|FINALIZADO|ANA|2|2026-03-09 "
+    QTest::newRow("ja encerrada") << 1 << QString() << "170:30:00"
+                                  << "1|RECEBIMENTO|FINALIZADO|ANA|2|2026-03-09 "
                                      "08:00:00|2026-03-10 09:00:00|1|25:00:00|2.5|2.5";
+    // Open since New Year: 1778:30 hours, more than a TIME holds. It closes,
+    // with the most a TIME holds and its whole days; the grid shows its own time.
+    QTest::newRow("aberta ha mais de 35 dias")
+        << 2 << "2026-01-01 08:00:00" << "1778:30:00"
+        << "1|BANHO|FINALIZADO|JOAO|4|2026-01-01 08:00:00|2026-03-16 10:30:00|73|838:59:59|2.5|-";
 }
 
 void TestConsultaOS::encerrar()
 {
     QFETCH(int, stage);
+    QFETCH(QString, started);
+    QFETCH(QString, shown);
     QFETCH(QString, after);
+    const QString where = QStringLiteral("codSituacao = %1").arg(stage);
+    if (!started.isEmpty())
+        tests::exec(QStringLiteral("update situacao set DataHoraInicio = ? where ") + where, {started});
     StatusWindow s;
     TfrmConsultaOS &w = s.w;
     QVERIFY(w.qrySituacao->Locate(QStringLiteral("codSituacao"), stage));
-    const QString where = QStringLiteral("codSituacao = %1").arg(stage);
+    QCOMPARE(w.qrySituacao->FieldByName(QStringLiteral("tempo")).AsString(), shown);
     const QStringList before = stageRows(where);
     tests::dialogs().answer(Button::No);
     w.Encerrar1->trigger();

@@ -65,7 +65,7 @@ void seedPeople()
                 u"(5, 'ANA MARIA DA SILVA', 'ANA', 'S'), (6, 'BRUNO COSTA', null, 'S'), "
                 u"(7, 'CAIO', 'CAIO', 'N')"_s);
     tests::exec(u"insert into cadmoeda (codmoeda, moeda, tipo) values (1, 'DINHEIRO', 'DN'), "
-                u"(2, 'CHEQUE', 'CH'), (3, 'CARTAO', 'CC')"_s);
+                u"(2, 'CHEQUE', 'CH'), (3, 'CARTAO', 'CC'), (4, 'CHEQUE PROPRIO', 'CP')"_s);
 }
 
 // The period opens on 14/02/2026 to 16/03/2026.
@@ -450,6 +450,9 @@ void seedControl()
     addOrder({205, 10, 5, march(5), march(5), {}, {}, 90});
     addInstallment(205, 1, 90, 1, march(6));
     addOrder({206, 11, 5, march(6), {}, {}, march(7), 60});
+    // Owed only in an own cheque ('CP'), which the cheques and cards are left out with.
+    addOrder({207, 12, 6, march(7), march(7), {}, {}, 70});
+    addInstallment(207, 1, 70, 4);
 }
 
 void tst_Entregas::controlListKinds()
@@ -470,12 +473,13 @@ void tst_Entregas::controlListKinds()
                  u"MERCADINHO JOSE|BRUNO COSTA"_s,
                  u"206|06/03/2026|07/03/2026||0,00|60,00|60,00|MARIA PEREIRA||ANA"_s}));
     // With cheques and cards: both open installments of 204 count once
-    // each, its net value once.
+    // each, its net value once; 207, owed in an own cheque, is listed.
     w.CheckBox2->click();
     const QStringList all = gridRows(w.DBGrid1);
-    QCOMPARE(all.size(), 5);
+    QCOMPARE(all.size(), 6);
     QCOMPARE(all[2].section(u'|', 4, 6), u"100,00|300,00|200,00"_s);
     QCOMPARE(all[3].section(u'|', 4, 6), u"0,00|200,00|200,00"_s);
+    QCOMPARE(all[5].section(u'|', 0, 0) + u'|' + all[5].section(u'|', 4, 6), u"207|0,00|70,00|70,00"_s);
     // Customer and salesperson filters reach every kind.
     type(w.edtPendetes, u"jose"_s);
     QCOMPARE(orders(w.DBGrid1, 0), (QStringList{u"201"_s, u"204"_s}));

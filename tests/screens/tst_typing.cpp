@@ -401,10 +401,16 @@ void TestTyping::textTypedAtTheBoxOfTheFieldLeft()
     QVERIFY(w.edtCodProd->hasFocus());
     w.edtCodProd->selectAll();
     QTest::keyClicks(w.edtCodProd, QStringLiteral("XX9999"));
-    QTest::mouseDClick(w.Memo1->viewport(), Qt::LeftButton);
-    QVERIFY(w.Memo1->isEnabled());
+    // The double-click that opens the observation gives it the keyboard:
+    // the reference is left then, its question standing while the clerk types.
     boxes().texts.clear();
-    QCOMPARE(clickAndType(w.Memo1, typed), typed);
+    const KeysReaching keys(w.Memo1);
+    boxes().typeAhead = typed;
+    QTest::mouseDClick(w.Memo1->viewport(), Qt::LeftButton);
+    if (!boxes().typeAhead.isEmpty())
+        typeAtTheKeyboard(w.Memo1, std::exchange(boxes().typeAhead, {}));
+    QVERIFY(w.Memo1->isEnabled());
+    QCOMPARE(keys.text, typed);
     QCOMPARE(boxes().texts, QStringList{question});
     QCOMPARE(w.Memo1->toPlainText(), typed);
 }

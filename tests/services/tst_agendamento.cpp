@@ -104,6 +104,8 @@ private Q_SLOTS:
     void hourReadAsItsMaskLaysIt();
     void hourTypedShortIsRefused_data();
     void hourTypedShortIsRefused();
+    void dayTypedInEveryShortForm_data();
+    void dayTypedInEveryShortForm();
     void listsReadAgain();
     void listFilters();
     void rowColours();
@@ -206,6 +208,38 @@ void tst_Agendamento::bookMoveAndClose()
 
 // CARLOS already has an open appointment today at 14:00: a second one at that
 // hour is saved as typed, as any other.
+// "Dt. Serviço:" reads a typed day as every date field does: the digits
+// alone, as the goods receipt's date fields take them, and the short forms.
+void tst_Agendamento::dayTypedInEveryShortForm_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("so_digitos") << u"17122026"_s << u"2026-12-17"_s;
+    QTest::newRow("so_digitos_ano_curto") << u"171226"_s << u"2026-12-17"_s;
+    QTest::newRow("sem_zeros") << u"1/4/2026"_s << u"2026-04-01"_s;
+}
+
+void tst_Agendamento::dayTypedInEveryShortForm()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    TfrmAgendamento w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTest::mouseClick(w.btnNovo, Qt::LeftButton);
+    type(w.edtCodCli, u"10"_s);
+    QTest::mouseClick(w.edtDtServico, Qt::LeftButton);
+    type(w.edtDtServico, typed);
+    pressTab(&w);
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    QTest::mouseClick(w.btnSalvar, Qt::LeftButton);
+    QCOMPARE(tests::scalar(u"select dtservico from cadagenda where codagenda = (select max(codagenda) from cadagenda)"_s)
+                 .toDate()
+                 .toString(Qt::ISODate),
+             stored);
+}
+
 void tst_Agendamento::secondBookingOfTheSameHourIsKept()
 {
     TfrmAgendamento w;

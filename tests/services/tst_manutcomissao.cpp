@@ -64,6 +64,7 @@ private Q_SLOTS:
 
     void search_data();
     void search();
+    void salespersonRegisteredMeanwhile();
     void confirmAndPending();
     void orderPercent();
     void linesDialogRewritesTheOrder();
@@ -120,6 +121,18 @@ void tst_ManutComissao::search()
     type(w.Edit1, texto);
     w.btnPesquisar->click();
     QCOMPARE(orders(w), found);
+}
+
+// The salesperson list is read again when it is opened: one registered
+// after the box was ticked is offered, and his orders found.
+void tst_ManutComissao::salespersonRegisteredMeanwhile()
+{
+    TfrmManutComissao w;
+    w.CheckBox1->click();
+    salesperson(7, u"CARLA"_s, u"CARLA DIAS"_s);
+    order({130, 7, u"P"_s, 60, 1});
+    QVERIFY(chooseItem(w.DBLookupComboBox1, u"CARLA"_s));
+    QCOMPARE(orders(w), QStringList{u"130"_s});
 }
 
 void tst_ManutComissao::confirmAndPending()

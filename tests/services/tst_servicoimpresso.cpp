@@ -1,7 +1,9 @@
 #include "tests/services/serviceorderfixture.h"
 #include "tests/support/paper.h"
 
+#include "platform/numbers/format.h"
 #include "platform/print/printjob.h"
+#include "services/serviceorders/serviceorderprint.h"
 
 #include <QRegularExpression>
 
@@ -77,6 +79,8 @@ private Q_SLOTS:
 
     void umaPagina();
     void trintaEQuatroLinhasEmDuasPaginas();
+    void ouroDoPedido_data();
+    void ouroDoPedido();
 };
 
 // The weight totals of line 48 are figures printed by their mask, ending
@@ -226,6 +230,30 @@ void TestServicoImpresso::trintaEQuatroLinhasEmDuasPaginas()
         u"56  48..96          32  |_______________________________________________|\n"
         u"57  48..60          32  |JOSE D'AVILA\n"
         u"59  49..89+4       128  Digitado: JOAO 16/03/2026 10:30:00 Impresso: JOAO 16/03/2026 10:30:00\n"));
+}
+
+// "AU:" is the order's value over its gold value cut at the cent, from the
+// exact quotient: 1.239,99 / 1.000 is 1,23999, and 1,23.
+void TestServicoImpresso::ouroDoPedido_data()
+{
+    QTest::addColumn<QString>("net");
+    QTest::addColumn<QString>("goldValue");
+    QTest::addColumn<QString>("gold");
+    QTest::newRow("quase_1,24") << "1239,99" << "1000" << "1,23";
+    QTest::newRow("quase_2") << "1999,99" << "1000" << "1,99";
+    QTest::newRow("dizima") << "6595" << "300" << "21,98";
+    QTest::newRow("exato") << "2460" << "1000" << "2,46";
+    QTest::newRow("valor_do_ouro_com_centavos") << "100" << "0,03" << "3.333,33";
+    QTest::newRow("sem_valor_do_ouro") << "1239,99" << "0" << "0,00";
+}
+
+void TestServicoImpresso::ouroDoPedido()
+{
+    QFETCH(QString, net);
+    QFETCH(QString, goldValue);
+    QFETCH(QString, gold);
+    const platform::Money au = goldOfOrder(platform::Money::parse(net), platform::Money::parse(goldValue));
+    QCOMPARE(platform::FormatFloat(QStringLiteral("##,##0.00"), au), gold);
 }
 
 TARVELO_TEST_MAIN(TestServicoImpresso)

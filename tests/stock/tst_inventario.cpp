@@ -83,6 +83,8 @@ private Q_SLOTS:
     void diferencasPorFiltro_data();
     void diferencasPorFiltro();
     void conferenciaMudaSoOEstoqueFiscal();
+    void dataDaConferenciaDigitada_data();
+    void dataDaConferenciaDigitada();
     void diferencasNoPapel();
     void folhasDeContagem();
     void saidaSemEsc();
@@ -429,6 +431,36 @@ void TestInventario::conferenciaMudaSoOEstoqueFiscal()
     // An open count without lines goes.
     const qint64 empty = inventory::openCount(inventory::fiscalCounts(), QDate(2026, 3, 1));
     QCOMPARE(inventory::deleteCount(inventory::fiscalCounts(), empty), inventory::Deleted::Deleted);
+}
+
+// The count's date is read as every typed date is: the short forms the
+// date fields take are taken here too; what is no date is refused, nothing
+// written.
+void TestInventario::dataDaConferenciaDigitada_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored"); // empty: refused
+    QTest::newRow("inteira") << u"31/12/2025"_s << u"2025-12-31"_s;
+    QTest::newRow("dia e mes de um digito") << u"1/2/2026"_s << u"2026-02-01"_s;
+    QTest::newRow("ano de dois digitos") << u"01/02/26"_s << u"2026-02-01"_s;
+    QTest::newRow("sem o ano") << u"01/02"_s << u"2026-02-01"_s;
+    QTest::newRow("dia que nao existe") << u"31/02/2026"_s << QString();
+    QTest::newRow("letras") << u"ontem"_s << QString();
+}
+
+void TestInventario::dataDaConferenciaDigitada()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    TfrmListaConfEstoque list;
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answerInput(typed);
+    tests::dialogs().answer(Button::Ok);
+    list.btnNovo->click();
+    const QStringList told = tests::dialogs().takeTexts();
+    QCOMPARE(told.last(), stored.isEmpty() ? u"'%1' não é uma data válida."_s.arg(typed)
+                                           : u"Inventário gerado com sucesso!!!"_s);
+    QCOMPARE(tests::scalar(u"select ifnull(group_concat(dtinvent), '') from inventario"_s).toString(), stored);
 }
 
 void TestInventario::diferencasNoPapel()

@@ -90,18 +90,23 @@ void TestMontagemProducao::billWindowsListPickInsertAndRefuse_data()
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("owner");
     QTest::addColumn<QString>("before");      // the product's bill as it was
+    QTest::addColumn<QStringList>("prompts"); // over the product box, over the component box
+    const QString product = u"Digite a descrição do produto desejado:"_s;
+    const QString unfinished = u"Digite a descrição do produto inacabado a ser usado:"_s;
+    const QString rawMaterial = u"Digite a descrição da matéria prima a ser usada:"_s;
     QTest::newRow("antigo, produto final")
         << u"TfrmMotagemProdutos"_s << u"N"_s << u"CA"_s << QStringList{u"11|CADEIRA"_s} << 11 << u"P"_s << 2
-        << u"cadmaterial"_s << u"codprod"_s << QString();
+        << u"cadmaterial"_s << u"codprod"_s << QString() << QStringList{product, unfinished};
     QTest::newRow("antigo, inacabado")
         << u"TfrmMontagemProdInacabado"_s << u"N"_s << u"TA"_s << QStringList{u"1|TAMPO|UN"_s} << 1 << u"PA"_s << 2
-        << u"cadmaterialprodi"_s << u"codprodi"_s << u"1>1:0.5"_s;
+        << u"cadmaterialprodi"_s << u"codprodi"_s << u"1>1:0.5"_s << QStringList{product, rawMaterial};
     QTest::newRow("novo, produto final")
         << u"TfrmNovaMontProdutos"_s << u"S"_s << u"CA"_s << QStringList{u"11|CADEIRA"_s} << 11 << u"P"_s << 21
-        << u"cadmaterial"_s << u"codprod"_s << QString();
+        << u"cadmaterial"_s << u"codprod"_s << QString()
+        << QStringList{u"Digite a descrição do Produto Final desejado:"_s, unfinished};
     QTest::newRow("novo, inacabado")
         << u"TfrmNovaMontProdInacabados"_s << u"S"_s << u"TA"_s << QStringList{u"20|TAMPO|UN"_s} << 20 << u"PA"_s
-        << 31 << u"cadmaterialprodi"_s << u"codprodi"_s << u"20>30:0.5"_s;
+        << 31 << u"cadmaterialprodi"_s << u"codprodi"_s << u"20>30:0.5"_s << QStringList{product, rawMaterial};
 }
 
 void TestMontagemProducao::billWindowsListPickInsertAndRefuse()
@@ -115,6 +120,7 @@ void TestMontagemProducao::billWindowsListPickInsertAndRefuse()
     QFETCH(QString, before);
     productionfixture::seed(model, u"S"_s);
     std::unique_ptr<BillWindow> w = billWindow(window);
+    QTEST((QStringList{w->lblPesquisaProduto->text(), w->lblPesquisaComponente->text()}), "prompts");
     QFETCH(QString, typed);
     type(w->Edit2, typed);
     QTEST(gridRows(w->DBGrid1), "listed");

@@ -730,6 +730,8 @@ void tst_Numbers::strToDate_data()
     QTest::newRow("ano_curto_limite_superior") << QStringLiteral("05/03/75") << QDate(2075, 3, 5);
     QTest::newRow("sem_ano") << QStringLiteral("05/03") << QDate(2026, 3, 5);
     QTest::newRow("bissexto") << QStringLiteral("29/02/2024") << QDate(2024, 2, 29);
+    QTest::newRow("so_digitos") << QStringLiteral("17122026") << QDate(2026, 12, 17);
+    QTest::newRow("so_digitos_ano_curto") << QStringLiteral("171226") << QDate(2026, 12, 17);
 }
 
 void tst_Numbers::strToDate()
@@ -757,6 +759,8 @@ void tst_Numbers::strToDateRefuses_data()
     QTest::newRow("texto_no_fim") << QStringLiteral("5/3/2024x");
     QTest::newRow("letras") << QStringLiteral("abc");
     QTest::newRow("ano_de_cinco_digitos") << QStringLiteral("05/03/20245");
+    QTest::newRow("digitos_de_dia_inexistente") << QStringLiteral("31022026");
+    QTest::newRow("sete_digitos") << QStringLiteral("1712202");
 }
 
 void tst_Numbers::strToDateRefuses()
