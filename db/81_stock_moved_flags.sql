@@ -4,8 +4,9 @@
 -- and lines are written, and its flag (cadprod.revenda) may change later.
 -- Each such row or line says what its step did, 'S' moved or 'N' not, so
 -- that giving it back and the rebuilds from the documents count what really
--- moved, whatever the flag says now. A row a workstation still running an
--- earlier program writes has none: it is judged by the flag as it stands.
+-- moved, whatever the flag says now. A row a workstation still running a
+-- build of this program made before this change writes has none: it is
+-- judged by the flag as it stands.
 alter table extratoitens add column if not exists MovEstoque char(1) null;
 alter table nfentradasitens add column if not exists MovEstoque char(1) null;
 alter table nfsaidasitens add column if not exists MovEstoque char(1) null;

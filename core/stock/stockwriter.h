@@ -57,8 +57,9 @@ QString signedQuantitySql();
 // the stock (MovEstoque): 'S' moved, 'N' left a product the options leave
 // out alone. Giving it back and rebuilding the figures from the documents go
 // by that record, never by the product's flag as it is now, which may have
-// changed since. A row without the record (a workstation still running an
-// earlier program wrote it) is judged by the flag as it stands.
+// changed since. A row without the record (a workstation still running a
+// build of this program from before the record, db/81, wrote it) is judged
+// by the flag as it stands.
 inline const QString Moved = QStringLiteral("S");
 inline const QString NotMoved = QStringLiteral("N");
 // Over rows grouped by product: `moved`, the sum of `value` over the rows

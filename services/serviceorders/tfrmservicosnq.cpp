@@ -144,8 +144,9 @@ void TfrmServicosNQ::createControls()
     AdvGlowButton2 = HeaderButton("AdvGlowButton2", QStringLiteral("CONFIGURAÇÃO"));
     sbSair = HeaderButton("sbSair", QStringLiteral("Sair [ESC]"), 6);
     sbExcluirIten->setEnabled(false);
-    // The tool bar takes no focus: a click leaves the field being typed as it
-    // is, without running its leave step (the product search on a code "0").
+    // The tool bar takes no focus: a click finishes the field being typed
+    // and hands the keyboard back to it (the product code's "0" left after
+    // a line looks nothing up then: edtCodProdExit).
     for (QPushButton *b : {sbNovo, sbSalvar, sbCancelar, sbPesquisar, sbExcluirIten, AdvGlowButton1, AdvGlowButton2,
                            sbSair})
         b->setFocusPolicy(Qt::NoFocus);
@@ -182,6 +183,13 @@ void TfrmServicosNQ::createControls()
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         l->setFrameShape(QFrame::StyledPanel);
         l->setMinimumWidth(100);
+    }
+    // Hidden after a Cancel, the gold totals keep their room: their captions
+    // stay over their places instead of closing up to the left.
+    for (QLabel *l : {lblBanho, lblMObra, lblTotalAU}) {
+        QSizePolicy keepRoom = l->sizePolicy();
+        keepRoom.setRetainSizeWhenHidden(true);
+        l->setSizePolicy(keepRoom);
     }
     QFont big = lblTotal->font();
     big.setBold(true);
@@ -409,6 +417,8 @@ void TfrmServicosNQ::sbNovoClick()
     edtSrvN->setText(QString::number(m_numped));
     edtData->setText(now.date().toString(QStringLiteral("dd/MM/yyyy")));
     DBPlannerDatePicker1->setDate(now.date().addDays(15));
+    // A cancelled order's gold totals went with it; the new order shows its own.
+    m_goldShown = true;
     reopenTotals();
     reopenGold(false);
     readCustomer(0);
@@ -706,6 +716,7 @@ bool TfrmServicosNQ::reloadOrder(const QVariant &numped)
     tblPedido->Edit();
     m_numped = numped.toLongLong();
     m_reopened = true;
+    m_goldShown = true;
     m_codItem.clear();
     const auto field = [this](const char *name) -> const platform::Field & {
         return tblPedido->FieldByName(text(name));

@@ -217,7 +217,7 @@ private:
     State m_state = State::Idle;
     qint64 m_numped = 0;
     bool m_reopened = false;
-    bool m_goldShown = true;
+    bool m_goldShown = true; // the footer's gold totals: hidden by a Cancel until the next order
     platform::Money m_overdue; // the customer's titles past due, as the leave step read them
     QString m_codItem;
     QString m_refusal;

@@ -375,6 +375,15 @@ void TfrmServicosNQ::edtCodProdExit()
     QString code = edtCodProd->text().trimmed();
     if (code.isEmpty())
         code = QStringLiteral("0");
+    // The "0" (or nothing) the entry row was left with after a line, not
+    // typed over, is no code of the clerk's: left for a button ("Salvar"
+    // right after "Inserir") or a click elsewhere it looks nothing up. Tab
+    // out of it still opens the search.
+    if (code == u"0" && !edtCodProd->isModified() && leftByClick()) {
+        dbtNomeProd->clear();
+        sbInserir->setEnabled(false);
+        return;
+    }
     openProduct(code, true);
     showPhoto(code);
     if (!haveProduct()) {

@@ -489,9 +489,11 @@ void TestRecebimentoCaixa::quitacaoParcial_data()
     QTest::addColumn<QString>("received");
     QTest::addColumn<QString>("balance");
     // The balance of a title of the open cash day stays in that day (no
-    // closing date), as the title it came from: a departure from the written
-    // rule, which dates it 30/12/1899 and so drops what is still owed from
-    // the day's figures and from its closing.
+    // closing date), as the title it came from: a departure from the partial
+    // receipt's rule for the balance's cash-closing date (`cxencerrado`: the
+    // source title's, and 30/12/1899 when it has none), which would close the
+    // balance on that day and so drop what is still owed from the open day's
+    // figures and from its closing.
     // Title 2 of order 500, PROMISSORIA due 16/03/2026, commission 10 %:
     // received/commission, then the balance as
     // order/customer/installment/value/commission/species/due/origin/closing/settled.

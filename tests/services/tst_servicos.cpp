@@ -7,6 +7,7 @@
 #include "tests/support/droppedbefore.h"
 #include "tests/support/refusedcommits.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -61,6 +62,8 @@ private Q_SLOTS:
     void pedidoSemItens();
     void cancelar_data();
     void cancelar();
+    void rodapeDepoisDePesquisaFechadaECancelamento();
+    void salvarLogoDepoisDeInserir();
     void exclusaoETroca();
     void produtoForaDeLinhaOuInexistente();
     void titulosEmAtraso_data();
@@ -499,6 +502,101 @@ void TestServicos::cancelar()
     QCOMPARE(tests::scalar(QStringLiteral("select count(*) from pedidoitens")).toInt(),
              emProducao ? 1 : 0);
     QVERIFY(!w.lblBanho->isVisibleTo(&w) && !w.lblTotalAU->isVisibleTo(&w));
+    QCOMPARE(onButtons(w), (QStringList{QStringLiteral("sbNovo"), QStringLiteral("sbPesquisar"),
+                                        QStringLiteral("sbSair")}));
+}
+
+// A code nobody has, the product search left with Esc, the order cancelled
+// with F6 and another begun with F1, all at the keyboard: the cancelled
+// order's gold totals go, but the footer's captions stay where they stood
+// (they bunched up to the left when the boxes under them gave their room
+// away), and the next order shows its own totals. A departure: those totals
+// are hidden until the next order comes on the screen, not for the rest of
+// the window's life.
+void TestServicos::rodapeDepoisDePesquisaFechadaECancelamento()
+{
+    TfrmServicosNQ w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    const QList<QLabel *> values{w.lblBanho, w.lblMObra, w.lblTotalAU};
+    QList<QLabel *> captions;
+    for (const QString &text : {QStringLiteral("BANHO"), QStringLiteral("M. OBRA"), QStringLiteral("TT. AU:")}) {
+        for (QLabel *l : w.findChildren<QLabel *>())
+            if (l->text() == text)
+                captions << l;
+    }
+    QCOMPARE(captions.size(), 3);
+    const auto places = [&] {
+        QStringList at;
+        for (QLabel *l : captions)
+            at << QString::number(l->mapTo(&w, QPoint()).x());
+        return at.join(u' ');
+    };
+    const QString before = places();
+    const auto typeAtFocus = [&](const QString &text) {
+        QTest::keyClicks(QApplication::focusWidget(), text);
+        pressTab(&w);
+    };
+
+    QTest::keyClick(&w, Qt::Key_F1);
+    typeAtFocus(QStringLiteral("10"));
+    pressTab(&w); // out of the observation
+    QCOMPARE(QApplication::focusWidget(), w.edtCodProd);
+    bool searched = false;
+    tests::dialogs().onModal(QStringLiteral("TfrmPesquisaProdutoServicoNQ"), [&](QDialog *search) {
+        searched = true;
+        QTest::keyClick(search, Qt::Key_Escape);
+        return -1;
+    });
+    typeAtFocus(QStringLiteral("ZZ9999"));
+    QVERIFY(searched);
+    QCOMPARE(w.edtCodProd->text(), QStringLiteral("ZZ9999"));
+    tests::dialogs().answer(Button::Yes);
+    QTest::keyClick(&w, Qt::Key_F6);
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{QStringLiteral("Deseja cancelar esse pedido?")});
+    for (QLabel *l : values)
+        QVERIFY(!l->isVisibleTo(&w));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCOMPARE(places(), before);
+
+    QTest::keyClick(&w, Qt::Key_F1);
+    QVERIFY(w.CurrentServiceOrder() > 0);
+    for (QLabel *l : values)
+        QVERIFY(l->isVisibleTo(&w));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCOMPARE(places(), before);
+}
+
+// A new user's order, typed at the keyboard, "Inserir" and "Salvar [F5]"
+// clicked with the mouse. "Inserir" leaves the focus in the product code
+// holding the program's "0": leaving it for the button is no code typed, and
+// the order is saved and printed (the product search came up on "0" instead,
+// and the Save did nothing). A departure: the untouched "0" left by a click
+// or a button's key looks nothing up; Tab out of it still opens the search.
+void TestServicos::salvarLogoDepoisDeInserir()
+{
+    TfrmServicosNQ w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTest::mouseClick(w.sbNovo, Qt::LeftButton);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("10"));
+    pressTab(&w);
+    pressTab(&w); // out of the observation
+    QCOMPARE(QApplication::focusWidget(), w.edtCodProd);
+    QTest::keyClicks(w.edtCodProd, QStringLiteral("SE0001"));
+    pressTab(&w);
+    QTest::mouseClick(w.edtKgEntrada, Qt::LeftButton);
+    QTest::keyClicks(w.edtKgEntrada, QStringLiteral("1,5"));
+    QTest::mouseClick(w.sbInserir, Qt::LeftButton);
+    const qint64 numped = w.CurrentServiceOrder();
+    QCOMPARE(lines(numped), QStringLiteral("1|10|300|0.005|0.01|1500|0|4.5|6750|S|AN||S|NNNNNN"));
+    QCOMPARE(QApplication::focusWidget(), w.edtCodProd);
+    QCOMPARE(w.edtCodProd->text(), QStringLiteral("0"));
+
+    expectPreview();
+    QTest::mouseClick(w.sbSalvar, Qt::LeftButton);
+    QCOMPARE(tests::dialogs().take().size(), 1); // the printout's preview, no search
+    QCOMPARE(header(numped), QStringLiteral("6750|6750|S|10|300|-"));
     QCOMPARE(onButtons(w), (QStringList{QStringLiteral("sbNovo"), QStringLiteral("sbPesquisar"),
                                         QStringLiteral("sbSair")}));
 }
