@@ -107,8 +107,12 @@ void TfrmQuitarParcial::btnProcessarClick()
         return;
     if (!platform::Ask(this, QStringLiteral("Deseja processar esse recebimento?"), platform::titles::Atencao, platform::Preset::No))
         return;
-    if (!finance::cashdesk::receivePartially(*log, m_title.codrec, paid)) {
-        platform::Warn(this, finance::cashdesk::kSettledElsewhere, platform::titles::Atencao);
+    // The balance shown is the balance written: a title changed or settled
+    // at another desk meanwhile is told, and the list shows it as it now is.
+    try {
+        finance::cashdesk::receivePartially(*log, m_title.asShown, paid);
+    } catch (const platform::sql::RowChanged &changed) {
+        platform::Warn(this, changed.message(), platform::titles::Atencao);
         close();
         return;
     }

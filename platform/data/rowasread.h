@@ -67,6 +67,12 @@ struct RowAsRead
     // so), the key among them.
     static RowAsRead of(const Query &dataset, const QString &table, const QString &keyColumn,
                         const QString &alias = {});
+    // A row no window showed (a step of a walk, another workstation's
+    // action): only that it is still there.
+    static RowAsRead byKey(const QString &table, const QString &keyColumn, const QVariant &key)
+    {
+        return {table, keyColumn, key, {}, {}};
+    }
     // A column the window read only as a condition of its list ("open
     // titles": dtquitacao null), or one it holds apart from a dataset.
     RowAsRead &with(const QString &column, const QVariant &asRead);

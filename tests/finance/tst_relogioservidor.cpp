@@ -58,11 +58,12 @@ void TestRelogioServidor::datasDoServidor_data()
     QTest::addColumn<QString>("dates"); // the dates the operation wrote, as a query gives them
 
     QTest::newRow("recebimento total")
-        << Operation([](const auto &log) { cashdesk::receiveInFull(log, 11, u"1"_s); })
+        << Operation([](const auto &log) { cashdesk::receiveInFull(log, platform::sql::RowAsRead::byKey(u"contasreceber"_s, u"codrec"_s, 11), u"1"_s); })
         << u"select dtquitacao from contasreceber where codrec = 11"_s;
     QTest::newRow("recebimento parcial: baixa e saldo")
         << Operation([](const auto &log) {
-               QVERIFY(cashdesk::receivePartially(log, 11, platform::Money(40)));
+               cashdesk::receivePartially(log, platform::sql::RowAsRead::byKey(u"contasreceber"_s, u"codrec"_s, 11),
+                                          platform::Money(40));
            })
         << u"select concat(max(dtquitacao), ' ', max(case when CodRecOrig = 11 then "
            "dtfaturamento end)) from contasreceber"_s;
