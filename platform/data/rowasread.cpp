@@ -218,11 +218,8 @@ void holdAsRead(const QList<RowAsRead> &rows, const QList<Figure> &figures, Conn
 {
     Connection &c = connection ? *connection : *Connection::defaultConnection();
     const QString changed = whatChanged(rows, figures, &c);
-    if (changed.isEmpty())
-        return;
-    if (c.onError)
-        c.onError(changed);
-    throw RowChanged(changed);
+    if (!changed.isEmpty())
+        throw RowChanged(changed);
 }
 
 } // namespace sql

@@ -94,7 +94,9 @@ struct Figure
 };
 
 // A row changed or deleted meanwhile, or a figure no longer the one shown:
-// nothing was written. The message says what changed.
+// nothing was written. The message says what changed, in the clerk's words;
+// the window that catches it tells it ("Atenção") and reads the row again,
+// and one nobody catches ends in the error box as any failed statement.
 class RowChanged : public DatabaseError
 {
 public:
@@ -112,8 +114,8 @@ QString whatChanged(const QList<RowAsRead> &rows, const QList<Figure> &figures =
 // columns read by their lower-case names (none when it is gone).
 QString whatChanged(const RowAsRead &row, QVariantMap &now, Connection *connection = nullptr);
 
-// As whatChanged, but a change fails the action: the connection's error hook
-// is told (the "Atenção" box) and RowChanged thrown.
+// As whatChanged, but a change fails the action: RowChanged is thrown, for
+// the window to tell the clerk and show the row as it now is.
 void holdAsRead(const QList<RowAsRead> &rows, const QList<Figure> &figures = {},
                 Connection *connection = nullptr);
 
