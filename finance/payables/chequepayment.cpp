@@ -137,6 +137,17 @@ insert into contaspagar (coddebitobaixa, dtpagamento, quitado, moeda, codbanco, 
                          codusurbaixa, codfornec)
 values (:coddebitobaixa, current_date, 'S', :moeda, :codbanco, :vlpago, :codusurbaixa, :codfornec))";
 
+// The other payables a payment settled under the same settlement code (its
+// discount row has no value of its own).
+constexpr auto kPaidWith = R"(
+select other.coddebito, other.coddebitobaixa
+from contaspagar title
+join contaspagar other on other.coddebitobaixa = title.coddebitobaixa
+where title.coddebito = :coddebito
+  and other.coddebito <> title.coddebito
+  and other.valor is not null
+order by other.coddebito)";
+
 // Who wrote a line; the statement stamps when, by the server's clock.
 void bindUser(platform::Query &q)
 {
@@ -185,6 +196,23 @@ const QString kTitleOfAnotherSupplier = QStringLiteral(
 const QString kPaymentChangedElsewhere = QStringLiteral(
     "Este pagamento foi alterado em outra estação enquanto era processado: nada foi gravado. "
     "Confira os lançamentos e processe a baixa de novo.");
+
+QString reversalRefusal(qint64 coddebito, platform::Connection *connection)
+{
+    platform::Query others(nullptr, connection);
+    others.setSql(QString::fromLatin1(kPaidWith));
+    others.bind(QStringLiteral("coddebito"), coddebito);
+    others.Open();
+    if (others.IsEmpty())
+        return {};
+    QStringList titles;
+    for (others.First(); !others.Eof(); others.Next())
+        titles << others.FieldByName(QStringLiteral("coddebito")).AsString();
+    return QStringLiteral("Este título foi pago junto com o(s) título(s) %1 no pagamento %2, com os mesmos "
+                          "cheques: estornado sozinho, os cheques desse pagamento ficariam com o fornecedor e "
+                          "o título poderia ser pago de novo. Nada foi estornado.")
+        .arg(titles.join(QStringLiteral(", ")), others.FieldByName(QStringLiteral("coddebitobaixa")).AsString());
+}
 
 qint64 settlementCode(const QList<qint64> &coddebitos)
 {

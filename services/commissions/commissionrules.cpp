@@ -91,6 +91,12 @@ join pedido p on p.numped = i.numped
 where i.codfunc = :codfunc and i.dtpagcomissao is null and p.dtfatura between :d1 and :d2
 for update)";
 
+constexpr auto kBilledLinesTotal = R"(
+select ifnull(sum(i.vlcomissao), 0) total
+from pedidoitens i
+join pedido p on p.numped = i.numped
+where i.codfunc = :codfunc and i.dtpagcomissao is null and p.dtfatura between :d1 and :d2)";
+
 constexpr auto kStampBilledLines = R"(
 update pedidoitens i
 join pedido p on p.numped = i.numped
@@ -246,6 +252,8 @@ Payment settleSalesperson(const SettlementShown &shown, const QString &historico
     std::optional<std::pair<Money, Money>> now;
     const auto figuresNow = [&] {
         if (!now) {
+            keys.clear();
+            lines = 0;
             Query locked(nullptr);
             locked.setSql(QString::fromLatin1(kSettledOrdersLock).arg(orders));
             locked.bind(QStringLiteral("codfunc"), shown.codfunc);
@@ -265,7 +273,12 @@ Payment settleSalesperson(const SettlementShown &shown, const QString &historico
     };
     return sql::runOverRowAsRead(
         {},
-        {{QStringLiteral("A comissão de %1").arg(shown.nome2), shown.commission, [&] { return figuresNow().first; }},
+        // Each run (again after a conflict) locks and counts afresh.
+        {{QStringLiteral("A comissão de %1").arg(shown.nome2), shown.commission,
+          [&] {
+              now.reset();
+              return figuresNow().first;
+          }},
          {QStringLiteral("O valor de venda de %1").arg(shown.nome2), shown.sales,
           [&] { return figuresNow().second; }}},
         [&]() -> Payment {
@@ -283,23 +296,39 @@ Payment settleSalesperson(const SettlementShown &shown, const QString &historico
 }
 
 std::optional<Payment> payBilledLines(qint64 codfunc, const QDate &first, const QDate &last,
-                                      const QString &historico, const QVariant &codconta)
+                                      const QString &historico, const QVariant &codconta,
+                                      std::optional<Money> shownTotal, const QString &nome)
 {
-    // Run again whole when another workstation's transaction took its place.
-    return platform::retryOnConflict(nullptr, [&]() -> std::optional<Payment> {
-        QVariantMap values{{QStringLiteral("codfunc"), codfunc},
-                           {QStringLiteral("d1"), first},
-                           {QStringLiteral("d2"), last}};
-        Transaction transaction;
+    QVariantMap values{{QStringLiteral("codfunc"), codfunc},
+                       {QStringLiteral("d1"), first},
+                       {QStringLiteral("d2"), last}};
+    Locked lines;
+    // The lines locked; summed again over them, they must add up to the total
+    // the clerk confirmed.
+    const auto locked = [&] {
+        lines = lock(kBilledLines, values, QStringLiteral("vlcomissao"));
+        Query total(nullptr);
+        total.setSql(QString::fromLatin1(kBilledLinesTotal));
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            total.bind(it.key(), it.value());
+        total.Open();
+        return total.FieldByName(QStringLiteral("total")).AsMoney();
+    };
+    QList<sql::Figure> confirmed;
+    if (shownTotal)
+        confirmed.append({QStringLiteral("A comissão de %1").arg(nome), *shownTotal, locked});
+    return sql::runOverRowAsRead({}, confirmed, [&]() -> std::optional<Payment> {
+        if (!shownTotal)
+            locked();
         const QDate today = ServerClock::today(); // the payable's dates and the lines' mark
-        const Locked lines = lock(kBilledLines, values, QStringLiteral("vlcomissao"));
         if (lines.rows == 0)
             return std::nullopt;
-        const Payment payment{commissionToPay(lines.commissions), lines.rows, 0};
+        const Payment payment{commissionToPay(shownTotal ? QList<Money>{*shownTotal} : lines.commissions),
+                              lines.rows, 0};
         finance::bookCommissionPayable(codfunc, payment.amount, historico, codconta, today);
-        values.insert(QStringLiteral("hoje"), today);
-        stamp(kStampBilledLines, values, lines.rows);
-        transaction.commit();
+        QVariantMap stamped = values;
+        stamped.insert(QStringLiteral("hoje"), today);
+        stamp(kStampBilledLines, stamped, lines.rows);
         return payment;
     });
 }

@@ -85,8 +85,13 @@ Payment settleSalesperson(const SettlementShown &shown, const QString &historico
 
 // Pays the salesperson's unpaid lines of the orders billed in the period:
 // one paid payable of their sum, the same lines marked paid. Nothing when no
-// line was left.
+// line was left. With the total the list showed (`shownTotal`, named for
+// `nome`), the lines locked must still add up to it, which is what is paid:
+// lines billed, changed or paid elsewhere since write nothing
+// (platform::sql::RowChanged names the figure).
 std::optional<Payment> payBilledLines(qint64 codfunc, const QDate &first, const QDate &last,
-                                      const QString &historico, const QVariant &codconta);
+                                      const QString &historico, const QVariant &codconta,
+                                      std::optional<platform::Money> shownTotal = std::nullopt,
+                                      const QString &nome = {});
 
 } // namespace services

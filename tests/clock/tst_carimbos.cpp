@@ -508,7 +508,7 @@ void TestCarimbos::carimbosDoServidor_data()
     QTest::newRow("estorno do crédito do cliente")
         << Operation([] {
                cashDesk();
-               QCOMPARE(finance::credit::reverseCredit(tests::scalar(u"select CodCred from credcli"_s).toLongLong()),
+               QCOMPARE(finance::credit::reverseCredit(platform::sql::RowAsRead::byKey(u"credcli"_s, u"CodCred"_s, tests::scalar(u"select CodCred from credcli"_s).toLongLong())),
                         finance::credit::Reversal::Done);
            })
         << u"select concat_ws('|', (select DtBaixaCredito from credcli), "
