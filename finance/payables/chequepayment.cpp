@@ -6,6 +6,7 @@
 #include "finance/payables/settlement.h"
 #include "platform/connection.h"
 #include "platform/data/query.h"
+#include "platform/data/rowasread.h"
 
 #include <QScopeGuard>
 #include <QStringList>
@@ -447,7 +448,10 @@ void handOverCheques(const HolderLog &log, const ChequeHandOver &handOver,
     Money total;
     for (lines.First(); !lines.Eof(); lines.Next())
         total += lines.FieldByName(QStringLiteral("valor")).AsMoney();
-    if (total != handOver.confirmedTotal)
+    if (!platform::sql::whatChanged({}, {{QStringLiteral("O total dos lançamentos"), handOver.confirmedTotal,
+                                          [total] { return total; }}},
+                                    connection)
+             .isEmpty())
         throw SettlementRefused(kPaymentChangedElsewhere);
     platform::Query statement(nullptr, connection);
 
@@ -511,7 +515,9 @@ void payTitlesWithCheques(const HolderLog &log, const TitlesPayment &payment,
             throw SettlementRefused(kTitleOfAnotherSupplier);
         // Each title is settled at its value: the lines were weighed against
         // the values read when the payment was opened.
-        if (values != payment.due)
+        if (!platform::sql::whatChanged(
+                 {}, {{QStringLiteral("O valor dos títulos"), payment.due, [values] { return values; }}}, connection)
+                 .isEmpty())
             throw SettlementRefused(kPaymentChangedElsewhere);
         const qint64 highest = settlementCode(payment.coddebitos);
 
