@@ -326,8 +326,9 @@ public:
     // over its lines) run in its transaction after the row is written, as
     // BeforeCommit runs, the row read again after them: the Save that writes
     // both checks the row against what the window read and holds what they
-    // wrote, for one read more. With nothing being edited the statements
-    // run as changeOwnRow runs them.
+    // wrote, for one read more; the row is held as read even when the edit
+    // changed none of its columns, as the statements write over it. With
+    // nothing being edited the statements run as changeOwnRow runs them.
     bool PostWith(const std::function<void()> &ownStatements);
     // Runs `statements`, the window's own, which change the row in hand (the
     // one being edited, else the current one) beside what an edit posts (a
@@ -584,6 +585,7 @@ private:
     QString m_keyField;
     bool m_readBackInserts = true;
     QStringList m_followed; // setFollowedColumns
+    bool m_ownStatementsFollow = false; // a PostWith is posting
     std::optional<TableInfo> m_tableInfo;
     // For each column of the update table, the field holding it (or -1).
     std::optional<std::vector<int>> m_columnFields;

@@ -311,8 +311,14 @@ bool Query::Post()
         Transaction transaction(c);
         const auto unlocked = qScopeGuard([this] { m_lockedRow.reset(); });
         if (m_state == DatasetState::Edit) {
-            if (const QVariant key = editedKey(); !isNull(key))
+            if (const QVariant key = editedKey(); !isNull(key)) {
                 m_lockedRow = lockStoredRow(*row, key);
+                // The window's own statements follow (PostWith): they write
+                // over the row as read even when the edit itself changed
+                // nothing.
+                if (m_ownStatementsFollow)
+                    checkStillAsRead({}, *m_lockedRow);
+            }
         }
         // What the hooks write into the row itself (a header's totals over
         // its lines) is the window's own: when they wrote into its table the
@@ -378,7 +384,11 @@ bool Query::PostWith(const std::function<void()> &ownStatements)
         return true;
     }
     const std::function<bool(Query &)> hook = BeforeCommit;
-    const auto restored = qScopeGuard([this, hook] { BeforeCommit = hook; });
+    m_ownStatementsFollow = true;
+    const auto restored = qScopeGuard([this, hook] {
+        BeforeCommit = hook;
+        m_ownStatementsFollow = false;
+    });
     BeforeCommit = [&hook, &ownStatements](Query &self) {
         if (hook && !hook(self))
             return false;
