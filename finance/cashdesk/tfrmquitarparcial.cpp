@@ -64,6 +64,11 @@ TfrmQuitarParcial::TfrmQuitarParcial(QWidget *owner) : TfrmModelo(owner)
 void TfrmQuitarParcial::prepare(const TitleToReceive &title)
 {
     m_title = title;
+    // Handed no row as its opener read it: the title as the dialog shows it.
+    if (m_title.asShown.table.isEmpty())
+        m_title.asShown = platform::sql::RowAsRead::byKey(QStringLiteral("contasreceber"), QStringLiteral("codrec"),
+                                                          title.codrec)
+                              .with(QStringLiteral("vlliq"), title.vlliq.toDouble());
     lblCliente->setText(title.cliente);
     const QString due = title.dtvencimento.toDate().toString(QStringLiteral("dd/MM/yyyy"));
     lblVencimento->setText(due);

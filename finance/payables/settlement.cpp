@@ -104,6 +104,19 @@ qint64 payPart(const PartPayment &payment, platform::Connection *connection)
         const auto field = [&](const char *name) {
             return title.FieldByName(QString::fromLatin1(name)).value();
         };
+        // The balance the clerk confirmed is the balance written; the title
+        // otherwise as the window showed it.
+        if (payment.asShown) {
+            platform::sql::RowAsRead shown = *payment.asShown;
+            const QVariant value = shown.columns.take(QStringLiteral("valor"));
+            const QString changed = platform::sql::whatChanged(
+                {shown},
+                {{QStringLiteral("O saldo do título"), Money::fromDouble(value.toDouble()) - payment.paid,
+                  [&] { return title.FieldByName(QStringLiteral("valor")).AsMoney() - payment.paid; }}},
+                connection);
+            if (!changed.isEmpty())
+                throw SettlementRefused(changed);
+        }
         const std::optional<PartSplit> split =
             splitPart(title.FieldByName(QStringLiteral("valor")).AsMoney(), payment.paid);
         if (!split)

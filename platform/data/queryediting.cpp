@@ -313,6 +313,8 @@ bool Query::Post()
         if (m_state == DatasetState::Edit) {
             if (const QVariant key = editedKey(); !isNull(key)) {
                 m_lockedRow = lockStoredRow(*row, key);
+                if (!m_followed.isEmpty())
+                    takeAsRead(m_followed);
                 // The window's own statements follow (PostWith): they write
                 // over the row as read even when the edit itself changed
                 // nothing.
@@ -325,8 +327,6 @@ bool Query::Post()
         // row is read again after them, so that it holds what they wrote and
         // the next Post of it is not taken for posted over another
         // workstation's change. Hooks that write other tables cost no read.
-        if (!m_followed.isEmpty())
-            takeAsRead(m_followed);
         const quint64 unwritten = c->changesSentTo(m_updateTable);
         if (BeforePost && !BeforePost(*this))
             return false;

@@ -35,6 +35,8 @@
 #include "finance/financing/tfrmlancamentoavulsocontasreceber.h"
 #include "finance/financing/tfrmrecibo.h"
 #include "finance/maintenance/tfrmmanutencaotitulos.h"
+#include "finance/payables/payablehandoffs.h"
+#include "finance/payables/tfrmbaixacontaspagarparcial.h"
 #include "finance/payroll/tfrmbaixavales.h"
 #include "platform/data/datasetmodel.h"
 #include "platform/data/query.h"
@@ -540,6 +542,23 @@ QMap<QString, MoneyAction> moneyActions()
         u"select vlpago from contaspagar where coddebito = 70"_s, u"90"_s,
         u"select concat_ws('|', ifnull(dtpagamento, '-'), quitado) from contaspagar where coddebito = 70"_s,
         u"-|N"_s};
+    cases[u"pagamento parcial de título a pagar"_s] = {
+        {u"insert into contaspagar (coddebito, codfornec, dtlancamento, dtvencimento, valor, historico) values "
+         "(71, 3, '2026-03-01', '2026-03-25', 100, 'NOTA 71')"_s},
+        [] {
+            auto w = std::make_unique<TfrmBaixaContasPagarParcial>(nullptr);
+            w->prepare(PartialPaymentOfTitle{.coddebito = 71, .codfornec = 3, .refreshList = {}});
+            w->show();
+            w->Edit1->setText(u"40"_s);
+            w->Edit1Exit();
+            return Window(std::move(w));
+        },
+        statement(u"update contaspagar set valor = 150 where coddebito = 71"_s),
+        answeringYes([](QWidget *w) { static_cast<TfrmBaixaContasPagarParcial *>(w)->btnProcessar->click(); }),
+        u"O saldo do título mudou em outra estação (60,00 na tela, 110,00 agora); nada foi gravado."_s,
+        u"select valor from contaspagar where coddebito = 71"_s, u"150"_s,
+        u"select group_concat(concat_ws('/', valor, ifnull(vlpago, '-')) order by coddebito) from contaspagar"_s,
+        u"150/40,110/-"_s};
     return cases;
 }
 
