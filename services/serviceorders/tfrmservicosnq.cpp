@@ -563,18 +563,21 @@ bool TfrmServicosNQ::writeSave(QDate forecast)
         platform::Transaction transaction;
         if (!orderStillOpen())
             return false;
-        // The typed customer, gold value and observation; a row changed by
-        // another workstation meanwhile stops the Save here.
-        if (!tblPedido->Post())
+        // The typed customer, gold value and observation, with what the Save
+        // works out over the lines, written only over the header as read: a
+        // row changed by another workstation meanwhile stops the Save here.
+        const bool posted = tblPedido->PostWith([&] {
+            run(kForecast, {{"dtprevisao", forecast}, {"numped", m_numped}});
+            run(kLinesCustomer, {{"numped", m_numped}});
+            writeProduction();
+            run(kGoldFromFirstLine, {{"numped", m_numped}});
+            reopen(qryTotal, {{"numped", m_numped}});
+            run(kSaveTotals, {{"liquido", total("TotalLiquido").toDouble()},
+                              {"codcli", DigitsOnly(dbedtCodCli->text()).toLongLong()},
+                              {"numped", m_numped}});
+        });
+        if (!posted)
             return false;
-        run(kForecast, {{"dtprevisao", forecast}, {"numped", m_numped}});
-        run(kLinesCustomer, {{"numped", m_numped}});
-        writeProduction();
-        run(kGoldFromFirstLine, {{"numped", m_numped}});
-        reopen(qryTotal, {{"numped", m_numped}});
-        run(kSaveTotals, {{"liquido", total("TotalLiquido").toDouble()},
-                          {"codcli", DigitsOnly(dbedtCodCli->text()).toLongLong()},
-                          {"numped", m_numped}});
         // A billed order still waiting at the cash desk: its pending title
         // follows the new total, less what billing netted against it, so
         // that the cash desk splits what the order now costs.

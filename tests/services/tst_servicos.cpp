@@ -394,7 +394,9 @@ void TestServicos::producaoAoSalvar()
     newOrder(w, QStringLiteral("10"));
     const qint64 old = w.CurrentServiceOrder();
     insertLine(w, QStringLiteral("SE0001"), QStringLiteral("1"));
+    // The window reads the order so (a Save writes only over the header as read).
     tests::exec(QStringLiteral("update pedido set dtpedido = '2018-04-10' where numped = ?"), {old});
+    w.tblPedido->takeAsRead({QStringLiteral("dtpedido")});
     save(w);
     QCOMPARE(tests::scalar(QStringLiteral("select count(*) from situacao where numped = ?"), {old})
                  .toInt(),
