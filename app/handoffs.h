@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/data/rowasread.h"
 #include "platform/numbers/money.h"
 
 #include <QString>
@@ -134,6 +135,7 @@ struct TitlesToExchange
 // (TfrmQuitarParcial), as its highlighted row shows it.
 struct TitleToReceive
 {
+    platform::sql::RowAsRead asShown; // the title as the receipts list read it
     qint64 codrec = 0;
     QString cliente;
     QVariant dtvencimento;

@@ -218,8 +218,12 @@ int station(platform::Connection &connection, int number, qint64 seconds)
             continue;
         told("dividir", numped);
         if (timedStep("receber", [&] {
-                if (cash == 0 || cd::receiveInFull(*log, cash, CurrentCashAccount, &connection) != cd::ReceiptOutcome::Received)
+                if (cash == 0)
                     throw platform::DatabaseError(QStringLiteral("título não recebido"));
+                cd::receiveInFull(*log,
+                                  platform::sql::RowAsRead::byKey(QStringLiteral("contasreceber"),
+                                                                  QStringLiteral("codrec"), cash),
+                                  CurrentCashAccount, &connection);
             }))
             told("receber", cash);
     }

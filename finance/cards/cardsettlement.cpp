@@ -43,6 +43,8 @@ insert into contaspagar (dtlancamento, dtvencimento, dtpagamento, valor, vlpago,
 values (:dia, :dia, :dia, :taxa, :taxa, :dinheiro, :historico, :conta, 'S', :codusuario, :login,
         :banco, :codusuario, :codfornec))";
 
+const QString kGone = QStringLiteral("Este lançamento já foi baixado ou excluído por outro usuário.");
+
 const QString kNoSupplier = QStringLiteral(
     "Não foi encontrado o fornecedor desta moeda. Por favor, verifique no cadastro desta moeda.");
 
@@ -55,11 +57,17 @@ std::unique_ptr<platform::Query> statement(const QString &sql)
 
 } // namespace
 
-std::optional<QString> settleCardTitle(qint64 codrec, const QDate &day)
+std::optional<QString> settleCardTitle(platform::sql::RowAsRead shown, const QDate &day)
 {
+    const qint64 codrec = shown.key.toLongLong();
+    shown.with(QStringLiteral("dtquitacao"), QVariant()).tellAs(QStringLiteral("dtquitacao"), kGone);
+    shown.figure(QStringLiteral("vlliq"), QStringLiteral("O valor do lançamento"))
+        .figure(QStringLiteral("txadministrativa"), QStringLiteral("A taxa administrativa do lançamento"));
     // Run again whole when another workstation's transaction took its place.
     return platform::retryOnConflict(nullptr, [&]() -> std::optional<QString> {
         platform::Transaction transaction;
+        if (const QString changed = platform::sql::whatChanged({shown}); !changed.isEmpty())
+            return changed;
         auto title = statement(QString::fromLatin1(kLockTitle).arg(QString::fromLatin1(kNetOfTitle)));
         title->bind(QStringLiteral("codrec"), codrec);
         title->Open();
@@ -68,7 +76,7 @@ std::optional<QString> settleCardTitle(qint64 codrec, const QDate &day)
         };
         if (title->IsEmpty() || !field("dtquitacao").IsNull() ||
             (!field("codmoeda").IsNull() && field("tipo").AsString().trimmed() != u"CC"))
-            return QStringLiteral("Este lançamento já foi baixado ou excluído por outro usuário.");
+            return kGone;
         if (field("codmoeda").IsNull())
             return QStringLiteral("Não foi encontrada esta moeda.");
         if (field("codfornec").IsNull())
@@ -93,7 +101,7 @@ std::optional<QString> settleCardTitle(qint64 codrec, const QDate &day)
         settle->bind(QStringLiteral("banco"), bank);
         settle->bind(QStringLiteral("codrec"), codrec);
         if (settle->ExecSQL() != 1)
-            return QStringLiteral("Este lançamento já foi baixado ou excluído por outro usuário.");
+            return kGone;
 
         auto payable = statement(QString::fromLatin1(kFee));
         payable->bind(QStringLiteral("dia"), day);

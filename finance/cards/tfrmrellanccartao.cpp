@@ -206,12 +206,16 @@ void TfrmRelLancCartao::QuitarLancamento1Click()
     const QDate day = platform::StrToDate(answer);
     if (!platform::Ask(this, QStringLiteral("Deseja relamente baixar esse lançamento?"), platform::titles::Atencao, platform::Preset::No))
         return;
-    const qint64 codrec = qryCartoesDetalhes->FieldByName(QStringLiteral("codrec")).AsInteger();
-    if (const auto refusal = finance::cards::settleCardTitle(codrec, day)) {
-        platform::Warn(this, *refusal, platform::titles::Atencao);
-        return;
-    }
+    // Settled as the list shows it: changed at another workstation, it is told
+    // and listed again as it now is.
+    const platform::sql::RowAsRead title = platform::sql::RowAsRead::of(
+        *qryCartoesDetalhes, QStringLiteral("contasreceber"), QStringLiteral("codrec"));
+    const auto refusal = finance::cards::settleCardTitle(title, day);
     btnPesquisaClick();
+    if (refusal) {
+        qryCartoesDetalhes->Locate(QStringLiteral("codrec"), title.key);
+        platform::Warn(this, *refusal, platform::titles::Atencao);
+    }
 }
 
 TARVELO_REGISTER_WINDOW(TfrmRelLancCartao)

@@ -5,6 +5,7 @@
 #include "core/stock/stockwriter.h"
 #include "platform/connection.h"
 #include "platform/data/query.h"
+#include "platform/data/rowasread.h"
 #include "platform/numbers/clock.h"
 #include "platform/numbers/format.h"
 
@@ -735,7 +736,10 @@ static SplitResult writeSplitOnce(const SplitOrder &order, platform::Connection 
     // The title as it is now, not as the split was opened: the order edit
     // may have moved it to the order's new net meanwhile.
     result.pending = money(*pending, "vlliq");
-    if (result.pending != order.value) {
+    if (!platform::sql::whatChanged({}, {{QStringLiteral("O valor do pedido"), order.value,
+                                          [&result] { return result.pending; }}},
+                                    connection)
+             .isEmpty()) {
         result.outcome = SplitOutcome::PendingChanged;
         return result;
     }

@@ -292,7 +292,8 @@ bool PartsDialog::replaced(const cashdesk::ReplaceResult &result)
 {
     switch (result.outcome) {
     case cashdesk::ReplaceOutcome::TitlesChanged:
-        platform::Warn(this, cashdesk::kTitlesChanged, platform::titles::Atencao);
+        platform::Warn(this, result.changed.isEmpty() ? cashdesk::kTitlesChanged : result.changed,
+                       platform::titles::Atencao);
         return true;
     case cashdesk::ReplaceOutcome::Short:
         // Another workstation changed the parts meanwhile: show them as they are.

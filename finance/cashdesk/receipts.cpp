@@ -9,19 +9,20 @@
 
 #include <QStringList>
 
+#include <memory>
+
 #include <limits>
 
 namespace finance::cashdesk {
 
 namespace {
 
-constexpr auto kLockOpenTitle =
-    "select codrec from contasreceber where codrec = :codrec and dtquitacao is null for update";
 constexpr auto kSettle =
     "update contasreceber set moeda = :moeda, CODBANCO = :banco, dtquitacao = current_date, CODUSURBAIXA = :usuario, "
     "CODCONTA = :conta, CODCAIXA = :caixa where CODREC = :codrec";
 
-constexpr auto kLockTitle = "select * from contasreceber where codrec = :codrec and dtquitacao is null for update";
+// Read under the lock the receipt took with the title as the list showed it.
+constexpr auto kTitle = "select * from contasreceber where codrec = :codrec";
 constexpr auto kBalanceTitle = R"(
 insert into contasreceber (numped, codcli, parcela, vlliq, dtfaturamento, acertado, dtvencimento,
     txadministrativa, moeda, lote, numerodocumento, codusur, nomeusur, moedaorig, cxencerrado, CodRecOrig,
@@ -92,31 +93,40 @@ QList<NumberRange> numbersStartingWith(const QString &typed)
     }
 }
 
-static ReceiptOutcome receiveInFullOnce(const HolderLog &log, qint64 codrec, const QString &bank,
-                                        platform::Connection *connection)
+namespace {
+
+// The title as the receipts list showed it, open: one settled meanwhile is
+// told so before any other change.
+platform::sql::RowAsRead openAsShown(platform::sql::RowAsRead title)
 {
-    platform::Transaction transaction(connection);
-    if (rows(kLockOpenTitle, {{"codrec", codrec}}, connection)->IsEmpty())
-        return ReceiptOutcome::Gone;
-    const auto parameters = parametersRow(connection);
-    run(kSettle,
-        {{"moeda", parameters->FieldByName(QStringLiteral("moedadinheiro")).value()},
-         {"banco", orNull(bank)},
-         {"usuario", orNull(CurrentUserCode)},
-         {"conta", parameters->FieldByName(QStringLiteral("contavendamerc")).value()},
-         {"caixa", orNull(CurrentCashAccount)},
-         {"codrec", codrec}},
-        connection);
-    log.write({.codrec = codrec, .event = HolderEvent::FullReceipt});
-    transaction.commit();
-    return ReceiptOutcome::Received;
+    title.with(QStringLiteral("dtquitacao"), QVariant())
+        .tellAs(QStringLiteral("dtquitacao"), kSettledElsewhere);
+    return title;
 }
 
-ReceiptOutcome receiveInFull(const HolderLog &log, qint64 codrec, const QString &bank,
-                             platform::Connection *connection)
+} // namespace
+
+void receiveInFull(const HolderLog &log, platform::sql::RowAsRead title, const QString &bank,
+                   platform::Connection *connection)
 {
-    // Run again whole when it lost a deadlock to another workstation.
-    return platform::retryOnConflict(connection, [&] { return receiveInFullOnce(log, codrec, bank, connection); });
+    title = openAsShown(std::move(title));
+    title.figure(QStringLiteral("vlliq"), QStringLiteral("O valor do título"));
+    const qint64 codrec = title.key.toLongLong();
+    platform::sql::runOverRowAsRead(
+        {title}, {},
+        [&] {
+            const auto parameters = parametersRow(connection);
+            run(kSettle,
+                {{"moeda", parameters->FieldByName(QStringLiteral("moedadinheiro")).value()},
+                 {"banco", orNull(bank)},
+                 {"usuario", orNull(CurrentUserCode)},
+                 {"conta", parameters->FieldByName(QStringLiteral("contavendamerc")).value()},
+                 {"caixa", orNull(CurrentCashAccount)},
+                 {"codrec", codrec}},
+                connection);
+            log.write({.codrec = codrec, .event = HolderEvent::FullReceipt});
+        },
+        connection);
 }
 
 bool partialValueAccepted(platform::Money received, platform::Money value)
@@ -124,73 +134,80 @@ bool partialValueAccepted(platform::Money received, platform::Money value)
     return received > platform::Money() && value - received > platform::Money();
 }
 
-static std::optional<qint64> receivePartiallyOnce(const HolderLog &log, qint64 codrec, platform::Money received,
-                                                  platform::Connection *connection)
+qint64 receivePartially(const HolderLog &log, platform::sql::RowAsRead title, platform::Money received,
+                        platform::Connection *connection)
 {
     using platform::Money;
-    platform::Transaction transaction(connection);
-    const auto source = rows(kLockTitle, {{"codrec", codrec}}, connection);
-    if (source->IsEmpty())
-        return std::nullopt;
+    title = openAsShown(std::move(title));
+    const qint64 codrec = title.key.toLongLong();
+    // The figure the clerk confirmed is the balance: the title's value is
+    // judged through it, in its words.
+    const QVariant shownValue = title.columns.take(QStringLiteral("vlliq"));
+    std::unique_ptr<platform::Query> source;
     const auto field = [&](const char *name) { return source->FieldByName(QString::fromLatin1(name)); };
-    const Money titleValue = field("vlliq").AsMoney();
-    if (!partialValueAccepted(received, titleValue))
-        return std::nullopt;
-    const Money balance = titleValue - received;
-    const Money percent = field("perccomiss").IsNull() ? Money() : field("perccomiss").AsMoney();
-    const QString parcela = field("parcela").AsString().trimmed();
-    const QString numped = field("numped").AsString().trimmed();
-    const auto parameters = parametersRow(connection);
-    run(kBalanceTitle,
-        {{"numped", numped.isEmpty() ? QStringLiteral("0") : numped},
-         {"codcli", field("codcli").value()},
-         {"parcela", parcela.isEmpty() || parcela == u"0" ? QStringLiteral("1") : parcela},
-         {"valor", balance.toDouble()},
-         {"vencimento", field("dtvencimento").value()},
-         {"moeda", field("moeda").value()},
-         {"lote", field("lote").value()},
-         {"documento", field("numerodocumento").value()},
-         {"codusur", orNull(CurrentUserCode)},
-         {"login", CurrentLogin},
-         // In the cash day of the title it came from: closed with it, or
-         // open in the day still open.
-         {"encerrado", field("cxencerrado").value()},
-         {"origem", codrec},
-         {"historico", TfrmModelo::StripAccents(field("historico").AsString())},
-         {"avulso", field("avulso").value()},
-         {"vlcomissao", (balance * percent / Money(100)).toDouble()},
-         {"perccomiss", percent.toDouble()},
-         // The balance's commission is paid to the salesperson of the title.
-         {"vendedor", field("CodVendedor").value()},
-         {"codcaixa", field("codcaixa").value()},
-         {"codbanco", field("codbanco").value()},
-         {"numpedorig", field("NumPedOrig").value()}},
+    const platform::sql::Figure balanceShown{
+        QStringLiteral("O saldo em aberto"), Money::fromDouble(shownValue.toDouble()) - received, [&] {
+            source = rows(kTitle, {{"codrec", codrec}}, connection);
+            return field("vlliq").AsMoney() - received;
+        }};
+    return platform::sql::runOverRowAsRead(
+        {title}, shownValue.isValid() ? QList<platform::sql::Figure>{balanceShown} : QList<platform::sql::Figure>{},
+        [&]() -> qint64 {
+            if (!source)
+                source = rows(kTitle, {{"codrec", codrec}}, connection);
+            const Money titleValue = field("vlliq").AsMoney();
+            if (!partialValueAccepted(received, titleValue))
+                throw platform::sql::RowChanged(QStringLiteral(
+                    "Não posso receber um valor menor ou igual a zero. Por favor, corrija o valor recebido."));
+            const Money balance = titleValue - received;
+            const Money percent = field("perccomiss").IsNull() ? Money() : field("perccomiss").AsMoney();
+            const QString parcela = field("parcela").AsString().trimmed();
+            const QString numped = field("numped").AsString().trimmed();
+            const auto parameters = parametersRow(connection);
+            run(kBalanceTitle,
+                {{"numped", numped.isEmpty() ? QStringLiteral("0") : numped},
+                 {"codcli", field("codcli").value()},
+                 {"parcela", parcela.isEmpty() || parcela == u"0" ? QStringLiteral("1") : parcela},
+                 {"valor", balance.toDouble()},
+                 {"vencimento", field("dtvencimento").value()},
+                 {"moeda", field("moeda").value()},
+                 {"lote", field("lote").value()},
+                 {"documento", field("numerodocumento").value()},
+                 {"codusur", orNull(CurrentUserCode)},
+                 {"login", CurrentLogin},
+                 // In the cash day of the title it came from: closed with it, or
+                 // open in the day still open.
+                 {"encerrado", field("cxencerrado").value()},
+                 {"origem", codrec},
+                 {"historico", TfrmModelo::StripAccents(field("historico").AsString())},
+                 {"avulso", field("avulso").value()},
+                 {"vlcomissao", (balance * percent / Money(100)).toDouble()},
+                 {"perccomiss", percent.toDouble()},
+                 // The balance's commission is paid to the salesperson of the title.
+                 {"vendedor", field("CodVendedor").value()},
+                 {"codcaixa", field("codcaixa").value()},
+                 {"codbanco", field("codbanco").value()},
+                 {"numpedorig", field("NumPedOrig").value()}},
+                connection);
+            const qint64 balanceKey = value("select last_insert_id()", {}, connection).toLongLong();
+            log.write({.codrec = balanceKey,
+                       .event = HolderEvent::PartialReceiptBalance,
+                       .detail = QString::number(codrec)});
+            run(kSettlePart,
+                {{"moeda", parameters->FieldByName(QStringLiteral("moedadinheiro")).value()},
+                 {"banco", orNull(CurrentCashAccount)},
+                 {"usuario", orNull(CurrentUserCode)},
+                 {"conta", parameters->FieldByName(QStringLiteral("contavendamerc")).value()},
+                 {"caixa", orNull(CurrentCashAccount)},
+                 {"valor", received.toDouble()},
+                 {"vlcomissao", (received * percent / Money(100)).toDouble()},
+                 {"perccomiss", percent.toDouble()},
+                 {"codrec", codrec}},
+                connection);
+            log.write({.codrec = codrec, .event = HolderEvent::PartialReceipt});
+            return balanceKey;
+        },
         connection);
-    const qint64 balanceKey = value("select last_insert_id()", {}, connection).toLongLong();
-    log.write({.codrec = balanceKey,
-               .event = HolderEvent::PartialReceiptBalance,
-               .detail = QString::number(codrec)});
-    run(kSettlePart,
-        {{"moeda", parameters->FieldByName(QStringLiteral("moedadinheiro")).value()},
-         {"banco", orNull(CurrentCashAccount)},
-         {"usuario", orNull(CurrentUserCode)},
-         {"conta", parameters->FieldByName(QStringLiteral("contavendamerc")).value()},
-         {"caixa", orNull(CurrentCashAccount)},
-         {"valor", received.toDouble()},
-         {"vlcomissao", (received * percent / Money(100)).toDouble()},
-         {"perccomiss", percent.toDouble()},
-         {"codrec", codrec}},
-        connection);
-    log.write({.codrec = codrec, .event = HolderEvent::PartialReceipt});
-    transaction.commit();
-    return balanceKey;
-}
-
-std::optional<qint64> receivePartially(const HolderLog &log, qint64 codrec, platform::Money received,
-                                       platform::Connection *connection)
-{
-    // Run again whole when it lost a deadlock to another workstation.
-    return platform::retryOnConflict(connection, [&] { return receivePartiallyOnce(log, codrec, received, connection); });
 }
 
 } // namespace finance::cashdesk

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/data/rowasread.h"
 #include "platform/numbers/money.h"
 
 #include <QList>
@@ -41,16 +42,15 @@ QList<NumberRange> numbersStartingWith(const QString &typed);
 // Told when another cash desk settled the title first.
 extern const QString kSettledElsewhere;
 
-enum class ReceiptOutcome {
-    Received,
-    Gone, // another cash desk settled or removed the title meanwhile
-};
-
 // Settles the title in full at its value, as cash, into `bank` (the
 // duplicata bank for a bank duplicata, else the user's cash account), and
-// logs it; one transaction.
-ReceiptOutcome receiveInFull(const HolderLog &log, qint64 codrec, const QString &bank,
-                             platform::Connection *connection = nullptr);
+// logs it; one transaction. It is written only over the title as the list
+// showed it (`title`, platform::sql::runOverRowAsRead), still open: a title
+// settled, changed or deleted at another desk meanwhile writes nothing and
+// throws platform::sql::RowChanged saying why (kSettledElsewhere, the value
+// shown and the value now, or that the row changed).
+void receiveInFull(const HolderLog &log, platform::sql::RowAsRead title, const QString &bank,
+                   platform::Connection *connection = nullptr);
 
 // The received value of a partial receipt: above zero and below the title's
 // value, so that both the received title and the balance are real amounts.
@@ -61,9 +61,12 @@ bool partialValueAccepted(platform::Money received, platform::Money value);
 // (CodRecOrig); the commission follows the title's percentage on both. A
 // balance title takes the received title's cash closing, none when it has
 // none. One transaction with the two holder-log rows; gives the new title's
-// key, or nullopt when another cash desk settled the title meanwhile.
-std::optional<qint64> receivePartially(const HolderLog &log, qint64 codrec, platform::Money received,
-                                       platform::Connection *connection = nullptr);
+// key. Written only over the title as the list showed it, still open, and
+// only when the balance the clerk confirmed (its value as read less what is
+// received) is still the balance; else nothing is written and
+// platform::sql::RowChanged says why.
+qint64 receivePartially(const HolderLog &log, platform::sql::RowAsRead title, platform::Money received,
+                        platform::Connection *connection = nullptr);
 
 // The list of open titles as the receipts window shows it, on the dot-matrix
 // printer with its preview, with the sum of the values at the end.

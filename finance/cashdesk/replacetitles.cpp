@@ -6,6 +6,7 @@
 #include "core/finance/holderlog.h"
 #include "platform/connection.h"
 #include "platform/data/query.h"
+#include "platform/data/rowasread.h"
 #include "platform/numbers/clock.h"
 
 #include <QStringList>
@@ -157,6 +158,22 @@ struct Replacement
 
 } // namespace
 
+// The titles' value the parts were typed against, judged under the titles'
+// lock: no longer the value shown, nothing is written and the clerk is told
+// both figures.
+static bool shownValueChanged(const std::optional<Money> &shown, const TitlesFigures &now, ReplaceResult &result,
+                              platform::Connection *connection)
+{
+    if (!shown)
+        return false;
+    const QString changed = platform::sql::whatChanged(
+        {}, {{QStringLiteral("O valor dos títulos"), *shown, [&] { return now.value; }}}, connection);
+    if (changed.isEmpty())
+        return false;
+    result = {.outcome = ReplaceOutcome::TitlesChanged, .changed = changed};
+    return true;
+}
+
 const QString kTitlesChanged =
     QStringLiteral("Um dos títulos foi alterado em outro caixa. Confira os lançamentos e tente novamente.");
 
@@ -205,10 +222,8 @@ ReplaceResult writeReconciliation(const Reconciliation &r, platform::Connection 
             (result.outcome != ReplaceOutcome::Short || !r.value))
             return result;
         const TitlesFigures &figures = replacement.figures;
-        if (r.value && figures.value != *r.value) {
-            result = {.outcome = ReplaceOutcome::TitlesChanged};
+        if (shownValueChanged(r.value, figures, result, connection))
             return result;
-        }
         if (result.outcome == ReplaceOutcome::Short)
             return result;
         platform::Query &parts = *replacement.parts;
@@ -237,7 +252,12 @@ ReplaceResult writeExchange(const HolderLog &log, const Exchange &e, platform::C
         ReplaceResult result;
         platform::Transaction transaction(connection);
         Replacement replacement;
-        if (!replacement.read(kLockOpen, e.codrecs, e.numped, result, connection))
+        if (!replacement.read(kLockOpen, e.codrecs, e.numped, result, connection) &&
+            (result.outcome != ReplaceOutcome::Short || !e.value))
+            return result;
+        if (shownValueChanged(e.value, replacement.figures, result, connection))
+            return result;
+        if (result.outcome == ReplaceOutcome::Short)
             return result;
         platform::Query &titles = *replacement.titles;
         platform::Query &parts = *replacement.parts;

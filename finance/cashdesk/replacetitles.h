@@ -57,6 +57,7 @@ struct ReplaceResult
     bool noBordero = false;   // no borderô species to send parts back with
     platform::Money excess;   // the parts above the titles
     QList<qint64> newTitles;  // by part, in due-date order
+    QString changed;          // TitlesChanged: what changed, in the clerk's words
 };
 
 extern const QString kTitlesChanged;
@@ -93,6 +94,10 @@ struct Exchange
     QVariant codvendedor;
     QString historico;       // given to every new title
     QList<qint64> codrecs;   // the open titles exchanged
+    // The titles' value the dialog showed and the parts were typed against:
+    // changed since at another workstation (a title raised or lowered), the
+    // parts no longer pay what they were meant to and nothing is written.
+    std::optional<platform::Money> value = std::nullopt;
 };
 
 // Writes the parts of `numped` as settled-at-billing titles 1..n by due date

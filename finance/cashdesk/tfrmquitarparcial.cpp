@@ -64,6 +64,11 @@ TfrmQuitarParcial::TfrmQuitarParcial(QWidget *owner) : TfrmModelo(owner)
 void TfrmQuitarParcial::prepare(const TitleToReceive &title)
 {
     m_title = title;
+    // Handed no row as its opener read it: the title as the dialog shows it.
+    if (m_title.asShown.table.isEmpty())
+        m_title.asShown = platform::sql::RowAsRead::byKey(QStringLiteral("contasreceber"), QStringLiteral("codrec"),
+                                                          title.codrec)
+                              .with(QStringLiteral("vlliq"), title.vlliq.toDouble());
     lblCliente->setText(title.cliente);
     const QString due = title.dtvencimento.toDate().toString(QStringLiteral("dd/MM/yyyy"));
     lblVencimento->setText(due);
@@ -107,8 +112,12 @@ void TfrmQuitarParcial::btnProcessarClick()
         return;
     if (!platform::Ask(this, QStringLiteral("Deseja processar esse recebimento?"), platform::titles::Atencao, platform::Preset::No))
         return;
-    if (!finance::cashdesk::receivePartially(*log, m_title.codrec, paid)) {
-        platform::Warn(this, finance::cashdesk::kSettledElsewhere, platform::titles::Atencao);
+    // The balance shown is the balance written: a title changed or settled
+    // at another desk meanwhile is told, and the list shows it as it now is.
+    try {
+        finance::cashdesk::receivePartially(*log, m_title.asShown, paid);
+    } catch (const platform::sql::RowChanged &changed) {
+        platform::Warn(this, changed.message(), platform::titles::Atencao);
         close();
         return;
     }

@@ -12,6 +12,7 @@
 #include "platform/radiogroup.h"
 #include "platform/data/datasetmodel.h"
 #include "platform/data/query.h"
+#include "platform/data/rowasread.h"
 #include "platform/dialogs.h"
 #include "platform/windowregistry.h"
 
@@ -376,13 +377,17 @@ void TfrmRecebimentoCaixa::btnBaixarClick()
         return;
     if (!platform::Ask(this, QStringLiteral("Tem certeza de que quer baixar esse título e escolheu código do banco correto?"), platform::titles::Atencao, platform::Preset::No))
         return;
-    const qint64 codrec = qryReceber->FieldByName(QStringLiteral("codrec")).AsInteger();
-    const auto outcome = cashdesk::receiveInFull(*log, codrec, duplicata ? duplicataBank : Edit2->text());
-    edtChange();
-    if (outcome == cashdesk::ReceiptOutcome::Gone) {
-        platform::Warn(this, finance::cashdesk::kSettledElsewhere, platform::titles::Atencao);
+    // Received only as the list shows it: changed or settled at another
+    // desk meanwhile, it is listed again as it now is.
+    const platform::sql::RowAsRead title = titleAsShown();
+    try {
+        cashdesk::receiveInFull(*log, title, duplicata ? duplicataBank : Edit2->text());
+    } catch (const platform::sql::RowChanged &changed) {
+        refreshAt(title.key);
+        platform::Warn(this, changed.message(), platform::titles::Atencao);
         return;
     }
+    edtChange();
     platform::Inform(this, QStringLiteral("Título baixado com sucesso."), platform::titles::Informacao);
 }
 
@@ -402,6 +407,7 @@ void TfrmRecebimentoCaixa::QuitarParcial1Click()
     if (!platform::Ask(this, QStringLiteral("Deseja quitar parcialmente esse título?"), platform::titles::Atencao, platform::Preset::No))
         return;
     const TitleToReceive title{
+        .asShown = titleAsShown(),
         .codrec = qryReceber->FieldByName(QStringLiteral("codrec")).AsInteger(),
         .cliente = qryReceber->FieldByName(QStringLiteral("cliente")).AsString(),
         .dtvencimento = qryReceber->FieldByName(QStringLiteral("dtvencimento")).value(),
@@ -409,6 +415,11 @@ void TfrmRecebimentoCaixa::QuitarParcial1Click()
         .moeda = qryReceber->FieldByName(QStringLiteral("moeda")).AsString()};
     platform::OpenWindowWith(windows::TfrmQuitarParcial, this, title);
     edtChange();
+}
+
+platform::sql::RowAsRead TfrmRecebimentoCaixa::titleAsShown() const
+{
+    return platform::sql::RowAsRead::of(*qryReceber, QStringLiteral("contasreceber"), QStringLiteral("codrec"));
 }
 
 void TfrmRecebimentoCaixa::refreshAt(const QVariant &codrec)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/data/rowasread.h"
+
 #include "app/tfrmmodelo.h"
 
 #include <QList>
@@ -81,5 +83,7 @@ private:
                 ReadOrder order = ReadOrder::TitlesFirst);
     void selectNumbersStartingWith(const QString &column);
     void refreshAt(const QVariant &codrec);
+    // The highlighted title as the list read it.
+    platform::sql::RowAsRead titleAsShown() const;
     void editingHistory(bool on);
 };

@@ -355,7 +355,11 @@ void ChequeBatchWindow::btnSalvarClick()
                                                .contaCorrente = edtContaCorrente->text(),
                                                .date = edtData->date()};
     try {
-        finance::cheques::saveBatch(*m_setup.kind, m_batch, header, log);
+        // Saved as the batch shows it: its total and its cheques as listed.
+        const platform::Money total = qryTotal->Active() && !qryTotal->IsEmpty()
+                                          ? qryTotal->FieldByName(QStringLiteral("Total")).AsMoney()
+                                          : platform::Money();
+        finance::cheques::saveBatch(*m_setup.kind, m_batch, header, log, total);
     } catch (const finance::cheques::MoveRefused &refused) {
         refreshItems();
         return warn(refused.refusal().text, refused.refusal().icon);

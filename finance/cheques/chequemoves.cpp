@@ -6,6 +6,7 @@
 #include "platform/connection.h"
 #include "platform/data/query.h"
 
+#include <functional>
 #include <memory>
 
 namespace finance::cheques {
@@ -75,13 +76,23 @@ constexpr auto kDeleteBatch = "delete from %1 where %2 = :lote";
 
 // Every row of the batch, with its title when the cheque may still go on it.
 constexpr auto kItemsToSave = R"(
-select i.CodItem, i.CodRec, i.Valor, contasreceber.codrec as disponivel
+select i.CodItem, i.CodRec, i.Valor, i.NumCheque, i.NumBanco, contasreceber.codrec as disponivel
 from %1 i
 left join contasreceber on contasreceber.codrec = i.CodRec
   and %3
 where i.%2 = :lote
 order by i.CodItem
 for update)";
+
+constexpr auto kBatchTotal = "select coalesce(sum(Valor), 0) as Total from %1 where %2 = :lote";
+
+// A save refused for a cheque changed meanwhile: the batch takes its cheques
+// as they now are, read under their lock, for the clerk to check and save
+// again.
+constexpr auto kItemsAsTitlesNow = R"(
+update %1 i straight_join contasreceber r on r.codrec = i.CodRec
+set i.Valor = r.vlliq, i.NumCheque = r.numcheque, i.NumBanco = r.numbanco
+where i.%2 = :lote)";
 
 constexpr auto kWriteHeader = R"(
 update %1
@@ -196,6 +207,21 @@ void refuseIf(const Refusal &refusal)
         throw MoveRefused(refusal);
 }
 
+// The cheque as its screen showed it, locked: its state judged first by the
+// move's own rule, in its words, then every other column shown, its value
+// named.
+Title lockAsShown(const platform::sql::RowAsRead &cheque, platform::Connection *connection,
+                  const std::function<Refusal(const Title &)> &rule)
+{
+    const Title title = lockTitle(cheque.key.toLongLong(), connection);
+    refuseIf(rule(title));
+    platform::sql::RowAsRead shown = cheque;
+    shown.figure(QStringLiteral("vlliq"), QStringLiteral("O valor do cheque"));
+    if (const QString changed = platform::sql::whatChanged({shown}, {}, connection); !changed.isEmpty())
+        throw MoveRefused({changed});
+    return title;
+}
+
 bool settles(const BatchKind &kind, platform::Connection *connection)
 {
     std::unique_ptr<platform::Query> parameters(ParametersRow(nullptr, {}, connection));
@@ -222,6 +248,7 @@ const BatchKind Custody{
     .alreadyOnBatch = QStringLiteral("Cheque já incluso na custódia"),
     .notOnBatch = QStringLiteral("Este cheque não está em custódia."),
     .thisBatch = QStringLiteral("desta custódia"),
+    .total = QStringLiteral("O total da custódia"),
 };
 
 const BatchKind Deposit{
@@ -239,6 +266,7 @@ const BatchKind Deposit{
     .alreadyOnBatch = QStringLiteral("Cheque já incluso no depósito"),
     .notOnBatch = QStringLiteral("Este cheque não está em depósito."),
     .thisBatch = QStringLiteral("deste depósito"),
+    .total = QStringLiteral("O total do depósito"),
 };
 
 MoveRefused::MoveRefused(const Refusal &refusal)
@@ -302,13 +330,14 @@ void classifyUnstatedCheques(platform::Connection *connection)
     });
 }
 
-int returnCheque(const HolderLog &log, qint64 codrec, platform::Connection *connection)
+int returnCheque(const HolderLog &log, const platform::sql::RowAsRead &cheque, platform::Connection *connection)
 {
+    const qint64 codrec = cheque.key.toLongLong();
     // Run again whole when another workstation's transaction took its place.
     return platform::retryOnConflict(connection, [&]() -> int {
         platform::Transaction transaction(connection);
-        const Title title = lockTitle(codrec, connection);
-        refuseIf(returnRefusal(title.state, title.returns));
+        const Title title = lockAsShown(cheque, connection,
+                                        [](const Title &t) { return returnRefusal(t.state, t.returns); });
         const bool second = title.returns != 0;
         Statement(connection, QString::fromLatin1(kReturn))
             .bind("estado", second ? state::SecondReturn : state::FirstReturn)
@@ -327,13 +356,14 @@ int returnCheque(const HolderLog &log, qint64 codrec, platform::Connection *conn
     });
 }
 
-void receiveInHand(const HolderLog &log, qint64 codrec, platform::Connection *connection)
+void receiveInHand(const HolderLog &log, const platform::sql::RowAsRead &cheque, platform::Connection *connection)
 {
+    const qint64 codrec = cheque.key.toLongLong();
     // Run again whole when another workstation's transaction took its place.
     return platform::retryOnConflict(connection, [&]() -> void {
         platform::Transaction transaction(connection);
-        const Title title = lockTitle(codrec, connection);
-        refuseIf(receiptInHandRefusal(title.state));
+        const Title title = lockAsShown(cheque, connection,
+                                        [](const Title &t) { return receiptInHandRefusal(t.state); });
         writeChequeHistory(codrec, title.vlliq, ChequeEvent::PaidInHand, {}, connection);
         std::unique_ptr<platform::Query> parameters(ParametersRow(nullptr, {}, connection));
         parameters->Open();
@@ -354,14 +384,15 @@ void receiveInHand(const HolderLog &log, qint64 codrec, platform::Connection *co
     });
 }
 
-void withdraw(const HolderLog &log, qint64 codrec, const BatchKind &from,
+void withdraw(const HolderLog &log, const platform::sql::RowAsRead &cheque, const BatchKind &from,
               platform::Connection *connection)
 {
+    const qint64 codrec = cheque.key.toLongLong();
     // Run again whole when another workstation's transaction took its place.
     return platform::retryOnConflict(connection, [&]() -> void {
         platform::Transaction transaction(connection);
-        const Title title = lockTitle(codrec, connection);
-        refuseIf(withdrawalRefusal(title.state, from));
+        const Title title = lockAsShown(cheque, connection,
+                                        [&](const Title &t) { return withdrawalRefusal(t.state, from); });
         const QString batch = title.batchOf(from);
         Statement(connection, QString::fromLatin1(kBackToHand)).bind("codrec", codrec).exec();
         log.write({.codrec = codrec, .event = from.outOfBatch, .detail = batch});
@@ -374,14 +405,15 @@ void withdraw(const HolderLog &log, qint64 codrec, const BatchKind &from,
     });
 }
 
-void conciliate(const HolderLog &log, qint64 codrec, platform::Connection *connection)
+void conciliate(const HolderLog &log, const platform::sql::RowAsRead &cheque, platform::Connection *connection)
 {
+    const qint64 codrec = cheque.key.toLongLong();
     // Run again whole when another workstation's transaction took its place.
     return platform::retryOnConflict(connection, [&]() -> void {
         platform::Transaction transaction(connection);
-        const Title title = lockTitle(codrec, connection);
-        if (title.settled)
-            throw MoveRefused({QStringLiteral("Este cheque já foi baixado por outro usuário.")});
+        lockAsShown(cheque, connection, [](const Title &t) {
+            return t.settled ? Refusal{QStringLiteral("Este cheque já foi baixado por outro usuário.")} : Refusal{};
+        });
         Statement(connection, QString::fromLatin1(kConciliate))
             .bind("caixa", cashAccount())
             .bind("codusuario", userCode())
@@ -467,11 +499,16 @@ void cancelBatch(const BatchKind &kind, qint64 batch, platform::Connection *conn
 }
 
 void saveBatch(const BatchKind &kind, qint64 batch, const BatchHeader &header, const HolderLog &log,
-               platform::Connection *connection)
+               platform::Money shownTotal, platform::Connection *connection)
 {
-    // Run again whole when another workstation's transaction took its place.
-    const QList<qint64> gone = platform::retryOnConflict(connection, [&]() -> QList<qint64> {
+    struct Outcome
+    {
         QList<qint64> gone;
+        QString changed;
+    };
+    // Run again whole when another workstation's transaction took its place.
+    const Outcome outcome = platform::retryOnConflict(connection, [&]() -> Outcome {
+        Outcome outcome;
         platform::Transaction transaction(connection);
         lockBatch(kind, batch, connection);
         Statement read(connection, QString::fromLatin1(kItemsToSave)
@@ -483,52 +520,78 @@ void saveBatch(const BatchKind &kind, qint64 batch, const BatchHeader &header, c
             platform::Money valor;
         };
         QList<Item> cheques;
+        // Each cheque as the batch shows it: its value, number and bank.
+        QList<platform::sql::RowAsRead> shown;
         for (items.First(); !items.Eof(); items.Next()) {
             const qint64 codrec = items.FieldByName(QStringLiteral("CodRec")).AsInteger();
-            if (items.FieldByName(QStringLiteral("disponivel")).IsNull())
-                gone << codrec;
-            else
-                cheques.append({codrec, items.FieldByName(QStringLiteral("Valor")).AsMoney()});
-        }
-        if (gone.isEmpty()) {
-            Statement(connection,
-                      QString::fromLatin1(kWriteHeader).arg(kind.table, kind.key, kind.dateColumn))
-                .bind("numbanco", header.numBanco)
-                .bind("agencia", header.agencia)
-                .bind("conta", header.contaCorrente)
-                .bind("data", header.date)
-                .bind("lote", batch)
-                .exec();
-            const bool settle = settles(kind, connection);
-            Statement move(connection, sql(settle ? kMoveAndSettleTitles : kMoveTitles, kind));
-            move.bind("estado", kind.state).bind("lote", batch);
-            if (settle)
-                move.bind("caixa", cashAccount())
-                                .bind("codusuario", userCode());
-            move.exec();
-            Statement bank(connection, QString::fromLatin1(kBankName));
-            const QString bankName = bank.bind("codbanco", header.numBanco)
-                                         .open()
-                                         .FieldByName(QStringLiteral("banco"))
-                                         .AsString();
-            for (const Item &cheque : std::as_const(cheques)) {
-                log.write({.codrec = cheque.codrec,
-                           .event = kind.toBatch,
-                           .detail = QString::number(batch),
-                           .holder = Holder::bank(header.numBanco)});
-                writeChequeHistory(cheque.codrec, cheque.valor, kind.chequeToBatch, bankName,
-                                   connection);
+            if (items.FieldByName(QStringLiteral("disponivel")).IsNull()) {
+                outcome.gone << codrec;
+                continue;
             }
-            transaction.commit();
+            cheques.append({codrec, items.FieldByName(QStringLiteral("Valor")).AsMoney()});
+            shown.append(platform::sql::RowAsRead::byKey(QStringLiteral("contasreceber"), QStringLiteral("codrec"), codrec)
+                             .with(QStringLiteral("vlliq"), items.FieldByName(QStringLiteral("Valor")).value())
+                             .with(QStringLiteral("numcheque"), items.FieldByName(QStringLiteral("NumCheque")).value())
+                             .with(QStringLiteral("numbanco"), items.FieldByName(QStringLiteral("NumBanco")).value())
+                             .figure(QStringLiteral("vlliq"),
+                                     QStringLiteral("O valor do cheque do lançamento %1").arg(codrec)));
         }
-        return gone;
+        if (!outcome.gone.isEmpty())
+            return outcome;
+        const auto totalNow = [&] {
+            Statement total(connection, QString::fromLatin1(kBatchTotal).arg(kind.items, kind.key));
+            return total.bind("lote", batch).open().FieldByName(QStringLiteral("Total")).AsMoney();
+        };
+        outcome.changed = platform::sql::whatChanged(shown, {{kind.total, shownTotal, totalNow}}, connection);
+        if (!outcome.changed.isEmpty())
+            return outcome;
+        Statement(connection,
+                  QString::fromLatin1(kWriteHeader).arg(kind.table, kind.key, kind.dateColumn))
+            .bind("numbanco", header.numBanco)
+            .bind("agencia", header.agencia)
+            .bind("conta", header.contaCorrente)
+            .bind("data", header.date)
+            .bind("lote", batch)
+            .exec();
+        const bool settle = settles(kind, connection);
+        Statement move(connection, sql(settle ? kMoveAndSettleTitles : kMoveTitles, kind));
+        move.bind("estado", kind.state).bind("lote", batch);
+        if (settle)
+            move.bind("caixa", cashAccount())
+                            .bind("codusuario", userCode());
+        move.exec();
+        Statement bank(connection, QString::fromLatin1(kBankName));
+        const QString bankName = bank.bind("codbanco", header.numBanco)
+                                     .open()
+                                     .FieldByName(QStringLiteral("banco"))
+                                     .AsString();
+        for (const Item &cheque : std::as_const(cheques)) {
+            log.write({.codrec = cheque.codrec,
+                       .event = kind.toBatch,
+                       .detail = QString::number(batch),
+                       .holder = Holder::bank(header.numBanco)});
+            writeChequeHistory(cheque.codrec, cheque.valor, kind.chequeToBatch, bankName,
+                               connection);
+        }
+        transaction.commit();
+        return outcome;
     });
-    if (gone.isEmpty())
+    if (!outcome.changed.isEmpty()) {
+        // Nothing of the save was written; the batch shows its cheques as they
+        // now are, for the clerk to check.
+        platform::retryOnConflict(connection, [&]() -> void {
+            platform::Transaction transaction(connection);
+            Statement(connection, sql(kItemsAsTitlesNow, kind)).bind("lote", batch).exec();
+            transaction.commit();
+        });
+        throw MoveRefused({outcome.changed + QStringLiteral(" Confira os cheques e salve novamente.")});
+    }
+    if (outcome.gone.isEmpty())
         return;
     // Another move took these cheques after they were put on the batch.
     platform::retryOnConflict(connection, [&]() -> void {
         platform::Transaction transaction(connection);
-        for (const qint64 codrec : std::as_const(gone))
+        for (const qint64 codrec : std::as_const(outcome.gone))
             Statement(connection, sql(kDeleteItemOfTitle, kind))
                 .bind("codrec", codrec)
                 .bind("lote", batch)
@@ -536,7 +599,7 @@ void saveBatch(const BatchKind &kind, qint64 batch, const BatchHeader &header, c
         transaction.commit();
     });
     QStringList codes;
-    for (const qint64 codrec : std::as_const(gone))
+    for (const qint64 codrec : std::as_const(outcome.gone))
         codes << QString::number(codrec);
     throw MoveRefused({QStringLiteral("Os cheques destes lançamentos já foram movimentados por "
                                       "outra operação e foram retirados %1: %2. Confira os "

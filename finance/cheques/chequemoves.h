@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/finance/holderlog.h"
+#include "platform/data/rowasread.h"
+#include "platform/numbers/money.h"
 #include "platform/dialogs.h"
 
 #include <QDate>
@@ -17,7 +19,10 @@ class Connection;
 // between the company, the bank and the customer: each is one transaction that
 // locks the title, checks its state again as it is now (another workstation
 // may have moved it since the screen read it), changes it and writes the
-// cheque history and the holder log beside it.
+// cheque history and the holder log beside it. A move is made only over the
+// cheque as its screen showed it (`cheque`, platform/data/rowasread.h): its
+// state is judged first by the move's own rule, in its words, and then every
+// other column it showed, its value named, must still hold.
 namespace finance::cheques {
 
 // Why a move may not run: the box's text and icon ("Atenção"). Empty: it may.
@@ -56,6 +61,7 @@ struct BatchKind
     QString alreadyOnBatch; // the refusal of a cheque added twice
     QString notOnBatch;     // the refusal of a withdrawal of a cheque not there
     QString thisBatch;      // "desta custódia"
+    QString total;          // "O total da custódia"
 };
 extern const BatchKind Custody;
 extern const BatchKind Deposit;
@@ -74,19 +80,22 @@ Refusal withdrawalRefusal(const QString &state, const BatchKind &from);
 void classifyUnstatedCheques(platform::Connection *connection = nullptr);
 
 // Returned by the bank: the title is open again. Gives which return it was.
-int returnCheque(const HolderLog &log, qint64 codrec, platform::Connection *connection = nullptr);
+int returnCheque(const HolderLog &log, const platform::sql::RowAsRead &cheque,
+                 platform::Connection *connection = nullptr);
 
 // The customer paid the cheque's value in cash: the title settled as cash.
-void receiveInHand(const HolderLog &log, qint64 codrec, platform::Connection *connection = nullptr);
+void receiveInHand(const HolderLog &log, const platform::sql::RowAsRead &cheque,
+                   platform::Connection *connection = nullptr);
 
 // Out of the batch that holds it, back to 'CP': its row on the batch goes, the
 // settlement and the batch number stay on the title.
-void withdraw(const HolderLog &log, qint64 codrec, const BatchKind &from,
+void withdraw(const HolderLog &log, const platform::sql::RowAsRead &cheque, const BatchKind &from,
               platform::Connection *connection = nullptr);
 
 // An open cheque settled as cleared into the user's cash account; its state
 // stays.
-void conciliate(const HolderLog &log, qint64 codrec, platform::Connection *connection = nullptr);
+void conciliate(const HolderLog &log, const platform::sql::RowAsRead &cheque,
+                platform::Connection *connection = nullptr);
 
 // ---- Batches. A batch exists from its opening; saving makes it final and
 // moves its cheques, cancelling deletes it with its rows.
@@ -114,8 +123,12 @@ struct BatchHeader
 // (settling them unless the parameter says 'N') and writes each one's holder
 // row (the batch's bank) and history row. A cheque that meanwhile went
 // elsewhere is taken off the batch and the save refused, so that the clerk
-// sees what is left and saves again.
+// sees what is left and saves again. Saved only as the batch shows it: its
+// total (`shownTotal`) and each cheque's value, number and bank as the batch
+// holds them must still be the cheque's; one changed at another workstation
+// refuses the save, and the batch takes the cheque as it now is, to be
+// checked and saved again.
 void saveBatch(const BatchKind &kind, qint64 batch, const BatchHeader &header, const HolderLog &log,
-               platform::Connection *connection = nullptr);
+               platform::Money shownTotal, platform::Connection *connection = nullptr);
 
 } // namespace finance::cheques

@@ -119,8 +119,12 @@ void TfrmConciliacaoCH::DBGrid1DblClick()
     if (!platform::Ask(this, QStringLiteral("Conciliar este cheque?"), platform::titles::Atencao))
         return;
     try {
-        finance::cheques::conciliate(finance::HolderLog::forEveryUser(),
-                                     qryCheques->FieldByName(QStringLiteral("codrec")).AsInteger());
+        // As the list shows it: changed at another workstation, it is told
+        // and listed again as it now is.
+        finance::cheques::conciliate(
+            finance::HolderLog::forEveryUser(),
+            platform::sql::RowAsRead::of(*qryCheques, QStringLiteral("contasreceber"), QStringLiteral("codrec"),
+                                         QStringLiteral("r")));
     } catch (const finance::cheques::MoveRefused &refused) {
         platform::MessageBox(this, {.text = refused.refusal().text, .title = platform::titles::Atencao, .icon = refused.refusal().icon});
     }

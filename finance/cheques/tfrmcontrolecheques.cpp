@@ -355,6 +355,13 @@ qint64 TfrmControleCheques::chosenTitle() const
     return chosen() ? qryLista->FieldByName(QStringLiteral("codrec")).AsInteger() : 0;
 }
 
+// The chosen cheque as the list read it: a move is made only over it.
+platform::sql::RowAsRead TfrmControleCheques::chosenAsShown() const
+{
+    return platform::sql::RowAsRead::of(*qryLista, QStringLiteral("contasreceber"), QStringLiteral("codrec"),
+                                        QStringLiteral("r"));
+}
+
 QString TfrmControleCheques::chosenState() const
 {
     return qryLista->FieldByName(QStringLiteral("StatusCH")).AsString();
@@ -391,7 +398,7 @@ void TfrmControleCheques::Devolver2Click()
         return;
     const qint64 codrec = chosenTitle();
     try {
-        cheques::returnCheque(finance::HolderLog::forEveryUser(), codrec);
+        cheques::returnCheque(finance::HolderLog::forEveryUser(), chosenAsShown());
     } catch (const cheques::MoveRefused &move) {
         refused(move.refusal());
     }
@@ -406,7 +413,7 @@ void TfrmControleCheques::ReceberemMos2Click()
         return;
     const qint64 codrec = chosenTitle();
     try {
-        cheques::receiveInHand(finance::HolderLog::forEveryUser(), codrec);
+        cheques::receiveInHand(finance::HolderLog::forEveryUser(), chosenAsShown());
     } catch (const cheques::MoveRefused &move) {
         refused(move.refusal());
         return refreshOn(codrec);
@@ -423,7 +430,7 @@ void TfrmControleCheques::withdraw(const cheques::BatchKind &from, const QString
         return;
     const qint64 codrec = chosenTitle();
     try {
-        cheques::withdraw(finance::HolderLog::forEveryUser(), codrec, from);
+        cheques::withdraw(finance::HolderLog::forEveryUser(), chosenAsShown(), from);
     } catch (const cheques::MoveRefused &move) {
         refused(move.refusal());
     }

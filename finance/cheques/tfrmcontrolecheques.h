@@ -71,6 +71,7 @@ private:
     QAction *mainWindowItem(const char *name, const char *command, const QString &caption);
     bool chosen() const;
     qint64 chosenTitle() const;
+    platform::sql::RowAsRead chosenAsShown() const;
     QString chosenState() const;
     void withdraw(const finance::cheques::BatchKind &from, const QString &question);
     void refreshOn(qint64 codrec);

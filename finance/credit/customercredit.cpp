@@ -61,11 +61,19 @@ std::unique_ptr<platform::Query> statement(const char *sql)
 }
 } // namespace
 
-Reversal reverseCredit(qint64 codcred)
+Reversal reverseCredit(platform::sql::RowAsRead shown)
 {
+    const qint64 codcred = shown.key.toLongLong();
+    shown.tellAs(QStringLiteral("DtBaixaCredito"), kAlreadyReversed)
+        .figure(QStringLiteral("valor"), QStringLiteral("O valor do crédito"));
     // Run again whole when another workstation's transaction took its place.
     return platform::retryOnConflict(nullptr, [&]() -> Reversal {
         platform::Transaction transaction;
+        const QString changed = platform::sql::whatChanged({shown});
+        if (changed == platform::sql::kRowDeleted)
+            return Reversal::Gone;
+        if (!changed.isEmpty())
+            throw platform::sql::RowChanged(changed);
         auto credit = statement(kLockCredit);
         credit->bind(QStringLiteral("codcred"), codcred);
         credit->Open();
@@ -103,7 +111,7 @@ Reversal reverseCredit(qint64 codcred)
             .bind(QStringLiteral("coddebito"), key->FieldByName(QStringLiteral("chave")).value())
             .bind(QStringLiteral("codcred"), codcred);
         if (close->ExecSQL() != 1)
-            return Reversal::AlreadyClosed;
+            throw platform::sql::RowChanged(kAlreadyReversed);
         transaction.commit();
         return Reversal::Done;
     });
@@ -144,6 +152,10 @@ std::optional<QString> returnChequeToCustomer(const ChequeReturn &handBack, cons
                 chequeReturnRefusal(title->FieldByName(QStringLiteral("StatusCH")).AsString(),
                                     species->FieldByName(QStringLiteral("tipo")).AsString()))
             return refusal;
+        if (handBack.asShown) {
+            platform::sql::RowAsRead shown = *handBack.asShown;
+            platform::sql::holdAsRead({shown.figure(QStringLiteral("vlliq"), QStringLiteral("O valor do cheque"))});
+        }
         auto customer = statement(kCustomer);
         customer->bind(QStringLiteral("codcli"), handBack.codcli);
         customer->Open();

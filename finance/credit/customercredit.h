@@ -5,6 +5,8 @@
 
 #include <optional>
 
+#include "platform/data/rowasread.h"
+
 namespace finance {
 class HolderLog;
 }
@@ -16,9 +18,12 @@ namespace finance::credit {
 // Reverses an available credit, in one transaction: the paid payable of minus
 // its value on the reversal account, and the credit closed by the user and
 // pointing at that payable. The credit is locked and read again first, so a
-// credit another workstation used or reversed meanwhile writes nothing.
+// credit another workstation used or reversed meanwhile writes nothing; and
+// it is reversed only as the list showed it (`credit`,
+// platform/data/rowasread.h): one changed since throws
+// platform::sql::RowChanged, its value named.
 enum class Reversal { Done, AlreadyClosed, Gone };
-Reversal reverseCredit(qint64 codcred);
+Reversal reverseCredit(platform::sql::RowAsRead credit);
 
 // Why a credit may not be changed in the typed-credit window: one a billing
 // used or that was reversed; nullopt when it may.
@@ -32,6 +37,8 @@ struct ChequeReturn
     qint64 codrec = 0;
     qint64 codcli = 0;
     QString history; // as typed
+    // The cheque as the window shows it; none: as it is now.
+    std::optional<platform::sql::RowAsRead> asShown = std::nullopt;
 };
 
 extern const QString kHandedBack; // a cheque already with its customer
@@ -45,7 +52,8 @@ std::optional<QString> chequeReturnRefusal(const QString &statusCH, const QStrin
 // Hands the cheque back, in one transaction: the holder-log row naming the
 // customer, the cheque-history row, and the title settled as 'CDC'. The title
 // is locked and judged again as it is now; a refusal (its text) writes
-// nothing.
+// nothing. Then it must still be the cheque as the window showed it, its
+// value named: one changed meanwhile throws platform::sql::RowChanged.
 std::optional<QString> returnChequeToCustomer(const ChequeReturn &handBack, const HolderLog &log);
 
 } // namespace finance::credit

@@ -168,11 +168,22 @@ void TfrmDevolucaoChequeCliente::btnProcessarClick()
         edtHistorico->setFocus();
         return;
     }
-    const auto refusal = finance::credit::returnChequeToCustomer(
-        {.codrec = qryCheque->FieldByName(u"codrec"_s).AsInteger(),
-         .codcli = m_codcli,
-         .history = history},
-        finance::HolderLog::forEveryUser());
+    // Handed back as shown: changed at another workstation, it is told and
+    // shown as it now is.
+    const qint64 codrec = qryCheque->FieldByName(u"codrec"_s).AsInteger();
+    std::optional<QString> refusal;
+    try {
+        refusal = finance::credit::returnChequeToCustomer(
+            {.codrec = codrec,
+             .codcli = m_codcli,
+             .history = history,
+             .asShown = platform::sql::RowAsRead::of(*qryCheque, u"contasreceber"_s, u"codrec"_s)},
+            finance::HolderLog::forEveryUser());
+    } catch (const platform::sql::RowChanged &changed) {
+        showCheque(codrec);
+        warn(changed.message(), this);
+        return;
+    }
     clearCheque();
     if (refusal) {
         warn(*refusal, this);

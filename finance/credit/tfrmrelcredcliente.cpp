@@ -99,15 +99,21 @@ void TfrmRelCredCliente::EstornarCredito1Click()
     }
     if (!finance::credit::yes(u"Deseja estornar este crédito."_s, this))
         return;
-    switch (finance::credit::reverseCredit(codcred)) {
-    case finance::credit::Reversal::Done:
-        break;
-    case finance::credit::Reversal::AlreadyClosed:
-        finance::credit::warn(finance::credit::kAlreadyReversed, this);
-        break;
-    case finance::credit::Reversal::Gone:
-        finance::credit::warn(u"Este crédito foi excluído por outro usuário."_s, this);
-        break;
+    // Reversed as the list shows it: changed at another workstation, it is
+    // told and listed again as it now is.
+    try {
+        switch (finance::credit::reverseCredit(platform::sql::RowAsRead::of(*qryCredito, u"credcli"_s, u"CodCred"_s))) {
+        case finance::credit::Reversal::Done:
+            break;
+        case finance::credit::Reversal::AlreadyClosed:
+            finance::credit::warn(finance::credit::kAlreadyReversed, this);
+            break;
+        case finance::credit::Reversal::Gone:
+            finance::credit::warn(u"Este crédito foi excluído por outro usuário."_s, this);
+            break;
+        }
+    } catch (const platform::sql::RowChanged &changed) {
+        finance::credit::warn(changed.message(), this);
     }
     btnPesquisarClick();
     qryCredito->Locate(u"CodCred"_s, codcred);

@@ -195,16 +195,21 @@ void printServiceReceipt(platform::PrintJob &job, const ServiceReceipt &r)
     job.centred(foot + 10, 48, r.tradeName, Style::Cpi12 | Style::Bold);
 }
 
-qint64 settleServiceReceipt(qint64 codrecibo, QObject *owner)
+qint64 settleServiceReceipt(platform::sql::RowAsRead receipt, Money shownTotal, QObject *owner)
 {
-    // Run again whole when another workstation's transaction took its place.
-    return platform::retryOnConflict(nullptr, [&]() -> qint64 {
-        platform::Transaction transaction;
+    const qint64 codrecibo = receipt.key.toLongLong();
+    receipt.tellAs(u"dtquitacao"_s, kReceiptClosedMessage).tellAs(u"cancelado"_s, kReceiptClosedMessage);
+    platform::Query q(owner);
+    const auto linesTotal = [&] {
+        run(q, kLinesTotal, {{u"codrecibo"_s, codrecibo}}).Open();
+        return q.FieldByName(u"total"_s).AsMoney();
+    };
+    // What is booked is the total the clerk confirmed, over the receipt's
+    // lines as they are under its lock.
+    return platform::sql::runOverRowAsRead({receipt}, {{u"O total do recibo"_s, shownTotal, linesTotal}}, [&]() -> qint64 {
         platform::Query lock(owner);
         lockOpen(lock, codrecibo);
-        platform::Query q(owner);
-        run(q, kLinesTotal, {{u"codrecibo"_s, codrecibo}}).Open();
-        const Money total = q.FieldByName(u"total"_s).AsMoney();
+        const Money total = linesTotal();
         const Money discount = lock.FieldByName(u"desconto"_s).AsMoney();
         const QDate today = platform::ServerClock::today();
         run(q, kStampSettled, {{u"hoje"_s, today}, {u"codrecibo"_s, codrecibo}}).ExecSQL();
@@ -219,9 +224,7 @@ qint64 settleServiceReceipt(qint64 codrecibo, QObject *owner)
                                       u" feito por "_s + CurrentLogin)}})
             .ExecSQL();
         run(q, kNewKey, {}).Open();
-        const qint64 codrec = q.FieldByName(u"chave"_s).AsInteger();
-        transaction.commit();
-        return codrec;
+        return q.FieldByName(u"chave"_s).AsInteger();
     });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/data/rowasread.h"
 #include "platform/numbers/money.h"
 
 #include <QDate>
@@ -58,11 +59,15 @@ void printServiceReceipt(platform::PrintJob &job, const ServiceReceipt &receipt)
 QString receiptClosedRefusal(bool settled, bool cancelled);
 extern const QString kReceiptClosedMessage;
 
-// Settles the receipt as it is stored, in one transaction: the receipt is
-// locked and checked again (throws ReceiptClosed when another workstation
-// settled or cancelled it meanwhile), stamped settled today, and one title
-// born settled is written for its net value. Gives the title's key.
-qint64 settleServiceReceipt(qint64 codrecibo, QObject *owner);
+// Settles the receipt as the window shows it, in one transaction: the
+// receipt's row as the window read it (`receipt`) and the total of its lines
+// it showed (`shownTotal`) must still hold under the receipt's lock (a line
+// added, a discount changed, the receipt settled or cancelled at another
+// workstation meanwhile: platform::sql::RowChanged says what, and nothing is
+// written; ReceiptClosed for a receipt settled or cancelled when no window
+// read it); it is stamped settled today, and one title born settled is
+// written for its net value. Gives the title's key.
+qint64 settleServiceReceipt(platform::sql::RowAsRead receipt, platform::Money shownTotal, QObject *owner);
 
 // Cancels the receipt in one transaction, under the same check.
 void cancelServiceReceipt(qint64 codrecibo, QObject *owner);

@@ -547,8 +547,17 @@ void TfrmRecibo::btnQuitarClick()
         btnQuitar->setEnabled(false);
         return;
     }
+    // Settled as shown: a receipt changed at another workstation meanwhile
+    // is told and shown as it now is.
+    const platform::sql::RowAsRead shown =
+        platform::sql::RowAsRead::of(*qryRecibo, u"recibo"_s, u"codrecibo"_s);
+    const Money total = qryTotal->Active() ? qryTotal->FieldByName(u"total"_s).AsMoney() : Money();
     try {
-        finance::settleServiceReceipt(current(), this);
+        finance::settleServiceReceipt(shown, total, this);
+    } catch (const platform::sql::RowChanged &changed) {
+        openReceipt(current(), true);
+        platform::Warn(this, changed.message(), platform::titles::Atencao);
+        return;
     } catch (const finance::ReceiptClosed &) {
         btnQuitar->setEnabled(false);
         QApplication::beep();

@@ -8,6 +8,7 @@
 #include "platform/connection.h"
 #include "platform/data/datasetmodel.h"
 #include "platform/data/query.h"
+#include "platform/data/rowasread.h"
 #include "platform/data/statement.h"
 #include "platform/dialogs.h"
 
@@ -243,22 +244,46 @@ void TfrmManutencaoTitulos::ExcluirLancamento2Click()
     reread(qryPagar, Edit2, deleted ? nullptr : "coddebito", coddebito);
 }
 
+// A reversal undoes the settlement the list shows, and only that one: a
+// title settled, changed or reversed at another workstation since it was
+// listed is told so and listed again as it now is.
 void TfrmManutencaoTitulos::EstornarBaixa1Click()
 {
     if (qryReceber->IsEmpty() || !ask(QStringLiteral("Deseja estornar a baixa desse título?")))
         return;
-    const QVariant codrec = qryReceber->FieldByName(QStringLiteral("codrec")).value();
-    platform::sql::run(kReverseReceivable, {{"codrec", codrec}});
-    reread(qryReceber, Edit1, "codrec", codrec);
+    const platform::sql::RowAsRead title =
+        platform::sql::RowAsRead::of(*qryReceber, QStringLiteral("contasreceber"), QStringLiteral("codrec"));
+    try {
+        platform::sql::runOverRowAsRead(title, [&] { platform::sql::run(kReverseReceivable, {{"codrec", title.key}}); });
+    } catch (const platform::sql::RowChanged &changed) {
+        reread(qryReceber, Edit1, "codrec", title.key);
+        platform::Warn(this, changed.message(), platform::titles::Atencao);
+        return;
+    }
+    reread(qryReceber, Edit1, "codrec", title.key);
 }
 
 void TfrmManutencaoTitulos::EstornarBaixa2Click()
 {
     if (qryPagar->IsEmpty() || !ask(QStringLiteral("Deseja estornar a baixa desse título?")))
         return;
-    const QVariant coddebito = qryPagar->FieldByName(QStringLiteral("coddebito")).value();
-    platform::sql::run(kReversePayable, {{"coddebito", coddebito}});
-    reread(qryPagar, Edit2, "coddebito", coddebito);
+    const platform::sql::RowAsRead title =
+        platform::sql::RowAsRead::of(*qryPagar, QStringLiteral("contaspagar"), QStringLiteral("coddebito"));
+    QString refusal;
+    try {
+        platform::sql::runOverRowAsRead(title, [&] {
+            // One title of a payment by cheques of several is not reopened
+            // alone.
+            refusal = finance::reversalRefusal(title.key.toLongLong());
+            if (refusal.isEmpty())
+                platform::sql::run(kReversePayable, {{"coddebito", title.key}});
+        });
+    } catch (const platform::sql::RowChanged &changed) {
+        refusal = changed.message();
+    }
+    reread(qryPagar, Edit2, "coddebito", title.key);
+    if (!refusal.isEmpty())
+        platform::Warn(this, refusal, platform::titles::Atencao);
 }
 
 void TfrmManutencaoTitulos::EditarLancamento1Click()

@@ -6,6 +6,7 @@
 #include "finance/payables/settlement.h"
 #include "platform/connection.h"
 #include "platform/data/query.h"
+#include "platform/data/rowasread.h"
 
 #include <QScopeGuard>
 #include <QStringList>
@@ -137,6 +138,17 @@ insert into contaspagar (coddebitobaixa, dtpagamento, quitado, moeda, codbanco, 
                          codusurbaixa, codfornec)
 values (:coddebitobaixa, current_date, 'S', :moeda, :codbanco, :vlpago, :codusurbaixa, :codfornec))";
 
+// The other payables a payment settled under the same settlement code (its
+// discount row has no value of its own).
+constexpr auto kPaidWith = R"(
+select other.coddebito, other.coddebitobaixa
+from contaspagar title
+join contaspagar other on other.coddebitobaixa = title.coddebitobaixa
+where title.coddebito = :coddebito
+  and other.coddebito <> title.coddebito
+  and other.valor is not null
+order by other.coddebito)";
+
 // Who wrote a line; the statement stamps when, by the server's clock.
 void bindUser(platform::Query &q)
 {
@@ -185,6 +197,23 @@ const QString kTitleOfAnotherSupplier = QStringLiteral(
 const QString kPaymentChangedElsewhere = QStringLiteral(
     "Este pagamento foi alterado em outra estação enquanto era processado: nada foi gravado. "
     "Confira os lançamentos e processe a baixa de novo.");
+
+QString reversalRefusal(qint64 coddebito, platform::Connection *connection)
+{
+    platform::Query others(nullptr, connection);
+    others.setSql(QString::fromLatin1(kPaidWith));
+    others.bind(QStringLiteral("coddebito"), coddebito);
+    others.Open();
+    if (others.IsEmpty())
+        return {};
+    QStringList titles;
+    for (others.First(); !others.Eof(); others.Next())
+        titles << others.FieldByName(QStringLiteral("coddebito")).AsString();
+    return QStringLiteral("Este título foi pago junto com o(s) título(s) %1 no pagamento %2, com os mesmos "
+                          "cheques: estornado sozinho, os cheques desse pagamento ficariam com o fornecedor e "
+                          "o título poderia ser pago de novo. Nada foi estornado.")
+        .arg(titles.join(QStringLiteral(", ")), others.FieldByName(QStringLiteral("coddebitobaixa")).AsString());
+}
 
 qint64 settlementCode(const QList<qint64> &coddebitos)
 {
@@ -419,7 +448,10 @@ void handOverCheques(const HolderLog &log, const ChequeHandOver &handOver,
     Money total;
     for (lines.First(); !lines.Eof(); lines.Next())
         total += lines.FieldByName(QStringLiteral("valor")).AsMoney();
-    if (total != handOver.confirmedTotal)
+    if (!platform::sql::whatChanged({}, {{QStringLiteral("O total dos lançamentos"), handOver.confirmedTotal,
+                                          [total] { return total; }}},
+                                    connection)
+             .isEmpty())
         throw SettlementRefused(kPaymentChangedElsewhere);
     platform::Query statement(nullptr, connection);
 
@@ -483,7 +515,9 @@ void payTitlesWithCheques(const HolderLog &log, const TitlesPayment &payment,
             throw SettlementRefused(kTitleOfAnotherSupplier);
         // Each title is settled at its value: the lines were weighed against
         // the values read when the payment was opened.
-        if (values != payment.due)
+        if (!platform::sql::whatChanged(
+                 {}, {{QStringLiteral("O valor dos títulos"), payment.due, [values] { return values; }}}, connection)
+                 .isEmpty())
             throw SettlementRefused(kPaymentChangedElsewhere);
         const qint64 highest = settlementCode(payment.coddebitos);
 

@@ -147,6 +147,14 @@ struct TitlesPayment
 void payTitlesWithCheques(const HolderLog &log, const TitlesPayment &payment,
                           platform::Connection *connection = nullptr);
 
+// Why the settlement of this payable may not be reversed alone: it was paid
+// together with other payables in one payment by cheques, whose lines and
+// handed-over cheques stand under the payment's settlement code for them all
+// (reopened alone, it could be paid again with its cheques already with the
+// supplier). Empty when it may. Read in the caller's transaction, the payable
+// locked.
+QString reversalRefusal(qint64 coddebito, platform::Connection *connection = nullptr);
+
 extern const QString kChequeNoLongerUsable; // %1: the cheque's title
 extern const QString kTitleOfAnotherSupplier;
 extern const QString kPaymentChangedElsewhere;

@@ -4,6 +4,7 @@
 #include "finance/payables/chequepayment.h"
 #include "platform/connection.h"
 #include "platform/data/query.h"
+#include "platform/data/rowasread.h"
 
 using platform::Money;
 
@@ -14,13 +15,6 @@ namespace {
 constexpr auto kLockTitle = R"(
 select codfornec, dtlancamento, dtvencimento, dtpagamento, valor, historico, codconta, tipo,
        numnota, dtemissaonf
-from contaspagar
-where coddebito = :coddebito
-for update)";
-
-// Every column, as the settlement window reads the title.
-constexpr auto kLockTitleAsRead = R"(
-select *
 from contaspagar
 where coddebito = :coddebito
 for update)";
@@ -78,23 +72,22 @@ std::optional<PartSplit> splitPart(Money valor, Money paid)
 
 void lockPayableAsRead(qint64 coddebito, const QVariantMap &asRead, platform::Connection *connection)
 {
-    platform::Query title(nullptr, connection);
-    title.setSql(QString::fromLatin1(kLockTitleAsRead));
-    title.bind(QStringLiteral("coddebito"), coddebito);
-    title.Open();
-    if (title.IsEmpty() || !title.FieldByName(QStringLiteral("dtpagamento")).IsNull())
-        throw SettlementRefused(kAlreadySettled);
-    // Read by the same statement as the window's, a column that was not
-    // changed gives the very same value.
-    for (const platform::Field *field : title.fields()) {
-        const auto read = asRead.constFind(field->fieldName());
-        if (read == asRead.constEnd())
-            continue;
-        const QVariant now = field->value();
-        const bool same = read->isNull() || now.isNull() ? read->isNull() && now.isNull() : *read == now;
-        if (!same)
-            throw SettlementRefused(kTitleChangedElsewhere);
+    // The title as the window read it, settled or not as it was then: one
+    // settled meanwhile is told so, any other change in the words of a
+    // payment refused.
+    platform::Connection &c = connection ? *connection : *platform::Connection::defaultConnection();
+    platform::sql::RowAsRead title{QStringLiteral("contaspagar"), QStringLiteral("coddebito"), coddebito, {}, {}};
+    for (const platform::ColumnInfo &column : c.columns(QStringLiteral("contaspagar"))) {
+        const auto read = asRead.constFind(column.name);
+        if (read != asRead.constEnd())
+            title.columns.insert(column.name, *read);
     }
+    title.with(QStringLiteral("dtpagamento"), QVariant()).tellAs(QStringLiteral("dtpagamento"), kAlreadySettled);
+    const QString changed = platform::sql::whatChanged({title}, {}, &c);
+    if (changed == platform::sql::kRowDeleted || changed == kAlreadySettled)
+        throw SettlementRefused(kAlreadySettled);
+    if (!changed.isEmpty())
+        throw SettlementRefused(kTitleChangedElsewhere);
 }
 
 qint64 payPart(const PartPayment &payment, platform::Connection *connection)
@@ -111,6 +104,19 @@ qint64 payPart(const PartPayment &payment, platform::Connection *connection)
         const auto field = [&](const char *name) {
             return title.FieldByName(QString::fromLatin1(name)).value();
         };
+        // The balance the clerk confirmed is the balance written; the title
+        // otherwise as the window showed it.
+        if (payment.asShown) {
+            platform::sql::RowAsRead shown = *payment.asShown;
+            const QVariant value = shown.columns.take(QStringLiteral("valor"));
+            const QString changed = platform::sql::whatChanged(
+                {shown},
+                {{QStringLiteral("O saldo do título"), Money::fromDouble(value.toDouble()) - payment.paid,
+                  [&] { return title.FieldByName(QStringLiteral("valor")).AsMoney() - payment.paid; }}},
+                connection);
+            if (!changed.isEmpty())
+                throw SettlementRefused(changed);
+        }
         const std::optional<PartSplit> split =
             splitPart(title.FieldByName(QStringLiteral("valor")).AsMoney(), payment.paid);
         if (!split)

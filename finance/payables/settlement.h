@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/data/rowasread.h"
 #include "platform/numbers/money.h"
 
 #include <QDate>
@@ -67,13 +68,17 @@ struct PartPayment
     QVariant moeda;      // the species' codmoeda
     QVariant codbanco;   // the cash box or bank the money left
     QString historico;   // of the paid part
+    // The title as the window showed it, with the balance shown (its value
+    // less what is paid); none for a part no window showed.
+    std::optional<platform::sql::RowAsRead> asShown = std::nullopt;
 };
 
 // Settles the part paid of an open payable and opens a new payable for the
 // balance, with the title's supplier, dates, account, type, note data and
 // history as it was; one transaction, the title locked while it runs. Gives
 // the new title's key. Throws SettlementRefused (a part not above zero, no
-// balance left, a title no longer open) and platform::DatabaseError.
+// balance left, a title no longer open, the title not as the window showed
+// it or its balance no longer the one shown) and platform::DatabaseError.
 qint64 payPart(const PartPayment &payment, platform::Connection *connection = nullptr);
 
 } // namespace finance

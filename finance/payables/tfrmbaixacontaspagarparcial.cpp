@@ -7,6 +7,7 @@
 #include "finance/payables/dropdownlookup.h"
 #include "finance/payables/settlement.h"
 #include "platform/data/query.h"
+#include "platform/data/rowasread.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/format.h"
 
@@ -197,8 +198,18 @@ void TfrmBaixaContasPagarParcial::btnProcessarClick()
                           .paid = typedMoney(Edit1),
                           .moeda = lkMoeda->currentData(),
                           .codbanco = lkBanco->currentData(),
-                          .historico = edtHistorico->text()});
+                          .historico = edtHistorico->text(),
+                          .asShown = platform::sql::RowAsRead::of(*qryTitulo, QStringLiteral("contaspagar"),
+                                                                  QStringLiteral("coddebito"))});
     } catch (const finance::SettlementRefused &refused) {
+        // The title as it now is, and the balance it leaves.
+        qryTitulo->Close();
+        qryTitulo->Open();
+        if (!qryTitulo->IsEmpty()) {
+            const platform::Field &value = qryTitulo->FieldByName(QStringLiteral("valor"));
+            lblValor->setText(value.DisplayText());
+            Edit2->setText(platform::FormatFloat(kMoneyMask, value.AsMoney() - typedMoney(Edit1)));
+        }
         platform::Warn(this, refused.message(), platform::titles::Atencao);
         return;
     }

@@ -224,13 +224,23 @@ void TfrmBaixaVales::btnQuitarClick()
     // Only a listed voucher is settled.
     if (!qryVales->Active() || qryVales->IsEmpty())
         return;
-    const QVariant codvale = qryVales->FieldByName(QStringLiteral("codvale")).value();
+    // Settled as the list shows it: changed at another workstation, it is
+    // told and listed again as it now is.
+    const platform::sql::RowAsRead shown =
+        platform::sql::RowAsRead::of(*qryVales, QStringLiteral("vale"), QStringLiteral("codvale"), QStringLiteral("v"));
     followList();
     if (!platform::Ask(this, QStringLiteral("Deseja quitar esse vale?"), platform::titles::Atencao)) {
         tell(QStringLiteral("A operação foi cancelada com sucesso."), platform::titles::Informacao);
         return;
     }
-    const bool settled = settle(codvale);
+    bool settled = false;
+    try {
+        settled = settle(shown);
+    } catch (const platform::sql::RowChanged &changed) {
+        openTables();
+        platform::Warn(this, changed.message(), platform::titles::Atencao);
+        return;
+    }
     openTables();
     if (!settled) {
         platform::Warn(this, QStringLiteral("Este vale já foi quitado por outro usuário."), platform::titles::Atencao);
@@ -239,18 +249,20 @@ void TfrmBaixaVales::btnQuitarClick()
     tell(QStringLiteral("Vale quitado com sucesso."), platform::titles::Informacao);
 }
 
-bool TfrmBaixaVales::settle(const QVariant &codvale)
+bool TfrmBaixaVales::settle(const platform::sql::RowAsRead &shown)
 {
     const QVariant moeda = finance::parameterNow(*qryParametros, "moedadinheiro");
     const QVariant account = finance::parameterNow(*qryParametros, "contavale");
     // Run again whole when another workstation's transaction took its place.
-    return platform::retryOnConflict(nullptr, [&] { return settleOnce(codvale, moeda, account); });
+    return platform::retryOnConflict(nullptr, [&] { return settleOnce(shown, moeda, account); });
 }
 
-bool TfrmBaixaVales::settleOnce(const QVariant &codvale, const QVariant &moeda,
+bool TfrmBaixaVales::settleOnce(platform::sql::RowAsRead shown, const QVariant &moeda,
                                 const QVariant &account)
 {
+    const QVariant codvale = shown.key;
     platform::Transaction transaction;
+    platform::sql::holdAsRead({shown.figure(QStringLiteral("valor"), QStringLiteral("O valor do vale"))});
     platform::Query voucher(this);
     voucher.setSql(QString::fromLatin1(kLockVoucher));
     voucher.bind(QStringLiteral("codvale"), codvale);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/tfrmmodelo.h"
+#include "platform/data/rowasread.h"
 #include "platform/dialogs.h"
 
 class QAction;
@@ -51,7 +52,8 @@ private:
     void followList();
     // Closes the voucher and books the repayment; false when another
     // workstation settled it first.
-    bool settle(const QVariant &codvale);
-    bool settleOnce(const QVariant &codvale, const QVariant &moeda, const QVariant &account);
+    // Only over the voucher as the list showed it (platform::sql::RowChanged).
+    bool settle(const platform::sql::RowAsRead &shown);
+    bool settleOnce(platform::sql::RowAsRead shown, const QVariant &moeda, const QVariant &account);
     void tell(const QString &text, const platform::Title &title);
 };

@@ -326,18 +326,23 @@ public:
     // over its lines) run in its transaction after the row is written, as
     // BeforeCommit runs, the row read again after them: the Save that writes
     // both checks the row against what the window read and holds what they
-    // wrote, for one read more. With nothing being edited the statements
-    // run as changeOwnRow runs them.
+    // wrote, for one read more; the row is held as read even when the edit
+    // changed none of its columns, as the statements write over it. With
+    // nothing being edited the statements run as changeOwnRow runs them.
     bool PostWith(const std::function<void()> &ownStatements);
     // Runs `statements`, the window's own, which change the row in hand (the
     // one being edited, else the current one) beside what an edit posts (a
     // header's totals over its lines), and takes what they wrote into it as
     // read: a Post after them is still checked against the rest of the row as
-    // it was read, whatever another workstation changed there meanwhile. The
-    // row is locked before they run, so that what changes in it is theirs;
-    // inside a transaction of the caller's the lock holds until it ends, and
-    // undone with it, the row goes back to what it held. Without a stored row
-    // in hand, the statements just run. (A hook of Post needs none of this:
+    // it was read. The row is locked before they run, so that what changes
+    // in it is theirs, and they run only over the row as it was read
+    // (sql::whatChanged in rowasread.h): changed meanwhile by another
+    // workstation, but for the figures the program keeps, nothing runs and
+    // it fails as a Post does (a row not being edited is read again at once,
+    // one being edited at its Cancel). Inside a transaction of the caller's
+    // the lock holds until it ends, and undone with it, the row goes back to
+    // what it held. Without a stored row in hand, or with the row deleted
+    // meanwhile, the statements just run. (A hook of Post needs none of this:
     // the row is read again after its hooks wrote; and statements followed by
     // the row's Post cost a read less through PostWith.)
     void changeOwnRow(const std::function<void()> &statements);
@@ -349,6 +354,12 @@ public:
     // BeforePost it takes them from the row the Post locked; elsewhere it
     // reads them.
     void takeAsRead(const QStringList &columns);
+    // Columns the window reads again itself under its own lock at every
+    // write and follows (what the cash desk's billing stamps on an order's
+    // header): every Post and every changeOwnRow takes them as the table
+    // holds them, as if read so (takeAsRead), before it judges the rest of
+    // the row.
+    void setFollowedColumns(const QStringList &columns) { m_followed = columns; }
     void Cancel();
     void Delete(); // cancels a pending insert instead
     // Deletes the current row only when `stillDeletable`, run inside the
@@ -573,6 +584,8 @@ private:
     QString m_updateTable;
     QString m_keyField;
     bool m_readBackInserts = true;
+    QStringList m_followed; // setFollowedColumns
+    bool m_ownStatementsFollow = false; // a PostWith is posting
     std::optional<TableInfo> m_tableInfo;
     // For each column of the update table, the field holding it (or -1).
     std::optional<std::vector<int>> m_columnFields;

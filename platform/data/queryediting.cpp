@@ -2,6 +2,7 @@
 
 #include "platform/connection.h"
 #include "platform/data/queryvalues.h"
+#include "platform/data/rowasread.h"
 
 #include <QScopeGuard>
 #include <QSet>
@@ -27,42 +28,6 @@ QHash<QString, QSet<QString>> &keptColumns()
 {
     static QHash<QString, QSet<QString>> columns;
     return columns;
-}
-
-// Whether a value read when the row was shown and one read now are the same
-// stored value. Rows are read through two protocols (text and binary) that
-// may spell a number differently, so numbers compare by value: whole numbers
-// exactly (a 64-bit one is past what a double tells apart), others within
-// what the column keeps. A fixed-width text comes back without its trailing
-// blanks; any other text is compared as it is.
-bool sameStored(const QVariant &shown, const QVariant &now, const ColumnInfo &column)
-{
-    if (isNull(shown) || isNull(now))
-        return isNull(shown) && isNull(now);
-    const int a = shown.metaType().id(), b = now.metaType().id();
-    if (isIntegerColumn(column)) {
-        bool readA = false, readB = false;
-        const qlonglong x = shown.toLongLong(&readA), y = now.toLongLong(&readB);
-        if (readA && readB && !(isFloatType(a) || isFloatType(b)))
-            return x == y;
-    }
-    if (isFloatType(a) || isFloatType(b) || isIntegerType(a) || isIntegerType(b)) {
-        const double x = toFloat(shown), y = toFloat(now);
-        // A single-precision column is shown with six or seven digits.
-        const double relative = column.dataType == QLatin1String("float") ? 1e-6 : 1e-12;
-        return std::fabs(x - y) <= relative * std::max({1.0, std::fabs(x), std::fabs(y)});
-    }
-    if (a == QMetaType::QDate || a == QMetaType::QDateTime || b == QMetaType::QDate ||
-        b == QMetaType::QDateTime)
-        return toDateTime(shown) == toDateTime(now);
-    const bool fixed = column.dataType == QLatin1String("char");
-    const auto text = [fixed](const QVariant &v) {
-        QString t = toText(v);
-        while (fixed && t.endsWith(u' '))
-            t.chop(1);
-        return t;
-    };
-    return text(shown) == text(now);
 }
 
 } // namespace
@@ -346,8 +311,16 @@ bool Query::Post()
         Transaction transaction(c);
         const auto unlocked = qScopeGuard([this] { m_lockedRow.reset(); });
         if (m_state == DatasetState::Edit) {
-            if (const QVariant key = editedKey(); !isNull(key))
+            if (const QVariant key = editedKey(); !isNull(key)) {
                 m_lockedRow = lockStoredRow(*row, key);
+                if (!m_followed.isEmpty())
+                    takeAsRead(m_followed);
+                // The window's own statements follow (PostWith): they write
+                // over the row as read even when the edit itself changed
+                // nothing.
+                if (m_ownStatementsFollow)
+                    checkStillAsRead({}, *m_lockedRow);
+            }
         }
         // What the hooks write into the row itself (a header's totals over
         // its lines) is the window's own: when they wrote into its table the
@@ -411,7 +384,11 @@ bool Query::PostWith(const std::function<void()> &ownStatements)
         return true;
     }
     const std::function<bool(Query &)> hook = BeforeCommit;
-    const auto restored = qScopeGuard([this, hook] { BeforeCommit = hook; });
+    m_ownStatementsFollow = true;
+    const auto restored = qScopeGuard([this, hook] {
+        BeforeCommit = hook;
+        m_ownStatementsFollow = false;
+    });
     BeforeCommit = [&hook, &ownStatements](Query &self) {
         if (hook && !hook(self))
             return false;
@@ -646,24 +623,45 @@ void Query::changeOwnRow(const std::function<void()> &statements)
     const TableInfo &info = tableInfo();
     const std::vector<int> &map = columnFields();
     const QList<int> held = heldColumns();
+    const bool editing = m_state == DatasetState::Edit;
     // Locked first, so that what changes in it until the statements are done
-    // is theirs alone.
-    StatementResult locked = selectByKey(held, key, true);
-    if (!locked.next()) {
+    // is theirs alone; and the window's statements write only over the row
+    // as it read it (sql::whatChanged, the rule of every action that writes
+    // from what a window showed), but for the figures the program keeps.
+    sql::RowAsRead asRead{m_updateTable, info.key, key, {}, {}};
+    const QVariantList &read = editing ? m_oldValues : row->values;
+    for (const int column : held) {
+        const QString &name = info.columns[column].name;
+        if (!m_followed.contains(name, Qt::CaseInsensitive))
+            asRead.columns.insert(name, read[map[size_t(column)]]);
+    }
+    QVariantMap now;
+    const QString meanwhile = sql::whatChanged(asRead, now, c);
+    if (meanwhile == sql::kRowDeleted) {
         statements();
         transaction.commit();
         return;
     }
+    if (!meanwhile.isEmpty()) {
+        m_conflict = editing;
+        // Nothing typed waits in a row that is not being edited: it shows
+        // at once what another workstation made of it.
+        if (!editing)
+            reloadRow(row);
+        c->fail(editing ? kChangedMeanwhile : meanwhile);
+    }
+    // A followed column is taken in as the table holds it, as if read so.
     QVariantList before = row->values;
-    for (int i = 0; i < held.size(); ++i)
-        before[map[size_t(held[i])]] = locked.value(i);
+    for (const int column : held) {
+        const QString name = info.columns[column].name.toLower();
+        before[map[size_t(column)]] = now.contains(name) ? now.value(name) : read[map[size_t(column)]];
+    }
     statements();
     QVariantList after = before;
     if (!readStored(after, key)) {
         transaction.commit();
         return;
     }
-    const bool editing = m_state == DatasetState::Edit;
     const QVariantList oldValues = m_oldValues;
     const QVariantList values = row->values;
     bool changed = false;

@@ -3,6 +3,7 @@
 #include "core/finance/commissionpayable.h"
 #include "platform/connection.h"
 #include "platform/data/query.h"
+#include "platform/data/rowasread.h"
 #include "platform/numbers/clock.h"
 
 #include <stdexcept>
@@ -46,6 +47,14 @@ where CodVendedor = :codfunc and parcela > 0 and dtquitacao between :d1 and :d2
   and dtpagcomissao is null
 for update)";
 
+// What the salesperson's line of the list adds up to now, over the titles
+// just locked.
+constexpr auto kCountedFigures = R"(
+select ifnull(sum(VLCOMISSAO), 0) comissao, ifnull(sum(vlliq), 0) Valor
+from contasreceber
+where CodVendedor = :codfunc and parcela > 0 and dtquitacao between :d1 and :d2
+  and dtpagcomissao is null)";
+
 constexpr auto kMarked = R"(
 update contasreceber set dtpagcomissao = :hoje where codrec = :codrec and dtpagcomissao is null)";
 
@@ -67,26 +76,56 @@ QString commissionHistory(const QString &nome)
 std::optional<Money> payCommission(const CommissionPayee &payee, const Period &period,
                                    const QVariant &codconta)
 {
-    // Run again whole when another workstation's transaction took its place.
-    return platform::retryOnConflict(nullptr, [&]() -> std::optional<Money> {
-        Transaction transaction;
-        // The payable's dates and the titles' mark carry one day of the server's clock.
-        const QDate today = platform::ServerClock::today();
-        Query counted(nullptr);
-        counted.setSql(QString::fromLatin1(kCounted));
-        counted.bind(QStringLiteral("codfunc"), payee.codfunc)
+    const auto bound = [&](Query &q, const char *sql) {
+        q.setSql(QString::fromLatin1(sql));
+        q.bind(QStringLiteral("codfunc"), payee.codfunc)
             .bind(QStringLiteral("d1"), period.first)
             .bind(QStringLiteral("d2"), period.last);
-        counted.Open();
-        if (counted.IsEmpty())
-            return std::nullopt;
-        QList<qint64> titles;
-        QList<Money> commissions;
-        for (counted.First(); !counted.Eof(); counted.Next()) {
-            titles.append(counted.FieldByName(QStringLiteral("codrec")).AsInteger());
-            commissions.append(counted.FieldByName(QStringLiteral("VLCOMISSAO")).AsMoney());
+        q.Open();
+    };
+    QList<qint64> titles;
+    QList<Money> commissions;
+    // The titles counted, locked; worked out again over them, the line must
+    // add up to what the clerk confirmed.
+    std::optional<std::pair<Money, Money>> now;
+    const auto figuresNow = [&] {
+        if (!now) {
+            titles.clear();
+            commissions.clear();
+            Query counted(nullptr);
+            bound(counted, kCounted);
+            for (counted.First(); !counted.Eof(); counted.Next()) {
+                titles.append(counted.FieldByName(QStringLiteral("codrec")).AsInteger());
+                commissions.append(counted.FieldByName(QStringLiteral("VLCOMISSAO")).AsMoney());
+            }
+            Query figures(nullptr);
+            bound(figures, kCountedFigures);
+            now = {figures.FieldByName(QStringLiteral("comissao")).AsMoney(),
+                   figures.FieldByName(QStringLiteral("Valor")).AsMoney()};
         }
-        const Money amount = commissionToPay(commissions);
+        return *now;
+    };
+    // Each run (again after a conflict) counts afresh at its first figure.
+    const auto fresh = [&] {
+        now.reset();
+        return figuresNow();
+    };
+    QList<sql::Figure> confirmed;
+    if (payee.commission)
+        confirmed.append({QStringLiteral("A comissão de %1").arg(payee.nome), *payee.commission,
+                          [&] { return fresh().first; }});
+    if (payee.sales)
+        confirmed.append({QStringLiteral("O valor de venda de %1").arg(payee.nome), *payee.sales,
+                          [&] { return figuresNow().second; }});
+    return sql::runOverRowAsRead({}, confirmed, [&]() -> std::optional<Money> {
+        if (!payee.commission)
+            fresh();
+        // The payable's dates and the titles' mark carry one day of the server's clock.
+        const QDate today = platform::ServerClock::today();
+        if (titles.isEmpty())
+            return std::nullopt;
+        // What the list showed and the receipt printed, when a list showed it.
+        const Money amount = commissionToPay(payee.commission ? QList<Money>{*payee.commission} : commissions);
 
         finance::bookCommissionPayable(payee.codfunc, amount, commissionHistory(payee.nome), codconta,
                                        today);
@@ -100,7 +139,6 @@ std::optional<Money> payCommission(const CommissionPayee &payee, const Period &p
                 throw std::runtime_error("O título " + std::to_string(codrec) +
                                          " já teve a comissão paga por outra estação.");
         }
-        transaction.commit();
         return amount;
     });
 }

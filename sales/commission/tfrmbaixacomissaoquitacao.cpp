@@ -3,6 +3,7 @@
 #include "app/parameters.h"
 #include "app/windownames.h"
 #include "platform/data/query.h"
+#include "platform/data/rowasread.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/clock.h"
 #include "sales/commission/commissionhandoffs.h"
@@ -104,15 +105,17 @@ void TfrmBaixaComissaoQuitacao::Detalhamento1Click()
                                     d1->typed(), d2->typed(), period->first, period->last});
 }
 
-// The salesperson highlighted when the user asked is the one paid, whatever
-// the list shows once it is read again; only what is still unpaid then is
-// paid.
+// The salesperson highlighted when the user asked is the one paid, at the
+// commission the line showed: titles settled, changed or paid elsewhere since
+// refuse the payment, and the list read again shows them.
 void TfrmBaixaComissaoQuitacao::PagarComissao1Click()
 {
     if (!qryLista->Active() || qryLista->IsEmpty())
         return;
     const sales::CommissionPayee payee{qryLista->FieldByName(QStringLiteral("codfunc")).AsInteger(),
-                                       qryLista->FieldByName(QStringLiteral("nome")).AsString()};
+                                       qryLista->FieldByName(QStringLiteral("nome")).AsString(),
+                                       qryLista->FieldByName(QStringLiteral("comissao")).AsMoney(),
+                                       qryLista->FieldByName(QStringLiteral("Valor")).AsMoney()};
     if (!platform::Ask(nullptr, QStringLiteral("Tem certeza de que quer pagar a comissão hoje?"), platform::titles::Atencao))
         return;
     const auto period = sales::typedPeriod(d1, d2);
@@ -123,7 +126,15 @@ void TfrmBaixaComissaoQuitacao::PagarComissao1Click()
     const QVariant account =
         qryParametros->IsEmpty() ? QVariant()
                                  : qryParametros->FieldByName(QStringLiteral("contacomissao")).value();
-    const auto paid = sales::payCommission(payee, *period, account);
+    std::optional<platform::Money> paid;
+    try {
+        paid = sales::payCommission(payee, *period, account);
+    } catch (const platform::sql::RowChanged &changed) {
+        search();
+        qryLista->Locate(QStringLiteral("codfunc"), payee.codfunc);
+        platform::Warn(nullptr, changed.message(), platform::titles::Atencao);
+        return;
+    }
     search();
     qryLista->Locate(QStringLiteral("codfunc"), payee.codfunc);
     if (!paid) {

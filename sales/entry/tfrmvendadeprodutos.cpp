@@ -262,11 +262,11 @@ void TfrmVendaDeProdutos::createDatasets()
     // Every write of this screen reads the billing again under the order's
     // lock and follows it: what the cash desk's billing stamped on the header
     // meanwhile is taken as read.
+    tblPedido->setFollowedColumns(finance::billingStamp());
     tblPedido->BeforePost = [](platform::Query &header) {
         // A new order joins the current delivery load only while it takes orders.
         if (header.State() == platform::DatasetState::Insert)
             orders::requireOpenLoadOfNewHeader(header);
-        header.takeAsRead(finance::billingStamp());
         return true;
     };
     tblPedido->setDisplayFormat(QStringLiteral("indice"), kThree);

@@ -210,10 +210,7 @@ void TfrmVendasNQ::createDatasets()
     // Every write of this screen reads the billing again under the order's
     // lock and follows it: what the cash desk's billing stamped on the header
     // meanwhile is taken as read.
-    tblPedido->BeforePost = [](platform::Query &header) {
-        header.takeAsRead(finance::billingStamp());
-        return true;
-    };
+    tblPedido->setFollowedColumns(finance::billingStamp());
     tblPedido->setDisplayFormat(QStringLiteral("indice"), kMoney);
     qryItensPedido = dataset(QStringLiteral("qryItensPedido"), text(kLines));
     qryItensPedido->setUpdateTable(QStringLiteral("pedidoitens"));

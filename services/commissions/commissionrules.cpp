@@ -4,6 +4,8 @@
 #include "core/session/logincontext.h"
 #include "platform/connection.h"
 #include "platform/data/query.h"
+#include "platform/data/rowasread.h"
+#include "platform/data/statement.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/clock.h"
 #include "platform/numbers/typednumber.h"
@@ -39,35 +41,48 @@ join (select numped, ifnull(sum(vlcomissao), 0) total from pedidoitens
   on l.numped = p.numped
 set p.vlcomissao = l.total, p.PercComiss = l.total * 100 / nullif(p.vlliquido, 0))";
 
-// The settlement's orders, read under lock with their lines: what each still
+// The orders a settlement counts: confirmed, not settled, of a registered
+// customer and of a salesperson who is an employee, each with what it still
 // owes its salesperson (its commission, which "Alterar Comissão" may have set
 // apart from its lines, less what the payable form already paid on its lines,
-// never below nothing) and how many of its lines are still unpaid. The list of
-// the window shows the same sum (kSettlementList).
-constexpr auto kSettledOrders = R"(
-select p.numped,
+// never below nothing) and how many of its lines are still unpaid. The list
+// (%1 true) and the settlement of one salesperson (under lock) read these same
+// rows, so that what is paid is what was listed.
+constexpr auto kOwedOrders = R"(
+select p.numped, p.codfunc, p.vlliquido,
        greatest(ifnull(p.vlcomissao, 0)
                 - ifnull(sum(if(i.dtpagcomissao is null, 0, i.vlcomissao)), 0), 0) devido,
        count(i.coditem) - count(i.dtpagcomissao) abertas
 from pedido p
+join cadcliente c on c.codcli = p.codcli
+join cadfunc f on f.codfunc = p.codfunc
 left join pedidoitens i on i.numped = p.numped
-where p.codfunc = :codfunc and p.situacao = 'C' and p.DtPagComissInicialVendedor is null
-group by p.numped
-for update)";
+where p.situacao = 'C' and p.DtPagComissInicialVendedor is null
+  and %1
+group by p.numped)";
+
+constexpr auto kSettledOrdersLock = "%1\nfor update";
+constexpr auto kSalespersonOrders = "p.codfunc = :codfunc";
+
+// What the salesperson's row of the list adds up to now, over the orders
+// just locked.
+constexpr auto kSalespersonFigures = R"(
+select ifnull(sum(d.devido), 0) comissao, ifnull(sum(d.vlliquido), 0) valor
+from (%1) d)";
 
 // The lines the settlement has just paid: those still unpaid on its orders,
 // whoever sold them, so that the payable form does not pay them again. Runs
 // before the orders are marked settled.
 constexpr auto kStampSettledLines = R"(
-update pedidoitens i
-join pedido p on p.numped = i.numped
-set i.dtpagcomissao = :hoje
-where p.codfunc = :codfunc and p.situacao = 'C' and p.DtPagComissInicialVendedor is null
-  and i.dtpagcomissao is null)";
+update pedidoitens
+set dtpagcomissao = :hoje
+where numped in (:chaves)
+  and dtpagcomissao is null)";
 
 constexpr auto kStampSettledOrders = R"(
-update pedido set DtPagComissInicialVendedor = :hoje
-where codfunc = :codfunc and situacao = 'C' and DtPagComissInicialVendedor is null)";
+update pedido
+set DtPagComissInicialVendedor = :hoje
+where numped in (:chaves))";
 
 constexpr auto kBilledLines = R"(
 select i.coditem, i.vlcomissao
@@ -75,6 +90,12 @@ from pedidoitens i
 join pedido p on p.numped = i.numped
 where i.codfunc = :codfunc and i.dtpagcomissao is null and p.dtfatura between :d1 and :d2
 for update)";
+
+constexpr auto kBilledLinesTotal = R"(
+select ifnull(sum(i.vlcomissao), 0) total
+from pedidoitens i
+join pedido p on p.numped = i.numped
+where i.codfunc = :codfunc and i.dtpagcomissao is null and p.dtfatura between :d1 and :d2)";
 
 constexpr auto kStampBilledLines = R"(
 update pedidoitens i
@@ -201,20 +222,17 @@ Money commissionToPay(const QList<Money> &commissions)
     return total.roundTo(2, RoundingMode::HalfAwayFromZero);
 }
 
-const char *const kSettlementList = R"(
+QString settlementList()
+{
+    return QStringLiteral(R"(
 select f.codfunc, ifnull(f.Apelido, f.nome) nome2, sum(d.devido) comissao,
        ifnull(sum(d.vlliquido), 0) valor, f.nome, f.cpf
-from (select p.numped, p.codfunc, p.vlliquido,
-             greatest(ifnull(p.vlcomissao, 0)
-                      - ifnull(sum(if(i.dtpagcomissao is null, 0, i.vlcomissao)), 0), 0) devido
-      from pedido p
-      join cadcliente c on c.codcli = p.codcli
-      left join pedidoitens i on i.numped = p.numped
-      where p.situacao = 'C' and p.DtPagComissInicialVendedor is null
-      group by p.numped) d
+from (%1) d
 join cadfunc f on f.codfunc = d.codfunc
 group by f.codfunc
-order by nome2, f.codfunc)";
+order by nome2, f.codfunc)")
+        .arg(QString::fromLatin1(kOwedOrders).arg(QStringLiteral("true")));
+}
 
 const char *const kSettlementTotals = R"(
 select count(*) quantidade, ifnull(sum(p.vlliquido), 0) total
@@ -223,49 +241,94 @@ join cadcliente c on c.codcli = p.codcli
 join cadfunc f on f.codfunc = p.codfunc
 where p.situacao = 'C' and p.DtPagComissInicialVendedor is null)";
 
-std::optional<Payment> settleSalesperson(qint64 codfunc, const QString &historico,
-                                         const QVariant &codconta)
+Payment settleSalesperson(const SettlementShown &shown, const QString &historico, const QVariant &codconta)
 {
-    // Run again whole when another workstation's transaction took its place.
-    return platform::retryOnConflict(nullptr, [&]() -> std::optional<Payment> {
-        const QVariantMap who{{QStringLiteral("codfunc"), codfunc}};
-        Transaction transaction;
-        // The payable's dates and the marks on the lines and orders carry one day
-        // of the server's clock.
-        const QDate today = ServerClock::today();
-        QVariantMap stamped = who;
-        stamped.insert(QStringLiteral("hoje"), today);
-        const Locked orders = lock(kSettledOrders, who, QStringLiteral("devido"), QStringLiteral("abertas"));
-        if (orders.rows == 0)
-            return std::nullopt;
-        Payment payment{commissionToPay(orders.commissions), orders.counted, orders.rows};
-        if (!payment.amount.isZero())
-            finance::bookCommissionPayable(codfunc, payment.amount, historico, codconta, today);
-        stamp(kStampSettledLines, stamped, orders.counted);
-        stamp(kStampSettledOrders, stamped, orders.rows);
-        transaction.commit();
-        return payment;
-    });
+    const QString orders = QString::fromLatin1(kOwedOrders).arg(QString::fromLatin1(kSalespersonOrders));
+    const QVariantMap who{{QStringLiteral("codfunc"), shown.codfunc}};
+    QList<qint64> keys;
+    int lines = 0;
+    // The orders listed, locked: worked out again now, the salesperson's row
+    // must add up to what the clerk confirmed.
+    std::optional<std::pair<Money, Money>> now;
+    const auto figuresNow = [&] {
+        if (!now) {
+            keys.clear();
+            lines = 0;
+            Query locked(nullptr);
+            locked.setSql(QString::fromLatin1(kSettledOrdersLock).arg(orders));
+            locked.bind(QStringLiteral("codfunc"), shown.codfunc);
+            locked.Open();
+            for (locked.First(); !locked.Eof(); locked.Next()) {
+                keys.append(locked.FieldByName(QStringLiteral("numped")).AsInteger());
+                lines += int(locked.FieldByName(QStringLiteral("abertas")).AsInteger());
+            }
+            Query figures(nullptr);
+            figures.setSql(QString::fromLatin1(kSalespersonFigures).arg(orders));
+            figures.bind(QStringLiteral("codfunc"), shown.codfunc);
+            figures.Open();
+            now = {figures.FieldByName(QStringLiteral("comissao")).AsMoney(),
+                   figures.FieldByName(QStringLiteral("valor")).AsMoney()};
+        }
+        return *now;
+    };
+    return sql::runOverRowAsRead(
+        {},
+        // Each run (again after a conflict) locks and counts afresh.
+        {{QStringLiteral("A comissão de %1").arg(shown.nome2), shown.commission,
+          [&] {
+              now.reset();
+              return figuresNow().first;
+          }},
+         {QStringLiteral("O valor de venda de %1").arg(shown.nome2), shown.sales,
+          [&] { return figuresNow().second; }}},
+        [&]() -> Payment {
+            // The payable's dates and the marks on the lines and orders carry
+            // one day of the server's clock.
+            const QDate today = ServerClock::today();
+            // What the receipt printed from the list.
+            const Payment payment{commissionToPay({shown.commission}), lines, int(keys.size())};
+            if (!payment.amount.isZero())
+                finance::bookCommissionPayable(shown.codfunc, payment.amount, historico, codconta, today);
+            sql::runWithKeys(kStampSettledLines, keys, {{"hoje", today}});
+            sql::runWithKeys(kStampSettledOrders, keys, {{"hoje", today}});
+            return payment;
+        });
 }
 
 std::optional<Payment> payBilledLines(qint64 codfunc, const QDate &first, const QDate &last,
-                                      const QString &historico, const QVariant &codconta)
+                                      const QString &historico, const QVariant &codconta,
+                                      std::optional<Money> shownTotal, const QString &nome)
 {
-    // Run again whole when another workstation's transaction took its place.
-    return platform::retryOnConflict(nullptr, [&]() -> std::optional<Payment> {
-        QVariantMap values{{QStringLiteral("codfunc"), codfunc},
-                           {QStringLiteral("d1"), first},
-                           {QStringLiteral("d2"), last}};
-        Transaction transaction;
+    QVariantMap values{{QStringLiteral("codfunc"), codfunc},
+                       {QStringLiteral("d1"), first},
+                       {QStringLiteral("d2"), last}};
+    Locked lines;
+    // The lines locked; summed again over them, they must add up to the total
+    // the clerk confirmed.
+    const auto locked = [&] {
+        lines = lock(kBilledLines, values, QStringLiteral("vlcomissao"));
+        Query total(nullptr);
+        total.setSql(QString::fromLatin1(kBilledLinesTotal));
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            total.bind(it.key(), it.value());
+        total.Open();
+        return total.FieldByName(QStringLiteral("total")).AsMoney();
+    };
+    QList<sql::Figure> confirmed;
+    if (shownTotal)
+        confirmed.append({QStringLiteral("A comissão de %1").arg(nome), *shownTotal, locked});
+    return sql::runOverRowAsRead({}, confirmed, [&]() -> std::optional<Payment> {
+        if (!shownTotal)
+            locked();
         const QDate today = ServerClock::today(); // the payable's dates and the lines' mark
-        const Locked lines = lock(kBilledLines, values, QStringLiteral("vlcomissao"));
         if (lines.rows == 0)
             return std::nullopt;
-        const Payment payment{commissionToPay(lines.commissions), lines.rows, 0};
+        const Payment payment{commissionToPay(shownTotal ? QList<Money>{*shownTotal} : lines.commissions),
+                              lines.rows, 0};
         finance::bookCommissionPayable(codfunc, payment.amount, historico, codconta, today);
-        values.insert(QStringLiteral("hoje"), today);
-        stamp(kStampBilledLines, values, lines.rows);
-        transaction.commit();
+        QVariantMap stamped = values;
+        stamped.insert(QStringLiteral("hoje"), today);
+        stamp(kStampBilledLines, stamped, lines.rows);
         return payment;
     });
 }

@@ -50,9 +50,9 @@ bool setLinePercent(qint64 coditem, double percent, bool rewriteOrder);
 platform::Money commissionToPay(const QList<platform::Money> &commissions);
 
 // The settlement list: per salesperson with confirmed orders not settled,
-// what the settlement pays (each order's commission less what its lines were
-// already paid) and the orders' net value; by name.
-extern const char *const kSettlementList;
+// of registered customers, what the settlement pays (each order's commission
+// less what its lines were already paid) and the orders' net value; by name.
+QString settlementList();
 // Count and net value of the confirmed orders not settled.
 extern const char *const kSettlementTotals;
 
@@ -63,17 +63,35 @@ struct Payment
     int orders = 0;
 };
 
-// Settles the salesperson: locks their confirmed orders not settled with
-// their lines, books what the orders still owe as a paid payable (none when it
-// is nothing) and marks the orders settled and their unpaid lines paid today.
-// Nothing when there was no order left to settle.
-std::optional<Payment> settleSalesperson(qint64 codfunc, const QString &historico,
-                                         const QVariant &codconta);
+// A salesperson's row of the settlement list, as the clerk confirmed it.
+struct SettlementShown
+{
+    qint64 codfunc = 0;
+    QString nome2;
+    platform::Money commission; // "Comissão"
+    platform::Money sales;      // "Valor Venda"
+};
+
+// Settles the salesperson: locks the orders the list counts for them (the
+// same joins and conditions) with their lines and, when they still add up to
+// the commission and sales value listed, books the commission listed as a
+// paid payable (none when it is nothing) and marks exactly those orders
+// settled and their unpaid lines paid today. Orders confirmed, changed or
+// settled at another workstation since the list was read write nothing:
+// platform::sql::RowChanged names the figure (no order left: the commission
+// now 0,00).
+Payment settleSalesperson(const SettlementShown &shown, const QString &historico,
+                          const QVariant &codconta);
 
 // Pays the salesperson's unpaid lines of the orders billed in the period:
 // one paid payable of their sum, the same lines marked paid. Nothing when no
-// line was left.
+// line was left. With the total the list showed (`shownTotal`, named for
+// `nome`), the lines locked must still add up to it, which is what is paid:
+// lines billed, changed or paid elsewhere since write nothing
+// (platform::sql::RowChanged names the figure).
 std::optional<Payment> payBilledLines(qint64 codfunc, const QDate &first, const QDate &last,
-                                      const QString &historico, const QVariant &codconta);
+                                      const QString &historico, const QVariant &codconta,
+                                      std::optional<platform::Money> shownTotal = std::nullopt,
+                                      const QString &nome = {});
 
 } // namespace services

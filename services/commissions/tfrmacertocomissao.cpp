@@ -4,6 +4,7 @@
 #include "app/windownames.h"
 #include "core/finance/commissionpayable.h"
 #include "platform/data/query.h"
+#include "platform/data/rowasread.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/clock.h"
 #include "services/commissions/commissionprints.h"
@@ -81,21 +82,23 @@ TfrmAcertoComissao::TfrmAcertoComissao(QWidget *owner) : ReportWindow(owner)
 
 void TfrmAcertoComissao::btnPesquisarClick()
 {
-    reopen(qryLista2, QString::fromLatin1(services::kSettlementList));
+    reopen(qryLista2, services::settlementList());
     qryLista2->setDisplayFormat(QStringLiteral("comissao"), QStringLiteral("##,##0.00"));
     qryLista2->setDisplayFormat(QStringLiteral("valor"), QStringLiteral("##,##0.00"));
     reopen(qryTotal2, QString::fromLatin1(services::kSettlementTotals));
 }
 
-// The salesperson highlighted when the user asked is the one settled; what is
-// paid is what is still open for them when the payment locks it, which is
-// also what gets marked.
+// The salesperson highlighted when the user asked is the one settled, at the
+// commission the list shows: orders confirmed, changed or settled elsewhere
+// since it was read refuse the payment, and the list is read again.
 void TfrmAcertoComissao::GerarComisso1Click()
 {
     if (!qryLista2->Active() || qryLista2->IsEmpty())
         return;
-    const qint64 codfunc = qryLista2->FieldByName(QStringLiteral("codfunc")).AsInteger();
-    const QString nome2 = qryLista2->FieldByName(QStringLiteral("nome2")).AsString();
+    const services::SettlementShown shown{qryLista2->FieldByName(QStringLiteral("codfunc")).AsInteger(),
+                                          qryLista2->FieldByName(QStringLiteral("nome2")).AsString(),
+                                          qryLista2->FieldByName(QStringLiteral("comissao")).AsMoney(),
+                                          qryLista2->FieldByName(QStringLiteral("valor")).AsMoney()};
     if (!Ask(this,
              QStringLiteral("Tem certeza de que quer pagar a comissão hoje?\nAntes de gerar o pagamento "
                             "confirme se já foi impresso o recibo."),
@@ -111,13 +114,14 @@ void TfrmAcertoComissao::GerarComisso1Click()
              titles::Atencao);
         return;
     }
-    const auto paid =
-        services::settleSalesperson(codfunc, finance::commissionHistory(nome2), account);
-    btnPesquisarClick();
-    if (!paid) {
-        Warn(this, QStringLiteral("Não há comissão a pagar para este vendedor."), titles::Atencao);
+    try {
+        services::settleSalesperson(shown, finance::commissionHistory(shown.nome2), account);
+    } catch (const sql::RowChanged &changed) {
+        btnPesquisarClick();
+        Warn(this, changed.message(), titles::Atencao);
         return;
     }
+    btnPesquisarClick();
     Inform(this, QStringLiteral("Comissão lançada com sucesso."), titles::Atencao);
 }
 

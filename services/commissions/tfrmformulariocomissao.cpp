@@ -4,6 +4,7 @@
 #include "app/windownames.h"
 #include "core/finance/commissionpayable.h"
 #include "platform/data/query.h"
+#include "platform/data/rowasread.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/format.h"
 #include "services/commissions/commissionhandoffs.h"
@@ -287,14 +288,15 @@ void TfrmFormularioComissao::DBGrid1DblClick()
 }
 
 // Pays the highlighted salesperson's open lines of the period the list was
-// searched with: the lines still open when the payment locks them are the
-// ones paid and marked.
+// searched with, at the total the list shows: lines billed, changed or paid
+// elsewhere since refuse the payment, and the list is read again.
 void TfrmFormularioComissao::btnGerarComissaoClick()
 {
     if (!qryRelatorioSintetico->Active() || qryRelatorioSintetico->IsEmpty())
         return;
     const qint64 codfunc = qryRelatorioSintetico->FieldByName(u"codfunc"_s).AsInteger();
     const QString nome = qryRelatorioSintetico->FieldByName(u"nome"_s).AsString();
+    const Money shown = qryRelatorioSintetico->FieldByName(u"total"_s).AsMoney();
     if (!Ask(this, u"Tem certeza de que quer pagar a comissão hoje?"_s, titles::Atencao, Preset::No)) {
         Inform(this, u"Operação abortada com sucesso."_s, titles::Atencao);
         return;
@@ -309,8 +311,17 @@ void TfrmFormularioComissao::btnGerarComissaoClick()
              titles::Atencao);
         return;
     }
-    const auto paid = services::payBilledLines(codfunc, m_first, m_last,
-                                               finance::commissionHistory(nome), account);
+    std::optional<services::Payment> paid;
+    try {
+        paid = services::payBilledLines(codfunc, m_first, m_last, finance::commissionHistory(nome), account,
+                                        shown, nome);
+    } catch (const sql::RowChanged &changed) {
+        readSummary();
+        readAnalytics();
+        qryRelatorioSintetico->Locate(u"codfunc"_s, codfunc);
+        Warn(this, changed.message(), titles::Atencao);
+        return;
+    }
     readSummary();
     readAnalytics();
     if (!paid) {

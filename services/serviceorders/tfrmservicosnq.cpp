@@ -118,10 +118,7 @@ void TfrmServicosNQ::createDatasets()
     // Every write of this screen reads the billing again under the order's
     // lock and follows it: what the cash desk's billing stamped on the header
     // meanwhile is taken as read.
-    tblPedido->BeforePost = [](platform::Query &header) {
-        header.takeAsRead(finance::billingStamp());
-        return true;
-    };
+    tblPedido->setFollowedColumns(finance::billingStamp());
     tblPedido->setDisplayFormat(QStringLiteral("indice"), kMoney);
     qryItensPedido = dataset(QStringLiteral("qryItensPedido"), text(kLines));
     qryItensPedido->setUpdateTable(QStringLiteral("pedidoitens"));
@@ -582,18 +579,21 @@ bool TfrmServicosNQ::writeSave(QDate forecast)
         platform::Transaction transaction;
         if (!orderStillOpen())
             return false;
-        // The typed customer, gold value and observation; a row changed by
-        // another workstation meanwhile stops the Save here.
-        if (!tblPedido->Post())
+        // The typed customer, gold value and observation, with what the Save
+        // works out over the lines, written only over the header as read: a
+        // row changed by another workstation meanwhile stops the Save here.
+        const bool posted = tblPedido->PostWith([&] {
+            run(kForecast, {{"dtprevisao", forecast}, {"numped", m_numped}});
+            run(kLinesCustomer, {{"numped", m_numped}});
+            writeProduction();
+            run(kGoldFromFirstLine, {{"numped", m_numped}});
+            reopen(qryTotal, {{"numped", m_numped}});
+            run(kSaveTotals, {{"liquido", total("TotalLiquido").toDouble()},
+                              {"codcli", DigitsOnly(dbedtCodCli->text()).toLongLong()},
+                              {"numped", m_numped}});
+        });
+        if (!posted)
             return false;
-        run(kForecast, {{"dtprevisao", forecast}, {"numped", m_numped}});
-        run(kLinesCustomer, {{"numped", m_numped}});
-        writeProduction();
-        run(kGoldFromFirstLine, {{"numped", m_numped}});
-        reopen(qryTotal, {{"numped", m_numped}});
-        run(kSaveTotals, {{"liquido", total("TotalLiquido").toDouble()},
-                          {"codcli", DigitsOnly(dbedtCodCli->text()).toLongLong()},
-                          {"numped", m_numped}});
         // A billed order still waiting at the cash desk: its pending title
         // follows the new total, less what billing netted against it, so
         // that the cash desk splits what the order now costs.

@@ -509,7 +509,7 @@ void TestCarimbos::carimbosDoServidor_data()
     QTest::newRow("estorno do crédito do cliente")
         << Operation([] {
                cashDesk();
-               QCOMPARE(finance::credit::reverseCredit(tests::scalar(u"select CodCred from credcli"_s).toLongLong()),
+               QCOMPARE(finance::credit::reverseCredit(platform::sql::RowAsRead::byKey(u"credcli"_s, u"CodCred"_s, tests::scalar(u"select CodCred from credcli"_s).toLongLong())),
                         finance::credit::Reversal::Done);
            })
         << u"select concat_ws('|', (select DtBaixaCredito from credcli), "
@@ -618,7 +618,8 @@ void TestCarimbos::carimbosDoServidor_data()
                tests::truncate({u"recibo"_s, u"contasreceber"_s});
                tests::exec(u"insert into recibo (codrecibo, codcliente, dtrecibo, desconto) values "
                            u"(1, 10, '2026-12-28', 0), (2, 10, '2026-12-28', 0)"_s);
-               finance::settleServiceReceipt(1, nullptr);
+               finance::settleServiceReceipt(platform::sql::RowAsRead::byKey(u"recibo"_s, u"codrecibo"_s, 1),
+                                             platform::Money(), nullptr);
                finance::cancelServiceReceipt(2, nullptr);
            })
         << u"select concat_ws('|', (select group_concat(ifnull(dtquitacao, DtCancel) separator '|') from recibo), "

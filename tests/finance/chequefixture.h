@@ -51,6 +51,22 @@ inline void cheque(int codrec, int codcli, int codcor, const char *due, const ch
 
 // The holder log, a row per line: CodRec|holder|Historico (holder "F12" an
 // employee, "B341" a bank).
+// A cheque as a step of the test takes it, no screen having shown it: as it
+// is now.
+inline platform::sql::RowAsRead asNow(qint64 codrec)
+{
+    return platform::sql::RowAsRead::byKey(QStringLiteral("contasreceber"), QStringLiteral("codrec"), codrec);
+}
+
+// A batch's total as stored: what a batch window would show of it now.
+inline platform::Money storedTotal(const finance::cheques::BatchKind &kind, qint64 batch)
+{
+    return platform::Money::fromDouble(
+        tests::scalar(QStringLiteral("select coalesce(sum(Valor), 0) from %1 where %2 = ?").arg(kind.items, kind.key),
+                      {batch})
+            .toDouble());
+}
+
 inline QString holderRows()
 {
     return tests::scalar(u"select group_concat(concat_ws('|', CodRec, concat(case when CodFunc "

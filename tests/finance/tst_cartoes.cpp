@@ -261,8 +261,8 @@ void TestCartoes::quitacaoDeTituloJaQuitado()
 {
     cardTitle(100, 2.5);
     const qint64 codrec = lastTitle();
-    QVERIFY(!finance::cards::settleCardTitle(codrec, QDate(2026, 3, 18)));
-    const auto again = finance::cards::settleCardTitle(codrec, QDate(2026, 3, 19));
+    QVERIFY(!finance::cards::settleCardTitle(platform::sql::RowAsRead::byKey(u"contasreceber"_s, u"codrec"_s, codrec), QDate(2026, 3, 18)));
+    const auto again = finance::cards::settleCardTitle(platform::sql::RowAsRead::byKey(u"contasreceber"_s, u"codrec"_s, codrec), QDate(2026, 3, 19));
     QCOMPARE(again.value_or(QString()), u"Este lançamento já foi baixado ou excluído por outro usuário."_s);
     QCOMPARE(tests::scalar(u"select count(*) from contaspagar"_s).toInt(), 1);
     QCOMPARE(tests::scalar(u"select dtquitacao from contasreceber"_s).toDate(), QDate(2026, 3, 18));

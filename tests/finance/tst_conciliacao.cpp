@@ -7,6 +7,7 @@
 #include "finance/cashdesk/tfrmfaturamento.h"
 #include "finance/cashdesk/tfrmparcelamentoconciliacao.h"
 #include "platform/connection.h"
+#include "platform/numbers/format.h"
 #include "platform/dateedit.h"
 
 #include <QAction>
@@ -351,7 +352,10 @@ void TestConciliacao::tituloAlteradoEmOutraEstacao()
     const QString before = state();
     tests::dialogs().answer(Button::Ok);
     w->SpeedButton1->click();
-    QCOMPARE(tests::dialogs().takeTexts(), QStringList{cashdesk::kTitlesChanged});
+    const double shown = selected ? 150 : 190;
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{u"O valor dos títulos mudou em outra estação (%1 na tela, %2 agora); nada foi gravado."_s.arg(
+                 value, platform::FormatFloat(u"##,##0.00"_s, shown - 50 + newValue))});
     QCOMPARE(state(), before);
 }
 

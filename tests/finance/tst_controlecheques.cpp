@@ -336,11 +336,11 @@ void TestControleCheques::devolucaoRecusada()
     const auto log = finance::HolderLog::open(nullptr);
     QVERIFY(log);
     if (refusal.isEmpty()) {
-        QCOMPARE(finance::cheques::returnCheque(*log, 10), returns + 1);
+        QCOMPARE(finance::cheques::returnCheque(*log, chequefixture::asNow(10)), returns + 1);
         return;
     }
     QVERIFY_THROWS_EXCEPTION(finance::cheques::MoveRefused,
-                             finance::cheques::returnCheque(*log, 10));
+                             finance::cheques::returnCheque(*log, chequefixture::asNow(10)));
     QCOMPARE(titleState(10).section(u'|', 0, 0), state);
     QCOMPARE(holderRows(), QString());
     QCOMPARE(chequeRows(), QString());
@@ -474,11 +474,11 @@ void TestControleCheques::duasEstacoesNoMesmoCheque()
     bool refused = false;
     try {
         if (move == 0)
-            finance::cheques::returnCheque(*log, 10);
+            finance::cheques::returnCheque(*log, chequefixture::asNow(10));
         else if (move == 1)
-            finance::cheques::receiveInHand(*log, 10);
+            finance::cheques::receiveInHand(*log, chequefixture::asNow(10));
         else
-            finance::cheques::withdraw(*log, 10, finance::cheques::Deposit);
+            finance::cheques::withdraw(*log, chequefixture::asNow(10), finance::cheques::Deposit);
     } catch (const finance::cheques::MoveRefused &) {
         refused = true;
     }

@@ -406,7 +406,8 @@ void TestLotesCheque::chequeLevadoPorOutroLoteSaiAoSalvar()
     const qint64 custody = finance::cheques::openBatch(finance::cheques::Custody);
     finance::cheques::addToBatch(finance::cheques::Custody, custody, 10);
     finance::cheques::saveBatch(finance::cheques::Custody, custody,
-                                {.numBanco = 1, .date = QDate(2026, 3, 16)}, *log);
+                                {.numBanco = 1, .date = QDate(2026, 3, 16)}, *log,
+                                chequefixture::storedTotal(finance::cheques::Custody, custody));
 
     tests::dialogs().answer(Button::Yes);
     tests::dialogs().answer(Button::Ok);

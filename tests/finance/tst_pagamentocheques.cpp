@@ -271,6 +271,7 @@ private Q_SLOTS:
     void variosTitulosAlteradosEmOutraEstacao_data();
     void variosTitulosAlteradosEmOutraEstacao();
     void variosTitulosComChequeDinheiroEDesconto();
+    void estornoDeUmTituloDoPagamentoDeVarios();
     void variosTitulosLinhasSobOCodigoDaBaixa_data();
     void variosTitulosLinhasSobOCodigoDaBaixa();
     void processamentoComTituloQuitadoEmOutraEstacao_data();
@@ -1240,6 +1241,58 @@ void TestPagamentoCheques::variosTitulosAlteradosEmOutraEstacao()
                                       : (QStringList{u"101|200|3"_s, u"0|100|3"_s}));
     QCOMPARE(holderRows().size(), newValue ? 3 : 2);
     QCOMPARE(chequeState(101), u"S|PF|-"_s);
+}
+
+// Titles 2 and 3 paid together with a cheque and cash: the titles
+// maintenance does not reverse one of them alone (its cheque already with the
+// supplier, the payment's lines under the other's key, it could be paid
+// again); it says which payment and titles, and every row stays as the
+// payment left it. A departure from the reversal as written, which empties
+// the payment date of that one payable alone. A title paid alone keeps its
+// reversal.
+void TestPagamentoCheques::estornoDeUmTituloDoPagamentoDeVarios()
+{
+    TfrmBaixaDeTituloAPagar w;
+    chooseTitles(w, {2, 3}, 3);
+    tests::dialogs().onModal(u"TfrmPagamentoTitulos"_s, [&](QDialog *dialog) {
+        auto *d = static_cast<TfrmPagamentoTitulos *>(dialog);
+        insertCheque(*d, u"101"_s);
+        tests::dialogs().answer(Button::Yes);
+        d->btnSaldarDinheiro->click();
+        tests::dialogs().answer(Button::Yes); // process
+        d->btnSair->click();
+        return 1;
+    });
+    w.BaixarTitulosSelecionados1->trigger();
+    tests::dialogs().take();
+    const auto payment = [] {
+        return QStringList{settlementOf(2), settlementOf(3), chequeState(101)} + paymentLines() + holderRows();
+    };
+    const QStringList paid = payment();
+    QCOMPARE(paid.value(0), u"2026-03-16|S|2|1|3|100"_s);
+    TfrmManutencaoTitulos m;
+    m.show();
+    m.PageControl1->setCurrentIndex(1);
+    QVERIFY(m.qryPagar->Locate(u"coddebito"_s, 2));
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    m.EstornarBaixa2->trigger();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             (QStringList{u"Deseja estornar a baixa desse título?"_s,
+                          u"Este título foi pago junto com o(s) título(s) 3 no pagamento 3, com os mesmos cheques: "
+                          "estornado sozinho, os cheques desse pagamento ficariam com o fornecedor e o título "
+                          "poderia ser pago de novo. Nada foi estornado."_s}));
+    QCOMPARE(payment(), paid);
+    QCOMPARE(m.qryPagar->FieldByName(u"coddebito"_s).AsInteger(), 2);
+
+    tests::exec(u"update contaspagar set dtpagamento = '2026-03-10', quitado = 'S', coddebitobaixa = 1, "
+                "vlpago = 300 where coddebito = 1"_s);
+    m.Edit2Change();
+    QVERIFY(m.qryPagar->Locate(u"coddebito"_s, 1));
+    tests::dialogs().answer(Button::Yes);
+    m.EstornarBaixa2->trigger();
+    tests::dialogs().take();
+    QCOMPARE(settlementOf(1).section(u'|', 0, 1), u"-|N"_s);
 }
 
 // Through the settlement list: titles of 100,00 and 200,00 paid with a cheque

@@ -55,6 +55,12 @@ void seedReceipts()
                 "(10, 506, 10, 4, 90, '1', '2026-03-01', '2026-02-01', '2026-03-01', 'S', null, 9)"_s);
 }
 
+// A title as another desk's step takes it: as it is now.
+platform::sql::RowAsRead receivable(qint64 codrec)
+{
+    return platform::sql::RowAsRead::byKey(u"contasreceber"_s, u"codrec"_s, codrec);
+}
+
 QStringList keys(TfrmRecebimentoCaixa &w)
 {
     QStringList k;
@@ -461,8 +467,7 @@ void TestRecebimentoCaixa::doisCaixasNoMesmoTitulo()
     QVERIFY(w.qryReceber->Locate(u"codrec"_s, 2));
     tests::OtherWorkstation other(tests::heldUntilWaitedFor([](platform::Connection &connection) {
         const std::optional<finance::HolderLog> log = finance::HolderLog::open(nullptr, &connection);
-        if (finance::cashdesk::receiveInFull(*log, 2, u"8"_s, &connection) != finance::cashdesk::ReceiptOutcome::Received)
-            throw std::runtime_error("a outra estação não baixou o título");
+        finance::cashdesk::receiveInFull(*log, receivable(2), u"8"_s, &connection);
     }));
     other.waitUntilReached();
     tests::dialogs().answer(Button::Yes);
@@ -555,11 +560,9 @@ void TestRecebimentoCaixa::comissaoDoSaldoPagaAoVendedor()
     tests::exec(u"insert into cadfunc (codfunc, nome, recebecomissao) values (5, 'ANA', 'S')"_s);
     tests::exec(u"update contasreceber set perccomiss = 10, VLCOMISSAO = 10, CodVendedor = 5 where codrec = 2"_s);
     const finance::HolderLog log = finance::HolderLog::forEveryUser();
-    const std::optional<qint64> balance =
-        finance::cashdesk::receivePartially(log, 2, platform::Money(30));
-    QVERIFY(balance);
-    QCOMPARE(finance::cashdesk::receiveInFull(log, *balance, u"2"_s), finance::cashdesk::ReceiptOutcome::Received);
-    QCOMPARE(tests::scalar(u"select CodVendedor from contasreceber where codrec = ?"_s, {*balance}).toInt(), 5);
+    const qint64 balance = finance::cashdesk::receivePartially(log, receivable(2), platform::Money(30));
+    finance::cashdesk::receiveInFull(log, receivable(balance), u"2"_s);
+    QCOMPARE(tests::scalar(u"select CodVendedor from contasreceber where codrec = ?"_s, {balance}).toInt(), 5);
     const std::optional<platform::Money> paid =
         sales::payCommission({.codfunc = 5, .nome = u"ANA"_s}, {QDate(2026, 3, 1), QDate(2026, 3, 16)}, 9);
     QCOMPARE(paid, std::optional<platform::Money>(platform::Money(10)));

@@ -58,29 +58,31 @@ void TestRelogioServidor::datasDoServidor_data()
     QTest::addColumn<QString>("dates"); // the dates the operation wrote, as a query gives them
 
     QTest::newRow("recebimento total")
-        << Operation([](const auto &log) { cashdesk::receiveInFull(log, 11, u"1"_s); })
+        << Operation([](const auto &log) { cashdesk::receiveInFull(log, platform::sql::RowAsRead::byKey(u"contasreceber"_s, u"codrec"_s, 11), u"1"_s); })
         << u"select dtquitacao from contasreceber where codrec = 11"_s;
     QTest::newRow("recebimento parcial: baixa e saldo")
         << Operation([](const auto &log) {
-               QVERIFY(cashdesk::receivePartially(log, 11, platform::Money(40)));
+               cashdesk::receivePartially(log, platform::sql::RowAsRead::byKey(u"contasreceber"_s, u"codrec"_s, 11),
+                                          platform::Money(40));
            })
         << u"select concat(max(dtquitacao), ' ', max(case when CodRecOrig = 11 then "
            "dtfaturamento end)) from contasreceber"_s;
     QTest::newRow("devolução do cheque")
-        << Operation([](const auto &log) { QCOMPARE(cheques::returnCheque(log, 10), 1); })
+        << Operation([](const auto &log) { QCOMPARE(cheques::returnCheque(log, chequefixture::asNow(10)), 1); })
         << u"select DtDevolucao from contasreceber where codrec = 10"_s;
     QTest::newRow("recebimento em mãos")
-        << Operation([](const auto &log) { cheques::receiveInHand(log, 11); })
+        << Operation([](const auto &log) { cheques::receiveInHand(log, chequefixture::asNow(11)); })
         << u"select dtquitacao from contasreceber where codrec = 11"_s;
     QTest::newRow("conciliação")
-        << Operation([](const auto &log) { cheques::conciliate(log, 11); })
+        << Operation([](const auto &log) { cheques::conciliate(log, chequefixture::asNow(11)); })
         << u"select dtquitacao from contasreceber where codrec = 11"_s;
     for (const cheques::BatchKind *kind : {&cheques::Custody, &cheques::Deposit}) {
         QTest::addRow("lote salvo (%s)", qPrintable(kind->table))
             << Operation([kind](const auto &log) {
                    const qint64 batch = cheques::openBatch(*kind);
                    cheques::addToBatch(*kind, batch, 11);
-                   cheques::saveBatch(*kind, batch, {.numBanco = 341, .date = tests::kNow.date()}, log);
+                   cheques::saveBatch(*kind, batch, {.numBanco = 341, .date = tests::kNow.date()}, log,
+                                     chequefixture::storedTotal(*kind, batch));
                })
             << u"select dtquitacao from contasreceber where codrec = 11"_s;
     }

@@ -340,13 +340,15 @@ void tst_ChequesFornecedor::creditOfAPaymentReversed_data()
     const QString together = QStringLiteral("16/03/2026|10:30:00|5|ZETA|Z|30,00|32|MARIA");
     QTest::newRow("nenhum") << 0 << QStringList{alone, together} << QStringLiteral("50,00");
     QTest::newRow("pago_sozinho") << 30 << QStringList{together} << QStringLiteral("30,00");
-    QTest::newRow("pago_com_outro") << 31 << QStringList{alone} << QStringLiteral("20,00");
-    QTest::newRow("codigo_da_baixa") << 32 << QStringList{alone} << QStringLiteral("20,00");
+    // One title of a payment of several is not reversed alone (its cheques
+    // stay with the supplier): the payment and its credit stand. A departure
+    // from the reversal as written, which reopens that title only.
+    QTest::newRow("pago_com_outro") << 31 << QStringList{alone, together} << QStringLiteral("50,00");
+    QTest::newRow("codigo_da_baixa") << 32 << QStringList{alone, together} << QStringLiteral("50,00");
 }
 
 // A supplier's credit stands while the payment that left it does: reversed
-// in the titles maintenance, wholly or one of its titles, it is no longer
-// listed nor summed.
+// in the titles maintenance, it is no longer listed nor summed.
 void tst_ChequesFornecedor::creditOfAPaymentReversed()
 {
     QFETCH(int, reversed);
@@ -356,8 +358,13 @@ void tst_ChequesFornecedor::creditOfAPaymentReversed()
     payAlone(30, {cheque(10, "700010", 80)});
     payTogether({32, 31}, 31, {cheque(11, "700011", 130)}, false);
     tests::dialogs().take();
-    if (reversed != 0)
+    if (reversed != 0) {
+        tests::dialogs().setLenient(true);
         reverse(reversed);
+        tests::dialogs().setLenient(false);
+        const QStringList told = tests::dialogs().takeTexts();
+        QCOMPARE(told.filter(QStringLiteral("Nada foi estornado.")).size(), reversed == 30 ? 0 : 1);
+    }
     TfrmRelCredFornec w;
     QCOMPARE(gridRows(w.DBGrid1), credits);
     QCOMPARE(w.lblTotal->text(), total);

@@ -223,7 +223,7 @@ void tst_ComissaoQuitacao::payoutBooksPayableAndMarksOnlyTheTitlesCounted()
 }
 
 // Two workstations show the same salesperson; the second to pay finds
-// nothing left and books nothing.
+// nothing left of what it listed, is told so and books nothing.
 void tst_ComissaoQuitacao::payoutRunTwicePaysNothingTheSecondTime()
 {
     seedPeriod();
@@ -240,7 +240,8 @@ void tst_ComissaoQuitacao::payoutRunTwicePaysNothingTheSecondTime()
     tests::dialogs().answer(Button::Ok);
     second.PagarComissao1->trigger();
     const auto boxes = tests::dialogs().take();
-    QCOMPARE(boxes.last().text, u"Não há comissão a pagar para este vendedor no período."_s);
+    QCOMPARE(boxes.last().text,
+             u"A comissão de BRUNO COSTA mudou em outra estação (9,00 na tela, 0,00 agora); nada foi gravado."_s);
     QCOMPARE(tests::scalar(u"select count(*) from contaspagar"_s).toInt(), 1);
     QCOMPARE(tests::scalar(u"select sum(vlpago) from contaspagar"_s).toDouble(), 9.0);
     // The second window shows what is left, ANA alone, and was not paid for

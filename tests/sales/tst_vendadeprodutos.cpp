@@ -1056,7 +1056,10 @@ void TestVendaDeProdutos::salvarRespondendoNaoReescreveTotais()
     product(w, QStringLiteral("1"));
     typeLine(w, QStringLiteral("2"));
     w.btnInserir->click();
+    // Totals gone wrong in the row as the window holds it (an edit rewrites
+    // only over the row as read, so the window reads them so).
     tests::exec(QStringLiteral("update pedido set vltotal = null, vlliquido = null"));
+    w.tblPedido->takeAsRead({QStringLiteral("vltotal"), QStringLiteral("vlliquido")});
     tests::dialogs().answer(Button::No);
     w.btnSalvarClick();
     QCOMPARE(tests::dialogs().takeTexts(), list({"Deseja encerrar esse pedido?"}));

@@ -61,6 +61,20 @@ QString stampedToday(const QString &table, const QString &key, const QString &co
         .toString();
 }
 
+// What "Gerar Comissão" settles for the salesperson as the list shows them
+// now; nothing when the list does not.
+void settleAsListed(int codfunc)
+{
+    platform::Query list(nullptr);
+    list.setSql(services::settlementList());
+    list.Open();
+    if (!list.Locate(u"codfunc"_s, codfunc))
+        return;
+    services::settleSalesperson({codfunc, list.FieldByName(u"nome2"_s).AsString(),
+                                 list.FieldByName(u"comissao"_s).AsMoney(), list.FieldByName(u"valor"_s).AsMoney()},
+                                u"Lançamento ref. comissão de X"_s, 44);
+}
+
 } // namespace
 
 class tst_AcertoComissao : public tests::TestCase
@@ -75,6 +89,7 @@ private Q_SLOTS:
     void settlementPaysTheLinesItMarks();
     void generateAsksThenBooksAndRefreshes();
     void staleWindowPaysNothingTwice();
+    void unregisteredCustomerNeitherListedNorPaid();
     void noCommissionAccountWritesNothing();
     void printedReceipt();
 };
@@ -129,7 +144,7 @@ void tst_AcertoComissao::settlementPaysTheLinesItMarks()
             QVERIFY(services::confirmOrder(-step, kToday));
             continue;
         }
-        services::settleSalesperson(step, u"Lançamento ref. comissão de X"_s, 44);
+        settleAsListed(step);
     }
     QCOMPARE(payables(), booked);
     QCOMPARE(stampedToday(u"pedidoitens"_s, u"numped"_s, u"dtpagcomissao"_s), lines);
@@ -183,10 +198,32 @@ void tst_AcertoComissao::staleWindowPaysNothingTwice()
     tests::dialogs().answer(Button::Ok);
     second.GerarComisso1->trigger();
     const auto boxes = tests::dialogs().take();
-    QCOMPARE(boxes.last().text, u"Não há comissão a pagar para este vendedor."_s);
+    QCOMPARE(boxes.last().text,
+             u"A comissão de ANA mudou em outra estação (21,50 na tela, 0,00 agora); nada foi gravado."_s);
     QCOMPARE(boxes.last().icon, platform::Icon::Warning);
     QCOMPARE(payables(), u"5=21.5"_s);
     QCOMPARE(gridRows(second.DBGrid1).size(), 1);
+}
+
+// A confirmed order of a customer no longer registered is not listed: the
+// settlement neither pays its commission nor marks it.
+void tst_AcertoComissao::unregisteredCustomerNeitherListedNorPaid()
+{
+    order({109, 5, u"C"_s, 80, 8, {}, {}, QDate(2026, 3, 10), 999});
+    line({109, 5, 8});
+    TfrmAcertoComissao w;
+    QCOMPARE(gridRows(w.DBGrid1).value(0), u"5|ANA|21,50|550,00"_s);
+    QVERIFY(w.qryLista2->Locate(u"codfunc"_s, 5));
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.GerarComisso1->trigger();
+    QCOMPARE(tests::dialogs().takeTexts().last(), u"Comissão lançada com sucesso."_s);
+    QCOMPARE(payables(), u"5=21.5"_s);
+    QCOMPARE(tests::scalar(u"select concat_ws('|', ifnull(DtPagComissInicialVendedor, '-'), "
+                           "(select count(*) from pedidoitens where numped = 109 and dtpagcomissao is not null)) "
+                           "from pedido where numped = 109"_s)
+                 .toString(),
+             u"-|0"_s);
 }
 
 void tst_AcertoComissao::noCommissionAccountWritesNothing()

@@ -134,12 +134,22 @@ void tst_FormularioComissao::generatePaysAndMarksTheSameLines()
                                                         u"Operação abortada com sucesso."_s}));
     QCOMPARE(payables(), QString());
 
-    // A line billed on the period's last day after the list was read is paid
-    // too: what is paid is what is open when the payment locks it, the last
-    // day included, and only that is marked.
+    // A line billed on the period's last day after the list was read is not
+    // paid behind the clerk's back: the payment is refused, naming the figure,
+    // and the list read again shows it; paid then, what is paid is what is
+    // open when the payment locks it, the last day included, and only that
+    // is marked.
     order({207, 5, u"P"_s, 10, 0.333, QDate(2026, 3, 16)});
     tests::exec(u"insert into pedidoitens (numped, codfunc, vlcomissao, vlliq, codprod) "
                 u"values (207, 5, 0.333, 10, 1)"_s);
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.Gerar1->trigger();
+    QCOMPARE(tests::dialogs().takeTexts().last(),
+             u"A comissão de ANA MARIA mudou em outra estação (8,50 na tela, 8,83 agora); nada foi gravado."_s);
+    QCOMPARE(payables(), QString());
+    QCOMPARE(gridRows(w.DBGrid1).value(0), u"5|ANA MARIA|8,83"_s);
+    QCOMPARE(w.qryRelatorioSintetico->FieldByName(u"codfunc"_s).AsInteger(), 5);
     tests::dialogs().answer(Button::Yes);
     tests::dialogs().answer(Button::Ok);
     w.Gerar1->trigger();
@@ -166,7 +176,8 @@ void tst_FormularioComissao::generateTwicePaysOnce()
         tests::dialogs().answer(Button::Ok);
         w->Gerar1->trigger();
     }
-    QCOMPARE(tests::dialogs().takeTexts().last(), u"Não há comissão a pagar para este vendedor no período."_s);
+    QCOMPARE(tests::dialogs().takeTexts().last(),
+             u"A comissão de BRUNO COSTA mudou em outra estação (2,50 na tela, 0,00 agora); nada foi gravado."_s);
     QCOMPARE(payables(), u"6|2026-03-16|2.5|Lançamento ref. comissão de BRUNO COSTA|44|MARIA"_s);
 }
 

@@ -116,6 +116,7 @@ private Q_SLOTS:
     void novoGravaOCabecalho_data();
     void novoGravaOCabecalho();
     void linhasTotaisESalvar();
+    void observacaoDeOutraMesaFica();
     void excluirTrocaEAlterarLinha();
     void recusasDaInsercao_data();
     void recusasDaInsercao();
@@ -237,6 +238,38 @@ void TestOrcamento::linhasTotaisESalvar()
     QCOMPARE(w.lblTotal->text(), QStringLiteral("0,00"));
     QCOMPARE(otherRows(other), otherBefore);
     QCOMPARE(tests::scalar(QStringLiteral("select count(*) from extratoitens")).toInt(), 0);
+}
+
+// Two desks on one quote: while desk A types it, desk B reopens it, types its
+// observation and saves. A's Save is written only over the header as A read
+// it: refused in words, B's observation kept, nothing of A's Save written,
+// and A's own observation still on A's screen to be kept or dropped.
+void TestOrcamento::observacaoDeOutraMesaFica()
+{
+    TfrmOrcamentoNQ w;
+    newQuote(w, QStringLiteral("10"));
+    insertLine(w, QStringLiteral("PC0010"), QStringLiteral("1"));
+    const qint64 numped = w.QuoteNumber();
+    tests::dialogs().take();
+    tests::SecondDesk desk;
+    desk.act([&] {
+        TfrmOrcamentoNQ other;
+        QVERIFY(other.reloadQuote(numped));
+        other.Memo1->setPlainText(QStringLiteral("ENTREGAR NA SEXTA"));
+        save(other);
+    });
+    tests::dialogs().take();
+    const QString before = header(numped);
+    QCOMPARE(before.section(u'|', 6), QStringLiteral("ENTREGAR NA SEXTA"));
+    w.Memo1->setPlainText(QStringLiteral("ENTREGAR NA SEGUNDA"));
+    tests::dialogs().setLenient(true);
+    w.sbSalvar->click();
+    tests::dialogs().setLenient(false);
+    const QStringList told = tests::dialogs().takeTexts();
+    QVERIFY2(!told.filter(QStringLiteral("O registro foi alterado por outro usuário; nada foi gravado.")).isEmpty(),
+             qPrintable(told.join(u" / ")));
+    QCOMPARE(header(numped), before);
+    QCOMPARE(w.Memo1->toPlainText(), QStringLiteral("ENTREGAR NA SEGUNDA"));
 }
 
 void TestOrcamento::excluirTrocaEAlterarLinha()

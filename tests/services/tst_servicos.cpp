@@ -56,6 +56,7 @@ private Q_SLOTS:
     void codigoMudadoPropoeOPrecoPorGrama();
     void salvarReabrirEAlterarMantemAsLinhas();
     void producaoAoSalvar();
+    void observacaoDeOutraMesaFica();
     void alteracaoDeLinhaEmProducao_data();
     void alteracaoDeLinhaEmProducao();
     void pedidoSemItens_data();
@@ -399,11 +400,46 @@ void TestServicos::producaoAoSalvar()
     newOrder(w, QStringLiteral("10"));
     const qint64 old = w.CurrentServiceOrder();
     insertLine(w, QStringLiteral("SE0001"), QStringLiteral("1"));
+    // The window reads the order so (a Save writes only over the header as read).
     tests::exec(QStringLiteral("update pedido set dtpedido = '2018-04-10' where numped = ?"), {old});
+    w.tblPedido->takeAsRead({QStringLiteral("dtpedido")});
     save(w);
     QCOMPARE(tests::scalar(QStringLiteral("select count(*) from situacao where numped = ?"), {old})
                  .toInt(),
              0);
+}
+
+// Two desks on one service order: while desk A has it open, desk B reopens
+// it, types its observation and saves. A's Save, which writes the totals,
+// forecast and customer with the header, is written only over the header as
+// A read it, as the other order screens' Saves are: refused in words, B's
+// observation kept, nothing of A's Save written.
+void TestServicos::observacaoDeOutraMesaFica()
+{
+    TfrmServicosNQ w;
+    newOrder(w, QStringLiteral("10"));
+    const qint64 numped = w.CurrentServiceOrder();
+    insertLine(w, QStringLiteral("SE0002"), QStringLiteral("1"));
+    tests::dialogs().take();
+    tests::SecondDesk desk;
+    desk.act([&] {
+        TfrmServicosNQ other;
+        QVERIFY(other.reloadOrder(numped));
+        other.DBMemo1->setPlainText(QStringLiteral("ENTREGAR NA SEXTA"));
+        save(other);
+    });
+    tests::dialogs().take();
+    const QString before = header(numped);
+    QCOMPARE(before.section(u'|', 5), QStringLiteral("ENTREGAR NA SEXTA"));
+    const QString linesBefore = lines(numped);
+    tests::dialogs().setLenient(true);
+    w.sbSalvar->click();
+    tests::dialogs().setLenient(false);
+    const QStringList told = tests::dialogs().takeTexts();
+    QVERIFY2(!told.filter(QStringLiteral("O registro foi alterado por outro usuário; nada foi gravado.")).isEmpty(),
+             qPrintable(told.join(u" / ")));
+    QCOMPARE(header(numped), before);
+    QCOMPARE(lines(numped), linesBefore);
 }
 
 // A line delivered or forwarded in the checked sector is told about when

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -247,6 +248,21 @@ void exec(const QString &sql, const QVariantList &values)
     if (!q.exec())
         QTest::qFail((sql + QStringLiteral(": ") + q.lastError().text()).toUtf8().constData(),
                      __FILE__, __LINE__);
+}
+
+SecondDesk::SecondDesk() : m_connection(std::make_unique<platform::Connection>(QStringLiteral("segunda_mesa")))
+{
+    TestDatabase::pointAt(*m_connection);
+}
+
+SecondDesk::~SecondDesk() = default;
+
+void SecondDesk::act(const std::function<void()> &steps)
+{
+    platform::Connection *first = platform::Connection::defaultConnection();
+    const auto back = qScopeGuard([first] { platform::Connection::setDefaultConnection(first); });
+    platform::Connection::setDefaultConnection(m_connection.get());
+    steps();
 }
 
 OtherWorkstation::OtherWorkstation(std::function<void(platform::Connection &, OtherWorkstation &)> work)

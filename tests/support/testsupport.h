@@ -148,6 +148,26 @@ private:
     std::thread m_thread;
 };
 
+// A second workstation whose clerk works through the program's windows in the
+// test's own thread: a connection of its own to the test database, on which
+// the windows opened and the clicks given in `act` run (it is the program's
+// connection for the while); the test's connection is the first
+// workstation's. A window opened in `act` is used and closed in `act`.
+class SecondDesk
+{
+public:
+    SecondDesk();
+    ~SecondDesk();
+    SecondDesk(const SecondDesk &) = delete;
+    SecondDesk &operator=(const SecondDesk &) = delete;
+
+    void act(const std::function<void()> &steps);
+    platform::Connection &connection() { return *m_connection; }
+
+private:
+    std::unique_ptr<platform::Connection> m_connection;
+};
+
 // Returns once some transaction on the server waits for a row lock (the
 // other workstation has run into the one `connection` holds, say), or after
 // some seconds when none does. Asked over `connection`, which may be busy

@@ -1131,6 +1131,17 @@ void tst_Query::ownWritesAreTheRows()
         q.Edit();
     if (other)
         exec(QStringLiteral("update tiposlinha set fixo = 'zz' where codigo = 1"));
+    if (way.startsWith(u"instrucao_propria") && other) {
+        // The window's own statements run only over the row as it read it.
+        QVERIFY_THROWS_EXCEPTION(platform::DatabaseError, q.changeOwnRow(own));
+        QVERIFY(m_errors.value(0).contains(QStringLiteral("alterado por outro usuário")));
+        QVERIFY(scalar(QStringLiteral("select nota from tiposlinha where codigo = 1")).toString()
+                != QStringLiteral("PROPRIA"));
+        // Not being edited, the row shows at once what the other made of it.
+        if (way == u"instrucao_propria_sem_edicao")
+            QCOMPARE(q.FieldByName(QStringLiteral("fixo")).AsString(), QStringLiteral("zz"));
+        return;
+    }
     if (way.startsWith(u"instrucao_propria"))
         q.changeOwnRow(own);
     else if (way.startsWith(u"tomada")) {

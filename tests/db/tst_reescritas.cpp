@@ -1,0 +1,552 @@
+// Every statement of the program that rewrites stored rows (an UPDATE ... SET,
+// an insert over an existing row) is declared here with what it writes: the
+// row as a window read it, which goes through the one home of that rule
+// (platform/data/rowasread.h: runOverRowAsRead, holdAsRead, whatChanged, or
+// the dataset's changeOwnRow and PostWith, which go through it); figures
+// worked out under the action's lock from what the rows hold then; a counter
+// or a stamp; one value the clerk typed, written as typed; the window's own
+// new header. The sources are searched, not a list of statements, so a
+// statement written later fails here until it is declared, and a "row as
+// read" that no longer goes through the home fails too. The stock writer
+// (core/stock/) and the dataset itself (platform/data/) are the homes of their
+// own rules and are not listed.
+//
+// To declare a statement: one line in kDeclared, under its file, naming the
+// constant it is given to (or, for a text given to none, the start of the
+// statement as written, in lower case with single blanks) and its kind.
+
+#include "tests/support/testsupport.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+enum class Kind {
+    AsRead,    // the row as a window read it: through the one home
+    UnderLock, // worked out under the action's lock from what the rows hold then
+    Stamp,     // a counter or a stamp: a number drawn, a day, who did it, a state
+    Typed,     // one value the clerk typed, written as typed
+    NewHeader, // the window's own new header
+    // A window whose row-rewriting statement another change turns into the
+    // dataset's Post (each line names the window): declared as it stands,
+    // to be taken out when that change and this one meet.
+    BeingMadeAPost,
+};
+
+struct Declared
+{
+    const char *file;
+    const char *statement; // the constant's name, or the statement's start
+    Kind kind;
+};
+
+// clang-format off
+const Declared kDeclared[] = {
+    {"app/housekeeping.cpp", "kCorrectTitleAccounts", Kind::UnderLock},
+    {"app/tlogin.cpp", "kRewritePassword", Kind::Typed},
+    {"app/tlogin.cpp", "kCompanyWithoutCnpj", Kind::UnderLock},
+    {"core/finance/pendingtitle.cpp", "kFollow", Kind::UnderLock},
+    {"core/fiscal/accesskey.cpp", "kSetBound", Kind::Stamp},
+    {"core/fiscal/accesskey.cpp", "kStoreKey", Kind::Stamp},
+    {"core/fiscal/outgoinginvoice.cpp", "kTotalsFromLines", Kind::UnderLock},
+    {"core/fiscal/outgoinginvoice.cpp", "kMarkOrder", Kind::Stamp},
+    {"core/numbering/documentnumbers.cpp", "sql", Kind::Stamp},
+    {"finance/cards/cardsettlement.cpp", "kSettle", Kind::AsRead},
+    {"finance/cards/tfrmrellanccartao.cpp", "kMoveDue", Kind::Typed},
+    {"finance/cashdesk/billing.cpp", "kCommissionOrder", Kind::Stamp},
+    {"finance/cashdesk/billing.cpp", "kUseCredits", Kind::UnderLock},
+    {"finance/cashdesk/billing.cpp", "kRecordUsedGoods", Kind::Stamp},
+    {"finance/cashdesk/billing.cpp", "kProcessExchanges", Kind::Stamp},
+    {"finance/cashdesk/billing.cpp", "kStamp", Kind::Stamp},
+    {"finance/cashdesk/billing.cpp", "kCommissionToTitles", Kind::UnderLock},
+    {"finance/cashdesk/billing.cpp", "kReopenCredits", Kind::UnderLock},
+    {"finance/cashdesk/billing.cpp", "kReopenExchanges", Kind::UnderLock},
+    {"finance/cashdesk/billing.cpp", "kPreSaleToSale", Kind::Stamp},
+    {"finance/cashdesk/billing.cpp", "kBorderoBack", Kind::UnderLock},
+    {"finance/cashdesk/billing.cpp", "kQuoteToSale", Kind::Stamp},
+    {"finance/cashdesk/cashday.cpp", "kStampClosing", Kind::Stamp},
+    {"finance/cashdesk/cashday.cpp", "kCloseWithdrawals", Kind::Stamp},
+    {"finance/cashdesk/cashday.cpp", "kCloseReplenishments", Kind::Stamp},
+    {"finance/cashdesk/cashday.cpp", "kSettleCash", Kind::UnderLock},
+    {"finance/cashdesk/cashday.cpp", "kSettleChequesOfToday", Kind::UnderLock},
+    {"finance/cashdesk/receipts.cpp", "kSettle", Kind::AsRead},
+    {"finance/cashdesk/receipts.cpp", "kSettlePart", Kind::AsRead},
+    {"finance/cashdesk/replacetitles.cpp", "kSettleCash", Kind::UnderLock},
+    {"finance/cashdesk/tfrmfaturamento.cpp", "kSafeCommission1", Kind::UnderLock},
+    {"finance/cashdesk/tfrmfaturamento.cpp", "kSafeCommission2", Kind::UnderLock},
+    // The checkout split's "Editar Lançamento" (TfrmParcelamentoCaixa).
+    {"finance/cashdesk/tfrmparcelamentocaixa.cpp", "kEditPart", Kind::BeingMadeAPost},
+    {"finance/cheques/chequemoves.cpp", "kClassify", Kind::UnderLock},
+    {"finance/cheques/chequemoves.cpp", "kReturn", Kind::AsRead},
+    {"finance/cheques/chequemoves.cpp", "kReceiveInHand", Kind::AsRead},
+    {"finance/cheques/chequemoves.cpp", "kBackToHand", Kind::AsRead},
+    {"finance/cheques/chequemoves.cpp", "kConciliate", Kind::AsRead},
+    {"finance/cheques/chequemoves.cpp", "kItemsAsTitlesNow", Kind::UnderLock},
+    {"finance/cheques/chequemoves.cpp", "kWriteHeader", Kind::Typed},
+    {"finance/cheques/chequemoves.cpp", "kMoveTitles", Kind::AsRead},
+    {"finance/cheques/chequemoves.cpp", "kMoveAndSettleTitles", Kind::AsRead},
+    {"finance/cheques/tfrmmanutencaocheques.cpp", "kLinkHolder", Kind::Typed},
+    {"finance/credit/customercredit.cpp", "kCloseCredit", Kind::AsRead},
+    {"finance/credit/customercredit.cpp", "kHandBack", Kind::AsRead},
+    {"finance/financing/servicereceipt.cpp", "kStampSettled", Kind::AsRead},
+    {"finance/financing/servicereceipt.cpp", "kCancel", Kind::Stamp},
+    {"finance/maintenance/tfrmmanutencaotitulos.cpp", "kReverseReceivable", Kind::AsRead},
+    {"finance/maintenance/tfrmmanutencaotitulos.cpp", "kReversePayable", Kind::AsRead},
+    {"finance/payables/chequepayment.cpp", "kPassToSupplier", Kind::AsRead},
+    {"finance/payables/chequepayment.cpp", "kSettleCheque", Kind::AsRead},
+    {"finance/payables/chequepayment.cpp", "kSettleTitles", Kind::AsRead},
+    {"finance/payables/chequepayment.cpp", "kLinesUnderSettlement", Kind::AsRead},
+    {"finance/payables/settlement.cpp", "kSettlePart", Kind::AsRead},
+    {"finance/payables/tfrmcadastrocontasapagar.cpp", "kUseLeaf", Kind::Typed},
+    {"finance/payroll/tfrmbaixavales.cpp", "kClose", Kind::AsRead},
+    {"fiscal/cancellation/invoicecancellation.cpp", "kStamp", Kind::Stamp},
+    {"fiscal/cancellation/invoicecancellation.cpp", "kClearOrder", Kind::UnderLock},
+    {"fiscal/inventorybook/inventorybook.cpp", "kSetStock", Kind::UnderLock},
+    {"fiscal/inventorybook/inventorybook.cpp", "kCorrect", Kind::Typed},
+    {"fiscal/invoices/invoicefromorder.cpp", "kWeights", Kind::UnderLock},
+    {"fiscal/invoices/nfefromorder.cpp", "kCest", Kind::UnderLock},
+    {"fiscal/invoices/nfefromorder.cpp", "kTotals", Kind::UnderLock},
+    {"fiscal/invoices/nfefromorder.cpp", "kObservation", Kind::UnderLock},
+    {"fiscal/invoices/nfefromorder.cpp", "kClearNumber", Kind::Stamp},
+    // The Serie D header's "Salvar" (TfrmSerieD).
+    {"fiscal/invoices/seried.cpp", "kSaveHeader", Kind::BeingMadeAPost},
+    {"fiscal/invoices/seried.cpp", "kNameHeader", Kind::NewHeader},
+    {"fiscal/invoices/supplierreturn.cpp", "kMarkReturn", Kind::Stamp},
+    {"fiscal/invoices/supplierreturn.cpp", "kWriteOrder", Kind::UnderLock},
+    {"fiscal/invoices/tfrmemissaonotanegociar.cpp", "kCarrierFromSupplier", Kind::UnderLock},
+    // The nota a negociar's "Imprimir Nota" (TfrmEmissaoNotaNegociar).
+    {"fiscal/invoices/tfrmemissaonotanegociar.cpp", "kSaveCarrier", Kind::BeingMadeAPost},
+    {"fiscal/invoices/tfrmgeranotafiscal.cpp", "kDesistiu", Kind::Stamp},
+    {"fiscal/invoices/tfrmvisualizanotasaida.cpp", "kClienteNasLinhas", Kind::UnderLock},
+    {"fiscal/nfe/worklist.cpp", "kPurpose", Kind::Typed},
+    {"fiscal/nfe/worklist.cpp", "kDiscount", Kind::Typed},
+    // The NF-e generator's carrier (TfrmGeradorNFe).
+    {"fiscal/nfe/worklist.cpp", "kDriverOnAll", Kind::Typed},
+    {"fiscal/typing/typedinvoice.cpp", "kHeaderTotals", Kind::UnderLock},
+    {"fiscal/typing/typedorder.cpp", "kTotals", Kind::UnderLock},
+    {"fiscal/typing/typedorder.cpp", "kLastSale", Kind::Stamp},
+    {"fiscal/typing/typedorder.cpp", "kLastVisit", Kind::Stamp},
+    // The record of each write transaction, read after a lost commit.
+    {"platform/connection.cpp", "kWriteMarker", Kind::Stamp},
+    // The production stages register (TfrmCadReparticao).
+    {"registers/customers/tfrmcadreparticao.cpp", "kUpdate", Kind::BeingMadeAPost},
+    {"registers/products/massprice.cpp", "kPrice", Kind::UnderLock},
+    {"registers/products/tfrmcadastroprodutosconfig.cpp", "kShareWeight", Kind::Typed},
+    {"sales/commission/commissionpayout.cpp", "kMarked", Kind::AsRead},
+    // The delivery control's confirmation and "Informar Valor de Entrada" (TfrmControleEntrega).
+    {"sales/delivery/deliverylist.cpp", "kDelivered", Kind::BeingMadeAPost},
+    {"sales/delivery/deliverylist.cpp", "kDownPayment", Kind::BeingMadeAPost},
+    {"sales/entry/employeesale.cpp", "kLineMoney", Kind::UnderLock},
+    {"sales/entry/employeesale.cpp", "kHeaderTotals", Kind::UnderLock},
+    {"sales/entry/employeesale.cpp", "kBilled", Kind::Stamp},
+    {"sales/entry/ordersave.cpp", "kWriteTotals", Kind::UnderLock},
+    {"sales/entry/ordersave.cpp", "kSaleDates", Kind::Stamp},
+    {"sales/entry/ordersave.cpp", "kSaleDate", Kind::Stamp},
+    {"sales/entry/ordersave.cpp", "kVisit", Kind::Stamp},
+    {"sales/entry/ordersave.cpp", "kBilledTitle", Kind::UnderLock},
+    {"sales/entry/tfrmedicaopedidovenda.cpp", "kCustomerOfOrder", Kind::Typed},
+    {"sales/entry/tfrmedicaopedidovenda.cpp", "kCustomerOfLines", Kind::UnderLock},
+    {"sales/entry/tfrmedicaopedidovenda.cpp", "kCustomerOfPendingTitle", Kind::UnderLock},
+    {"sales/entry/tfrmedicaopedidovenda.cpp", "kGlobalDiscount", Kind::Typed},
+    {"sales/entry/tfrmvendadeprodutos.cpp", "kBillOrder", Kind::Stamp},
+    {"sales/entry/tfrmvendadeprodutos.cpp", "kExchangeLine", Kind::UnderLock},
+    {"sales/entry/tfrmvendas.cpp", "kLineFigures", Kind::UnderLock},
+    {"sales/entry/tfrmvendas.cpp", "kHeader", Kind::UnderLock},
+    {"sales/entry/tfrmvendas.cpp", "kFirstService", Kind::Stamp},
+    {"sales/entry/tfrmvendasnq.cpp", "kOrderSalesperson", Kind::UnderLock},
+    {"sales/entry/tfrmvendasnq.cpp", "kLinesSalesperson", Kind::UnderLock},
+    {"sales/entry/tfrmvendasnqitens.cpp", "kTotals", Kind::UnderLock},
+    // The delivery loads (TfrmMotagemLote and the windows of its load).
+    {"sales/loads/loads.cpp", "kJoinOrder", Kind::UnderLock},
+    {"sales/loads/loads.cpp", "kJoinLines", Kind::UnderLock},
+    {"sales/loads/loads.cpp", "kLeaveOrder", Kind::UnderLock},
+    {"sales/loads/loads.cpp", "kLeaveLines", Kind::UnderLock},
+    {"sales/loads/loads.cpp", "kReleaseOrders", Kind::UnderLock},
+    {"sales/loads/loads.cpp", "kReleaseLines", Kind::UnderLock},
+    // The load's products (TfrmLancProdCarregamento).
+    {"sales/loads/tfrmlancprodcarregamento.cpp", "kSetQuantity", Kind::Typed},
+    {"sales/loads/tfrmlancprodcarregamento.cpp", "kSetPrice", Kind::Typed},
+    {"sales/orders/ordercancellation.cpp", "kWithdraw", Kind::Stamp},
+    {"sales/orders/tfrmalteracliente.cpp", "kOrderCustomer", Kind::Typed},
+    {"sales/orders/tfrmalteracliente.cpp", "kLinesCustomer", Kind::UnderLock},
+    {"sales/orders/tfrmconsultaos.cpp", "kCloseStage", Kind::Stamp},
+    {"sales/orders/tfrmconsultaos.cpp", "kStageTime", Kind::UnderLock},
+    {"sales/orders/tfrmconsultapedidos.cpp", "kAccountingTerm", Kind::Typed},
+    {"sales/prints/orderprints.cpp", "kWriteIndex", Kind::Typed},
+    {"sales/returns/goodsreturn.cpp", "kStoreOrder", Kind::Stamp},
+    {"sales/returns/goodsreturn.cpp", "kSaved", Kind::Stamp},
+    {"sales/warranty/tfrmrelrenovacaogarantia.cpp", "kExpectedDates", Kind::UnderLock},
+    // The warranty renewal list's "Informar Troca" (TfrmRelRenovacaoGarantia).
+    {"sales/warranty/tfrmrelrenovacaogarantia.cpp", "kExchanged", Kind::BeingMadeAPost},
+    {"services/commissions/commissionrules.cpp", "kConfirm", Kind::Typed},
+    {"services/commissions/commissionrules.cpp", "kPending", Kind::UnderLock},
+    {"services/commissions/commissionrules.cpp", "kOrderPercent", Kind::Typed},
+    {"services/commissions/commissionrules.cpp", "kLinePercent", Kind::Typed},
+    {"services/commissions/commissionrules.cpp", "kOrderFromLines", Kind::UnderLock},
+    {"services/commissions/commissionrules.cpp", "kStampSettledLines", Kind::AsRead},
+    {"services/commissions/commissionrules.cpp", "kStampSettledOrders", Kind::AsRead},
+    {"services/commissions/commissionrules.cpp", "kStampBilledLines", Kind::AsRead},
+    {"services/quotes/tfrmorcamentonq.cpp", "kSaveTotals", Kind::AsRead},
+    {"services/quotes/tfrmorcamentonq.cpp", "kSaleDate", Kind::Stamp},
+    {"services/quotes/tfrmorcamentonq.cpp", "kVisitDate", Kind::Stamp},
+    {"services/quotes/tfrmorcamentonq.cpp", "kQuoteSalesperson", Kind::UnderLock},
+    {"services/quotes/tfrmorcamentonq.cpp", "kLinesSalesperson", Kind::UnderLock},
+    {"services/quotes/tfrmorcamentonqitens.cpp", "kLineTotals", Kind::UnderLock},
+    {"services/serviceorders/serviceorderqueries.h", "kDeliver", Kind::Stamp},
+    {"services/serviceorders/serviceorderqueries.h", "kFinishLines", Kind::Stamp},
+    {"services/serviceorders/serviceorderqueries.h", "kGoldFromFirstLine", Kind::UnderLock},
+    {"services/serviceorders/tfrmservicosnq.cpp", "kForecast", Kind::Typed},
+    {"services/serviceorders/tfrmservicosnq.cpp", "kLinesCustomer", Kind::UnderLock},
+    {"services/serviceorders/tfrmservicosnq.cpp", "kSaveTotals", Kind::AsRead},
+    {"services/serviceorders/tfrmservicosnqitens.cpp", "kLineTotals", Kind::UnderLock},
+    {"stock/inventory/inventorycounts.cpp", "kMarkApplied", Kind::Stamp},
+    {"stock/production/productionorders.cpp", "kTakePiecesAsHeld", Kind::UnderLock},
+    {"stock/production/productionorders.cpp", "update cadlote set codos", Kind::Stamp},
+    {"stock/production/productionorders.cpp", "update cados set status = 'p'", Kind::Stamp},
+    {"stock/production/productionorders.cpp", "update cados set status = 'f'", Kind::Stamp},
+    {"stock/production/productionrules.cpp", "kStoreExternalCode", Kind::Typed},
+    {"stock/purchases/tfrmconfpedidocompra.cpp", "kStamp", Kind::Stamp},
+    // The purchase order line's "Alterar" (TfrmPedidoCompra).
+    {"stock/purchases/tfrmpedidocompra.cpp", "kChangeLine", Kind::BeingMadeAPost},
+    {"stock/purchases/tfrmpedidocompra.cpp", "kOrderTotal", Kind::UnderLock},
+    {"stock/receipt/receiptstock.cpp", "kStamp", Kind::Stamp},
+    {"stock/receipt/receiptstock.cpp", "kCountLines", Kind::UnderLock},
+    {"stock/receipt/receiptstock.cpp", "kOwnNumber", Kind::Stamp},
+    {"stock/receipt/receiptstock.cpp", "kOwnNumberLines", Kind::Stamp},
+    {"stock/receipt/tfrmentmercadoria.cpp", "kWriteType", Kind::Typed},
+};
+// clang-format on
+
+// What goes through the one home of the row as read.
+const QStringList kHome{u"runOverRowAsRead"_s, u"holdAsRead"_s,  u"whatChanged"_s,
+                        u"changeOwnRow"_s,     u"PostWith"_s,     u"lockPayableAsRead"_s};
+
+const char *kindName(Kind kind)
+{
+    switch (kind) {
+    case Kind::AsRead: return "linha como lida";
+    case Kind::UnderLock: return "calculado sob a trava";
+    case Kind::Stamp: return "contador ou carimbo";
+    case Kind::Typed: return "valor digitado";
+    case Kind::NewHeader: return "cabeçalho novo da janela";
+    case Kind::BeingMadeAPost: return "a tornar-se Post da janela";
+    }
+    return "";
+}
+
+// ---- the sources -----------------------------------------------------------
+
+struct Literal
+{
+    QString text;
+    qsizetype at = 0; // where it starts in the file
+    QString name;     // the constant it is given to, if any
+};
+
+struct Source
+{
+    QString path;
+    QString text;
+    QString code; // strings and comments blanked, positions kept
+    QList<Literal> literals;
+
+    int lineOf(qsizetype at) const { return int(text.left(at).count(u'\n')) + 1; }
+};
+
+// A source read the way the compiler reads it: its string literals (raw
+// ones, and runs of plain ones, which join) and its code without strings
+// and comments.
+Source lexed(const QString &path, const QString &text)
+{
+    Source s{path, text, text, {}};
+    static const QRegularExpression named(
+        uR"re(\b(\w+)\s*(?:\[\])?\s*=\s*(?:QStringLiteral\s*\(\s*|QString::fromLatin1\s*\(\s*)?$)re"_s);
+    const auto blank = [&](qsizetype from, qsizetype to) {
+        for (qsizetype k = from; k < to; ++k)
+            if (s.code[k] != u'\n')
+                s.code[k] = u' ';
+    };
+    const auto nameBefore = [&](qsizetype at) {
+        const qsizetype from = std::max<qsizetype>(0, at - 120);
+        const auto m = named.match(text.mid(from, at - from));
+        return m.hasMatch() ? m.captured(1) : QString();
+    };
+    Literal *run = nullptr;
+    qsizetype runEnd = -1;
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n) {
+        const QChar c = text[i];
+        if (c == u'/' && i + 1 < n && text[i + 1] == u'/') {
+            const qsizetype end = text.indexOf(u'\n', i);
+            blank(i, end < 0 ? n : end);
+            i = end < 0 ? n : end;
+        } else if (c == u'/' && i + 1 < n && text[i + 1] == u'*') {
+            const qsizetype end = text.indexOf(u"*/"_s, i + 2);
+            blank(i, end < 0 ? n : end + 2);
+            i = end < 0 ? n : end + 2;
+        } else if (c == u'R' && i + 1 < n && text[i + 1] == u'"' &&
+                   (i == 0 || !(text[i - 1].isLetterOrNumber() && text[i - 1] != u'u' && text[i - 1] != u'L'))) {
+            const qsizetype open = text.indexOf(u'(', i + 2);
+            const QString close = u')' + text.mid(i + 2, open - i - 2) + u'"';
+            const qsizetype end = text.indexOf(close, open + 1);
+            const qsizetype stop = end < 0 ? n : end + close.size();
+            s.literals.append({text.mid(open + 1, (end < 0 ? n : end) - open - 1), i, nameBefore(i)});
+            run = nullptr;
+            blank(i, stop);
+            i = stop;
+        } else if (c == u'"') {
+            qsizetype end = i + 1;
+            QString piece;
+            while (end < n && text[end] != u'"' && text[end] != u'\n') {
+                if (text[end] == u'\\' && end + 1 < n) {
+                    piece += text[end + 1] == u'n' ? u'\n' : text[end + 1];
+                    end += 2;
+                } else {
+                    piece += text[end++];
+                }
+            }
+            // Plain literals side by side are one.
+            if (run && text.mid(runEnd, i - runEnd).trimmed().isEmpty()) {
+                run->text += piece;
+            } else {
+                s.literals.append({piece, i, nameBefore(i)});
+                run = &s.literals.last();
+            }
+            runEnd = end + 1;
+            blank(i, end + 1);
+            i = end + 1;
+        } else if (c == u'\'' && i + 2 < n) {
+            const qsizetype end = text[i + 1] == u'\\' ? text.indexOf(u'\'', i + 3) : i + 2;
+            if (end > i && end < n && text[end] == u'\'') {
+                blank(i, end + 1);
+                i = end + 1;
+            } else {
+                ++i;
+            }
+        } else {
+            if (!c.isSpace())
+                run = nullptr;
+            ++i;
+        }
+    }
+    return s;
+}
+
+QList<Source> programSources(const QString &root)
+{
+    QList<Source> files;
+    const QDir dir(root);
+    for (const QString &top : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (top == u"tests" || top == u"bench" || top == u"cmake" || top == u"scripts" || top == u"db" ||
+            top.startsWith(u"build") || top.startsWith(u'.'))
+            continue;
+        QDirIterator it(dir.filePath(top), {u"*.cpp"_s, u"*.h"_s}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            const QString relative = dir.relativeFilePath(path);
+            // The homes of their own rules: the stock writer, the dataset.
+            if (relative.startsWith(u"core/stock/") || relative.startsWith(u"platform/data/"))
+                continue;
+            QFile f(path);
+            if (f.open(QIODevice::ReadOnly))
+                files << lexed(relative, QString::fromUtf8(f.readAll()));
+        }
+    }
+    return files;
+}
+
+// A statement's text as this table names it: lower case, single blanks.
+QString plain(const QString &sql)
+{
+    return sql.toLower().simplified();
+}
+
+// Whether the text rewrites stored rows: an UPDATE of a table with its SET
+// (not a locking read's "for update", not a column's "on update"), or an
+// insert over an existing row.
+bool rewrites(const QString &sql)
+{
+    static const QRegularExpression update(
+        uR"re((?:^|[^a-z0-9_.>])update\s+(?!set\b)[`%a-z0-9_]+[\s\S]*?\bset\b)re"_s);
+    static const QRegularExpression over(uR"re(on\s+duplicate\s+key\s+update|\breplace\s+into\b)re"_s);
+    const QString text = sql.toLower();
+    return update.match(text).hasMatch() || over.match(text).hasMatch();
+}
+
+// The function bodies of the file, outermost: where a brace opens after a
+// parameter list (or a qualifier after it) at a level holding no body.
+struct Body
+{
+    QString name;
+    qsizetype begin = 0;
+    qsizetype end = 0;
+};
+
+QList<Body> functionBodies(const Source &s)
+{
+    QList<Body> bodies;
+    const QString &code = s.code;
+    static const QRegularExpression head(
+        uR"re(\)\s*(?:const\s*)?(?:noexcept\s*)?(?:override\s*)?(?:->\s*[\w:<>,\s*&]+\s*)?$)re"_s);
+    qsizetype i = 0;
+    while ((i = code.indexOf(u'{', i)) >= 0) {
+        const qsizetype from = std::max<qsizetype>(0, i - 200);
+        const QString before = code.mid(from, i - from);
+        const auto m = head.match(before);
+        if (!m.hasMatch()) {
+            ++i;
+            continue;
+        }
+        // The name before the parameter list.
+        const qsizetype close = from + m.capturedStart();
+        int depth = 0;
+        qsizetype open = close;
+        for (; open >= 0; --open) {
+            if (code[open] == u')')
+                ++depth;
+            else if (code[open] == u'(' && --depth == 0)
+                break;
+        }
+        static const QRegularExpression word(uR"re((\w+)\s*$)re"_s);
+        const auto w = word.match(code.left(std::max<qsizetype>(open, 0)).right(120));
+        // Braces of control statements are no function.
+        static const QStringList control{u"if"_s, u"for"_s, u"while"_s, u"switch"_s, u"catch"_s};
+        const QString name = w.hasMatch() ? w.captured(1) : QString();
+        // The matching brace.
+        int level = 0;
+        qsizetype end = i;
+        for (; end < code.size(); ++end) {
+            if (code[end] == u'{')
+                ++level;
+            else if (code[end] == u'}' && --level == 0)
+                break;
+        }
+        if (!name.isEmpty() && !control.contains(name)) {
+            bodies.append({name, i, end});
+            i = end + 1;
+        } else {
+            ++i;
+        }
+    }
+    return bodies;
+}
+
+bool callsAny(const QString &code, const QStringList &names)
+{
+    for (const QString &name : names) {
+        if (QRegularExpression(u"\\b"_s + QRegularExpression::escape(name) + u"\\s*\\("_s).match(code).hasMatch())
+            return true;
+    }
+    return false;
+}
+
+struct Found
+{
+    QString file;
+    int line = 0;
+    QString name; // the constant, or empty
+    QString text; // plain
+};
+
+// Whether the statement goes through the home: the function that runs it
+// (the one its constant is used in, or that holds it) calls the home, or
+// calls a function of the same file that does.
+bool throughTheHome(const Source &s, const Literal &literal)
+{
+    const QList<Body> bodies = functionBodies(s);
+    QStringList homeCallers = kHome;
+    for (const Body &b : bodies) {
+        if (callsAny(s.code.mid(b.begin, b.end - b.begin), kHome))
+            homeCallers << b.name;
+    }
+    QList<qsizetype> uses;
+    if (literal.name.isEmpty()) {
+        uses << literal.at;
+    } else {
+        const QRegularExpression use(u"\\b"_s + literal.name + u"\\b"_s);
+        auto it = use.globalMatch(s.code);
+        while (it.hasNext())
+            uses << it.next().capturedStart();
+    }
+    bool used = false;
+    for (const qsizetype at : uses) {
+        for (const Body &b : bodies) {
+            if (at < b.begin || at > b.end)
+                continue;
+            used = true;
+            if (!callsAny(s.code.mid(b.begin, b.end - b.begin), homeCallers))
+                return false;
+        }
+    }
+    return used;
+}
+
+} // namespace
+
+class TestReescritas : public tests::TestCase
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void everyRewriteDeclared();
+};
+
+void TestReescritas::everyRewriteDeclared()
+{
+    const QString root = qEnvironmentVariable("TARVELO_SOURCE_DIR");
+    QVERIFY2(!root.isEmpty(), "TARVELO_SOURCE_DIR");
+    const QList<Source> sources = programSources(root);
+    QVERIFY(sources.size() > 100);
+    QStringList undeclared, notThroughHome, listed;
+    QSet<int> met;
+    for (const Source &s : sources) {
+        for (const Literal &literal : s.literals) {
+            if (!rewrites(literal.text))
+                continue;
+            const QString text = plain(literal.text);
+            int entry = -1;
+            for (int i = 0; i < int(std::size(kDeclared)); ++i) {
+                const Declared &d = kDeclared[i];
+                if (s.path != QLatin1String(d.file))
+                    continue;
+                const QString statement = QString::fromUtf8(d.statement);
+                if ((!literal.name.isEmpty() && literal.name == statement) ||
+                    (literal.name.isEmpty() && text.startsWith(statement)))
+                    entry = i;
+            }
+            const QString where = u"%1:%2 %3"_s.arg(s.path).arg(s.lineOf(literal.at))
+                                      .arg(literal.name.isEmpty() ? text.left(60) : literal.name);
+            if (entry < 0) {
+                undeclared << where + u"  (" + text.left(80) + u')';
+                continue;
+            }
+            met.insert(entry);
+            const Kind kind = kDeclared[entry].kind;
+            listed << where + u": "_s + QString::fromUtf8(kindName(kind));
+            if (kind == Kind::AsRead && !throughTheHome(s, literal))
+                notThroughHome << where;
+        }
+    }
+    QStringList stale;
+    for (int i = 0; i < int(std::size(kDeclared)); ++i) {
+        if (!met.contains(i))
+            stale << u"%1 %2"_s.arg(QLatin1String(kDeclared[i].file), QString::fromUtf8(kDeclared[i].statement));
+    }
+    qInfo("instruções que reescrevem linhas: %lld", qsizetype(listed.size()));
+    for (const QString &line : std::as_const(listed))
+        qInfo("  %s", qPrintable(line));
+    QVERIFY2(undeclared.isEmpty(), qPrintable(u"sem declaração:\n  "_s + undeclared.join(u"\n  "_s)));
+    QVERIFY2(notThroughHome.isEmpty(),
+             qPrintable(u"linha como lida fora da casa da regra:\n  "_s + notThroughHome.join(u"\n  "_s)));
+    QVERIFY2(stale.isEmpty(), qPrintable(u"declarada e não encontrada:\n  "_s + stale.join(u"\n  "_s)));
+}
+
+TARVELO_TEST_MAIN(TestReescritas)
+
+#include "tst_reescritas.moc"
