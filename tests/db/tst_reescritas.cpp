@@ -32,10 +32,6 @@ enum class Kind {
     Stamp,     // a counter or a stamp: a number drawn, a day, who did it, a state
     Typed,     // one value the clerk typed, written as typed
     NewHeader, // the window's own new header
-    // A window whose row-rewriting statement another change turns into the
-    // dataset's Post (each line names the window): declared as it stands,
-    // to be taken out when that change and this one meet.
-    BeingMadeAPost,
 };
 
 struct Declared
@@ -79,8 +75,6 @@ const Declared kDeclared[] = {
     {"finance/cashdesk/replacetitles.cpp", "kSettleCash", Kind::UnderLock},
     {"finance/cashdesk/tfrmfaturamento.cpp", "kSafeCommission1", Kind::UnderLock},
     {"finance/cashdesk/tfrmfaturamento.cpp", "kSafeCommission2", Kind::UnderLock},
-    // The checkout split's "Editar Lançamento" (TfrmParcelamentoCaixa).
-    {"finance/cashdesk/tfrmparcelamentocaixa.cpp", "kEditPart", Kind::BeingMadeAPost},
     {"finance/cheques/chequemoves.cpp", "kClassify", Kind::UnderLock},
     {"finance/cheques/chequemoves.cpp", "kReturn", Kind::AsRead},
     {"finance/cheques/chequemoves.cpp", "kReceiveInHand", Kind::AsRead},
@@ -113,14 +107,10 @@ const Declared kDeclared[] = {
     {"fiscal/invoices/nfefromorder.cpp", "kTotals", Kind::UnderLock},
     {"fiscal/invoices/nfefromorder.cpp", "kObservation", Kind::UnderLock},
     {"fiscal/invoices/nfefromorder.cpp", "kClearNumber", Kind::Stamp},
-    // The Serie D header's "Salvar" (TfrmSerieD).
-    {"fiscal/invoices/seried.cpp", "kSaveHeader", Kind::BeingMadeAPost},
     {"fiscal/invoices/seried.cpp", "kNameHeader", Kind::NewHeader},
     {"fiscal/invoices/supplierreturn.cpp", "kMarkReturn", Kind::Stamp},
     {"fiscal/invoices/supplierreturn.cpp", "kWriteOrder", Kind::UnderLock},
     {"fiscal/invoices/tfrmemissaonotanegociar.cpp", "kCarrierFromSupplier", Kind::UnderLock},
-    // The nota a negociar's "Imprimir Nota" (TfrmEmissaoNotaNegociar).
-    {"fiscal/invoices/tfrmemissaonotanegociar.cpp", "kSaveCarrier", Kind::BeingMadeAPost},
     {"fiscal/invoices/tfrmgeranotafiscal.cpp", "kDesistiu", Kind::Stamp},
     {"fiscal/invoices/tfrmvisualizanotasaida.cpp", "kClienteNasLinhas", Kind::UnderLock},
     {"fiscal/nfe/worklist.cpp", "kPurpose", Kind::Typed},
@@ -133,14 +123,9 @@ const Declared kDeclared[] = {
     {"fiscal/typing/typedorder.cpp", "kLastVisit", Kind::Stamp},
     // The record of each write transaction, read after a lost commit.
     {"platform/connection.cpp", "kWriteMarker", Kind::Stamp},
-    // The production stages register (TfrmCadReparticao).
-    {"registers/customers/tfrmcadreparticao.cpp", "kUpdate", Kind::BeingMadeAPost},
     {"registers/products/massprice.cpp", "kPrice", Kind::UnderLock},
     {"registers/products/tfrmcadastroprodutosconfig.cpp", "kShareWeight", Kind::Typed},
     {"sales/commission/commissionpayout.cpp", "kMarked", Kind::AsRead},
-    // The delivery control's confirmation and "Informar Valor de Entrada" (TfrmControleEntrega).
-    {"sales/delivery/deliverylist.cpp", "kDelivered", Kind::BeingMadeAPost},
-    {"sales/delivery/deliverylist.cpp", "kDownPayment", Kind::BeingMadeAPost},
     {"sales/entry/employeesale.cpp", "kLineMoney", Kind::UnderLock},
     {"sales/entry/employeesale.cpp", "kHeaderTotals", Kind::UnderLock},
     {"sales/entry/employeesale.cpp", "kBilled", Kind::Stamp},
@@ -181,8 +166,6 @@ const Declared kDeclared[] = {
     {"sales/returns/goodsreturn.cpp", "kStoreOrder", Kind::Stamp},
     {"sales/returns/goodsreturn.cpp", "kSaved", Kind::Stamp},
     {"sales/warranty/tfrmrelrenovacaogarantia.cpp", "kExpectedDates", Kind::UnderLock},
-    // The warranty renewal list's "Informar Troca" (TfrmRelRenovacaoGarantia).
-    {"sales/warranty/tfrmrelrenovacaogarantia.cpp", "kExchanged", Kind::BeingMadeAPost},
     {"services/commissions/commissionrules.cpp", "kConfirm", Kind::Typed},
     {"services/commissions/commissionrules.cpp", "kPending", Kind::UnderLock},
     {"services/commissions/commissionrules.cpp", "kOrderPercent", Kind::Typed},
@@ -211,8 +194,6 @@ const Declared kDeclared[] = {
     {"stock/production/productionorders.cpp", "update cados set status = 'f'", Kind::Stamp},
     {"stock/production/productionrules.cpp", "kStoreExternalCode", Kind::Typed},
     {"stock/purchases/tfrmconfpedidocompra.cpp", "kStamp", Kind::Stamp},
-    // The purchase order line's "Alterar" (TfrmPedidoCompra).
-    {"stock/purchases/tfrmpedidocompra.cpp", "kChangeLine", Kind::BeingMadeAPost},
     {"stock/purchases/tfrmpedidocompra.cpp", "kOrderTotal", Kind::UnderLock},
     {"stock/receipt/receiptstock.cpp", "kStamp", Kind::Stamp},
     {"stock/receipt/receiptstock.cpp", "kCountLines", Kind::UnderLock},
@@ -234,7 +215,6 @@ const char *kindName(Kind kind)
     case Kind::Stamp: return "contador ou carimbo";
     case Kind::Typed: return "valor digitado";
     case Kind::NewHeader: return "cabeçalho novo da janela";
-    case Kind::BeingMadeAPost: return "a tornar-se Post da janela";
     }
     return "";
 }
