@@ -309,6 +309,8 @@ void TestOrcamentoImpresso::descontoNoCentavoDoDecimal_data()
     QTest::newRow("29,00 a 10%") << 29.0 << 10.0 << 26.1 << QStringLiteral("29,00") << QStringLiteral("2,90");
     QTest::newRow("19,99 sem desconto") << 19.99 << 0.0 << 19.99 << QStringLiteral("19,99") << QStringLiteral("0,00");
     QTest::newRow("1,15 a 50%") << 2.30 << 50.0 << 1.15 << QStringLiteral("2,30") << QStringLiteral("1,15");
+    // 0,25 net at 10 % is 0,2777... gross: the discount is cut, not rounded.
+    QTest::newRow("0,25 liquido a 10%") << 0.28 << 10.0 << 0.25 << QStringLiteral("0,27") << QStringLiteral("0,02");
 }
 
 void TestOrcamentoImpresso::descontoNoCentavoDoDecimal()
