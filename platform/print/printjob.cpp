@@ -28,7 +28,10 @@ QList<int> PageSelection::order(int pageCount) const
     return pages;
 }
 
-PrintJob::PrintJob(const PrintProfile &profile) : m_profile(profile) {}
+PrintJob::PrintJob(const PrintProfile &profile, const char *file, int line)
+    : m_profile(profile), m_madeAt{file, line}
+{
+}
 
 void PrintJob::open()
 {
