@@ -1,4 +1,5 @@
 #include "tests/support/paper.h"
+#include "tests/support/seed.h"
 #include "tests/support/widgets.h"
 
 #include "app/handoffs.h"
@@ -98,6 +99,7 @@ private Q_SLOTS:
     void meiaFolha();
     void meiaFolhaContinuaNaPaginaSeguinte();
     void meiaFolhaCheiaLevaOFechamentoAOutraPagina();
+    void meiaFolhaComCadastrosNaLarguraCheia();
     void cupomComFormasDePagamento();
     void cupomSemFormasDePagamento();
     void cupomDaEdicaoComDescontoGlobal();
@@ -324,6 +326,25 @@ void TestImpressosVendaProdutos::meiaFolhaCheiaLevaOFechamentoAOutraPagina()
 // Each line's quantity x price to four decimals; the global discount the
 // difference to the net total, with its "-"; the installments of the order
 // (tipo 1) by due date.
+// The customer's trade name, address and number, the company's and the
+// typist's names and the product's reference and description at their
+// columns' full width: each stops short of the next field of its line.
+void TestImpressosVendaProdutos::meiaFolhaComCadastrosNaLarguraCheia()
+{
+    setParameter("ImpMatricial", QStringLiteral("S"));
+    tests::fillToFullWidth({QStringLiteral("cadcliente"), QStringLiteral("cadprod"), QStringLiteral("cadfunc"),
+                            QStringLiteral("cadempresa")},
+                           {QStringLiteral("foto"), QStringLiteral("logotipo")});
+    const Printed printed = saveOrder(2);
+    QCOMPARE(printed.papers.size(), 1);
+    const QStringList lines = tests::printedLines(printed.papers.first());
+    // Line 9: the trade name, then "Fone....:" on column 55; line 10 the
+    // address, then "Cidade..:"; a line of the grid: the reference, then its bar.
+    QVERIFY(lines.filter(QRegularExpression(QStringLiteral("^Cliente\\.:ANA LIMA JOIASW+\\|Fone\\.\\.\\.\\.:"))).size() == 1);
+    QVERIFY(lines.filter(QRegularExpression(QStringLiteral("^Endereco:RUA BW+\\|Cidade\\.\\.:"))).size() == 1);
+    QVERIFY(lines.filter(QRegularExpression(QStringLiteral("\\|AN0001WWWW\\|"))).size() == 1);
+}
+
 void TestImpressosVendaProdutos::cupomComFormasDePagamento()
 {
     setParameter("ImpCupom", QStringLiteral("S"));
