@@ -97,6 +97,7 @@ private Q_SLOTS:
     void noveParcelasEmTresPaginas();
     void perguntaNaoNaoImprime();
     void carneDoPedidoZeroSoDoCliente();
+    void nomesLongosNoCarne();
     void carneJatoDeTinta();
     void dataDaCarta_data();
     void dataDaCarta();
@@ -308,6 +309,23 @@ void TestCarne::carneDoPedidoZeroSoDoCliente()
     QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Deseja imprimir este carnê?"_s});
     QCOMPARE(doc.texts(0).count(u"Parcela: 1/1"_s), 2);
     QVERIFY(!doc.texts(0).contains(u"ANA COSTA"_s));
+}
+
+// The customer's name and the trade name at their columns' full width stop
+// short of the fold and of the box, on paper and on the inkjet's page (each
+// preview's paper is read for texts over others).
+void TestCarne::nomesLongosNoCarne()
+{
+    tests::exec(u"update cadcliente set cliente = rpad('JOSE DA SILVA ', 80, 'W') where codcli = 5"_s);
+    tests::exec(u"update cadempresa set fantasia = rpad('LOJA CENTRAL ', 50, 'W') where codempresa = 1"_s);
+    bookletInstallments(100, 5, 1);
+    TfrmEmissaoPromissoria w;
+    const QStringList printed = tests::printedTexts(matrixPaper(w));
+    QVERIFY(printed.contains(u"JOSE DA SILVA "_s.leftJustified(35, u'W')));
+    QVERIFY(printed.contains(u"JOSE DA SILVA "_s.leftJustified(36, u'W')));
+    tests::dialogs().answer(Button::Yes);
+    shownDocument([&] { w.ImprimirJatoTinta1->trigger(); });
+    tests::dialogs().take();
 }
 
 void TestCarne::carneJatoDeTinta()
