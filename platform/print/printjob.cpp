@@ -320,4 +320,29 @@ int pitchOf(int style, int defaultCpi)
     return defaultCpi;
 }
 
+QStringList wrappedText(const QString &text, int letters)
+{
+    QStringList lines;
+    QString line;
+    for (QString word : text.split(u' ', Qt::SkipEmptyParts)) {
+        while (!word.isEmpty()) {
+            if (line.isEmpty() && word.size() > letters) {
+                lines << word.left(letters);
+                word = word.mid(letters);
+                continue;
+            }
+            if (!line.isEmpty() && line.size() + 1 + word.size() > letters) {
+                lines << line;
+                line.clear();
+                continue;
+            }
+            line += line.isEmpty() ? word : u' ' + word;
+            word.clear();
+        }
+    }
+    if (!line.isEmpty())
+        lines << line;
+    return lines;
+}
+
 } // namespace platform

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -226,5 +227,9 @@ QString printableText(const QString &text);
 // Pitch of a style value in a job whose default pitch is `defaultCpi`: 5 for
 // expanded, else the pitch bit, else the default.
 int pitchOf(int style, int defaultCpi);
+
+// A text broken into lines of at most `letters`, between words where it can
+// (a word longer than a line is broken where the line ends).
+QStringList wrappedText(const QString &text, int letters);
 
 } // namespace platform
