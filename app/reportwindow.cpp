@@ -6,6 +6,7 @@
 #include "platform/data/query.h"
 #include "platform/numbers/clock.h"
 #include "platform/numbers/datetime.h"
+#include "platform/print/matrixlayout.h"
 
 #include <QCheckBox>
 #include <QFocusEvent>
@@ -47,24 +48,42 @@ std::pair<QDate, QDate> defaultPeriod(PeriodDefault kind, QDate today)
     return {today, today};
 }
 
+Cell MiddleHeading(int line, int column, const QString &text, int style, int rightEnd)
+{
+    const int units = matrix::charUnits(pitchOf(style, 12));
+    const int width = int(printableText(text).size()) * units;
+    const int centre = (column - 1) * 10 + 5;
+    if (2 * (rightEnd + 1 - centre) >= width)
+        return {.line = line, .column = column, .align = Align::Centre, .style = style, .text = text};
+    return {.line = line, .column = 1, .style = style, .text = text.left((rightEnd + 1) / units)};
+}
+
+int printedByStart()
+{
+    return 960 - int(printableText(QStringLiteral("Impresso por: ") + CurrentLogin).size()) * 6;
+}
+
+void PrintMiddleHeading(PrintJob &job, int line, int column, const QString &text, int style, int rightEnd)
+{
+    printCells(job, {MiddleHeading(line, column, text, style, rightEnd)}, PrintContext());
+}
+
 QList<Cell> ListingHeaderCells(const ListingHeader &header)
 {
     QList<Cell> cells{
-        {.line = 1, .column = 48, .align = Align::Centre, .style = Style::Expanded,
-         .text = header.title},
+        MiddleHeading(1, 48, header.title, Style::Expanded,
+                      kHeadingRoom.pageLabel - int(header.pageLabel.size() - 7) * 6),
         {.line = 1, .column = 96, .align = Align::Right, .style = Style::Cpi20,
          .value = [label = header.pageLabel](const PrintContext &c) {
              return QVariant(label + QString::number(c.page) + QStringLiteral(" de &page&"));
          }},
-        {.line = 2, .column = 48, .align = Align::Centre, .style = header.subtitleStyle,
-         .text = header.subtitle},
+        MiddleHeading(2, 48, header.subtitle, header.subtitleStyle, kHeadingRoom.printedOn),
         {.line = 2, .column = 96, .align = Align::Right, .style = Style::Cpi20,
          .value = [](const PrintContext &c) {
              return QVariant(QStringLiteral("Impresso em: ") + DateToStr(c.now.date()) + u' ' +
                              c.now.time().toString(QStringLiteral("HH:mm:ss")));
          }},
-        {.line = 3, .column = 48, .align = Align::Centre, .style = header.subtitle2Style,
-         .text = header.subtitle2},
+        MiddleHeading(3, 48, header.subtitle2, header.subtitle2Style, printedByStart()),
         {.line = 3, .column = 96, .align = Align::Right, .style = Style::Cpi20,
          .value = [](const PrintContext &) {
              return QVariant(QStringLiteral("Impresso por: ") + CurrentLogin);

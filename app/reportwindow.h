@@ -61,6 +61,25 @@ struct ListingHeader
     QString pageLabel = QStringLiteral("Página ");
 };
 void PrintListingHeader(platform::PrintJob &job, int page, const ListingHeader &header);
+
+// Where the right-hand texts of the usual header start on a page of 96
+// columns at 12 cpi, in 1/120 inch: at 20 cpi ending at column 96, "Página 99
+// de 99" and "Impresso em: dd/mm/aaaa hh:mm:ss" ("Impresso por: " and the
+// login: printedByStart()).
+struct HeadingRoom
+{
+    int pageLabel = 960 - 15 * 6;
+    int printedOn = 960 - 32 * 6;
+};
+inline constexpr HeadingRoom kHeadingRoom{};
+int printedByStart();
+// A heading of the page's middle, centred on `column`, kept left of
+// `rightEnd` (1/120 inch from the left margin), where the line prints its
+// right-hand texts (its last letter's blank edge may reach there): centred
+// where it fits, else from the first column, cut where even that room ends.
+platform::Cell MiddleHeading(int line, int column, const QString &text, int style, int rightEnd);
+void PrintMiddleHeading(platform::PrintJob &job, int line, int column, const QString &text, int style,
+                        int rightEnd);
 // The same header as cells, for a listing's page header (platform/print/bands.h).
 QList<platform::Cell> ListingHeaderCells(const ListingHeader &header);
 

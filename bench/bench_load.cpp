@@ -31,10 +31,20 @@
 // for its figures, each on a line of its own (a node restarted during the run
 // counts from its restart, and says so), and every table is compared over
 // the nodes. bench/cluster_load runs the comparison with a plain server.
-// Each click or key of the clerk (the order's "Novo", a field left,
-// "Inserir", "Salvar", a cash desk command) is an action of its own
+// Each click or key of the clerk (the order's "Novo", a field's typing, the
+// Tab or click that leaves it, whose focus move runs the field's exit step
+// and the next field's entry step, the press on "Inserir" and its click,
+// "Salvar", a cash desk command) is an action of its own
 // (platform::ClerkAction), told of as the program tells it when the
-// connection goes. Every action that ends in an error reaches the user: their count and share
+// connection goes. Whatever a clerk was told was done is looked for on the
+// nodes as that step's own work: a saved order, a billing, a split, a
+// receipt; and, told "está gravada" as the connection went, the header of
+// a "Novo", the n-th line of an "Inserir", the save of a "Salvar"; a step
+// that writes nothing told so counts as not held. The figures printed:
+// what was told done and is not held, by step; what was told "está gravada"
+// after a failure, by step, with how many are not held; what was told saved
+// with no number to look up; billings told not written that are there.
+// Every action that ends in an error reaches the user: their count and share
 // of all actions are printed, and each workstation process that ended before
 // its time, with what ended it; the exit code is 1 when a check fails or a
 // workstation ended so, and the last line says which.
@@ -62,12 +72,15 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QProcess>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTextStream>
 #include <QThread>
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <numeric>
 
@@ -75,6 +88,26 @@ using bench::scalar;
 using bench::settle;
 
 namespace {
+
+// The boxes a workstation's clerk meets: a question answered "Sim", an
+// information read, as bench::BenchDialogs answers them; any other box read
+// and closed with OK, as the person does, its words kept for the step that
+// showed it (the step then ends as an error with them).
+class ClerkBoxes : public bench::BenchDialogs
+{
+public:
+    ClerkBoxes() : BenchDialogs(AnswerAsAClerk) {}
+    platform::Button messageBox(QWidget *parent, const platform::MessageBoxRequest &request) override
+    {
+        if ((request.icon == platform::Icon::Question && request.buttons.testFlag(platform::Button::Yes)) ||
+            request.icon == platform::Icon::Information)
+            return BenchDialogs::messageBox(parent, request);
+        said << request.text;
+        return platform::Button::Ok;
+    }
+    QStringList said;
+};
+ClerkBoxes *clerkBoxes = nullptr;
 
 // One workstation: the counter's work until the deadline, one line per
 // operation on the standard output ("operation<TAB>microseconds<TAB>outcome").
@@ -92,11 +125,14 @@ int station(platform::Connection &connection, int number, qint64 seconds)
     TfrmVendasNQ order;
     order.show();
     settle();
-    const auto type = [](QLineEdit *edit, const QString &text) {
-        edit->setFocus();
-        edit->selectAll();
-        edit->insert(text);
-    };
+    // The window is the one the clerk types in: the focus moving between its
+    // fields runs their steps, as the clerk's Tab or click does.
+    order.activateWindow();
+    settle();
+    if (!order.isActiveWindow()) {
+        QTextStream(stderr) << "bench_load: a janela do pedido não ficou ativa\n";
+        return 1;
+    }
     QElapsedTimer since; // the action's end, in seconds into the run, goes with it
     since.start();
     quint32 seed = 7919u * quint32(number + 1);
@@ -120,64 +156,99 @@ int station(platform::Connection &connection, int number, qint64 seconds)
     };
     QElapsedTimer clock;
     clock.start();
-    // One click or key of the clerk, told of as its own when the connection
-    // goes: the order's "Novo", each field left, each "Inserir", "Salvar".
-    const auto step = [&](const std::function<void()> &work) {
-        const platform::ClerkAction action(&connection);
-        work();
+    const char *at = ""; // the step the clerk was at when the last action ended
+    // One click or key of the clerk, an action of its own as the program
+    // makes one of each it dispatches: what a lost connection tells is
+    // this action's. A box the step showed (the clerk reads it and clicks
+    // OK) ends the step with its words.
+    const auto step = [&](const char *name, const std::function<void()> &work) {
+        at = name;
+        clerkBoxes->said.clear();
+        {
+            const platform::ClerkAction action(&connection);
+            work();
+        }
+        if (!clerkBoxes->said.isEmpty())
+            throw platform::DatabaseError(QStringLiteral("caixa de mensagem: ") + clerkBoxes->said.join(QStringLiteral(" / ")));
+    };
+    // A field typed: its keys, one action (they write nothing), and then the
+    // key or the click that leaves it for `next`, one action too: the focus
+    // moving runs the field's exit step and the next field's entry step
+    // inside it, as a real Tab or click does.
+    const auto typeAndLeave = [&](const char *name, QLineEdit *field, const QString &text, QWidget *next,
+                                  Qt::FocusReason how) {
+        step(name, [&] {
+            if (!field->hasFocus())
+                field->setFocus(Qt::MouseFocusReason);
+            field->selectAll();
+            field->insert(text);
+        });
+        step(name, [&] { next->setFocus(how); });
     };
     // A cash desk command: one action, timed.
     const auto timedStep = [&](const char *name, const std::function<void()> &work) {
-        return timed(name, [&] { step(work); });
+        return timed(name, [&] { step(name, work); });
     };
+    // The names of the order's steps, kept for the lines they report.
+    const std::array<const char *, 3> product{"produto 1", "produto 2", "produto 3"};
+    const std::array<const char *, 3> quantity{"quantidade 1", "quantidade 2", "quantidade 3"};
+    const std::array<const char *, 3> discount{"desconto 1", "desconto 2", "desconto 3"};
+    const std::array<const char *, 3> insert{"inserir 1", "inserir 2", "inserir 3"};
     while (clock.elapsed() < seconds * 1000) {
         qint64 numped = 0;
+        // The order: "Novo", the customer typed and left by Tab for the
+        // salesperson, the salesperson left by a click on the reference;
+        // each line's reference left by Tab for the quantity, the quantity
+        // left by a click on the discount, the discount left by the press on
+        // "Inserir" and the click that inserts; "Salvar".
         const bool saved = timed("pedido", [&] {
-            step([&] {
+            // The new header's number, once "Novo" has written it, even when
+            // a read after its commit fails.
+            step("novo", [&] {
+                const qint64 before = order.currentOrder();
+                const auto given = qScopeGuard([&] {
+                    numped = order.currentOrder() != before ? order.currentOrder() : 0;
+                });
                 order.sbNovoClick();
-                numped = order.currentOrder();
             });
-            type(order.dbedtCodCli, QString::number(1 + next(50000)));
-            step([&] { order.dbedtCodCliExit(); });
-            type(order.dbedtCodFun, QString::number(2 + next(19)));
-            step([&] { order.dbedtCodFunExit(); });
-            for (int line = 0; line < 3; ++line) {
-                type(order.edtCodProd, refs[int(next(quint32(refs.size())))]);
-                step([&] { order.edtCodProdExit(); });
-                step([&] { order.edtQtEnter(); });
-                type(order.edtQt, QStringLiteral("1"));
-                step([&] { order.edtQtExit(); });
-                step([&] { order.edtDescExit(); });
-                step([&] { order.sbInserirClick(); });
+            typeAndLeave("cliente", order.dbedtCodCli, QString::number(1 + next(50000)), order.dbedtCodFun,
+                         Qt::TabFocusReason);
+            typeAndLeave("vendedor", order.dbedtCodFun, QString::number(2 + next(19)), order.edtCodProd,
+                         Qt::MouseFocusReason);
+            for (size_t line = 0; line < 3; ++line) {
+                typeAndLeave(product[line], order.edtCodProd, refs[int(next(quint32(refs.size())))], order.edtQt,
+                             Qt::TabFocusReason);
+                typeAndLeave(quantity[line], order.edtQt, QStringLiteral("1"), order.edtDesc, Qt::MouseFocusReason);
+                step(discount[line], [&] { order.sbInserir->setFocus(Qt::MouseFocusReason); });
+                step(insert[line], [&] { order.sbInserirClick(); });
             }
-            step([&] { order.sbSalvarClick(); });
+            step("salvar", [&] { order.sbSalvarClick(); });
         });
         // What the clerk was told is done, for the checks at the end: the
-        // nodes must hold each of them ("told<TAB>action<TAB>key").
-        // An action that failed after its commit is told as saved too; one
-        // told as not written must not be there ("toldnot").
+        // nodes must hold each of them ("told<TAB>step<TAB>key"), each
+        // looked for as that step's own work. An action that failed after
+        // its commit is told as saved too ("toldsaved", the same look-up);
+        // one told as not written must not be there ("toldnot").
         const auto told = [&](const char *action, qint64 key) {
             out << "told\t" << action << '\t' << key << '\n';
             out.flush();
         };
         const auto toldAfterFailure = [&](const char *action, qint64 key) {
-            // Told saved with no number to look up (a "Novo" whose header
-            // never got one): counted apart, for the report.
-            if (key == 0) {
-                if (lastOutcome.contains(QStringLiteral("está gravada")))
-                    out << "toldnokey\t" << action << '\t' << 0 << '\n';
-                return;
-            }
-            if (lastOutcome.contains(QStringLiteral("está gravada")))
-                told(action, key);
-            else if (lastOutcome.contains(QStringLiteral("nada foi gravado")) || lastOutcome.contains(QStringLiteral("não foi gravada")))
+            if (lastOutcome.contains(QStringLiteral("está gravada"))) {
+                // Told saved with no number to look up (a "Novo" whose
+                // header never got one): counted apart, for the report.
+                out << (key == 0 ? "toldnokey\t" : "toldsaved\t") << action << '\t' << key << '\n';
+            } else if (key != 0 && (lastOutcome.contains(QStringLiteral("nada foi gravado")) ||
+                                    lastOutcome.contains(QStringLiteral("não foi gravada")))) {
                 out << "toldnot\t" << action << '\t' << key << '\n';
+            }
+            out.flush();
         };
         if (!saved || numped == 0) {
-            toldAfterFailure("pedido", saved ? 0 : numped);
+            toldAfterFailure(at, numped);
             continue;
         }
-        told("pedido", numped);
+        told("salvar", numped);
         namespace cd = finance::cashdesk;
         if (!timedStep("faturar", [&] {
                 if (cd::billOrder(numped, &connection) != cd::BillingOutcome::Billed)
@@ -214,8 +285,10 @@ int station(platform::Connection &connection, int number, qint64 seconds)
                                                          "and parcela = 1")
                                               .arg(numped))
                            .toLongLong();
-            }))
+            })) {
+            toldAfterFailure("dividir", numped);
             continue;
+        }
         told("dividir", numped);
         if (timedStep("receber", [&] {
                 if (cash == 0)
@@ -226,6 +299,8 @@ int station(platform::Connection &connection, int number, qint64 seconds)
                                   CurrentCashAccount, &connection);
             }))
             told("receber", cash);
+        else
+            toldAfterFailure("receber", cash);
     }
     return 0;
 }
@@ -373,7 +448,9 @@ int main(int argc, char **argv)
     // prepares and checks.
     connection.setPort(ports.at(isStation ? arguments[2].toInt() % ports.size() : 0));
     platform::Connection::setDefaultConnection(&connection);
-    platform::DialogService::install(std::make_unique<bench::BenchDialogs>(bench::BenchDialogs::AnswerAsAClerk));
+    auto boxes = std::make_unique<ClerkBoxes>();
+    clerkBoxes = boxes.get();
+    platform::DialogService::install(std::move(boxes));
     CurrentUserCode = QStringLiteral("1");
     CurrentLogin = QStringLiteral("ADMIN");
     CurrentProfileCode = QStringLiteral("1");
@@ -493,6 +570,7 @@ int main(int argc, char **argv)
         QMap<QString, QStringList> toldDone; // action -> the keys the clerks were told were done
         QMap<QString, QStringList> toldNotDone; // ... told were not written
         QMap<QString, int> toldWithoutKey; // ... told were saved, with nothing to look up
+        QMap<QString, QStringList> toldSaved; // ... told "está gravada" after a failure, by the step
         // Each workstation that ended before its time, by what ended it.
         QMap<QString, QList<int>> ended;
         for (size_t station = 0; station < processes.size(); ++station) {
@@ -520,6 +598,11 @@ int main(int argc, char **argv)
                 const QList<QByteArray> parts = line.split('\t');
                 if (parts.size() == 3 && parts[0] == "told") {
                     toldDone[QString::fromUtf8(parts[1])] << QString::number(parts[2].toLongLong());
+                    continue;
+                }
+                if (parts.size() == 3 && parts[0] == "toldsaved") {
+                    toldDone[QString::fromUtf8(parts[1])] << QString::number(parts[2].toLongLong());
+                    toldSaved[QString::fromUtf8(parts[1])] << QString::number(parts[2].toLongLong());
                     continue;
                 }
                 if (parts.size() == 3 && parts[0] == "toldnokey") {
@@ -688,34 +771,49 @@ int main(int argc, char **argv)
             "select count(*) from pedido p where p.numped > %1 and p.dtfatura is not null "
             "and not exists (select 1 from contasreceber r where r.numped = p.numped)").arg(firstOrder)).toLongLong();
         // Each action a clerk was told was done, looked for in what the
-        // nodes hold: the order with its lines, the billing, the split's
-        // first part, the received title.
-        const auto notHeld = [&](const QString &action, const QString &missing) -> qint64 {
+        // nodes hold as that step's own work: "Novo" its header; "Inserir"
+        // of the order's n-th line at least n lines; "Salvar" the order with
+        // its three lines and its customer's visit stamped today; the
+        // billing; the split's first part; the received title. A step that
+        // writes nothing (a field left, the press on "Inserir") told it was
+        // saved counts whole as not held: the words were false.
+        const auto notHeld = [&](QStringList keys, const QString &held) -> qint64 {
+            keys.removeDuplicates();
+            if (held.isEmpty())
+                return keys.size();
             qint64 count = 0;
-            const QStringList keys = toldDone.value(action);
             for (qsizetype at = 0; at < keys.size(); at += 1000) {
-                const QString in = keys.mid(at, 1000).join(u',');
+                const QStringList some = keys.mid(at, 1000);
                 count += scalar(connection, QStringLiteral("select %1 - (%2)")
-                                                .arg(QString::number(std::min<qsizetype>(1000, keys.size() - at)),
-                                                     missing.arg(in)))
+                                                .arg(QString::number(some.size()), held.arg(some.join(u','))))
                              .toLongLong();
             }
             return count;
         };
-        const QMap<QString, qint64> toldNotHeld{
-            {QStringLiteral("pedido"), notHeld(QStringLiteral("pedido"),
-                                               QStringLiteral("select count(*) from pedido p where p.numped in (%1) "
-                                                              "and exists (select 1 from pedidoitens i where i.numped = p.numped)"))},
-            {QStringLiteral("faturar"), notHeld(QStringLiteral("faturar"),
-                                                QStringLiteral("select count(*) from pedido where numped in (%1) "
-                                                               "and dtfatura is not null"))},
-            {QStringLiteral("dividir"), notHeld(QStringLiteral("dividir"),
-                                                QStringLiteral("select count(distinct numped) from contasreceber "
-                                                               "where numped in (%1) and parcela = 1"))},
-            {QStringLiteral("receber"), notHeld(QStringLiteral("receber"),
-                                                QStringLiteral("select count(*) from contasreceber where codrec in (%1) "
-                                                               "and dtquitacao is not null"))},
+        const auto lookUp = [](const QString &action) -> QString {
+            if (action == u"novo")
+                return QStringLiteral("select count(*) from pedido where numped in (%1)");
+            if (action.startsWith(u"inserir "))
+                return QStringLiteral("select count(*) from pedido p where p.numped in (%1) "
+                                      "and (select count(*) from pedidoitens i where i.numped = p.numped) >= ") +
+                       action.section(u' ', 1);
+            if (action == u"salvar")
+                return QStringLiteral("select count(*) from pedido p join cadcliente c on c.codcli = p.codcli "
+                                      "where p.numped in (%1) and c.dtultvisita = current_date "
+                                      "and (select count(*) from pedidoitens i where i.numped = p.numped) = 3");
+            if (action == u"faturar")
+                return QStringLiteral("select count(*) from pedido where numped in (%1) and dtfatura is not null");
+            if (action == u"dividir")
+                return QStringLiteral("select count(distinct numped) from contasreceber where numped in (%1) and parcela = 1");
+            if (action == u"receber")
+                return QStringLiteral("select count(*) from contasreceber where codrec in (%1) and dtquitacao is not null");
+            return {};
         };
+        QMap<QString, qint64> toldNotHeld;
+        for (const char *action : {"salvar", "faturar", "dividir", "receber"})
+            toldNotHeld[QString::fromUtf8(action)] = 0;
+        for (auto it = toldDone.cbegin(); it != toldDone.cend(); ++it)
+            toldNotHeld[it.key()] = notHeld(it.value(), lookUp(it.key()));
         qint64 told = 0, lost = 0;
         for (auto it = toldDone.cbegin(); it != toldDone.cend(); ++it)
             told += it->size();
@@ -726,6 +824,15 @@ int main(int argc, char **argv)
             lost += it.value();
         }
         out << "\n";
+        // Of those, the ones told "está gravada, não a faça de novo" as the
+        // connection went, by the step the clerk was at.
+        out << "ações que as estações disseram \"está gravada\" depois de uma falha:";
+        for (auto it = toldSaved.cbegin(); it != toldSaved.cend(); ++it) {
+            const qint64 missing = notHeld(it.value(), lookUp(it.key()));
+            out << ' ' << it.key() << ' ' << it->size() << " (não guardadas: " << missing << ')'
+                << (it == std::prev(toldSaved.cend()) ? "" : ";");
+        }
+        out << (toldSaved.isEmpty() ? " nenhuma\n" : "\n");
         out << "ações que as estações disseram gravadas sem número a conferir:";
         for (auto it = toldWithoutKey.cbegin(); it != toldWithoutKey.cend(); ++it)
             out << ' ' << it.key() << ' ' << it.value();

@@ -13,8 +13,9 @@ include(${CMAKE_CURRENT_LIST_DIR}/SourceLines.cmake)
 # Every source of the program is searched (all of the checkout but tests/,
 # bench/, build folders and the one reading itself), so a new reader is
 # checked the day it is written. A line that reads a control's text
-# (`text()`) with a number routine is a fault, unless it or the comment block
-# just above its statement says the figure is "not typed" (one the window
+# (`text()`) with a number routine, a conversion of its own (`.toDouble()`)
+# or a locale's (`QLocale(...).toDouble(text)`) is a fault, unless it or the
+# comment block just above its statement says the figure is "not typed" (one the window
 # wrote itself into a control no one types into). A local given a control's
 # text (`const QString t = edtValor->text().trimmed();`), or given such a
 # local, is followed to its function's end: read by a number routine there,
@@ -25,6 +26,8 @@ include(${CMAKE_CURRENT_LIST_DIR}/SourceLines.cmake)
 set(marker "not typed")
 set(readers "(StrToFloat|TryStrToFloat|Money::parse|Money::tryParse|parseTyped|tryParseTyped|typedNumberText|typedNumberError|readTypedNumber|StripDots|RoundQuantityText)[ \t]*\\([^;]*text[ \t]*\\([ \t]*\\)")
 set(converted "text[ \t]*\\([ \t]*\\)[^;]*\\.(toDouble|toFloat)[ \t]*\\(")
+# A locale's reading of a text given it: QLocale(...).toDouble(edt->text()).
+set(by_locale "\\.(toDouble|toFloat)[ \t]*\\([^;]*text[ \t]*\\([ \t]*\\)")
 set(reader_names "(StrToFloat|TryStrToFloat|Money::parse|Money::tryParse|parseTyped|tryParseTyped|typedNumberText|typedNumberError|readTypedNumber|StripDots|RoundQuantityText)")
 
 checkout_sources("${ROOT}" "^(tests|bench|platform/numbers)/" sources)
@@ -48,13 +51,14 @@ foreach(source IN LISTS sources)
         endif()
         if(NOT line MATCHES "^[ \t]*//")
             set(read FALSE)
-            if(line MATCHES "${readers}" OR line MATCHES "${converted}")
+            if(line MATCHES "${readers}" OR line MATCHES "${converted}" OR line MATCHES "${by_locale}")
                 set(read TRUE)
             endif()
             foreach(word IN LISTS locals)
                 set(w "(^|[^A-Za-z0-9_.>])${word}([^A-Za-z0-9_(]|$)")
                 if(line MATCHES "${reader_names}[ \t]*[(][^;]*${w}"
-                   OR line MATCHES "(^|[^A-Za-z0-9_.>])${word}([.][A-Za-z_]+[(][^()]*[)])*[.](toDouble|toFloat)[ \t]*[(]")
+                   OR line MATCHES "(^|[^A-Za-z0-9_.>])${word}([.][A-Za-z_]+[(][^()]*[)])*[.](toDouble|toFloat)[ \t]*[(]"
+                   OR line MATCHES "[.](toDouble|toFloat)[ \t]*([(]|[(][^;]*[^A-Za-z0-9_.>])${word}([^A-Za-z0-9_(]|$)")
                     set(read TRUE)
                 endif()
             endforeach()

@@ -65,7 +65,8 @@ void printMovements(PrintJob &job, const char *sql, const QString &caption, cons
          .value = [time](const PrintContext &c) { return QVariant(c.field(time).toTime().toString(u"HH:mm"_s)); }},
         {.column = 14, .style = Style::Cpi17,
          .value = [](const PrintContext &c) { return QVariant(c.text(u"nome"_s).left(14)); }},
-        {.column = 30, .style = Style::Cpi17, .field = u"Historico"_s},
+        // The history stops short of the value at column 90: 85 letters.
+        {.column = 30, .style = Style::Cpi17, .field = u"Historico"_s, .room = 85},
         {.column = 90, .style = Style::Cpi17, .field = u"Valor"_s, .mask = kMoneyMask}}};
     listing.total = {.cells = {{.line = 0, .column = 1, .style = Style::Cpi12 | Style::Bold, .text = u"Total:"_s},
                                {.line = 0, .column = 30, .style = Style::Cpi12 | Style::Bold,
@@ -99,7 +100,8 @@ void printCashDayConference(QWidget *owner, const Query &titles, const Query &sp
         {.column = 14, .style = Style::Cpi17,
          .value = [](const PrintContext &c) { return QVariant(c.text(u"cliente"_s).left(50)); }},
         {.column = 50, .style = Style::Cpi17, .field = u"parcela"_s},
-        {.column = 55, .style = Style::Cpi17, .field = u"nomemoeda"_s},
+        // The species stops short of the due date at column 80: 35 letters.
+        {.column = 55, .style = Style::Cpi17, .field = u"nomemoeda"_s, .room = 35},
         {.column = 80, .style = Style::Cpi17, .field = u"dtvencimento"_s, .mask = u"dd/MM/yyyy"_s},
         {.column = 90, .style = Style::Cpi17, .field = u"vlliq"_s, .mask = kMoneyMask}}};
     listing.total = {.cells = {{.line = 0, .column = 1, .text = kRule},
@@ -108,7 +110,7 @@ void printCashDayConference(QWidget *owner, const Query &titles, const Query &sp
 
     Listing summary;
     summary.bodyFirst = 7;
-    summary.detail = {.cells = {{.column = 1, .style = Style::Cpi12, .field = u"nomemoeda"_s},
+    summary.detail = {.cells = {{.column = 1, .style = Style::Cpi12, .field = u"nomemoeda"_s, .room = 38},
                                 {.column = 40, .style = Style::Cpi12, .field = u"total"_s, .mask = kMoneyMask}}};
     printListing(job, summary, QueryRows(species));
 

@@ -48,7 +48,8 @@ void printOpenTitles(QWidget *owner, const Query &titles)
         {.column = 10, .align = Align::Right, .style = cpi17, .field = u"atraso"_s, .mask = u"00"_s},
         {.column = 15, .style = cpi17, .field = u"numped"_s},
         {.column = 25, .style = cpi17, .value = cut(u"cliente", 25)},
-        {.column = 45, .style = cpi17, .value = cut(u"moeda", 15)},
+        // The species stops short of the history at column 55: 14 letters.
+        {.column = 45, .style = cpi17, .value = cut(u"moeda", 14)},
         {.column = 55, .style = cpi17, .value = cut(u"historico", 45)},
         {.column = 90, .style = cpi17, .field = u"vlliq"_s, .mask = money}}};
     const int bold17 = Style::Cpi17 | Style::Bold;

@@ -49,20 +49,24 @@ ReportDrawing line(QPointF from, QPointF to, Qt::PenStyle style)
     return d;
 }
 
-// One half of a coupon: the items at their columns, the stub's or the customer's.
+// One half of a coupon: the items at their columns, the stub's or the customer's;
+// the room of the trade name and of the customer's name, and the payment day's
+// blank, which on the stub ends before "Vl.Pag.:".
 struct HalfColumns
 {
     int name, label, value, label2, value2, date, paid, boxRight;
+    int nameRoom, customerRoom;
+    QString payDay;
 };
 
 void printHalf(platform::PrintJob &job, int at, const BookletCoupon &c, const QString &tradeName,
                const HalfColumns &h, bool boldDate)
 {
     const int bold = Style::Cpi12 | Style::Bold;
-    job.text(at + 2, h.name, tradeName, Style::Expanded);
+    job.text(at + 2, h.name, tradeName.left(h.nameRoom), Style::Expanded);
     job.frame(at + 4, h.name - 1, at + 6, h.boxRight);
     job.text(at + 5, h.label, u"Cliente:"_s, Style::Cpi12);
-    job.text(at + 5, h.value, c.cliente, bold);
+    job.text(at + 5, h.value, c.cliente.left(h.customerRoom), bold);
     job.text(at + 8, h.label, u"Pedido.:"_s, Style::Cpi12);
     job.text(at + 8, h.value, QString::number(c.numped), bold);
     job.text(at + 8, h.label2, u"Valor..:"_s, Style::Cpi12);
@@ -72,7 +76,7 @@ void printHalf(platform::PrintJob &job, int at, const BookletCoupon &c, const QS
     job.text(at + 11, h.label2, u"Vencim.:"_s, Style::Cpi12);
     job.text(at + 11, h.date, platform::DateToStr(c.dtvencimento), boldDate ? bold : Style::Cpi12);
     job.text(at + 14, h.label, u"Pagamen:"_s, bold);
-    job.text(at + 14, h.value, u"___/___/______"_s, Style::Cpi12);
+    job.text(at + 14, h.value, h.payDay, Style::Cpi12);
     job.text(at + 14, h.label2, u"Vl.Pag.:"_s, bold);
     job.text(at + 14, h.paid, u"R$_____________"_s, Style::Cpi12);
 }
@@ -96,9 +100,12 @@ void printMatrixBooklet(platform::PrintJob &job, const QList<BookletCoupon> &cou
             at = kFirstCouponLine;
         }
         job.text(at, 1, dots, Style::Cpi10);
-        printHalf(job, at, c, tradeName, {3, 3, 12, 23, 32, 35, 32, 47}, true);
+        // Each text stops short of the fold, the box or the page's edge: the
+        // trade name (expanded, 2.4 columns a letter), the name within its box.
+        printHalf(job, at, c, tradeName, {3, 3, 12, 23, 32, 35, 32, 47, 18, 35, u"__/__/____"_s}, true);
         job.text(at + 2, 48, u"|"_s);
-        printHalf(job, at, c, tradeName, {50, 50, 59, 73, 83, 85, 82, 95}, false);
+        printHalf(job, at, c, tradeName, {50, 50, 59, 73, 83, 85, 82, 95, 19, 36, u"___/___/______"_s},
+                  false);
         job.text(at + 16, 1, dots, Style::Cpi10);
         at += kCouponLines;
     }
@@ -138,10 +145,10 @@ platform::ReportDocument graphicBooklet(const QList<BookletCoupon> &coupons,
                                      Qt::AlignLeft | Qt::AlignVCenter, boldValue ? bold : plain));
                 y += step;
             };
-            page.append(text(QRectF(left, y, width, step), tradeName, Qt::AlignHCenter | Qt::AlignVCenter,
-                             bold));
+            page.append(text(QRectF(left, y, width, step), platform::elidedText(tradeName, bold, width),
+                             Qt::AlignHCenter | Qt::AlignVCenter, bold));
             y += step;
-            row(u"Cliente:"_s, c.cliente, true);
+            row(u"Cliente:"_s, platform::elidedText(c.cliente, bold, width - inch(0.8)), true);
             row(u"Pedido: "_s + QString::number(c.numped), {}, false);
             row(u"Parcela: "_s + c.parcela + u"/"_s + count, {}, false);
             row(u"Valor:"_s, platform::FormatFloat(kMoneyMask, c.vlliq), true);
@@ -177,9 +184,13 @@ platform::ReportDocument collectionLetter(const CollectionLetter &l)
     QList<ReportDrawing> page;
     page.append(text(QRectF(inch(0.38), inch(2.63), end - inch(0.38), inch(0.25)), l.data,
                      Qt::AlignRight | Qt::AlignTop, platform::reportFont(10)));
+    // The name stays on the paragraph's first line, the footer's lines on the page.
+    const QString greeting = u"               Senhor(a) "_s;
+    const QFont letterFont = platform::reportFont(11);
+    const double nameRoom = end - inch(0.38) - platform::textWidth(greeting + u","_s, letterFont);
     page.append(text(QRectF(inch(0.38), inch(3.51), end - inch(0.38), inch(0.8)),
-                     u"               Senhor(a) "_s + l.cliente + u","_s, justified,
-                     platform::reportFont(11)));
+                     greeting + platform::elidedText(l.cliente, letterFont, nameRoom) + u","_s, justified,
+                     letterFont));
     page.append(text(QRectF(inch(0.42), inch(4.42), end - inch(0.42), inch(1.0)),
                      u"Nosso controle de pagamentos acusa débito(s) vencido(s), motivo pelo qual "
                      "solicitamos o comparecimento de V.Sa. para sua imediata regularização."_s,
@@ -189,8 +200,9 @@ platform::ReportDocument collectionLetter(const CollectionLetter &l)
                      "entrega da presente carta, favor desconsiderar esta correspondência."_s,
                      justified, platform::reportFont(11)));
     const auto foot = [&](double top, const QString &value, bool bold) {
-        page.append(text(QRectF(0, inch(top), width, inch(0.22)), value, centred,
-                         platform::reportFont(9, bold)));
+        const QFont font = platform::reportFont(9, bold);
+        page.append(text(QRectF(0, inch(top), width, inch(0.22)),
+                         platform::elidedText(value, font, width - 2 * inch(0.38)), centred, font));
     };
     foot(10.12, l.empresa, true);
     foot(10.35, u"CNPJ: "_s + l.cnpj, false);

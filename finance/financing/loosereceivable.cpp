@@ -64,9 +64,11 @@ void printBankSlip(platform::PrintJob &job, const BankSlip &slip)
              slip.customer + blanks5 + documentOrBlank(slip.cpf) + QString(6, QLatin1Char(' ')) +
                  documentOrBlank(slip.cnpj),
              Style::Cpi17 | Style::Bold);
+    // The address gives up its end so that the town, state and postal code
+    // stay on the page (131 letters at 17 cpi from column 5).
     const QString dash = QStringLiteral("  -  ");
     job.text(17, 5,
-             slip.address + dash + slip.district + dash + slip.city + dash + slip.state + blanks5 +
+             slip.address.left(40) + dash + slip.district + dash + slip.city + dash + slip.state + blanks5 +
                  slip.postalCode,
              Style::Cpi17 | Style::Bold);
 }
@@ -88,11 +90,14 @@ void printTitleReceipt(platform::PrintJob &job, const TitleReceipt &receipt)
     job.text(7, 2, QStringLiteral("Valor por Extenso:"), Style::Bold | Style::Cpi12);
     job.text(8, 2, words, Style::Cpi12);
     job.text(10, 2, QStringLiteral("Histórico:"), Style::Bold | Style::Cpi12);
-    job.text(11, 2,
-             QStringLiteral("Recebemos do(a) cliente ") + receipt.customer +
-                 QStringLiteral(" o valor de ") + amount + QStringLiteral(" (") + words +
-                 QStringLiteral(")."),
-             Style::Cpi17);
+    // The history runs on to the lines below as it reaches the page's edge
+    // (135 letters at 17 cpi from column 2), broken between words.
+    const QStringList history = platform::wrappedText(
+        QStringLiteral("Recebemos do(a) cliente ") + receipt.customer + QStringLiteral(" o valor de ") + amount +
+            QStringLiteral(" (") + words + QStringLiteral(")."),
+        135);
+    for (qsizetype i = 0; i < history.size() && i < 8; ++i)
+        job.text(11 + int(i), 2, history.at(i), Style::Cpi17);
     job.text(20, 2, QStringLiteral("Data: ") + longWrittenDate(receipt.today) + QLatin1Char('.'),
              Style::Bold | Style::Cpi12);
     job.text(25, 2, QString(56, QLatin1Char('_')), Style::Cpi12);

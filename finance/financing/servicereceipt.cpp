@@ -152,9 +152,11 @@ void printServiceReceipt(platform::PrintJob &job, const ServiceReceipt &r)
     job.setBody(6, 63);
     job.open();
     const QString mask = u"##,##0.00"_s;
-    job.text(6, 1,
-             u"Recebemos de "_s + r.customer + u" "_s + r.customerCity + u"-"_s + r.customerState +
-                 u" - "_s + r.customerCnpj,
+    // The line ends at the page's edge with the customer's document whole:
+    // a long name is cut to the room the rest leaves it.
+    const QString where = u" "_s + r.customerCity + u"-"_s + r.customerState + u" - "_s + r.customerCnpj;
+    const QString paid = u"Recebemos de "_s;
+    job.text(6, 1, paid + r.customer.left(std::max<qsizetype>(0, 96 - paid.size() - where.size())) + where,
              Style::Cpi12);
     job.text(7, 1, u"A importância de: "_s + platform::FormatFloat(u"R$ ##,##0.00"_s, r.total()),
              Style::Cpi12);
@@ -172,7 +174,8 @@ void printServiceReceipt(platform::PrintJob &job, const ServiceReceipt &r)
     job.setLine(14);
     for (const ServiceReceiptLine &line : r.lines) {
         const int at = job.line();
-        job.text(at, 1, line.description, Style::Cpi17);
+        // The description stops short of the unit at column 60: 84 letters at 17 cpi.
+        job.text(at, 1, line.description.left(84), Style::Cpi17);
         job.text(at, 60, line.unit, Style::Cpi17);
         job.right(at, 72, QString::number(line.quantity), Style::Cpi17);
         job.number(at, 80, mask, line.unitPrice, Style::Cpi17);

@@ -23,6 +23,8 @@ where cr.dtquitacao is null
   and (:texto = '%' or c.cliente like :texto)
 group by cr.numped, c.codcli, c.cliente
 order by c.cliente, cr.numped)";
+// The coupons of the listed row: its order and its customer, since the titles
+// typed by hand all carry order 0.
 constexpr auto kCoupons = R"(
 select cr.numped, cr.parcela, cr.vlliq, cr.vltotal, c.cliente, cr.dtvencimento
 from contasreceber cr
@@ -31,6 +33,7 @@ join cadcliente c on c.codcli = cr.codcli
 where cr.dtquitacao is null
   and m.tipo = 'CN'
   and cr.numped = :numped
+  and cr.codcli = :codcli
 order by cr.dtvencimento, cr.codrec)";
 constexpr auto kCompany = "select fantasia from cadempresa order by codempresa limit 1";
 
@@ -78,6 +81,7 @@ std::optional<QList<finance::BookletCoupon>> TfrmEmissaoPromissoria::askCoupons(
     platform::Query q(this);
     q.setSql(QString::fromLatin1(kCoupons));
     q.bind(u"numped"_s, qryLista->FieldByName(u"numped"_s).value());
+    q.bind(u"codcli"_s, qryLista->FieldByName(u"codcli"_s).value());
     q.Open();
     QList<finance::BookletCoupon> coupons;
     for (q.First(); !q.Eof(); q.Next())

@@ -193,23 +193,31 @@ void TfrmRelCaixa::SpeedButton1Click()
     };
     listing.bodyFirst = 7;
     listing.bodyLast = 63;
+    // A balance's figure ends before the bar at column 94 and its " C" or
+    // " D" stands between the bars at 94 and 96, where a letter fits.
+    const auto figure = [](Money balance) { return cashfigures::balanceOnPaper(balance).chopped(2); };
+    const auto side = [](Money balance) { return cashfigures::balanceOnPaper(balance).right(1); };
     listing.columns = {
         .cells = {{.column = 21, .style = Bold | Cpi17, .text = QStringLiteral("Saldo Anterior")},
-                  {.column = 96, .align = Align::Right, .style = Bold | Cpi17,
-                   .text = cashfigures::balanceOnPaper(before)}},
+                  {.column = 93, .align = Align::Right, .style = Bold | Cpi17, .text = figure(before)},
+                  {.column = 95, .style = Bold | Cpi17, .text = side(before)}},
         .ink = [before](const PrintContext &) { return balanceInk(before); }};
     listing.detail = {
         .cells = {{.column = 2, .style = Cpi17, .field = QStringLiteral("data"), .mask = QStringLiteral("dd/MM/yyyy")},
-                  {.column = 10, .style = Cpi17, .field = QStringLiteral("CodContaN4")},
+                  // The account's code stops short of the bar at column 20.
+                  {.column = 10, .style = Cpi17, .field = QStringLiteral("CodContaN4"), .room = 14},
                   {.column = 21, .style = Cpi17,
                    .value = [](const PrintContext &c) {
                        return QVariant(QString(u'|' + c.text(QStringLiteral("historico"))).left(30));
                    }},
                   {.column = 68, .style = Cpi17, .field = QStringLiteral("entrada"), .mask = MoneyMask},
                   {.column = 78, .style = Cpi17, .field = QStringLiteral("saida"), .mask = MoneyMask},
-                  {.column = 96, .align = Align::Right, .style = Cpi17,
-                   .value = [](const PrintContext &c) {
-                       return QVariant(cashfigures::balanceOnPaper(c.money(QStringLiteral("saldo"))));
+                  {.column = 93, .align = Align::Right, .style = Cpi17,
+                   .value = [figure](const PrintContext &c) {
+                       return QVariant(figure(c.money(QStringLiteral("saldo"))));
+                   }},
+                  {.column = 95, .style = Cpi17, .value = [side](const PrintContext &c) {
+                       return QVariant(side(c.money(QStringLiteral("saldo"))));
                    }}},
         .ink = [](const PrintContext &c) { return balanceInk(c.money(QStringLiteral("saldo"))); }};
 

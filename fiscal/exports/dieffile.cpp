@@ -1,5 +1,6 @@
 #include "fiscal/exports/dieffile.h"
 
+#include "platform/data/columntext.h"
 #include "platform/data/query.h"
 
 #include <stdexcept>
@@ -136,7 +137,7 @@ Built build(const Declaration &d, const std::function<void(int done, int total)>
          text("cepcont", 8, [](const QVariantMap &r) { return QVariant(without(str(r, "cepcont"), QStringLiteral(".-"))); },
               u'0'),
          // The state's program takes the municipality's first five digits.
-         text("codmuni_ibge_cont", 5, [](const QVariantMap &r) { return QVariant(str(r, "codmuni_ibge_cont").left(5)); },
+         text("codmuni_ibge_cont", 5, [](const QVariantMap &r) { return QVariant(platform::cutToChars(str(r, "codmuni_ibge_cont"), 5)); },
               u'0'),
          cutOnly("ufcont", 2),
          text("emailcont", 50, [](const QVariantMap &r) { return QVariant(str(r, "emailcont").trimmed()); }),

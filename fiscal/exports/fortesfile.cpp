@@ -2,6 +2,7 @@
 
 #include "core/fiscal/fixedrecord.h"
 #include "platform/connection.h"
+#include "platform/data/columntext.h"
 #include "platform/data/statement.h"
 
 #include <QLocale>
@@ -354,7 +355,7 @@ std::optional<Written> write(const Request &request, const QString &path, QStrin
 
     const Layout par = participant();
     const Layout pro{{constant("PRO"), text("CodFortes"),
-                      text("descricao", "descricao", [](const QVariant &v) { return QVariant(v.toString().left(60)); }),
+                      text("descricao", "descricao", [](const QVariant &v) { return QVariant(platform::cutToChars(v.toString(), 60)); }),
                       number("codprod"), text("NomenclaturaMercosul"), text("und"), text("UndMedDIEF"),
                       text("UndMedCENFOP"), text("ClasificFiscalFortes"), text("GrupoFortes"), text("codgenero"),
                       text("ean13")}};

@@ -7,6 +7,7 @@
 #include "platform/connection.h"
 #include "platform/data/query.h"
 #include "platform/data/statement.h"
+#include "platform/numbers/decimal.h"
 #include "platform/numbers/format.h"
 
 #include <memory>
@@ -143,7 +144,7 @@ IssuedInvoice generateOnce(qint64 numped, platform::Connection *connection)
         const double qt = lines->FieldByName(u"qt"_s).AsFloat();
         const QString cst = lines->FieldByName(u"cst"_s).AsString();
         const LineFigures f = lineFigures(
-            {qt, money(lines->FieldByName(u"punit"_s)), money(lines->FieldByName(u"vlliq"_s)),
+            {qt, lines->FieldByName(u"punit"_s).AsFloat(), money(lines->FieldByName(u"vlliq"_s)),
              lines->FieldByName(u"vldesc"_s).AsFloat(), cst},
             inCeara && lines->FieldByName(u"Calcados"_s).AsString() == u"S"_s);
         const Money tax = sale ? approximateTax(f.price, qt, taxRate) : Money();
@@ -263,11 +264,15 @@ LineFigures lineFigures(const LineInput &line, bool footwearSt)
 {
     LineFigures f;
     const Money qt = Money::fromDouble(line.qt);
-    const Money gross = line.punit * qt;
-    f.price = line.punit.roundTo(2, RoundingMode::HalfAwayFromZero);
+    // The stored price rounded once, on its exact decimal: through money's
+    // four places first, 128,04495 would become 128,0450 and then 128,05.
+    const platform::Decimal punit = platform::Decimal::fromDouble(line.punit);
+    const platform::Decimal exactGross = punit * platform::Decimal::fromDouble(line.qt);
+    const Money gross = exactGross.toMoney(4, RoundingMode::HalfAwayFromZero);
+    f.price = punit.toMoney(2, RoundingMode::HalfAwayFromZero);
     f.total = (f.price * qt).roundTo(2, RoundingMode::HalfAwayFromZero);
     if (line.vldesc > 0)
-        f.discount = (gross - line.vlliq).roundTo(2, RoundingMode::HalfAwayFromZero);
+        f.discount = (exactGross - platform::Decimal(line.vlliq)).toMoney(2, RoundingMode::HalfAwayFromZero);
     if (footwearSt) {
         f.stBase = gross * 1.55;
         f.stValue = f.stBase * 0.17 - gross * 0.17;

@@ -31,7 +31,8 @@ bool hasDigitsAboveZero(const QString &text);
 struct LineInput
 {
     double qt = 0;
-    platform::Money punit;
+    double punit = 0; // as stored: a unit price may carry more decimals than money
+
     platform::Money vlliq; // the line's net value
     double vldesc = 0;     // the line's discount; only whether it is above 0 counts
     QString cst;
@@ -42,7 +43,7 @@ struct LineInput
 // the cent where the invoice shows them.
 struct LineFigures
 {
-    platform::Money price;    // round(punit, 2)
+    platform::Money price;    // round(punit, 2), once, on the stored figure's exact decimal
     platform::Money total;    // round(price x qt, 2)
     platform::Money discount; // qt x punit - vlliq, to the cent, when the line has a discount
     platform::Money stBase;

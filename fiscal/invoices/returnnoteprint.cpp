@@ -48,36 +48,45 @@ bool lay(platform::PrintJob &job, const Note &n)
         if (!value.isEmpty())
             job.text(line, column, value, style);
     };
+    // A field that may be longer than its box on the form stops short of the
+    // next field of its line: `room` letters at 20 cpi.
+    auto within = [&put](int line, int column, const QString &value, int room) {
+        put(line, column, value.left(room));
+    };
     put(2, 66, u"X"_s, Style::Default);
     put(1, 85, text(n, u"numnota"_s), kField + Style::Bold);
     put(6, 4, n.cfopDescription.left(20));
     put(6, 25, text(n, u"cfop"_s));
-    put(9, 4, text(n, u"fornecedor"_s) + u" - "_s + text(n, u"codfornec"_s));
+    within(9, 4, text(n, u"fornecedor"_s) + u" - "_s + text(n, u"codfornec"_s), 86);
     const QString cnpj = text(n, u"cgc"_s);
-    put(9, 56, cnpj.trimmed().size() < 7 ? text(n, u"cpf"_s) : cnpj);
+    within(9, 56, cnpj.trimmed().size() < 7 ? text(n, u"cpf"_s) : cnpj, 43);
     put(9, 82, day(n.fields.value(u"dtemissao"_s)));
-    put(11, 4, text(n, u"endereco"_s));
-    put(11, 48, text(n, u"bairro"_s));
-    put(11, 66, text(n, u"cep"_s));
+    within(11, 4, text(n, u"endereco"_s), 73);
+    within(11, 48, text(n, u"bairro"_s), 30);
+    within(11, 66, text(n, u"cep"_s), 26);
     put(11, 82, n.now.date().toString(u"dd/MM/yyyy"_s));
-    put(13, 4, text(n, u"cidade"_s));
-    put(13, 21, text(n, u"tel1"_s));
-    put(13, 38, text(n, u"uf"_s));
-    put(13, 44, text(n, u"ie"_s));
+    within(13, 4, text(n, u"cidade"_s), 28);
+    within(13, 21, text(n, u"tel1"_s), 28);
+    within(13, 38, text(n, u"uf"_s), 10);
+    within(13, 44, text(n, u"ie"_s), 63);
     put(13, 82, n.now.time().toString(u"HH:mm"_s));
 
     bool whole = true;
     int line = 17;
+    // The note's own observation prints on lines 34 to 36, in the items'
+    // box: the items then stop above it.
+    const bool observed = n.ownObservation && !n.observation.trimmed().isEmpty();
+    const int itemLines = observed ? 34 - line : kItemLines;
     for (int i = 0; i < n.items.size(); ++i) {
-        if (i == kItemLines) {
+        if (i == itemLines) {
             whole = false;
             break;
         }
         const Item &item = n.items.at(i);
-        put(line, 4, item.codprod);
-        put(line, 14, item.descricao);
+        within(line, 4, item.codprod, 16);
+        within(line, 14, item.descricao, 56);
         put(line, 48, u"00"_s);
-        put(line, 53, item.und);
+        within(line, 53, item.und, 8);
         job.number(line, 58, u"##0"_s, item.qtent, kField);
         job.number(line, 65, kItemAmount, item.prcompra, kField);
         job.number(line, 80, kItemAmount, item.qtent * item.prcompra, kField);

@@ -2,6 +2,7 @@
 
 #include "core/fiscal/fixedrecord.h"
 #include "platform/br/documents.h"
+#include "platform/data/columntext.h"
 #include "platform/data/query.h"
 #include "platform/data/statement.h"
 #include "platform/numbers/money.h"
@@ -100,7 +101,7 @@ public:
     QString folded(const char *name, int first = -1) const
     {
         const QString text = s(name);
-        return removeAccents(first < 0 ? text : text.left(first));
+        return removeAccents(first < 0 ? text : platform::cutToChars(text, first));
     }
     double f(const char *name) const { return m_q.FieldByName(QString::fromLatin1(name)).AsFloat(); }
     QString i(const char *name) const
@@ -222,7 +223,7 @@ QStringList buildFile(const FileRun &run)
         const Row n(*invoices);
         out << delimited(u"A"_s, {p.s("versao_nfe"), u"NFe"_s + n.s("ChaveNFe") + n.s("DvNFe")}, false);
         out << delimited(u"B"_s,
-                         {p.i("CodUFEmpresa"), n.s("CodNumericoNFe"), n.folded("natop").left(60), u"0"_s,
+                         {p.i("CodUFEmpresa"), n.s("CodNumericoNFe"), platform::cutToChars(n.folded("natop"), 60), u"0"_s,
                           p.s("ModelDocFiscal"), n.s("serie"), n.i("numnota"),
                           invoices->FieldByName(u"dtemissao"_s).AsDate().toString(u"yyyy-MM-dd"_s), runDate,
                           n.s("cfop").trimmed().toInt() >= 5000 ? u"1"_s : u"0"_s,
@@ -234,7 +235,8 @@ QStringList buildFile(const FileRun &run)
                                   e.s("ie_subst_tributaria"), e.s("ie_municipal"), e.s("CNAE")});
         out << delimited(u"C02"_s, {e.s("cnpj")}, false);
         out << delimited(u"C05"_s, {e.folded("endereco"), e.s("numero"), e.folded("complemento"),
-                                    e.folded("bairro"), e.s("codmuni_ibge_cont").trimmed().left(7), e.s("cidade"),
+                                    e.folded("bairro"),
+                                    platform::cutToChars(e.s("codmuni_ibge_cont").trimmed(), 7), e.s("cidade"),
                                     e.s("uf"), e.s("cep"), e.s("codpais"), u"BRASIL"_s, e.s("telefone")});
         const QString ie = n.s("ie").trimmed().isEmpty() ? u"ISENTO"_s : n.s("ie");
         out << delimited(u"E"_s, {n.folded("cliente", 60), ie, n.s("suframa")});

@@ -46,7 +46,8 @@ QString cellText(const Cell &cell, const PrintContext &context)
     if (!cell.mask.isEmpty() && cell.align == Align::Left && printNumber(value) &&
         shown.size() < cell.mask.size())
         shown.prepend(QString(cell.mask.size() - shown.size(), u' '));
-    return cell.text + shown;
+    const QString whole = cell.text + shown;
+    return cell.room > 0 ? whole.left(cell.room) : whole;
 }
 
 int Band::lines() const

@@ -65,6 +65,9 @@ struct Cell
     QString field{};  // read from the context
     CellValue value{}; // worked out from the context
     QString mask{};   // FormatFloat mask for numbers, date format for dates
+    // The most letters it prints, its text and value together: the room its
+    // place has before the next field, a bar or the page's edge. 0: no limit.
+    int room = 0;
 };
 
 // The text a cell prints.

@@ -534,9 +534,38 @@ private:
             const ReportContext ctx = context(p + 1, total);
             const PageInfo &info = m_pageInfo.at(p);
 
-            text(QRectF(Margin, Margin, m_width, titleHeight), info.title, Qt::AlignHCenter,
-                 titleFont);
+            // The texts stacked at the top right, and how far in they reach
+            // beside a band of the header: the title and the lines under it
+            // keep out of their way, centred where they fit, cut where not.
+            constexpr double Apart = 6; // points between a heading and a text beside it
+            QList<std::pair<QRectF, double>> right;
             double y = Margin;
+            for (const ReportText &t : m_report.headerRight) {
+                const QString value = evaluateReportText(t.text, ctx);
+                right.append({QRectF(Margin, y, m_width, furnitureHeight),
+                              textWidth(value, reportFont(8, t.bold, t.italic)) + Apart});
+                y += furnitureHeight;
+            }
+            const auto beside = [&right](double top, double height) {
+                double reach = 0;
+                for (const auto &[band, width] : right) {
+                    if (band.top() < top + height && top < band.bottom())
+                        reach = std::max(reach, width);
+                }
+                return reach;
+            };
+            // Centred on the page where it fits, else in the room left of the
+            // texts beside it, cut where even that ends.
+            const auto centred = [&](double top, double height, const QString &value, const QFont &font) {
+                const double reach = beside(top, height);
+                if (textWidth(value, font) <= m_width - 2 * reach)
+                    text(QRectF(Margin + reach, top, m_width - 2 * reach, height), value, Qt::AlignHCenter, font);
+                else
+                    text(QRectF(Margin, top, m_width - reach, height), elided(value, font, m_width - reach),
+                         Qt::AlignHCenter, font);
+            };
+            centred(Margin, titleHeight, info.title, titleFont);
+            y = Margin;
             for (const ReportText &t : m_report.headerRight) {
                 text(QRectF(Margin, y, m_width, furnitureHeight), evaluateReportText(t.text, ctx),
                      Qt::AlignRight, reportFont(8, t.bold, t.italic));
@@ -545,14 +574,14 @@ private:
             y = Margin + titleHeight;
             for (const ReportText &t : m_report.headerCentre) {
                 const QFont font = reportFont(9, t.bold, t.italic);
-                text(QRectF(Margin, y, m_width, lineHeight(font)), evaluateReportText(t.text, ctx),
-                     Qt::AlignHCenter, font);
+                centred(y, lineHeight(font), evaluateReportText(t.text, ctx), font);
                 y += lineHeight(font);
             }
             for (const ReportText &t : m_report.headerLeft) {
                 const QFont font = reportFont(9, t.bold, t.italic);
-                text(QRectF(Margin, y, m_width, lineHeight(font)), evaluateReportText(t.text, ctx),
-                     Qt::AlignLeft, font);
+                const double reach = beside(y, lineHeight(font));
+                text(QRectF(Margin, y, m_width - reach, lineHeight(font)),
+                     elided(evaluateReportText(t.text, ctx), font, m_width - reach), Qt::AlignLeft, font);
                 y += lineHeight(font);
             }
             if (info.captions) {
@@ -587,6 +616,16 @@ private:
 };
 
 } // namespace
+
+QString elidedText(const QString &text, const QFont &font, double width)
+{
+    return elided(text, font, width);
+}
+
+double textWidth(const QString &text, const QFont &font)
+{
+    return QFontMetricsF(font, const_cast<QPaintDevice *>(pointDevice())).horizontalAdvance(text);
+}
 
 ReportDocument GraphicReport::layout() const
 {
@@ -797,12 +836,12 @@ bool GraphicReport::exportPdf(const QString &path, QString *error) const
     return layout().savePdf(path, error);
 }
 
-int GraphicReport::preview(QWidget *parent) const
+int GraphicReport::preview(QWidget *parent, const char *file, int line) const
 {
-    return layout().preview(parent);
+    return layout().preview(parent, file, line);
 }
 
-int ReportDocument::preview(QWidget *parent) const
+int ReportDocument::preview(QWidget *parent, const char *file, int line) const
 {
     const ReportDocument &document = *this;
     PrintPreview::Pages pages;
@@ -863,6 +902,7 @@ int ReportDocument::preview(QWidget *parent) const
     };
     PrintPreview preview(document.title, std::move(pages), parent);
     preview.setDocument(&document);
+    preview.setMadeAt({file, line});
     return ShowModal(&preview);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/print/printdata.h"
+#include "platform/print/printjob.h"
 
 #include <QDateTime>
 #include <QFont>
@@ -106,6 +107,10 @@ struct ReportDrawing
 
 // The reports' typeface (the stand-in for Arial) at a size in points.
 QFont reportFont(double points, bool bold = false, bool italic = false);
+// The text as it fits in `width` points of a drawn page in the font: whole,
+// or cut with an ellipsis; and how wide it is there, in points.
+QString elidedText(const QString &text, const QFont &font, double width);
+double textWidth(const QString &text, const QFont &font);
 
 // A report laid out on pages: what the preview, the printer and the PDF draw,
 // and what tests read back.
@@ -120,7 +125,9 @@ public:
     void paint(QPainter &painter, int page) const;
     // The modal preview, from which the user prints or saves a PDF: for a
     // document drawn by the screen itself (a form of its own, not a listing).
-    int preview(QWidget *parent = nullptr) const;
+    // `file` and `line` are where the printout showed it (SourcePlace).
+    int preview(QWidget *parent = nullptr, const char *file = __builtin_FILE(),
+                int line = __builtin_LINE()) const;
     QStringList texts(int page) const; // the texts drawn on the page, in drawing order
     QStringList allTexts() const;
     bool savePdf(const QString &path, QString *error = nullptr) const;
@@ -180,7 +187,8 @@ struct GraphicReport
     ReportDocument layout() const;
     // The modal preview, from which the user prints or saves a PDF (and,
     // with textExports, an RTF or TXT file).
-    int preview(QWidget *parent = nullptr) const;
+    int preview(QWidget *parent = nullptr, const char *file = __builtin_FILE(),
+                int line = __builtin_LINE()) const;
     bool exportPdf(const QString &path, QString *error = nullptr) const;
     bool textExports = false;
 

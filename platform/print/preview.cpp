@@ -386,6 +386,7 @@ int previewJob(const PrintJob &job, QWidget *parent)
     };
     PrintPreview preview(job.title(), std::move(pages), parent);
     preview.setJob(&job);
+    preview.setMadeAt(job.madeAt());
     return ShowModal(&preview);
 }
 

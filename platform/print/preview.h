@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/print/printjob.h"
+
 #include <QDialog>
 #include <QImage>
 #include <QList>
@@ -59,6 +61,9 @@ public:
     void setJob(const PrintJob *job) { m_job = job; }
     const ReportDocument *document() const { return m_document; }
     void setDocument(const ReportDocument *document) { m_document = document; }
+    // Where the printout made what the preview shows.
+    SourcePlace madeAt() const { return m_madeAt; }
+    void setMadeAt(SourcePlace made) { m_madeAt = made; }
 
     int pageCount() const { return m_pages.count; }
     int currentPage() const { return m_current; } // from 0
@@ -93,6 +98,7 @@ private:
     bool m_shownInParts = false;
     const PrintJob *m_job = nullptr;
     const ReportDocument *m_document = nullptr;
+    SourcePlace m_madeAt;
     QScrollArea *m_scroll = nullptr;
     QWidget *m_paper = nullptr;
 };

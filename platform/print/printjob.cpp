@@ -28,7 +28,10 @@ QList<int> PageSelection::order(int pageCount) const
     return pages;
 }
 
-PrintJob::PrintJob(const PrintProfile &profile) : m_profile(profile) {}
+PrintJob::PrintJob(const PrintProfile &profile, const char *file, int line)
+    : m_profile(profile), m_madeAt{file, line}
+{
+}
 
 void PrintJob::open()
 {
@@ -315,6 +318,31 @@ int pitchOf(int style, int defaultCpi)
     if (style & Style::Cpi15)
         return 15;
     return defaultCpi;
+}
+
+QStringList wrappedText(const QString &text, int letters)
+{
+    QStringList lines;
+    QString line;
+    for (QString word : text.split(u' ', Qt::SkipEmptyParts)) {
+        while (!word.isEmpty()) {
+            if (line.isEmpty() && word.size() > letters) {
+                lines << word.left(letters);
+                word = word.mid(letters);
+                continue;
+            }
+            if (!line.isEmpty() && line.size() + 1 + word.size() > letters) {
+                lines << line;
+                line.clear();
+                continue;
+            }
+            line += line.isEmpty() ? word : u' ' + word;
+            word.clear();
+        }
+    }
+    if (!line.isEmpty())
+        lines << line;
+    return lines;
 }
 
 } // namespace platform

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -50,6 +51,15 @@ struct PrintProfile
 };
 
 enum class Align { Left, Centre, Right };
+
+// A place in the sources: where a printout made its job or showed its report,
+// given by default arguments (__builtin_FILE, __builtin_LINE) at its call. The
+// tests' walk of every printout tells by it which printouts it reached.
+struct SourcePlace
+{
+    const char *file = "";
+    int line = 0;
+};
 
 // The pages that go to paper and how many times, as the print dialog asks.
 struct PageSelection
@@ -109,13 +119,16 @@ struct PrintPage
 class PrintJob
 {
 public:
-    explicit PrintJob(const PrintProfile &profile = {});
+    // `file` and `line` are where the printout made its job (madeAt).
+    explicit PrintJob(const PrintProfile &profile = {}, const char *file = __builtin_FILE(),
+                      int line = __builtin_LINE());
     // The page header usually captures the job itself: a copy would print on
     // the original.
     PrintJob(const PrintJob &) = delete;
     PrintJob &operator=(const PrintJob &) = delete;
 
     const PrintProfile &profile() const { return m_profile; }
+    SourcePlace madeAt() const { return m_madeAt; }
     QString title() const { return m_profile.title; }
 
     // The page header: called with the page number by open() and newPage().
@@ -195,6 +208,7 @@ private:
     PrintPage &currentPage();
 
     PrintProfile m_profile;
+    SourcePlace m_madeAt;
     std::function<void(int)> m_header;
     std::function<void(int)> m_footer;
     QList<PrintPage> m_pages;
@@ -213,5 +227,9 @@ QString printableText(const QString &text);
 // Pitch of a style value in a job whose default pitch is `defaultCpi`: 5 for
 // expanded, else the pitch bit, else the default.
 int pitchOf(int style, int defaultCpi);
+
+// A text broken into lines of at most `letters`, between words where it can
+// (a word longer than a line is broken where the line ends).
+QStringList wrappedText(const QString &text, int letters);
 
 } // namespace platform

@@ -30,7 +30,9 @@ QList<Cell> top(const QDate &nextVisit)
         text(5, 5, QStringLiteral("Endereco: "), QStringLiteral("endereco")),
         text(5, 60, QStringLiteral("Cep: "), QStringLiteral("cep")),
         text(6, 5, QStringLiteral("Cidade: "), QStringLiteral("cidade")),
-        text(6, 60, QStringLiteral("Bairro: "), QStringLiteral("bairro")),
+        // The district stops short of the state at column 80: 28 letters at 17 cpi.
+        Cell{.line = 6, .column = 60, .style = Cpi17, .text = QStringLiteral("Bairro: "),
+             .field = QStringLiteral("bairro"), .room = 28},
         text(6, 80, QStringLiteral("Estado: "), QStringLiteral("uf")),
         {.line = 7, .column = 5, .style = Cpi17, .value = [](const PrintContext &c) {
              return QVariant(isPerson(c) ? QStringLiteral("CPF: ") + c.text(QStringLiteral("cpf"))
@@ -62,7 +64,8 @@ Listing items()
         {.column = 2, .style = Cpi12, .text = QStringLiteral("Continua")}};
     listing.detail.cells = {
         {.column = 2, .style = Cpi12, .field = QStringLiteral("dtpedido"), .mask = Day},
-        {.column = 15, .style = Cpi12, .field = QStringLiteral("descricao")},
+        // The description stops a column short of the quantity (column 75).
+        {.column = 15, .style = Cpi12, .field = QStringLiteral("descricao"), .room = 59},
         {.column = 75, .style = Cpi12, .value = [](const PrintContext &c) {
              return QVariant(printNumber(c.field(QStringLiteral("qt"))).value_or(0));
          }},

@@ -29,9 +29,12 @@ void print(QWidget *parent, const ReportRows &rows, bool oneSection, const QStri
     };
     ListingGroup section;
     section.field = QStringLiteral("secao");
+    // Each text stops short of the next field of its line (a column's gap
+    // before a figure, whose widest takes its mask's length), or of the page's
+    // edge: the section's name in expanded print, 40 letters.
     section.heading.cells = {
         {.column = 1, .style = Style::Expanded | Style::Bold, .text = QStringLiteral("Seção: "),
-         .field = QStringLiteral("secao")},
+         .field = QStringLiteral("secao"), .room = 40},
         {.line = 3, .column = 1, .text = SeparatorLine},
     };
     if (oneSection) {
@@ -43,9 +46,9 @@ void print(QWidget *parent, const ReportRows &rows, bool oneSection, const QStri
              .text = QStringLiteral("PRECO")},
         };
         listing.detail.cells = {
-            {.column = 1, .style = Style::Cpi12, .field = QStringLiteral("Referencia")},
-            {.column = 15, .style = Style::Cpi12, .field = QStringLiteral("und")},
-            {.column = 20, .style = Style::Cpi12, .field = QStringLiteral("descricao")},
+            {.column = 1, .style = Style::Cpi12, .field = QStringLiteral("Referencia"), .room = 13},
+            {.column = 15, .style = Style::Cpi12, .field = QStringLiteral("und"), .room = 4},
+            {.column = 20, .style = Style::Cpi12, .field = QStringLiteral("descricao"), .room = 65},
             {.column = 94, .align = Align::Right, .style = Style::Cpi12,
              .field = QStringLiteral("punit"), .mask = QStringLiteral("##,##0.00")},
         };
@@ -58,8 +61,8 @@ void print(QWidget *parent, const ReportRows &rows, bool oneSection, const QStri
         };
         listing.detail.cells = {
             {.column = 1, .style = Style::Cpi12, .field = QStringLiteral("codprod")},
-            {.column = 15, .style = Style::Cpi12, .field = QStringLiteral("Referencia")},
-            {.column = 35, .style = Style::Cpi12, .field = QStringLiteral("descricao")},
+            {.column = 15, .style = Style::Cpi12, .field = QStringLiteral("Referencia"), .room = 19},
+            {.column = 35, .style = Style::Cpi12, .field = QStringLiteral("descricao"), .room = 45},
             {.column = 90, .align = Align::Right, .style = Style::Cpi12,
              .field = QStringLiteral("qtestoque"), .mask = QStringLiteral("##,##0.000")},
         };

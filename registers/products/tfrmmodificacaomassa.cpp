@@ -115,6 +115,16 @@ void TfrmModificacaoMassa::brnMassaClick()
         edtSubTotal->setFocus();
         return;
     }
+    // A cut of 100 % or more leaves every price of the family at zero or
+    // below, and no later percentage brings it back.
+    if (percent <= -100) {
+        platform::Warn(this,
+                       QStringLiteral("Um percentual de -100 ou menos zeraria os preços: informe um "
+                                      "percentual maior que -100."),
+                       platform::titles::Atencao);
+        edtSubTotal->setFocus();
+        return;
+    }
     if (!platform::Ask(this, QStringLiteral("Recalcular Preço"), platform::titles::Atencao))
         return;
     massprice::Change change;

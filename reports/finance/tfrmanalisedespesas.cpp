@@ -225,7 +225,8 @@ void TfrmAnaliseDespesas::btnImprimirClick()
             job.text(line, 1, formatPrintValue(paid.value(row, u"Vencimento"_s)), body);
             job.text(line, 10, formatPrintValue(paid.value(row, u"Pagamento"_s)), body);
             job.text(line, 20, paid.value(row, u"Fantasia"_s).toString().left(25), body);
-            job.text(line, 45, paid.value(row, u"historico"_s).toString(), body);
+            // The history stops short of the value (64 letters at 17 cpi).
+            job.text(line, 45, paid.value(row, u"historico"_s).toString().left(64), body);
             job.number(line, 90, kMoney, paid.value(row, u"Valor"_s).toDouble(), body);
             // A page the payments go on to repeats their headings.
             if (job.advance()) {

@@ -120,7 +120,8 @@ void TfrmExtratoContasGerenciais::btnImprimirClick()
     for (int row = 0; row < rows.count(); ++row) {
         const int line = job.line();
         job.text(line, 1, formatPrintValue(rows.value(row, u"data"_s)), body);
-        job.text(line, 10, rows.value(row, u"conta"_s).toString().left(25), body);
+        // The account stops short of the origin at column 25: 21 letters at 17 cpi.
+        job.text(line, 10, rows.value(row, u"conta"_s).toString().left(21), body);
         job.text(line, 25, rows.value(row, u"origem_destino"_s).toString().left(25), body);
         job.text(line, 50, rows.value(row, u"historico"_s).toString().left(30), body);
         job.number(line, 80, kMoney, rows.value(row, u"entrada"_s).toDouble(), body);

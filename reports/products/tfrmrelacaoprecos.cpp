@@ -243,9 +243,12 @@ void TfrmRelacaoPrecos::btnImprimirClick()
     listing.bodyFirst = 5;
     listing.bodyLast = 60;
     QList<Cell> heading{
-        {.line = 0, .column = 1, .style = Expanded | Bold | Italic, .text = u"Seção: "_s, .field = u"secao"_s},
+        // The section stops short of the department (column 60), which
+        // stops at the page's edge.
+        {.line = 0, .column = 1, .style = Expanded | Bold | Italic, .text = u"Seção: "_s, .field = u"secao"_s,
+         .room = 24},
         {.line = 0, .column = 60, .style = Cpi12 | Bold | Italic, .text = u"Departamento: "_s,
-         .field = u"departamento"_s},
+         .field = u"departamento"_s, .room = 37},
         {.line = 2, .column = 1, .style = Cpi17 | Bold, .text = u"CÓDIGO"_s},
         {.line = 2, .column = 15, .style = Cpi17 | Bold, .text = u"REFERÊNCIA"_s},
         {.line = 2, .column = 25, .style = Cpi17 | Bold, .text = u"DESCRIÇÃO"_s},
@@ -258,7 +261,7 @@ void TfrmRelacaoPrecos::btnImprimirClick()
     listing.groups = {{.field = u"codsecao"_s, .heading = {.cells = heading, .height = 4}}};
     listing.detail.cells = {
         {.column = 1, .style = Cpi17, .field = u"codprod"_s},
-        {.column = 15, .style = Cpi17, .field = u"Referencia"_s},
+        {.column = 15, .style = Cpi17, .field = u"Referencia"_s, .room = 14}, // short of the description
         {.column = 25, .style = Cpi17,
          .value = [](const PrintContext &c) { return QVariant(c.text(u"descricao"_s).left(35)); }},
         {.column = 60, .style = Cpi17, .field = u"und"_s},

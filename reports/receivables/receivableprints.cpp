@@ -1,6 +1,7 @@
 #include "reports/receivables/receivableprints.h"
 
 #include "app/logincontext.h"
+#include "app/reportwindow.h"
 #include "app/tfrmmodelo.h"
 #include "platform/numbers/datetime.h"
 #include "platform/numbers/format.h"
@@ -173,7 +174,9 @@ void printReturnedCheques(PrintJob &job, const QString &period, const ReportRows
 void printSupplierPayment(PrintJob &job, const ReportRows &titles, const ReportRows &cheques)
 {
     job.onNewPage([&job](int) {
-        job.centred(1, 45, QStringLiteral("Relação de Cheques de Pagamento de Fornecedor"), Style::Expanded);
+        // Too long for the page in expanded print: from the first column, to the page's edge.
+        PrintMiddleHeading(job, 1, 45, QStringLiteral("Relação de Cheques de Pagamento de Fornecedor"),
+                           Style::Expanded, 960);
     });
     job.open();
     const int bold12 = Style::Cpi12 | Style::Bold;
@@ -272,7 +275,8 @@ void printReceivablesBySalesperson(PrintJob &job, const SalespersonListing &list
 void printReceivablesBySpecies(PrintJob &job, const QString &period, const ReportRows &titles)
 {
     job.onNewPage([&job, period](int page) {
-        job.centred(1, 48, QStringLiteral("Relação de C. Receber por Espécie de Pagamento"), Style::Expanded);
+        PrintMiddleHeading(job, 1, 48, QStringLiteral("Relação de C. Receber por Espécie de Pagamento"),
+                           Style::Expanded, kHeadingRoom.pageLabel);
         job.centred(2, 48, period, Style::Cpi17);
         job.right(1, 96, QStringLiteral("Página ") + QString::number(page) + QStringLiteral(" de &page&"),
                   Style::Cpi20);

@@ -14,6 +14,7 @@
 #include "sales/entry/productsalerules.h"
 #include "sales/salesqueries.h"
 
+#include <optional>
 #include <QAbstractButton>
 #include <QBoxLayout>
 #include <QButtonGroup>
@@ -69,6 +70,7 @@ set vltotal = (select ifnull(sum(vlliq), 0) from pedidoitens where numped = :num
 where numped = :numped)";
 
 constexpr auto kOrderNet = "select vlliquido from pedido where numped = :numped";
+constexpr auto kLinesNet = "select ifnull(sum(vlliq), 0) from pedidoitens where numped = :numped";
 
 void warn(const QString &message)
 {
@@ -367,14 +369,28 @@ void TfrmEdicaoPedidoVenda::Button4Click()
     if (typed.isEmpty())
         return;
     const Money discount = Money::fromDouble(platform::readTypedNumber(typed, platform::TypedNumber::amount()));
+    std::optional<Money> above; // the lines' net, when the discount passes it
     const bool given = platform::retryOnConflict(nullptr, [&] {
         platform::Transaction transaction;
+        above.reset();
         if (!productsale::lockOpenOrder(m_numped))
             return false;
+        // Above the lines the net would go below zero, and with it, at
+        // "Sair", the order's pending title.
+        const Money lines = Money::fromDouble(salesql::value(kLinesNet, {{"numped", m_numped}}).toDouble());
+        if (discount > lines) {
+            above = lines;
+            return false;
+        }
         run(kGlobalDiscount, {{"desconto", discount.toDouble()}, {"numped", m_numped}});
         transaction.commit();
         return true;
     });
+    if (above) {
+        warn(QStringLiteral("O desconto não pode passar do total dos itens: R$ %1.")
+                 .arg(platform::FormatFloat(QStringLiteral("##,##0.00"), *above)));
+        return;
+    }
     if (!given)
         return;
     reloadOrder();

@@ -2,6 +2,7 @@
 
 #include "app/tfrmmodelo.h"
 #include "platform/numbers/format.h"
+#include "platform/print/matrixlayout.h"
 #include "platform/print/printjob.h"
 #include "sales/labels/labelrows.h"
 
@@ -32,6 +33,41 @@ double digitsValue(const QString &text)
     return TfrmModelo::DigitsOnly(text).toDouble();
 }
 
+// Each label keeps to its own columns, from `first` for `columns` of the
+// page's 12 cpi: a text too wide for them in expanded print prints at 12 cpi,
+// and is cut where even that ends.
+struct LabelRoom
+{
+    int first = 1;
+    int columns = 0;
+
+    int units() const { return columns * 10; }
+    bool takesExpanded(const QString &text) const
+    {
+        return platform::printableText(text).size() * platform::matrix::charUnits(5) <= units();
+    }
+    int style(const QString &text) const { return takesExpanded(text) ? Style::Expanded : Style::Cpi12; }
+    QString fitted(const QString &text) const
+    {
+        return takesExpanded(text) ? text : text.left(columns);
+    }
+};
+
+// Centred on `column` where the label's columns hold it so, else from the
+// label's first column.
+void centredInLabel(PrintJob &job, int line, int column, const LabelRoom &room, const QString &text,
+                    int style)
+{
+    const int width = int(platform::printableText(text).size()) *
+                      platform::matrix::charUnits(platform::pitchOf(style, 12));
+    const int centre = (column - 1) * 10 + 5;
+    const int start = (room.first - 1) * 10;
+    if (centre - width / 2 >= start && centre + (width + 1) / 2 <= start + room.units())
+        job.centred(line, column, text, style);
+    else
+        job.text(line, room.first, text, style);
+}
+
 } // namespace
 
 void printLargeLabels(PrintJob &job, const QList<LargeLabel> &labels)
@@ -42,15 +78,17 @@ void printLargeLabels(PrintJob &job, const QList<LargeLabel> &labels)
     for (qsizetype i = 0; i < labels.size(); ++i) {
         const LargeLabel &label = labels[i];
         const int column = base + 8;
-        job.centred(line, column, largeLabelCode(label.reference, label.price, label.unit),
-                    Style::Expanded);
-        if (label.description.size() <= kLargeDescriptionInExpanded) {
-            job.centred(line + 1, column, label.description, Style::Expanded);
+        const LabelRoom room{base, kLargeLabelColumns};
+        const QString code = largeLabelCode(label.reference, label.price, label.unit);
+        centredInLabel(job, line, column, room, room.fitted(code), room.style(code));
+        if (label.description.size() <= kLargeDescriptionInExpanded && room.takesExpanded(label.description)) {
+            centredInLabel(job, line + 1, column, room, label.description, Style::Expanded);
         } else {
-            job.centred(line + 1, column, label.description.left(kLargeDescriptionFirstLine),
-                        Style::Cpi12);
-            job.centred(line + 2, column, label.description.mid(kLargeDescriptionFirstLine),
-                        Style::Cpi12);
+            centredInLabel(job, line + 1, column, room, label.description.left(kLargeDescriptionFirstLine),
+                           Style::Cpi12);
+            centredInLabel(job, line + 2, column, room,
+                           label.description.mid(kLargeDescriptionFirstLine).left(kLargeLabelColumns),
+                           Style::Cpi12);
         }
         base += kLargeLabelColumns;
         if ((i + 1) % 2 == 0) {
@@ -75,27 +113,29 @@ void printSmallLabels(PrintJob &job, const QList<SmallLabel> &labels, const Smal
         const SmallLabel &label = labels[i];
         const bool reais = style.type == SmallLabelType::Reais;
         const double index = reais ? label.goldIndex * style.sellingIndex : label.goldIndex;
+        const LabelRoom room{column, kSmallLabelColumns};
+        const auto text = [&](int at, const QString &value) {
+            job.text(at, column, room.fitted(value), room.style(value));
+        };
         if (style.thermal) {
-            job.text(line, column,
-                     QStringLiteral("REF ") + label.reference.left(2) + u' ' + label.reference.mid(2, 9),
-                     Style::Expanded);
-            job.text(line + 1, column,
-                     QStringLiteral("COD ") + year + u' ' + FormatFloat(QStringLiteral("0000"), index),
-                     Style::Expanded);
+            text(line, QStringLiteral("REF ") + label.reference.left(2) + u' ' + label.reference.mid(2, 9));
+            text(line + 1, QStringLiteral("COD ") + year + u' ' + FormatFloat(QStringLiteral("0000"), index));
         } else {
-            job.text(line, column, label.reference, Style::Expanded);
-            job.number(line + 1, column, QStringLiteral("##0.000"), index, Style::Expanded);
-            if (reais)
-                job.right(line + 2, column + 7, label.pieces, Style::Expanded);
-            else
-                // The kit price's code is its whole reais: the cents' digits
-                // read with them would make 25,50 a price of 255.
-                job.right(line + 2, column + 8,
-                          FormatFloat(QStringLiteral("0"), digitsValue(label.pieces)) + u' ' +
-                              FormatFloat(QStringLiteral("000"),
-                                          digitsValue(platform::FloatToStr(
-                                              platform::Money::fromDouble(label.kitValue).truncatedTo(0)))),
-                          Style::Expanded);
+            text(line, label.reference);
+            // The index padded to its mask, as the number prints.
+            const QString shown = FormatFloat(QStringLiteral("##0.000"), index);
+            text(line + 1, QString(std::max<qsizetype>(0, 7 - shown.size()), u' ') + shown);
+            // The kit price's code is its whole reais: the cents' digits
+            // read with them would make 25,50 a price of 255.
+            const QString last = reais ? label.pieces
+                                       : FormatFloat(QStringLiteral("0"), digitsValue(label.pieces)) + u' ' +
+                                             FormatFloat(QStringLiteral("000"),
+                                                         digitsValue(platform::FloatToStr(
+                                                             platform::Money::fromDouble(label.kitValue)
+                                                                 .truncatedTo(0))));
+            // Right-aligned there, it has the label's columns up to that one.
+            const LabelRoom end{column, reais ? 8 : 9};
+            job.right(line + 2, column + (reais ? 7 : 8), end.fitted(last), end.style(last));
         }
         column += kSmallLabelColumns;
         if ((i + 1) % kSmallPerRow == 0) {

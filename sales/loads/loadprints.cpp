@@ -150,8 +150,11 @@ void printProductsOfOrders(QWidget *parent, const ReportRows &products, const Lo
     PrintJob job(MatrixPrintProfile(u"Relação de Produtos por Carregamento"_s));
     job.onNewPage([&job, &load](int) {
         job.centred(2, 45, u"Relação de Produtos por Carregamento"_s, Style::Expanded);
-        job.centred(3, 45, u"Carregamento: "_s + loadCaption(load), Style::Cpi12);
-        job.right(3, 90, u"Impresso por: "_s + CurrentLogin, Style::Cpi20);
+        // The load's name keeps left of who printed it.
+        const QString printedBy = u"Impresso por: "_s + CurrentLogin;
+        PrintMiddleHeading(job, 3, 45, u"Carregamento: "_s + loadCaption(load), Style::Cpi12,
+                           900 - int(printedBy.size()) * 6 - 10);
+        job.right(3, 90, printedBy, Style::Cpi20);
         job.right(4, 90, DateToStr(job.now().date()) + u' ' + job.now().time().toString(u"HH:mm:ss"_s),
                   Style::Cpi20);
         job.text(5, 1, u"Código"_s, Style::Cpi12);
@@ -164,7 +167,8 @@ void printProductsOfOrders(QWidget *parent, const ReportRows &products, const Lo
     job.setLine(7);
     for (int row = 0; row < products.count(); ++row) {
         job.text(job.line(), 1, products.value(row, u"codprod"_s).toString(), Style::Cpi12);
-        job.text(job.line(), 10, products.value(row, u"descricao"_s).toString(), Style::Cpi12);
+        // The description stops short of the widest quantity (10 columns before 90).
+        job.text(job.line(), 10, products.value(row, u"descricao"_s).toString().left(70), Style::Cpi12);
         job.right(job.line(), 90, quantityText(products.value(row, u"Qtde"_s)), Style::Cpi12);
         job.advance();
     }

@@ -133,7 +133,9 @@ void printPhotoQuote(PrintJob &job, const TableRows &lines, const QImage &placeh
         job.picture(row, left ? 1 : 50, photo.isNull() ? standIn : fitted(photo, job.profile(), 13, 4));
         const int text = left ? 15 : 65;
         const int second = left ? 30 : 80;
-        job.text(row, text, QStringLiteral("REF.: ") + line.text(QStringLiteral("referencia")), Style::Cpi17);
+        // The reference stops short of the order's number, 15 columns on.
+        job.text(row, text, QString(QStringLiteral("REF.: ") + line.text(QStringLiteral("referencia"))).left(21),
+                 Style::Cpi17);
         job.text(row, second, QStringLiteral("PED.: ") + line.text(QStringLiteral("numped")), Style::Cpi17);
         job.text(row + 1, left ? 15 : 66,
                  QStringLiteral("QT..: ") + FloatToStr(numberOf(line, QStringLiteral("qt"))), Style::Cpi17);
@@ -253,11 +255,13 @@ QList<Cell> markUpHeader()
                                                                  : QVariant();
          }},
         separatorAt(4),
+        // The name stops short of the document at column 55.
         {.line = 5, .column = 1, .style = Cpi15, .value = [](const PrintContext &c) {
              return QVariant(QStringLiteral("RAZ.SOC.:") +
                              FormatFloat(QStringLiteral("000"), numberOf(c, QStringLiteral("codcli"))) +
                              QStringLiteral(" - ") + c.text(QStringLiteral("cliente")));
-         }},
+         },
+         .room = 76},
         {.line = 5, .column = 55, .style = Cpi15, .value = [](const PrintContext &c) {
              if (hasDigits(c.text(QStringLiteral("cnpj"))))
                  return QVariant(QStringLiteral("CNPJ....:") + c.text(QStringLiteral("cnpj")));
@@ -303,11 +307,12 @@ QList<Cell> markUpLine()
         {.column = 7, .style = Cpi17, .value = [](const PrintContext &c) {
              return QVariant(FormatFloat(QStringLiteral("000000"), numberOf(c, QStringLiteral("codprod"))));
          }},
-        {.column = 15, .style = Cpi17, .field = QStringLiteral("referencia")},
+        // The reference and the unit stop short of their bars (columns 24, 63).
+        {.column = 15, .style = Cpi17, .field = QStringLiteral("referencia"), .room = 13},
         {.column = 25, .style = Cpi17, .value = [](const PrintContext &c) {
              return QVariant(c.text(QStringLiteral("descricao")).left(40));
          }},
-        {.column = 60, .style = Cpi17, .field = QStringLiteral("und")},
+        {.column = 60, .style = Cpi17, .field = QStringLiteral("und"), .room = 4},
         {.column = 72, .align = Align::Right, .style = Cpi17, .value = [](const PrintContext &c) {
              return QVariant(FloatToStr(numberOf(c, QStringLiteral("qt"))));
          }},
@@ -361,7 +366,8 @@ QList<Cell> markUpFooter()
                              FormatFloat(QStringLiteral("00000"), numberOf(c, QStringLiteral("numped"))) +
                              QStringLiteral(" | DATA DE RECEBIMENTO: ____/____/_____") +
                              QStringLiteral(" | CLIENTE: ") + c.text(QStringLiteral("cliente")));
-         }},
+         },
+         .room = 96},
         observation(62, 0, QStringLiteral("OBS.: ")),
         observation(63, 100, {}),
         {.line = 64, .column = 1, .style = bold, .value = [pieces](const PrintContext &c) {
@@ -435,7 +441,8 @@ void printShowcase(PrintJob &job, const TableRows &lines, const QString &logoFol
             fitted(loadPicture(pictureFolder + reference + QStringLiteral(".bmp")), job.profile(), 30, 14);
         if (!picture.isNull())
             job.picture(top, left + 1, picture);
-        job.text(top + 15, left + 5, reference, Style::Cpi17 | Style::Bold);
+        // The reference stops short of the price, 10 columns on.
+        job.text(top + 15, left + 5, reference.left(14), Style::Cpi17 | Style::Bold);
         job.text(top + 15, left + 15,
                  FormatFloat(QStringLiteral("R$ ##,##0.00"), numberOf(line, QStringLiteral("punit"))),
                  Style::Cpi17 | Style::Bold);

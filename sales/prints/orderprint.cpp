@@ -122,15 +122,18 @@ Listing lines()
         {.column = 2, .style = Cpi12,
          .value = [](const PrintContext &c) { return QVariant(c.row + 1); },
          .mask = QStringLiteral("000")},
-        {.column = 6, .style = Cpi17, .field = QStringLiteral("referencia")},
+        // Each text stops short of the next bar: the reference of 7 letters
+        // before column 11, the description with its note of 46 before 45,
+        // the unit of 3 before 48.
+        {.column = 6, .style = Cpi17, .field = QStringLiteral("referencia"), .room = 7},
         {.column = 12, .style = Cpi17, .value = [](const PrintContext &c) {
              const QString description = c.text(QStringLiteral("descricao"));
              const QString note = c.text(QStringLiteral("obs"));
              return QVariant(note.isEmpty() ? description.left(46)
                                             : description.left(36) + QStringLiteral(" | ") +
                                                   note.left(12));
-         }},
-        {.column = 46, .style = Cpi17, .field = QStringLiteral("und")},
+         }, .room = 46},
+        {.column = 46, .style = Cpi17, .field = QStringLiteral("und"), .room = 3},
         {.column = 49, .style = Cpi17, .field = QStringLiteral("qt"),
          .mask = QStringLiteral("#,##0.00")},
         {.column = 57, .style = Cpi17, .field = QStringLiteral("indouro"), .mask = Money3},
@@ -184,7 +187,8 @@ QList<Cell> footer(const SalesOrderPrint &order, int lineCount)
         text(54, 34, QStringLiteral("Prz")),
         text(54, 38, QStringLiteral("Documento")),
         text(56, 48, QString(47, u'_')),
-        {.line = 57, .column = 49, .style = Cpi17, .field = QStringLiteral("cliente")},
+        // The name as long as the line it signs on; the stamp to the paper's edge.
+        {.line = 57, .column = 49, .style = Cpi17, .field = QStringLiteral("cliente"), .room = 67},
         {.line = 59, .column = 49, .style = Cpi17,
          .value = [printedBy = order.printedBy](const PrintContext &c) {
              return QVariant(QStringLiteral("Digitado: ") + c.text(QStringLiteral("usuariodig")) +
@@ -192,7 +196,8 @@ QList<Cell> footer(const SalesOrderPrint &order, int lineCount)
                              c.field(QStringLiteral("HrPedido")).toTime().toString(u"hh:mm:ss") +
                              QStringLiteral(" Impresso: ") + printedBy + u' ' +
                              c.now.toString(u"dd/MM/yyyy hh:mm:ss"));
-         }},
+         },
+         .room = 77},
     };
     for (int line = 54; line <= 59; ++line)
         cells.append(text(line, 48, QStringLiteral("|")));
@@ -249,7 +254,8 @@ void printSalesOrder(PrintJob &job, const SalesOrderPrint &order)
                     text(0, 10, {}, QStringLiteral("valor"), Money2),
                     text(0, 23, {}, QStringLiteral("dtvencimento"), QStringLiteral("dd/MM/yyyy")),
                     text(0, 34, {}, QStringLiteral("prazo")),
-                    text(0, 38, {}, QStringLiteral("documento"))},
+                    // The document stops short of the signature's bar (column 48).
+                    {.column = 38, .style = Style::Cpi12, .field = QStringLiteral("documento"), .room = 10}},
                    row, InstallmentLine + i);
         days += int(row.integer(QStringLiteral("prazo")));
     }

@@ -71,12 +71,20 @@ Cell at(int line, int column, const QString &text, int style = Style::Default)
     return {.line = line, .column = column, .style = style, .text = text};
 }
 
-// A label and a value of the record as it prints without a mask.
+// A label and a value of the record as it prints without a mask, in `room`
+// letters at most (0: no limit).
 Cell labelled(int line, int column, const QString &label, const QString &field,
-              int style = Style::Cpi12)
+              int style = Style::Cpi12, int room = 0)
 {
-    return {.line = line, .column = column, .style = style, .text = label, .field = field};
+    return {.line = line, .column = column, .style = style, .text = label, .field = field, .room = room};
 }
+
+// The room of the header's texts at 12 cpi: the left block stops a column
+// short of the right one (column 70); the right one, on the service order,
+// at its frame (column 96), else at the paper's edge.
+constexpr int kLeftRoom = 67;
+constexpr int kRightRoomFramed = 26;
+constexpr int kRightRoom = 33;
 
 // A label and an amount through a mask, written right after it.
 Cell amount(int line, int column, const QString &label, const QString &field, const QString &mask,
@@ -139,7 +147,7 @@ QList<Cell> headerCells(const OrderDocument &d)
              return QVariant(QStringLiteral("Página: ") + QString::number(c.page) +
                              QStringLiteral(" de &page&"));
          }},
-        labelled(4, 2, QStringLiteral("Cliente....: "), QStringLiteral("cliente")),
+        labelled(4, 2, QStringLiteral("Cliente....: "), QStringLiteral("cliente"), Style::Cpi12, kLeftRoom),
         {.line = 5, .column = 2, .style = Style::Cpi12,
          .text = service ? QStringLiteral("Endereço...: ") : QStringLiteral("Endereco...: "),
          .value = [](const PrintContext &c) {
@@ -147,15 +155,23 @@ QList<Cell> headerCells(const OrderDocument &d)
              return QVariant(street.isEmpty()
                                  ? QString()
                                  : street + QStringLiteral(", ") + c.text(QStringLiteral("numero")));
-         }},
-        labelled(6, 2, QStringLiteral("Cidade.....: "), QStringLiteral("cidade")),
-        labelled(7, 2, QStringLiteral("Bairro.....: "), QStringLiteral("bairro")),
-        labelled(4, 70, QStringLiteral("Cod. Cli...: "), QStringLiteral("codcli")),
-        labelled(5, 70, QStringLiteral("Pedido.....: "), QStringLiteral("numped")),
-        labelled(6, 70, QStringLiteral("Data.......: "), QStringLiteral("dtpedido")),
-        labelled(7, 70, QStringLiteral("Fone.......: "), QStringLiteral("tel1")),
-        labelled(8, 70, QStringLiteral("CEP........: "), QStringLiteral("cep")),
+         },
+         .room = kLeftRoom},
+        labelled(6, 2, QStringLiteral("Cidade.....: "), QStringLiteral("cidade"), Style::Cpi12, kLeftRoom),
+        labelled(7, 2, QStringLiteral("Bairro.....: "), QStringLiteral("bairro"), Style::Cpi12, kLeftRoom),
     };
+    const int right = service ? kRightRoomFramed : kRightRoom;
+    cells << labelled(4, 70, QStringLiteral("Cod. Cli...: "), QStringLiteral("codcli"), Style::Cpi12, right)
+          << labelled(5, 70, QStringLiteral("Pedido.....: "), QStringLiteral("numped"), Style::Cpi12, right)
+          << labelled(6, 70, QStringLiteral("Data.......: "), QStringLiteral("dtpedido"), Style::Cpi12, right)
+          << labelled(8, 70, QStringLiteral("CEP........: "), QStringLiteral("cep"), Style::Cpi12, right);
+    // A phone of fourteen letters reaches the service order's frame at 12 cpi:
+    // there it prints at 17 cpi after its label.
+    if (service)
+        cells << at(7, 70, QStringLiteral("Fone.......: "), Style::Cpi12)
+              << Cell{.line = 7, .column = 83, .style = Style::Cpi17, .field = QStringLiteral("tel1")};
+    else
+        cells << labelled(7, 70, QStringLiteral("Fone.......: "), QStringLiteral("tel1"), Style::Cpi12, right);
     // Only the quote shows the customer's documents.
     if (d.kind == OrderDocumentKind::Quote) {
         cells << Cell{.line = 8, .column = 2, .style = Style::Cpi12,
@@ -167,15 +183,17 @@ QList<Cell> headerCells(const OrderDocument &d)
                       .text = QStringLiteral("IE/RG......: "),
                       .value = [](const PrintContext &c) {
                           return QVariant(documentOf(c, QStringLiteral("rg"), QStringLiteral("ie")));
-                      }};
+                      },
+                      .room = kRightRoom};
     } else {
         cells << at(8, 2, QStringLiteral("CNPJ/CPF...: "), Style::Cpi12)
               << at(9, 70, QStringLiteral("IE/RG......: "), Style::Cpi12);
     }
     if (service) {
+        // The observation stops short of "IE/RG" (column 70), 97 letters at 17 cpi.
         cells << at(9, 2, QStringLiteral("Observaçao.: "), Style::Cpi12)
               << Cell{.line = 9, .column = 2, .style = Style::Cpi17, .text = QString(18, u' '),
-                      .field = QStringLiteral("obs1")};
+                      .field = QStringLiteral("obs1"), .room = 97};
     } else {
         const QString equals = QStringLiteral("= ").repeated(48);
         cells << at(3, 1, equals) << at(9, 2, QStringLiteral("Observacao.: "), Style::Cpi12);
@@ -232,7 +250,10 @@ QList<Title> columnTitles(OrderDocumentKind kind)
 }
 
 const QList<int> kDocumentBars{1, 5, 11, 45, 48, 56, 64, 72, 80, 88, 96};
-const QList<int> kServiceBars{1, 5, 11, 38, 40, 50, 58, 66, 73, 81, 88, 96};
+// The service order's grid has no bar at column 40: the column of the
+// service type between 38 and 40 holds one letter at 17 cpi, and the types
+// have two, which run on into the note's column.
+const QList<int> kServiceBars{1, 5, 11, 38, 50, 58, 66, 73, 81, 88, 96};
 
 void printHeader(PrintJob &job, const OrderDocument &d, int currentLine)
 {
@@ -256,7 +277,7 @@ void printHeader(PrintJob &job, const OrderDocument &d, int currentLine)
             job.horizontalRule(rule, 1, 96);
         job.verticalRule(1, 1, 14);
         job.verticalRule(96, 1, 14);
-        for (int column : {5, 11, 38, 40, 50, 58, 66, 73, 81, 88})
+        for (int column : {5, 11, 38, 50, 58, 66, 73, 81, 88})
             job.verticalRule(column, 12, 14);
     }
 }
@@ -266,11 +287,14 @@ void printHeader(PrintJob &job, const OrderDocument &d, int currentLine)
 QList<Cell> documentLineCells(OrderDocumentKind kind)
 {
     const bool sale = kind == OrderDocumentKind::Sale;
+    // At 17 cpi each text stops short of the next bar: the reference of 7
+    // letters before column 11, the description (with the line's note) of 46
+    // before 45, the unit of 3 before 48.
     QList<Cell> cells{
         {.column = 2, .style = Style::Cpi12, .value = [](const PrintContext &c) {
              return QVariant(FormatFloat(QStringLiteral("000"), double(c.row + 1)));
          }},
-        {.column = 6, .style = Style::Cpi17, .field = QStringLiteral("referencia")},
+        {.column = 6, .style = Style::Cpi17, .field = QStringLiteral("referencia"), .room = 7},
         {.column = 12, .style = Style::Cpi17, .value = [sale](const PrintContext &c) {
              const QString description = c.text(QStringLiteral("descricao"));
              const QString note = c.text(QStringLiteral("obs"));
@@ -278,8 +302,8 @@ QList<Cell> documentLineCells(OrderDocumentKind kind)
                  return QVariant(description.left(46));
              return QVariant(description.left(36) + QStringLiteral(" | ") +
                              (sale ? note.left(12) : note));
-         }},
-        {.column = 46, .style = Style::Cpi17, .field = QStringLiteral("und")},
+         }, .room = 46},
+        {.column = 46, .style = Style::Cpi17, .field = QStringLiteral("und"), .room = 3},
         number(0, 49, QStringLiteral("qt"), sale ? QStringLiteral("#,##0.00") : QStringLiteral("#,##0.000")),
         {.column = 57, .style = Style::Cpi17, .value = [](const PrintContext &c) {
              const double gold = numberOf(c, QStringLiteral("indouro"));
@@ -314,9 +338,10 @@ QList<Cell> serviceLineCells()
         {.column = 2, .style = Style::Cpi17, .value = [](const PrintContext &c) {
              return QVariant(FormatFloat(QStringLiteral("000"), double(c.row + 1)));
          }},
-        {.column = 6, .style = Style::Cpi17, .field = QStringLiteral("referencia")},
+        {.column = 6, .style = Style::Cpi17, .field = QStringLiteral("referencia"), .room = 7},
+        // The description stops short of the bar at column 38.
         {.column = 12, .style = Style::Cpi17, .value = [](const PrintContext &c) {
-             return QVariant(c.text(QStringLiteral("descricao")).left(46));
+             return QVariant(c.text(QStringLiteral("descricao")).left(37));
          }},
         {.column = 39, .style = Style::Cpi17 | Style::Bold, .field = QStringLiteral("tiposervico")},
         {.column = 41, .style = Style::Cpi17, .value = [](const PrintContext &c) {
@@ -351,16 +376,19 @@ Cell separatorAt(int line)
     return {.line = line, .column = 2, .value = [](const PrintContext &) { return QVariant(separator()); }};
 }
 
-// The customer's signature and who typed and printed the document.
-QList<Cell> signatureCells(int firstBar)
+// The customer's signature and who typed and printed the document; the rule
+// under it, when the installments do not take its place.
+QList<Cell> signatureCells(int firstBar, bool closingRule = true)
 {
     QList<Cell> cells{
         at(56, 48, QString(47, u'_')),
-        labelled(57, 49, {}, QStringLiteral("cliente"), Style::Default),
+        // The name as long as the line it signs on; the stamp to the paper's edge.
+        labelled(57, 49, {}, QStringLiteral("cliente"), Style::Default, 47),
         {.line = 59, .column = 49, .style = Style::Cpi20,
-         .value = [](const PrintContext &c) { return QVariant(typedAndPrinted(c)); }},
-        separatorAt(60),
+         .value = [](const PrintContext &c) { return QVariant(typedAndPrinted(c)); }, .room = 90},
     };
+    if (closingRule)
+        cells << separatorAt(60);
     for (int line = firstBar; line <= 59; ++line)
         cells << at(line, 48, QStringLiteral("|"));
     return cells;
@@ -419,18 +447,24 @@ QList<Cell> saleFooter()
                   }}
           << at(50, 82, QStringLiteral("Valor Líquido:"), Style::Cpi12 | Style::Bold)
           << number(51, 78, QStringLiteral("vlliquido"), kMoney, Style::Expanded | Style::Bold)
-          << separatorAt(53) << signatureCells(54)
+          << separatorAt(53) << signatureCells(54, false)
           << at(54, 3, QStringLiteral("Parcela")) << at(54, 14, QStringLiteral("Valor"))
           << at(54, 23, QStringLiteral("Vencimento")) << at(54, 34, QStringLiteral("Prz"))
           << at(54, 38, QStringLiteral("Documento"));
     return cells;
 }
 
+// The installments under their headings, from line 55; more than four run on
+// below the signature, "Prazo Médio" and the closing rule under the last, a
+// page of their own taking what the page's foot cannot.
 void printInstallments(PrintJob &job, const TableRows &installments)
 {
     const int count = installments.count();
-    if (count == 0)
+    constexpr int lastLine = 66;
+    if (count == 0) {
+        job.text(60, 2, separator());
         return;
+    }
     // "of how many" is the highest number typed, whichever falls due last.
     qint64 highest = 0;
     for (int row = 0; row < count; ++row)
@@ -444,17 +478,37 @@ void printInstallments(PrintJob &job, const TableRows &installments)
         number(0, 10, QStringLiteral("valor"), kMoney, Style::Cpi10),
         {.column = 23, .field = QStringLiteral("dtvencimento")},
         {.column = 34, .field = QStringLiteral("dias")},
-        {.column = 38, .field = QStringLiteral("documento")},
+        // The document stops short of the signature's bar (column 48).
+        {.column = 38, .field = QStringLiteral("documento"), .room = 10},
     };
     qint64 days = 0;
+    int line = 55;
+    bool ownPage = false; // gone on to a page of their own
     for (int row = 0; row < count; ++row) {
+        if (line > lastLine) {
+            job.newPage();
+            line = 55;
+            ownPage = true;
+        }
         const PrintContext installment(installments, row);
-        printCells(job, cells, installment, 55 + row);
+        printCells(job, cells, installment, line++);
         days += installment.integer(QStringLiteral("dias"));
     }
-    if (days > 0)
-        job.text(59, 3, QStringLiteral("Prazo Médio: ") + QString::number(days / count) +
-                            QStringLiteral(" Dias"));
+    // "Prazo Médio" on line 59 or under the last installment, the rule on
+    // line 60 or under them.
+    int next = ownPage ? line : std::max(59, line);
+    if (days > 0) {
+        if (next > lastLine) {
+            job.newPage();
+            next = 55;
+            ownPage = true;
+        }
+        job.text(next++, 3, QStringLiteral("Prazo Médio: ") + QString::number(days / count) +
+                                QStringLiteral(" Dias"));
+    }
+    const int rule = ownPage ? next : std::max(60, next);
+    if (rule <= lastLine)
+        job.text(rule, 2, separator());
 }
 
 void printServiceFooter(PrintJob &job, const PrintContext &record, const QImage &barcode)
@@ -475,9 +529,9 @@ void printServiceFooter(PrintJob &job, const PrintContext &record, const QImage 
                 number(51, 84, QStringLiteral("vlliquido"), kMoney, Style::Cpi12 | Style::Bold),
                 inWords(53, Style::Cpi15 | Style::Italic),
                 at(56, 49, QString(47, u'_')),
-                labelled(57, 49, {}, QStringLiteral("cliente"), Style::Default),
+                labelled(57, 49, {}, QStringLiteral("cliente"), Style::Default, 47),
                 {.line = 59, .column = 49, .style = Style::Cpi20,
-                 .value = [](const PrintContext &c) { return QVariant(typedAndPrinted(c)); }}},
+                 .value = [](const PrintContext &c) { return QVariant(typedAndPrinted(c)); }, .room = 90}},
                record);
     job.horizontalRule(49, 1, 96);
     job.verticalRule(1, 49, 60);
@@ -570,7 +624,8 @@ void printOrderDocument(PrintJob &job, const OrderDocument &d)
         const QString separatorText = separator();
         job.text(line, service ? 2 : 1, separatorText);
         job.text(line + 1, sale ? 2 : 1, QStringLiteral("Continua...."));
-        job.text(line + 2, service ? 12 : 1, separatorText);
+        // From column 12 the rule stops at the page's edge.
+        job.text(line + 2, service ? 12 : 1, service ? separatorText.left(85) : separatorText);
     });
     job.setBody(kFirstLine, service ? 47 : 48);
     job.open();

@@ -1,5 +1,6 @@
 #include "sales/prints/productsaleprint.h"
 
+#include "app/reportwindow.h"
 #include "platform/numbers/format.h"
 #include "sales/entry/productsalerules.h"
 
@@ -82,6 +83,9 @@ QList<Cell> halfPageHeader(const ProductSalePrint &order)
 {
     const QString rule(96, u'-');
     const PrintContext &company = order.company;
+    const QString phone = QStringLiteral("Fone: ") + company.text(QStringLiteral("telefone"));
+    // The columns from a column past the phone's end to the page's edge.
+    const int typedRoom = 96 - (48 + (int(phone.size()) + 1) / 2 + 1);
     QList<Cell> cells{
         {.line = 1, .column = 48, .align = Align::Centre, .text = QStringLiteral("ORÇAMENTO")},
         {.line = 2, .column = 48, .align = Align::Centre,
@@ -89,16 +93,18 @@ QList<Cell> halfPageHeader(const ProductSalePrint &order)
         {.line = 3, .column = 48, .align = Align::Centre,
          .value = textValue(company.text(QStringLiteral("endereco")))},
         {.line = 4, .column = 48, .align = Align::Centre, .value = textValue(cepCityState(company))},
-        {.line = 5, .column = 48, .align = Align::Centre,
-         .text = QStringLiteral("Fone: ") + company.text(QStringLiteral("telefone"))},
+        {.line = 5, .column = 48, .align = Align::Centre, .text = phone},
         {.line = 5, .column = 1,
          .text = QStringLiteral("Prev. Entrega: ") + order.forecast.toString(Day)},
+        // Who typed it, right of the company's phone: a long name is cut.
         {.line = 5, .column = 96, .align = Align::Right,
-         .text = QStringLiteral("Digitado por: ") + order.typist},
-        {.line = 6, .column = 48, .align = Align::Centre,
-         .value = textValue(order.salesperson.isEmpty()
-                                ? QString()
-                                : QStringLiteral("Vendedor(a): ") + order.salesperson)},
+         .text = QString(QStringLiteral("Digitado por: ") + order.typist).left(typedRoom)},
+        // Centred where it fits, else from the first column, short of the
+        // moment it was printed (from column 65).
+        MiddleHeading(6, 48,
+                      order.salesperson.isEmpty() ? QString()
+                                                  : QStringLiteral("Vendedor(a): ") + order.salesperson,
+                      Style::Default, 640 - 10),
         {.line = 6, .column = 96, .align = Align::Right,
          .value = [](const PrintContext &c) {
              return QVariant(QStringLiteral("   Impresso em: ") + c.now.toString(Moment));
@@ -118,32 +124,41 @@ QList<Cell> halfPageHeader(const ProductSalePrint &order)
                              QStringLiteral(" de &page&"));
          }},
         {.line = 8, .column = 1, .text = rule},
-        // A trade name of two letters or fewer says less than the name.
+        // A trade name of two letters or fewer says less than the name. The
+        // left block stops a column short of the right one (column 55), which
+        // stops at the page's edge.
         {.line = 9, .column = 1,
          .value = [](const PrintContext &c) {
              const QString fantasia = c.text(QStringLiteral("fantasia")).trimmed();
              return QVariant(QStringLiteral("Cliente.:") +
                              (fantasia.size() > 2 ? c.text(QStringLiteral("fantasia"))
                                                   : c.text(QStringLiteral("cliente"))));
-         }},
-        {.line = 9, .column = 55, .text = QStringLiteral("Fone....:"), .field = QStringLiteral("tel1")},
+         },
+         .room = 53},
+        {.line = 9, .column = 55, .text = QStringLiteral("Fone....:"), .field = QStringLiteral("tel1"),
+         .room = 42},
         {.line = 10, .column = 1,
          .value = [](const PrintContext &c) {
              return QVariant(QStringLiteral("Endereço:") + c.text(QStringLiteral("endereco")) +
                              QStringLiteral(", ") + c.text(QStringLiteral("numero")));
-         }},
+         },
+         .room = 53},
         {.line = 10, .column = 55,
          .value = [](const PrintContext &c) {
              return QVariant(QStringLiteral("Cidade..:") + c.text(QStringLiteral("cidade")) +
                              QStringLiteral(" - ") + c.text(QStringLiteral("uf")));
-         }},
-        {.line = 11, .column = 1, .text = QStringLiteral("Bairro..:"), .field = QStringLiteral("bairro")},
-        {.line = 11, .column = 55, .text = QStringLiteral("Cep.....:"), .field = QStringLiteral("cep")},
+         },
+         .room = 42},
+        {.line = 11, .column = 1, .text = QStringLiteral("Bairro..:"), .field = QStringLiteral("bairro"),
+         .room = 53},
+        {.line = 11, .column = 55, .text = QStringLiteral("Cep.....:"), .field = QStringLiteral("cep"),
+         .room = 42},
         {.line = 12, .column = 1, .text = rule},
         {.line = 13, .column = 1, .text = QStringLiteral("Item")},
         {.line = 13, .column = 7, .text = QStringLiteral("Código")},
         {.line = 13, .column = 15, .text = QStringLiteral("Referencia")},
-        {.line = 13, .column = 25, .text = QStringLiteral("Descrição")},
+        // The description starts past its bar, on column 25.
+        {.line = 13, .column = 26, .text = QStringLiteral("Descrição")},
         {.line = 13, .column = 60, .text = QStringLiteral("UN")},
         {.line = 13, .column = 65, .text = QStringLiteral("Qtde")},
         {.line = 13, .column = 75, .text = QStringLiteral("Vl.Unit.")},
@@ -166,9 +181,12 @@ Band halfPageLine()
         {.column = 1, .value = [](const PrintContext &c) { return QVariant(c.row + 1); },
          .mask = QStringLiteral("000")},
         {.column = 7, .field = QStringLiteral("codprod"), .mask = QStringLiteral("000000")},
-        {.column = 15, .value = [](const PrintContext &c) { return QVariant(firstChars(c, "referencia", 40)); }},
-        {.column = 25, .value = [](const PrintContext &c) { return QVariant(firstChars(c, "descricao", 40)); }},
-        {.column = 60, .field = QStringLiteral("und")},
+        // Each text stops short of its bar: the reference of 10 letters
+        // before column 25, the description, from past that bar, of 33 before
+        // column 59, the unit of 3 before column 63.
+        {.column = 15, .value = [](const PrintContext &c) { return QVariant(firstChars(c, "referencia", 10)); }},
+        {.column = 26, .value = [](const PrintContext &c) { return QVariant(firstChars(c, "descricao", 33)); }},
+        {.column = 60, .field = QStringLiteral("und"), .room = 3},
         {.column = 72, .align = Align::Right, .field = QStringLiteral("qt")},
         {.column = 75, .field = QStringLiteral("punit"), .mask = QStringLiteral("##,##0.000")},
         {.column = 88,
@@ -326,10 +344,11 @@ void printHalfPage(PrintJob &job, const ProductSalePrint &order)
     }
     printCells(job, {
         {.line = 28, .text = rule},
-        {.line = 29, .text = QStringLiteral("Obs.: ") + order.observation.left(100)},
+        // The observation on its two lines stops short of the totals (column 70).
+        {.line = 29, .text = QStringLiteral("Obs.: ") + order.observation.left(62)},
         {.line = 29, .column = 70, .text = QStringLiteral("Total Bruto:")},
         {.line = 29, .column = 88, .value = moneyValue(gross), .mask = MoneyMask},
-        {.line = 30, .text = order.observation.mid(100, 100)},
+        {.line = 30, .text = order.observation.mid(62, 68)},
         {.line = 30, .column = 70, .text = QStringLiteral("Total Desconto:")},
         {.line = 30, .column = 88, .value = moneyValue(gross - order.net), .mask = MoneyMask},
         {.line = 31,

@@ -134,7 +134,8 @@ void printEmployeeOrder(QWidget *parent, const ReportRows &order, int row, const
         line = at(13);
         for (int i = 0; i < lines.count(); ++i, ++line) {
             job.text(line, 1, lines.value(i, u"codprod"_s).toString(), plain);
-            job.text(line, 14, lines.value(i, u"descricao"_s).toString(), plain);
+            // The description stops a column short of "Qtde" (column 60).
+            job.text(line, 14, lines.value(i, u"descricao"_s).toString().left(45), plain);
             job.right(line, 64, FormatFloat(u"0.###"_s, lines.value(i, u"qt"_s).toDouble()), plain);
             job.number(line, 69, kMoney, lines.value(i, u"punit"_s).toDouble(), plain);
             job.number(line, 88, kMoney, lines.value(i, u"vlliq"_s).toDouble(), plain);

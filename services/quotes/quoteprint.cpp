@@ -5,6 +5,8 @@
 #include "platform/numbers/format.h"
 #include "platform/print/bands.h"
 
+#include <memory>
+
 using namespace platform;
 
 namespace {
@@ -233,7 +235,12 @@ void printQuote(PrintJob &job, const QuotePrint &quote)
 {
     const ReportRows &rows = *quote.lines;
     const PrintContext record(rows, 0);
-    setPageHeader(job, pageHeader(quote.mode), &record);
+    // Each page's header reads the print query's current row: the line the
+    // page starts with (its index, the quote's gold value, differs by line).
+    auto current = std::make_shared<int>(0);
+    job.onNewPage([&job, cells = pageHeader(quote.mode), &rows, current](int) {
+        printCells(job, cells, PrintContext(rows, *current));
+    });
     job.setBody(FirstLine, LastLine);
     job.open();
     printCells(job,
@@ -243,7 +250,16 @@ void printQuote(PrintJob &job, const QuotePrint &quote)
                  }}},
                record);
     job.setLine(FirstLine);
-    printListing(job, lines(), rows, &record);
+    const Listing listing = lines();
+    job.onContinue([&job, band = listing.continuation, record](int line) {
+        printCells(job, band.cells, record, line + band.lead);
+    });
+    for (int row = 0; row < rows.count(); ++row) {
+        *current = row;
+        PrintContext line(rows, row);
+        line.record = &record;
+        printBand(job, listing.detail, line);
+    }
     // The grid reaches the footer however few lines the last page holds.
     for (int line = job.line(); line <= FrameLast; ++line)
         printCells(job, bars(), record, line);

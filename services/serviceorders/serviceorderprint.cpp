@@ -50,10 +50,16 @@ Cell at(int line, int column, const QString &text, int style = Style::Default)
     return {.line = line, .column = column, .style = style, .text = text};
 }
 
-Cell labelled(int line, int column, const QString &label, const QString &field, int style = 32)
+// `room`: the most letters, label and value together (0: no limit).
+Cell labelled(int line, int column, const QString &label, const QString &field, int style = 32, int room = 0)
 {
-    return {.line = line, .column = column, .style = style, .text = label, .field = field};
+    return {.line = line, .column = column, .style = style, .text = label, .field = field, .room = room};
 }
+
+// The header's texts at 12 cpi stop a column short of the right block
+// (column 70), whose own stop at the frame (column 96).
+constexpr int kLeftRoom = 67;
+constexpr int kRightRoom = 26;
 
 Cell number(int line, int column, const QString &field, const QString &mask, int style = 64)
 {
@@ -90,24 +96,29 @@ QList<Cell> pageHeader()
          }},
         {.line = 2, .column = 48, .align = Align::Centre, .style = 33,
          .text = QStringLiteral("SERVIÇOS")},
-        labelled(4, 2, QStringLiteral("Cliente....: "), QStringLiteral("cliente")),
-        labelled(4, 70, QStringLiteral("Cod. Cli...: "), QStringLiteral("codcli")),
+        labelled(4, 2, QStringLiteral("Cliente....: "), QStringLiteral("cliente"), 32, kLeftRoom),
+        labelled(4, 70, QStringLiteral("Cod. Cli...: "), QStringLiteral("codcli"), 32, kRightRoom),
         {.line = 5, .column = 2, .style = 32, .value = [](const PrintContext &c) {
              const QString street = c.text(QStringLiteral("endereco"));
              return QVariant(QStringLiteral("Endereço...: ") +
                              (street.isEmpty() ? QString()
                                                : street + QStringLiteral(", ") +
                                                      c.text(QStringLiteral("numero"))));
-         }},
-        labelled(5, 70, QStringLiteral("Pedido.....: "), QStringLiteral("numped")),
-        labelled(6, 2, QStringLiteral("Cidade.....: "), QStringLiteral("cidade")),
-        labelled(6, 70, QStringLiteral("Data.......: "), QStringLiteral("dtpedido")),
-        labelled(7, 2, QStringLiteral("Bairro.....: "), QStringLiteral("bairro")),
-        labelled(7, 70, QStringLiteral("Fone.......: "), QStringLiteral("tel1")),
+         },
+         .room = kLeftRoom},
+        labelled(5, 70, QStringLiteral("Pedido.....: "), QStringLiteral("numped"), 32, kRightRoom),
+        labelled(6, 2, QStringLiteral("Cidade.....: "), QStringLiteral("cidade"), 32, kLeftRoom),
+        labelled(6, 70, QStringLiteral("Data.......: "), QStringLiteral("dtpedido"), 32, kRightRoom),
+        labelled(7, 2, QStringLiteral("Bairro.....: "), QStringLiteral("bairro"), 32, kLeftRoom),
+        // A phone of fourteen letters reaches the frame at 12 cpi: it prints
+        // at 17 cpi after its label.
+        at(7, 70, QStringLiteral("Fone.......: "), 32),
+        labelled(7, 83, {}, QStringLiteral("tel1"), 64),
         at(8, 2, QStringLiteral("CNPJ/CPF...: "), 32),
-        labelled(8, 70, QStringLiteral("CEP........: "), QStringLiteral("cep")),
+        labelled(8, 70, QStringLiteral("CEP........: "), QStringLiteral("cep"), 32, kRightRoom),
         at(9, 2, QStringLiteral("Observaçao.: "), 32),
-        labelled(9, 2, QString(18, u' '), QStringLiteral("obs1"), 64),
+        // The observation stops short of "IE/RG" (column 70), 97 letters at 17 cpi.
+        labelled(9, 2, QString(18, u' '), QStringLiteral("obs1"), 64, 97),
         at(9, 70, QStringLiteral("IE/RG......: "), 32),
     };
     const std::pair<int, const char16_t *> titles[] = {
@@ -136,7 +147,7 @@ QList<Cell> lineCells()
     return {
         {.column = 2, .style = 64, .value = [](const PrintContext &c) { return QVariant(c.row + 1); },
          .mask = QStringLiteral("000")},
-        {.column = 6, .style = 64, .field = QStringLiteral("referencia")},
+        {.column = 6, .style = 64, .field = QStringLiteral("referencia"), .room = 7},
         {.column = 12, .style = 64, .value = [](const PrintContext &c) {
              return QVariant(c.text(QStringLiteral("descricao")).left(37));
          }},
@@ -165,13 +176,16 @@ void rules(PrintJob &job)
         job.horizontalRule(line, 1, 96);
     job.verticalRule(1, 1, 14);
     job.verticalRule(96, 1, 14);
-    for (int column : {5, 11, 38, 40, 50, 58, 66, 73, 81, 88})
+    // No bar at column 40: the service type's column between 38 and 40 holds
+    // one letter at 17 cpi, and the types have two, which run on into the
+    // note's column.
+    for (int column : {5, 11, 38, 50, 58, 66, 73, 81, 88})
         job.verticalRule(column, 12, 14);
 }
 
 void footer(PrintJob &job, const ServiceOrderPrint &order, const PrintContext &record)
 {
-    for (int column : {1, 5, 11, 38, 40, 50, 58, 66, 73, 81, 88, 96})
+    for (int column : {1, 5, 11, 38, 50, 58, 66, 73, 81, 88, 96})
         job.verticalRule(column, 14, 48);
     printCells(job,
                {figure(48, 49, order.entryGrams, kWeight, 64),
@@ -187,7 +201,8 @@ void footer(PrintJob &job, const ServiceOrderPrint &order, const PrintContext &r
                        QStringLiteral(")"),
                    258),
                 at(56, 49, QString(47, u'_')),
-                labelled(57, 49, {}, QStringLiteral("cliente"), Style::Default),
+                // The name as long as the line it signs on; the stamp to the paper's edge.
+                labelled(57, 49, {}, QStringLiteral("cliente"), Style::Default, 47),
                 {.line = 59, .column = 49, .style = 128,
                  .value = [printedBy = order.printedBy](const PrintContext &c) {
                      return QVariant(QStringLiteral("Digitado: ") + c.text(QStringLiteral("usuariodig")) +
@@ -195,7 +210,8 @@ void footer(PrintJob &job, const ServiceOrderPrint &order, const PrintContext &r
                                      c.field(QStringLiteral("HrPedido")).toTime().toString(u"hh:mm:ss") +
                                      QStringLiteral(" Impresso: ") + printedBy + u' ' +
                                      c.now.toString(u"dd/MM/yyyy hh:mm:ss"));
-                 }}},
+                 },
+                 .room = 90}},
                record);
     job.horizontalRule(49, 1, 96);
     job.verticalRule(1, 49, 60);
@@ -257,7 +273,7 @@ void printServiceOrder(PrintJob &job, const ServiceOrderPrint &order)
     job.onContinue([&job](int line) {
         job.text(line, 2, SeparatorLine);
         job.text(line + 1, 1, QStringLiteral("Continua...."));
-        job.text(line + 2, 12, SeparatorLine);
+        job.text(line + 2, 12, SeparatorLine.left(85)); // from column 12 to the page's edge
     });
     job.setBody(FirstLine, LastLine);
     job.open();

@@ -135,6 +135,19 @@ void TfrmCancelaNFEntrada::btnPesquisarClick()
         .bind(QStringLiteral("inicio"), first)
         .bind(QStringLiteral("fim"), last);
     qryNotas->Open();
+    // "Cancela Nota" acts on the entry loaded by the double click: only while
+    // the list still shows it, or the click would find nothing to cancel.
+    if (btnCancelaNota->isEnabled() && !listed(m_numtransent))
+        btnCancelaNota->setEnabled(false);
+}
+
+bool TfrmCancelaNFEntrada::listed(qint64 numtransent)
+{
+    const int at = qryNotas->RecNo();
+    const bool found = qryNotas->Locate(QStringLiteral("numtransent"), numtransent);
+    if (at > 0)
+        qryNotas->setRecNo(at);
+    return found;
 }
 
 void TfrmCancelaNFEntrada::rgFiltroClick()

@@ -46,6 +46,7 @@ public:
     void DBGrid1DblClick();
     void btnCancelaNotaClick();
     void CancelaNotaEntrada();
+    bool listed(qint64 numtransent);
 
 private:
     qint64 m_numtransent = 0;

@@ -607,27 +607,30 @@ void TestTLogin::cleanUpsTakeTheUsersLeftDocuments()
                 u"(3, 0, '2026-03-15', '07:30:00', 2, 'S'), (4, 0, '2026-03-15', '07:30:00', 1, null), "
                 u"(5, 800, '2026-03-15', '07:30:00', 1, null)"_s);
     tests::exec(u"insert into trocaitens (CodTroca, NumPed, CodItem, Qtde) values (1, 800, 1, 1), (4, 800, 2, 1)"_s);
-    // Batches: 1 left, 2 started moments ago, 3 saved (its bank stored).
+    // Batches: 1 left, 2 started moments ago, 3 saved (its bank stored), 4
+    // left by another user, whose own login takes it.
     for (const QString &table : {u"custodia"_s, u"deposito"_s}) {
         const QString key = table == u"custodia" ? u"CodCustodia"_s : u"CodDeposito"_s;
         const QString hour = table == u"custodia" ? u"HrCustodia"_s : u"HrDeposito"_s;
         tests::exec(u"insert into %1 (%2, DtReal, %3, CodUsuario, NumBanco) values "
                     u"(1, '2026-03-16', '07:30:00', 1, null), (2, '2026-03-16', '10:20:00', 1, null), "
-                    u"(3, '2026-03-15', '07:30:00', 1, 0)"_s.arg(table, key, hour));
-        tests::exec(u"insert into %1itens (%2, CodRec, Valor) values (1, 70, 10), (3, 71, 10)"_s.arg(table, key));
+                    u"(3, '2026-03-15', '07:30:00', 1, 0), (4, '2026-03-16', '07:30:00', 2, null)"_s.arg(table, key, hour));
+        tests::exec(u"insert into %1itens (%2, CodRec, Valor) values (1, 70, 10), (3, 71, 10), (4, 72, 10)"_s.arg(
+            table, key));
     }
     // 1 nothing typed, 2 with its value, 3 of another user.
     tests::exec(u"insert into depositodinheiro (CodDeposito, DtReal, HrDeposito, CodUsuario, Valor, CodBancoOrig, "
                 u"CodBancoDest, NumBanco) values (1, '2026-03-16', '07:30:00', 1, 0, 0, 0, null), "
                 u"(2, '2026-03-16', '07:30:00', 1, 10, 1, 2, null), (3, '2026-03-16', '07:30:00', 2, 0, 0, 0, null)"_s);
-    // 1 left without customer, 2 of a customer, 3 from today.
+    // 1 left without customer, 2 of a customer, 3 from today, 4 of another user.
     tests::exec(u"insert into recibo (codrecibo, dtrecibo, codusuario, codcliente) values "
-                u"(1, ?, 1, null), (2, ?, 1, 2), (3, ?, 1, null)"_s,
-                {yesterday, yesterday, tests::kNow.date()});
+                u"(1, ?, 1, null), (2, ?, 1, 2), (3, ?, 1, null), (4, ?, 2, null)"_s,
+                {yesterday, yesterday, tests::kNow.date(), yesterday});
     tests::exec(u"insert into reciboitens (codrecibo, descricao, total) values (1, 'SERVICO', 10)"_s);
-    // 1 left without supplier, 2 of a supplier.
+    // 1 left without supplier, 2 of a supplier, 3 of another user.
     tests::exec(u"insert into pedidocompra (NumPed, DtPedido, HrPedido, CodUsuario, CodFornec) values "
-                u"(1, '2026-03-16', '07:30:00', 1, null), (2, '2026-03-16', '07:30:00', 1, 1)"_s);
+                u"(1, '2026-03-16', '07:30:00', 1, null), (2, '2026-03-16', '07:30:00', 1, 1), "
+                u"(3, '2026-03-16', '07:30:00', 2, null)"_s);
     tests::exec(u"insert into pedidocompraitens (NumPed, codprod, qtde) values (1, 1, 1)"_s);
     // Serie D: 101 left empty yesterday, 102 with its customer. Service
     // invoices: 103 left empty three hours ago, 104 moments ago.
@@ -661,14 +664,14 @@ void TestTLogin::cleanUpsTakeTheUsersLeftDocuments()
     QCOMPARE(keys(u"producaoitens"_s, u"codproducao"_s), u"4"_s);
     QCOMPARE(keys(u"troca"_s, u"CodTroca"_s), u"2,3,4,5"_s);
     QCOMPARE(keys(u"trocaitens"_s, u"CodTroca"_s), u"4"_s);
-    QCOMPARE(keys(u"custodia"_s, u"CodCustodia"_s), u"2,3"_s);
-    QCOMPARE(keys(u"custodiaitens"_s, u"CodCustodia"_s), u"3"_s);
-    QCOMPARE(keys(u"deposito"_s, u"CodDeposito"_s), u"2,3"_s);
-    QCOMPARE(keys(u"depositoitens"_s, u"CodDeposito"_s), u"3"_s);
+    QCOMPARE(keys(u"custodia"_s, u"CodCustodia"_s), u"2,3,4"_s);
+    QCOMPARE(keys(u"custodiaitens"_s, u"CodCustodia"_s), u"3,4"_s);
+    QCOMPARE(keys(u"deposito"_s, u"CodDeposito"_s), u"2,3,4"_s);
+    QCOMPARE(keys(u"depositoitens"_s, u"CodDeposito"_s), u"3,4"_s);
     QCOMPARE(keys(u"depositodinheiro"_s, u"CodDeposito"_s), u"2,3"_s);
-    QCOMPARE(keys(u"recibo"_s, u"codrecibo"_s), u"2,3"_s);
+    QCOMPARE(keys(u"recibo"_s, u"codrecibo"_s), u"2,3,4"_s);
     QCOMPARE(keys(u"reciboitens"_s, u"codrecibo"_s), QString());
-    QCOMPARE(keys(u"pedidocompra"_s, u"NumPed"_s), u"2"_s);
+    QCOMPARE(keys(u"pedidocompra"_s, u"NumPed"_s), u"2,3"_s);
     QCOMPARE(keys(u"pedidocompraitens"_s, u"NumPed"_s), QString());
     QCOMPARE(keys(u"nfsaidas"_s, u"numtranssaida"_s), u"102,104,105"_s);
     QCOMPARE(keys(u"pedido"_s, u"numped"_s), u"12,14,16,17"_s);

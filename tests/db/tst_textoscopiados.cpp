@@ -26,6 +26,7 @@ private Q_SLOTS:
     void copiesThroughABoundValue();
     void everyCopyFitsItsColumn();
     void everyFillByCodeFitsItsColumn();
+    void fileWritersCutByCharacters();
     void serverRefusalInTheClerksWords_data();
     void serverRefusalInTheClerksWords();
 
@@ -221,6 +222,47 @@ void TestTextosCopiados::everyFillByCodeFitsItsColumn()
             faults << f.describe();
     }
     QVERIFY2(faults.isEmpty(), qPrintable(u"Campos preenchidos pelo programa sem caber na coluna:\n"_s
+                                          + faults.join(u'\n')));
+}
+
+// A file the program writes for another program (the fiscal files, the NF-e
+// TXT) counts its fields in characters, one byte each in Windows-1252: a
+// text cut to a field by QString::left counts UTF-16 units, so a letter
+// outside the basic plane is split in two and the field runs short. Every
+// writer of such a file (a source that builds its records with the fixed
+// records' home, itself or through its own header) cuts with
+// platform::cutToChars.
+void TestTextosCopiados::fileWritersCutByCharacters()
+{
+    const QString root = qEnvironmentVariable("TARVELO_SOURCE_DIR");
+    QVERIFY2(!root.isEmpty(), "TARVELO_SOURCE_DIR não definido");
+    const auto files = copiedtexts::programSources(root);
+    QHash<QString, QString> texts;
+    for (const copiedtexts::SourceFile &file : files)
+        texts.insert(file.path, file.text);
+    const auto writes = [](const QString &text) {
+        return text.contains(u"\"core/fiscal/fixedrecord.h\""_s);
+    };
+    static const QRegularExpression unitsCut(u"\\.left\\(\\s*[^)\\s]"_s);
+    QStringList writers;
+    QStringList faults;
+    for (const copiedtexts::SourceFile &file : files) {
+        if (!file.path.endsWith(u".cpp"_s))
+            continue;
+        const QString header = file.path.chopped(4) + u".h"_s;
+        if (!writes(file.text) && !writes(texts.value(header)))
+            continue;
+        writers << file.path;
+        const QStringList lines = file.text.split(u'\n');
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const QString code = lines.at(i).section(u"//"_s, 0, 0);
+            if (unitsCut.match(code).hasMatch())
+                faults << u"%1:%2: %3"_s.arg(file.path).arg(i + 1).arg(lines.at(i).trimmed());
+        }
+    }
+    QVERIFY(writers.contains(u"fiscal/nfe/nfetxtfile.cpp"_s));
+    QVERIFY(writers.contains(u"fiscal/exports/dieffile.cpp"_s));
+    QVERIFY2(faults.isEmpty(), qPrintable(u"Textos cortados por unidades UTF-16 num arquivo gravado:\n"_s
                                           + faults.join(u'\n')));
 }
 

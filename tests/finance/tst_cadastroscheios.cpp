@@ -46,35 +46,13 @@ private Q_SLOTS:
 
 namespace {
 
-// Every text column of the registers that holds a text, to its full width:
-// the text followed by letters. A number written with its punctuation
-// (document, phone, postal code) is as long as it ever is already and stays
-// that number. Columns of one or two characters are flags and
-// states, kept as they are; the paths of pictures name files; a product's
-// reference is what the order screens take typed, six characters.
+// The registers filled to every width; a product's reference is what the
+// order screens take typed, six characters.
 void fillRegisters()
 {
-    const QStringList registers{u"cadfornec"_s, u"cadcliente"_s, u"cadprod"_s,      u"cadfunc"_s,
-                                u"cadempresa"_s, u"cadcorrentista"_s, u"cadbanco"_s, u"cadlote"_s};
-    const QStringList kept{u"foto"_s, u"logotipo"_s, u"Referencia"_s};
-    QSqlQuery q(tests::TestDatabase::connection().database_());
-    for (const QString &table : registers) {
-        QVERIFY(q.exec(u"select column_name, character_maximum_length from information_schema.columns "
-                       u"where table_schema = database() and table_name = '%1' "
-                       u"and data_type in ('varchar', 'char') and character_maximum_length >= 3"_s.arg(table)));
-        QStringList sets;
-        while (q.next()) {
-            const QString c = q.value(0).toString();
-            if (kept.contains(c, Qt::CaseInsensitive))
-                continue;
-            const int width = q.value(1).toInt();
-            sets << u"`%1` = if(ifnull(`%1`, '') = '' or `%1` regexp '^[-0-9 ./()]+$', `%1`, "
-                    u"rpad(`%1`, %2, 'W'))"_s
-                        .arg(c)
-                        .arg(width);
-        }
-        tests::exec(u"update %1 set %2"_s.arg(table, sets.join(u", "_s)));
-    }
+    tests::fillToFullWidth({u"cadfornec"_s, u"cadcliente"_s, u"cadprod"_s, u"cadfunc"_s, u"cadempresa"_s,
+                            u"cadcorrentista"_s, u"cadbanco"_s, u"cadlote"_s},
+                           {u"foto"_s, u"logotipo"_s, u"Referencia"_s});
 }
 
 QString value(const QString &sql, const QVariantList &values = {})

@@ -91,6 +91,7 @@ private Q_SLOTS:
     void dataDoTalaoDigitadaNaMascara();
     void numeroDoBancoDigitado();
     void mesmaFolhaGravadaPorOutroAntes();
+    void folhaAlteradaGravada();
     void folhaUsadaNaoSeExclui();
     void relatorioFiltros();
     void relatorioImpresso();
@@ -235,6 +236,49 @@ void TestCadChequeProprio::mesmaFolhaGravadaPorOutroAntes()
     QCOMPARE(tests::dialogs().takeTexts(), QStringList{kDuplicate});
     QCOMPARE(leaves(), QStringList{u"1|200"_s});
     QCOMPARE(enabledButtons(&w, kLeafButtons), QStringList{u"btnCancelar"_s});
+}
+
+// A leaf changed and saved: it is no duplicate of itself, whether its
+// number stays or moves to a free one; another leaf's number is refused.
+void TestCadChequeProprio::folhaAlteradaGravada()
+{
+    tests::exec(u"insert into cadchequeproprio (CodBanco, NumCheque, DtEmissaoTalao) values "
+                "(1, 400, '2026-03-01'), (1, 402, '2026-03-01')"_s);
+    TfrmCadastroChequeProprio w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(w.list()->Locate(u"NumCheque"_s, 400));
+    QTest::keyClick(w.DBGrid1, Qt::Key_Return);
+    w.btnAlterar->click();
+    type(w.edtNumCheque, u"400"_s);
+    leaveField(w.edtNumCheque);
+    w.edtDtEmissaoTalao->setFocus();
+    w.edtDtEmissaoTalao->selectAll();
+    QTest::keyClick(w.edtDtEmissaoTalao, Qt::Key_Delete);
+    w.edtDtEmissaoTalao->setCursorPosition(0);
+    QTest::keyClicks(w.edtDtEmissaoTalao, u"05032026"_s);
+    QVERIFY(w.btnSalvar->isEnabled());
+    w.btnSalvar->click();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    QCOMPARE(tests::scalar(u"select group_concat(concat_ws('|', NumCheque, DtEmissaoTalao) order by NumCheque) "
+                           "from cadchequeproprio"_s)
+                 .toString(),
+             u"400|2026-03-05,402|2026-03-01"_s);
+
+    QVERIFY(w.list()->Locate(u"NumCheque"_s, 400));
+    QTest::keyClick(w.DBGrid1, Qt::Key_Return);
+    w.btnAlterar->click();
+    type(w.edtNumCheque, u"402"_s);
+    tests::dialogs().answer(Button::Ok);
+    leaveField(w.edtNumCheque);
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{kDuplicate});
+    QVERIFY(!w.btnSalvar->isEnabled());
+    type(w.edtNumCheque, u"401"_s);
+    leaveField(w.edtNumCheque);
+    QVERIFY(w.btnSalvar->isEnabled());
+    w.btnSalvar->click();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    QCOMPARE(leaves(), (QStringList{u"1|401"_s, u"1|402"_s}));
 }
 
 void TestCadChequeProprio::folhaUsadaNaoSeExclui()

@@ -427,9 +427,9 @@ void TestCadeiasDoCaixa::chequesProprios()
         const QString paper = tests::previewedPaper([&] { w.btnImprimir->click(); });
         tests::dialogs().take();
         const QStringList rows = tests::printedLines(paper);
-        for (const QString &row : {u"16/03/2026|Credito de Cheque Proprio|FOLHEADOS LIMEIRA INDUSTR|ALUGUEL DE ABRIL|"
+        for (const QString &row : {u"16/03/2026|Credito de Cheque Pro|FOLHEADOS LIMEIRA INDUSTR|ALUGUEL DE ABRIL|"
                                    "800,00|0,00"_s,
-                                   u"16/03/2026|Credito de Cheque Proprio|CAIXA EMPRESA|CHEQUE USADO PARA ALIMENTAR CA|"
+                                   u"16/03/2026|Credito de Cheque Pro|CAIXA EMPRESA|CHEQUE USADO PARA ALIMENTAR CA|"
                                    "300,00|0,00"_s})
             QVERIFY2(rows.contains(row), qPrintable(row + u"\n"_s + rows.join(u'\n')));
     }

@@ -5,10 +5,13 @@
 #include "finance/financing/collectionprints.h"
 #include "finance/financing/tfrmcartacobranca.h"
 #include "finance/financing/tfrmemissaopromissoria.h"
+#include "finance/financing/tfrmlancamentoavulsocontasreceber.h"
 #include "platform/numbers/clock.h"
 #include "platform/print/preview.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QPlainTextEdit>
 
 using namespace Qt::StringLiterals;
 using platform::Button;
@@ -51,6 +54,25 @@ platform::ReportDocument shownDocument(const std::function<void()> &print)
     return shown;
 }
 
+// A booklet title typed by hand for the customer, as the clerk does: such
+// titles belong to no order (order 0).
+void typeBookletTitle(TfrmLancamentoAvulsoContasReceber &w, const QString &codcli, const QString &value)
+{
+    w.btnNovo->click();
+    type(w.edtCodCli, codcli);
+    type(w.edtValor, value);
+    type(w.edtVencimento, u"10042026"_s);
+    w.edtHistorico->setPlainText(u"MENSALIDADE"_s);
+    QTest::mousePress(w.DBLookupComboBox1, Qt::LeftButton);
+    w.DBLookupComboBox1->hidePopup();
+    const int index = w.DBLookupComboBox1->findText(u"CARNÊ"_s);
+    QVERIFY(index >= 0);
+    w.DBLookupComboBox1->setCurrentIndex(index);
+    Q_EMIT w.DBLookupComboBox1->activated(index);
+    w.btnSalvar->click();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+}
+
 const platform::ReportDrawing *drawingOf(const platform::ReportDocument &doc, const QString &text)
 {
     for (const auto &d : doc.pages.value(0))
@@ -74,6 +96,8 @@ private Q_SLOTS:
     void carneMatricial();
     void noveParcelasEmTresPaginas();
     void perguntaNaoNaoImprime();
+    void carneDoPedidoZeroSoDoCliente();
+    void nomesLongosNoCarne();
     void carneJatoDeTinta();
     void dataDaCarta_data();
     void dataDaCarta();
@@ -165,7 +189,7 @@ void TestCarne::carneMatricial()
         u"14  48..48          32  :\n"
         u"15  48..48          32  :\n"
         u"16  3..10           33  Pagamen:\n"
-        u"16  12..25          32  ___/___/______\n"
+        u"16  12..21          32  __/__/____\n"
         u"16  23..30          33  Vl.Pag.:\n"
         u"16  32..46          32  R$_____________\n"
         u"16  48..48          32  :\n"
@@ -253,6 +277,55 @@ void TestCarne::perguntaNaoNaoImprime()
     tests::dialogs().answer(Button::No);
     w.ImprimirJatoTinta1->trigger();
     QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Deseja imprimir este carnê?"_s});
+}
+
+// Titles typed by hand all carry order 0: each customer's booklet of order 0
+// holds that customer's coupons only, and the inkjet count is theirs.
+void TestCarne::carneDoPedidoZeroSoDoCliente()
+{
+    tests::exec(u"insert into cadcontagerencial (codconta, descricao) values (3, 'MENSALIDADES') "
+                "on duplicate key update descricao = values(descricao)"_s);
+    tests::exec(u"update cadparametos set contavendamerc = 3"_s);
+    CurrentUserCode = u"7"_s;
+    CurrentCashAccount = u"1"_s;
+    CurrentEmployeeCode = u"12"_s;
+    {
+        TfrmLancamentoAvulsoContasReceber titles;
+        titles.show();
+        typeBookletTitle(titles, u"5"_s, u"150,00"_s);
+        typeBookletTitle(titles, u"6"_s, u"90,00"_s);
+    }
+    TfrmEmissaoPromissoria w;
+    w.show();
+    QCOMPARE(gridRows(w.DBGrid1), (QStringList{u"0|6|ANA COSTA|1|90,00"_s, u"0|5|JOSE DA SILVA|1|150,00"_s}));
+    QVERIFY(w.qryLista->Locate(u"codcli"_s, 5));
+    const QStringList printed = tests::printedTexts(matrixPaper(w));
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Deseja imprimir este carnê?"_s});
+    QCOMPARE(printed.count(u"JOSE DA SILVA"_s), 2);
+    QVERIFY(!printed.contains(u"ANA COSTA"_s));
+    QCOMPARE(printed.count(u"150,00"_s), 2);
+    tests::dialogs().answer(Button::Yes);
+    const platform::ReportDocument doc = shownDocument([&] { w.ImprimirJatoTinta1->trigger(); });
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Deseja imprimir este carnê?"_s});
+    QCOMPARE(doc.texts(0).count(u"Parcela: 1/1"_s), 2);
+    QVERIFY(!doc.texts(0).contains(u"ANA COSTA"_s));
+}
+
+// The customer's name and the trade name at their columns' full width stop
+// short of the fold and of the box, on paper and on the inkjet's page (each
+// preview's paper is read for texts over others).
+void TestCarne::nomesLongosNoCarne()
+{
+    tests::exec(u"update cadcliente set cliente = rpad('JOSE DA SILVA ', 80, 'W') where codcli = 5"_s);
+    tests::exec(u"update cadempresa set fantasia = rpad('LOJA CENTRAL ', 50, 'W') where codempresa = 1"_s);
+    bookletInstallments(100, 5, 1);
+    TfrmEmissaoPromissoria w;
+    const QStringList printed = tests::printedTexts(matrixPaper(w));
+    QVERIFY(printed.contains(u"JOSE DA SILVA "_s.leftJustified(35, u'W')));
+    QVERIFY(printed.contains(u"JOSE DA SILVA "_s.leftJustified(36, u'W')));
+    tests::dialogs().answer(Button::Yes);
+    shownDocument([&] { w.ImprimirJatoTinta1->trigger(); });
+    tests::dialogs().take();
 }
 
 void TestCarne::carneJatoDeTinta()

@@ -131,6 +131,7 @@ private Q_SLOTS:
     void relatorioPorSituacao_data();
     void relatorioPorSituacao();
     void relatorioImpresso();
+    void reciboComTextosNaLarguraCheia();
 };
 
 void TestRecibo::init()
@@ -625,6 +626,26 @@ void TestRecibo::relatorioImpresso()
         u"10  20..21          32  02\n"
         u"10  75..80          32  Total:\n"
         u"10  93..98          33  137,50\n"));
+}
+
+// A customer and a description at their columns' full width: the
+// description stops short of the unit, and the customer's line keeps its
+// document on the page, the name cut to the room left.
+void TestRecibo::reciboComTextosNaLarguraCheia()
+{
+    tests::exec(u"update cadcliente set cliente = rpad('JOSE DA SILVA ', 80, 'W'), "
+                "cidade = rpad('CAMPINAS ', 30, 'W') where codcli = 5"_s);
+    TfrmRecibo w;
+    w.show();
+    w.btnNovo->click();
+    typeAndLeave(w.EdtCodCli, u"5"_s);
+    addLine(w, QString(u"SERVICO "_s).leftJustified(100, u'W'), u"1"_s, u"50,00"_s);
+    tests::dialogs().answer(Button::Yes);
+    w.btnSalvar->click();
+    tests::dialogs().take();
+    const QStringList lines = printed([&] { w.btnImprimir->click(); }).split(u'\n');
+    QVERIFY(lines.filter(QRegularExpression(u"^06 .* - 11.222.333/0001-44$"_s)).size() == 1);
+    QVERIFY(lines.filter(QRegularExpression(u"^14  1\\.\\..* SERVICO W+$"_s)).size() == 1);
 }
 
 TARVELO_TEST_MAIN(TestRecibo)

@@ -120,8 +120,9 @@ void tst_RelCaixa::emptyPeriodPrintsTheBalanceBefore()
         u"07  65..65          32  |\n"
         u"07  75..75          32  |\n"
         u"07  85..85          32  |\n"
-        u"07  91+4..96        65  120,00 C\n"
+        u"07  89+8..93        65  120,00\n"
         u"07  94..94          32  |\n"
+        u"07  95..94+7        65  C\n"
         u"07  96..96          32  |\n"
         u"08  1..1            32  |\n"
         u"08  1..96           33  ------------------------------------------------------------------------------------------------\n"
@@ -141,6 +142,8 @@ void tst_RelCaixa::emptyPeriodPrintsTheBalanceBefore()
         u"13  33..38          33  120,00\n"));
 }
 
+// Departs on purpose: a balance's figure ends before the bar at column 94
+// and its "C" or "D" stands between the bars at 94 and 96, never over them.
 void tst_RelCaixa::printedRunningBalance()
 {
     handWorkedCash();
@@ -174,8 +177,9 @@ void tst_RelCaixa::printedRunningBalance()
         u"07  65..65          32  |\n"
         u"07  75..75          32  |\n"
         u"07  85..85          32  |\n"
-        u"07  91+4..96        65  100,00 C\n"
+        u"07  89+8..93        65  100,00\n"
         u"07  94..94          32  |\n"
+        u"07  95..94+7        65  C\n"
         u"07  96..96          32  |\n"
         u"08  1..1            32  |\n"
         u"08  2..8            64  11/03/2026\n"
@@ -188,8 +192,9 @@ void tst_RelCaixa::printedRunningBalance()
         u"08  75..75          32  |\n"
         u"08  81+5..83+3      64  0,00\n"
         u"08  85..85          32  |\n"
-        u"08  91+4..96        64  150,00 C\n"
+        u"08  89+8..93        64  150,00\n"
         u"08  94..94          32  |\n"
+        u"08  95..94+7        64  C\n"
         u"08  96..96          32  |\n"
         u"09  1..1            32  |\n"
         u"09  2..8            64  12/03/2026\n"
@@ -202,8 +207,9 @@ void tst_RelCaixa::printedRunningBalance()
         u"09  75..75          32  |\n"
         u"09  80+8..83+3      64  30,00\n"
         u"09  85..85          32  |\n"
-        u"09  91+4..96        64  120,00 C\n"
+        u"09  89+8..93        64  120,00\n"
         u"09  94..94          32  |\n"
+        u"09  95..94+7        64  C\n"
         u"09  96..96          32  |\n"
         u"10  1..1            32  |\n"
         u"10  1..96           33  ------------------------------------------------------------------------------------------------\n"
@@ -266,7 +272,8 @@ void tst_RelCaixa::equalReceiptsCountAndListTwice()
     QCOMPARE(w.DBGrid1->model()->rowCount(), 2);
     QCOMPARE(w.lblEntradas->text(), QStringLiteral("40,00"));
     const QString paper = paperOf([&] { w.SpeedButton1->click(); });
-    QVERIFY2(paper.contains(QStringLiteral("  40,00 C\n")), qPrintable(paper));
+    QVERIFY2(paper.contains(QStringLiteral("  40,00\n")) && paper.contains(QStringLiteral("  C\n")),
+             qPrintable(paper));
 }
 
 // A balance of exactly zero, before the period or after a row, reads
@@ -278,12 +285,23 @@ void tst_RelCaixa::zeroBalanceIsDebit()
              .contaN4 = QStringLiteral("2.1.01")});
     payable({.pagamento = day(20), .valor = 5, .codfornec = 4, .historico = QStringLiteral("NF 57"),
              .contaN4 = QStringLiteral("2.1.01")});
+    // A balance's figure and its letter, which stands between the last bars.
     const auto balances = [](const QString &paper) {
         QStringList found;
-        static const QRegularExpression balance(QStringLiteral("  (-?[0-9.]+,[0-9]{2} [CD])$"));
-        for (const QString &line : paper.split(u'\n')) {
-            if (const auto match = balance.match(line); match.hasMatch())
-                found << match.captured(1);
+        static const QRegularExpression run(QStringLiteral("^(\\d+)\\s+\\S+\\s+\\d+  (.*)$"));
+        static const QRegularExpression figure(QStringLiteral("^-?[0-9.]+,[0-9]{2}$"));
+        QString line, last;
+        for (const QString &row : paper.split(u'\n')) {
+            const auto m = run.match(row);
+            if (!m.hasMatch())
+                continue;
+            if (m.captured(1) != line)
+                last.clear();
+            line = m.captured(1);
+            if (figure.match(m.captured(2)).hasMatch())
+                last = m.captured(2);
+            else if (!last.isEmpty() && (m.captured(2) == u"C" || m.captured(2) == u"D"))
+                found << last + u' ' + m.captured(2);
         }
         return found;
     };

@@ -47,6 +47,7 @@ private Q_SLOTS:
     void transportadorRecusadoCanceladoMostraANotaComoEsta();
     void transportadorDoClienteCortadoPorCaracteres_data();
     void transportadorDoClienteCortadoPorCaracteres();
+    void nomeEComplementoCortadosPorCaracteres();
     void programaEmissor();
     void visualizadorDoArquivo();
 
@@ -676,6 +677,30 @@ void TestNFe::transportadorDoClienteCortadoPorCaracteres()
                            u"from nfsaidas n join cadcliente c on c.codcli = n.codcli where n.numtranssaida = 2"_s)
                  .toString(),
              u"1|50|1"_s);
+}
+
+// The customer's name and complement reach the file as their first 60
+// characters, as the server counts them: a letter outside the basic plane
+// (two UTF-16 units, written "?" in Windows-1252) takes one place, never two.
+void TestNFe::nomeEComplementoCortadosPorCaracteres()
+{
+    const QString emoji = u"\U0001F48E"_s;
+    const QString w = u"W"_s;
+    tests::exec(u"update cadcliente set cliente = ?, complemento = ? where codcli = 2"_s,
+                {QVariant(emoji.repeated(3) + w.repeated(77)), QVariant(emoji.repeated(2) + w.repeated(68))});
+    addInvoice(2);
+    TfrmGeradorArqNFe w2;
+    const QString file = QString::fromLatin1(writtenFile(w2));
+    tests::dialogs().take();
+    QString name, complement;
+    for (const QString &line : file.split(u"\r\n"_s)) {
+        if (line.startsWith(u"E|"_s))
+            name = line.section(u'|', 1, 1);
+        else if (line.startsWith(u"E05|"_s))
+            complement = line.section(u'|', 3, 3);
+    }
+    QCOMPARE(name, u"???"_s + w.repeated(57));
+    QCOMPARE(complement, u"??"_s + w.repeated(58));
 }
 
 void TestNFe::programaEmissor()

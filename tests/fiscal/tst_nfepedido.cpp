@@ -262,6 +262,11 @@ void TestNfePedido::lineFigures_data()
                                                << u"10|30|0|0|0|0"_s;
     QTest::newRow("preco_com_quatro_casas") << 3.0 << u"10.005"_s << u"30"_s << 1.0 << u"00"_s << false
                                             << u"10.01|30.03|0.02|0|0|0"_s;
+    // Rounded once on the stored figure: through four places first it gave 128,05.
+    QTest::newRow("preco_de_cinco_casas") << 1.0 << u"128.04495"_s << u"128.04"_s << 0.0 << u"00"_s << false
+                                          << u"128.04|128.04|0|0|0|0"_s;
+    QTest::newRow("preco_de_seis_casas") << 2.0 << u"7.124999"_s << u"14.24"_s << 1.0 << u"00"_s << false
+                                         << u"7.12|14.24|0.01|0|0|0"_s;
 }
 
 void TestNfePedido::lineFigures()
@@ -275,7 +280,7 @@ void TestNfePedido::lineFigures()
     QFETCH(QString, figures);
     using platform::Money;
     const auto f = invoicing::nfe::lineFigures(
-        {qt, Money::parse(punit, u'.'), Money::parse(vlliq, u'.'), vldesc, cst}, footwear);
+        {qt, punit.toDouble(), Money::parse(vlliq, u'.'), vldesc, cst}, footwear);
     const auto text = [](Money m) { return platform::FloatToStr(m, u'.'); };
     QCOMPARE(QStringList({text(f.price), text(f.total), text(f.discount), text(f.stBase), text(f.stValue),
                           QString::number(f.icmsRate)})

@@ -199,24 +199,26 @@ void TestRetornoNegociar::ownObservationAndFullForm()
     const QString paper = tests::previewedPaper([&] { w.btnImprimir->click(); });
     QCOMPARE(tests::dialogs().takeTexts(),
              (QStringList{TfrmEmissaoNotaNegociar::kImprimir, invoiceprint::kTooManyItems}));
-    // The 19th item fills line 35; the 20th is left out. The observation is
+    // Departs on purpose: the observation prints on lines 34 to 36, in the
+    // items' box, so the items stop above it: the 17th fills line 33 and the
+    // rest are left out, as a form's extra items are. The observation is
     // centred on column 45 in pieces of 85, the new address below it in bold.
     QStringList kept;
     for (const QString &line : paper.split(u'\n'))
-        if (line.startsWith(u"35 "_s) || line.startsWith(u"36 "_s) || line.contains(u"AAAA"_s)
-            || line.startsWith(u"5"_s) || line.startsWith(u"60 "_s))
+        if (line.startsWith(u"33 "_s) || line.startsWith(u"34 "_s) || line.startsWith(u"35 "_s)
+            || line.startsWith(u"36 "_s) || line.startsWith(u"5"_s) || line.startsWith(u"60 "_s))
             kept << line;
     QCOMPARE(kept, (QStringList{
+        u"33  4..3+6         128  2"_s,
+        u"33  14..25         128  CORRENTE DE OURO 18K"_s,
+        u"33  48..48+2       128  00"_s,
+        u"33  53..53+2       128  UN"_s,
+        u"33  59+2..58+8     128  1"_s,
+        u"33  68..70         128  50,00"_s,
+        u"33  83..85         128  50,00"_s,
+        u"33  89+6..89+8     128  17"_s,
         u"34  20..70         128  AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"_s,
-        u"35  4..3+6         128  2"_s,
-        u"35  14..25         128  CORRENTE DE OURO 18K"_s,
         u"35  42+5..47+5     128  BBBBBBBBBB"_s,
-        u"35  48..48+2       128  00"_s,
-        u"35  53..53+2       128  UN"_s,
-        u"35  59+2..58+8     128  1"_s,
-        u"35  68..70         128  50,00"_s,
-        u"35  83..85         128  50,00"_s,
-        u"35  89+6..89+8     128  17"_s,
         u"54  55..61          65  10/03/2026"_s,
         u"56  51..55+6        65  AC  4455"_s,
         u"59  5..16          129  Obs.: Novo endereco:"_s,

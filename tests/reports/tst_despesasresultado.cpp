@@ -87,6 +87,7 @@ private Q_SLOTS:
     void expensesByPaymentState();
     void closingTheAccountListSearches();
     void printsEachAccountWithItsPayments();
+    void paymentsGoOnToANewPage();
     void resultSetsRevenueAgainstExpenses();
     void resultPrintsASideAsChartOrListing();
 };
@@ -220,6 +221,90 @@ void tst_DespesasResultado::printsEachAccountWithItsPayments()
         u"26  1..96           32  ------------------------------------------------------------------------------------------------\n"
         u"27  70..73+2        65  Total:\n"
         u"27  92+1..95+3      65  480,00\n"));
+}
+
+// Sixty rent payments of March, each with a history at its column's full
+// width: the account's payments go on to page 2 under their headings again,
+// and a history stops short of the value.
+void tst_DespesasResultado::paymentsGoOnToANewPage()
+{
+    tests::exec(u"insert into contaspagar (coddebito, codfornec, codconta, dtvencimento, dtpagamento, valor, vlpago, "
+                u"historico) select 100 + seq, 30, 1, '2026-03-01', '2026-03-02', 1, 1, repeat('H', 500) "
+                u"from seq_1_to_60"_s);
+    TfrmAnaliseDespesas w;
+    march(w.edtPeriodo1, w.edtPeriodo2);
+    w.RadioGroup1->setItemIndex(2);
+    const QString paper = tests::previewedPaper([&] { w.btnImprimir->click(); });
+    const auto header = [](int page) {
+        return QString::fromUtf16(
+        u"01  25+7..70+3       8  Analise de Despesas\n"
+        u"01  91+6..99       128  Pagina: %1 de 2\n"
+        u"02  31..65          32  Vencimento: 01/03/2026 a 31/03/2026\n"
+        u"02  77+8..96       128  Impresso em: 16/03/2026 10:30:00\n"
+        u"03  42..54          32  Filtro: Todas\n"
+        u"03  85+6..96       128  Impresso por: MARIA\n").arg(page);
+    };
+    const auto headings = [](int line) {
+        return QString::fromUtf16(u"%1  1..7            65  Vencimento\n"
+                                  u"%1  10..15+3        65  Pagamento\n"
+                                  u"%1  20..23+9        65  Destino\n"
+                                  u"%1  45..50+3        65  Historico\n"
+                                  u"%1  87+5..90        65  Valor\n"
+                                  u"%2  1..96           32  %3\n")
+            .arg(line, 2, 10, QChar(u'0'))
+            .arg(line + 1, 2, 10, QChar(u'0'))
+            .arg(QString(96, u'-'));
+    };
+    const auto rent = [](int line) {
+        return QString::fromUtf16(u"%1  1..7            64  01/03/2026\n"
+                                  u"%1  10..16          64  02/03/2026\n"
+                                  u"%1  20..24+6        64  IMOB SUL\n"
+                                  u"%1  45..88+8        64  %2\n"
+                                  u"%1  93+5..95+3      64  1,00\n")
+            .arg(line, 2, 10, QChar(u'0'))
+            .arg(QString(64, u'H'));
+    };
+    QString expected = u"== página 1 de 2 ==\n"_s + header(1) + u"05  1..16+8          8  ALUGUEL\n"_s + headings(6);
+    for (int line = 8; line <= 63; ++line)
+        expected += rent(line);
+    expected += u"== página 2 de 2 ==\n"_s + header(2) + headings(5);
+    for (int line = 7; line <= 10; ++line)
+        expected += rent(line);
+    const QString rule = QString(96, u'-');
+    expected += QString::fromUtf16(
+        u"11  1..7            64  05/03/2026\n"
+        u"11  10..16          64  05/03/2026\n"
+        u"11  20..24+6        64  IMOB SUL\n"
+        u"11  45..53+1        64  ALUGUEL MARCO\n"
+        u"11  92+1..95+3      64  300,00\n"
+        u"12  1..7            64  25/03/2026\n"
+        u"12  20..24+6        64  IMOB SUL\n"
+        u"12  45..55+2        64  ALUGUEL DEPOSITO\n"
+        u"12  93+5..95+3      64  0,00\n"
+        u"13  1..96           32  %1\n"
+        u"14  70..73+2        65  Total:\n"
+        u"14  92+1..95+3      65  340,00\n"
+        u"17  1..26+4          8  MERCADORIAS\n").arg(rule);
+    expected += headings(18) + QString::fromUtf16(
+        u"20  1..7            64  07/03/2026\n"
+        u"20  10..16          64  07/03/2026\n"
+        u"20  20..24+6        64  IMOB SUL\n"
+        u"20  45..48+2        64  COMPRA\n"
+        u"20  90+7..95+3      64  1.000,00\n"
+        u"21  1..96           32  %1\n"
+        u"22  70..73+2        65  Total:\n"
+        u"22  90+7..95+3      65  1.000,00\n"
+        u"25  1..19+2          8  SALARIOS\n").arg(rule);
+    expected += headings(26) + QString::fromUtf16(
+        u"28  1..7            64  06/03/2026\n"
+        u"28  10..16          64  10/03/2026\n"
+        u"28  20..24+6        64  IMOB SUL\n"
+        u"28  45..48+9        64  SALARIO\n"
+        u"28  92+1..95+3      64  480,00\n"
+        u"29  1..96           32  %1\n"
+        u"30  70..73+2        65  Total:\n"
+        u"30  92+1..95+3      65  480,00\n").arg(rule);
+    QCOMPARE(paper, expected);
 }
 
 void tst_DespesasResultado::resultSetsRevenueAgainstExpenses()

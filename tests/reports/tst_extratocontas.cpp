@@ -609,7 +609,7 @@ void tst_ExtratoContas::printsEveryMovementWithTheBalances()
         u"15  83+5..85+3      64  0,00\n"
         u"15  92+8..95+3      64  12,00\n"
         u"16  1..7            64  17/03/2026\n"
-        u"16  10..26+5        64  Credito de Cheque Proprio\n"
+        u"16  10..23+7        64  Credito de Cheque Pro\n"
         u"16  25..30+3        64  PAPELARIA\n"
         u"16  50..54+6        64  MATERIAL\n"
         u"16  83+5..85+3      64  9,00\n"

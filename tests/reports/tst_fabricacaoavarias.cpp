@@ -46,10 +46,26 @@ void TestFabricacaoAvarias::fabricationsListOnlyWhatWasMade()
     TfrmRelFabricacao w;
     QCOMPARE(w.d1->date(), QDate(2026, 3, 1));
     QCOMPARE(gridRows(w.DBGrid1), QStringList{u"10/03/2026|10|MESA|4|JOAO"_s});
-    const QString paper = tests::previewedPaper([&w] { w.btnImprimirClick(); });
-    QVERIFY(paper.contains(u"Relatorio de Fabricacoes"_s));
-    QVERIFY(paper.contains(u"64  MESA\n"_s));
-    QVERIFY(!paper.contains(u"MADEIRA"_s));
+    QCOMPARE(tests::previewedPaper([&w] { w.btnImprimirClick(); }), QString::fromUtf16(
+        u"== página 1 de 1 ==\n"
+        u"01  19+7..76+3       8  Relatorio de Fabricacoes\n"
+        u"01  87+2..96        64  Pagina: 1 de 1\n"
+        u"02  32+5..63+5      32  Periodo: 01/03/2026 a 16/03/2026\n"
+        u"02  74+6..96        64  Impresso em: 16/03/2026 10:30:00\n"
+        u"03  84+4..96        64  Impresso por: JOAO\n"
+        u"04  1..2+8          64  Data\n"
+        u"04  15..18+2        64  Codigo\n"
+        u"04  25..30+3        64  Descricao\n"
+        u"04  58..59+8        64  Qtde\n"
+        u"04  70..73+9        64  Usuario\n"
+        u"04  88..95+4        64  Cod.Producao\n"
+        u"05  1..95           32  -----------------------------------------------------------------------------------------------\n"
+        u"06  1..7            64  10/03/2026\n"
+        u"06  15..15+4        64  10\n"
+        u"06  25..26+8        64  MESA\n"
+        u"06  60+3..60        64  4\n"
+        u"06  70..71+8        64  JOAO\n"
+        u"06  90..89+7        64  1\n"));
 }
 
 void TestFabricacaoAvarias::damagedGoodsListOnlyTheirRemovals()
@@ -58,10 +74,23 @@ void TestFabricacaoAvarias::damagedGoodsListOnlyTheirRemovals()
     TfrmRelRetAvarias w;
     QCOMPARE(gridRows(w.DBGrid1),
              QStringList{u"01/03/2026|09:00:00|30|MD01|MADEIRA DE LEI PARA TAMPOS DE MESA GRANDE|-1,5|CUPIM|1|JOAO"_s});
-    const QString paper = tests::previewedPaper([&w] { w.btnImprimirClick(); });
-    QVERIFY(paper.contains(u"Produto: MADEIRA DE LEI PARA TAMPOS DE\n"_s));
-    QVERIFY(paper.contains(u"Motivo: CUPIM"_s));
-    QVERIFY(!paper.contains(u"RETIRADA"_s));
+    QCOMPARE(tests::previewedPaper([&w] { w.btnImprimirClick(); }), QString::fromUtf16(
+        u"== página 1 de 1 ==\n"
+        u"01  4+1..91+9        8  Relacao de Retirada Avulsa de Avarias\n"
+        u"02  34+3..55+7      64  Periodo: 14/02/2026 a 16/03/2026\n"
+        u"02  87+2..96        64  Pagina: 1 de 1\n"
+        u"03  74+6..96        64  Impresso em: 16/03/2026 10:30:00\n"
+        u"04  84+4..96        64  Impresso por: JOAO\n"
+        u"06  1..95           32  -----------------------------------------------------------------------------------------------\n"
+        u"07  1..11+2         64  Data: 01/03/2026\n"
+        u"07  15..23+8        64  Hora: 09:00:00\n"
+        u"07  30..37+4        64  Cod.Prod: 30\n"
+        u"07  43..49          64  Ref.: MD01\n"
+        u"07  60..85+6        64  Produto: MADEIRA DE LEI PARA TAMPOS DE\n"
+        u"07  90..96          64  Qtde: -1,5\n"
+        u"08  1..9+1          64  Motivo: CUPIM\n"
+        u"08  70..80+9        64  Usuario: 1 - JOAO\n"
+        u"09  1..95           32  -----------------------------------------------------------------------------------------------\n"));
 }
 
 TARVELO_TEST_MAIN(TestFabricacaoAvarias)

@@ -96,7 +96,7 @@ void tst_Positivacao::printed()
     TfrmAnaliseDePositivacaoClientes w;
     QCOMPARE(paperOf([&] { w.btnImprimir->click(); }), QString::fromUtf16(
         u"== página 1 de 1 ==\n"
-        u"01  7+7..88+3        8  Analise de Positivacao de Clientes\n"
+        u"01  1..81+6          8  Analise de Positivacao de Clientes\n"
         u"01  89+2..96       128  Pagina 1 de 1\n"
         u"02  31..65          32  Dt. Pedido: 01/03/2026 a 16/03/2026\n"
         u"02  77+8..96       128  Impresso em: 16/03/2026 10:30:00\n"
@@ -129,7 +129,7 @@ void tst_Positivacao::drillDownPrinted()
     w.prepare({u"01/03/2026"_s, u"16/03/2026"_s, 3, u"BRUNO"_s});
     QCOMPARE(paperOf([&] { w.btnImprimir->click(); }), QString::fromUtf16(
         u"== página 1 de 1 ==\n"
-        u"01  7+7..88+3        8  Analise de Positivacao de Clientes\n"
+        u"01  1..81+6          8  Analise de Positivacao de Clientes\n"
         u"01  89+2..96       128  Pagina 1 de 1\n"
         u"02  31..65          32  Dt. Pedido: 01/03/2026 a 16/03/2026\n"
         u"02  77+8..96       128  Impresso em: 16/03/2026 10:30:00\n"

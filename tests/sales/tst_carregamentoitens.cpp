@@ -325,7 +325,7 @@ void tst_CarregamentoItens::printsTheReturnList()
     const QString paper = tests::previewedPaper([&] { w.btnImprimir->click(); });
     QCOMPARE(paper, QString::fromUtf16(
         u"== página 1 de 1 ==\n"
-        u"01  4+1..91+9        8  Relacao de Devolucao por Carregamento\n"
+        u"01  1..86+4          8  Relacao de Devolucao por Carregament\n"
         u"01  89+2..96       128  Pagina 1 de 1\n"
         u"02  33+5..62+5      33  Carregamento: 7 - SERTAO NORTE\n"
         u"02  77+8..96       128  Impresso em: 16/03/2026 10:30:00\n"

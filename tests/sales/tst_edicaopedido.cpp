@@ -268,7 +268,8 @@ void TestEdicaoPedido::naoRevendaSoGanhaALinhaDeMovimento()
 
 // The header bills the lines' own total less the order's own discount: a
 // line sold below its list price is no discount of the order, and a
-// "Desconto Global" stays through the lines put in after it.
+// "Desconto Global" (given on the order's first line, of 100) stays through
+// the lines put in after it.
 void TestEdicaoPedido::totaisAoSalvar_data()
 {
     QTest::addColumn<bool>("billedPreSale");
@@ -278,7 +279,7 @@ void TestEdicaoPedido::totaisAoSalvar_data()
     QTest::addColumn<QString>("title");  // the pending title after Sair; "-": none
 
     QTest::newRow("abaixo da lista") << false << QString() << "90" << "180|180|0" << "-";
-    QTest::newRow("desconto global antes da linha") << false << "30" << "100" << "200|170|30" << "-";
+    QTest::newRow("desconto global antes da linha") << false << "30" << "100" << "300|270|30" << "-";
     QTest::newRow("pré-venda faturada") << true << QString() << "90" << "180|180|0" << "180";
 }
 
@@ -295,6 +296,9 @@ void TestEdicaoPedido::totaisAoSalvar()
                                    "dtfaturamento, dtvencimento) "
                                    "values (10, 100, 0, 0, 'N', '2026-03-16', '2026-03-16')"));
     }
+    if (!globalDiscount.isEmpty())
+        tests::exec(QStringLiteral("insert into pedidoitens (numped, codcli, codprod, qt, punit, vlliq) "
+                                   "values (100, 10, 2, 1, 100, 100)"));
     EditWindow e;
     TfrmEdicaoPedidoVenda &w = e.w;
     if (!globalDiscount.isEmpty()) {
@@ -422,6 +426,22 @@ void TestEdicaoPedido::descontoGlobalEAlteraCliente()
              QStringLiteral("300|0|300"));
     tests::dialogs().answerInput(QString()); // cancelled: nothing
     w.Button4->click();
+    // A discount above the lines would leave a negative net and, at "Sair", a
+    // negative title: refused, the order as it was. The whole of the lines is a
+    // discount still.
+    tests::dialogs().answerInput(QStringLiteral("300,01"));
+    tests::dialogs().answer(Button::Ok);
+    w.Button4->click();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{"O desconto não pode passar do total dos itens: R$ 300,00."});
+    QCOMPARE(edicaoRow(QStringLiteral(
+                 "select concat_ws('|', vlliquido, vldesconto, vltotal) from pedido")),
+             QStringLiteral("300|0|300"));
+    tests::dialogs().answerInput(QStringLiteral("300"));
+    w.Button4->click();
+    QCOMPARE(edicaoRow(QStringLiteral(
+                 "select concat_ws('|', vlliquido, vldesconto, vltotal) from pedido")),
+             QStringLiteral("0|300|300"));
 
     tests::dialogs().answerInput(QStringLiteral("77"));
     tests::dialogs().answer(Button::Ok);

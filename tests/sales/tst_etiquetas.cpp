@@ -231,6 +231,11 @@ void TestEtiquetas::grandeExcluirProduto()
 
 // One label of each description length: a 14-letter one in expanded letters,
 // a 27-letter one in two lines at 12 cpi, ordered by reference.
+// Departs on purpose: each label keeps to its own 38 columns. A text too
+// wide for them in expanded print (the code's 20 letters, a description of
+// more than 15) prints at 12 cpi, the description on the two lines the long
+// ones take; a text that cannot be centred on its column within them starts
+// at the label's first column.
 void TestEtiquetas::grandeImpressao()
 {
     tests::exec(QStringLiteral("update cadprod set descricao = 'ANEL SOLITARIO OURO 18K ..' where codprod = 3"));
@@ -242,13 +247,14 @@ void TestEtiquetas::grandeImpressao()
     }
     const QString paper = tests::previewedPaper([&] { w.btnImprimir->click(); });
     QCOMPARE(paper, QStringLiteral(R"(== página 1 de 1 ==
-02  1..48            8  123456AB123450  (UN)
-02  28+3..65+7       8  0002BR1250  (PR)
+02  1..20           32  123456AB123450  (UN)
+02  39+5..54+5      32  0002BR1250  (PR)
 03  1..33+6          8  ANEL SOLITARIO
-03  36+5..57+5      32  BRINCO DE ARGOLA COM P
+03  39..60          32  BRINCO DE ARGOLA COM P
 04  45..49          32  EDRAS
-08  1..38+4          8  0003CO4000  (UN)
-09  1..62+4          8  ANEL SOLITARIO OURO 18K ..
+08  1+5..16+5       32  0003CO4000  (UN)
+09  1..22           32  ANEL SOLITARIO OURO 18
+10  7+5..10+5       32  K ..
 )"));
 }
 
@@ -360,9 +366,9 @@ void TestEtiquetas::pequenaSegundaPagina()
     // The sixteenth row's last line is the page's 63rd.
     QVERIFY(paper.left(second).section(u'\n', -2, -2).startsWith(QStringLiteral("63  ")));
     QCOMPARE(paper.mid(second), QStringLiteral(R"(== página 2 de 2 ==
-01  1..19+2          8  AB123456
-02  5+8..16+8        8  1,250
-03  1..12            8  1 025
+01  1..8            32  AB123456
+02  3..7            32  1,250
+03  5..9            32  1 025
 )"));
 }
 
@@ -386,78 +392,80 @@ void TestEtiquetas::pequenaPadronizacaoEQuantidadeVazia()
     QVERIFY(!w.edtQnt->isEnabled() && w.btnNovo->isEnabled());
 }
 
+// Departs on purpose: each small label keeps to its 14 columns, a text too
+// wide for them in expanded print (more than five letters) at 12 cpi.
 void TestEtiquetas::pequenaImpressao_data()
 {
     QTest::addColumn<int>("tipo");
     QTest::addColumn<bool>("termica");
     QTest::addColumn<QString>("papel");
     QTest::newRow("indice") << 0 << false << QStringLiteral(R"(== página 1 de 1 ==
-01  1..19+2          8  AB123456
-01  15..33+2         8  AB123456
-01  29..47+2         8  AB123456
-01  43..56+4         8  BR0002
-01  57..70+4         8  BR0002
-02  5+8..16+8        8  1,250
-02  19+8..30+8       8  1,250
-02  33+8..44+8       8  1,250
-02  47+8..58+8       8  0,750
-02  61+8..72+8       8  0,750
-03  1..14+4          8  10 025
-03  9+6..23          8  10 025
-03  26..37           8  5 025
-03  37+6..51         8  10 030
-03  51+6..65         8  10 030
-05  1..14+4          8  BR0002
-06  5+8..16+8        8  0,750
-07  1..14+4          8  10 030
+01  1..8            32  AB123456
+01  15..22          32  AB123456
+01  29..36          32  AB123456
+01  43..48          32  BR0002
+01  57..62          32  BR0002
+02  3..7            32  1,250
+02  17..21          32  1,250
+02  31..35          32  1,250
+02  45..49          32  0,750
+02  59..63          32  0,750
+03  4..9            32  10 025
+03  18..23          32  10 025
+03  33..37          32  5 025
+03  46..51          32  10 030
+03  60..65          32  10 030
+05  1..6            32  BR0002
+06  3..7            32  0,750
+07  4..9            32  10 030
 )");
     QTest::newRow("indice_termica") << 0 << true << QStringLiteral(R"(== página 1 de 1 ==
-01  1..31+2          8  REF AB 123456
-01  15..45+2         8  REF AB 123456
-01  29..59+2         8  REF AB 123456
-01  43..68+4         8  REF BR 0002
-01  57..82+4         8  REF BR 0002
-02  1..26+4          8  COD 26 0001
-02  15..40+4         8  COD 26 0001
-02  29..54+4         8  COD 26 0001
-02  43..68+4         8  COD 26 0001
-02  57..82+4         8  COD 26 0001
-05  1..26+4          8  REF BR 0002
-06  1..26+4          8  COD 26 0001
+01  1..13           32  REF AB 123456
+01  15..27          32  REF AB 123456
+01  29..41          32  REF AB 123456
+01  43..53          32  REF BR 0002
+01  57..67          32  REF BR 0002
+02  1..11           32  COD 26 0001
+02  15..25          32  COD 26 0001
+02  29..39          32  COD 26 0001
+02  43..53          32  COD 26 0001
+02  57..67          32  COD 26 0001
+05  1..11           32  REF BR 0002
+06  1..11           32  COD 26 0001
 )");
     QTest::newRow("reais") << 1 << false << QStringLiteral(R"(== página 1 de 1 ==
-01  1..19+2          8  AB123456
-01  15..33+2         8  AB123456
-01  29..47+2         8  AB123456
-01  43..56+4         8  BR0002
-01  57..70+4         8  BR0002
-02  5+8..16+8        8  2,500
-02  19+8..30+8       8  2,500
-02  33+8..44+8       8  2,500
-02  47+8..58+8       8  1,500
-02  61+8..72+8       8  1,500
+01  1..8            32  AB123456
+01  15..22          32  AB123456
+01  29..36          32  AB123456
+01  43..48          32  BR0002
+01  57..62          32  BR0002
+02  3..7            32  2,500
+02  17..21          32  2,500
+02  31..35          32  2,500
+02  45..49          32  1,500
+02  59..63          32  1,500
 03  4+2..8           8  10
 03  18+2..22         8  10
 03  34+6..36         8  5
 03  46+2..50         8  10
 03  60+2..64         8  10
-05  1..14+4          8  BR0002
-06  5+8..16+8        8  1,500
+05  1..6            32  BR0002
+06  3..7            32  1,500
 07  4+2..8           8  10
 )");
     QTest::newRow("reais_termica") << 1 << true << QStringLiteral(R"(== página 1 de 1 ==
-01  1..31+2          8  REF AB 123456
-01  15..45+2         8  REF AB 123456
-01  29..59+2         8  REF AB 123456
-01  43..68+4         8  REF BR 0002
-01  57..82+4         8  REF BR 0002
-02  1..26+4          8  COD 26 0003
-02  15..40+4         8  COD 26 0003
-02  29..54+4         8  COD 26 0003
-02  43..68+4         8  COD 26 0002
-02  57..82+4         8  COD 26 0002
-05  1..26+4          8  REF BR 0002
-06  1..26+4          8  COD 26 0002
+01  1..13           32  REF AB 123456
+01  15..27          32  REF AB 123456
+01  29..41          32  REF AB 123456
+01  43..53          32  REF BR 0002
+01  57..67          32  REF BR 0002
+02  1..11           32  COD 26 0003
+02  15..25          32  COD 26 0003
+02  29..39          32  COD 26 0003
+02  43..53          32  COD 26 0002
+02  57..67          32  COD 26 0002
+05  1..11           32  REF BR 0002
+06  1..11           32  COD 26 0002
 )");
 }
 
@@ -625,22 +633,22 @@ void TestEtiquetas::etiquetasDoPedidoNaQuantidadePedida()
     TfrmEtiquetaGra grande;
     QCOMPARE(gridRows(grande.DBGrid1), QStringList{QStringLiteral("AB123456|UN|1.234,50|5")});
     QCOMPARE(tests::previewedPaper([&] { grande.btnImprimir->click(); }), QStringLiteral(R"(== página 1 de 1 ==
-02  1..48            8  123456AB123450  (UN)
-02  23+5..70+5       8  123456AB123450  (UN)
+02  1..20           32  123456AB123450  (UN)
+02  39..58          32  123456AB123450  (UN)
 03  1..33+6          8  ANEL SOLITARIO
-03  30+7..63+3       8  ANEL SOLITARIO
-08  1..48            8  123456AB123450  (UN)
-08  23+5..70+5       8  123456AB123450  (UN)
+03  39..71+6         8  ANEL SOLITARIO
+08  1..20           32  123456AB123450  (UN)
+08  39..58          32  123456AB123450  (UN)
 09  1..33+6          8  ANEL SOLITARIO
-09  30+7..63+3       8  ANEL SOLITARIO
-14  1..48            8  123456AB123450  (UN)
+09  39..71+6         8  ANEL SOLITARIO
+14  1..20           32  123456AB123450  (UN)
 15  1..33+6          8  ANEL SOLITARIO
 )"));
     QCOMPARE(gridRows(pequena.DBGrid1), QStringList{QStringLiteral("BR0002|10|0,75|25,00|30,50")});
     QCOMPARE(tests::previewedPaper([&] { pequena.btnImprimir->click(); }), QStringLiteral(R"(== página 1 de 1 ==
-01  1..14+4          8  BR0002
-02  5+8..16+8        8  0,750
-03  1..14+4          8  10 030
+01  1..6            32  BR0002
+02  3..7            32  0,750
+03  4..9            32  10 030
 )"));
 }
 

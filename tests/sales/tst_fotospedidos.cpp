@@ -221,6 +221,8 @@ void TestFotosPedidos::markUpDoCliente()
     QCOMPARE(shown, prices);
 }
 
+// A vehicle prints its chassis in the reference's column, cut (departs on
+// purpose) to the 13 letters before the description's bar.
 void TestFotosPedidos::orcamentoComMarkUp()
 {
     TfrmConsultaPedidos w;
@@ -266,7 +268,7 @@ void TestFotosPedidos::orcamentoComMarkUp()
                                             u"13  88..90+5        64  26,00\n"
                                             u"14  1..2+1          64  002\n"
                                             u"14  7..10+2         64  000003\n"
-                                            u"14  15..25+9        64  9BWZZZ377VT004251\n"
+                                            u"14  15..23+1        64  9BWZZZ377VT00\n"
                                             u"14  25..29+6        64  MOTO 125\n"
                                             u"14  60..60+4        64  UN\n"
                                             u"14  72+3..72+7      64  1|\n"

@@ -340,7 +340,8 @@ void TestImpressaoPedidos::servico()
                                             u"06  1..20           32  |Cidade.....: SANTOS\n"
                                             u"06  70..92          32  Data.......: 15/03/2026\n"
                                             u"07  1..23           32  |Bairro.....: VILA NOVA\n"
-                                            u"07  70..96          32  Fone.......: (13) 2222-1111\n"
+                                            u"07  70..81          32  Fone.......:\n"
+                                            u"07  83..91+8        64  (13) 2222-1111\n"
                                             u"08  1..13           32  |CNPJ/CPF...:\n"
                                             u"08  70..91          32  CEP........: 11000-000\n"
                                             u"09  1..13           32  |Observacao.:\n"
@@ -348,7 +349,7 @@ void TestImpressaoPedidos::servico()
                                             u"09  70..81          32  IE/RG......:\n"
                                             u"10  1..96           32  +----------------------------------------------------------------------------------------------+\n"
                                             u"11  1..15           32  |INDICE: 260,00\n"
-                                            u"12  1..96           32  +---+-----+--------------------------+-+---------+-------+-------+------+-------+------+-------+\n"
+                                            u"12  1..96           32  +---+-----+--------------------------+-----------+-------+-------+------+-------+------+-------+\n"
                                             u"13  1..9            32  |SEQ|REF.\n"
                                             u"13  20..28          32  DESCRICAO\n"
                                             u"13  39..39+4        64  TP\n"
@@ -356,7 +357,7 @@ void TestImpressaoPedidos::servico()
                                             u"13  50..71          32  |Kg ENT.|Kg SAI.|BANHO\n"
                                             u"13  73..79          32  |M.OBRA\n"
                                             u"13  81..93          32  |UNT.Gr|TOTAL\n"
-                                            u"14  1..96           32  +---+-----+--------------------------+-+---------+-------+-------+------+-------+------+-------+\n"
+                                            u"14  1..96           32  +---+-----+--------------------------+-----------+-------+-------+------+-------+------+-------+\n"
                                             u"15  2..3+1          64  001\n"
                                             u"15  6..9+2          64  AN0001\n"
                                             u"15  12..20+1        64  ANEL DE PRATA\n"
@@ -406,8 +407,8 @@ void TestImpressaoPedidos::servico()
                                             u"2: 1 96\n"
                                             u"4-9: 96\n"
                                             u"11: 96\n"
-                                            u"13: 11 38 40 96\n"
-                                            u"15-48: 1 5 11 38 40 50 58 66 73 81 88 96\n"
+                                            u"13: 11 38 96\n"
+                                            u"15-48: 1 5 11 38 50 58 66 73 81 88 96\n"
                                             u"50-51: 1 78 96\n"
                                             u"53: 1 96\n"
                                             u"55: 1 48 96\n"
@@ -484,9 +485,17 @@ void TestImpressaoPedidos::parcelasDaVenda_data()
     QTest::addColumn<int>("daysApart");
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("average");
-    QTest::newRow("cinco") << 5 << 30 << "01/05" << "Prazo Medio: 90 Dias";
-    QTest::newRow("doze") << 12 << 30 << "01/012" << "Prazo Medio: 195 Dias";
-    QTest::newRow("todas_no_dia") << 2 << 0 << "01/02" << "";
+    QTest::addColumn<int>("lastPage"); // where the last installment prints
+    QTest::addColumn<int>("lastLine");
+    QTest::addColumn<int>("averagePage"); // where "Prazo Médio" prints
+    QTest::addColumn<int>("averageLine");
+    // Departs on purpose: more than four installments run on below the
+    // signature, "Prazo Médio" under the last of them, never over it, as the
+    // order's own printout has them; those past the page's foot, and then
+    // "Prazo Médio", go on to a page of their own.
+    QTest::newRow("cinco") << 5 << 30 << "01/05" << "Prazo Medio: 90 Dias" << 1 << 59 << 1 << 60;
+    QTest::newRow("doze") << 12 << 30 << "01/012" << "Prazo Medio: 195 Dias" << 1 << 66 << 2 << 55;
+    QTest::newRow("todas_no_dia") << 2 << 0 << "01/02" << "" << 1 << 56 << 0 << 0;
 }
 
 void TestImpressaoPedidos::parcelasDaVenda()
@@ -495,6 +504,8 @@ void TestImpressaoPedidos::parcelasDaVenda()
     QFETCH(int, daysApart);
     QFETCH(QString, first);
     QFETCH(QString, average);
+    QFETCH(int, lastPage);
+    QFETCH(int, lastLine);
     tests::exec(QStringLiteral("delete from cadformapag"));
     for (int i = 1; i <= installments; ++i) {
         tests::exec(QStringLiteral("insert into cadformapag (numped, parcela, valor, dtpartida, dtvencimento, "
@@ -504,13 +515,14 @@ void TestImpressaoPedidos::parcelasDaVenda()
     TfrmConsultaPedidos w;
     const QString paper = printedPaper(w, 202, &TfrmConsultaPedidos::ImprimirVendasClick);
     QVERIFY(onLine(paper, 1, 55).join(u'|').contains(first));
-    const int lastLine = 54 + installments;
-    QVERIFY(onLine(paper, 1, lastLine)
+    QVERIFY(onLine(paper, lastPage, lastLine)
                 .join(u'|')
                 .contains(QStringLiteral("%1/0%2").arg(installments, 2, 10, QLatin1Char('0')).arg(installments)));
+    QFETCH(int, averagePage);
+    QFETCH(int, averageLine);
     QCOMPARE(paper.contains(QStringLiteral("Prazo Medio")), !average.isEmpty());
     if (!average.isEmpty())
-        QVERIFY(onLine(paper, 1, 59).join(u'|').contains(average));
+        QVERIFY(onLine(paper, averagePage, averageLine).join(u'|').contains(average));
 }
 
 void TestImpressaoPedidos::descontoDoPedido_data()

@@ -1,4 +1,5 @@
 #include "tests/support/paper.h"
+#include "tests/support/seed.h"
 #include "tests/support/widgets.h"
 
 #include "app/handoffs.h"
@@ -98,6 +99,7 @@ private Q_SLOTS:
     void meiaFolha();
     void meiaFolhaContinuaNaPaginaSeguinte();
     void meiaFolhaCheiaLevaOFechamentoAOutraPagina();
+    void meiaFolhaComCadastrosNaLarguraCheia();
     void cupomComFormasDePagamento();
     void cupomSemFormasDePagamento();
     void cupomDaEdicaoComDescontoGlobal();
@@ -153,6 +155,9 @@ void TestImpressosVendaProdutos::cleanup()
 
 // Two lines: a ring at 50 less 10 % and a piece of 12,345; the salesperson
 // on line 6, the customer by its trade name, the observation on two lines.
+// Departs on purpose: each text keeps to its room, the description from
+// column 26 (its bar stands on 25) and the observation's lines stopping short
+// of the totals at column 70.
 void TestImpressosVendaProdutos::meiaFolha()
 {
     setParameter("ImpMatricial", QStringLiteral("S"));
@@ -180,8 +185,7 @@ void TestImpressosVendaProdutos::meiaFolha()
 12  1..96           32  ------------------------------------------------------------------------------------------------
 13  1..4            32  Item
 13  6..12           32  |Codigo
-13  14..33          32  |ReferenciaDescricao
-13  25..25          32  |
+13  14..34          32  |Referencia|Descricao
 13  59..61          32  |UN
 13  63..63          32  |
 13  65..68          32  Qtde
@@ -193,8 +197,7 @@ void TestImpressosVendaProdutos::meiaFolha()
 15  1..3            32  001
 15  6..12           32  |000001
 15  14..20          32  |AN0001
-15  25..50          32  ANEL DE PRATA COM ZIRCONIA
-15  25..25          32  |
+15  25..51          32  |ANEL DE PRATA COM ZIRCONIA
 15  59..61          32  |UN
 15  63..63          32  |
 15  72..73          32  2|
@@ -203,18 +206,17 @@ void TestImpressosVendaProdutos::meiaFolha()
 16  1..3            32  002
 16  6..12           32  |000004
 16  14..20          32  |PU0004
-16  25..32          32  PULSEIRA
-16  25..25          32  |
+16  25..33          32  |PULSEIRA
 16  59..61          32  |PC
 16  63..63          32  |
 16  72..73          32  1|
 16  79..85          32  12,345|
 16  92..96          32  12,35
 28  1..96           32  ------------------------------------------------------------------------------------------------
-29  1..102          32  Obs.: AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA
+29  1..68           32  Obs.: AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA
 29  70..81          32  Total Bruto:
 29  91..96          32  112,35
-30  1..23           32  AAAAAAAAAAAAAAAAAAAAFIM
+30  1..61           32  AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAFIM
 30  70..84          32  Total Desconto:
 30  92..96          32  10,00
 31  1..56           32  Comprador:_________________________________      Qtde: 3
@@ -244,8 +246,7 @@ void TestImpressosVendaProdutos::meiaFolhaContinuaNaPaginaSeguinte()
 28  1..3            32  014
 28  6..12           32  |000004
 28  14..20          32  |PU0004
-28  25..32          32  PULSEIRA
-28  25..25          32  |
+28  25..33          32  |PULSEIRA
 28  59..61          32  |PC
 28  63..63          32  |
 28  72..73          32  1|
@@ -261,8 +262,7 @@ void TestImpressosVendaProdutos::meiaFolhaContinuaNaPaginaSeguinte()
 15  1..3            32  015
 15  6..12           32  |000004
 15  14..20          32  |PU0004
-15  25..32          32  PULSEIRA
-15  25..25          32  |
+15  25..33          32  |PULSEIRA
 15  59..61          32  |PC
 15  63..63          32  |
 15  72..73          32  1|
@@ -271,18 +271,17 @@ void TestImpressosVendaProdutos::meiaFolhaContinuaNaPaginaSeguinte()
 16  1..3            32  016
 16  6..12           32  |000004
 16  14..20          32  |PU0004
-16  25..32          32  PULSEIRA
-16  25..25          32  |
+16  25..33          32  |PULSEIRA
 16  59..61          32  |PC
 16  63..63          32  |
 16  72..73          32  1|
 16  79..85          32  12,345|
 16  92..96          32  12,35
 28  1..96           32  ------------------------------------------------------------------------------------------------
-29  1..102          32  Obs.: AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA
+29  1..68           32  Obs.: AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA
 29  70..81          32  Total Bruto:
 29  91..96          32  285,18
-30  1..23           32  AAAAAAAAAAAAAAAAAAAAFIM
+30  1..61           32  AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAFIM
 30  70..84          32  Total Desconto:
 30  92..96          32  10,00
 31  1..57           32  Comprador:_________________________________      Qtde: 17
@@ -305,8 +304,7 @@ void TestImpressosVendaProdutos::meiaFolhaCheiaLevaOFechamentoAOutraPagina()
 28  1..3            32  014
 28  6..12           32  |000004
 28  14..20          32  |PU0004
-28  25..32          32  PULSEIRA
-28  25..25          32  |
+28  25..33          32  |PULSEIRA
 28  59..61          32  |PC
 28  63..63          32  |
 28  72..73          32  1|
@@ -319,7 +317,7 @@ void TestImpressosVendaProdutos::meiaFolhaCheiaLevaOFechamentoAOutraPagina()
     QCOMPARE(linesOf(pages[1], {14, 15, 28, 29}), QString::fromUtf8(R"(2 de 2 ==
 14  1..96           32  ------------------------------------------------------------------------------------------------
 28  1..96           32  ------------------------------------------------------------------------------------------------
-29  1..102          32  Obs.: AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA
+29  1..68           32  Obs.: AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA
 29  70..81          32  Total Bruto:
 29  91..96          32  260,49
 )"));
@@ -328,6 +326,25 @@ void TestImpressosVendaProdutos::meiaFolhaCheiaLevaOFechamentoAOutraPagina()
 // Each line's quantity x price to four decimals; the global discount the
 // difference to the net total, with its "-"; the installments of the order
 // (tipo 1) by due date.
+// The customer's trade name, address and number, the company's and the
+// typist's names and the product's reference and description at their
+// columns' full width: each stops short of the next field of its line.
+void TestImpressosVendaProdutos::meiaFolhaComCadastrosNaLarguraCheia()
+{
+    setParameter("ImpMatricial", QStringLiteral("S"));
+    tests::fillToFullWidth({QStringLiteral("cadcliente"), QStringLiteral("cadprod"), QStringLiteral("cadfunc"),
+                            QStringLiteral("cadempresa")},
+                           {QStringLiteral("foto"), QStringLiteral("logotipo")});
+    const Printed printed = saveOrder(2);
+    QCOMPARE(printed.papers.size(), 1);
+    const QStringList lines = tests::printedLines(printed.papers.first());
+    // Line 9: the trade name, then "Fone....:" on column 55; line 10 the
+    // address, then "Cidade..:"; a line of the grid: the reference, then its bar.
+    QVERIFY(lines.filter(QRegularExpression(QStringLiteral("^Cliente\\.:ANA LIMA JOIASW+\\|Fone\\.\\.\\.\\.:"))).size() == 1);
+    QVERIFY(lines.filter(QRegularExpression(QStringLiteral("^Endereco:RUA BW+\\|Cidade\\.\\.:"))).size() == 1);
+    QVERIFY(lines.filter(QRegularExpression(QStringLiteral("\\|AN0001WWWW\\|"))).size() == 1);
+}
+
 void TestImpressosVendaProdutos::cupomComFormasDePagamento()
 {
     setParameter("ImpCupom", QStringLiteral("S"));

@@ -104,6 +104,8 @@ private Q_SLOTS:
 };
 
 // 35 lines in BRUTO: 34 on page 1, which goes on, the 35th and the footer on page 2.
+// Each page's header reads the line the page starts with: page 2 shows the
+// index of the 35th line.
 void TestOrcamentoImpresso::brutoEmDuasPaginas()
 {
     TfrmOrcamentoNQ w;
@@ -111,9 +113,11 @@ void TestOrcamentoImpresso::brutoEmDuasPaginas()
     const qint64 numped = w.QuoteNumber();
     w.Memo1->setPlainText(QStringLiteral("ENTREGAR NA LOJA"));
     storeLine(numped, 3, 1, 40, 10, 36, 1.2, QStringLiteral("FECHO REFORCADO E GRAVACAO"));
+    tests::exec(QStringLiteral("update pedidoitens set indice = 301.25 where numped = ?"), {numped});
     for (int i = 0; i < 34; ++i)
         storeLine(numped, 1, 2, 50, 0, 100);
     const QString paper = savedPaper(w);
+    QCOMPARE(pageLines(paper, 2, 11, 11), QStringLiteral("11  2..15           32  INDICE: 301,25\n"));
     QCOMPARE(paper.count(QStringLiteral("== página ")), 2);
     QCOMPARE(pageLines(paper, 1, 1, 15), QString::fromUtf16(
         u"02  28+1..67+9       8  ORCAMENTO - BRUTO\n"
@@ -305,6 +309,8 @@ void TestOrcamentoImpresso::descontoNoCentavoDoDecimal_data()
     QTest::newRow("29,00 a 10%") << 29.0 << 10.0 << 26.1 << QStringLiteral("29,00") << QStringLiteral("2,90");
     QTest::newRow("19,99 sem desconto") << 19.99 << 0.0 << 19.99 << QStringLiteral("19,99") << QStringLiteral("0,00");
     QTest::newRow("1,15 a 50%") << 2.30 << 50.0 << 1.15 << QStringLiteral("2,30") << QStringLiteral("1,15");
+    // 0,25 net at 10 % is 0,2777... gross: the discount is cut, not rounded.
+    QTest::newRow("0,25 liquido a 10%") << 0.28 << 10.0 << 0.25 << QStringLiteral("0,27") << QStringLiteral("0,02");
 }
 
 void TestOrcamentoImpresso::descontoNoCentavoDoDecimal()

@@ -60,6 +60,7 @@ private Q_SLOTS:
     void cancelsTodaysOrderWhole();
     void keepsAnOrderWhoseVoucherWasRepaid();
     void printedOrderForm();
+    void formDescriptionKeepsToItsColumn();
     void printedList();
 };
 
@@ -237,6 +238,20 @@ void tst_RelPedFunc::printedOrderForm()
         u"54  23+5..66+5      32  ____________________________________________\n"
         u"55  40..50          32  CARLOS LIMA\n"
         u"56  36..54          32  CPF: 111.222.333-44\n"));
+}
+
+// A description of the product register's full width stops short of
+// "Qtde", the unit price and the total, on both copies.
+void tst_RelPedFunc::formDescriptionKeepsToItsColumn()
+{
+    tests::exec(u"update cadprod set descricao = rpad('ANEL DOURADO ', 100, 'W') where codprod = 1"_s);
+    TfrmRelPedFunc w;
+    QVERIFY(w.qryLista->Locate(u"numped"_s, 31));
+    const QStringList rows = tests::previewedPaper([&] { w.ImprimirPedido1->trigger(); }).split(u'\n');
+    const QStringList described = rows.filter(u"ANEL DOURADO"_s);
+    QCOMPARE(described.size(), 2);
+    for (const QString &row : described)
+        QCOMPARE(row.mid(4, 14).trimmed(), u"14..58"_s);
 }
 
 void tst_RelPedFunc::printedList()

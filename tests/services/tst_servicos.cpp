@@ -751,14 +751,17 @@ void TestServicos::titulosEmAtraso()
 }
 
 // A limit of 1.000,00 with 900,00 open: a line of 150,00 needs a release.
+// A line that reaches the limit to the cent is within it.
 void TestServicos::limiteDeCredito_data()
 {
     QTest::addColumn<QString>("usaLimite");
     QTest::addColumn<bool>("liberado");
     QTest::addColumn<bool>("aceita");
-    QTest::newRow("sem liberacao") << "S" << false << false;
-    QTest::newRow("com liberacao") << "S" << true << true;
-    QTest::newRow("limite nao usado") << "N" << false << true;
+    QTest::addColumn<int>("limite");
+    QTest::newRow("sem liberacao") << "S" << false << false << 1000;
+    QTest::newRow("com liberacao") << "S" << true << true << 1000;
+    QTest::newRow("limite nao usado") << "N" << false << true << 1000;
+    QTest::newRow("no limite") << "S" << false << true << 1050;
 }
 
 void TestServicos::limiteDeCredito()
@@ -766,7 +769,9 @@ void TestServicos::limiteDeCredito()
     QFETCH(QString, usaLimite);
     QFETCH(bool, liberado);
     QFETCH(bool, aceita);
+    QFETCH(int, limite);
     setParameter("UsaLimCred", usaLimite);
+    tests::exec(QStringLiteral("update cadcliente set limcred = ? where codcli = 11"), {limite});
     tests::exec(QStringLiteral("insert into contasreceber (codcli, parcela, vlliq, dtvencimento, "
                                "moeda) values (11, '1', 900, '2026-04-30', 3)"));
     TfrmServicosNQ w;

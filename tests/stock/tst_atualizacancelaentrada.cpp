@@ -104,6 +104,7 @@ private Q_SLOTS:
     void retornoAtualizadoNaoCancela();
     void duasEstacoesCancelamUmaVez();
     void pesquisaDoCancelamento();
+    void filtroQueTiraANotaCarregada();
     void periodoQueNaoEDataRecusado();
 };
 
@@ -305,6 +306,29 @@ void TestAtualizaCancelaEntrada::pesquisaDoCancelamento()
     // Typed text is a value: a wildcard matches nothing by itself.
     type(w.edtPesquisa, u"%"_s);
     QCOMPARE(gridRows(w.DBGrid1).size(), 0);
+}
+
+// The entry loaded by the double click is dropped from the list by the
+// filter: "Cancela Nota" no longer offers to cancel what the list does not
+// show (its click found nothing and said nothing); loaded again, it does.
+void TestAtualizaCancelaEntrada::filtroQueTiraANotaCarregada()
+{
+    const qint64 numtransent = savedEntry(u"AB"_s, u"2026-03-10"_s);
+    TfrmCancelaNFEntrada w;
+    QVERIFY(w.qryNotas->Locate(QStringLiteral("numtransent"), numtransent));
+    w.DBGrid1DblClick();
+    QVERIFY(w.btnCancelaNota->isEnabled());
+    type(w.edtPesquisa, u"ZZZ"_s);
+    QCOMPARE(gridRows(w.DBGrid1).size(), 0);
+    QVERIFY(!w.btnCancelaNota->isEnabled());
+    type(w.edtPesquisa, QString());
+    QVERIFY(w.qryNotas->Locate(QStringLiteral("numtransent"), numtransent));
+    w.DBGrid1DblClick();
+    QVERIFY(w.btnCancelaNota->isEnabled());
+    // A filter that keeps the entry keeps the button, and the row shown.
+    type(w.edtPesquisa, tests::scalar(u"select left(fornecedor, 3) from cadfornec where codfornec = 12"_s).toString());
+    QCOMPARE(gridRows(w.DBGrid1).size(), 1);
+    QVERIFY(w.btnCancelaNota->isEnabled());
 }
 
 // A period date that is no date is refused with its reason, and the list

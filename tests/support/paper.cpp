@@ -1,11 +1,15 @@
 #include "tests/support/paper.h"
 
 #include "platform/print/epson.h"
+#include "platform/print/graphicreport.h"
+#include "platform/print/matrixlayout.h"
 #include "platform/print/preview.h"
 #include "platform/print/printjob.h"
 #include "tests/support/testsupport.h"
 
 #include <QDialog>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QMap>
 #include <QRegularExpression>
 
@@ -235,7 +239,199 @@ QString paperText(const QList<PaperPage> &pages, int columnUnits)
 
 QList<PaperPage> paperPages(const platform::PrintJob &job)
 {
+    checkPaper(job);
     return readEpson(platform::epsonBytes(job));
+}
+
+namespace {
+
+// The letters a laid-out text strikes: one span of paper each, in 1/120 inch.
+struct Struck
+{
+    int from = 0;
+    int to = 0;
+};
+
+// A letter leaves the last 1/120 inch of its place blank, the gap to the
+// next: a bar struck there touches it and spoils nothing.
+QList<Struck> struck(const platform::matrix::Segment &segment)
+{
+    const int units = platform::matrix::charUnits(segment.cpi);
+    QList<Struck> spans;
+    for (qsizetype i = 0; i < segment.text.size(); ++i) {
+        if (segment.text.at(i) != u' ' || segment.underline)
+            spans.append({segment.x + int(i) * units, segment.x + int(i + 1) * units - 1});
+    }
+    return spans;
+}
+
+bool strikeTogether(const QList<Struck> &a, const QList<Struck> &b)
+{
+    for (const Struck &x : a) {
+        for (const Struck &y : b) {
+            if (x.from < y.to && y.from < x.to)
+                return true;
+        }
+    }
+    return false;
+}
+
+// A rule, a bar, a fold or a row of dots: where two of them cross they draw
+// a box, which spoils nothing.
+bool isRule(const QString &text)
+{
+    static const QString marks = QStringLiteral("|-_:.=+");
+    const QString letters = text.trimmed();
+    return !letters.isEmpty() &&
+           std::all_of(letters.cbegin(), letters.cend(), [](QChar c) { return marks.contains(c); });
+}
+
+// A text as a fault names it: its first letters, enough to find it.
+QString shown(const QString &text)
+{
+    const QString letters = text.trimmed();
+    return u'"' + (letters.size() > 60 ? letters.left(57) + QStringLiteral("...") : letters) + u'"';
+}
+
+// What was told last, so that a job read again (its preview, then its
+// paper) is told once.
+const void *g_lastChecked = nullptr;
+QStringList g_lastFaults;
+
+void fail(const void *printout, const QStringList &faults)
+{
+    if (faults.isEmpty() || (printout == g_lastChecked && faults == g_lastFaults))
+        return;
+    g_lastChecked = printout;
+    g_lastFaults = faults;
+    QTest::qFail(qPrintable(QStringLiteral("papel estragado:\n    ") +
+                            faults.join(QStringLiteral("\n    "))),
+                 __FILE__, __LINE__);
+}
+
+// The drawings' measures are in points, as the report lays them out.
+const QPaintDevice *pointDevice()
+{
+    static const QImage device = [] {
+        QImage image(1, 1, QImage::Format_RGB32);
+        const int dotsPerMeter = qRound(72 / 0.0254); // not a money figure
+        image.setDotsPerMeterX(dotsPerMeter);
+        image.setDotsPerMeterY(dotsPerMeter);
+        return image;
+    }();
+    return &device;
+}
+
+} // namespace
+
+QStringList paperFaults(const platform::PrintJob &job)
+{
+    QStringList faults;
+    const int lines = job.profile().lines;
+    for (int p = 0; p < job.pageCount(); ++p) {
+        const auto where = [p](int line) {
+            return QStringLiteral("página %1, linha %2: ").arg(p + 1).arg(line);
+        };
+        for (const platform::PrintItem &item : job.pages().at(p).items) {
+            if (item.kind == platform::PrintItem::Kind::Text && (item.line < 1 || item.line > lines) &&
+                !job.resolvedText(item).trimmed().isEmpty())
+                faults << where(item.line) + QStringLiteral("%1 abaixo da página de %2 linhas")
+                                                 .arg(shown(job.resolvedText(item)))
+                                                 .arg(lines);
+        }
+        const QList<platform::matrix::Line> page = platform::matrix::layoutPage(job, p);
+        for (int l = 0; l < page.size(); ++l) {
+            for (const QString &text : page.at(l).cut)
+                faults << where(l + 1) + shown(text) + QStringLiteral(" cortado na borda do papel");
+            const QList<platform::matrix::Segment> &segments = page.at(l).segments;
+            QList<QList<Struck>> spans;
+            for (const platform::matrix::Segment &segment : segments)
+                spans.append(struck(segment));
+            for (qsizetype a = 0; a < segments.size(); ++a) {
+                for (qsizetype b = a + 1; b < segments.size(); ++b) {
+                    if (!(isRule(segments.at(a).text) && isRule(segments.at(b).text)) &&
+                        strikeTogether(spans.at(a), spans.at(b)))
+                        faults << where(l + 1) + shown(segments.at(b).text) + QStringLiteral(" sobre ") +
+                                      shown(segments.at(a).text);
+                }
+            }
+        }
+    }
+    return faults;
+}
+
+QStringList paperFaults(const platform::ReportDocument &document)
+{
+    using platform::ReportDrawing;
+    // A hair of a point either way is where two neighbours touch, not overlap.
+    constexpr double Touch = 0.5;
+    QStringList faults;
+    for (int p = 0; p < document.pageCount(); ++p) {
+        const QList<ReportDrawing> &drawings = document.pages.at(p);
+        QList<std::pair<QRectF, QString>> inked;
+        const QString page = QStringLiteral("página %1: ").arg(p + 1);
+        for (const ReportDrawing &d : drawings) {
+            if (d.kind != ReportDrawing::Kind::Text || d.text.trimmed().isEmpty())
+                continue;
+            const QFontMetricsF metrics(d.font, const_cast<QPaintDevice *>(pointDevice()));
+            const int flags = (d.flags & Qt::TextWordWrap) ? d.flags : d.flags | Qt::TextSingleLine;
+            QRectF ink = metrics.boundingRect(d.rect, flags, d.text);
+            // Blanks at the ends of a text strike nothing.
+            const QString trimmed = d.text.trimmed();
+            if (!(d.flags & Qt::TextWordWrap) && trimmed != d.text) {
+                const double lead = metrics.horizontalAdvance(d.text.left(d.text.indexOf(trimmed)));
+                const double width = metrics.horizontalAdvance(trimmed);
+                ink = QRectF(ink.left() + lead, ink.top(), width, ink.height());
+            }
+            if (ink.left() < -Touch || ink.right() > document.pageSize.width() + Touch ||
+                ink.bottom() > document.pageSize.height() + Touch)
+                faults << page + shown(d.text) + QStringLiteral(" passa da borda da página");
+            inked.append({ink, d.text});
+        }
+        for (qsizetype a = 0; a < inked.size(); ++a) {
+            for (qsizetype b = a + 1; b < inked.size(); ++b) {
+                const QRectF both = inked.at(a).first.intersected(inked.at(b).first);
+                if (both.width() > Touch && both.height() > Touch)
+                    faults << page + shown(inked.at(b).second) + QStringLiteral(" sobre ") +
+                                  shown(inked.at(a).second);
+            }
+        }
+        for (const ReportDrawing &d : drawings) {
+            if (d.kind == ReportDrawing::Kind::Text)
+                continue;
+            for (const auto &[ink, text] : inked) {
+                // A rule under or over a text, or beside it, leaves it whole;
+                // one through its letters does not.
+                const QRectF letters = ink.adjusted(Touch, ink.height() / 4, -Touch, -ink.height() / 4);
+                bool crosses = false;
+                if (d.kind == ReportDrawing::Kind::Picture) {
+                    const QRectF both = d.rect.normalized().intersected(letters);
+                    crosses = both.width() > Touch && both.height() > Touch;
+                } else {
+                    const QLineF rule(d.rect.topLeft(), d.rect.bottomRight());
+                    const QRectF span = QRectF(rule.p1(), rule.p2()).normalized();
+                    crosses = span.left() <= letters.right() && span.right() >= letters.left() &&
+                              span.top() <= letters.bottom() && span.bottom() >= letters.top();
+                }
+                if (crosses)
+                    faults << page + shown(text) +
+                                  (d.kind == ReportDrawing::Kind::Picture
+                                       ? QStringLiteral(" sobre uma figura")
+                                       : QStringLiteral(" cortado por uma linha"));
+            }
+        }
+    }
+    return faults;
+}
+
+void checkPaper(const platform::PrintJob &job)
+{
+    fail(&job, paperFaults(job));
+}
+
+void checkPaper(const platform::ReportDocument &document)
+{
+    fail(&document, paperFaults(document));
 }
 
 QString paperText(const platform::PrintJob &job)

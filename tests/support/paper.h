@@ -11,6 +11,7 @@ class QDialog;
 
 namespace platform {
 class PrintJob;
+class ReportDocument;
 }
 
 namespace tests {
@@ -70,6 +71,21 @@ struct RuledPaper
     QString bars;
 };
 RuledPaper splitRules(const QString &paper);
+
+// Where a printout spoils its paper, one row a fault, "página 1, linha 5: ..."
+// with the texts as laid out: a letter struck over another letter, over a
+// bar or over a box's rule (rules, bars and folds crossing one another draw a
+// box; blanks strike nothing), a text cut at the paper's edge, a text placed
+// below the page's last line. The drawn document's: a text whose letters reach
+// into another text, across a line drawn through it, or past the page's edge.
+QStringList paperFaults(const platform::PrintJob &job);
+QStringList paperFaults(const platform::ReportDocument &document);
+// Fails the running test with the faults of the job or document, if any. The
+// paper reader (paperPages, paperText) and every print preview a test opens
+// (ScriptedDialogs) call it, so every printout a test reaches is looked at; a
+// job is looked at once however many times it is read.
+void checkPaper(const platform::PrintJob &job);
+void checkPaper(const platform::ReportDocument &document);
 
 // The job a print preview shows.
 const platform::PrintJob &previewJob(QDialog *preview);

@@ -1,11 +1,14 @@
 #include "tests/support/seed.h"
 
+#include "platform/connection.h"
 #include "platform/settings.h"
 #include "tests/support/testsupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
 
 #include <sodium.h>
 
@@ -99,6 +102,30 @@ void seedUser(int code, const QString &login, const QVariant &senha, int profile
     exec(QStringLiteral("insert into cadusuario (codusur, login, senha, perfil, depto, CodFunc, "
                         "codcaixa, status) values (?, ?, ?, ?, 'VENDAS', ?, 1, ?)"),
          {code, login, senha, profile, employee, status});
+}
+
+void fillToFullWidth(const QStringList &tables, const QStringList &kept)
+{
+    for (const QString &table : tables) {
+        QStringList sets;
+        QSqlQuery q(TestDatabase::connection().database_());
+        q.prepare(QStringLiteral("select column_name, character_maximum_length from information_schema.columns "
+                                 "where table_schema = database() and table_name = ? "
+                                 "and data_type in ('varchar', 'char') and character_maximum_length >= 3"));
+        q.addBindValue(table);
+        QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+        while (q.next()) {
+            const QString column = q.value(0).toString();
+            if (kept.contains(column, Qt::CaseInsensitive))
+                continue;
+            sets << QStringLiteral("`%1` = if(ifnull(`%1`, '') = '' or `%1` regexp '^[-0-9 ./()]+$', `%1`, "
+                                   "rpad(`%1`, %2, 'W'))")
+                        .arg(column)
+                        .arg(q.value(1).toInt());
+        }
+        QVERIFY2(!sets.isEmpty(), qPrintable(table));
+        exec(QStringLiteral("update %1 set %2").arg(table, sets.join(QStringLiteral(", "))));
+    }
 }
 
 void seedEmployee(int code, const QString &name, const QVariant &nickname, const QDate &birth)

@@ -50,4 +50,12 @@ void seedUser(int code, const QString &login, const QVariant &senha, int profile
 void seedEmployee(int code, const QString &name, const QVariant &nickname = {},
                   const QDate &birth = {});
 
+// Every text column of the tables that holds a text filled to its full width:
+// the text followed by letters W, the widest. A number written with its
+// punctuation (document, phone, postal code) is as long as it ever is already
+// and stays that number; columns of one or two characters are flags and
+// states, kept as they are, as are the columns named in `kept` (the paths of
+// pictures name files).
+void fillToFullWidth(const QStringList &tables, const QStringList &kept);
+
 } // namespace tests

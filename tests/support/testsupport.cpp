@@ -1,4 +1,5 @@
 #include "tests/support/testsupport.h"
+#include "tests/support/paper.h"
 #include "tests/support/seed.h"
 
 #include "db/schema.h"
@@ -6,6 +7,7 @@
 #include "platform/connection.h"
 #include "platform/data/statement.h"
 #include "platform/numbers/clock.h"
+#include "platform/print/preview.h"
 
 #include <QCryptographicHash>
 #include <QDialog>
@@ -186,6 +188,13 @@ int ScriptedDialogs::execModal(QDialog *window)
     RecordedDialog d{RecordedDialog::Kind::Modal, className, window->windowTitle(),
                      platform::Icon::None, {}};
     m_recorded << d;
+    // Every printout a test reaches is looked at on its paper, read or not.
+    if (const auto *preview = qobject_cast<platform::PrintPreview *>(window)) {
+        if (preview->job())
+            checkPaper(*preview->job());
+        if (preview->document())
+            checkPaper(*preview->document());
+    }
     if (m_modals.empty() || m_modals.front().first != className) {
         if (!m_lenient)
             failUnexpected(d);

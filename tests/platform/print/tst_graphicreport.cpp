@@ -6,6 +6,7 @@
 #include "platform/print/graphicreport.h"
 #include "platform/print/preview.h"
 #include "platform/settings.h"
+#include "tests/support/paper.h"
 
 #include <QChartView>
 #include <QLegendMarker>
@@ -17,6 +18,8 @@
 #include <QtTest/QtTest>
 
 using namespace platform;
+
+Q_DECLARE_METATYPE(QList<platform::ReportDrawing>)
 
 namespace {
 
@@ -102,6 +105,9 @@ private Q_SLOTS:
     void replacedPieIsFreed_data();
     void replacedPieIsFreed();
     void headerRuleWithoutColumns();
+    void spoiledDrawnPageFound_data();
+    void spoiledDrawnPageFound();
+    void titleKeepsLeftOfThePageNumber();
 
 private:
     QTemporaryDir m_dir;
@@ -470,6 +476,80 @@ void tst_GraphicReport::headerRuleWithoutColumns()
     QCOMPARE(rules.size(), 1);
     QVERIFY(rules.first() >= headerBottom);
     QVERIFY(rules.first() <= bodyTop);
+}
+
+// A drawn page's texts: one whose letters reach into another, or are crossed
+// by a line, or run past the page's edge is a fault; neighbours, a rule under
+// a text and a text inside a box are not.
+void tst_GraphicReport::spoiledDrawnPageFound_data()
+{
+    QTest::addColumn<QList<ReportDrawing>>("drawings");
+    QTest::addColumn<QStringList>("faults");
+    const QFont font = reportFont(9);
+    const auto text = [font](const QRectF &rect, const QString &value, int flags = Qt::AlignLeft) {
+        ReportDrawing d;
+        d.rect = rect;
+        d.text = value;
+        d.flags = flags | Qt::AlignVCenter;
+        d.font = font;
+        return d;
+    };
+    const auto line = [](QPointF from, QPointF to) {
+        ReportDrawing d;
+        d.kind = ReportDrawing::Kind::Line;
+        d.rect = QRectF(from, to);
+        return d;
+    };
+    QTest::newRow("vizinhos") << QList<ReportDrawing>{text({40, 40, 40, 12}, QStringLiteral("ABC")),
+                                                      text({90, 40, 40, 12}, QStringLiteral("DEF"))}
+                              << QStringList();
+    QTest::newRow("texto_sobre_texto")
+        << QList<ReportDrawing>{text({40, 40, 30, 12}, QStringLiteral("ABCDEFGHIJKL")),
+                                text({60, 40, 30, 12}, QStringLiteral("X"))}
+        << QStringList{QStringLiteral("página 1: \"X\" sobre \"ABCDEFGHIJKL\"")};
+    QTest::newRow("linha_pelo_texto")
+        << QList<ReportDrawing>{text({40, 40, 200, 12}, QStringLiteral("ABCDEFGHIJKL")),
+                                line({60, 30}, {60, 60})}
+        << QStringList{QStringLiteral("página 1: \"ABCDEFGHIJKL\" cortado por uma linha")};
+    QTest::newRow("regra_sob_o_texto")
+        << QList<ReportDrawing>{text({40, 40, 200, 12}, QStringLiteral("ABCDEFGHIJKL")),
+                                line({40, 53}, {240, 53}), line({30, 35}, {30, 60})}
+        << QStringList();
+    QTest::newRow("alem_da_pagina")
+        << QList<ReportDrawing>{text({560, 40, 200, 12}, QStringLiteral("ABCDEFGHIJKL"))}
+        << QStringList{QStringLiteral("página 1: \"ABCDEFGHIJKL\" passa da borda da página")};
+}
+
+void tst_GraphicReport::spoiledDrawnPageFound()
+{
+    QFETCH(QList<ReportDrawing>, drawings);
+    QFETCH(QStringList, faults);
+    ReportDocument doc;
+    doc.pageSize = QSizeF(595, 842);
+    doc.pages = {drawings};
+    QCOMPARE(tests::paperFaults(doc), faults);
+}
+
+// A long title keeps left of the texts stacked at the top right: centred
+// where it fits, else in the room left of them, cut only past it.
+void tst_GraphicReport::titleKeepsLeftOfThePageNumber()
+{
+    const TableRows rows({QStringLiteral("valor")});
+    for (const QString &title : {QStringLiteral("Relação de Vendas"),
+                                 QStringLiteral("Relação de Obsevações dos  Pedidos por Carregamento"),
+                                 QString(120, u'W')}) {
+        GraphicReport rv;
+        rv.title = title;
+        rv.headerRight = {QStringLiteral("'Página '+Report.CurrentPage+' de '+Report.TotalPages"),
+                          QStringLiteral("'Impresso em: '+Report.DateShort+' às '+Report.TimeShort"),
+                          QStringLiteral("'Impresso por: '+Param.Usuario")};
+        rv.headerCentre = {QStringLiteral("'Período: '+Param.D1+' a '+Param.D2")};
+        rv.setParam(QStringLiteral("Usuario"), QStringLiteral("MARIA"));
+        rv.rows = &rows;
+        const ReportDocument doc = rv.layout();
+        QCOMPARE(tests::paperFaults(doc), QStringList());
+        QCOMPARE(doc.texts(0).first().startsWith(title.left(10)), true);
+    }
 }
 
 TARVELO_TEST_PLAIN(tst_GraphicReport)

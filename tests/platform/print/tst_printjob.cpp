@@ -8,7 +8,11 @@
 
 #include <QtTest/QtTest>
 
+#include <functional>
+
 using namespace platform;
+
+Q_DECLARE_METATYPE(std::function<void(platform::PrintJob &)>)
 
 namespace {
 
@@ -98,6 +102,8 @@ private Q_SLOTS:
     void alignment_data();
     void alignment();
     void textPastThePaperIsCut();
+    void spoiledPaperFound_data();
+    void spoiledPaperFound();
     void placeholders();
     void bodyBreak();
     void continuation();
@@ -315,12 +321,69 @@ void tst_PrintJob::textPastThePaperIsCut()
     job.text(2, 95, QStringLiteral("abcdefghij"));
     QTest::ignoreMessage(QtWarningMsg,
                          QRegularExpression(QStringLiteral("texto além do papel.*linha 2.*abcdefghij")));
-    const QList<tests::PaperPage> pages = tests::paperPages(job);
+    // Read without the paper reader's check, which fails on a cut text.
+    const QList<tests::PaperPage> pages = tests::readEpson(epsonBytes(job));
     QCOMPARE(onPaper(pages, 1), QStringList{QStringLiteral("860..1000 Pagina: 1 de 1")});
     QCOMPARE(onPaper(pages, 2), QStringList{QStringLiteral("940..1020 abcdefgh")});
     PrintJob wider(PrintProfile{{}, 5, 96, 12, 6, true, 13.6});
     wider.text(1, 95, QStringLiteral("abcdefghij"));
     QCOMPARE(onPaper(wider, 1), QStringList{QStringLiteral("940..1040 abcdefghij")});
+}
+
+// The paper reader finds a text struck over another text, a bar or a box's
+// rule, a text cut at the paper's edge and one placed below the page; texts
+// side by side, rules crossing rules, blanks and a letter touching a bar are
+// no fault.
+void tst_PrintJob::spoiledPaperFound_data()
+{
+    QTest::addColumn<std::function<void(PrintJob &)>>("print");
+    QTest::addColumn<QStringList>("faults");
+    using Print = std::function<void(PrintJob &)>;
+    QTest::newRow("lado_a_lado") << Print([](PrintJob &job) {
+        job.text(1, 1, QStringLiteral("ABC"));
+        job.text(1, 4, QStringLiteral("DEF"));
+    }) << QStringList();
+    QTest::newRow("texto_sobre_texto") << Print([](PrintJob &job) {
+        job.text(1, 1, QStringLiteral("ABCDE"));
+        job.text(1, 3, QStringLiteral("X"), Style::Cpi17);
+    }) << QStringList{QStringLiteral("página 1, linha 1: \"X\" sobre \"ABCDE\"")};
+    QTest::newRow("brancos_nao_batem") << Print([](PrintJob &job) {
+        job.text(1, 1, QStringLiteral("AB   CD"));
+        job.text(1, 4, QStringLiteral("X"));
+    }) << QStringList();
+    QTest::newRow("texto_sobre_barra") << Print([](PrintJob &job) {
+        job.verticalRule(5, 1, 2);
+        job.text(2, 1, QStringLiteral("ABCDEFG"));
+    }) << QStringList{QStringLiteral("página 1, linha 2: \"ABCDEFG\" sobre \"|\"")};
+    QTest::newRow("texto_sobre_caixa") << Print([](PrintJob &job) {
+        job.frame(1, 1, 3, 10);
+        job.text(1, 3, QStringLiteral("TITULO"));
+    }) << QStringList{QStringLiteral("página 1, linha 1: \"TITULO\" sobre \"+--------+\"")};
+    QTest::newRow("regras_cruzadas") << Print([](PrintJob &job) {
+        job.horizontalRule(2, 1, 20);
+        job.text(2, 10, QStringLiteral("|"));
+        job.text(2, 1, QStringLiteral("....:"), Style::Cpi10);
+    }) << QStringList();
+    QTest::newRow("letra_tocando_a_barra") << Print([](PrintJob &job) {
+        job.text(1, 46, QStringLiteral("UND"), Style::Cpi17);
+        job.text(1, 48, QStringLiteral("|"));
+    }) << QStringList();
+    QTest::newRow("cortado_na_borda") << Print([](PrintJob &job) {
+        job.text(2, 95, QStringLiteral("abcdefghij"));
+    }) << QStringList{QStringLiteral("página 1, linha 2: \"abcdefghij\" cortado na borda do papel")};
+    QTest::newRow("abaixo_da_pagina") << Print([](PrintJob &job) {
+        job.text(67, 1, QStringLiteral("RODAPE"));
+    }) << QStringList{QStringLiteral("página 1, linha 67: \"RODAPE\" abaixo da página de 66 linhas")};
+}
+
+void tst_PrintJob::spoiledPaperFound()
+{
+    QFETCH(std::function<void(PrintJob &)>, print);
+    QFETCH(QStringList, faults);
+    PrintJob job;
+    job.open();
+    print(job);
+    QCOMPARE(tests::paperFaults(job), faults);
 }
 
 void tst_PrintJob::placeholders()

@@ -93,6 +93,10 @@ void TestModificacaoMassa::init()
     massProduct(4, "DV0001", 10, 8);
     massProduct(5, "GP0001", 0, 0, QVariant(), 50); // a gross price never set
     massProduct(6, "ZZ0001", 40, 20, 40, 20);
+    // The accessory family's other prefixes.
+    massProduct(8, "KT0001", 20, 10);
+    massProduct(9, "FV0001", 100, 50);
+    massProduct(10, "PQ0001", 5, 4);
 }
 
 void TestModificacaoMassa::cleanup()
@@ -112,16 +116,20 @@ void TestModificacaoMassa::familyPricesChangeWithTheirHistory_data()
     const QString who = QStringLiteral(" %1 %2 7 MARIA").arg(day, time);
     QTest::newRow("bruto_mais_10")
         << "10" << 1
-        << "AN0001 135.8 35.8, AC0001 0 1, PB0001 0 1, DV0001 0 1, GP0001 null null, ZZ0001 40 1"
+        << "AN0001 135.8 35.8, AC0001 0 1, PB0001 0 1, DV0001 0 1, GP0001 null null, ZZ0001 40 1, "
+           "KT0001 0 1, FV0001 0 1, PQ0001 0 1"
         << QStringLiteral("1 - - 10 123.45%1, 5 - - 50 -%1").arg(who);
     QTest::newRow("acessorio_menos_10")
         << "-10" << 0
-        << "AN0001 0 1, AC0001 27 35, PB0001 45 null, DV0001 10 1, GP0001 0 1, ZZ0001 40 1"
-        << QStringLiteral("2 20 30 - -%1, 3 30 50 - -%1").arg(who);
+        << "AN0001 0 1, AC0001 27 35, PB0001 45 null, DV0001 10 1, GP0001 0 1, ZZ0001 40 1, "
+           "KT0001 18 80, FV0001 90 80, PQ0001 4.5 12.5"
+        << QStringLiteral("2 20 30 - -%1, 3 30 50 - -%1, 8 80 20 - -%1, 9 90 100 - -%1, 10 100 5 - -%1")
+               .arg(who);
     // A margin of 40,625 % is rounded on the exact figure, half away from zero.
     QTest::newRow("diversos_so_dv")
         << "12,5" << 2
-        << "AN0001 0 1, AC0001 30 1, PB0001 50 1, DV0001 11.25 40.63, GP0001 0 1, ZZ0001 40 1"
+        << "AN0001 0 1, AC0001 30 1, PB0001 50 1, DV0001 11.25 40.63, GP0001 0 1, ZZ0001 40 1, "
+           "KT0001 20 1, FV0001 100 1, PQ0001 5 1"
         << QStringLiteral("4 40 10 - -%1").arg(who);
 }
 
@@ -165,6 +173,12 @@ void TestModificacaoMassa::refusals_data()
     QTest::newRow("casas_demais") << "12,345" << "1" << int(Button::Ok)
                                   << QStringList{QStringLiteral("'12,345' não é um valor válido: informe o valor com "
                                                                 "até duas casas decimais.")};
+    // A cut of 100 % or more would leave every price of the family at zero or
+    // below, where no later percentage could bring it back.
+    const QStringList belowZero{
+        QStringLiteral("Um percentual de -100 ou menos zeraria os preços: informe um percentual maior que -100.")};
+    QTest::newRow("menos_cem") << "-100" << "1" << int(Button::Ok) << belowZero;
+    QTest::newRow("menos_cento_e_cinquenta") << "-150" << "1" << int(Button::Ok) << belowZero;
     QTest::newRow("nao_recalcula") << "10" << "1" << int(Button::No)
                                    << QStringList{QStringLiteral("Recalcular Preço")};
     QTest::newRow("outro_perfil") << "10" << "2" << -1 << QStringList();
@@ -253,7 +267,7 @@ void TestModificacaoMassa::refusedCommitRunsTheChangeOnce()
                           QStringLiteral("Acréscimo feito com sucesso")}));
     QCOMPARE(pricesOf("PRBRUTO", "MARGELUCROBRUTO"),
              u"AN0001 135.8 35.8, AC0001 0 1, PB0001 0 1, DV0001 0 1, GP0001 null null, "
-             "ZZ0001 40 1"_s);
+             "ZZ0001 40 1, KT0001 0 1, FV0001 0 1, PQ0001 0 1"_s);
     QCOMPARE(tests::scalar(u"select count(*) from LogPrecos"_s).toInt(), 2);
     QCOMPARE(w.Label3->text(), u"2/2"_s);
 }

@@ -1,0 +1,318 @@
+// Every printout on registers filled to their columns' full width: each text
+// keeps to the room its place on the paper has. Every registered window is
+// opened on the demo company, its registers filled to the width of every text
+// column, and every command of it that prints is run; the paper of each print
+// preview is read for letters struck over other letters, bars or boxes and for
+// texts cut at the paper's edge (tests/support/paper.h). The sources are
+// searched for every place a printout makes its job or shows its report, and
+// each must be reached, by the walk or by a drive of its own below.
+
+#include "tests/screens/demorows.h"
+#include "tests/support/paper.h"
+#include "tests/support/seed.h"
+#include "tests/support/testsupport.h"
+
+#include "db/schema.h"
+#include "finance/financing/tfrmlancamentoavulsocontasreceber.h"
+#include "platform/data/query.h"
+#include "platform/print/preview.h"
+#include "platform/windowregistry.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A place in the sources where a printout makes its job or shows its report.
+struct Site
+{
+    QString file; // from the project's root
+    int line = 0;
+    QString words{}; // the line, trimmed
+    friend bool operator<(const Site &a, const Site &b)
+    {
+        return a.file != b.file ? a.file < b.file : a.line < b.line;
+    }
+    QString text() const { return u"%1:%2"_s.arg(file).arg(line); }
+};
+
+QString sourceRoot()
+{
+    return qEnvironmentVariable("TARVELO_SOURCE_DIR");
+}
+
+Site siteOf(const platform::SourcePlace &where)
+{
+    // The compiler names the file as it was handed it: by its whole path, or
+    // by one from the build's folder. The shortest tail that is a file of the
+    // project names it from the project's root.
+    const QStringList parts = QString::fromUtf8(where.file).split(u'/', Qt::SkipEmptyParts);
+    for (qsizetype first = parts.size() - 1; first >= 0; --first) {
+        const QString tail = parts.mid(first).join(u'/');
+        if (first + 1 < parts.size() && QFile::exists(sourceRoot() + u'/' + tail) &&
+            !parts.at(first).startsWith(u'.'))
+            return {tail, where.line};
+    }
+    return {QString::fromUtf8(where.file), where.line};
+}
+
+// Every place in the program's sources that makes a character-mode job or
+// shows a drawn report.
+QList<Site> printoutSites()
+{
+    static const QRegularExpression made(
+        u"\\bPrintJob\\s+\\w+\\s*[({]|\\.preview\\(\\s*(this|parent|owner)?\\s*\\)"_s);
+    QList<Site> sites;
+    for (const QString &folder : {u"app"_s, u"core"_s, u"registers"_s, u"sales"_s, u"finance"_s, u"stock"_s,
+                                 u"fiscal"_s, u"services"_s, u"reports"_s}) {
+        QDirIterator files(sourceRoot() + u'/' + folder, {u"*.cpp"_s}, QDir::Files,
+                           QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+            for (qsizetype i = 0; i < lines.size(); ++i) {
+                if (made.match(lines.at(i)).hasMatch())
+                    sites.append({file.fileName().mid(sourceRoot().size() + 1), int(i + 1), lines.at(i).trimmed()});
+            }
+        }
+    }
+    std::sort(sites.begin(), sites.end());
+    return sites;
+}
+
+// The boxes and windows of the walk: a question whether to print is answered
+// "Sim", any other box with its safe button, an input with nothing, a window
+// closed at once; a print preview is read and closed.
+class PrintingDialogs : public tests::ScriptedDialogs
+{
+public:
+    QMap<Site, QStringList> faults; // by the printout that made the paper
+    QSet<QString> reached;
+    QString window;
+
+    platform::Button messageBox(QWidget *parent, const platform::MessageBoxRequest &request) override
+    {
+        if (request.buttons.testFlag(platform::Button::Yes) &&
+            request.text.contains(u"imprim"_s, Qt::CaseInsensitive))
+            answer(platform::Button::Yes);
+        return tests::ScriptedDialogs::messageBox(parent, request);
+    }
+
+    int execModal(QDialog *dialog) override
+    {
+        const auto *preview = qobject_cast<platform::PrintPreview *>(dialog);
+        if (!preview)
+            return tests::ScriptedDialogs::execModal(dialog);
+        const Site site = siteOf(preview->madeAt());
+        reached.insert(site.text());
+        QStringList found = preview->job() ? tests::paperFaults(*preview->job()) : QStringList();
+        if (preview->document())
+            found += tests::paperFaults(*preview->document());
+        for (const QString &fault : found)
+            faults[site] << window + u": "_s + fault;
+        return QDialog::Rejected;
+    }
+};
+
+// A command of the window that prints: a button or a menu item whose caption
+// or name says so.
+bool prints(const QString &caption, const QString &name)
+{
+    static const QRegularExpression printing(u"imprim|impress|relat[oó]rio|visualiz|carn[eê]|emitir|etiqueta"_s,
+                                             QRegularExpression::CaseInsensitiveOption);
+    return printing.match(caption).hasMatch() || printing.match(name).hasMatch();
+}
+
+// What a window prints only once a row of its list is opened: the walk opens
+// it, as the clerk does, before the window's printing commands run.
+const QHash<QString, std::function<void(QDialog *)>> kOpenRow{
+    {u"TfrmLancamentoAvulsoContasReceber"_s,
+     [](QDialog *window) {
+         auto *w = static_cast<TfrmLancamentoAvulsoContasReceber *>(window);
+         w->PageControl1->setCurrentWidget(w->tsListagem);
+         if (w->qryLista->Locate(u"codrec"_s, 900))
+             w->DBGrid1DblClick();
+     }},
+};
+
+// Printouts the walk does not reach: each needs a document typed through its
+// own window first, or a choice the walk does not make. Each names the test
+// that prints it (its paper read there as every preview's is), at its
+// columns' full width where the test says so; by file and the words of the
+// line that makes its job or shows its report (several such lines in a file
+// share a name).
+const QHash<QString, QString> kReachedElsewhere{
+    {u"finance/payroll/tfrmfolhapgto.cpp|platform::PrintJob job(finance::payslipProfile());"_s,
+     u"tst_folhapgto: a month's payroll computed first"_s},
+    {u"finance/payroll/tfrminclusaovale.cpp|platform::PrintJob job(finance::voucherReceiptProfile());"_s,
+     u"tst_vales: a voucher typed first"_s},
+    {u"fiscal/customers/tfrmmovcliente.cpp|platform::PrintJob job(MatrixPrintProfile(u\"Análise de Crédito\"_s));"_s,
+     u"tst_movcliente: a customer chosen first"_s},
+    {u"fiscal/inventorybook/tfrmrelinventariofiscal.cpp|platform::PrintJob job(MatrixPrintProfile(QStringLiteral(\"Relação de Inventário\")));"_s,
+     u"tst_livroinventario: a fiscal inventory taken first"_s},
+    {u"fiscal/inventorybook/tfrmrelinventariofiscal.cpp|rv.preview(this);"_s,
+     u"tst_livroinventario: a fiscal inventory taken first"_s},
+    {u"fiscal/invoices/tfrmemissaonotanegociar.cpp|platform::PrintJob job(profile);"_s,
+     u"tst_retornonegociar, tst_cadastroscheios (full registers): opened on a returned entry"_s},
+    {u"fiscal/invoices/tfrmgeradornfservico.cpp|platform::PrintJob job(layout->profile(u\"Impressao de Nota de Servico\"_s));"_s,
+     u"tst_notaservico: a service invoice typed first"_s},
+    {u"registers/customers/tfrmcadastroclientes.cpp|platform::PrintJob job(profile);"_s,
+     u"tst_clientes: a customer loaded first"_s},
+    {u"reports/finance/tfrmresultadoempresa.cpp|PrintJob job(MatrixPrintProfile(despesas ? u\"Despesas\"_s : u\"Receitas\"_s));"_s,
+     u"tst_despesasresultado: the listing chosen over the chart"_s},
+    {u"reports/products/tfrmprodutossemvenda.cpp|rv.preview(this);"_s,
+     u"tst_listasprodutos: a period without sales chosen"_s},
+    {u"reports/products/tfrmrelacaoprecos.cpp|rv.preview(this);"_s,
+     u"tst_listasprodutos: the table without sections chosen"_s},
+    {u"reports/products/tfrmrelprodfornecedor.cpp|rv.preview(this);"_s,
+     u"tst_listasprodutos: a supplier chosen"_s},
+    {u"reports/receivables/tfrmrelacaorecebimentocaixa.cpp|receivables::cashReceiptsByTitle(rows, competence(), dayTotal()).preview(this);"_s,
+     u"tst_titulosliquidados: a day's receipts"_s},
+    {u"reports/receivables/tfrmrelacaorecebimentocaixa.cpp|receivables::cashReceiptsBySpecies(rows, competence(), dayTotal()).preview(this);"_s,
+     u"tst_titulosliquidados: a day's receipts"_s},
+    {u"reports/sales/tfrmvendasvendedor.cpp|PrintJob job(MatrixPrintProfile(QStringLiteral(\"Relação de Pedidos\")));"_s,
+     u"tst_vendasvendedor: a salesperson's orders opened"_s},
+    {u"sales/commission/commissionprint.cpp|PrintJob job(profile);"_s,
+     u"tst_acertocomissao: a commission settled first"_s},
+    {u"sales/entry/tfrmvendadeprodutos.cpp|orderReport(data).preview(this);"_s,
+     u"tst_impressosvendaprodutos: printed by an order's Save"_s},
+    {u"sales/entry/tfrmvendadeprodutos.cpp|platform::PrintJob job(couponProfile(data));"_s,
+     u"tst_impressosvendaprodutos: printed by an order's Save"_s},
+    {u"sales/entry/tfrmvendasnq.cpp|platform::PrintJob job(MatrixPrintProfile(QStringLiteral(\"Vendas\")));"_s,
+     u"tst_pedidoimpresso, tst_cadastroscheios (full registers): printed by an order's Save"_s},
+    {u"sales/loads/loadprints.cpp|rv.preview(parent);"_s,
+     u"tst_carregamentos: a load with its orders"_s},
+    {u"sales/orders/tfrmconsultapedidos.cpp|platform::PrintJob job(profile);"_s,
+     u"tst_impressaopedidos: a quote re-priced by the customer's mark-up"_s},
+    {u"sales/orders/tfrmconsultapedidos.cpp|orderMirrorReport(data).preview(this);"_s,
+     u"tst_impressaopedidos: an order of the product sales form"_s},
+    {u"sales/orders/tfrmconsultapedidos.cpp|platform::PrintJob job(markUpProfile());"_s,
+     u"tst_fotospedidos: a quote re-priced by the customer's mark-up"_s},
+    {u"sales/returns/warrantyreturnprint.cpp|PrintJob job(MatrixPrintProfile(QStringLiteral(\"Relação de Troca\")));"_s,
+     u"tst_devolucaogarantia: a return typed first"_s},
+    {u"services/commissions/commissionprints.cpp|PrintJob job(MatrixPrintProfile(QStringLiteral(\"Recibo de Comissão\")));"_s,
+     u"tst_comissaoquitacao: a commission paid first"_s},
+    {u"services/quotes/tfrmorcamentonq.cpp|platform::PrintJob job(MatrixPrintProfile(QStringLiteral(\"Orçamento\")));"_s,
+     u"tst_orcamentoimpresso: printed by a quote's Save"_s},
+    {u"services/scheduling/tfrmagendamento.cpp|PrintJob job(MatrixPrintProfile(u\"Relação dos Agendamentos\"_s));"_s,
+     u"tst_agendamento: appointments typed first"_s},
+    {u"services/serviceorders/tfrmservicosnq.cpp|platform::PrintJob job(MatrixPrintProfile(QStringLiteral(\"Servicos\")));"_s,
+     u"tst_servicoimpresso, tst_cadastroscheios (full registers): printed by a service order's Save"_s},
+    {u"stock/inventory/countdifferences.cpp|platform::PrintJob job(profile);"_s,
+     u"tst_inventario: a count typed first"_s},
+    {u"stock/production/materialswindow.cpp|platform::PrintJob job(MatrixPrintProfile(windowTitle()));"_s,
+     u"tst_ordemproducao: a production lot"_s},
+    {u"stock/purchases/tfrmpedidocompra.cpp|platform::PrintJob job(MatrixPrintProfile(windowTitle()));"_s,
+     u"tst_pedidocompra: a purchase order typed first"_s},
+    {u"stock/receipt/tfrmrelentradamercadorias.cpp|PrintJob job(MatrixPrintProfile(QStringLiteral(\"Relação de Notas Fiscais de Entrada\")));"_s,
+     u"tst_relentradamercadorias: the items' and the invoices' listings chosen"_s},
+    {u"finance/financing/tfrmrecibo.cpp|platform::PrintJob job(platform::PrintProfile{.title = u\"Recibo\"_s});"_s,
+     u"tst_recibo::reciboComTextosNaLarguraCheia"_s},
+    {u"sales/entry/tfrmvendadeprodutos.cpp|platform::PrintJob job(halfPageProfile());"_s,
+     u"tst_impressosvendaprodutos::meiaFolhaComCadastrosNaLarguraCheia"_s},
+};
+
+} // namespace
+
+class TestImpressoesCheias : public tests::TestCase
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void everyPrintoutOnFullRegisters();
+};
+
+void TestImpressoesCheias::initTestCase()
+{
+    db::applyScript(tests::TestDatabase::connection(), u":/db/demo.sql"_s);
+    seedRowsToEdit();
+    // The registers: people, companies, products and their classes, species,
+    // banks and accounts.
+    // A booklet's title, one typed by hand to be opened for its slip and
+    // receipt, and an employee's order, for the printouts of their windows.
+    tests::exec(u"insert into cadmoeda (codmoeda, moeda, tipo) values (90, 'CARNÊ', 'CN')"_s);
+    tests::exec(u"insert into contasreceber (codrec, numped, parcela, codcli, vlliq, moeda, avulso, dtfaturamento, "
+                "dtvencimento, historico) values (900, 0, '1', 2, 150, 5, 'S', '2026-03-16', '2026-04-16', "
+                "rpad('MENSALIDADE ', 100, 'W')), (901, 0, '1', 2, 150, 90, 'N', '2026-03-16', '2026-04-16', "
+                "null)"_s);
+    tests::exec(u"insert into pedido (numped, codcli, dtpedido, dtvenc, dtfatura, vlliquido, codfuncdeb) "
+                "values (950, 0, '2026-03-16', '2026-04-05', '2026-03-16', 45, 1)"_s);
+    tests::exec(u"insert into pedidoitens (numped, codfuncdeb, codprod, qt, punit, vlliq) values (950, 1, 1, 1, 45, 45)"_s);
+    tests::fillToFullWidth({u"cadbanco"_s, u"cadcfop"_s, u"cadchequeproprio"_s, u"cadcliente"_s,
+                            u"CadContaContabil"_s, u"cadcontagerencial"_s, u"cadcorrentista"_s,
+                            u"caddepartamento"_s, u"cadempresa"_s, u"cadfornec"_s, u"cadfunc"_s,
+                            u"cadgrupoconta"_s, u"cadlote"_s, u"cadmateriaprima"_s, u"cadmoeda"_s, u"cadprod"_s,
+                            u"cadramosativ"_s, u"cadsecao"_s, u"cadsubsecao"_s},
+                           {u"foto"_s, u"logotipo"_s});
+}
+
+void TestImpressoesCheias::everyPrintoutOnFullRegisters()
+{
+    auto owned = std::make_unique<PrintingDialogs>();
+    PrintingDialogs &walk = *owned;
+    platform::DialogService::install(std::move(owned));
+    const auto back = qScopeGuard([] {
+        platform::DialogService::install(std::make_unique<tests::ScriptedDialogs>());
+    });
+    walk.setLenient(true);
+    for (const QString &name : platform::WindowRegistry::instance().names()) {
+        walk.window = name;
+        const OpenedWindow window(name);
+        if (!window)
+            continue;
+        if (kOpenRow.contains(name))
+            kOpenRow.value(name)(window);
+        QList<QPointer<QObject>> commands;
+        for (QAbstractButton *b : window->findChildren<QAbstractButton *>()) {
+            if (!b->isCheckable() && prints(b->text(), b->objectName()))
+                commands << b;
+        }
+        for (QAction *a : window->findChildren<QAction *>()) {
+            if (prints(a->text(), a->objectName()))
+                commands << a;
+        }
+        for (const QPointer<QObject> &command : commands) {
+            if (!command || !window)
+                break;
+            if (auto *b = qobject_cast<QAbstractButton *>(command.data()); b && b->isEnabled())
+                b->click();
+            else if (auto *a = qobject_cast<QAction *>(command.data()); a && a->isEnabled())
+                a->trigger();
+        }
+        walk.take();
+    }
+    QStringList report;
+    for (auto it = walk.faults.cbegin(); it != walk.faults.cend(); ++it)
+        report << it.key().text() + u":\n    "_s + it.value().join(u"\n    "_s);
+    // Every printout of the sources is reached, here or by the test named
+    // for it; a name for one the walk reaches is one too many.
+    QStringList unreached;
+    QStringList listedButReached;
+    const QList<Site> sites = printoutSites();
+    for (const Site &site : sites) {
+        const QString key = site.file + u'|' + site.words;
+        if (walk.reached.contains(site.text()) && kReachedElsewhere.contains(key))
+            listedButReached << key;
+        else if (!walk.reached.contains(site.text()) && !kReachedElsewhere.contains(key))
+            unreached << site.text() + u"  "_s + site.words;
+    }
+    qInfo("alcançadas pelo passeio: %lld de %lld", qlonglong(walk.reached.size()), qlonglong(sites.size()));
+    if (!report.isEmpty())
+        QFAIL(qPrintable(u"papel estragado:\n"_s + report.join(u'\n')));
+    QVERIFY2(listedButReached.isEmpty(), qPrintable(u"Alcançadas pelo passeio, e ainda na lista:\n"_s +
+                                                    listedButReached.join(u'\n')));
+    for (const QString &site : unreached)
+        qWarning("não alcançada: %s", qPrintable(site));
+    QVERIFY2(unreached.isEmpty(), "Há impressões que nenhum teste leva com os cadastros cheios (listadas acima)");
+}
+
+TARVELO_TEST_MAIN(TestImpressoesCheias)
+#include "tst_impressoescheias.moc"
