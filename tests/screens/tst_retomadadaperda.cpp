@@ -52,6 +52,7 @@ private Q_SLOTS:
     void retomadaDepoisDaPerda();
     void ofertaDepoisDaPerda_data();
     void ofertaDepoisDaPerda();
+    void gravadaComOServidorFora();
 };
 
 namespace {
@@ -904,6 +905,50 @@ void tst_RetomadaDaPerda::ofertaDepoisDaPerda()
             break;
     }
     QVERIFY(told > 0);
+}
+
+// A bank statement line saved, the connection dropped at each statement after
+// its commit with the server gone: the clerk is told the line is saved and
+// what to do to see it once the server is back, and doing it the list shows it.
+void tst_RetomadaDaPerda::gravadaComOServidorFora()
+{
+    platform::Connection reader(u"Leitor"_s);
+    tests::TestDatabase::pointAt(reader);
+    int afterSave = 0;
+    for (int at = 1;; ++at) {
+        tests::TestDatabase::connection().ensureOpen();
+        tests::truncate({u"extratobancario"_s, u"cadbanco"_s});
+        tests::exec(u"insert into cadbanco (codbanco, banco, caixa) values (5, 'BANCO AZUL', 'N')"_s);
+        CurrentLogin = u"MARIA"_s;
+        CurrentUserCode = u"7"_s;
+        TfrmLancExtratoBancario w;
+        w.prepare({5, u"BANCO AZUL"_s, u"1234"_s, u"5678-9"_s});
+        inFront(&w);
+        Clerk clerk(reader);
+        clerk.command(u"Novo"_s, [&] { w.btnNovo->click(); });
+        clerk.typing(u"Histórico"_s, w.DBEdit1, u"TED RECEBIDA"_s);
+        clerk.typing(u"Valor"_s, w.DBEdit2, u"150,00"_s);
+        std::optional<tests::DroppedBefore> drop;
+        drop.emplace(tests::DroppedBefore::FromNow{}, at, true);
+        clerk.command(u"Salvar"_s, [&] { w.btnSalvar->click(); });
+        drop->stop();
+        if (drop->statement().isEmpty())
+            break;
+        const bool kept = drop->afterCommit();
+        drop.reset(); // the server is back
+        if (!kept)
+            continue;
+        ++afterSave;
+        const QString said = clerk.actions.last().said.join(u" / "_s);
+        QVERIFY2(said.contains(u"ela está gravada"_s), qPrintable(said));
+        QVERIFY2(said.contains(u"pesquise de novo"_s), qPrintable(said));
+        clerk.command(u"Pesquisar"_s, [&] {
+            w.PageControl1->setCurrentWidget(w.tsListagem);
+            w.btnPesquisar->click();
+        });
+        QVERIFY2(rowWith(w.DBGrid1, u"TED RECEBIDA"_s) >= 0, qPrintable(clerk.story()));
+    }
+    QVERIFY(afterSave > 0);
 }
 
 TARVELO_TEST_MAIN(tst_RetomadaDaPerda)
