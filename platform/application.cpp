@@ -10,6 +10,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QProxyStyle>
+#include <QScopeGuard>
 #include <QTranslator>
 #include <QWidget>
 
@@ -43,6 +44,35 @@ public:
     }
 };
 
+// The press Qt is handing out now (spontaneous, to a widget) and how many
+// boxes had been shown when it came.
+struct PressUnderWay
+{
+    const QEvent *event = nullptr;
+    unsigned long long boxes = 0;
+};
+PressUnderWay g_press;
+
+// A click on a control first moves the focus there, and leaving the field
+// that had it may ask something (a box, a search window). The click was then
+// spent on that box: answered, the press does not go on to the control,
+// which would drop its list or tick it behind the person's back, the list
+// then taking the next click (a "Cancelar" or a "Sair" that did nothing).
+// The focus stays where the click put it. Qt moves the focus between the
+// application's notify and the control's own filters, so the press is
+// stopped here, as the first filter the control's press meets.
+class SpentPresses : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        return event == g_press.event && boxesShown() != g_press.boxes;
+    }
+};
+
 } // namespace
 
 // Qt's own texts (the standard dialogs, the edit menus, the calendar's months
@@ -58,6 +88,7 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
         installTranslator(qt);
     else
         delete qt;
+    installEventFilter(new SpentPresses(this));
 }
 
 namespace {
@@ -83,6 +114,10 @@ bool Application::notify(QObject *receiver, QEvent *event)
     try {
         // What the connection tells of a lost statement is this action's.
         std::optional<ClerkAction> action;
+        const PressUnderWay outer = g_press;
+        const auto restore = qScopeGuard([outer] { g_press = outer; });
+        if (event->type() == QEvent::MouseButtonPress && event->spontaneous() && receiver->isWidgetType())
+            g_press = {event, boxesShown()};
         if (clerkInput(receiver, event))
             action.emplace();
         // Called once per key, before Qt hands it up the parent chain.

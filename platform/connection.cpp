@@ -41,10 +41,13 @@ const QString kLostAtCommit = QStringLiteral(
 const QString kLostNotSaved = QStringLiteral(
     "A conexão com o servidor foi perdida enquanto a gravação era confirmada, e ela não foi gravada. "
     "Tente de novo: o programa se conecta outra vez.");
-// The action's work was committed before the connection went.
+// The action's work was committed before the connection went. The reads
+// after it failed, so the screen may not show it yet: no window reads itself
+// again when the server is back, the clerk does.
 const QString kLostAfterSave = QStringLiteral(
     "A conexão com o servidor foi perdida depois que a gravação foi confirmada: ela está gravada, não a "
-    "faça de novo. A tela mostra o que foi gravado quando o servidor voltar.");
+    "faça de novo. A tela pode não mostrá-la: quando o servidor voltar, pesquise de novo, ou saia da "
+    "tela e abra-a outra vez, para ver o que foi gravado.");
 const QString kCannotConnect = QStringLiteral(
     "Não foi possível conectar ao servidor do banco de dados; nada foi gravado. Tente de novo "
     "quando ele voltar.");

@@ -288,6 +288,15 @@ void TfrmRecibo::closeDatasets()
     DBText5->clear();
 }
 
+// No receipt on the screen: the window idle, as at its opening.
+void TfrmRecibo::showNoReceipt()
+{
+    closeDatasets();
+    setButtons({.novo = true, .salvar = false, .cancelar = false, .localizar = true,
+                .imprimir = false, .sair = true, .quitar = false});
+    setFieldsEnabled(false);
+}
+
 // The receipt on screen still open, under lock for the caller's transaction.
 bool TfrmRecibo::stillOpen()
 {
@@ -321,10 +330,7 @@ void TfrmRecibo::btnNovoClick()
     // The receipt shown is let go; until the new one is stored the window
     // shows none, so a connection lost meanwhile leaves it with nothing half
     // begun: Novo to be pressed again.
-    closeDatasets();
-    setButtons({.novo = true, .salvar = false, .cancelar = false, .localizar = true,
-                .imprimir = false, .sair = true, .quitar = false});
-    setFieldsEnabled(false);
+    showNoReceipt();
     m_new = false;
     qryRecibo->bind(u"codrecibo"_s, QVariant());
     qryRecibo->Open();
@@ -439,12 +445,23 @@ void TfrmRecibo::openReceipt(qint64 codrecibo, bool toSettle)
     if (!keepTypedHeader())
         return;
     m_new = false;
-    qryRecibo->Close();
-    qryRecibo->bind(u"codrecibo"_s, codrecibo);
-    qryRecibo->Open();
-    if (qryRecibo->IsEmpty())
-        return;
-    openDetails(codrecibo);
+    // The receipt shown is let go. Until the one picked is read whole the
+    // window shows none: a read that fails (a lost connection) leaves it
+    // idle for "Localizar" again, never with the buttons of the receipt let
+    // go over nothing.
+    try {
+        qryRecibo->Close();
+        qryRecibo->bind(u"codrecibo"_s, codrecibo);
+        qryRecibo->Open();
+        if (qryRecibo->IsEmpty()) {
+            showNoReceipt();
+            return;
+        }
+        openDetails(codrecibo);
+    } catch (...) {
+        showNoReceipt();
+        throw;
+    }
     const bool cancelled = qryRecibo->FieldByName(u"cancelado"_s).AsString() == u"S";
     const bool settled = !qryRecibo->FieldByName(u"dtquitacao"_s).IsNull();
     // A settled receipt keeps the figures its title was booked with.

@@ -84,6 +84,7 @@ private:
     // keeps what was typed (saved); false when it could not be saved.
     bool keepTypedHeader();
     void closeDatasets();
+    void showNoReceipt();
     void onExit(QWidget *field, std::function<void()> step);
     bool eventFilter(QObject *watched, QEvent *event) override;
 

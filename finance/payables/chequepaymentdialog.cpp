@@ -261,11 +261,14 @@ void ChequePaymentDialog::showBalance(Money balance)
     lblSaldo->setText(money(balance));
 }
 
+// No cheque looked up, none to insert: a lookup that fails after this leaves
+// "&Inserir" off, never on from the cheque looked up before.
 void ChequePaymentDialog::resetLookup()
 {
     qryCheque->Close();
     for (QLabel *l : {lblNumCheque, lblNumBanco, lblValorCheque, lblCliente})
         l->clear();
+    btnInserir->setEnabled(false);
 }
 
 // ---------------------------------------------------------------- the cheque
@@ -283,10 +286,8 @@ void ChequePaymentDialog::edtLancamentoExit()
         throw platform::ConversionError(
             QStringLiteral("'%1' não é um número inteiro válido").arg(edtLancamento->text()));
     // Nothing typed: nothing to look for.
-    if (codrec == 0) {
-        btnInserir->setEnabled(false);
+    if (codrec == 0)
         return;
-    }
     qryCheque->bind(QStringLiteral("codrec"), codrec);
     qryCheque->Open();
     if (!qryCheque->IsEmpty()) {
@@ -302,8 +303,6 @@ void ChequePaymentDialog::edtLancamentoExit()
     }
     if (ask(notFoundQuestion(), platform::titles::Atencao) == Button::Yes)
         openSearch(searchWindow(), edtLancamento, [this] { edtLancamentoExit(); });
-    else
-        btnInserir->setEnabled(false);
 }
 
 void ChequePaymentDialog::btnInserirClick()

@@ -313,15 +313,19 @@ void TfrmFolhaPgto::DBGrid1DblClick()
                Icon::Warning);
         return;
     }
+    // Nothing is picked until the payslip and its employee are read: a read
+    // that fails (a lost connection) leaves no "Alterar" of the payslip
+    // picked before, which would edit this one, paid or not.
     table()->Close();
+    setMode(Mode::Browsing);
     table()->bind(QStringLiteral("coddebito"), list()->FieldByName(QStringLiteral("coddebito")).value());
     table()->Open();
     if (table()->IsEmpty()) {
         refreshList();
         return;
     }
-    showDetails();
     findEmployee();
+    showDetails();
     setMode(Mode::Picked);
 }
 

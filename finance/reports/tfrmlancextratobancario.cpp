@@ -352,11 +352,14 @@ void TfrmLancExtratoBancario::DBGrid1DblClick()
         if (!saveLine() || !qryLista->Locate(QStringLiteral("CodExtrato"), picked))
             return;
     }
-    PageControl1->setCurrentWidget(tsDetalhes);
-    btnAlterar->setEnabled(true);
+    // The line is read before the window turns to it: a read that fails (a
+    // lost connection) leaves no line to alter, and "Alterar" off with it.
     tblExtrato->Close();
+    btnAlterar->setEnabled(false);
     tblExtrato->bind(QStringLiteral("CodExtrato"), picked);
     tblExtrato->Open();
+    PageControl1->setCurrentWidget(tsDetalhes);
+    btnAlterar->setEnabled(!tblExtrato->IsEmpty());
 }
 
 void TfrmLancExtratoBancario::btnAlterarClick()

@@ -12,6 +12,7 @@
 #include "finance/credit/creditlookups.h"
 #include "finance/credit/tfrmlanccredcliavulso.h"
 #include "finance/financing/tfrmlancamentoavulsocontasreceber.h"
+#include "finance/financing/tfrmprocrecibo.h"
 #include "finance/financing/tfrmrecibo.h"
 #include "finance/payables/dropdownlookup.h"
 #include "finance/payables/tfrmbaixadetituloapagar.h"
@@ -19,6 +20,7 @@
 #include "finance/payables/tfrmchdisponiveis.h"
 #include "finance/payables/tfrmchequepagamento.h"
 #include "finance/payables/tfrmlanccontaspagar.h"
+#include "finance/payroll/tfrmfolhapgto.h"
 #include "finance/payroll/tfrminclusaovale.h"
 #include "finance/reports/tfrmlancextratobancario.h"
 
@@ -48,6 +50,9 @@ private Q_SLOTS:
     void cleanup();
     void retomadaDepoisDaPerda_data();
     void retomadaDepoisDaPerda();
+    void ofertaDepoisDaPerda_data();
+    void ofertaDepoisDaPerda();
+    void gravadaComOServidorFora();
 };
 
 namespace {
@@ -598,6 +603,152 @@ const Walk kWalks[] = {
      "10:30:00 por MARIA"},
 };
 
+// A read that picks what a window shows, the connection dropped before one
+// of its statements: told that nothing was written, the clerk takes what the
+// window offers him then. A button it leaves enabled does what it says over
+// what the window now shows; one that could not is not offered. `dropping`
+// is called just before the read, `lost` after it: true when the clerk was
+// told that nothing was written, and nothing was.
+using Offer = void (*)(Clerk &, platform::Connection &reader, const std::function<void()> &dropping,
+                       const std::function<bool()> &lost);
+
+// Cheque 103 looked up for payable 1, then 101 instead: "Inserir" adds the
+// cheque the field shows.
+void chequeLookupOffer(Clerk &clerk, platform::Connection &reader, const std::function<void()> &dropping,
+                       const std::function<bool()> &lost)
+{
+    tests::truncate({u"contaspagar"_s, u"cadfornec"_s, u"contasreceber"_s, u"cadcliente"_s, u"pagtitulo"_s});
+    tests::exec(u"insert into cadfornec (codfornec, fornecedor) values (3, 'ACME LTDA')"_s);
+    tests::exec(u"insert into contaspagar (coddebito, codfornec, dtlancamento, dtvencimento, valor, vljuros, "
+                "vldesconto, historico, tipo) values (1, 3, '2026-01-10', '2026-03-20', 300, 0, 0, 'NOTA 1', 'A')"_s);
+    tests::exec(u"insert into cadcliente (codcli, cliente) values (10, 'JOAO DA SILVA')"_s);
+    tests::exec(u"insert into contasreceber (codrec, codcli, vlliq, dtvencimento, numcheque, numbanco, moeda, "
+                "moedaorig, StatusCH, Custodiado, TransfFornec) values "
+                "(101, 10, 200, '2026-04-01', '000101', '001', 2, '2', 'CP', 'N', 'N'), "
+                "(103, 10, 80, '2026-04-03', '000103', '001', 2, '2', 'CP', 'N', 'N')"_s);
+    startSpeciesAndCashBox();
+    CurrentLogin = u"MARIA"_s;
+    CurrentUserCode = u"7"_s;
+    ChequePaymentOfTitle payment;
+    payment.title = {.coddebito = 1, .codfornec = 3, .fornecedor = u"ACME LTDA"_s,
+                     .dtvencimento = QDate(2026, 3, 20), .valor = platform::Money(300),
+                     .vlpago = platform::Money(300)};
+    TfrmChequePagamento d;
+    d.prepare(payment);
+    inFront(&d);
+    clerk.typing(u"Lançamento 103"_s, d.edtLancamento, u"103"_s);
+    dropping();
+    clerk.typing(u"Lançamento 101"_s, d.edtLancamento, u"101"_s);
+    if (!lost() || !d.btnInserir->isEnabled())
+        return;
+    clerk.inWindow(u"Inserir"_s, [&] { d.btnInserir->click(); });
+    QCOMPARE(valueOn(reader, u"select group_concat(codrec) from pagtitulo"_s), u"101"_s);
+}
+
+// Service receipt 1 found with "Localizar" and opened for changes, then
+// receipt 2: "Salvar" saves the service invoice number typed into the
+// receipt the window shows.
+void receiptPickOffer(Clerk &clerk, platform::Connection &reader, const std::function<void()> &dropping,
+                      const std::function<bool()> &lost)
+{
+    tests::truncate({u"recibo"_s, u"reciboitens"_s, u"cadcliente"_s});
+    tests::exec(u"insert into cadcliente (codcli, cliente) values (5, 'ANA LIMA'), (6, 'BRUNO COSTA')"_s);
+    tests::exec(u"insert into recibo (codrecibo, codcliente, dtrecibo, codusuario, usuario, nfservico, desconto) "
+                "values (1, 5, '2026-03-10', 3, 'JOANA', 0, 0), (2, 6, '2026-03-11', 3, 'JOANA', 0, 0)"_s);
+    CurrentLogin = u"MARIA"_s;
+    CurrentUserCode = u"7"_s;
+    TfrmRecibo w;
+    inFront(&w);
+    const auto find = [&](const QString &customer) {
+        clerkDialogs().windows[u"TfrmProcRecibo"_s] = [customer](QDialog *d) {
+            auto &search = *static_cast<TfrmProcRecibo *>(d);
+            inFront(&search);
+            doubleClickRow(search.DBGrid1, customer);
+        };
+        w.btnLocaliza->click();
+    };
+    clerk.command(u"Localizar ANA"_s, [&] { find(u"ANA LIMA"_s); });
+    dropping();
+    clerk.command(u"Localizar BRUNO"_s, [&] { find(u"BRUNO COSTA"_s); });
+    if (!lost() || !w.btnSalvar->isEnabled())
+        return;
+    clerk.typing(u"NF Serviço"_s, w.EdtNfServico, u"77"_s);
+    clerk.command(u"Salvar"_s, [&] { w.btnSalvar->click(); });
+    QVERIFY2(!w.DBText1->text().isEmpty(), "Salvar oferecido sem recibo na tela");
+    QCOMPARE(valueOn(reader, u"select group_concat(codrecibo) from recibo where nfservico = 77"_s),
+             w.DBText1->text());
+}
+
+// Bank statement line ESTORNO picked, then TARIFA: "Alterar" puts the line
+// shown into editing.
+void bankLinePickOffer(Clerk &clerk, platform::Connection &, const std::function<void()> &dropping,
+                       const std::function<bool()> &lost)
+{
+    tests::truncate({u"extratobancario"_s, u"cadbanco"_s});
+    tests::exec(u"insert into cadbanco (codbanco, banco, caixa) values (5, 'BANCO AZUL', 'N')"_s);
+    tests::exec(u"insert into extratobancario (CodBanco, DtMov, Tipo, Valor, Historico) values "
+                "(5, '2026-03-05', 'C', 10, 'ESTORNO'), (5, '2026-03-06', 'D', 20, 'TARIFA')"_s);
+    CurrentLogin = u"MARIA"_s;
+    CurrentUserCode = u"7"_s;
+    TfrmLancExtratoBancario w;
+    w.prepare({5, u"BANCO AZUL"_s, u"1234"_s, u"5678-9"_s});
+    inFront(&w);
+    const auto pick = [&](const QString &line) {
+        w.PageControl1->setCurrentWidget(w.tsListagem);
+        doubleClickRow(w.DBGrid1, line);
+    };
+    clerk.command(u"Linha ESTORNO"_s, [&] { pick(u"ESTORNO"_s); });
+    dropping();
+    clerk.command(u"Linha TARIFA"_s, [&] { pick(u"TARIFA"_s); });
+    if (!lost() || !w.btnAlterar->isEnabled())
+        return;
+    clerk.command(u"Alterar"_s, [&] { w.btnAlterar->click(); });
+    QVERIFY2(w.btnSalvar->isEnabled() && w.tblExtrato->Active() && w.tblExtrato->Editing(),
+             "Alterar oferecido não pôs a linha em edição");
+}
+
+// Payslip 1 (open) picked, then payslip 2 (paid): "Alterar" puts the
+// payslip shown into editing, and only one not paid.
+void payslipPickOffer(Clerk &clerk, platform::Connection &, const std::function<void()> &dropping,
+                      const std::function<bool()> &lost)
+{
+    tests::truncate({u"contaspagar"_s, u"cadfunc"_s});
+    tests::exec(u"insert into cadfunc (codfunc, nome) values (12, 'ANA SOUZA'), (13, 'BRUNO LIMA')"_s);
+    tests::exec(u"insert into contaspagar (coddebito, codfunc, dtlancamento, dtvencimento, tipo, Olerite, "
+                "SalBase, vlpago, dtpagamento) values "
+                "(1, 12, '2026-03-01', '2026-03-05', 'O', 'S', 2000, 2000, null), "
+                "(2, 13, '2026-03-01', '2026-03-10', 'O', 'S', 800, 800, '2026-03-10')"_s);
+    CurrentLogin = u"MARIA"_s;
+    CurrentUserCode = u"7"_s;
+    TfrmFolhaPgto w;
+    inFront(&w);
+    const auto pick = [&](const QString &employee) {
+        w.PageControl1->setCurrentWidget(w.tsListagem);
+        doubleClickRow(w.DBGrid1, employee);
+    };
+    clerk.command(u"Holerite ANA"_s, [&] { pick(u"ANA SOUZA"_s); });
+    dropping();
+    clerk.command(u"Holerite BRUNO"_s, [&] { pick(u"BRUNO LIMA"_s); });
+    if (!lost() || !w.btnAlterar->isEnabled())
+        return;
+    clerk.command(u"Alterar"_s, [&] { w.btnAlterar->click(); });
+    QVERIFY2(w.isEditing(), "Alterar oferecido não pôs o holerite em edição");
+    QVERIFY2(w.table()->FieldByName(u"dtpagamento"_s).IsNull(), "Alterar pôs em edição um holerite pago");
+}
+
+struct OfferCase
+{
+    const char *name;
+    Offer run;
+};
+
+const OfferCase kOffers[] = {
+    {"Cheque procurado para o pagamento", chequeLookupOffer},
+    {"Recibo avulso localizado", receiptPickOffer},
+    {"Linha do extrato escolhida", bankLinePickOffer},
+    {"Holerite escolhido", payslipPickOffer},
+};
+
 } // namespace
 
 void tst_RetomadaDaPerda::initTestCase()
@@ -702,6 +853,102 @@ void tst_RetomadaDaPerda::retomadaDepoisDaPerda()
                                           u" ("_s + walk.outcome(reader) + u"); "_s + clerk.story()));
     }
     QVERIFY(dropped >= 5);
+}
+
+void tst_RetomadaDaPerda::ofertaDepoisDaPerda_data()
+{
+    QTest::addColumn<int>("which");
+    for (int i = 0; i < int(std::size(kOffers)); ++i)
+        QTest::addRow("%s", kOffers[i].name) << i;
+}
+
+// The read that picks what a window shows, the connection dropped before each
+// of its statements in turn and the server back at once: after each true
+// "nada foi gravado", what the window offers does what it says.
+void tst_RetomadaDaPerda::ofertaDepoisDaPerda()
+{
+    QFETCH(int, which);
+    const OfferCase &offer = kOffers[which];
+    platform::Connection reader(u"Leitor"_s);
+    tests::TestDatabase::pointAt(reader);
+    int told = 0;
+    for (int at = 1;; ++at) {
+        tests::TestDatabase::connection().ensureOpen();
+        std::optional<tests::DroppedBefore> drop;
+        Clerk clerk(reader);
+        qsizetype first = 0;
+        bool reached = false;
+        QString what;
+        offer.run(
+            clerk, reader,
+            [&] {
+                first = clerk.actions.size();
+                drop.emplace(tests::DroppedBefore::FromNow{}, at, false);
+            },
+            [&] {
+                drop->stop();
+                reached = !drop->statement().isEmpty();
+                what = u"antes de %1 (%2)"_s.arg(at).arg(drop->statement().simplified().left(80));
+                bool nothing = false;
+                for (qsizetype i = first; i < clerk.actions.size(); ++i)
+                    nothing = nothing || (toldNothingWritten(clerk.actions[i]) &&
+                                          clerk.actions[i].before == clerk.actions[i].after);
+                told += nothing ? 1 : 0;
+                return nothing;
+            });
+        if (QTest::currentTestFailed()) {
+            qInfo("%s; %s", qPrintable(what), qPrintable(clerk.story()));
+            return;
+        }
+        drop.reset();
+        if (!reached)
+            break;
+    }
+    QVERIFY(told > 0);
+}
+
+// A bank statement line saved, the connection dropped at each statement after
+// its commit with the server gone: the clerk is told the line is saved and
+// what to do to see it once the server is back, and doing it the list shows it.
+void tst_RetomadaDaPerda::gravadaComOServidorFora()
+{
+    platform::Connection reader(u"Leitor"_s);
+    tests::TestDatabase::pointAt(reader);
+    int afterSave = 0;
+    for (int at = 1;; ++at) {
+        tests::TestDatabase::connection().ensureOpen();
+        tests::truncate({u"extratobancario"_s, u"cadbanco"_s});
+        tests::exec(u"insert into cadbanco (codbanco, banco, caixa) values (5, 'BANCO AZUL', 'N')"_s);
+        CurrentLogin = u"MARIA"_s;
+        CurrentUserCode = u"7"_s;
+        TfrmLancExtratoBancario w;
+        w.prepare({5, u"BANCO AZUL"_s, u"1234"_s, u"5678-9"_s});
+        inFront(&w);
+        Clerk clerk(reader);
+        clerk.command(u"Novo"_s, [&] { w.btnNovo->click(); });
+        clerk.typing(u"Histórico"_s, w.DBEdit1, u"TED RECEBIDA"_s);
+        clerk.typing(u"Valor"_s, w.DBEdit2, u"150,00"_s);
+        std::optional<tests::DroppedBefore> drop;
+        drop.emplace(tests::DroppedBefore::FromNow{}, at, true);
+        clerk.command(u"Salvar"_s, [&] { w.btnSalvar->click(); });
+        drop->stop();
+        if (drop->statement().isEmpty())
+            break;
+        const bool kept = drop->afterCommit();
+        drop.reset(); // the server is back
+        if (!kept)
+            continue;
+        ++afterSave;
+        const QString said = clerk.actions.last().said.join(u" / "_s);
+        QVERIFY2(said.contains(u"ela está gravada"_s), qPrintable(said));
+        QVERIFY2(said.contains(u"pesquise de novo"_s), qPrintable(said));
+        clerk.command(u"Pesquisar"_s, [&] {
+            w.PageControl1->setCurrentWidget(w.tsListagem);
+            w.btnPesquisar->click();
+        });
+        QVERIFY2(rowWith(w.DBGrid1, u"TED RECEBIDA"_s) >= 0, qPrintable(clerk.story()));
+    }
+    QVERIFY(afterSave > 0);
 }
 
 TARVELO_TEST_MAIN(tst_RetomadaDaPerda)

@@ -3,6 +3,8 @@
 #include <QApplication>
 
 #include "app/logincontext.h"
+#include "platform/dialogs.h"
+#include "platform/wayout.h"
 #include "platform/print/preview.h"
 #include "platform/print/printjob.h"
 #include "registers/customers/browser.h"
@@ -17,6 +19,9 @@
 #include "registers/customers/tfrmpedidoconsulta.h"
 #include "registers/customers/tfrmprocmunicipios.h"
 
+#include <QMessageBox>
+#include <QScopeGuard>
+#include <QTimer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -27,6 +32,7 @@
 #include <QTabWidget>
 
 using platform::Button;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -45,6 +51,43 @@ QList<int> redLines(QDialog *preview)
     }
     return lines;
 }
+
+// A click as the window system gives it: on the window, where the control is.
+void clickOn(QWidget *control)
+{
+    QWidget *window = control->window();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                      control->mapTo(window, control->rect().center()));
+}
+
+// The program's boxes shown for real and answered as a person does, with a
+// click on the button captioned as the next answer; their texts kept.
+class ClickedBoxes : public tests::ScriptedDialogs
+{
+public:
+    QStringList answers;
+    QStringList texts;
+
+    Button messageBox(QWidget *parent, const platform::MessageBoxRequest &request) override
+    {
+        texts << request.text;
+        const QString answer = answers.isEmpty() ? QStringLiteral("OK") : answers.takeFirst();
+        QTimer meet;
+        meet.setInterval(0);
+        QObject::connect(&meet, &QTimer::timeout, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            meet.stop();
+            for (QAbstractButton *b : box->buttons()) {
+                if (platform::plainCaption(b->text()) == answer)
+                    clickOn(b);
+            }
+        });
+        meet.start();
+        return platform::WidgetDialogService().messageBox(parent, request);
+    }
+};
 
 } // namespace
 
@@ -80,6 +123,8 @@ private Q_SLOTS:
     void municipioDeNomeLongo();
     void documentosRecusados_data();
     void documentosRecusados();
+    void cancelarDepoisDaCaixaDoCpf_data();
+    void cancelarDepoisDaCaixaDoCpf();
     void salvarVoltaComEdicaoDoUsuario_data();
     void salvarVoltaComEdicaoDoUsuario();
     void editarMesmoCnpjNaoDuplica();
@@ -692,6 +737,59 @@ void TestClientes::documentosRecusados()
     QCOMPARE(w.btnSalvar->isEnabled(), salvar);
     if (field == u"cnpj" && answers.first() == int(Button::No))
         QCOMPARE(w.table()->FieldByName(QStringLiteral("cnpj")).AsString(), QString());
+}
+
+void TestClientes::cancelarDepoisDaCaixaDoCpf_data()
+{
+    QTest::addColumn<QString>("typed");   // into the CPF
+    QTest::addColumn<QString>("clicked"); // the control clicked next
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<QStringList>("texts");
+    const QString blank =
+        QStringLiteral("Não foi digitado valores no campo de CPF deseja cadastrar o cliente mesmo assim?");
+    const QString wrong = QStringLiteral("O CPF informado está incorreto. Deseja corrigi-lo agora?");
+    QTest::newRow("vazio, lista de logradouros, Sim")
+        << "" << "cbTipoLogradouro" << QStringList{u"Sim"_s} << QStringList{blank};
+    QTest::newRow("errado, lista de logradouros, corrigir")
+        << "123" << "cbTipoLogradouro" << QStringList{u"Sim"_s} << QStringList{wrong};
+    QTest::newRow("errado, vendedor, apagar e Não")
+        << "12345678900" << "rgVendedor" << QStringList{u"Não"_s, u"Não"_s} << QStringList{wrong, blank};
+}
+
+// The box leaving the CPF raises when the clerk clicks another control spends
+// that click: answered, it leaves no list dropped down behind it to take the
+// next click, and one click on "Cancelar" gives the new customer
+// up. Clicks and answers as the window system gives them, on a shown window.
+void TestClientes::cancelarDepoisDaCaixaDoCpf()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, clicked);
+    QFETCH(QStringList, answers);
+    QFETCH(QStringList, texts);
+    tests::truncate({u"cadfunc"_s});
+    tests::exec(u"insert into cadfunc (codfunc, nome, recebecomissao) values (3, 'ANA PAULA', 'S')"_s);
+    platform::DialogService::install(std::make_unique<ClickedBoxes>());
+    const auto back = qScopeGuard([] { platform::DialogService::install(std::make_unique<tests::ScriptedDialogs>()); });
+    auto &boxes = static_cast<ClickedBoxes &>(platform::DialogService::current());
+    TfrmCadastroClientes w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    boxes.answers = {u"Sim"_s}; // PESSOA FÍSICA
+    clickOn(w.btnNovo);
+    QVERIFY(w.isEditing());
+    QVERIFY(w.edtCpf->hasFocus());
+    QTest::keyClicks(w.edtCpf, typed);
+    boxes.texts.clear();
+    boxes.answers = answers;
+    auto *control = w.findChild<QWidget *>(clicked);
+    QVERIFY(control);
+    clickOn(control);
+    QCOMPARE(boxes.texts, texts);
+    QVERIFY(!QApplication::activePopupWidget());
+    clickOn(w.btnCancelar);
+    QVERIFY2(!w.isEditing(), "o clique em Cancelar não cancelou");
+    QCOMPARE(tests::scalar(u"select count(*) from cadcliente"_s).toInt(), 0);
 }
 
 void TestClientes::salvarVoltaComEdicaoDoUsuario_data()
