@@ -338,28 +338,29 @@ QMap<QString, MoneyAction> moneyActions()
         kTitleValue, u"150"_s,
         u"select concat_ws('|', vlliq, dtquitacao, moeda) from contasreceber where codrec = 9"_s,
         u"150|2026-03-16|1"_s, {}, "qryReceber", u"codrec"_s, 9, u"vlliq"_s};
-    cases[u"recebimento parcial de título aumentado"_s] = {
-        {kTitle},
-        receipts,
-        [](tests::SecondDesk &desk) { retype(desk, 9, u"150,00"_s); },
-        [](QWidget *w) { receivePartly(w, u"30,00"_s); },
-        u"O saldo em aberto mudou em outra estação (70,00 na tela, 120,00 agora); nada foi gravado."_s,
-        kTitleValue, u"150"_s,
-        u"select concat_ws('|', (select vlliq from contasreceber where codrec = 9), "
-        "(select vlliq from contasreceber where CodRecOrig = 9))"_s,
-        u"30|120"_s};
-    // Lowered below what is received: told the balance, not that another
-    // cash desk received it.
-    cases[u"recebimento parcial de título diminuído"_s] = {
-        {kTitle},
-        receipts,
-        [](tests::SecondDesk &desk) { retype(desk, 9, u"40,00"_s); },
-        [](QWidget *w) { receivePartly(w, u"30,00"_s); },
-        u"O saldo em aberto mudou em outra estação (70,00 na tela, 10,00 agora); nada foi gravado."_s,
-        kTitleValue, u"40"_s,
-        u"select concat_ws('|', (select vlliq from contasreceber where codrec = 9), "
-        "(select vlliq from contasreceber where CodRecOrig = 9))"_s,
-        u"30|10"_s};
+    // 30,00 of the title received while another cash desk raised it, or
+    // lowered it below that: told the balance, not that it was received.
+    struct Partly
+    {
+        QString name, typed, told, kept, booked;
+    };
+    for (const Partly &p :
+         {Partly{u"recebimento parcial de título aumentado"_s, u"150,00"_s,
+                 u"O saldo em aberto mudou em outra estação (70,00 na tela, 120,00 agora); nada foi gravado."_s,
+                 u"150"_s, u"30|120"_s},
+          Partly{u"recebimento parcial de título diminuído"_s, u"40,00"_s,
+                 u"O saldo em aberto mudou em outra estação (70,00 na tela, 10,00 agora); nada foi gravado."_s,
+                 u"40"_s, u"30|10"_s}})
+        cases[p.name] = {{kTitle},
+                         receipts,
+                         [typed = p.typed](tests::SecondDesk &desk) { retype(desk, 9, typed); },
+                         [](QWidget *w) { receivePartly(w, u"30,00"_s); },
+                         p.told,
+                         kTitleValue,
+                         p.kept,
+                         u"select concat_ws('|', (select vlliq from contasreceber where codrec = 9), "
+                         "(select vlliq from contasreceber where CodRecOrig = 9))"_s,
+                         p.booked};
     cases[u"troca de numerários"_s] = {
         {kTitle},
         [] {
