@@ -62,12 +62,14 @@ Source lexed(const QString &path, const QString &text, Joins joins)
             blank(i, end < 0 ? n : end + 2);
             i = end < 0 ? n : end + 2;
         } else if (c == u'R' && i + 1 < n && text[i + 1] == u'"' &&
-                   (i == 0 || !(text[i - 1].isLetterOrNumber() && text[i - 1] != u'u' && text[i - 1] != u'L'))) {
+                   (i == 0 || !(text[i - 1].isLetterOrNumber() && text[i - 1] != u'u' &&
+                                text[i - 1] != u'L'))) {
             const qsizetype open = text.indexOf(u'(', i + 2);
             const QString close = u')' + text.mid(i + 2, open - i - 2) + u'"';
             const qsizetype end = text.indexOf(close, open + 1);
             const qsizetype stop = end < 0 ? n : end + close.size();
-            s.literals.append({text.mid(open + 1, (end < 0 ? n : end) - open - 1), i, lineAt(i), nameBefore(i)});
+            s.literals.append(
+                {text.mid(open + 1, (end < 0 ? n : end) - open - 1), i, lineAt(i), nameBefore(i)});
             runEnd = -1;
             blank(i, stop);
             i = stop;
@@ -109,10 +111,11 @@ QList<File> programFiles(const QString &root, const QStringList &skipped)
     QList<File> files;
     const QDir dir(root);
     for (const QString &top : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        if (top == u"tests" || top == u"bench" || top == u"cmake" || top == u"scripts" || top.startsWith(u"build") ||
-            top.startsWith(u'.'))
+        if (top == u"tests" || top == u"bench" || top == u"cmake" || top == u"scripts" ||
+            top.startsWith(u"build") || top.startsWith(u'.'))
             continue;
-        QDirIterator it(dir.filePath(top), {u"*.cpp"_s, u"*.h"_s}, QDir::Files, QDirIterator::Subdirectories);
+        QDirIterator it(dir.filePath(top), {u"*.cpp"_s, u"*.h"_s}, QDir::Files,
+                        QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();
             const QString relative = dir.relativeFilePath(path);

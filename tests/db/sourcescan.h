@@ -47,6 +47,7 @@ struct File
 // those of tests/, bench/, cmake/, scripts/, build and hidden folders, and
 // those whose path begins with one of `skipped` ("db/", "core/stock/").
 QList<File> programFiles(const QString &root, const QStringList &skipped = {});
-QList<Source> programSources(const QString &root, const QStringList &skipped = {}, Joins joins = Joins::Blanks);
+QList<Source> programSources(const QString &root, const QStringList &skipped = {},
+                             Joins joins = Joins::Blanks);
 
 } // namespace sourcescan
