@@ -17,34 +17,23 @@ include(${CMAKE_CURRENT_LIST_DIR}/SourceLines.cmake)
 
 checkout_sources("${ROOT}" "^(tests|bench|platform)/" sources)
 
+matching_lines("${ROOT}" "${sources}" "fromString" "Q(Date|DateTime)::fromString" places lines)
+
 set(faults)
-foreach(source IN LISTS sources)
-    file(READ "${ROOT}/${source}" text)
-    if(NOT text MATCHES "fromString")
+foreach(place line IN ZIP_LISTS places lines)
+    if(line MATCHES "^[ \t]*//")
         continue()
     endif()
-    source_lines("${text}" lines)
-    set(number 0)
-    foreach(line IN LISTS lines)
-        math(EXPR number "${number} + 1")
-        if(line MATCHES "^[ \t]*//")
-            continue()
+    if(line MATCHES "Q(Date|DateTime)::fromString[ \t]*[(]([^,)]*)")
+        # The text read: a named constant of the program is no typing.
+        set(read "${CMAKE_MATCH_2}")
+        if(NOT read MATCHES "(^|[^A-Za-z0-9_])k[A-Z][A-Za-z0-9_]*")
+            string(STRIP "${line}" shown)
+            list(APPEND faults "${place}: ${shown}")
         endif()
-        if(line MATCHES "Q(Date|DateTime)::fromString[ \t]*[(]([^,)]*)")
-            # The text read: a named constant of the program is no typing.
-            set(read "${CMAKE_MATCH_2}")
-            if(NOT read MATCHES "(^|[^A-Za-z0-9_])k[A-Z][A-Za-z0-9_]*")
-                string(STRIP "${line}" shown)
-                list(APPEND faults "${source}:${number}: ${shown}")
-            endif()
-        endif()
-    endforeach()
+    endif()
 endforeach()
 
-if(faults)
-    list(JOIN faults "\n" text)
-    message(FATAL_ERROR "A date read by a routine that takes one form only (read a typed date with "
-                        "platform::StrToDate or TryStrToDate, or a date field's date()):\n${text}")
-endif()
-list(LENGTH sources searched)
-message(STATUS "Typed dates: ${searched} sources searched")
+report_faults("Typed dates" "${faults}" "${sources}"
+              "A date read by a routine that takes one form only (read a typed date with "
+              "platform::StrToDate or TryStrToDate, or a date field's date())")

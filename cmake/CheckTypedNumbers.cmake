@@ -96,12 +96,7 @@ foreach(source IN LISTS sources)
     endforeach()
 endforeach()
 
-if(faults)
-    list(JOIN faults "\n" text)
-    message(FATAL_ERROR "A control's text read as a number by a routine of its own (make the field a figure "
-                        "field with decimalField and read it with typedFigure/typedMoney, or bind it to a "
-                        "column with a typed-number rule; a figure the window wrote itself says \"not typed\"):"
-                        "\n${text}")
-endif()
-list(LENGTH sources searched)
-message(STATUS "Typed numbers: ${searched} sources searched")
+report_faults("Typed numbers" "${faults}" "${sources}"
+              "A control's text read as a number by a routine of its own (make the field a figure "
+              "field with decimalField and read it with typedFigure/typedMoney, or bind it to a "
+              "column with a typed-number rule; a figure the window wrote itself says \"not typed\")")

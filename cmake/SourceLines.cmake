@@ -26,3 +26,47 @@ function(source_lines text out)
     string(REPLACE "\n" ";" lines "${text}")
     set(${out} "${lines}" PARENT_SCOPE)
 endfunction()
+
+# Of the sources (paths relative to `root`) whose text matches `mentions`, the
+# lines, as source_lines gives them, that match `pattern`: each line's place
+# ("<source>:<number>") in `places_out` and the line in `lines_out`, in step,
+# for a check that holds each against its rule.
+function(matching_lines root sources mentions pattern places_out lines_out)
+    set(places)
+    set(found)
+    foreach(source IN LISTS sources)
+        file(READ "${root}/${source}" text)
+        if(NOT text MATCHES "${mentions}")
+            continue()
+        endif()
+        source_lines("${text}" lines)
+        set(number 0)
+        foreach(line IN LISTS lines)
+            math(EXPR number "${number} + 1")
+            if(line MATCHES "${pattern}")
+                list(APPEND places "${source}:${number}")
+                list(APPEND found "${line}")
+            endif()
+        endforeach()
+    endforeach()
+    set(${places_out} "${places}" PARENT_SCOPE)
+    set(${lines_out} "${found}" PARENT_SCOPE)
+endfunction()
+
+# The end of a check: with faults, a failure saying the message (the rest of
+# the arguments, joined) and listing them one a line; without, how many
+# sources the check named `what` searched.
+function(report_faults what faults sources)
+    if(faults)
+        list(JOIN faults "\n" text)
+        # Each argument whole: a message may hold a semicolon.
+        set(said)
+        math(EXPR last "${ARGC} - 1")
+        foreach(i RANGE 3 ${last})
+            string(APPEND said "${ARGV${i}}")
+        endforeach()
+        message(FATAL_ERROR "${said}:\n${text}")
+    endif()
+    list(LENGTH sources searched)
+    message(STATUS "${what}: ${searched} sources searched")
+endfunction()

@@ -192,15 +192,18 @@ void TfrmEmissaoNotaNegociar::showNote()
     lblBairro->setText(n.FieldByName(u"bairro"_s).AsString());
     lblCNPJ->setText(n.FieldByName(u"cgc"_s).AsString());
     lblIE->setText(n.FieldByName(u"ie"_s).AsString());
-    const QList<std::pair<QLineEdit *, QString>> carrier{
-        {edtTransportadora, u"Transportador"_s}, {edtEndereco, u"EnderecoTrasportador"_s},
-        {edtCidade, u"CidadeTransportador"_s},   {edtUF, u"UFTransportador"_s},
-        {edtIE, u"IETransportador"_s},           {edtCNPJ, u"CNPJTransportador"_s},
-        {edtCPF, u"CPFTransportador"_s},         {edtPlaca, u"PlacaVeiculo"_s},
-        {edtUFVeiculo, u"UFVeiculo"_s},          {edtObs, u"obs"_s}};
-    for (const auto &[edit, field] : carrier)
+    for (const auto &[edit, field] : carrierBoxes())
         edit->setText(n.FieldByName(field).AsString());
     rgModalidadeFrete->setItemIndex(n.FieldByName(u"tipofrete"_s).AsInteger() == 0 ? 0 : 1);
+}
+
+QList<std::pair<QLineEdit *, QString>> TfrmEmissaoNotaNegociar::carrierBoxes() const
+{
+    return {{edtTransportadora, u"Transportador"_s}, {edtEndereco, u"EnderecoTrasportador"_s},
+            {edtCidade, u"CidadeTransportador"_s},   {edtUF, u"UFTransportador"_s},
+            {edtIE, u"IETransportador"_s},           {edtCNPJ, u"CNPJTransportador"_s},
+            {edtCPF, u"CPFTransportador"_s},         {edtPlaca, u"PlacaVeiculo"_s},
+            {edtUFVeiculo, u"UFVeiculo"_s},          {edtObs, u"obs"_s}};
 }
 
 // What the clerk typed goes into the note's row over the row as the window
@@ -211,14 +214,8 @@ bool TfrmEmissaoNotaNegociar::saveCarrier()
 {
     if (!qryNota->Active() || qryNota->IsEmpty())
         return false;
-    const QList<std::pair<QLineEdit *, QString>> carrier{
-        {edtTransportadora, u"Transportador"_s}, {edtEndereco, u"EnderecoTrasportador"_s},
-        {edtCidade, u"CidadeTransportador"_s},   {edtUF, u"UFTransportador"_s},
-        {edtIE, u"IETransportador"_s},           {edtCNPJ, u"CNPJTransportador"_s},
-        {edtCPF, u"CPFTransportador"_s},         {edtPlaca, u"PlacaVeiculo"_s},
-        {edtUFVeiculo, u"UFVeiculo"_s},          {edtObs, u"obs"_s}};
     qryNota->Edit();
-    for (const auto &[edit, field] : carrier) {
+    for (const auto &[edit, field] : carrierBoxes()) {
         // A box left as it was shown leaves its column as it is.
         const QString shown = qryNota->FieldByName(field).AsString();
         if (edit->text() != shown)

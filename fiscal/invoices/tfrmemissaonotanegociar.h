@@ -56,6 +56,8 @@ private:
     void layOut();
     void readNote();
     void showNote();
+    // The carrier's boxes, each with the column of the note it shows and writes.
+    QList<std::pair<QLineEdit *, QString>> carrierBoxes() const;
     bool saveCarrier();
 
     qint64 m_key = 0;

@@ -1,8 +1,7 @@
 #include "tests/db/copiedtexts.h"
 
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
+#include "tests/db/sourcescan.h"
+
 #include <QRegularExpression>
 #include <QSet>
 
@@ -700,20 +699,8 @@ SourceFile parseSource(const QString &path, const QString &text)
 QList<SourceFile> programSources(const QString &root)
 {
     QList<SourceFile> files;
-    const QDir dir(root);
-    for (const QString &top : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        if (top == u"tests" || top == u"bench" || top == u"db" || top == u"cmake" || top == u"scripts"
-            || top.startsWith(u"build") || top.startsWith(u'.'))
-            continue;
-        QDirIterator it(dir.filePath(top), {u"*.cpp"_s, u"*.h"_s}, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            QFile f(path);
-            if (!f.open(QIODevice::ReadOnly))
-                continue;
-            files.append(parseSource(dir.relativeFilePath(path), QString::fromUtf8(f.readAll())));
-        }
-    }
+    for (const sourcescan::File &file : sourcescan::programFiles(root, {u"db/"_s}))
+        files.append(parseSource(file.path, file.text));
     return files;
 }
 

@@ -9,13 +9,11 @@
 // figure of seconds goes into a TIME only through sec_to_time. A difference
 // worked out in C++ (secsTo, daysTo, msecsTo) and bound or set into a row is
 // refused: it belongs in the statement, where this check sees it.
+#include "tests/db/sourcescan.h"
 #include "tests/support/testsupport.h"
 
 #include "platform/connection.h"
 
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
 #include <QRegularExpression>
 #include <QSqlQuery>
 
@@ -550,91 +548,21 @@ QString faultOf(const Schema &schema, const Statement::Write &w)
 
 // ---- the sources ---------------------------------------------------------------
 
-struct Literal
+// A source as this check reads it: plain literals joined by a `+` too, so a
+// statement put together in pieces is read whole.
+sourcescan::Source lexed(const QString &path, const QString &text)
 {
-    QString text;
-    int line = 0;
-};
-
-// The string literals of a C++ source: raw ones, and runs of plain ones,
-// which the compiler joins; and the code with strings and comments blanked.
-std::pair<QList<Literal>, QString> literalsOf(const QString &text)
-{
-    QList<Literal> out;
-    QString code = text;
-    const auto blank = [&](qsizetype from, qsizetype to) {
-        for (qsizetype k = from; k < to && k < code.size(); ++k)
-            if (code[k] != u'\n')
-                code[k] = u' ';
-    };
-    const auto lineAt = [&](qsizetype at) { return int(text.left(at).count(u'\n')) + 1; };
-    const qsizetype n = text.size();
-    qsizetype i = 0;
-    qsizetype runEnd = -1;
-    while (i < n) {
-        const QChar c = text[i];
-        if (c == u'/' && i + 1 < n && text[i + 1] == u'/') {
-            const qsizetype end = text.indexOf(u'\n', i);
-            blank(i, end < 0 ? n : end);
-            i = end < 0 ? n : end;
-        } else if (c == u'/' && i + 1 < n && text[i + 1] == u'*') {
-            const qsizetype end = text.indexOf(u"*/"_s, i + 2);
-            blank(i, end < 0 ? n : end + 2);
-            i = end < 0 ? n : end + 2;
-        } else if (c == u'R' && i + 1 < n && text[i + 1] == u'"' &&
-                   (i == 0 || !(text[i - 1].isLetterOrNumber() && text[i - 1] != u'u' && text[i - 1] != u'L'))) {
-            const qsizetype open = text.indexOf(u'(', i + 2);
-            const QString close = u')' + text.mid(i + 2, open - i - 2) + u'"';
-            const qsizetype end = text.indexOf(close, open + 1);
-            const qsizetype stop = end < 0 ? n : end + close.size();
-            out.append({text.mid(open + 1, (end < 0 ? n : end) - open - 1), lineAt(open)});
-            blank(i, stop);
-            runEnd = -1;
-            i = stop;
-        } else if (c == u'"') {
-            qsizetype end = i + 1;
-            QString piece;
-            while (end < n && text[end] != u'"' && text[end] != u'\n') {
-                if (text[end] == u'\\' && end + 1 < n) {
-                    piece += text[end + 1] == u'n' ? u'\n' : text[end + 1];
-                    end += 2;
-                } else {
-                    piece += text[end++];
-                }
-            }
-            // Plain literals side by side, or joined by a +, are one.
-            const QString between = runEnd < 0 ? u"x"_s : text.mid(runEnd, i - runEnd);
-            static const QRegularExpression joins(uR"(^(?:\s|\+|\)|\(|QStringLiteral|u|_s)*$)"_s);
-            if (runEnd >= 0 && joins.match(between).hasMatch() && !out.isEmpty())
-                out.last().text += piece;
-            else
-                out.append({piece, lineAt(i)});
-            runEnd = end + 1;
-            blank(i, end + 1);
-            i = end + 1;
-        } else if (c == u'\'' && i + 2 < n) {
-            const qsizetype end = text[i + 1] == u'\\' ? text.indexOf(u'\'', i + 3) : i + 2;
-            if (end > i && end < n && text[end] == u'\'') {
-                blank(i, end + 1);
-                i = end + 1;
-            } else {
-                ++i;
-            }
-        } else {
-            ++i;
-        }
-    }
-    return {out, code};
+    return sourcescan::lexed(path, text, sourcescan::Joins::Added);
 }
 
 // Every difference of times or dates the statements of this file write.
-QList<Found> writesIn(const Schema &schema, const QString &path, const QString &text)
+QList<Found> writesIn(const Schema &schema, const sourcescan::Source &file)
 {
     QList<Found> out;
-    for (const Literal &literal : literalsOf(text).first) {
+    for (const sourcescan::Literal &literal : file.literals) {
         bool found = true;
         const auto writes = Statement(literal.text).writes(found);
-        const QString where = u"%1:%2"_s.arg(path).arg(literal.line);
+        const QString where = u"%1:%2"_s.arg(file.path).arg(literal.line);
         if (!found)
             out.append({where, u"?"_s, literal.text.simplified().left(120),
                         u"uma diferença num pedaço de comando: não se sabe se é gravada, nem onde"_s});
@@ -648,10 +576,10 @@ QList<Found> writesIn(const Schema &schema, const QString &path, const QString &
 
 // A difference worked out in C++ and handed to a write: bound to a statement,
 // set into a dataset's field, or given a name first that is.
-QList<Found> cppWritesIn(const QString &path, const QString &text)
+QList<Found> cppWritesIn(const sourcescan::Source &file)
 {
     QList<Found> out;
-    const QString code = literalsOf(text).second;
+    const QString &code = file.code;
     static const QRegularExpression difference(uR"(\.\s*(secsTo|msecsTo|daysTo|elapsed)\s*\()"_s);
     static const QRegularExpression writes(uR"(\b(bind|bindValue|addBindValue|setValue|execute|ExecSQL)\s*\()"_s);
     // A declaration: `const qint64 days = ...`, `auto late{...`.
@@ -669,7 +597,7 @@ QList<Found> cppWritesIn(const QString &path, const QString &text)
         const auto [b, e] = statementAround(m.capturedStart());
         const QString statement = code.mid(b, e - b);
         const int line = int(code.left(m.capturedStart()).count(u'\n')) + 1;
-        const QString where = u"%1:%2"_s.arg(path).arg(line);
+        const QString where = u"%1:%2"_s.arg(file.path).arg(line);
         if (writes.match(statement).hasMatch()) {
             out.append({where, u"?"_s, statement.simplified(), u"uma diferença calculada em C++ gravada numa coluna"_s});
             continue;
@@ -836,37 +764,23 @@ void d(const QList<Period> &periods)
 }
 )cpp"_s;
     QStringList got;
-    for (const Found &f : cppWritesIn(u"x.cpp"_s, source))
+    for (const Found &f : cppWritesIn(lexed(u"x.cpp"_s, source)))
         got << f.where + u' ' + f.fault;
     QCOMPARE(got, (QStringList{u"x.cpp:4 uma diferença calculada em C++ gravada numa coluna"_s,
                                u"x.cpp:8 uma diferença calculada em C++ gravada numa coluna (por days)"_s}));
     // A piece of a statement put together by code is not read as fitting.
-    QCOMPARE(faults(writesIn(m_schema, u"y.cpp"_s, uR"cpp(
+    QCOMPARE(faults(writesIn(m_schema, lexed(u"y.cpp"_s, uR"cpp(
 const QString set = QStringLiteral(", permanencia = timediff(now(), DataHoraInicio)");
-)cpp"_s)).size(), 1);
+)cpp"_s))).size(), 1);
 }
 
 void TestDuracoes::everyDifferenceFitsItsColumn()
 {
     const QString root = qEnvironmentVariable("TARVELO_SOURCE_DIR");
     QVERIFY2(!root.isEmpty(), "TARVELO_SOURCE_DIR não definido");
-    const QDir dir(root);
     QList<Found> found;
-    for (const QString &top : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        if (top == u"tests" || top == u"bench" || top == u"cmake" || top == u"scripts" || top == u"db" ||
-            top.startsWith(u"build") || top.startsWith(u'.'))
-            continue;
-        QDirIterator it(dir.filePath(top), {u"*.cpp"_s, u"*.h"_s}, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            QFile f(path);
-            if (!f.open(QIODevice::ReadOnly))
-                continue;
-            const QString text = QString::fromUtf8(f.readAll());
-            found << writesIn(m_schema, dir.relativeFilePath(path), text)
-                  << cppWritesIn(dir.relativeFilePath(path), text);
-        }
-    }
+    for (const sourcescan::Source &file : sourcescan::programSources(root, {u"db/"_s}, sourcescan::Joins::Added))
+        found << writesIn(m_schema, file) << cppWritesIn(file);
     QStringList targets;
     for (const Found &f : found) {
         targets << f.target;

@@ -15,16 +15,17 @@
 // constant it is given to (or, for a text given to none, the start of the
 // statement as written, in lower case with single blanks) and its kind.
 
+#include "tests/db/sourcescan.h"
 #include "tests/support/testsupport.h"
 
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
 #include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+using sourcescan::Literal;
+using sourcescan::Source;
 
 enum class Kind {
     AsRead,    // the row as a window read it: through the one home
@@ -219,128 +220,6 @@ const char *kindName(Kind kind)
     return "";
 }
 
-// ---- the sources -----------------------------------------------------------
-
-struct Literal
-{
-    QString text;
-    qsizetype at = 0; // where it starts in the file
-    QString name;     // the constant it is given to, if any
-};
-
-struct Source
-{
-    QString path;
-    QString text;
-    QString code; // strings and comments blanked, positions kept
-    QList<Literal> literals;
-
-    int lineOf(qsizetype at) const { return int(text.left(at).count(u'\n')) + 1; }
-};
-
-// A source read the way the compiler reads it: its string literals (raw
-// ones, and runs of plain ones, which join) and its code without strings
-// and comments.
-Source lexed(const QString &path, const QString &text)
-{
-    Source s{path, text, text, {}};
-    static const QRegularExpression named(
-        uR"re(\b(\w+)\s*(?:\[\])?\s*=\s*(?:QStringLiteral\s*\(\s*|QString::fromLatin1\s*\(\s*)?$)re"_s);
-    const auto blank = [&](qsizetype from, qsizetype to) {
-        for (qsizetype k = from; k < to; ++k)
-            if (s.code[k] != u'\n')
-                s.code[k] = u' ';
-    };
-    const auto nameBefore = [&](qsizetype at) {
-        const qsizetype from = std::max<qsizetype>(0, at - 120);
-        const auto m = named.match(text.mid(from, at - from));
-        return m.hasMatch() ? m.captured(1) : QString();
-    };
-    Literal *run = nullptr;
-    qsizetype runEnd = -1;
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    while (i < n) {
-        const QChar c = text[i];
-        if (c == u'/' && i + 1 < n && text[i + 1] == u'/') {
-            const qsizetype end = text.indexOf(u'\n', i);
-            blank(i, end < 0 ? n : end);
-            i = end < 0 ? n : end;
-        } else if (c == u'/' && i + 1 < n && text[i + 1] == u'*') {
-            const qsizetype end = text.indexOf(u"*/"_s, i + 2);
-            blank(i, end < 0 ? n : end + 2);
-            i = end < 0 ? n : end + 2;
-        } else if (c == u'R' && i + 1 < n && text[i + 1] == u'"' &&
-                   (i == 0 || !(text[i - 1].isLetterOrNumber() && text[i - 1] != u'u' && text[i - 1] != u'L'))) {
-            const qsizetype open = text.indexOf(u'(', i + 2);
-            const QString close = u')' + text.mid(i + 2, open - i - 2) + u'"';
-            const qsizetype end = text.indexOf(close, open + 1);
-            const qsizetype stop = end < 0 ? n : end + close.size();
-            s.literals.append({text.mid(open + 1, (end < 0 ? n : end) - open - 1), i, nameBefore(i)});
-            run = nullptr;
-            blank(i, stop);
-            i = stop;
-        } else if (c == u'"') {
-            qsizetype end = i + 1;
-            QString piece;
-            while (end < n && text[end] != u'"' && text[end] != u'\n') {
-                if (text[end] == u'\\' && end + 1 < n) {
-                    piece += text[end + 1] == u'n' ? u'\n' : text[end + 1];
-                    end += 2;
-                } else {
-                    piece += text[end++];
-                }
-            }
-            // Plain literals side by side are one.
-            if (run && text.mid(runEnd, i - runEnd).trimmed().isEmpty()) {
-                run->text += piece;
-            } else {
-                s.literals.append({piece, i, nameBefore(i)});
-                run = &s.literals.last();
-            }
-            runEnd = end + 1;
-            blank(i, end + 1);
-            i = end + 1;
-        } else if (c == u'\'' && i + 2 < n) {
-            const qsizetype end = text[i + 1] == u'\\' ? text.indexOf(u'\'', i + 3) : i + 2;
-            if (end > i && end < n && text[end] == u'\'') {
-                blank(i, end + 1);
-                i = end + 1;
-            } else {
-                ++i;
-            }
-        } else {
-            if (!c.isSpace())
-                run = nullptr;
-            ++i;
-        }
-    }
-    return s;
-}
-
-QList<Source> programSources(const QString &root)
-{
-    QList<Source> files;
-    const QDir dir(root);
-    for (const QString &top : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        if (top == u"tests" || top == u"bench" || top == u"cmake" || top == u"scripts" || top == u"db" ||
-            top.startsWith(u"build") || top.startsWith(u'.'))
-            continue;
-        QDirIterator it(dir.filePath(top), {u"*.cpp"_s, u"*.h"_s}, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            const QString relative = dir.relativeFilePath(path);
-            // The homes of their own rules: the stock writer, the dataset.
-            if (relative.startsWith(u"core/stock/") || relative.startsWith(u"platform/data/"))
-                continue;
-            QFile f(path);
-            if (f.open(QIODevice::ReadOnly))
-                files << lexed(relative, QString::fromUtf8(f.readAll()));
-        }
-    }
-    return files;
-}
-
 // A statement's text as this table names it: lower case, single blanks.
 QString plain(const QString &sql)
 {
@@ -426,14 +305,6 @@ bool callsAny(const QString &code, const QStringList &names)
     return false;
 }
 
-struct Found
-{
-    QString file;
-    int line = 0;
-    QString name; // the constant, or empty
-    QString text; // plain
-};
-
 // Whether the statement goes through the home: the function that runs it
 // (the one its constant is used in, or that holds it) calls the home, or
 // calls a function of the same file that does.
@@ -481,7 +352,9 @@ void TestReescritas::everyRewriteDeclared()
 {
     const QString root = qEnvironmentVariable("TARVELO_SOURCE_DIR");
     QVERIFY2(!root.isEmpty(), "TARVELO_SOURCE_DIR");
-    const QList<Source> sources = programSources(root);
+    // The stock writer and the dataset are the homes of their own rules.
+    const QList<Source> sources =
+        sourcescan::programSources(root, {u"db/"_s, u"core/stock/"_s, u"platform/data/"_s});
     QVERIFY(sources.size() > 100);
     QStringList undeclared, notThroughHome, listed;
     QSet<int> met;

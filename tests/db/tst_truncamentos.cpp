@@ -16,19 +16,20 @@
 // The sources are searched, not a list of statements, so a statement written
 // later is checked the day it is; the column types are the schema's, read
 // from a database built from db/.
+#include "tests/db/sourcescan.h"
 #include "tests/support/testsupport.h"
 
 #include "platform/connection.h"
 
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
 #include <QRegularExpression>
 #include <QSqlQuery>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+using sourcescan::Literal;
+using sourcescan::Source;
 
 // ---- the schema ------------------------------------------------------------
 
@@ -55,129 +56,6 @@ Schema readSchema()
             schema.floatNames.insert(q.value(1).toString());
     }
     return schema;
-}
-
-// ---- the sources -----------------------------------------------------------
-
-struct Literal
-{
-    QString text;
-    int line = 0;
-    QString name; // the constant it is given to, if any
-};
-
-struct Source
-{
-    QString path;
-    QStringList lines; // as written
-    QString code;      // strings and comments blanked, lines kept
-    QList<Literal> literals;
-};
-
-// A source read the way the compiler reads it: its string literals (raw
-// ones, and runs of plain ones, which join), and its code without strings
-// and comments.
-Source lexed(const QString &path, const QString &text)
-{
-    Source s;
-    s.path = path;
-    s.lines = text.split(u'\n');
-    s.code = text;
-    static const QRegularExpression named(
-        uR"re(\b(\w+)\s*(?:\[\])?\s*=\s*(?:QStringLiteral\s*\(\s*|QString::fromLatin1\s*\(\s*)?$)re"_s);
-    const auto blank = [&](qsizetype from, qsizetype to) {
-        for (qsizetype k = from; k < to; ++k)
-            if (s.code[k] != u'\n')
-                s.code[k] = u' ';
-    };
-    const auto lineAt = [&](qsizetype at) { return int(text.left(at).count(u'\n')) + 1; };
-    const auto nameBefore = [&](qsizetype at) {
-        const qsizetype from = std::max<qsizetype>(0, at - 120);
-        const auto m = named.match(text.mid(from, at - from));
-        return m.hasMatch() ? m.captured(1) : QString();
-    };
-    Literal *run = nullptr;
-    qsizetype runEnd = -1;
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    while (i < n) {
-        const QChar c = text[i];
-        if (c == u'/' && i + 1 < n && text[i + 1] == u'/') {
-            const qsizetype end = text.indexOf(u'\n', i);
-            blank(i, end < 0 ? n : end);
-            i = end < 0 ? n : end;
-        } else if (c == u'/' && i + 1 < n && text[i + 1] == u'*') {
-            const qsizetype end = text.indexOf(u"*/"_s, i + 2);
-            blank(i, end < 0 ? n : end + 2);
-            i = end < 0 ? n : end + 2;
-        } else if (c == u'R' && i + 1 < n && text[i + 1] == u'"' &&
-                   (i == 0 || !(text[i - 1].isLetterOrNumber() && text[i - 1] != u'u' &&
-                                text[i - 1] != u'L'))) {
-            const qsizetype open = text.indexOf(u'(', i + 2);
-            const QString close = u')' + text.mid(i + 2, open - i - 2) + u'"';
-            const qsizetype end = text.indexOf(close, open + 1);
-            const qsizetype stop = end < 0 ? n : end + close.size();
-            s.literals.append({text.mid(open + 1, (end < 0 ? n : end) - open - 1), lineAt(open + 1),
-                               nameBefore(i)});
-            run = nullptr;
-            blank(i, stop);
-            i = stop;
-        } else if (c == u'"') {
-            qsizetype end = i + 1;
-            QString piece;
-            while (end < n && text[end] != u'"' && text[end] != u'\n') {
-                if (text[end] == u'\\' && end + 1 < n) {
-                    piece += text[end + 1] == u'n' ? u'\n' : text[end + 1];
-                    end += 2;
-                } else {
-                    piece += text[end++];
-                }
-            }
-            // Plain literals side by side are one.
-            if (run && text.mid(runEnd, i - runEnd).trimmed().isEmpty()) {
-                run->text += piece;
-            } else {
-                s.literals.append({piece, lineAt(i), nameBefore(i)});
-                run = &s.literals.last();
-            }
-            runEnd = end + 1;
-            blank(i, end + 1);
-            i = end + 1;
-        } else if (c == u'\'' && i + 2 < n) {
-            const qsizetype end = text[i + 1] == u'\\' ? text.indexOf(u'\'', i + 3) : i + 2;
-            if (end > i && end < n && text[end] == u'\'') {
-                blank(i, end + 1);
-                i = end + 1;
-            } else {
-                ++i;
-            }
-        } else {
-            if (!c.isSpace())
-                run = nullptr;
-            ++i;
-        }
-    }
-    return s;
-}
-
-QList<Source> programSources(const QString &root)
-{
-    QList<Source> files;
-    const QDir dir(root);
-    for (const QString &top : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        if (top == u"tests" || top == u"bench" || top == u"cmake" || top == u"scripts" ||
-            top.startsWith(u"build") || top.startsWith(u'.'))
-            continue;
-        QDirIterator it(dir.filePath(top), {u"*.cpp"_s, u"*.h"_s}, QDir::Files,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            QFile f(path);
-            if (f.open(QIODevice::ReadOnly))
-                files << lexed(dir.relativeFilePath(path), QString::fromUtf8(f.readAll()));
-        }
-    }
-    return files;
 }
 
 // ---- statements --------------------------------------------------------------
@@ -691,7 +569,7 @@ void TestTruncamentos::initTestCase()
     QVERIFY(m_schema.columns.value(u"nfentradas"_s).value(u"vltotalnf"_s));
     const QString root = qEnvironmentVariable("TARVELO_SOURCE_DIR");
     QVERIFY2(!root.isEmpty(), "TARVELO_SOURCE_DIR não definido");
-    m_files = programSources(root);
+    m_files = sourcescan::programSources(root);
     QVERIFY(m_files.size() > 100);
 }
 
@@ -807,7 +685,7 @@ void TestTruncamentos::cutsInCpp()
 {
     QFETCH(QString, code);
     QFETCH(int, found);
-    const QStringList faults = cppCutsIn(lexed(u"sales/planted.cpp"_s, code));
+    const QStringList faults = cppCutsIn(sourcescan::lexed(u"sales/planted.cpp"_s, code));
     QVERIFY2(faults.size() == found, qPrintable(faults.join(u'\n')));
 }
 

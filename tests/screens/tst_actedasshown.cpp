@@ -143,6 +143,15 @@ Window opened(const std::function<void(W &)> &onRow = {})
     return w;
 }
 
+// Desk A's window opened on the row of its list `rows` whose `key` is `value`.
+template <class W>
+std::function<Window()> openOn(platform::Query *W::*rows, const char *key, const QVariant &value)
+{
+    return [rows, key, value] {
+        return opened<W>([&](W &w) { QVERIFY((w.*rows)->Locate(QString::fromLatin1(key), value)); });
+    };
+}
+
 platform::Query *dataset(QWidget *w, const char *name)
 {
     return w->findChild<platform::Query *>(QString::fromLatin1(name));
@@ -237,6 +246,19 @@ std::function<void(QWidget *)> answeringYes(const std::function<void(QWidget *)>
     };
 }
 
+// Desk A's button clicked, or its menu item triggered, the questions it
+// asks answered "Sim".
+template <class W, class Control> std::function<void(QWidget *)> pressing(Control *W::*control)
+{
+    return answeringYes([control](QWidget *w) {
+        Control *c = static_cast<W *>(w)->*control;
+        if constexpr (std::is_base_of_v<QAction, Control>)
+            c->trigger();
+        else
+            c->click();
+    });
+}
+
 void receivePartly(QWidget *w, const QString &typed)
 {
     tests::dialogs().onModal(u"TfrmQuitarParcial"_s, [typed](QDialog *d) {
@@ -299,41 +321,46 @@ QString cheque(const char *state)
 const QString kTitleValue = u"select vlliq from contasreceber where codrec = 9"_s;
 const QString kChequeValue = u"select vlliq from contasreceber where codrec = 10"_s;
 const QString kChequeHistory = u"select group_concat(valor) from extratocheque where codrec = 10"_s;
+const QString kChequeChanged =
+    u"O valor do cheque mudou em outra estação (100,00 na tela, 150,00 agora); nada foi gravado."_s;
 
 QMap<QString, MoneyAction> moneyActions()
 {
     QMap<QString, MoneyAction> cases;
+    const auto receipts = openOn(&TfrmRecebimentoCaixa::qryReceber, "codrec", 9);
+    const auto chequeRetyped = statement(u"update contasreceber set vlliq = 150 where codrec = 10"_s);
     cases[u"recebimento total"_s] = {
         {kTitle},
-        [] { return opened<TfrmRecebimentoCaixa>([](auto &w) { QVERIFY(w.qryReceber->Locate(u"codrec"_s, 9)); }); },
+        receipts,
         [](tests::SecondDesk &desk) { retype(desk, 9, u"150,00"_s); },
-        answeringYes([](QWidget *w) { static_cast<TfrmRecebimentoCaixa *>(w)->btnBaixar->click(); }),
+        pressing(&TfrmRecebimentoCaixa::btnBaixar),
         u"O valor do título mudou em outra estação (100,00 na tela, 150,00 agora); nada foi gravado."_s,
         kTitleValue, u"150"_s,
         u"select concat_ws('|', vlliq, dtquitacao, moeda) from contasreceber where codrec = 9"_s,
         u"150|2026-03-16|1"_s, {}, "qryReceber", u"codrec"_s, 9, u"vlliq"_s};
-    cases[u"recebimento parcial de título aumentado"_s] = {
-        {kTitle},
-        [] { return opened<TfrmRecebimentoCaixa>([](auto &w) { QVERIFY(w.qryReceber->Locate(u"codrec"_s, 9)); }); },
-        [](tests::SecondDesk &desk) { retype(desk, 9, u"150,00"_s); },
-        [](QWidget *w) { receivePartly(w, u"30,00"_s); },
-        u"O saldo em aberto mudou em outra estação (70,00 na tela, 120,00 agora); nada foi gravado."_s,
-        kTitleValue, u"150"_s,
-        u"select concat_ws('|', (select vlliq from contasreceber where codrec = 9), "
-        "(select vlliq from contasreceber where CodRecOrig = 9))"_s,
-        u"30|120"_s};
-    // Lowered below what is received: told the balance, not that another
-    // cash desk received it.
-    cases[u"recebimento parcial de título diminuído"_s] = {
-        {kTitle},
-        [] { return opened<TfrmRecebimentoCaixa>([](auto &w) { QVERIFY(w.qryReceber->Locate(u"codrec"_s, 9)); }); },
-        [](tests::SecondDesk &desk) { retype(desk, 9, u"40,00"_s); },
-        [](QWidget *w) { receivePartly(w, u"30,00"_s); },
-        u"O saldo em aberto mudou em outra estação (70,00 na tela, 10,00 agora); nada foi gravado."_s,
-        kTitleValue, u"40"_s,
-        u"select concat_ws('|', (select vlliq from contasreceber where codrec = 9), "
-        "(select vlliq from contasreceber where CodRecOrig = 9))"_s,
-        u"30|10"_s};
+    // 30,00 of the title received while another cash desk raised it, or
+    // lowered it below that: told the balance, not that it was received.
+    struct Partly
+    {
+        QString name, typed, told, kept, booked;
+    };
+    for (const Partly &p :
+         {Partly{u"recebimento parcial de título aumentado"_s, u"150,00"_s,
+                 u"O saldo em aberto mudou em outra estação (70,00 na tela, 120,00 agora); nada foi gravado."_s,
+                 u"150"_s, u"30|120"_s},
+          Partly{u"recebimento parcial de título diminuído"_s, u"40,00"_s,
+                 u"O saldo em aberto mudou em outra estação (70,00 na tela, 10,00 agora); nada foi gravado."_s,
+                 u"40"_s, u"30|10"_s}})
+        cases[p.name] = {{kTitle},
+                         receipts,
+                         [typed = p.typed](tests::SecondDesk &desk) { retype(desk, 9, typed); },
+                         [](QWidget *w) { receivePartly(w, u"30,00"_s); },
+                         p.told,
+                         kTitleValue,
+                         p.kept,
+                         u"select concat_ws('|', (select vlliq from contasreceber where codrec = 9), "
+                         "(select vlliq from contasreceber where CodRecOrig = 9))"_s,
+                         p.booked};
     cases[u"troca de numerários"_s] = {
         {kTitle},
         [] {
@@ -358,10 +385,8 @@ QMap<QString, MoneyAction> moneyActions()
         "(102, 5, 'P', 300, 30, 10, '2026-03-10', 10, 'S', 'V', 'V')"_s,
         u"insert into pedidoitens (numped, codfunc, vlcomissao, vlliq, codprod, qt, punit, ptabela) values "
         "(101, 5, 10, 100, 1, 1, 100, 100), (102, 5, 30, 300, 1, 1, 300, 300)"_s};
-    const auto settlementList = [] {
-        return opened<TfrmAcertoComissao>([](auto &w) { QVERIFY(w.qryLista2->Locate(u"codfunc"_s, 5)); });
-    };
-    const auto generate = answeringYes([](QWidget *w) { static_cast<TfrmAcertoComissao *>(w)->GerarComisso1->trigger(); });
+    const auto settlementList = openOn(&TfrmAcertoComissao::qryLista2, "codfunc", 5);
+    const auto generate = pressing(&TfrmAcertoComissao::GerarComisso1);
     cases[u"acerto de comissão com pedido confirmado"_s] = {
         settlement, settlementList, [](tests::SecondDesk &desk) { confirmOrder(desk, 102); }, generate,
         u"A comissão de ANA mudou em outra estação (10,00 na tela, 40,00 agora); nada foi gravado."_s,
@@ -380,7 +405,7 @@ QMap<QString, MoneyAction> moneyActions()
          "(12, 'SERVICO', 'UN', 1, 100, 100)"_s},
         [] { return opened<TfrmRecibo>([](auto &w) { w.openReceipt(12, true); }); },
         [](tests::SecondDesk &desk) { addReceiptLine(desk, 12, u"50,00"_s); },
-        answeringYes([](QWidget *w) { static_cast<TfrmRecibo *>(w)->btnQuitar->click(); }),
+        pressing(&TfrmRecibo::btnQuitar),
         u"O total do recibo mudou em outra estação (100,00 na tela, 150,00 agora); nada foi gravado."_s,
         u"select sum(total) from reciboitens where codrecibo = 12"_s, u"150"_s,
         u"select vlliq from contasreceber"_s, u"150"_s, {}, "qryTotal", {}, {}, u"total"_s};
@@ -389,7 +414,7 @@ QMap<QString, MoneyAction> moneyActions()
         {cheque("CP")},
         [] { return opened<TfrmDepositoCheque>([](auto &w) { chequefixture::fillBatch(w, u"341"_s, {10}); }); },
         [](tests::SecondDesk &desk) { retype(desk, 10, u"150,00"_s); },
-        answeringYes([](QWidget *w) { static_cast<TfrmDepositoCheque *>(w)->btnSalvar->click(); }),
+        pressing(&TfrmDepositoCheque::btnSalvar),
         u"O valor do cheque do lançamento 10 mudou em outra estação (100,00 na tela, 150,00 agora); nada foi "
         "gravado. Confira os cheques e salve novamente."_s,
         kChequeValue, u"150"_s, kChequeHistory, u"150"_s, {u"depositoitens"_s}, "qryItens", u"CodRec"_s, 10,
@@ -397,38 +422,28 @@ QMap<QString, MoneyAction> moneyActions()
     cases[u"custódia de cheques"_s] = {
         {cheque("CP")},
         [] { return opened<TfrmCustodia>([](auto &w) { chequefixture::fillBatch(w, u"341"_s, {10}); }); },
-        statement(u"update contasreceber set vlliq = 150 where codrec = 10"_s),
-        answeringYes([](QWidget *w) { static_cast<TfrmCustodia *>(w)->btnSalvar->click(); }),
+        chequeRetyped,
+        pressing(&TfrmCustodia::btnSalvar),
         u"O valor do cheque do lançamento 10 mudou em outra estação (100,00 na tela, 150,00 agora); nada foi "
         "gravado. Confira os cheques e salve novamente."_s,
         kChequeValue, u"150"_s, kChequeHistory, u"150"_s, {u"custodiaitens"_s}};
     cases[u"conciliação de cheque"_s] = {
         {cheque("CDP")},
-        [] { return opened<TfrmConciliacaoCH>([](auto &w) { QVERIFY(w.qryCheques->Locate(u"codrec"_s, 10)); }); },
+        openOn(&TfrmConciliacaoCH::qryCheques, "codrec", 10),
         [](tests::SecondDesk &desk) { retype(desk, 10, u"150,00"_s); },
         answeringYes([](QWidget *w) { Q_EMIT static_cast<TfrmConciliacaoCH *>(w)->DBGrid1->rowDoubleClicked(); }),
-        u"O valor do cheque mudou em outra estação (100,00 na tela, 150,00 agora); nada foi gravado."_s,
+        kChequeChanged,
         kChequeValue, u"150"_s,
         u"select concat_ws('|', vlliq, dtquitacao) from contasreceber where codrec = 10"_s, u"150|2026-03-16"_s,
         {}, "qryCheques", u"codrec"_s, 10, u"vlliq"_s};
-    const auto control = [] {
-        return opened<TfrmControleCheques>([](auto &w) { QVERIFY(w.qryLista->Locate(u"codrec"_s, 10)); });
-    };
-    cases[u"cheque recebido em mãos"_s] = {
-        {cheque("CP")}, control, statement(u"update contasreceber set vlliq = 150 where codrec = 10"_s),
-        answeringYes([](QWidget *w) { static_cast<TfrmControleCheques *>(w)->ReceberemMos2->trigger(); }),
-        u"O valor do cheque mudou em outra estação (100,00 na tela, 150,00 agora); nada foi gravado."_s,
-        kChequeValue, u"150"_s, kChequeHistory, u"150"_s};
-    cases[u"cheque devolvido pelo banco"_s] = {
-        {cheque("CDP")}, control, statement(u"update contasreceber set vlliq = 150 where codrec = 10"_s),
-        answeringYes([](QWidget *w) { static_cast<TfrmControleCheques *>(w)->Devolver2->trigger(); }),
-        u"O valor do cheque mudou em outra estação (100,00 na tela, 150,00 agora); nada foi gravado."_s,
-        kChequeValue, u"150"_s, kChequeHistory, u"150"_s};
-    cases[u"cheque retirado do depósito"_s] = {
-        {cheque("CDP")}, control, statement(u"update contasreceber set vlliq = 150 where codrec = 10"_s),
-        answeringYes([](QWidget *w) { static_cast<TfrmControleCheques *>(w)->RetiradadeDepsito1->trigger(); }),
-        u"O valor do cheque mudou em outra estação (100,00 na tela, 150,00 agora); nada foi gravado."_s,
-        kChequeValue, u"150"_s, kChequeHistory, u"150"_s};
+    // The cheque control's moves, each from the state it takes the cheque in.
+    const auto control = openOn(&TfrmControleCheques::qryLista, "codrec", 10);
+    for (const auto &[name, state, move] :
+         {std::tuple{u"cheque recebido em mãos"_s, "CP", &TfrmControleCheques::ReceberemMos2},
+          std::tuple{u"cheque devolvido pelo banco"_s, "CDP", &TfrmControleCheques::Devolver2},
+          std::tuple{u"cheque retirado do depósito"_s, "CDP", &TfrmControleCheques::RetiradadeDepsito1}})
+        cases[name] = {{cheque(state)}, control, chequeRetyped, pressing(move), kChequeChanged,
+                       kChequeValue, u"150"_s, kChequeHistory, u"150"_s};
     cases[u"devolução de cheque ao cliente"_s] = {
         {cheque("CP")},
         [] {
@@ -446,9 +461,9 @@ QMap<QString, MoneyAction> moneyActions()
                 type(w.edtHistorico, u"devolvido a pedido"_s);
             });
         },
-        statement(u"update contasreceber set vlliq = 150 where codrec = 10"_s),
-        answeringYes([](QWidget *w) { static_cast<TfrmDevolucaoChequeCliente *>(w)->btnProcessar->click(); }),
-        u"O valor do cheque mudou em outra estação (100,00 na tela, 150,00 agora); nada foi gravado."_s,
+        chequeRetyped,
+        pressing(&TfrmDevolucaoChequeCliente::btnProcessar),
+        kChequeChanged,
         kChequeValue, u"150"_s, kChequeHistory, u"150"_s};
     cases[u"quitação de cartão"_s] = {
         {u"insert into contasreceber (codrec, vlliq, txadministrativa, moeda, moedaorig, dtfaturamento, "
@@ -476,16 +491,16 @@ QMap<QString, MoneyAction> moneyActions()
          "(30, 10, 50, '2026-03-10', 123)"_s},
         [] { return opened<TfrmRelCredCliente>([](auto &w) { locate(&w, "qryCredito", "CodCred", 30); }); },
         statement(u"update credcli set valor = 80 where CodCred = 30"_s),
-        answeringYes([](QWidget *w) { static_cast<TfrmRelCredCliente *>(w)->EstornarCredito1->trigger(); }),
+        pressing(&TfrmRelCredCliente::EstornarCredito1),
         u"O valor do crédito mudou em outra estação (50,00 na tela, 80,00 agora); nada foi gravado."_s,
         u"select valor from credcli where CodCred = 30"_s, u"80"_s,
         u"select vlpago from contaspagar"_s, u"-80"_s};
     cases[u"quitação de vale"_s] = {
         {u"insert into vale (codvale, codfunc, dtvale, dtvenc, valor, historico, quitado) values "
          "(40, 5, '2026-03-01', '2026-03-20', 60, 'ADIANTAMENTO', 'N')"_s},
-        [] { return opened<TfrmBaixaVales>([](auto &w) { QVERIFY(w.qryVales->Locate(u"codvale"_s, 40)); }); },
+        openOn(&TfrmBaixaVales::qryVales, "codvale", 40),
         statement(u"update vale set valor = 90 where codvale = 40"_s),
-        answeringYes([](QWidget *w) { static_cast<TfrmBaixaVales *>(w)->btnQuitar->click(); }),
+        pressing(&TfrmBaixaVales::btnQuitar),
         u"O valor do vale mudou em outra estação (60,00 na tela, 90,00 agora); nada foi gravado."_s,
         u"select valor from vale where codvale = 40"_s, u"90"_s,
         u"select vlliq from contasreceber where codfunc = 5"_s, u"90"_s};
@@ -493,12 +508,9 @@ QMap<QString, MoneyAction> moneyActions()
         {u"insert into contasreceber (codrec, codcli, parcela, vlliq, VLCOMISSAO, PERCCOMISS, dtquitacao, "
          "CodVendedor, moeda, moedaorig) values (50, 10, '1', 100, 5, 5, '2026-03-10', 5, 1, '1'), "
          "(51, 10, '2', 200, 10, 5, null, 5, 1, '1')"_s},
-        [] {
-            return opened<TfrmBaixaComissaoQuitacao>(
-                [](auto &w) { QVERIFY(w.qryLista->Locate(u"codfunc"_s, 5)); });
-        },
+        openOn(&TfrmBaixaComissaoQuitacao::qryLista, "codfunc", 5),
         statement(u"update contasreceber set dtquitacao = '2026-03-12' where codrec = 51"_s),
-        answeringYes([](QWidget *w) { static_cast<TfrmBaixaComissaoQuitacao *>(w)->PagarComissao1->trigger(); }),
+        pressing(&TfrmBaixaComissaoQuitacao::PagarComissao1),
         u"A comissão de ANA mudou em outra estação (5,00 na tela, 15,00 agora); nada foi gravado."_s,
         u"select dtquitacao from contasreceber where codrec = 51"_s, u"2026-03-12"_s,
         u"select vlpago from contaspagar"_s, u"15"_s};
@@ -507,12 +519,9 @@ QMap<QString, MoneyAction> moneyActions()
          "tipopedido, status) values (60, 5, 'P', 100, 5, '2026-03-10', '2026-03-10', 10, 'V', 'V')"_s,
          u"insert into pedidoitens (numped, codfunc, vlcomissao, vlliq, codprod, qt, punit, ptabela) values "
          "(60, 5, 5, 100, 1, 1, 100, 100)"_s},
-        [] {
-            return opened<TfrmFormularioComissao>(
-                [](auto &w) { QVERIFY(w.qryRelatorioSintetico->Locate(u"codfunc"_s, 5)); });
-        },
+        openOn(&TfrmFormularioComissao::qryRelatorioSintetico, "codfunc", 5),
         statement(u"update pedidoitens set vlcomissao = 7 where numped = 60"_s),
-        answeringYes([](QWidget *w) { static_cast<TfrmFormularioComissao *>(w)->Gerar1->trigger(); }),
+        pressing(&TfrmFormularioComissao::Gerar1),
         u"A comissão de ANA MARIA mudou em outra estação (5,00 na tela, 7,00 agora); nada foi gravado."_s,
         u"select vlcomissao from pedidoitens where numped = 60"_s, u"7"_s,
         u"select vlpago from contaspagar"_s, u"7"_s};
@@ -520,9 +529,9 @@ QMap<QString, MoneyAction> moneyActions()
     // not undone behind its back.
     cases[u"estorno de baixa de título a receber"_s] = {
         {kTitle},
-        [] { return opened<TfrmManutencaoTitulos>([](auto &w) { QVERIFY(w.qryReceber->Locate(u"codrec"_s, 9)); }); },
+        openOn(&TfrmManutencaoTitulos::qryReceber, "codrec", 9),
         statement(u"update contasreceber set dtquitacao = '2026-03-16', moeda = 1 where codrec = 9"_s),
-        answeringYes([](QWidget *w) { static_cast<TfrmManutencaoTitulos *>(w)->EstornarBaixa1->trigger(); }),
+        pressing(&TfrmManutencaoTitulos::EstornarBaixa1),
         u"O registro foi alterado por outro usuário; nada foi gravado."_s,
         u"select dtquitacao from contasreceber where codrec = 9"_s, u"2026-03-16"_s,
         u"select ifnull(dtquitacao, '-') from contasreceber where codrec = 9"_s, u"-"_s, {}, "qryReceber",
@@ -537,7 +546,7 @@ QMap<QString, MoneyAction> moneyActions()
             });
         },
         statement(u"update contaspagar set vlpago = 90 where coddebito = 70"_s),
-        answeringYes([](QWidget *w) { static_cast<TfrmManutencaoTitulos *>(w)->EstornarBaixa2->trigger(); }),
+        pressing(&TfrmManutencaoTitulos::EstornarBaixa2),
         u"O registro foi alterado por outro usuário; nada foi gravado."_s,
         u"select vlpago from contaspagar where coddebito = 70"_s, u"90"_s,
         u"select concat_ws('|', ifnull(dtpagamento, '-'), quitado) from contaspagar where coddebito = 70"_s,
@@ -554,7 +563,7 @@ QMap<QString, MoneyAction> moneyActions()
             return Window(std::move(w));
         },
         statement(u"update contaspagar set valor = 150 where coddebito = 71"_s),
-        answeringYes([](QWidget *w) { static_cast<TfrmBaixaContasPagarParcial *>(w)->btnProcessar->click(); }),
+        pressing(&TfrmBaixaContasPagarParcial::btnProcessar),
         u"O saldo do título mudou em outra estação (60,00 na tela, 110,00 agora); nada foi gravado."_s,
         u"select valor from contaspagar where coddebito = 71"_s, u"150"_s,
         u"select group_concat(concat_ws('/', valor, ifnull(vlpago, '-')) order by coddebito) from contaspagar"_s,

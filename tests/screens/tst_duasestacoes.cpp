@@ -75,28 +75,17 @@ template <class W> std::unique_ptr<QDialog> opened(std::unique_ptr<W> window)
     return window;
 }
 
-std::unique_ptr<QDialog> deliveryList()
+// A list window W on the row of its list `rows` whose `key` is `value`;
+// `row` names the row when it is not there.
+template <class W, class Rows>
+std::function<std::unique_ptr<QDialog>()> listedOn(Rows rows, const char *key, int value, const char *row)
 {
-    auto w = std::make_unique<TfrmRelDtEntrega>();
-    if (!w->qryLista->Locate(u"numped"_s, 9001))
-        QTest::qFail("o pedido 9001 não está na lista", __FILE__, __LINE__);
-    return opened(std::move(w));
-}
-
-std::unique_ptr<QDialog> controlList()
-{
-    auto w = std::make_unique<TfrmRelControlePedido>();
-    if (!w->qryLista->Locate(u"numped"_s, 9001))
-        QTest::qFail("o pedido 9001 não está na lista", __FILE__, __LINE__);
-    return opened(std::move(w));
-}
-
-std::unique_ptr<QDialog> warrantyList()
-{
-    auto w = std::make_unique<TfrmRelRenovacaoGarantia>();
-    if (!w->qryLista->Locate(u"numped"_s, 9003))
-        QTest::qFail("o item do pedido 9003 não está na lista", __FILE__, __LINE__);
-    return opened(std::move(w));
+    return [rows, key, value, row] {
+        auto w = std::make_unique<W>();
+        if (!(w.get()->*rows)->Locate(QString::fromLatin1(key), value))
+            QTest::qFail(qPrintable(QString::fromUtf8(row) + u" não está na lista"_s), __FILE__, __LINE__);
+        return opened(std::move(w));
+    };
 }
 
 std::unique_ptr<QDialog> seriesD()
@@ -131,19 +120,11 @@ std::unique_ptr<QDialog> purchaseOrder()
     return opened(std::move(w));
 }
 
-std::unique_ptr<QDialog> productionStages()
-{
-    auto w = std::make_unique<TfrmCadReparticao>();
-    if (!w->qryGrid->Locate(u"codreparticao"_s, 90))
-        QTest::qFail("a repartição 90 não está na lista", __FILE__, __LINE__);
-    return opened(std::move(w));
-}
-
 QList<std::pair<const char *, RowCase>> rowCases()
 {
     return {
         {"entrega_confirmada",
-         {deliveryList,
+         {listedOn<TfrmRelDtEntrega>(&TfrmRelDtEntrega::qryLista, "numped", 9001, "o pedido 9001"),
           [](QDialog *window) {
               auto *w = static_cast<TfrmRelDtEntrega *>(window);
               tests::dialogs().answer(Button::Yes);
@@ -154,7 +135,7 @@ QList<std::pair<const char *, RowCase>> rowCases()
           u"select concat_ws('|', DtEntrega, codfuncfechaos) from pedido where numped = 9001"_s,
           u"2026-03-12|9"_s, u"2026-03-15|7"_s}},
         {"valor_de_entrada",
-         {controlList,
+         {listedOn<TfrmRelControlePedido>(&TfrmRelControlePedido::qryLista, "numped", 9001, "o pedido 9001"),
           [](QDialog *window) {
               auto *w = static_cast<TfrmRelControlePedido *>(window);
               tests::dialogs().answerInput(u"50,00"_s);
@@ -163,7 +144,8 @@ QList<std::pair<const char *, RowCase>> rowCases()
           u"update pedido set VlEntrada = 30 where numped = 9001"_s, {},
           u"select VlEntrada from pedido where numped = 9001"_s, u"30"_s, u"50"_s}},
         {"troca_informada",
-         {warrantyList,
+         {listedOn<TfrmRelRenovacaoGarantia>(&TfrmRelRenovacaoGarantia::qryLista, "numped", 9003,
+                                             "o item do pedido 9003"),
           [](QDialog *window) {
               auto *w = static_cast<TfrmRelRenovacaoGarantia *>(window);
               tests::dialogs().answer(Button::Yes);
@@ -218,7 +200,7 @@ QList<std::pair<const char *, RowCase>> rowCases()
           u"select concat_ws('|', qtde, vlunit) from pedidocompraitens where NumPed = 9007"_s, u"5|10"_s,
           u"5|12"_s}},
         {"reparticao",
-         {productionStages,
+         {listedOn<TfrmCadReparticao>(&TfrmCadReparticao::qryGrid, "codreparticao", 90, "a repartição 90"),
           [](QDialog *window) {
               auto *w = static_cast<TfrmCadReparticao *>(window);
               w->DBGrid1DblClick();
@@ -281,6 +263,21 @@ void otherDeskSaves(const QString &sql)
     QCOMPARE(other.finish(), QString());
 }
 
+// Each case twice, its name followed by `no` with its index and false, then
+// by `yes` with its index and true.
+template <class Case>
+void eachCaseTwice(const QList<std::pair<const char *, Case>> &cases, const char *flag, const QString &no,
+                   const QString &yes)
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<bool>(flag);
+    for (int i = 0; i < cases.size(); ++i) {
+        const QString name = QString::fromLatin1(cases[i].first);
+        QTest::newRow(qPrintable(name + no)) << i << false;
+        QTest::newRow(qPrintable(name + yes)) << i << true;
+    }
+}
+
 bool toldChanged(const QList<tests::RecordedDialog> &boxes)
 {
     return std::any_of(boxes.begin(), boxes.end(),
@@ -337,6 +334,17 @@ struct LoadCase
     std::function<void(QDialog *)> act;
 };
 
+template <class W> std::unique_ptr<QDialog> openedNew()
+{
+    return opened(std::make_unique<W>());
+}
+
+// A window W opened afresh, its button `press` clicked.
+template <class W, class Button> LoadCase openedAndPressed(Button press)
+{
+    return {openedNew<W>, [press](QDialog *w) { (static_cast<W *>(w)->*press)->click(); }};
+}
+
 QList<std::pair<const char *, LoadCase>> loadCases()
 {
     const auto trip = [](QDialog *window) {
@@ -348,22 +356,14 @@ QList<std::pair<const char *, LoadCase>> loadCases()
         w->btnSalvar->click();
     };
     return {
-        {"pedido_de_vendas",
-         {[] { return opened(std::make_unique<TfrmVendasNQ>()); },
-          [](QDialog *w) { static_cast<TfrmVendasNQ *>(w)->sbNovo->click(); }}},
-        {"venda_de_produtos",
-         {[] { return opened(std::make_unique<TfrmVendaDeProdutos>()); },
-          [](QDialog *w) { static_cast<TfrmVendaDeProdutos *>(w)->btnNovo->click(); }}},
-        {"orcamento",
-         {[] { return opened(std::make_unique<TfrmOrcamentoNQ>()); },
-          [](QDialog *w) { static_cast<TfrmOrcamentoNQ *>(w)->sbNovo->click(); }}},
-        {"ordem_de_servico",
-         {[] { return opened(std::make_unique<TfrmServicosNQ>()); },
-          [](QDialog *w) { static_cast<TfrmServicosNQ *>(w)->sbNovo->click(); }}},
-        {"despesa_de_viagem", {[] { return opened(std::make_unique<TfrmLancContaPagarLote>()); }, trip}},
-        {"vale_de_viagem", {[] { return opened(std::make_unique<TfrmLancValesViagem>()); }, trip}},
+        {"pedido_de_vendas", openedAndPressed<TfrmVendasNQ>(&TfrmVendasNQ::sbNovo)},
+        {"venda_de_produtos", openedAndPressed<TfrmVendaDeProdutos>(&TfrmVendaDeProdutos::btnNovo)},
+        {"orcamento", openedAndPressed<TfrmOrcamentoNQ>(&TfrmOrcamentoNQ::sbNovo)},
+        {"ordem_de_servico", openedAndPressed<TfrmServicosNQ>(&TfrmServicosNQ::sbNovo)},
+        {"despesa_de_viagem", {openedNew<TfrmLancContaPagarLote>, trip}},
+        {"vale_de_viagem", {openedNew<TfrmLancValesViagem>, trip}},
         {"produto_no_carregamento",
-         {[] { return opened(std::make_unique<TfrmLancProdCarregamento>()); },
+         {openedNew<TfrmLancProdCarregamento>,
           [](QDialog *window) {
               auto *w = static_cast<TfrmLancProdCarregamento *>(window);
               type(w->edtCodProd, u"1"_s);
@@ -421,13 +421,7 @@ void TestDuasEstacoes::cleanup()
 
 void TestDuasEstacoes::rowWrittenOnlyAsItWasShown_data()
 {
-    QTest::addColumn<int>("index");
-    QTest::addColumn<bool>("otherFirst");
-    const auto cases = rowCases();
-    for (int i = 0; i < cases.size(); ++i) {
-        QTest::newRow(qPrintable(QString::fromLatin1(cases[i].first) + u"_b_depois_de_a_abrir"_s)) << i << false;
-        QTest::newRow(qPrintable(QString::fromLatin1(cases[i].first) + u"_b_antes_de_a_abrir"_s)) << i << true;
-    }
+    eachCaseTwice(rowCases(), "otherFirst", u"_b_depois_de_a_abrir"_s, u"_b_antes_de_a_abrir"_s);
 }
 
 void TestDuasEstacoes::rowWrittenOnlyAsItWasShown()
@@ -457,13 +451,8 @@ void TestDuasEstacoes::rowWrittenOnlyAsItWasShown()
 
 void TestDuasEstacoes::currentLoadCancelledAtAnotherDesk_data()
 {
-    QTest::addColumn<int>("index");
-    QTest::addColumn<bool>("held"); // B's cancellation still open as A acts
-    const auto cases = loadCases();
-    for (int i = 0; i < cases.size(); ++i) {
-        QTest::newRow(qPrintable(QString::fromLatin1(cases[i].first) + u"_cancelado_antes"_s)) << i << false;
-        QTest::newRow(qPrintable(QString::fromLatin1(cases[i].first) + u"_cancelando_ao_mesmo_tempo"_s)) << i << true;
-    }
+    // "held": B's cancellation still open as A acts.
+    eachCaseTwice(loadCases(), "held", u"_cancelado_antes"_s, u"_cancelando_ao_mesmo_tempo"_s);
 }
 
 // Desk A has load 77 current (its window opened for it); desk B cancels the

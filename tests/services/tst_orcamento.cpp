@@ -1,3 +1,4 @@
+#include "tests/services/otherdesk.h"
 #include "tests/services/quotefixture.h"
 
 #include "platform/application.h"
@@ -250,22 +251,16 @@ void TestOrcamento::observacaoDeOutraMesaFica()
     newQuote(w, QStringLiteral("10"));
     insertLine(w, QStringLiteral("PC0010"), QStringLiteral("1"));
     const qint64 numped = w.QuoteNumber();
-    tests::dialogs().take();
-    tests::SecondDesk desk;
-    desk.act([&] {
+    otherdesk::saves([&] {
         TfrmOrcamentoNQ other;
         QVERIFY(other.reloadQuote(numped));
         other.Memo1->setPlainText(QStringLiteral("ENTREGAR NA SEXTA"));
         save(other);
     });
-    tests::dialogs().take();
     const QString before = header(numped);
     QCOMPARE(before.section(u'|', 6), QStringLiteral("ENTREGAR NA SEXTA"));
     w.Memo1->setPlainText(QStringLiteral("ENTREGAR NA SEGUNDA"));
-    tests::dialogs().setLenient(true);
-    w.sbSalvar->click();
-    tests::dialogs().setLenient(false);
-    const QStringList told = tests::dialogs().takeTexts();
+    const QStringList told = otherdesk::toldAfter(w.sbSalvar);
     QVERIFY2(!told.filter(QStringLiteral("O registro foi alterado por outro usuário; nada foi gravado.")).isEmpty(),
              qPrintable(told.join(u" / ")));
     QCOMPARE(header(numped), before);

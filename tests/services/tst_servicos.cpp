@@ -1,3 +1,4 @@
+#include "tests/services/otherdesk.h"
 #include "tests/services/serviceorderfixture.h"
 
 #include "platform/dateedit.h"
@@ -420,22 +421,16 @@ void TestServicos::observacaoDeOutraMesaFica()
     newOrder(w, QStringLiteral("10"));
     const qint64 numped = w.CurrentServiceOrder();
     insertLine(w, QStringLiteral("SE0002"), QStringLiteral("1"));
-    tests::dialogs().take();
-    tests::SecondDesk desk;
-    desk.act([&] {
+    otherdesk::saves([&] {
         TfrmServicosNQ other;
         QVERIFY(other.reloadOrder(numped));
         other.DBMemo1->setPlainText(QStringLiteral("ENTREGAR NA SEXTA"));
         save(other);
     });
-    tests::dialogs().take();
     const QString before = header(numped);
     QCOMPARE(before.section(u'|', 5), QStringLiteral("ENTREGAR NA SEXTA"));
     const QString linesBefore = lines(numped);
-    tests::dialogs().setLenient(true);
-    w.sbSalvar->click();
-    tests::dialogs().setLenient(false);
-    const QStringList told = tests::dialogs().takeTexts();
+    const QStringList told = otherdesk::toldAfter(w.sbSalvar);
     QVERIFY2(!told.filter(QStringLiteral("O registro foi alterado por outro usuário; nada foi gravado.")).isEmpty(),
              qPrintable(told.join(u" / ")));
     QCOMPARE(header(numped), before);
