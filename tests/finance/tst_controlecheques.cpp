@@ -386,10 +386,9 @@ void TestControleCheques::recebimentoEmMaosBaixaComoDinheiro()
 }
 
 // A cheque already received, or on a deposit the bank credits, is not
-// received in hand again. A departure from the receipt in hand's own rule
-// ("Receber em Mãos" refuses only a cheque handed back to the customer,
-// 'CDC', and settles any other as cash): taking the money in hand for a
-// cheque the bank credits too, or twice, would count it twice as received.
+// received in hand again, besides a cheque handed back to the customer
+// ('CDC'): taking the money in hand for a cheque the bank credits too, or
+// twice, would count it twice as received.
 void TestControleCheques::recebimentoEmMaosRecusado_data()
 {
     QTest::addColumn<QString>("state");

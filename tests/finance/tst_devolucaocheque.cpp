@@ -243,7 +243,7 @@ void TestDevolucaoCheque::escolhaRecusada_data()
 // stays open and the window has nothing to process. A title of another
 // species is refused too, though the search lists it once "Somente Cheques"
 // is unticked: handing it back would settle a debt nobody paid and write a
-// cheque history for what is no cheque (a deliberate departure).
+// cheque history for what is no cheque.
 void TestDevolucaoCheque::escolhaRecusada()
 {
     QFETCH(int, codrec);

@@ -319,9 +319,9 @@ void TestFaturamento::estoqueSoQuandoATelaNaoBaixou()
 // stored) or left on a window that went away mid-entry, and the sales order
 // screen's order left so. The goods leave the shop with the billing, so the
 // billing takes them, as the billing's own rows; its reversal gives them
-// back, and a Save after the billing finds them taken. (Departs on purpose:
-// read literally, a billing under this option takes no stock at all, and the
-// goods of such an order would leave the shop still counted.)
+// back, and a Save after the billing finds them taken. (A billing that took
+// nothing here would let the goods of such an order leave the shop still
+// counted.)
 void TestFaturamento::pedidoEmAbertoFaturadoComEstoqueNaVenda_data()
 {
     QTest::addColumn<QString>("screen");

@@ -1247,9 +1247,9 @@ void TestPagamentoCheques::variosTitulosAlteradosEmOutraEstacao()
 // maintenance does not reverse one of them alone (its cheque already with the
 // supplier, the payment's lines under the other's key, it could be paid
 // again); it says which payment and titles, and every row stays as the
-// payment left it. A departure from the reversal as written, which empties
-// the payment date of that one payable alone. A title paid alone keeps its
-// reversal.
+// payment left it: emptying the payment date of that one payable alone would
+// leave the other title paid by a cheque the supplier already holds. A title
+// paid alone keeps its reversal.
 void TestPagamentoCheques::estornoDeUmTituloDoPagamentoDeVarios()
 {
     TfrmBaixaDeTituloAPagar w;

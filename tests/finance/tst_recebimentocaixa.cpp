@@ -494,10 +494,9 @@ void TestRecebimentoCaixa::quitacaoParcial_data()
     QTest::addColumn<QString>("received");
     QTest::addColumn<QString>("balance");
     // The balance of a title of the open cash day stays in that day (no
-    // closing date), as the title it came from: a departure from the partial
-    // receipt's rule for the balance's cash-closing date (`cxencerrado`: the
-    // source title's, and 30/12/1899 when it has none), which would close the
-    // balance on that day and so drop what is still owed from the open day's
+    // closing date), as the title it came from. Taking the source title's
+    // cash-closing date (`cxencerrado`, and 30/12/1899 when it has none) for
+    // the balance would close the balance on that day and so drop what is still owed from the open day's
     // figures and from its closing.
     // Title 2 of order 500, PROMISSORIA due 16/03/2026, commission 10 %:
     // received/commission, then the balance as

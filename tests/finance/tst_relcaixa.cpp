@@ -142,8 +142,8 @@ void tst_RelCaixa::emptyPeriodPrintsTheBalanceBefore()
         u"13  33..38          33  120,00\n"));
 }
 
-// Departs on purpose: a balance's figure ends before the bar at column 94
-// and its "C" or "D" stands between the bars at 94 and 96, never over them.
+// A balance's figure ends before the bar at column 94 and its "C" or "D"
+// stands between the bars at 94 and 96, never over them, so both stay readable.
 void tst_RelCaixa::printedRunningBalance()
 {
     handWorkedCash();

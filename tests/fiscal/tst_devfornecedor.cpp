@@ -166,8 +166,8 @@ void TestDevFornecedor::returnFromNewToSave()
     }
     const qint64 numped = w.numped();
     QCOMPARE(row(u"select count(*) from pedido"_s), u"1"_s);
-    // Billed ('S') from "Novo", dated billed only by the invoice's build: departs on purpose, so that no
-    // report of billed orders counts one still being typed.
+    // Billed ('S') from "Novo", dated billed only by the invoice's build, so that no report of billed
+    // orders counts one still being typed.
     QCOMPARE(row(u"select concat_ws('|', codcli, dtpedido, ifnull(dtfatura, '-'), faturado, devolucao, codusur) "
                  u"from pedido where numped = ?"_s,
                  {numped}),
@@ -185,9 +185,8 @@ void TestDevFornecedor::returnFromNewToSave()
                  {numped}),
              supplier + u"|5|10|7|50|4|12|0.75|1.5"_s);
     // The line's profit is that of its ten units: the order's cost of sale
-    // is 10 x 5,00 less 0,75, as on the sales orders (departs on purpose from
-    // the typed invoice's 10 x (5,00 - 0,75), which would count the profit
-    // ten times).
+    // is 10 x 5,00 less 0,75, as on the sales orders (not 10 x (5,00 - 0,75),
+    // which would count the profit ten times).
     QCOMPARE(row(u"select concat_ws('|', vltotal, vlpcustovenda, perlucro, vlpcustovendareal, perlucroreal) "
                  u"from pedido where numped = ?"_s,
                  {numped}),

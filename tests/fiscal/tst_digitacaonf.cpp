@@ -267,8 +267,8 @@ void TestDigitacaoNF::typedInvoiceFromNewToSave()
     w.btnNovo->click();
     const qint64 numped = w.numped();
     QVERIFY(numped > 0);
-    // Billed ('S') from "Novo", dated billed only by the invoice's build: departs on purpose, so that no
-    // report of billed orders counts one still being typed.
+    // Billed ('S') from "Novo", dated billed only by the invoice's build, so that no report of billed
+    // orders counts one still being typed.
     QCOMPARE(row(u"select concat_ws('|', codcli, dtpedido, ifnull(dtfatura, '-'), faturado, codusur) from pedido "
                  u"where numped = ?"_s,
                  {numped}),

@@ -199,8 +199,8 @@ void TestRetornoNegociar::ownObservationAndFullForm()
     const QString paper = tests::previewedPaper([&] { w.btnImprimir->click(); });
     QCOMPARE(tests::dialogs().takeTexts(),
              (QStringList{TfrmEmissaoNotaNegociar::kImprimir, invoiceprint::kTooManyItems}));
-    // Departs on purpose: the observation prints on lines 34 to 36, in the
-    // items' box, so the items stop above it: the 17th fills line 33 and the
+    // The observation prints on lines 34 to 36, in the items' box, so the
+    // items stop above it, never printed over it: the 17th fills line 33 and the
     // rest are left out, as a form's extra items are. The observation is
     // centred on column 45 in pieces of 85, the new address below it in bold.
     QStringList kept;

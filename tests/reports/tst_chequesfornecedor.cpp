@@ -341,8 +341,8 @@ void tst_ChequesFornecedor::creditOfAPaymentReversed_data()
     QTest::newRow("nenhum") << 0 << QStringList{alone, together} << QStringLiteral("50,00");
     QTest::newRow("pago_sozinho") << 30 << QStringList{together} << QStringLiteral("30,00");
     // One title of a payment of several is not reversed alone (its cheques
-    // stay with the supplier): the payment and its credit stand. A departure
-    // from the reversal as written, which reopens that title only.
+    // stay with the supplier): the payment and its credit stand, as reopening
+    // that title alone would let it be paid again.
     QTest::newRow("pago_com_outro") << 31 << QStringList{alone, together} << QStringLiteral("50,00");
     QTest::newRow("codigo_da_baixa") << 32 << QStringList{alone, together} << QStringLiteral("50,00");
 }

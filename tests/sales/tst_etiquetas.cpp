@@ -231,7 +231,7 @@ void TestEtiquetas::grandeExcluirProduto()
 
 // One label of each description length: a 14-letter one in expanded letters,
 // a 27-letter one in two lines at 12 cpi, ordered by reference.
-// Departs on purpose: each label keeps to its own 38 columns. A text too
+// Each label keeps to its own 38 columns, so that no text reaches the next label. A text too
 // wide for them in expanded print (the code's 20 letters, a description of
 // more than 15) prints at 12 cpi, the description on the two lines the long
 // ones take; a text that cannot be centred on its column within them starts
@@ -392,7 +392,7 @@ void TestEtiquetas::pequenaPadronizacaoEQuantidadeVazia()
     QVERIFY(!w.edtQnt->isEnabled() && w.btnNovo->isEnabled());
 }
 
-// Departs on purpose: each small label keeps to its 14 columns, a text too
+// Each small label keeps to its 14 columns, so that no text reaches the next one: a text too
 // wide for them in expanded print (more than five letters) at 12 cpi.
 void TestEtiquetas::pequenaImpressao_data()
 {

@@ -489,8 +489,8 @@ void TestImpressaoPedidos::parcelasDaVenda_data()
     QTest::addColumn<int>("lastLine");
     QTest::addColumn<int>("averagePage"); // where "Prazo Médio" prints
     QTest::addColumn<int>("averageLine");
-    // Departs on purpose: more than four installments run on below the
-    // signature, "Prazo Médio" under the last of them, never over it, as the
+    // More than four installments run on below the signature, so that none
+    // prints over another, "Prazo Médio" under the last of them, never over it, as the
     // order's own printout has them; those past the page's foot, and then
     // "Prazo Médio", go on to a page of their own.
     QTest::newRow("cinco") << 5 << 30 << "01/05" << "Prazo Medio: 90 Dias" << 1 << 59 << 1 << 60;

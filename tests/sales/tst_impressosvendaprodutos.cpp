@@ -155,7 +155,7 @@ void TestImpressosVendaProdutos::cleanup()
 
 // Two lines: a ring at 50 less 10 % and a piece of 12,345; the salesperson
 // on line 6, the customer by its trade name, the observation on two lines.
-// Departs on purpose: each text keeps to its room, the description from
+// Each text keeps to its room, so that none prints over another: the description from
 // column 26 (its bar stands on 25) and the observation's lines stopping short
 // of the totals at column 70.
 void TestImpressosVendaProdutos::meiaFolha()

@@ -151,8 +151,8 @@ void TestVendaFunc::saleClosedIntoVoucherPaymentAndStock()
     QCOMPARE(rowsOf(u"codfuncdeb, codprod, punit, qt, vldesc, ptabela, pcusto, comanda, vlbruto, vlliq, vlcusto"_s,
                     u"pedidoitens"_s),
              u"5|1|80|1.5|20|100|40|999999|150|120|60 / 5|3|30|1|0|30|0|999999|30|30|0"_s);
-    // Dated billed by its closing, not by its lines: departs on purpose, so
-    // that no report of billed orders counts a sale still being typed.
+    // Dated billed by its closing, not by its lines, so that no report of
+    // billed orders counts a sale still being typed.
     QCOMPARE(rowsOf(u"vltotal, vldesconto, vlliquido, vlcomissao, vlcusto, comanda, ifnull(dtfatura, '-'), "
                     u"codfuncdeb, ifnull(codcli, '-'), ifnull(Estatistica, '-')"_s,
                     u"pedido"_s),

@@ -491,9 +491,8 @@ void TestDuasEstacoes::currentLoadCancelledAtAnotherDesk()
 // Desk B's cancellation holds the load, its orders already released, when
 // desk A presses "Novo" for it: A waits for B, then finds the load gone and
 // writes nothing, rather than an order in a load that no longer exists. No
-// load is current afterwards (a departure: otherwise only leaving the load's
-// own windows gives the context back), so the next "Novo" is an order of no
-// load rather than the same refusal again.
+// load is current afterwards, so the next "Novo" is an order of no load
+// rather than the same refusal again.
 void TestDuasEstacoes::newOrderWaitsForTheLoadsCancellation()
 {
     seedCurrentLoad();

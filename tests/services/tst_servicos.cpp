@@ -541,9 +541,9 @@ void TestServicos::cancelar()
 // with F6 and another begun with F1, all at the keyboard: the cancelled
 // order's gold totals go, but the footer's captions stay where they stood
 // (they bunched up to the left when the boxes under them gave their room
-// away), and the next order shows its own totals. A departure: those totals
-// are hidden until the next order comes on the screen, not for the rest of
-// the window's life.
+// away), and the next order shows its own totals. Those totals are hidden only
+// until the next order comes on the screen, not for the rest of the window's
+// life, so that a new order is never shown without its own figures.
 void TestServicos::rodapeDepoisDePesquisaFechadaECancelamento()
 {
     TfrmServicosNQ w;
@@ -602,8 +602,9 @@ void TestServicos::rodapeDepoisDePesquisaFechadaECancelamento()
 // clicked with the mouse. "Inserir" leaves the focus in the product code
 // holding the program's "0": leaving it for the button is no code typed, and
 // the order is saved and printed (the product search came up on "0" instead,
-// and the Save did nothing). A departure: the untouched "0" left by a click
-// or a button's key looks nothing up; Tab out of it still opens the search.
+// and the Save did nothing). The untouched "0" left by a click or a button's
+// key looks nothing up, as nobody typed it; Tab out of it still opens the
+// search, as a clerk who tabs out asks for one.
 void TestServicos::salvarLogoDepoisDeInserir()
 {
     TfrmServicosNQ w;

@@ -256,9 +256,9 @@ void TestRecalculoEstoque::recalculoFisicoComDevolucaoENotaANegociar()
 // A product's flag changed after a document moved it, or left it alone (a
 // product not for resale keeps its stock): neither rebuild moves what the
 // document did not, nor takes back what it did, and the document's own
-// undoing gives back exactly what it took, whatever the flag says now
-// (departs on purpose from giving back to resale products as they stand at
-// the undoing).
+// undoing gives back exactly what it took, whatever the flag says now (going
+// by the flag as it stands at the undoing would give back what was never
+// taken, and stock would no longer equal its movements).
 void TestRecalculoEstoque::revendaMudadaDepoisDoDocumento_data()
 {
     QTest::addColumn<QString>("document");

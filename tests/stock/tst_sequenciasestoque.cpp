@@ -167,9 +167,8 @@ void TestSequenciasEstoque::invariant_data()
     // it, has taken nothing when the cash desk bills it: the billing takes its
     // goods, as its own rows, which its reversal gives back; a Save after the
     // billing takes nothing again, and the cancellation gives back what the
-    // billing took. (Departs on purpose: read literally, the billing under
-    // this option takes nothing, and such goods would leave the shop still
-    // counted.)
+    // billing took. (A billing that took nothing here would let such goods
+    // leave the shop still counted.)
     QTest::newRow("aberta_com_baixa_na_gravacao_faturada")
         << steps("estoque_na_venda aberta_3 fatura_de_novo")
         << u"1:2/10 2:20/20 10:0/0 20:5/5 30:100/100 40:0/0 50:0/0"_s;
