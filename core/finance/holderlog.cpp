@@ -39,7 +39,7 @@ QString time(const QDateTime &at)
     return at.time().toString(QStringLiteral("hh:mm:ss"));
 }
 
-// " dia 16/03/2026 às 10:30:00 por MARIA", with " no dia " where the text says so.
+// " dia 16/03/2026 às 10:30:00 por MARIA", or " no dia " where the history reads so.
 QString tail(const QDateTime &at, const QString &login, const QString &day = QStringLiteral(" dia "))
 {
     return day + date(at) + QStringLiteral(" às ") + time(at) + QStringLiteral(" por ") + login;
