@@ -92,10 +92,12 @@ void TfrmAnFinanciamentoPRICE::createControls()
     ValorP = edit("ValorP", QStringLiteral("0,00"));
     TaxaP = edit("TaxaP", QStringLiteral("1,00"));
     Prestacao = edit("Prestacao", QStringLiteral("1"));
-    // The amount to the cent, the monthly rate to four places, whole instalments.
+    // The amount to the cent, the monthly rate to four places. The term may
+    // be a fraction of instalments: the formula is defined for any positive
+    // term, and a simulation of a term between two whole ones is asked for.
     decimalField(ValorP, platform::TypedNumber::amount());
     decimalField(TaxaP, platform::TypedNumber::amount(4));
-    decimalField(Prestacao, platform::TypedNumber::quantity(0));
+    decimalField(Prestacao, platform::TypedNumber::quantity(3));
     LPrestacaoC = amountLabel(Panel2, "LPrestacaoC");
     LJurosC = amountLabel(Panel2, "LJurosC");
     LValorC = amountLabel(Panel2, "LValorC");

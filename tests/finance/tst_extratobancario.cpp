@@ -66,6 +66,7 @@ private Q_SLOTS:
     void balanceTexts();
     void opensOnTheLast30DaysWithBalances();
     void emptyPeriodAndEmptyAccount();
+    void periodFromADayWithLines();
     void printsRunningBalanceAndSummary();
     void negativeBalancePrintsItsSign();
     void longStatementGoesOnToPage2();
@@ -153,6 +154,22 @@ void tst_ExtratoBancario::emptyPeriodAndEmptyAccount()
     QCOMPARE(other.Label8->text(), QString());
     QCOMPARE(other.lblSaldoInicial->text(), QStringLiteral("0,00 D"));
     QCOMPARE(other.lblSaldoFinal->text(), QStringLiteral("0,00 D"));
+}
+
+// A period that starts on a day with lines: that day's lines are the
+// period's, never also the balance before it (the day counted twice).
+void tst_ExtratoBancario::periodFromADayWithLines()
+{
+    handWorkedAccount();
+    TfrmLancExtratoBancario w;
+    w.prepare(kConta);
+    w.d1->setDate(QDate(2026, 3, 5));
+    w.d2->setDate(QDate(2026, 3, 16));
+    w.btnPesquisar->click();
+    QCOMPARE(w.DBGrid1->model()->rowCount(), 3);
+    QCOMPARE(w.Label8->text(), QStringLiteral("Saldo até o dia 10/02/2026:"));
+    QCOMPARE(w.lblSaldoInicial->text(), QStringLiteral("30,00 C"));
+    QCOMPARE(w.lblSaldoFinal->text(), QStringLiteral("110,00 C"));
 }
 
 void tst_ExtratoBancario::printsRunningBalanceAndSummary()

@@ -125,6 +125,16 @@ void TestFinanciamento::telaMostraOsValores()
     w.btnCalcular->click();
     QCOMPARE(tests::dialogs().takeTexts(), QStringList{});
     QCOMPARE(w.LPrestacaoC->text(), u"91,68"_s);
+
+    // A fraction of instalments is a term like any other.
+    type(w.ValorP, u"1000"_s);
+    type(w.TaxaP, u"2"_s);
+    type(w.Prestacao, u"1,5"_s);
+    w.btnCalcular->click();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{});
+    QCOMPARE(w.LPrestacaoC->text(), u"683,36"_s);
+    QCOMPARE(w.LJurosC->text(), u"25,04"_s);
+    QCOMPARE(w.LValorC->text(), u"1.025,04"_s);
 }
 
 void TestFinanciamento::recusaMantemOsValoresAnteriores()

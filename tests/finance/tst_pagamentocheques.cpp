@@ -1674,10 +1674,13 @@ void TestPagamentoCheques::pagamentoParcial()
              (QStringList{u"Deseja quitar este título parcialmente?"_s,
                           u"Deseja processar esse pagamento?"_s,
                           u"Operação concluída com sucesso!!!"_s}));
+    // The part paid names the cash box it left and the clerk who paid it, so
+    // the cash day and the payments by user count it.
     QCOMPARE(tests::scalar(u"select concat_ws('|', dtpagamento, valor, vlpago, moeda, quitado, "
-                           "historico) from contaspagar where coddebito = 1"_s)
+                           "historico, ifnull(codbanco, '-'), ifnull(codusurbaixa, '-')) from contaspagar "
+                           "where coddebito = 1"_s)
                  .toString(),
-             u"2026-03-16|100|40|1|S|PARTE DA NOTA 1"_s);
+             u"2026-03-16|100|40|1|S|PARTE DA NOTA 1|1|7"_s);
     QCOMPARE(tests::scalar(u"select concat_ws('|', codfornec, dtvencimento, valor, historico, "
                            "codconta, tipo, numnota, dtemissaonf, quitado) from contaspagar "
                            "where coddebito > 3"_s)

@@ -121,6 +121,7 @@ private Q_SLOTS:
     void quitacaoRecusada_data();
     void quitacaoRecusada();
     void tituloBaixadoEmOutroCaixa();
+    void valorMudadoEmOutraEstacao();
     void doisCaixasNoMesmoTitulo_data();
     void doisCaixasNoMesmoTitulo();
     void quitacaoParcial_data();
@@ -440,6 +441,23 @@ void TestRecebimentoCaixa::tituloBaixadoEmOutroCaixa()
     w.btnBaixar->click();
     QCOMPARE(tests::dialogs().takeTexts().last(), u"Este título já foi baixado em outro caixa."_s);
     QCOMPARE(title(2), u"4/100/2026-03-15/-/5/-/9"_s);
+    QCOMPARE(tests::scalar(u"select count(*) from portador"_s).toInt(), 0);
+}
+
+// The title's value changed at another desk after the list was read: the
+// receipt of the value shown is refused, naming both figures, and the title
+// stays open at its new value, for the money taken in is the figure shown.
+void TestRecebimentoCaixa::valorMudadoEmOutraEstacao()
+{
+    TfrmRecebimentoCaixa w;
+    QVERIFY(w.qryReceber->Locate(u"codrec"_s, 2));
+    tests::exec(u"update contasreceber set vlliq = 150 where codrec = 2"_s);
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.btnBaixar->click();
+    QCOMPARE(tests::dialogs().takeTexts().last(),
+             u"O valor do título mudou em outra estação (100,00 na tela, 150,00 agora); nada foi gravado."_s);
+    QCOMPARE(title(2), u"4/150/-/-/-/-/9"_s);
     QCOMPARE(tests::scalar(u"select count(*) from portador"_s).toInt(), 0);
 }
 

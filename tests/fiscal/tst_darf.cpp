@@ -36,7 +36,8 @@ private Q_SLOTS:
                    ('AB', 'SAIDA', '6102', '2026-03-04', 300, '2026-03-05'),
                    ('S', 'SAIDA', '5933', '2026-03-09', 150, null),
                    ('S', 'SAIDA', '5933', '2026-04-09', 70, '2026-04-10'),
-                   ('AB', 'SAIDA', '6403', '2026-12-31', 0.1, null))"_s);
+                   ('AB', 'SAIDA', '6403', '2026-12-31', 0.1, null),
+                   ('A', 'ENTRADA', '5102', '2026-05-06', 55, null))"_s);
     }
 
     void somasDoAno();
@@ -60,6 +61,8 @@ void TestDARF::somasDoAno()
         {darf::Compras, 0, u"1.234,56"_s},      {darf::OutEntradas, 2, u"60,00"_s},
         {darf::Consumo, 3, u"20,50"_s},         {darf::Vendas, 1, u"1.234.567,89"_s},
         {darf::Vendas, 12, u"0,10"_s},          {darf::OutSaidas, 2, u"140,00"_s},
+        // An entry kept among the outgoing invoices is no sale, whatever its CFOP.
+        {darf::Vendas, 5, u"0,00"_s},           {darf::Total, 5, u"0,00"_s},
         {darf::OutSaidas, 3, u"0,00"_s},        {darf::Servicos, 3, u"150,00"_s},
         {darf::Servicos, 4, u"0,00"_s},         {darf::Total, 1, u"1.234.567,89"_s},
         {darf::Total, 2, u"0,00"_s},            {darf::Total, 3, u"150,00"_s},

@@ -43,6 +43,8 @@ private Q_SLOTS:
     void sumsSalesAndPaymentsOfThePeriod();
     void printsTheStatement();
     void printsOnlyTheSummaryWithoutMoney();
+    void countsTheSaleCfopsOnly_data();
+    void countsTheSaleCfopsOnly();
     void readsLongListsWholeAndSumsTheirRows();
 };
 
@@ -132,6 +134,34 @@ void tst_CaixaSimples::printsOnlyTheSummaryWithoutMoney()
     const QString paper = tests::previewedPaper([&] { w.btnImprimir->click(); });
     QVERIFY(!paper.contains(u"Receitas"_s));
     QVERIFY(paper.contains(u"Resultado:"_s));
+}
+
+// Every CFOP of a sale of goods inside and outside the state is revenue;
+// returns, shipments for other ends and purchases are not, whatever their
+// value.
+void tst_CaixaSimples::countsTheSaleCfopsOnly_data()
+{
+    QTest::addColumn<QString>("cfop");
+    QTest::addColumn<bool>("counted");
+    for (const char *cfop : {"5101", "5102", "5403", "6101", "6102", "6403"})
+        QTest::newRow(cfop) << QString::fromLatin1(cfop) << true;
+    for (const char *cfop : {"5405", "5949", "6949", "5202", "1102", "5910"})
+        QTest::newRow(cfop) << QString::fromLatin1(cfop) << false;
+}
+
+void tst_CaixaSimples::countsTheSaleCfopsOnly()
+{
+    QFETCH(QString, cfop);
+    QFETCH(bool, counted);
+    tests::exec(u"insert into nfsaidas (numtranssaida, numnota, cfop, dtemissao, codcli, vlnota) "
+                u"values (9, 109, ?, '2026-03-13', 1, 33)"_s,
+                {cfop});
+    TfrmCaixaSimples w;
+    QStringList expected{u"10/03/2026|101|5102|1|ANA LIMA|500,00"_s};
+    if (counted)
+        expected << u"13/03/2026|109|"_s + cfop + u"|1|ANA LIMA|33,00"_s;
+    QCOMPARE(gridRows(w.grdReceitas), expected);
+    QCOMPARE(w.lblReceitas->text(), counted ? u"533,00"_s : u"500,00"_s);
 }
 
 // A year of invoices and payments is read a page at a time and summed on the

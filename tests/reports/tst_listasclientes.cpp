@@ -43,6 +43,7 @@ private Q_SLOTS:
     void bySalespersonOpensOnTheFirst();
     void bySalespersonFilters_data();
     void bySalespersonFilters();
+    void bySalespersonCnpjWithoutPunctuation();
     void bySalespersonPrintedCityByCity();
     void bySalespersonPrintedOneCity();
     void bySalespersonPrintedCitySpelledThreeWays();
@@ -122,6 +123,17 @@ void tst_ListasClientes::bySalespersonFilters()
     }
     w.rgTipo->button(tipo)->click();
     QCOMPARE(codes(w.DBGrid1), found);
+}
+
+// A CNPJ stored without its punctuation has fourteen characters, as many as a
+// CPF with its own: too short for "Pessoa Jurídica", so that a person's CPF
+// typed in the wrong field is never listed as a company.
+void tst_ListasClientes::bySalespersonCnpjWithoutPunctuation()
+{
+    tests::exec(u"update cadcliente set cpf = null, cnpj = '12345678000199' where codcli = 12"_s);
+    TfrmRelCliVendedor w;
+    w.rgTipo->button(1)->click();
+    QCOMPARE(codes(w.DBGrid1), QStringList{u"11"_s});
 }
 
 void tst_ListasClientes::bySalespersonPrintedCityByCity()
@@ -375,15 +387,14 @@ void tst_ListasClientes::birthdayRange()
     w.MaskEdit2->setText(to);
     w.btnPesquisar->click();
     QCOMPARE(codes(w.DBGrid1), found);
-    // The same days as the rule worked out beside the database.
-    const auto first = customers::birthdayKey(from), last = customers::birthdayKey(to);
+    // Each customer listed with the birthday the register holds.
+    const QMap<QString, QString> born{{u"10"_s, u"10/03/1980"_s}, {u"11"_s, u"25/12/1975"_s},
+                                      {u"12"_s, u"05/01/1990"_s}, {u"13"_s, u"29/02/2000"_s},
+                                      {u"14"_s, u"01/04/1985"_s}};
     QStringList expected;
-    const QDate born[] = {QDate(1980, 3, 10), QDate(1975, 12, 25), QDate(1990, 1, 5), QDate(2000, 2, 29),
-                          QDate(1985, 4, 1)};
-    for (const QDate &b : born)
-        if (customers::inBirthdayRange(b.month() * 100 + b.day(), *first, *last))
-            expected << b.toString(u"dd/MM"_s);
-    QCOMPARE(found.size(), expected.size());
+    for (const QString &code : found)
+        expected << born.value(code);
+    QCOMPARE(codes(w.DBGrid1, 12), expected);
 }
 
 void tst_ListasClientes::birthdaysNeedBothDays()

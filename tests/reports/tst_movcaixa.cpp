@@ -42,6 +42,7 @@ class tst_MovCaixa : public tests::TestCase
 private Q_SLOTS:
     void init();
     void balancesFromBeforeThePeriod();
+    void firstDayBelongsToThePeriod();
     void printsTheCashWithItsSummary();
     void readsLongListsWholeAndCountsTheirRows();
 };
@@ -69,6 +70,22 @@ void tst_MovCaixa::balancesFromBeforeThePeriod()
     w.btnPesquisar->click();
     QCOMPARE(w.lblSaldoInicial->text(), u"-105,00"_s);
     QCOMPARE(w.lblResultado->text(), u"-105,00"_s);
+}
+
+// What happened on the period's first day is the period's, not the opening
+// balance's: counted in both it would show twice in the closing.
+void tst_MovCaixa::firstDayBelongsToThePeriod()
+{
+    tests::exec(u"insert into nfsaidas (numtranssaida, numnota, dtemissao, codcli, vlnota, EntSai) values "
+                u"(5, 104, '2026-03-01', 1, 60, 'SAIDA')"_s);
+    tests::exec(u"insert into contaspagar (codfornec, codconta, dtpagamento, vlpago, historico) values "
+                u"(5, 1, '2026-03-01', 7, 'COMPRA DIA 1'), (5, 2, '2026-03-01', 3, 'LUZ DIA 1')"_s);
+    TfrmMovCaixa w;
+    QCOMPARE(gridRows(w.grdReceitas), (QStringList{u"01/03/2026|104|AVISTA|1|ANA LIMA|60,00"_s,
+                                                   u"10/03/2026|101|AVISTA|1|ANA LIMA|500,00"_s}));
+    // Opening as before, 80 - (30 + 20); closing 30 + 560 - (18 + 47).
+    QCOMPARE(w.lblSaldoInicial->text(), u"30,00"_s);
+    QCOMPARE(w.lblResultado->text(), u"525,00"_s);
 }
 
 void tst_MovCaixa::printsTheCashWithItsSummary()

@@ -31,6 +31,8 @@ private Q_SLOTS:
     void bySalespersonAndCustomer();
     void drillDownAgreesWithTheRow();
     void emptyPeriod();
+    void periodOfOneDay_data();
+    void periodOfOneDay();
     void printed();
     void drillDownPrinted();
 };
@@ -89,6 +91,29 @@ void tst_Positivacao::emptyPeriod()
     QCOMPARE(w.grdVendedor->model()->rowCount(), 0);
     QCOMPARE(w.grdCliente->model()->rowCount(), 0);
     QCOMPARE(footer(w.lblQuantidade, w.lblPositivados, w.lblValor), u"00|00|0,00"_s);
+}
+
+// A period of one day holds that day's orders: both its ends are in it.
+void tst_Positivacao::periodOfOneDay_data()
+{
+    QTest::addColumn<QDate>("day");
+    QTest::addColumn<QString>("salesperson");
+    QTest::addColumn<QString>("customer");
+    QTest::newRow("12/03") << QDate(2026, 3, 12) << u"3|BRUNO|01|30,00|01"_s << u"10|JOAO|01|30,00|01"_s;
+    QTest::newRow("08/03") << QDate(2026, 3, 8) << u"3|BRUNO|01|40,00|01"_s << u"11|MARIA|01|40,00|01"_s;
+}
+
+void tst_Positivacao::periodOfOneDay()
+{
+    QFETCH(QDate, day);
+    QFETCH(QString, salesperson);
+    QFETCH(QString, customer);
+    TfrmAnaliseDePositivacaoClientes w;
+    w.D1->setDate(day);
+    w.D2->setDate(day);
+    w.btnPesquisar->click();
+    QCOMPARE(gridRows(w.grdVendedor), QStringList{salesperson});
+    QCOMPARE(gridRows(w.grdCliente), QStringList{customer});
 }
 
 void tst_Positivacao::printed()

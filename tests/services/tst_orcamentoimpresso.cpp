@@ -322,7 +322,8 @@ void TestOrcamentoImpresso::descontoNoCentavoDoDecimal()
     QFETCH(QString, desconto);
     TfrmOrcamentoNQ w;
     newQuote(w, QStringLiteral("10"));
-    storeLine(w.QuoteNumber(), 1, 1, punit, vldesc, vlliq);
+    const qint64 numped = w.QuoteNumber();
+    storeLine(numped, 1, 1, punit, vldesc, vlliq);
     const QString paper = savedPaper(w);
     const auto shown = [&](const QString &caption) {
         const QRegularExpression amount(QRegularExpression::escape(caption) + QStringLiteral(" (\\S+)"));
@@ -330,6 +331,11 @@ void TestOrcamentoImpresso::descontoNoCentavoDoDecimal()
     };
     QCOMPARE(shown(QStringLiteral("Vl Bruto...:")), bruto);
     QCOMPARE(shown(QStringLiteral("Vl Desconto:")), desconto);
+    // The screen's own totals are worked out apart from the printout's: the
+    // same figures, so the clerk reads what the customer gets on paper.
+    QVERIFY(w.reloadQuote(numped));
+    QCOMPARE(w.lblVlBruto->text(), bruto);
+    QCOMPARE(w.lblVlDesc->text(), desconto);
 }
 
 TARVELO_TEST_MAIN(TestOrcamentoImpresso)

@@ -393,6 +393,16 @@ void TestServicos::producaoAoSalvar()
                  from situacao where reparticao = 'EXPEDIÇÃO')"))
                  .toString(),
              QStringLiteral("ENTREGUE|2026-03-16 10:30:00|74:30:00|3|1.45|JOAO|1"));
+    // Only the expedition stage is closed by the delivery: the reception
+    // stages, still open, keep their own start and no finish, so the time
+    // each sector held the piece stays readable.
+    QCOMPARE(tests::scalar(QStringLiteral(R"(
+                 select group_concat(concat_ws('|', status, ifnull(DataHoraFim, '-'),
+                                               ifnull(usuariofinalizacao, '-'), codusurfinalizacao)
+                                     order by codSituacao separator ' / ')
+                 from situacao where reparticao = 'RECEBIMENTO')"))
+                 .toString(),
+             QStringLiteral("INICIADO|-|-|0 / INICIADO|-|-|0"));
     QCOMPARE(tests::scalar(QStringLiteral("select group_concat(dtconclusao) from pedidoitens"))
                  .toString(),
              QStringLiteral("2026-03-16,2026-03-16"));

@@ -346,14 +346,15 @@ void TestInventario::diferencasPorFiltro_data()
     QTest::addColumn<int>("filter");
     QTest::addColumn<QStringList>("products");
     QTest::addColumn<QString>("total");
-    QTest::newRow("todos") << 0 << QStringList{u"1"_s, u"2"_s, u"3"_s} << u"-4,00"_s;
+    QTest::newRow("todos") << 0 << QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s} << u"-4,00"_s;
     QTest::newRow("negativos") << 1 << QStringList{u"1"_s, u"3"_s} << u"-24,00"_s;
     QTest::newRow("positivos") << 2 << QStringList{u"2"_s} << u"20,00"_s;
-    QTest::newRow("sem_diferenca") << 3 << QStringList{} << u"0,00"_s;
+    QTest::newRow("sem_diferenca") << 3 << QStringList{u"4"_s} << u"0,00"_s;
 }
 
 // Cost 4 and 10 at typing: product 1 counted 8 of 10 (-8,00), product 2 counted
-// 12 of 10 (+20,00), product 3 counted 0 of 8 (cost 2: -16,00).
+// 12 of 10 (+20,00), product 3 counted 0 of 8 (cost 2: -16,00), product 4
+// counted 5 of 5: no difference, so neither negative nor positive.
 void TestInventario::diferencasPorFiltro()
 {
     QFETCH(int, filter);
@@ -362,11 +363,13 @@ void TestInventario::diferencasPorFiltro()
     setStock(1, 10);
     setStock(2, 10);
     setStock(3, 8);
+    setStock(4, 5);
     const auto &family = inventory::physicalCounts();
     const qint64 count = inventory::openCount(family, QDate(2026, 3, 16));
     inventory::addLine(family, count, 1, 8, 7);
     inventory::addLine(family, count, 2, 12, 8);
     inventory::addLine(family, count, 3, 0, 7);
+    inventory::addLine(family, count, 4, 5, 7);
     tests::exec(u"update cadprod set pcusto = 99"_s); // the report keeps the cost typed with the line
 
     TfrmRelacaoContagemInventario w;
