@@ -69,11 +69,21 @@ struct PayableInSettlement
 // both undone. Otherwise the window has told the clerk how its Save ended:
 // settled; given up at its question; or a field of its own to mend, its
 // Salvar then writing the settlement and the payment together.
+// A cheque payment processed for the title: what it pays (its lines less the
+// credit, the title's amount due as the payment was built), and the hand-over
+// of its cheques, given the amount the settlement books as paid, which must
+// be that one.
+struct ProcessedChequePayment
+{
+    platform::Money pays;
+    std::function<void(platform::Money settles)> handOver;
+};
+
 struct ChequePaymentOfTitle
 {
     PayableInSettlement title;
     std::function<void(bool)> enableSave;
-    std::function<void(std::function<void()> handOver)> pressSave;
+    std::function<void(ProcessedChequePayment)> pressSave;
     std::function<void()> refreshList;
     // The title was settled or changed by other means meanwhile: the payment
     // as built is given up, and the window shows the title as it now is.
