@@ -268,6 +268,8 @@ private Q_SLOTS:
     void commitRecusadoGravaUmaVez();
     void chequesProcessadosParaOutroValor_data();
     void chequesProcessadosParaOutroValor();
+    void entregaQueNaoPagaOQueSeQuitaRecusada_data();
+    void entregaQueNaoPagaOQueSeQuitaRecusada();
     void valorDoChequeAlteradoEmOutraEstacao_data();
     void valorDoChequeAlteradoEmOutraEstacao();
     void tituloAlteradoEmOutraEstacaoAoProcessar_data();
@@ -1156,6 +1158,49 @@ void TestPagamentoCheques::chequesProcessadosParaOutroValor()
     QCOMPARE(paymentLines(), lines);
     QCOMPARE(tests::scalar(u"select coalesce(sum(valor), 0) from pagtitulocred"_s).toInt(), credit);
     QCOMPARE(chequeState(101), u"S|PF|-"_s);
+}
+
+void TestPagamentoCheques::entregaQueNaoPagaOQueSeQuitaRecusada_data()
+{
+    QTest::addColumn<int>("credit");
+    QTest::addColumn<int>("settles"); // what the settlement books as paid
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("paga_o_que_se_quita") << 0 << 300 << false;
+    QTest::newRow("quita_mais_do_que_paga") << 0 << 310 << true;
+    QTest::newRow("quita_menos_do_que_paga") << 0 << 290 << true;
+    QTest::newRow("credito_paga_o_que_se_quita") << 50 << 250 << false;
+    QTest::newRow("credito_quita_mais") << 50 << 300 << true;
+}
+
+// The hand-over itself, whatever window writes the settlement with it: the
+// lines less the credit are what the payables are booked as paid, or nothing
+// is written.
+void TestPagamentoCheques::entregaQueNaoPagaOQueSeQuitaRecusada()
+{
+    QFETCH(int, credit);
+    QFETCH(int, settles);
+    QFETCH(bool, refused);
+    const auto log = finance::HolderLog::open(nullptr);
+    QVERIFY(log);
+    QVERIFY(finance::addChequeLine({.codrec = 101, .coddebito = 1}));
+    finance::addCashLine(1, Money(100));
+    QString told;
+    {
+        platform::Transaction transaction;
+        try {
+            finance::handOverCheques(*log, {.coddebitos = {1}, .logKey = 1, .codfornec = 3,
+                                            .fornecedor = u"ACME LTDA"_s, .credit = Money(credit),
+                                            .creditKey = 1, .confirmedTotal = Money(300),
+                                            .settles = Money(settles)});
+            transaction.commit();
+        } catch (const finance::SettlementRefused &refusal) {
+            told = refusal.message();
+        }
+    }
+    QCOMPARE(told, refused ? finance::settlementNotThePayment(Money(300 - credit), Money(settles)) : QString());
+    QCOMPARE(chequeState(101), refused ? u"N|CP|-"_s : u"S|PF|-"_s);
+    QCOMPARE(holderRows().size(), refused ? 0 : 2);
+    QCOMPARE(tests::scalar(u"select count(*) from pagtitulocred"_s).toInt(), refused || credit == 0 ? 0 : 1);
 }
 
 void TestPagamentoCheques::valorDoChequeAlteradoEmOutraEstacao_data()
