@@ -45,10 +45,10 @@ const QString kAlreadySettled = QStringLiteral("Esse título já está quitado")
 QString titleChangedElsewhere(const QString &what)
 {
     return QStringLiteral(
-               "Este título foi alterado em outra estação enquanto era quitado (%1): nada foi "
+               "Este título foi alterado em outra estação enquanto era quitado%1: nada foi "
                "gravado e os cheques continuam em mãos. Ele é mostrado agora como está; para "
                "pagá-lo, clique em Quitar de novo: os lançamentos deste pagamento continuam nele.")
-        .arg(what);
+        .arg(what.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(what));
 }
 
 namespace {
