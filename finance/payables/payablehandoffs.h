@@ -60,15 +60,6 @@ struct PayableInSettlement
     platform::Money vlpago;
 };
 
-// The cheque payment of the title being settled (TfrmChequePagamento): it
-// enables the window's Salvar and presses it with the hand-over of the
-// cheques, which the window's Salvar writes in the transaction that settles
-// the title, so that the cheques go to the supplier only with a settled title.
-// A hand-over that refuses, and a title settled, gone or changed at another
-// workstation since the window read it, throw finance::SettlementRefused with
-// both undone. Otherwise the window has told the clerk how its Save ended:
-// settled; given up at its question; or a field of its own to mend, its
-// Salvar then writing the settlement and the payment together.
 // A cheque payment processed for the title: what it pays (its lines less the
 // credit, the title's amount due as the payment was built), and the hand-over
 // of its cheques, given the amount the settlement books as paid, which must
@@ -79,6 +70,16 @@ struct ProcessedChequePayment
     std::function<void(platform::Money settles)> handOver;
 };
 
+// The cheque payment of the title being settled (TfrmChequePagamento): it
+// enables the window's Salvar and presses it with the hand-over of the
+// cheques, which the window's Salvar writes in the transaction that settles
+// the title, so that the cheques go to the supplier only with a settled title.
+// A hand-over that refuses, and a title settled, gone or changed at another
+// workstation since the window read it, throw finance::SettlementRefused with
+// both undone. Otherwise the window has told the clerk how its Save ended:
+// settled; given up at its question; or a field of its own to mend, its
+// Salvar then writing the settlement and the payment together, as long as
+// the title still pays what the payment pays (else the payment is given up).
 struct ChequePaymentOfTitle
 {
     PayableInSettlement title;

@@ -68,7 +68,7 @@ QString columnInWords(const QString &column)
         {QStringLiteral("historico"), QStringLiteral("o histórico")},
         {QStringLiteral("codconta"), QStringLiteral("a conta gerencial")},
         {QStringLiteral("moeda"), QStringLiteral("a moeda")},
-        {QStringLiteral("quitado"), QStringLiteral("quitado")}};
+        {QStringLiteral("quitado"), QStringLiteral("a marca de quitado")}};
     return names.value(column.toLower(), QStringLiteral("a coluna ") + column.toLower());
 }
 
