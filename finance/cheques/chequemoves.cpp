@@ -545,6 +545,15 @@ void saveBatch(const BatchKind &kind, qint64 batch, const BatchHeader &header, c
         outcome.changed = platform::sql::whatChanged(shown, {{kind.total, shownTotal, totalNow}}, connection);
         if (!outcome.changed.isEmpty())
             return outcome;
+        // The bank the cheques go to, as typed at Salvar: one that names no
+        // bank would hold them with nobody (a batch with no cheque moves none).
+        Statement bank(connection, QString::fromLatin1(kBankName));
+        platform::Query &bankRow = bank.bind("codbanco", header.numBanco).open();
+        if (bankRow.IsEmpty() && !cheques.isEmpty())
+            throw MoveRefused({QStringLiteral("Não foi encontrado o banco %1. Por favor, informe um banco "
+                                              "cadastrado e salve novamente.")
+                                   .arg(header.numBanco)});
+        const QString bankName = bankRow.FieldByName(QStringLiteral("banco")).AsString();
         Statement(connection,
                   QString::fromLatin1(kWriteHeader).arg(kind.table, kind.key, kind.dateColumn))
             .bind("numbanco", header.numBanco)
@@ -560,11 +569,6 @@ void saveBatch(const BatchKind &kind, qint64 batch, const BatchHeader &header, c
             move.bind("caixa", cashAccount())
                             .bind("codusuario", userCode());
         move.exec();
-        Statement bank(connection, QString::fromLatin1(kBankName));
-        const QString bankName = bank.bind("codbanco", header.numBanco)
-                                     .open()
-                                     .FieldByName(QStringLiteral("banco"))
-                                     .AsString();
         for (const Item &cheque : std::as_const(cheques)) {
             log.write({.codrec = cheque.codrec,
                        .event = kind.toBatch,

@@ -127,7 +127,8 @@ struct BatchHeader
 // total (`shownTotal`) and each cheque's value, number and bank as the batch
 // holds them must still be the cheque's; one changed at another workstation
 // refuses the save, and the batch takes the cheque as it now is, to be
-// checked and saved again.
+// checked and saved again. A bank code that names no bank refuses a batch
+// with cheques.
 void saveBatch(const BatchKind &kind, qint64 batch, const BatchHeader &header, const HolderLog &log,
                platform::Money shownTotal, platform::Connection *connection = nullptr);
 

@@ -12,6 +12,7 @@
 #include "core/finance/holderlog.h"
 #include "platform/connection.h"
 #include "platform/data/binders.h"
+#include "platform/data/rowasread.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/clock.h"
 #include "platform/numbers/datetime.h"
@@ -669,6 +670,30 @@ void TfrmLancamentoAvulsoContasReceber::EmitirRecibo1Click()
 {
     if (!qryLista->Active() || qryLista->IsEmpty())
         return;
+    // A receipt the customer keeps states the title as the list shows it:
+    // changed, settled or deleted at another workstation since, it is not
+    // printed, and the list shows the titles as they now are.
+    const QVariant codrec = qryLista->FieldByName(u"codrec"_s).value();
+    try {
+        platform::sql::RowAsRead title =
+            platform::sql::RowAsRead::of(*qryLista, u"contasreceber"_s, u"codrec"_s);
+        title.with(u"dtquitacao"_s, QVariant())
+            .tellAs(u"dtquitacao"_s, u"Este título foi quitado em outra estação; o recibo não foi emitido."_s)
+            .figure(u"vlliq"_s, u"O valor do título"_s);
+        platform::sql::RowAsRead customer = platform::sql::RowAsRead::of(*qryLista, u"cadcliente"_s, u"codcli"_s);
+        customer.figure(u"cliente"_s, u"O nome do cliente"_s);
+        platform::sql::runOverRowAsRead({title, customer}, {}, [] {});
+    } catch (const platform::sql::RowChanged &changed) {
+        QString told = changed.message();
+        if (told == platform::sql::kRowDeleted)
+            told = u"Este título foi excluído em outra estação; o recibo não foi emitido."_s;
+        else
+            told.replace(u"nada foi gravado."_s, u"o recibo não foi emitido."_s);
+        platform::MessageBox(this, {.text = told, .title = platform::titles::Atencao, .icon = platform::Icon::Warning});
+        listSearch();
+        qryLista->Locate(u"codrec"_s, codrec);
+        return;
+    }
     finance::TitleReceipt receipt;
     receipt.value = qryLista->FieldByName(u"vlliq"_s).AsMoney();
     receipt.customer = qryLista->FieldByName(u"cliente"_s).AsString();

@@ -7,6 +7,7 @@
 #include "platform/connection.h"
 #include "platform/data/query.h"
 #include "platform/data/rowasread.h"
+#include "platform/numbers/format.h"
 
 #include <QScopeGuard>
 #include <QStringList>
@@ -44,7 +45,7 @@ where coddebito in (%1)
 order by CodPag)";
 
 constexpr auto kLockCheque = R"(
-select contasreceber.codrec
+select contasreceber.codrec, contasreceber.vlliq
 from contasreceber
 where contasreceber.codrec = :codrec
   and %1
@@ -194,6 +195,18 @@ const QString kChequeNoLongerUsable = QStringLiteral(
 const QString kTitleOfAnotherSupplier = QStringLiteral(
     "Um título deste pagamento passou a outro fornecedor em outra estação: nada foi gravado e os "
     "cheques continuam em mãos. Selecione de novo os títulos a pagar.");
+const QString kChequeValueChanged = QStringLiteral(
+    " Exclua o cheque do pagamento e lance-o de novo pelo valor que tem agora.");
+
+QString settlementNotThePayment(Money paid, Money settled)
+{
+    const QString mask = QStringLiteral("##,##0.00");
+    return QStringLiteral("O valor a pagar deste título (%1) não é o que o pagamento com cheques paga "
+                          "(%2): nada foi gravado e os cheques continuam em mãos. Escolha de novo a "
+                          "moeda do cheque para acertar o pagamento; os lançamentos continuam nele.")
+        .arg(platform::FormatFloat(mask, settled), platform::FormatFloat(mask, paid));
+}
+
 const QString kPaymentChangedElsewhere = QStringLiteral(
     "Este pagamento foi alterado em outra estação enquanto era processado: nada foi gravado. "
     "Confira os lançamentos e processe a baixa de novo.");
@@ -456,7 +469,9 @@ void handOverCheques(const HolderLog &log, const ChequeHandOver &handOver,
     platform::Query statement(nullptr, connection);
 
     // Every cheque first: custody, a deposit or another payment may have
-    // taken one since it was added.
+    // taken one since it was added, and its value may have been corrected
+    // since: the supplier gets the cheque as it is, so it must still be worth
+    // what its line shows and the payment counted.
     for (lines.First(); !lines.Eof(); lines.Next()) {
         const qint64 codrec = lines.FieldByName(QStringLiteral("codrec")).AsInteger();
         if (codrec == 0)
@@ -467,7 +482,18 @@ void handOverCheques(const HolderLog &log, const ChequeHandOver &handOver,
         cheque.Open();
         if (cheque.IsEmpty())
             throw SettlementRefused(kChequeNoLongerUsable.arg(codrec));
+        const Money worth = cheque.FieldByName(QStringLiteral("vlliq")).AsMoney();
+        const QString changed = platform::sql::whatChanged(
+            {}, {{QStringLiteral("O valor do cheque do lançamento %1").arg(codrec),
+                  lines.FieldByName(QStringLiteral("valor")).AsMoney(), [worth] { return worth; }}},
+            connection);
+        if (!changed.isEmpty())
+            throw SettlementRefused(changed + kChequeValueChanged);
     }
+    // What the settlement books as paid is what the payment pays: its lines
+    // less the credit left to the supplier.
+    if (handOver.settles && total - handOver.credit != *handOver.settles)
+        throw SettlementRefused(settlementNotThePayment(total - handOver.credit, *handOver.settles));
 
     if (handOver.credit > Money()) {
         statement.setSql(QString::fromLatin1(kCredit));
@@ -525,6 +551,8 @@ void payTitlesWithCheques(const HolderLog &log, const TitlesPayment &payment,
         ChequeHandOver handOver = payment.handOver;
         handOver.logKey = highest;
         handOver.creditKey = highest;
+        // Each title settled at its value, the discount as a row of its own.
+        handOver.settles = values - payment.discount;
         handOverCheques(log, handOver, connection);
         platform::Query rekey(nullptr, connection);
         setKeyList(rekey, QString::fromLatin1(kLinesUnderSettlement), payment.handOver.coddebitos);

@@ -119,10 +119,14 @@ struct ChequeHandOver
     // The lines' sum the clerk processed: lines added or deleted since, at
     // another workstation, change what the credit and the settlement stand on.
     platform::Money confirmedTotal;
+    // What the payables are booked as paid with this payment: it must be
+    // what the lines pay, less the credit. None when nothing is booked.
+    std::optional<platform::Money> settles = std::nullopt;
 };
-// Throws SettlementRefused for a cheque no longer usable, and
-// (kPaymentChangedElsewhere) for lines that no longer add up to the
-// confirmed total.
+// Throws SettlementRefused for a cheque no longer usable or no longer worth
+// what its line shows (naming the cheque and both figures), for lines that
+// no longer add up to the confirmed total (kPaymentChangedElsewhere), and
+// for a payment that does not pay what is booked (settlementNotThePayment).
 void handOverCheques(const HolderLog &log, const ChequeHandOver &handOver,
                      platform::Connection *connection = nullptr);
 
@@ -158,5 +162,8 @@ QString reversalRefusal(qint64 coddebito, platform::Connection *connection = nul
 extern const QString kChequeNoLongerUsable; // %1: the cheque's title
 extern const QString kTitleOfAnotherSupplier;
 extern const QString kPaymentChangedElsewhere;
+extern const QString kChequeValueChanged; // what to do, after the figure changed
+// The amount a settlement books (`settled`) is not what its payment pays.
+QString settlementNotThePayment(platform::Money paid, platform::Money settled);
 
 } // namespace finance

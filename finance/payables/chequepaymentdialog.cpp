@@ -52,9 +52,10 @@ QString money(Money value)
 }
 
 // Refusals after which the payment as built can never be processed.
-bool endsThePayment(const QString &refusal)
+bool endsThePayment(const finance::SettlementRefused &refused)
 {
-    return refusal == finance::kAlreadySettled || refusal == finance::kTitleChangedElsewhere ||
+    const QString refusal = refused.message();
+    return refused.endsPayment() || refusal == finance::kAlreadySettled ||
            refusal == finance::kTitleOfAnotherSupplier;
 }
 
@@ -471,7 +472,7 @@ void ChequePaymentDialog::btnSairClick()
             return;
         }
     } catch (const finance::SettlementRefused &refused) {
-        if (endsThePayment(refused.message())) {
+        if (endsThePayment(refused)) {
             giveUp(refused.message());
             return;
         }

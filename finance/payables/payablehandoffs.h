@@ -60,6 +60,16 @@ struct PayableInSettlement
     platform::Money vlpago;
 };
 
+// A cheque payment processed for the title: what it pays (its lines less the
+// credit, the title's amount due as the payment was built), and the hand-over
+// of its cheques, given the amount the settlement books as paid, which must
+// be that one.
+struct ProcessedChequePayment
+{
+    platform::Money pays;
+    std::function<void(platform::Money settles)> handOver;
+};
+
 // The cheque payment of the title being settled (TfrmChequePagamento): it
 // enables the window's Salvar and presses it with the hand-over of the
 // cheques, which the window's Salvar writes in the transaction that settles
@@ -68,12 +78,13 @@ struct PayableInSettlement
 // workstation since the window read it, throw finance::SettlementRefused with
 // both undone. Otherwise the window has told the clerk how its Save ended:
 // settled; given up at its question; or a field of its own to mend, its
-// Salvar then writing the settlement and the payment together.
+// Salvar then writing the settlement and the payment together, as long as
+// the title still pays what the payment pays (else the payment is given up).
 struct ChequePaymentOfTitle
 {
     PayableInSettlement title;
     std::function<void(bool)> enableSave;
-    std::function<void(std::function<void()> handOver)> pressSave;
+    std::function<void(ProcessedChequePayment)> pressSave;
     std::function<void()> refreshList;
     // The title was settled or changed by other means meanwhile: the payment
     // as built is given up, and the window shows the title as it now is.

@@ -5,6 +5,9 @@
 #include "platform/connection.h"
 #include "platform/data/query.h"
 #include "platform/data/rowasread.h"
+#include "platform/numbers/format.h"
+
+#include <QHash>
 
 using platform::Money;
 
@@ -39,13 +42,83 @@ where coddebito = :coddebito)";
 const QString kPartRefusal = QStringLiteral(
     "Não posso receber um valor menor ou igual a zero. Por favor, corrija o valor recebido.");
 const QString kAlreadySettled = QStringLiteral("Esse título já está quitado");
-const QString kTitleChangedElsewhere = QStringLiteral(
-    "Este título foi alterado em outra estação enquanto era quitado: nada foi gravado e os cheques "
-    "continuam em mãos. Ele é mostrado agora como está; para pagá-lo, clique em Quitar de novo: os "
-    "lançamentos deste pagamento continuam nele.");
+QString titleChangedElsewhere(const QString &what)
+{
+    return QStringLiteral(
+               "Este título foi alterado em outra estação enquanto era quitado%1: nada foi "
+               "gravado e os cheques continuam em mãos. Ele é mostrado agora como está; para "
+               "pagá-lo, clique em Quitar de novo: os lançamentos deste pagamento continuam nele.")
+        .arg(what.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(what));
+}
 
-SettlementRefused::SettlementRefused(const QString &message)
-    : std::runtime_error(message.toStdString()), m_message(message)
+namespace {
+
+// The title's columns a clerk reads, by the names the screens give them.
+QString columnInWords(const QString &column)
+{
+    static const QHash<QString, QString> names{
+        {QStringLiteral("valor"), QStringLiteral("o valor")},
+        {QStringLiteral("vljuros"), QStringLiteral("os juros")},
+        {QStringLiteral("vldesconto"), QStringLiteral("o desconto")},
+        {QStringLiteral("vlpago"), QStringLiteral("o valor pago")},
+        {QStringLiteral("dtvencimento"), QStringLiteral("o vencimento")},
+        {QStringLiteral("dtlancamento"), QStringLiteral("a data de lançamento")},
+        {QStringLiteral("dtpagamento"), QStringLiteral("a data de pagamento")},
+        {QStringLiteral("codfornec"), QStringLiteral("o fornecedor")},
+        {QStringLiteral("historico"), QStringLiteral("o histórico")},
+        {QStringLiteral("codconta"), QStringLiteral("a conta gerencial")},
+        {QStringLiteral("moeda"), QStringLiteral("a moeda")},
+        {QStringLiteral("quitado"), QStringLiteral("a marca de quitado")}};
+    return names.value(column.toLower(), QStringLiteral("a coluna ") + column.toLower());
+}
+
+QString valueInWords(const QString &column, const QVariant &value)
+{
+    if (value.isNull() || !value.isValid())
+        return QStringLiteral("nada");
+    const QString name = column.toLower();
+    if (name == u"valor" || name.startsWith(u"vl"))
+        return platform::FormatFloat(QStringLiteral("##,##0.00"), Money::fromDouble(value.toDouble()));
+    if (value.metaType().id() == QMetaType::QDate || value.metaType().id() == QMetaType::QDateTime)
+        return value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    return value.toString();
+}
+
+QVariant byName(const QVariantMap &row, const QString &column)
+{
+    for (auto it = row.cbegin(); it != row.cend(); ++it) {
+        if (it.key().compare(column, Qt::CaseInsensitive) == 0)
+            return it.value();
+    }
+    return {};
+}
+
+} // namespace
+
+QString titleDifference(const QVariantMap &shown, const QVariantMap &now,
+                        platform::Connection *connection)
+{
+    platform::Connection &c = connection ? *connection : *platform::Connection::defaultConnection();
+    for (const platform::ColumnInfo &column : c.columns(QStringLiteral("contaspagar"))) {
+        bool inShown = false, inNow = false;
+        for (auto it = shown.cbegin(); it != shown.cend() && !inShown; ++it)
+            inShown = it.key().compare(column.name, Qt::CaseInsensitive) == 0;
+        for (auto it = now.cbegin(); it != now.cend() && !inNow; ++it)
+            inNow = it.key().compare(column.name, Qt::CaseInsensitive) == 0;
+        if (!inShown || !inNow || column.generated)
+            continue;
+        const QVariant before = byName(shown, column.name), after = byName(now, column.name);
+        if (platform::sameStored(before, after, column))
+            continue;
+        return QStringLiteral("%1: %2 na tela, %3 agora")
+            .arg(columnInWords(column.name), valueInWords(column.name, before),
+                 valueInWords(column.name, after));
+    }
+    return {};
+}
+
+SettlementRefused::SettlementRefused(const QString &message, bool endsPayment)
+    : std::runtime_error(message.toStdString()), m_message(message), m_endsPayment(endsPayment)
 {
 }
 
@@ -83,11 +156,12 @@ void lockPayableAsRead(qint64 coddebito, const QVariantMap &asRead, platform::Co
             title.columns.insert(column.name, *read);
     }
     title.with(QStringLiteral("dtpagamento"), QVariant()).tellAs(QStringLiteral("dtpagamento"), kAlreadySettled);
-    const QString changed = platform::sql::whatChanged({title}, {}, &c);
+    QVariantMap now;
+    const QString changed = platform::sql::whatChanged(title, now, &c);
     if (changed == platform::sql::kRowDeleted || changed == kAlreadySettled)
         throw SettlementRefused(kAlreadySettled);
     if (!changed.isEmpty())
-        throw SettlementRefused(kTitleChangedElsewhere);
+        throw SettlementRefused(titleChangedElsewhere(titleDifference(title.columns, now, &c)), true);
 }
 
 qint64 payPart(const PartPayment &payment, platform::Connection *connection)

@@ -40,24 +40,36 @@ std::optional<PartSplit> splitPart(platform::Money valor, platform::Money paid);
 class SettlementRefused : public std::runtime_error
 {
 public:
-    explicit SettlementRefused(const QString &message);
+    // `endsPayment`: the payment as built can never be processed (its title
+    // changed since it was read).
+    explicit SettlementRefused(const QString &message, bool endsPayment = false);
     QString message() const { return m_message; }
+    bool endsPayment() const { return m_endsPayment; }
 
 private:
     QString m_message;
+    bool m_endsPayment = false;
 };
 
 extern const QString kPartRefusal;     // nothing left to pay, or nothing paid
 extern const QString kAlreadySettled;  // another workstation settled the title first
-extern const QString kTitleChangedElsewhere; // changed since the settlement window read it
+
+// What differs between a title as a window showed it and as it is now (each
+// column by name), in the clerk's words: the first column that differs, with
+// both figures ("o valor: 25,00 na tela, 30,00 agora"); empty when none does.
+QString titleDifference(const QVariantMap &shown, const QVariantMap &now,
+                        platform::Connection *connection = nullptr);
+// The title changed since the settlement window read it; `what` as
+// titleDifference tells it.
+QString titleChangedElsewhere(const QString &what);
 
 // Locks the payable for a settlement the settlement window writes with more
 // than its own row (the cheques of a payment handed over with it), and reads
 // it again whole: the settlement stands on the row as the window read it
 // (`asRead`, each column by name, as a read of the same columns gives it).
 // Throws SettlementRefused (kAlreadySettled) when it is gone or settled, and
-// (kTitleChangedElsewhere) when any column holds something else now, before
-// anything is written. Runs in the caller's transaction.
+// (titleChangedElsewhere, ending the payment) when any column holds something
+// else now, before anything is written. Runs in the caller's transaction.
 void lockPayableAsRead(qint64 coddebito, const QVariantMap &asRead,
                        platform::Connection *connection = nullptr);
 

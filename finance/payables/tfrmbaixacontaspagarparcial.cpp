@@ -154,6 +154,12 @@ void TfrmBaixaContasPagarParcial::prepare(const PartialPaymentOfTitle &title)
     qryTitulo->bind(QStringLiteral("codfornec"), title.codfornec)
         .bind(QStringLiteral("coddebito"), title.coddebito);
     qryTitulo->Open();
+    showTitle();
+    edtHistorico->setText(qryTitulo->FieldByName(QStringLiteral("historico")).AsString());
+}
+
+void TfrmBaixaContasPagarParcial::showTitle()
+{
     const auto field = [this](const char *name) -> const platform::Field & {
         return qryTitulo->FieldByName(QString::fromLatin1(name));
     };
@@ -164,7 +170,7 @@ void TfrmBaixaContasPagarParcial::prepare(const PartialPaymentOfTitle &title)
     lblValor->setText(field("valor").DisplayText());
     lblTipo->setText(field("tipo").AsString());
     lblHistorico->setText(field("historico").AsString());
-    edtHistorico->setText(field("historico").AsString());
+    lblContaGerencial->clear();
     if (!field("codconta").IsNull()) {
         qryConta->bind(QStringLiteral("codconta"), field("codconta").value());
         qryConta->Open();
@@ -202,13 +208,17 @@ void TfrmBaixaContasPagarParcial::btnProcessarClick()
                           .asShown = platform::sql::RowAsRead::of(*qryTitulo, QStringLiteral("contaspagar"),
                                                                   QStringLiteral("coddebito"))});
     } catch (const finance::SettlementRefused &refused) {
-        // The title as it now is, and the balance it leaves.
+        // The title as it now is, and the balance it leaves. The paid part's
+        // history follows the title's unless the clerk typed one of his own.
+        const QString historyShown = qryTitulo->FieldByName(QStringLiteral("historico")).AsString();
         qryTitulo->Close();
         qryTitulo->Open();
         if (!qryTitulo->IsEmpty()) {
+            showTitle();
             const platform::Field &value = qryTitulo->FieldByName(QStringLiteral("valor"));
-            lblValor->setText(value.DisplayText());
             Edit2->setText(platform::FormatFloat(kMoneyMask, value.AsMoney() - typedMoney(Edit1)));
+            if (edtHistorico->text().compare(historyShown, Qt::CaseInsensitive) == 0)
+                edtHistorico->setText(qryTitulo->FieldByName(QStringLiteral("historico")).AsString());
         }
         platform::Warn(this, refused.message(), platform::titles::Atencao);
         return;

@@ -50,6 +50,9 @@ private:
     void createControls();
     void layOut();
     void connectHandlers();
+    // The title's header as read: the supplier, its dates, value, account,
+    // type and history.
+    void showTitle();
 
     PartialPaymentOfTitle m_title;
 };

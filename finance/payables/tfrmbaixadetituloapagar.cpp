@@ -9,6 +9,7 @@
 #include "finance/payables/settlement.h"
 #include "platform/connection.h"
 #include "platform/data/binders.h"
+#include "platform/data/rowasread.h"
 #include "platform/dateedit.h"
 #include "platform/numbers/clock.h"
 
@@ -99,8 +100,8 @@ void TfrmBaixaDeTituloAPagar::createControls()
     // transaction: both are written, or neither. Paid otherwise, the lines a
     // cheque payment left under it paid nothing.
     tblContasAPagar->BeforePost = [this](platform::Query &title) {
-        if (m_chequeHandOver)
-            m_chequeHandOver();
+        if (m_chequePayment)
+            m_chequePayment->handOver(title.FieldByName(QStringLiteral("vlpago")).AsMoney());
         else
             finance::dropLinesPayingNothing(title.FieldByName(QStringLiteral("coddebito")).AsInteger());
         return true;
@@ -327,7 +328,7 @@ void TfrmBaixaDeTituloAPagar::setInputs(bool enabled, bool bankToo)
 // After a settlement, its abandon or its cancellation.
 void TfrmBaixaDeTituloAPagar::idleButtons()
 {
-    m_chequeHandOver = nullptr;
+    m_chequePayment.reset();
     btnSalvar->setEnabled(false);
     btnCancelar->setEnabled(false);
     btnQuitar->setEnabled(true);
@@ -403,10 +404,29 @@ void TfrmBaixaDeTituloAPagar::choose(bool enableQuitar)
 {
     if (settling() || !qryDebitosEmAberto->Active() || qryDebitosEmAberto->IsEmpty())
         return;
+    const QVariantMap listed = platform::sql::RowAsRead::of(*qryDebitosEmAberto, QStringLiteral("contaspagar"),
+                                                            QStringLiteral("coddebito"), QStringLiteral("p"))
+                                   .columns;
     openTitle(qryDebitosEmAberto->FieldByName(QStringLiteral("coddebito")).value());
     PageControl1->setCurrentWidget(tsDetalhes);
     if (enableQuitar)
         btnQuitar->setEnabled(true);
+    // The details show the title as it is now; the list showed it otherwise.
+    if (const QString what = finance::titleDifference(listed, titleShown()); !what.isEmpty())
+        warn(QStringLiteral("Este título foi alterado em outra estação depois que a lista foi lida "
+                            "(%1). Ele é mostrado agora como está.")
+                 .arg(what),
+             Icon::Warning);
+}
+
+QVariantMap TfrmBaixaDeTituloAPagar::titleShown() const
+{
+    QVariantMap shown;
+    if (tblContasAPagar->Active() && !tblContasAPagar->IsEmpty()) {
+        for (const platform::Field *field : tblContasAPagar->fields())
+            shown.insert(field->fieldName(), field->value());
+    }
+    return shown;
 }
 
 void TfrmBaixaDeTituloAPagar::DBGrid1DblClick()
@@ -428,7 +448,8 @@ void TfrmBaixaDeTituloAPagar::btnQuitarClick()
     // Everything the settlement stands on is read before the window turns to
     // paying: a read that fails (a connection lost) leaves the window as it
     // was, Quitar to be pressed again, never paying a title it has not read.
-    // Read again: another workstation may have settled it meanwhile.
+    // Read again: another workstation may have settled or changed it meanwhile.
+    const QVariantMap shown = titleShown();
     openTitle(tblContasAPagar->FieldByName(QStringLiteral("coddebito")).value());
     if (tblContasAPagar->IsEmpty()) {
         refreshList();
@@ -446,6 +467,15 @@ void TfrmBaixaDeTituloAPagar::btnQuitarClick()
         return;
     }
     refreshList();
+    // The clerk settles the figures shown: changed since, they are shown as
+    // they now are, for Quitar to be pressed on them.
+    if (const QString what = finance::titleDifference(shown, titleShown()); !what.isEmpty()) {
+        warn(QStringLiteral("Este título foi alterado em outra estação (%1). Ele é mostrado agora "
+                            "como está: confira e clique em Quitar de novo.")
+                 .arg(what),
+             Icon::Warning);
+        return;
+    }
     qryMoeda->Refresh();
     // The user's cash box, as leaving the bank field would take it.
     const QString bank =
@@ -507,6 +537,8 @@ void TfrmBaixaDeTituloAPagar::btnSalvarClick()
         return;
     }
     liveAmount();
+    if (!chequePaymentStillPays())
+        return;
     const QString refusal = finance::settlementRefusal(
         tblContasAPagar->FieldByName(QStringLiteral("vlpago")).AsMoney());
     if (!refusal.isEmpty()) {
@@ -533,12 +565,31 @@ void TfrmBaixaDeTituloAPagar::btnSalvarClick()
     // elsewhere fails it and stays to be cancelled. Paid with cheques, the
     // title is read again before they are handed over, and the cheque
     // payment tells what became of it.
-    if (!(m_chequeHandOver ? postWithChequePayment() : tblContasAPagar->Post()))
+    if (!(m_chequePayment ? postWithChequePayment() : tblContasAPagar->Post()))
         return;
     setInputs(false);
     idleButtons();
     refreshList();
     warn(QStringLiteral("Baixa concluída com sucesso."));
+}
+
+// A cheque payment is processed for the amount the title was to pay then; a
+// Salvar that stopped early (a figure to mend, the bank) leaves the interest,
+// the discount and the history open to edits, and the payment would pay
+// another amount than the one booked. It is given up, with its lines kept
+// under the title for the cheque payment to be opened again.
+bool TfrmBaixaDeTituloAPagar::chequePaymentStillPays()
+{
+    if (!m_chequePayment)
+        return true;
+    const Money booked = tblContasAPagar->FieldByName(QStringLiteral("vlpago")).AsMoney();
+    if (booked == m_chequePayment->pays)
+        return true;
+    const Money pays = m_chequePayment->pays;
+    m_chequePayment.reset();
+    btnSalvar->setEnabled(false);
+    warn(finance::settlementNotThePayment(pays, booked), Icon::Warning);
+    return false;
 }
 
 // The settlement of a title paid with cheques, which hands them over in its
@@ -640,7 +691,7 @@ void TfrmBaixaDeTituloAPagar::lkMoedaCloseUp()
     if (!settling())
         return;
     // A cheque payment made for the species chosen before is not this one's.
-    m_chequeHandOver = nullptr;
+    m_chequePayment.reset();
     const QString moeda = tblContasAPagar->FieldByName(QStringLiteral("moeda")).AsString().trimmed();
     const QString tipo = !moeda.isEmpty() && qryMoeda->Locate(QStringLiteral("codmoeda"), moeda)
                              ? qryMoeda->FieldByName(QStringLiteral("tipo")).AsString().trimmed()
@@ -660,8 +711,8 @@ void TfrmBaixaDeTituloAPagar::lkMoedaCloseUp()
     ChequePaymentOfTitle payment;
     payment.title = titleInSettlement();
     payment.enableSave = [this](bool on) { btnSalvar->setEnabled(on); };
-    payment.pressSave = [this](std::function<void()> handOver) {
-        m_chequeHandOver = std::move(handOver);
+    payment.pressSave = [this](ProcessedChequePayment processed) {
+        m_chequePayment = std::move(processed);
         if (btnSalvar->isEnabled())
             btnSalvarClick();
     };

@@ -7,6 +7,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <optional>
 
 class DropDownLookup;
 class QAction;
@@ -103,6 +104,8 @@ private:
     void PageControl1Change();
     void choose(bool enableQuitar);
     void openTitle(const QVariant &coddebito);
+    // The title as the details show it, each column by name; none when none is shown.
+    QVariantMap titleShown() const;
     void reloadList(bool byDate, bool byName);
     void refreshList();
     bool findBank();
@@ -117,9 +120,14 @@ private:
     void leaveTitle();
     void warn(const QString &text, platform::Icon icon = platform::Icon::None);
 
-    // The hand-over of the cheques of the title's cheque payment, written by
-    // Salvar with the settlement; none until that payment was processed.
-    std::function<void()> m_chequeHandOver;
+    // Whether the cheque payment processed still pays what Salvar would book;
+    // when not, it is given up, and the clerk told, before anything is written.
+    bool chequePaymentStillPays();
+
+    // The title's cheque payment, processed for the figures the title had
+    // then, its cheques handed over by Salvar with the settlement; none
+    // until that payment was processed.
+    std::optional<ProcessedChequePayment> m_chequePayment;
     // The title as Quitar read it, each column by name: what a cheque
     // payment's settlement stands on.
     QVariantMap m_titleAsRead;

@@ -105,7 +105,11 @@ bool TfrmChequePagamento::process(const finance::HolderLog &log, Money credit, M
     // A refusal throws with nothing written. Otherwise the window has told
     // how its Save ended, and what is left is there: a field to mend before
     // its Salvar writes the payment with the settlement, or nothing.
-    m_payment.pressSave([log, handOver] { finance::handOverCheques(log, handOver); });
+    m_payment.pressSave({.pays = due(), .handOver = [log, handOver](Money settles) {
+                             finance::ChequeHandOver booked = handOver;
+                             booked.settles = settles;
+                             finance::handOverCheques(log, booked);
+                         }});
     return true;
 }
 

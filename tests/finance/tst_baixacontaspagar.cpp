@@ -76,6 +76,8 @@ private Q_SLOTS:
     void tituloJaQuitadoPorOutro();
     void quitadoPorOutroDuranteABaixa();
     void valorMudadoEmOutraMesaDuranteABaixa();
+    void valorMudadoEmOutraMesaAntesDoQuitar_data();
+    void valorMudadoEmOutraMesaAntesDoQuitar();
     void variosTitulosComCheque_data();
     void variosTitulosComCheque();
 };
@@ -435,4 +437,69 @@ void TestBaixaContasPagar::variosTitulosComCheque()
 }
 
 TARVELO_TEST_MAIN(TestBaixaContasPagar)
+void TestBaixaContasPagar::valorMudadoEmOutraMesaAntesDoQuitar_data()
+{
+    QTest::addColumn<bool>("beforeChoosing"); // changed while only the list showed it
+    QTest::newRow("antes_do_duplo_clique") << true;
+    QTest::newRow("antes_do_quitar") << false;
+}
+
+// The list or the details show title 1 at 100,00 and another desk raises it
+// to 120,00 at the payables register before the clerk settles it: the clerk
+// is told, with both figures, before settling what the screen did not show.
+void TestBaixaContasPagar::valorMudadoEmOutraMesaAntesDoQuitar()
+{
+    QFETCH(bool, beforeChoosing);
+    const auto raised = [] {
+        TfrmCadastroContasAPagar a;
+        a.show();
+        a.PageControl1->setCurrentWidget(a.tsListagem);
+        QVERIFY(a.list()->Locate(u"coddebito"_s, 1));
+        QTest::keyClick(a.DBGrid1, Qt::Key_Return);
+        a.btnAlterar->click();
+        type(a.edtValor, u"120,00"_s);
+        tests::dialogs().answer(Button::Ok);
+        a.btnSalvar->click();
+        QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"O registro foi salvo com sucesso."_s});
+    };
+    TfrmBaixaDeTituloAPagar w;
+    w.show();
+    w.PageControl1->setCurrentWidget(w.tsListagem);
+    w.btnMostrarTodos->click();
+    QVERIFY(w.qryDebitosEmAberto->Locate(u"coddebito"_s, 1));
+    if (beforeChoosing) {
+        raised();
+        tests::dialogs().answer(Button::Ok);
+    }
+    Q_EMIT w.DBGrid1->rowDoubleClicked();
+    if (beforeChoosing) {
+        QCOMPARE(tests::dialogs().takeTexts(),
+                 QStringList{u"Este título foi alterado em outra estação depois que a lista foi lida "
+                             "(o valor: 100,00 na tela, 120,00 agora). Ele é mostrado agora como está."_s});
+    } else {
+        QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+        QCOMPARE(w.lblValor->text(), u"100,00"_s);
+        raised();
+        tests::dialogs().answer(Button::Ok);
+        w.btnQuitar->click();
+        QCOMPARE(tests::dialogs().takeTexts(),
+                 QStringList{u"Este título foi alterado em outra estação (o valor: 100,00 na tela, "
+                             "120,00 agora). Ele é mostrado agora como está: confira e clique em "
+                             "Quitar de novo."_s});
+        QCOMPARE(enabledButtons(&w, kCommands), (QStringList{u"btnQuitar"_s, u"btnSair"_s}));
+    }
+    QCOMPARE(w.lblValor->text(), u"120,00"_s);
+
+    // Settled as it is shown now.
+    w.btnQuitar->click();
+    QCOMPARE(enabledButtons(&w, kCommands), (QStringList{u"btnSalvar"_s, u"btnCancelar"_s}));
+    QCOMPARE(w.lblVlPago->text(), u"120,00"_s);
+    QVERIFY(chooseItem(w.lkMoeda, u"DINHEIRO"_s));
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.btnSalvar->click();
+    QCOMPARE(tests::dialogs().takeTexts().last(), u"Baixa concluída com sucesso."_s);
+    QVERIFY(settlementOf(1).endsWith(u"|120"_s));
+}
+
 #include "tst_baixacontaspagar.moc"

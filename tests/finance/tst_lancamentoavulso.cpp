@@ -115,6 +115,8 @@ private Q_SLOTS:
     void boletoSoParaDuplicata();
     void boletoImpresso();
     void reciboDoTituloListado();
+    void reciboDeTituloAlteradoEmOutraEstacao_data();
+    void reciboDeTituloAlteradoEmOutraEstacao();
 };
 
 void TestLancamentoAvulso::init()
@@ -633,6 +635,55 @@ void TestLancamentoAvulso::reciboDoTituloListado()
         u"25  2..57           32  ________________________________________________________\n"
         u"26  2..21           33  OFICINA CENTRAL LTDA\n"
         u"27  2..25           32  CNPJ: 12.345.678/0001-90\n"));
+}
+
+void TestLancamentoAvulso::reciboDeTituloAlteradoEmOutraEstacao_data()
+{
+    QTest::addColumn<QString>("change"); // what another desk does once the list was read
+    QTest::addColumn<QString>("told");
+    QTest::addColumn<bool>("listed"); // the title still in the list as it now is
+    QTest::newRow("valor") << u"update contasreceber set vlliq = 1600 where codrec = 9"_s
+                           << u"O valor do título mudou em outra estação (1.500,10 na tela, 1.600,00 agora); o "
+                              "recibo não foi emitido."_s
+                           << true;
+    QTest::newRow("quitado") << u"update contasreceber set dtquitacao = '2026-03-16' where codrec = 9"_s
+                             << u"Este título foi quitado em outra estação; o recibo não foi emitido."_s << false;
+    QTest::newRow("excluido") << u"delete from contasreceber where codrec = 9"_s
+                              << u"Este título foi excluído em outra estação; o recibo não foi emitido."_s
+                              << false;
+    QTest::newRow("cliente") << u"update cadcliente set cliente = 'ANA COSTA LIMA' where codcli = 6"_s
+                             << u"O nome do cliente mudou em outra estação (ANA COSTA na tela, ANA COSTA LIMA "
+                                "agora); o recibo não foi emitido."_s
+                             << true;
+}
+
+// The list shows title 9 at 1.500,10 for ANA COSTA; another desk changes,
+// settles or deletes it before "Emitir Recibo": a receipt the customer keeps
+// is not printed with figures that no longer hold; the clerk is told what
+// changed and the list shows the titles as they now are.
+void TestLancamentoAvulso::reciboDeTituloAlteradoEmOutraEstacao()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, told);
+    QFETCH(bool, listed);
+    tests::exec(u"insert into contasreceber (codrec, numped, codcli, vlliq, moeda, avulso) values "
+                "(9, 0, 6, 1500.10, 5, 'S')"_s);
+    TfrmLancamentoAvulsoContasReceber w;
+    w.PageControl1->setCurrentWidget(w.tsListagem);
+    QVERIFY(w.qryLista->Locate(u"codrec"_s, 9));
+    {
+        tests::OtherWorkstation other([change](platform::Connection &connection, tests::OtherWorkstation &) {
+            connection.execute(change, {});
+        });
+        QCOMPARE(other.finish(), QString());
+    }
+    // No preview is expected: one would fail the test.
+    tests::dialogs().answer(Button::Ok);
+    w.EmitirRecibo1->trigger();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{told});
+    QCOMPARE(w.qryLista->Locate(u"codrec"_s, 9), listed);
+    if (listed && change.contains(u"vlliq"_s))
+        QCOMPARE(w.qryLista->FieldByName(u"vlliq"_s).AsMoney(), platform::Money(1600));
 }
 
 TARVELO_TEST_MAIN(TestLancamentoAvulso)

@@ -58,6 +58,8 @@ private Q_SLOTS:
     void bancoEChequeProcuradosNaLista();
     void excluirItemECancelarOLote();
     void loteVazioGravaSoOLote();
+    void bancoRedigitadoInexistenteRecusadoAoSalvar_data();
+    void bancoRedigitadoInexistenteRecusadoAoSalvar();
     void doisPostosAbremLotesAoMesmoTempo();
     void chequeLevadoPorOutroLoteSaiAoSalvar();
     void conciliacaoBaixaUmChequeAberto_data();
@@ -75,6 +77,52 @@ void TestLotesCheque::cleanup()
 {
     ClearLoginContext();
     tests::TestCase::cleanup();
+}
+
+void TestLotesCheque::bancoRedigitadoInexistenteRecusadoAoSalvar_data()
+{
+    QTest::addColumn<bool>("custody");
+    QTest::newRow("custodia") << true;
+    QTest::newRow("deposito") << false;
+}
+
+// The batch's bank retyped, after its cheque went in, as a code that names no
+// bank, and "Não" to the search: Salvar checks the bank again and writes
+// nothing, so no cheque is held by a bank that does not exist; the bank
+// mended, the batch is saved.
+void TestLotesCheque::bancoRedigitadoInexistenteRecusadoAoSalvar()
+{
+    QFETCH(bool, custody);
+    cheque(10, 1, 1, "2026-04-10", "150", "000101", u"CP"_s);
+    const auto w = batchWindow(custody);
+    w->show();
+    fillBatch(*w, u"341"_s, {10});
+    const auto retype = [&](const QString &bank) {
+        w->edtNumBanco->setFocus();
+        type(w->edtNumBanco, bank);
+        w->edtAgencia->setFocus();
+    };
+    tests::dialogs().answer(Button::No); // no search
+    retype(u"999"_s);
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w->btnSalvar->click();
+    const QStringList texts = tests::dialogs().takeTexts();
+    QCOMPARE(texts.size(), 3);
+    QCOMPARE(texts.last(), u"Não foi encontrado o banco 999. Por favor, informe um banco cadastrado e salve "
+                           "novamente."_s);
+    QCOMPARE(titleState(10), u"CP|-|-|-|-"_s);
+    QCOMPARE(holderRows(), QString());
+    QCOMPARE(chequeRows(), QString());
+    QVERIFY(w->btnSalvar->isEnabled());
+
+    retype(u"341"_s);
+    tests::dialogs().answer(Button::Yes);
+    w->btnSalvar->click();
+    tests::dialogs().take();
+    QCOMPARE(chequeRows(), custody ? u"10|150|CHEQUE CUSTODIADO PARA O ITAU"_s
+                                   : u"10|150|CHEQUE DEPOSITADO PARA O ITAU"_s);
+    QCOMPARE(tests::scalar(QStringLiteral("select NumBanco from %1").arg(kindOf(custody).table)).toInt(), 341);
 }
 
 void TestLotesCheque::salvarMoveOsChequesDoLote_data()

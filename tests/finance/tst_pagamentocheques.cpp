@@ -214,12 +214,12 @@ struct SettlementStandIn
         p.title = {.coddebito = coddebito, .codfornec = 3, .fornecedor = u"ACME LTDA"_s,
                    .dtvencimento = QDate(2026, 3, 20), .valor = vlpago, .vlpago = vlpago};
         p.enableSave = [this](bool on) { saveEnabled << on; };
-        p.pressSave = [this, coddebito](std::function<void()> handOver) {
+        p.pressSave = [this, coddebito](ProcessedChequePayment processed) {
             ++pressed;
             if (meanwhile)
                 meanwhile();
             platform::Transaction transaction;
-            handOver();
+            processed.handOver(processed.pays);
             tests::exec(u"update contaspagar set dtpagamento = '2026-03-16', quitado = 'S' "
                         "where coddebito = ?"_s,
                         {coddebito});
@@ -266,6 +266,12 @@ private Q_SLOTS:
     void linhaEsperaOTituloDaOutraEstacao();
     void pagamentoAlteradoEmOutraEstacao();
     void commitRecusadoGravaUmaVez();
+    void chequesProcessadosParaOutroValor_data();
+    void chequesProcessadosParaOutroValor();
+    void entregaQueNaoPagaOQueSeQuitaRecusada_data();
+    void entregaQueNaoPagaOQueSeQuitaRecusada();
+    void valorDoChequeAlteradoEmOutraEstacao_data();
+    void valorDoChequeAlteradoEmOutraEstacao();
     void tituloAlteradoEmOutraEstacaoAoProcessar_data();
     void tituloAlteradoEmOutraEstacaoAoProcessar();
     void variosTitulosAlteradosEmOutraEstacao_data();
@@ -286,6 +292,8 @@ private Q_SLOTS:
     void buscaDeCheques();
     void pagamentoParcial();
     void pagamentoParcialSemSaldoRecusado();
+    void pagamentoParcialDeTituloAlteradoEmOutraEstacao_data();
+    void pagamentoParcialDeTituloAlteradoEmOutraEstacao();
     void valorPagoDigitado_data();
     void valorPagoDigitado();
 };
@@ -1030,6 +1038,263 @@ void TestPagamentoCheques::commitRecusadoGravaUmaVez()
              u"300|40,260|-"_s);
 }
 
+void TestPagamentoCheques::chequesProcessadosParaOutroValor_data()
+{
+    QTest::addColumn<QString>("cashBox");   // the user's cash box at Quitar
+    QTest::addColumn<QString>("interest");  // typed before the payment
+    QTest::addColumn<QStringList>("cheques");
+    QTest::addColumn<QString>("stop");      // what stops the Salvar the payment presses
+    QTest::addColumn<QString>("edit");      // edtJuros or edtDesconto
+    QTest::addColumn<QString>("edited");    // typed once the Salvar stopped
+    QTest::addColumn<QString>("booked");    // what the title would then be booked as paid
+    QTest::addColumn<QStringList>("lines"); // once paid again, as it now is
+    QTest::addColumn<int>("credit");
+    const QString bankMissing =
+        u"Por favor, selecione um banco para ser possível executar a baixa do título."_s;
+    QTest::newRow("juros_recusados_e_corrigidos")
+        << u"1"_s << u"10,005"_s << QStringList{u"101"_s} << u"'10,005' não é um valor válido: informe o valor com até duas casas decimais."_s
+        << u"edtJuros"_s << u"10,00"_s << u"310,00"_s
+        << QStringList{u"101|200|1"_s, u"0|100|1"_s, u"0|10|1"_s} << 0;
+    QTest::newRow("sem_caixa_e_juros")
+        << QString() << QString() << QStringList{u"101"_s, u"102"_s} << bankMissing << u"edtJuros"_s
+        << u"100"_s << u"400,00"_s << QStringList{u"101|200|1"_s, u"102|150|1"_s, u"0|50|1"_s} << 0;
+    QTest::newRow("sem_caixa_e_desconto")
+        << QString() << QString() << QStringList{u"101"_s, u"102"_s} << bankMissing
+        << u"edtDesconto"_s << u"100"_s << u"200,00"_s
+        << QStringList{u"101|200|1"_s, u"102|150|1"_s} << 150;
+}
+
+// A cheque payment is processed for the amount the title was to pay then;
+// when the Salvar it presses stops early (a refused interest, no bank), the
+// interest and the discount stay open to edits. Edited, the payment no
+// longer pays what the title would be booked as paid: Salvar writes nothing
+// and says so, with both figures, and the payment opened again pays the title
+// as it now is, with the lines it kept.
+void TestPagamentoCheques::chequesProcessadosParaOutroValor()
+{
+    QFETCH(QString, cashBox);
+    QFETCH(QString, interest);
+    QFETCH(QStringList, cheques);
+    QFETCH(QString, stop);
+    QFETCH(QString, edit);
+    QFETCH(QString, edited);
+    QFETCH(QString, booked);
+    QFETCH(QStringList, lines);
+    QFETCH(int, credit);
+    CurrentCashAccount = cashBox;
+    TfrmBaixaDeTituloAPagar w;
+    if (cashBox.isEmpty())
+        tests::dialogs().answer(Button::No); // no valid bank: not now
+    QVERIFY(settleTitle1(w));
+    if (!interest.isEmpty())
+        type(w.edtJuros, interest);
+    tests::dialogs().take();
+
+    tests::dialogs().answer(Button::Yes); // cheque species: go on
+    tests::dialogs().onModal(u"TfrmChequePagamento"_s, [&](QDialog *dialog) {
+        auto *d = static_cast<TfrmChequePagamento *>(dialog);
+        [&] {
+            for (const QString &cheque : cheques) {
+                if (cheque != cheques.first())
+                    tests::dialogs().answer(Button::Yes); // past the debt: credit
+                insertCheque(*d, cheque);
+            }
+            if (d->lblSaldo->text() != u"0,00" && !d->lblSaldo->text().startsWith(u'-')) {
+                tests::dialogs().answer(Button::Yes);
+                d->btnSaldarDinheiro->click();
+            }
+            tests::dialogs().take();
+            tests::dialogs().answer(Button::Yes); // process
+            if (cheques.size() > 1)
+                tests::dialogs().answer(Button::Yes); // credit for the supplier
+            tests::dialogs().answer(Button::Ok);  // the settlement stops
+            d->btnSair->click();
+            QVERIFY(!d->isVisible());
+        }();
+        return 1;
+    });
+    QVERIFY(chooseItem(w.lkMoeda, u"CHEQUE"_s));
+    QCOMPARE(tests::dialogs().takeTexts().last(), stop);
+
+    // The clerk mends what stopped it, and edits the payment's figure.
+    if (cashBox.isEmpty())
+        w.edtBanco->setText(u"1"_s);
+    type(w.findChild<QLineEdit *>(edit), edited);
+    QCOMPARE(w.lblVlPago->text(), booked);
+    tests::dialogs().answer(Button::Ok);
+    w.btnSalvar->click();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{finance::settlementNotThePayment(Money(300), Money::fromDouble(
+                                                                         booked.chopped(3).toDouble()))});
+    QVERIFY(!w.btnSalvar->isEnabled());
+    QCOMPARE(settlementOf(1), u"-|-|-|-|-|-"_s);
+    QCOMPARE(chequeState(101), u"N|CP|-"_s);
+    QCOMPARE(holderRows(), QStringList());
+    QCOMPARE(chequeHistoryRows(), QStringList());
+    QCOMPARE(tests::scalar(u"select count(*) from pagtitulocred"_s).toInt(), 0);
+
+    // The payment opened again pays what is booked.
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().onModal(u"TfrmChequePagamento"_s, [&](QDialog *dialog) {
+        auto *d = static_cast<TfrmChequePagamento *>(dialog);
+        [&] {
+            QCOMPARE(d->lblPagamento->text(), booked);
+            if (!d->lblSaldo->text().startsWith(u'-')) {
+                tests::dialogs().answer(Button::Yes);
+                d->btnSaldarDinheiro->click();
+            }
+            tests::dialogs().answer(Button::Yes); // process
+            if (credit > 0)
+                tests::dialogs().answer(Button::Yes); // credit for the supplier
+            tests::dialogs().answer(Button::Yes); // the settlement's own question
+            tests::dialogs().answer(Button::Ok);  // settled
+            d->btnSair->click();
+        }();
+        return 1;
+    });
+    QVERIFY(chooseItem(w.lkMoeda, u"CHEQUE"_s));
+    QCOMPARE(tests::dialogs().takeTexts().last(), u"Baixa concluída com sucesso."_s);
+    QCOMPARE(settlementOf(1).section(u'|', 5), booked.chopped(3));
+    QCOMPARE(paymentLines(), lines);
+    QCOMPARE(tests::scalar(u"select coalesce(sum(valor), 0) from pagtitulocred"_s).toInt(), credit);
+    QCOMPARE(chequeState(101), u"S|PF|-"_s);
+}
+
+void TestPagamentoCheques::entregaQueNaoPagaOQueSeQuitaRecusada_data()
+{
+    QTest::addColumn<int>("credit");
+    QTest::addColumn<int>("settles"); // what the settlement books as paid
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("paga_o_que_se_quita") << 0 << 300 << false;
+    QTest::newRow("quita_mais_do_que_paga") << 0 << 310 << true;
+    QTest::newRow("quita_menos_do_que_paga") << 0 << 290 << true;
+    QTest::newRow("credito_paga_o_que_se_quita") << 50 << 250 << false;
+    QTest::newRow("credito_quita_mais") << 50 << 300 << true;
+}
+
+// The hand-over itself, whatever window writes the settlement with it: the
+// lines less the credit are what the payables are booked as paid, or nothing
+// is written.
+void TestPagamentoCheques::entregaQueNaoPagaOQueSeQuitaRecusada()
+{
+    QFETCH(int, credit);
+    QFETCH(int, settles);
+    QFETCH(bool, refused);
+    const auto log = finance::HolderLog::open(nullptr);
+    QVERIFY(log);
+    QVERIFY(finance::addChequeLine({.codrec = 101, .coddebito = 1}));
+    finance::addCashLine(1, Money(100));
+    QString told;
+    {
+        platform::Transaction transaction;
+        try {
+            finance::handOverCheques(*log, {.coddebitos = {1}, .logKey = 1, .codfornec = 3,
+                                            .fornecedor = u"ACME LTDA"_s, .credit = Money(credit),
+                                            .creditKey = 1, .confirmedTotal = Money(300),
+                                            .settles = Money(settles)});
+            transaction.commit();
+        } catch (const finance::SettlementRefused &refusal) {
+            told = refusal.message();
+        }
+    }
+    QCOMPARE(told, refused ? finance::settlementNotThePayment(Money(300 - credit), Money(settles)) : QString());
+    QCOMPARE(chequeState(101), refused ? u"N|CP|-"_s : u"S|PF|-"_s);
+    QCOMPARE(holderRows().size(), refused ? 0 : 2);
+    QCOMPARE(tests::scalar(u"select count(*) from pagtitulocred"_s).toInt(), refused || credit == 0 ? 0 : 1);
+}
+
+void TestPagamentoCheques::valorDoChequeAlteradoEmOutraEstacao_data()
+{
+    QTest::addColumn<bool>("severalTitles");
+    QTest::addColumn<int>("now");   // the cheque's value once the other desk changed it
+    QTest::addColumn<bool>("held"); // the other desk commits only once this one waits for it
+    QTest::newRow("um_titulo_menor") << false << 150 << false;
+    QTest::newRow("um_titulo_maior") << false << 250 << false;
+    QTest::newRow("um_titulo_durante_o_processamento") << false << 150 << true;
+    QTest::newRow("varios_titulos_menor") << true << 150 << false;
+    QTest::newRow("varios_titulos_durante_o_processamento") << true << 250 << true;
+}
+
+// Cheque 101 goes into the payment at 200,00, its line showing 200,00, and
+// another desk corrects the cheque's value before the payment is processed:
+// the supplier would get a cheque worth another amount than the one booked
+// and logged. Nothing is written, the clerk is told which cheque and both
+// figures, and the payment stays to be mended.
+void TestPagamentoCheques::valorDoChequeAlteradoEmOutraEstacao()
+{
+    QFETCH(bool, severalTitles);
+    QFETCH(int, now);
+    QFETCH(bool, held);
+    const auto change = [now](platform::Connection &connection) {
+        connection.execute(u"update contasreceber set vlliq = ? where codrec = 101"_s, {now});
+    };
+    const auto otherDesk = [&] {
+        using Work = std::function<void(platform::Connection &, tests::OtherWorkstation &)>;
+        return std::make_unique<tests::OtherWorkstation>(
+            held ? tests::heldUntilWaitedFor(change)
+                 : Work([change](platform::Connection &c, tests::OtherWorkstation &) { change(c); }));
+    };
+    const QString refusal = u"O valor do cheque do lançamento 101 mudou em outra estação (200,00 na "
+                            "tela, %1,00 agora); nada foi gravado."_s.arg(now) +
+                            finance::kChequeValueChanged;
+    QStringList texts;
+    const auto payAndProcess = [&](ChequePaymentDialog &d, bool oneTitle) {
+        insertCheque(d, u"101"_s);
+        QVERIFY(d.qryLinhas->Locate(u"codrec"_s, 101));
+        QCOMPARE(d.qryLinhas->FieldByName(u"valor"_s).DisplayText(), u"200,00"_s);
+        std::unique_ptr<tests::OtherWorkstation> other = otherDesk();
+        other->waitUntilReached();
+        if (!held)
+            QCOMPARE(other->finish(), QString());
+        if (oneTitle)
+            insertCheque(d, u"103"_s);
+        tests::dialogs().answer(Button::Yes);
+        d.btnSaldarDinheiro->click();
+        tests::dialogs().take();
+        tests::dialogs().answer(Button::Yes); // process
+        if (oneTitle)
+            tests::dialogs().answer(Button::Yes); // the settlement's own question
+        tests::dialogs().answer(Button::Ok);
+        d.btnSair->click();
+        if (held)
+            QCOMPARE(other->finish(), QString());
+        texts = tests::dialogs().takeTexts();
+        QVERIFY(d.isVisible());
+    };
+    if (severalTitles) {
+        TfrmPagamentoTitulos d;
+        d.show();
+        d.prepare({.coddebitos = {2, 3}, .codfornec = 3});
+        payAndProcess(d, false);
+        QCOMPARE(texts, (QStringList{kProcess, refusal}));
+        QCOMPARE(settlementOf(2), u"-|-|-|-|-|-"_s);
+        QCOMPARE(settlementOf(3), u"-|-|-|-|-|-"_s);
+    } else {
+        TfrmBaixaDeTituloAPagar w;
+        QVERIFY(settleTitle1(w));
+        tests::dialogs().answer(Button::Yes); // cheque species
+        tests::dialogs().onModal(u"TfrmChequePagamento"_s, [&](QDialog *dialog) {
+            auto *d = static_cast<TfrmChequePagamento *>(dialog);
+            payAndProcess(*d, true);
+            tests::dialogs().answer(Button::No); // not now
+            d->btnSair->click();
+            tests::dialogs().take();
+            return 1;
+        });
+        QVERIFY(chooseItem(w.lkMoeda, u"CHEQUE"_s));
+        QCOMPARE(texts,
+                 (QStringList{kProcess, u"Tem certeza de que quer quitar o título?"_s, refusal}));
+        QCOMPARE(settlementOf(1), u"-|-|-|-|-|-"_s);
+        QVERIFY(!w.btnSalvar->isEnabled());
+        QCOMPARE(chequeState(103), u"N|CD1|-"_s);
+    }
+    QCOMPARE(chequeState(101), u"N|CP|-"_s);
+    QCOMPARE(tests::scalar(u"select vlliq from contasreceber where codrec = 101"_s).toInt(), now);
+    QCOMPARE(holderRows(), QStringList());
+    QCOMPARE(chequeHistoryRows(), QStringList());
+    QCOMPARE(tests::scalar(u"select count(*) from pagtitulocred"_s).toInt(), 0);
+}
+
 void TestPagamentoCheques::tituloAlteradoEmOutraEstacaoAoProcessar_data()
 {
     QTest::addColumn<QString>("how");
@@ -1037,13 +1302,15 @@ void TestPagamentoCheques::tituloAlteradoEmOutraEstacaoAoProcessar_data()
     QTest::addColumn<QString>("label"); // where the window shows the change
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("balance"); // left to pay when it is paid again
-    const QString changed = finance::kTitleChangedElsewhere;
-    QTest::newRow("valor_no_cadastro") << u"cadastro"_s << changed << u"lblValor"_s << u"320,00"_s
-                                       << u"20,00"_s;
-    QTest::newRow("vencimento") << u"vencimento"_s << changed << u"lblDtVencimento"_s
-                                << u"25/03/2026"_s << u"0,00"_s;
-    QTest::newRow("fornecedor") << u"fornecedor"_s << changed << u"lblFornecedor"_s
-                                << u"BETA COMERCIO"_s << u"0,00"_s;
+    // The clerk is told what changed, with both figures.
+    const auto changed = [](const QString &what) { return finance::titleChangedElsewhere(what); };
+    QTest::newRow("valor_no_cadastro") << u"cadastro"_s << changed(u"o valor: 300,00 na tela, 320,00 agora"_s)
+                                       << u"lblValor"_s << u"320,00"_s << u"20,00"_s;
+    QTest::newRow("vencimento") << u"vencimento"_s
+                                << changed(u"o vencimento: 20/03/2026 na tela, 25/03/2026 agora"_s)
+                                << u"lblDtVencimento"_s << u"25/03/2026"_s << u"0,00"_s;
+    QTest::newRow("fornecedor") << u"fornecedor"_s << changed(u"o fornecedor: 3 na tela, 4 agora"_s)
+                                << u"lblFornecedor"_s << u"BETA COMERCIO"_s << u"0,00"_s;
     QTest::newRow("excluido") << u"excluido"_s << finance::kAlreadySettled << u"lblCodigo"_s
                               << QString() << QString();
 }
@@ -1687,6 +1954,57 @@ void TestPagamentoCheques::pagamentoParcial()
                  .toString(),
              u"3|2026-03-20|60|NOTA 1|4|A|55|2026-01-09|N"_s);
     QVERIFY(!w.qryDebitosEmAberto->Locate(u"coddebito"_s, 1));
+}
+
+void TestPagamentoCheques::pagamentoParcialDeTituloAlteradoEmOutraEstacao_data()
+{
+    QTest::addColumn<QString>("typed"); // the paid part's history typed by the clerk; none kept
+    QTest::addColumn<QString>("paidPart");
+    QTest::newRow("historico_do_titulo") << QString() << u"NOTA 1 CORRIGIDA"_s;
+    QTest::newRow("historico_digitado") << u"PARTE DA NOTA"_s << u"PARTE DA NOTA"_s;
+}
+
+// The partial payment shows title 1 and another desk corrects its value and
+// its history before "Processar": refused, the dialog shows the title as it
+// now is, its history too, and the paid part's history follows it unless the
+// clerk typed one; processed again, it writes what the dialog now shows.
+void TestPagamentoCheques::pagamentoParcialDeTituloAlteradoEmOutraEstacao()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, paidPart);
+    TfrmBaixaContasPagarParcial d;
+    d.show();
+    d.prepare({.coddebito = 1, .codfornec = 3});
+    QCOMPARE(d.lblHistorico->text(), u"NOTA 1"_s);
+    d.Edit1->setText(u"40"_s);
+    d.Edit1Exit();
+    if (!typed.isEmpty())
+        type(d.edtHistorico, typed);
+    {
+        tests::OtherWorkstation other([](platform::Connection &connection, tests::OtherWorkstation &) {
+            connection.execute(u"update contaspagar set valor = 320, historico = 'NOTA 1 CORRIGIDA' "
+                               "where coddebito = 1"_s, {});
+        });
+        QCOMPARE(other.finish(), QString());
+    }
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    d.btnProcessar->click();
+    QCOMPARE(tests::dialogs().takeTexts().size(), 2);
+    QCOMPARE(d.lblValor->text(), u"320,00"_s);
+    QCOMPARE(d.Edit2->text(), u"280,00"_s);
+    QCOMPARE(d.lblHistorico->text(), u"NOTA 1 CORRIGIDA"_s);
+    QCOMPARE(d.edtHistorico->text(), paidPart);
+    QCOMPARE(settlementOf(1), u"-|-|-|-|-|-"_s);
+
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    d.btnProcessar->click();
+    QCOMPARE(tests::dialogs().takeTexts().last(), u"Operação concluída com sucesso!!!"_s);
+    QCOMPARE(tests::scalar(u"select group_concat(concat_ws('|', valor, coalesce(vlpago, '-'), historico) "
+                           "order by coddebito) from contaspagar where coddebito = 1 or coddebito > 3"_s)
+                 .toString(),
+             u"320|40|"_s + paidPart + u",280|-|NOTA 1 CORRIGIDA"_s);
 }
 
 void TestPagamentoCheques::pagamentoParcialSemSaldoRecusado()
