@@ -321,7 +321,7 @@ struct Desk
             tests::scalar(u"select coditem from pedidoitens where numped = ? and codprod = ?"_s, {numped, codprod})
                 .toLongLong();
         QCOMPARE(goodsreturn::exchangeLine({codtroca, coditem, qt}), goodsreturn::Refusal::None);
-        QCOMPARE(goodsreturn::saveExchange(codtroca, numped), goodsreturn::SaveResult::Saved);
+        QCOMPARE(goodsreturn::saveExchange(codtroca, {platform::sql::RowAsRead::byKey(u"pedido"_s, u"numped"_s, numped), {}}), goodsreturn::SaveResult::Saved);
     }
 
     // The order edit window puts a line of `qt` of the product into the
