@@ -83,6 +83,11 @@ update troca
 set EmDigitacao = null
 where CodTroca = :codtroca)";
 
+constexpr auto kCustomerOfOrder = R"(
+select codcli
+from pedido
+where numped = :numped)";
+
 constexpr auto kCredit = R"(
 insert into credcli (NumPedOrig, codcli, valor, codusuario, usuario, dtlancamento,
                      hrlancamento, Historico, CodTroca)
@@ -130,7 +135,7 @@ QString exchangeChanged(const ExchangeAsShown &shown, QVariant &codcli)
         return order + QStringLiteral(" foi alterado em outra estação; nada foi gravado.");
     if (!changed.isEmpty())
         return changed;
-    codcli = now.value(QStringLiteral("codcli"));
+    codcli = value(kCustomerOfOrder, {{"numped", shown.order.key}});
     QList<platform::sql::RowAsRead> lines = shown.lines;
     std::sort(lines.begin(), lines.end(), [](const auto &a, const auto &b) {
         return a.key.toLongLong() < b.key.toLongLong();

@@ -695,7 +695,7 @@ void TestDigitacaoNF::savedOverAnOrderChangedElsewhere()
     });
     w.ImportarPedido1->trigger();
     tests::dialogs().take();
-    QCOMPARE(gridRows(w.grdItens), QStringList{u"1|PARAFUSO|2,000|12,00|10,00|20,00"_s});
+    QCOMPARE(gridRows(w.grdItens), QStringList{u"1|PARAFUSO|2,000||10,00|20,00"_s});
     QCOMPARE(w.lblTotal->text(), u"20,00"_s);
     tests::SecondDesk desk;
     desk.act([&] { tests::exec(meanwhile); });

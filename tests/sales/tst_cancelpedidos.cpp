@@ -349,6 +349,7 @@ void TestCancelPedidos::documentsMadeOfTheOrderKeepIt()
     const QDate day(2026, 3, 16);
     tests::exec(u"update cadprod set referencia = 'AN0001', und = 'UN' where codprod = 1"_s);
     tests::exec(u"insert into cadfunc (codfunc, nome, recebecomissao) values (5, 'ANA MARIA', 'S')"_s);
+    tests::exec(u"update cadparametos set contacomissao = 44"_s);
     addOrder(7, 10, u"V"_s, day, day);
     tests::exec(u"update pedido set vlliquido = 20 where numped = 7"_s);
     tests::exec(u"insert into pedidoitens (numped, codcli, codprod, qt, punit, vlliq, codfunc, vlcomissao, dtpedido) "
