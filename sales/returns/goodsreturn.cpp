@@ -270,11 +270,13 @@ SaveResult saveExchange(qint64 codtroca, const ExchangeAsShown &shown)
     // Run again whole when another workstation's transaction took its place.
     return platform::retryOnConflict(nullptr, [&]() -> SaveResult {
         platform::Transaction transaction;
-        if (value(kLockHeader, {{"codtroca", codtroca}}).isNull())
-            return SaveResult::Gone;
+        // The order before the exchange's own header, as the cancellation
+        // locks them, so that the two wait for each other instead of meeting.
         QVariant codcli;
         if (const QString changed = exchangeChanged(shown, codcli); !changed.isEmpty())
             throw platform::sql::RowChanged(changed);
+        if (value(kLockHeader, {{"codtroca", codtroca}}).isNull())
+            return SaveResult::Gone;
         run(kStoreOrder, {{"numped", numped}, {"codtroca", codtroca}});
         run(kCredit, {{"numped", numped},
                       {"codcli", codcli},

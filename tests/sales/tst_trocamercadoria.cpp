@@ -472,7 +472,8 @@ void TestTrocaMercadoria::salvarDepoisDeOutraEstacaoMudarOPedido()
     QCOMPARE(returnedLines(), QString());
 }
 
-// An exchange whose order was never found books no credit for nobody.
+// A credit is always somebody's: an exchange whose order was never found, or
+// whose order has no customer, books none.
 void TestTrocaMercadoria::salvarSemPedidoRecusado()
 {
     TfrmTrocaMercadoria w;
@@ -485,6 +486,27 @@ void TestTrocaMercadoria::salvarSemPedidoRecusado()
                           u"Nenhum pedido foi escolhido para esta troca: informe o pedido ou cancele a troca."_s}));
     QCOMPARE(credits(), QString());
     QVERIFY(w.btnCancelar->isEnabled());
+    tests::dialogs().answer(Button::Yes);
+    w.btnCancelar->click();
+    tests::dialogs().take();
+
+    // A register row of code 0 lets an order of no customer be found.
+    tests::exec(u"insert into cadcliente (codcli, cliente) values (99, 'SEM CLIENTE')"_s);
+    tests::exec(u"update cadcliente set codcli = 0 where codcli = 99"_s);
+    tests::exec(u"insert into pedido (numped, codcli, dtpedido, dtfatura, Estatistica, vlliquido) "
+                "values (505, 0, '2026-03-10', '2026-03-10', 'S', 10)"_s);
+    tests::exec(u"insert into pedidoitens (coditem, numped, codprod, qt, punit, vldesc, vlliq, ptabela) "
+                "values (9, 505, 1, 1, 10, 0, 10, 10)"_s);
+    openOn(w, 505);
+    giveBack(w, 0, u"1"_s);
+    tests::dialogs().take();
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.btnSalvar->click();
+    QCOMPARE(tests::dialogs().takeTexts().value(1),
+             u"O pedido 505 não tem cliente; a troca não gera crédito para ninguém e nada foi gravado."_s);
+    QCOMPARE(credits(), QString());
+    QCOMPARE(stock(), u"1=3,2=0,3=1"_s);
 }
 
 TARVELO_TEST_MAIN(TestTrocaMercadoria)
