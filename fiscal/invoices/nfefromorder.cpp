@@ -103,7 +103,22 @@ QVariant textOrNull(const platform::Field &field)
     return field.IsNull() ? QVariant() : QVariant(field.AsString());
 }
 
-IssuedInvoice generateOnce(qint64 numped, platform::Connection *connection)
+// What changed in the order since the clerk confirmed it, in the clerk's
+// words; the order is locked already.
+QString orderChanged(const platform::sql::RowAsRead &confirmed, platform::Connection *connection)
+{
+    QVariantMap now;
+    const QString changed = platform::sql::whatChanged(confirmed, now, connection);
+    const QString order = u"O pedido %1"_s.arg(confirmed.key.toLongLong());
+    if (changed == platform::sql::kRowDeleted)
+        return order + u" foi excluído em outra estação; nada foi gravado."_s;
+    if (changed == platform::sql::kRowChanged)
+        return order + u" foi alterado em outra estação; nada foi gravado."_s;
+    return changed;
+}
+
+IssuedInvoice generateOnce(qint64 numped, const platform::sql::RowAsRead *confirmed,
+                           platform::Connection *connection)
 {
     platform::Transaction transaction(connection);
     const auto order = platform::sql::rows(kLockOrder, {{"numped", numped}}, connection);
@@ -112,6 +127,10 @@ IssuedInvoice generateOnce(qint64 numped, platform::Connection *connection)
     const QString given = order->FieldByName(u"numnota"_s).AsString().trimmed();
     if (!given.isEmpty() && given != u"0"_s)
         throw OrderAlreadyInvoiced(order->FieldByName(u"numnota"_s).AsInteger());
+    if (confirmed) {
+        if (const QString changed = orderChanged(*confirmed, connection); !changed.isEmpty())
+            throw platform::sql::RowChanged(changed);
+    }
     const qint64 codcli = order->FieldByName(u"codcli"_s).AsInteger();
     const QString customerUf = order->FieldByName(u"uf"_s).AsString();
     const QString cpf = order->FieldByName(u"cpf"_s).AsString();
@@ -289,12 +308,31 @@ Money approximateTax(Money price, double qt, double ratePercent)
 
 IssuedInvoice generate(qint64 numped, platform::Connection *connection)
 {
-    return platform::retryOnConflict(connection, [&] { return generateOnce(numped, connection); });
+    return platform::retryOnConflict(connection, [&] { return generateOnce(numped, nullptr, connection); });
 }
 
-void clearInvoiceNumber(qint64 numped, platform::Connection *connection)
+IssuedInvoice generate(qint64 numped, const platform::sql::RowAsRead &confirmed, platform::Connection *connection)
 {
-    platform::sql::run(kClearNumber, {{"numped", numped}}, connection);
+    return platform::retryOnConflict(connection, [&] { return generateOnce(numped, &confirmed, connection); });
+}
+
+void clearInvoiceNumber(qint64 numped, const QVariant &shown, platform::Connection *connection)
+{
+    return platform::retryOnConflict(connection, [&] {
+        platform::Transaction transaction(connection);
+        const auto row = platform::sql::RowAsRead::byKey(u"pedido"_s, u"numped"_s, numped).with(u"numnota"_s, shown);
+        QVariantMap now;
+        const QString changed = platform::sql::whatChanged(row, now, connection);
+        if (changed == platform::sql::kRowDeleted)
+            throw platform::sql::RowChanged(u"O pedido %1 foi excluído em outra estação; nada foi gravado."_s.arg(numped));
+        if (!changed.isEmpty())
+            throw platform::sql::RowChanged(
+                u"O número de nota do pedido %1 mudou em outra estação (%2 na tela, %3 agora); nada foi gravado."_s
+                    .arg(numped)
+                    .arg(shown.toString().trimmed(), now.value(u"numnota"_s).toString().trimmed()));
+        platform::sql::run(kClearNumber, {{"numped", numped}}, connection);
+        transaction.commit();
+    });
 }
 
 } // namespace invoicing::nfe

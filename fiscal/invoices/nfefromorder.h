@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/fiscal/outgoinginvoice.h"
+#include "platform/data/rowasread.h"
 #include "platform/numbers/money.h"
 
 #include <QString>
@@ -79,8 +80,16 @@ public:
 // platform::DatabaseError, having written nothing.
 IssuedInvoice generate(qint64 numped, platform::Connection *connection = nullptr);
 
+// As generate, for the order row the clerk confirmed: under its lock the
+// order must still be as listed (its value above all), else nothing is
+// written and platform::sql::RowChanged names what changed.
+IssuedInvoice generate(qint64 numped, const platform::sql::RowAsRead &confirmed,
+                       platform::Connection *connection = nullptr);
+
 // The order may be invoiced again: its number is cleared. The invoice already
-// written stays; a new one takes the next number of the parameters.
-void clearInvoiceNumber(qint64 numped, platform::Connection *connection = nullptr);
+// written stays; a new one takes the next number of the parameters. Only the
+// number the list showed (`shown`) is cleared: one given meanwhile at another
+// workstation throws platform::sql::RowChanged, nothing written.
+void clearInvoiceNumber(qint64 numped, const QVariant &shown, platform::Connection *connection = nullptr);
 
 } // namespace invoicing::nfe

@@ -140,7 +140,13 @@ void TfrmProcura::GerarNotaNFe(qint64 numped)
     using namespace invoicing;
     IssuedInvoice issued;
     try {
-        issued = nfe::generate(numped);
+        // The order as the list showed it when the clerk said yes.
+        issued = nfe::generate(numped, platform::sql::RowAsRead::of(*qryPedidos, u"pedido"_s, u"numped"_s, u"p"_s)
+                                           .figure(u"vlliquido"_s, u"O valor do pedido %1"_s.arg(numped)));
+    } catch (const platform::sql::RowChanged &changed) {
+        showOrder(numped);
+        platform::Warn(this, changed.message(), platform::titles::Atencao);
+        return;
     } catch (const nfe::OrderNotFound &) {
         platform::Warn(this, kNaoEncontrado, platform::titles::Atencao);
         return;
@@ -175,7 +181,13 @@ void TfrmProcura::LimparNumerodeNota1Click()
     if (!platform::Ask(this, kLimpar, platform::titles::Atencao))
         return;
     const qint64 numped = qryPedidos->FieldByName(u"numped"_s).AsInteger();
-    invoicing::nfe::clearInvoiceNumber(numped);
+    try {
+        invoicing::nfe::clearInvoiceNumber(numped, qryPedidos->FieldByName(u"numnota"_s).value());
+    } catch (const platform::sql::RowChanged &changed) {
+        showOrder(numped);
+        platform::Warn(this, changed.message(), platform::titles::Atencao);
+        return;
+    }
     showOrder(numped);
 }
 

@@ -156,6 +156,7 @@ void TfrmProcuraPedido::createPanel()
     bold.setBold(true);
     title->setFont(bold);
     btnFechar = namedButton(pnlCadastro, "btnFechar", u"X"_s);
+    btnCancelarCadastro = namedButton(pnlCadastro, "btnCancelarCadastro", u"Cancelar"_s);
     const auto edit = [this](const char *name, const char *column, const QString &mask = {}) {
         return columnEdit(pnlCadastro, QString::fromLatin1(name), qryCadastro,
                           QString::fromLatin1(column), CharCase::Upper, 0, mask);
@@ -177,7 +178,7 @@ void TfrmProcuraPedido::createPanel()
     edtCliente->setMinimumWidth(360);
 
     using namespace layout;
-    VBox{HBox{title, Stretch{}, btnFechar},
+    VBox{HBox{title, Stretch{}, btnCancelarCadastro, btnFechar},
          Form{{u"Cliente", edtCliente},
               {u"Endereço", edtEndereco},
               {u"Bairro", edtBairro, u"Número", edtNumero},
@@ -188,6 +189,7 @@ void TfrmProcuraPedido::createPanel()
         .attachTo(pnlCadastro);
     pnlCadastro->hide();
     onClick(btnFechar, &TfrmProcuraPedido::btnFecharClick);
+    onClick(btnCancelarCadastro, &TfrmProcuraPedido::btnCancelarCadastroClick);
 }
 
 void TfrmProcuraPedido::cbFiltrosChange()
@@ -271,6 +273,24 @@ void TfrmProcuraPedido::btnFecharClick()
     pnlCadastro->hide();
     DBGrid1->setEnabled(true);
     DBGrid1->viewport()->update();
+    DBGrid1->setFocus();
+}
+
+// The way out of a panel whose "X" is refused (another workstation changed
+// the customer meanwhile): nothing typed is written, and the customers are
+// read again, so that the next pick checks the customer as he now is.
+void TfrmProcuraPedido::btnCancelarCadastroClick()
+{
+    if (qryCadastro->State() != platform::DatasetState::Browse)
+        qryCadastro->Cancel();
+    qryCadastro->Close();
+    pnlCadastro->hide();
+    const QVariant codcli = query()->Active() && !query()->IsEmpty() ? query()->FieldByName(u"codcli"_s).value()
+                                                                      : QVariant();
+    search();
+    if (codcli.isValid())
+        query()->Locate(u"codcli"_s, codcli);
+    DBGrid1->setEnabled(true);
     DBGrid1->setFocus();
 }
 

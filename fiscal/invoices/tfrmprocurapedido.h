@@ -29,6 +29,7 @@ public:
     platform::Query *qryCadastro = nullptr;
     QFrame *pnlCadastro = nullptr;
     QPushButton *btnFechar = nullptr; // "X": saves and closes the panel
+    QPushButton *btnCancelarCadastro = nullptr; // "Cancelar": gives up what was typed and closes it
     QLineEdit *edtCliente = nullptr, *edtEndereco = nullptr, *edtBairro = nullptr,
               *edtCidade = nullptr, *edtUF = nullptr, *edtNumero = nullptr,
               *edtCodMunicipio = nullptr, *edtCEP = nullptr, *edtFone = nullptr, *edtCPF = nullptr,
@@ -41,6 +42,7 @@ public:
     // is not, tells what is missing and opens the panel on that field.
     bool VerificaEnderecoNFe(qint64 codcli);
     void btnFecharClick();
+    void btnCancelarCadastroClick();
     // Enter in "Cód. Município": the municipality search fills the city, the
     // state, the country and the code.
     void edtCodMunicipioEnter();

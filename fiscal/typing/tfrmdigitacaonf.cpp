@@ -686,13 +686,30 @@ bool TfrmDigitacaoNF::takeOverOrder(const QVariant &numped)
     return true;
 }
 
+invoicing::typed::OrderAsShown TfrmDigitacaoNF::linesAsShown() const
+{
+    invoicing::typed::OrderAsShown shown;
+    for (int row = 0; row < qryItens->RecordCount(); ++row)
+        qryItens->readRow(row, [&] {
+            const QString item = u"do item %1 do pedido %2"_s.arg(qryItens->FieldByName(u"coditem"_s).AsString())
+                                     .arg(m_numped);
+            shown.lines.append(platform::sql::RowAsRead::of(*qryItens, u"pedidoitens"_s, u"coditem"_s, u"i"_s)
+                                   .figure(u"qt"_s, u"A quantidade "_s + item)
+                                   .figure(u"punit"_s, u"O preço "_s + item)
+                                   .figure(u"vlliq"_s, u"O valor "_s + item));
+        });
+    shown.total = qryTotais->FieldByName(u"total"_s).AsMoney();
+    return shown;
+}
+
 void TfrmDigitacaoNF::btnSalvarClick()
 {
     if (m_state != State::Typing)
         return;
     if (!platform::Ask(this, kSalvar, platform::Title(u"Pegunta"_s)))
         return;
-    showOrder();
+    // The invoice is built from the lines the grid shows, as read: another
+    // desk's change to the order since is told, never invoiced unseen.
     if (qryItens->IsEmpty()) {
         if (!platform::Ask(this, kSemItens, platform::titles::Atencao))
             return;
@@ -710,7 +727,13 @@ void TfrmDigitacaoNF::btnSalvarClick()
     btnGeraArqNFe->setVisible(true);
     invoicing::IssuedInvoice issued;
     try {
-        issued = invoicing::typed::build(m_numped, codcli, kind(), edtCFOP->text());
+        issued = invoicing::typed::build(m_numped, codcli, kind(), edtCFOP->text(), linesAsShown());
+    } catch (const platform::sql::RowChanged &changed) {
+        btnGeraArqNFe->setVisible(false);
+        enterTyping();
+        showOrder();
+        platform::Warn(this, changed.message(), platform::titles::Atencao);
+        return;
     } catch (const invoicing::typed::InvalidCfop &) {
         platform::Warn(this, kCfopInvalido, platform::titles::Atencao);
         btnGeraArqNFe->setVisible(false);

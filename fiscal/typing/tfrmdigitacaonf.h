@@ -98,6 +98,7 @@ public:
     void ImportarArquivo1Click();
     void btnVardunaClick();
     void btnSalvarClick();
+    invoicing::typed::OrderAsShown linesAsShown() const;
     void btnCancelarClick();
     void btnSairClick();
     void rgTipoNotaClick();

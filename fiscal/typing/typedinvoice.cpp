@@ -9,6 +9,9 @@
 #include "platform/data/query.h"
 #include "platform/data/statement.h"
 
+#include <QSet>
+
+#include <algorithm>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -163,6 +166,73 @@ Facts readFacts(Kind kind, const QString &typedCfop, qint64 codcli, platform::Co
         facts.cfopAcross = parameters->FieldByName(columns.across).AsString();
     }
     return facts;
+}
+
+namespace {
+
+constexpr auto kLockOrder = "select numped from pedido where numped = :numped for update";
+
+// Every line of the order now, locked, so that none joins it until the
+// invoice is written.
+constexpr auto kLockLines = R"(
+select i.coditem, p.descricao
+from pedidoitens i
+left join cadprod p on p.codprod = i.codprod
+where i.numped = :numped
+order by i.coditem
+for update)";
+
+constexpr auto kLinesTotal = "select ifnull(sum(vlliq), 0) from pedidoitens where numped = :numped";
+
+// What changed in the order's lines since the grid showed them, in the
+// clerk's words; empty when nothing did.
+QString linesChanged(qint64 numped, const OrderAsShown &shown, platform::Connection *connection)
+{
+    using platform::sql::kRowChanged;
+    using platform::sql::kRowDeleted;
+    platform::sql::value(kLockOrder, {{"numped", numped}}, connection);
+    const auto now = platform::sql::rows(kLockLines, {{"numped", numped}}, connection);
+    QSet<qint64> shownKeys;
+    for (const platform::sql::RowAsRead &line : shown.lines)
+        shownKeys.insert(line.key.toLongLong());
+    for (now->First(); !now->Eof(); now->Next()) {
+        if (!shownKeys.contains(now->FieldByName(u"coditem"_s).AsInteger()))
+            return u"O pedido %1 ganhou o item %2 (%3) em outra estação; nada foi gravado."_s.arg(numped).arg(
+                now->FieldByName(u"coditem"_s).AsInteger()).arg(now->FieldByName(u"descricao"_s).AsString().trimmed());
+    }
+    QList<platform::sql::RowAsRead> lines = shown.lines;
+    std::sort(lines.begin(), lines.end(),
+              [](const auto &a, const auto &b) { return a.key.toLongLong() < b.key.toLongLong(); });
+    for (const platform::sql::RowAsRead &line : std::as_const(lines)) {
+        QVariantMap row;
+        const QString changed = platform::sql::whatChanged(line, row, connection);
+        const QString item = u"O item %1 do pedido %2"_s.arg(line.key.toLongLong()).arg(numped);
+        if (changed == kRowDeleted)
+            return item + u" foi excluído em outra estação; nada foi gravado."_s;
+        if (changed == kRowChanged)
+            return item + u" foi alterado em outra estação; nada foi gravado."_s;
+        if (!changed.isEmpty())
+            return changed;
+    }
+    return platform::sql::whatChanged(
+        {}, {{u"O total do pedido %1"_s.arg(numped), shown.total,
+              [&] { return platform::Money::fromDouble(platform::sql::value(kLinesTotal, {{"numped", numped}}, connection).toDouble()); }}},
+        connection);
+}
+
+} // namespace
+
+IssuedInvoice build(qint64 numped, qint64 codcli, Kind kind, const QString &typedCfop, const OrderAsShown &shown,
+                    platform::Connection *connection)
+{
+    return platform::retryOnConflict(connection, [&] {
+        platform::Transaction transaction(connection);
+        if (const QString changed = linesChanged(numped, shown, connection); !changed.isEmpty())
+            throw platform::sql::RowChanged(changed);
+        const IssuedInvoice issued = build(numped, codcli, kind, typedCfop, connection);
+        transaction.commit();
+        return issued;
+    });
 }
 
 IssuedInvoice build(qint64 numped, qint64 codcli, Kind kind, const QString &typedCfop,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/fiscal/outgoinginvoice.h"
+#include "platform/data/rowasread.h"
 
 #include <QString>
 #include <QStringList>
@@ -96,6 +97,21 @@ public:
 // InvalidCfop, NoLines, OrderAlreadyInvoiced, NoInvoiceNumber or
 // platform::DatabaseError having written nothing.
 IssuedInvoice build(qint64 numped, qint64 codcli, Kind kind, const QString &typedCfop,
+                    platform::Connection *connection = nullptr);
+
+// The order's lines as the typing window's grid showed them, each as read,
+// and the total it showed under them.
+struct OrderAsShown
+{
+    QList<platform::sql::RowAsRead> lines;
+    platform::Money total;
+};
+
+// As build, for the order the clerk saw: under the order's lock its lines
+// must still be those shown (none added, none gone, each with the quantity,
+// prices and value shown) and add up to the total shown; else nothing is
+// written and platform::sql::RowChanged names what changed.
+IssuedInvoice build(qint64 numped, qint64 codcli, Kind kind, const QString &typedCfop, const OrderAsShown &shown,
                     platform::Connection *connection = nullptr);
 
 } // namespace invoicing::typed

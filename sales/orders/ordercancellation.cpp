@@ -3,6 +3,7 @@
 #include "core/stock/stockwriter.h"
 #include "platform/connection.h"
 #include "platform/data/query.h"
+#include "platform/numbers/format.h"
 #include "sales/salesqueries.h"
 
 namespace ordercancellation {
@@ -45,6 +46,36 @@ from contasreceber
 where numped = :numped
   and not (parcela = 0 and acertado <> 'S'))";
 
+// What other documents made of the order. The reads lock what they find, so
+// that a document joining the order meanwhile waits for the cancellation (or
+// is seen by it), as the order's own row does for those that lock it first.
+constexpr auto kCredits = R"(
+select CodTroca, valor
+from credcli
+where NumPedOrig = :numped
+order by CodCred
+lock in share mode)";
+
+// A return still being typed stands for nothing yet: its Save finds the order
+// gone and writes nothing.
+constexpr auto kWarrantyReturns = R"(
+select trocaitens.CodTroca
+from trocaitens
+join troca on troca.CodTroca = trocaitens.CodTroca
+where trocaitens.NumPed = :numped
+  and ifnull(troca.EmDigitacao, 'N') <> 'S'
+order by trocaitens.CodTroca
+lock in share mode)";
+
+constexpr auto kCommissionPaid = R"(
+select count(*)
+from pedido
+where numped = :numped
+  and (DtPagComissInicialVendedor is not null
+       or exists (select 1 from pedidoitens
+                  where pedidoitens.numped = pedido.numped
+                    and pedidoitens.dtpagcomissao is not null)))";
+
 constexpr auto kDeletePending = R"(
 delete from contasreceber
 where numped = :numped
@@ -74,7 +105,31 @@ const QString kChanged = QStringLiteral(
     "Este pedido foi alterado em outra estação (faturado, parcelado ou excluído) e não pode "
     "mais ser excluído aqui. A lista será atualizada.");
 
-Outcome cancelOrder(qint64 numped, bool invoiceConfirmed)
+QString keptByOthers(qint64 numped)
+{
+    const QString refused = QStringLiteral("O pedido %1 não pode ser excluído: ").arg(numped);
+    platform::Query credits(nullptr);
+    credits.setSql(QString::fromLatin1(kCredits));
+    credits.bind(QStringLiteral("numped"), numped).Open();
+    if (!credits.IsEmpty()) {
+        const QString value =
+            platform::FormatFloat(QStringLiteral("##,##0.00"), credits.FieldByName(QStringLiteral("valor")).AsMoney());
+        const qint64 exchange = credits.FieldByName(QStringLiteral("CodTroca")).AsInteger();
+        if (exchange != 0)
+            return refused + QStringLiteral("a troca de mercadoria %1 deste pedido deu ao cliente um crédito "
+                                            "de R$ %2, que continua lançado.")
+                                 .arg(exchange)
+                                 .arg(value);
+        return refused + QStringLiteral("ele deu ao cliente um crédito de R$ %1, que continua lançado.").arg(value);
+    }
+    if (const QVariant warranty = salesql::value(kWarrantyReturns, {{"numped", numped}}); !warranty.isNull())
+        return refused + QStringLiteral("a devolução %1 registra mercadoria deste pedido.").arg(warranty.toLongLong());
+    if (salesql::value(kCommissionPaid, {{"numped", numped}}).toLongLong() > 0)
+        return refused + QStringLiteral("a comissão deste pedido já foi paga ao vendedor.");
+    return {};
+}
+
+Outcome cancelOrder(qint64 numped, bool invoiceConfirmed, QString *kept)
 {
     // Run again whole when another workstation's transaction took its place.
     return platform::retryOnConflict(nullptr, [&]() -> Outcome {
@@ -89,6 +144,11 @@ Outcome cancelOrder(qint64 numped, bool invoiceConfirmed)
             return Outcome::Changed;
         if (salesql::value(kNettingTitles, {{"numped", numped}}).toLongLong() > 0)
             return Outcome::Netted;
+        if (const QString others = keptByOthers(numped); !others.isEmpty()) {
+            if (kept)
+                *kept = others;
+            return Outcome::Kept;
+        }
 
         salesql::run(kDeletePending, {{"numped", numped}});
         // What the order's movement rows took from the stock is what comes

@@ -19,6 +19,7 @@ enum class Outcome {
     Withdrawn, // the invoiced order stays, out of the statistics
     Changed,   // another workstation got there first: nothing written
     Netted,    // its billing used up an exchange or a credit: nothing written
+    Kept,      // another document made of it still stands: nothing written
 };
 
 // The box the user sees when the order changed under them.
@@ -27,8 +28,17 @@ extern const QString kChanged;
 // the cash desk's reversal gives those back, so it is undone there first.
 extern const QString kNetted;
 
+// What other documents made of the order and still keep, in the words the
+// clerk reads, or empty: a credit its exchange gave the customer, a warranty
+// return of its goods, a commission paid on it. Those stand for money or
+// goods that changed hands on the strength of the sale, so the order stays
+// while they do. (A delivery load only lists its orders: one cancelled
+// simply leaves it.) Read under the order's lock.
+QString keptByOthers(qint64 numped);
+
 // `invoiceConfirmed`: the user was asked about an invoice and said yes; an
-// order found invoiced now without that answer is left alone (Changed).
-Outcome cancelOrder(qint64 numped, bool invoiceConfirmed);
+// order found invoiced now without that answer is left alone (Changed). On
+// Kept, `kept` gets keptByOthers' words.
+Outcome cancelOrder(qint64 numped, bool invoiceConfirmed, QString *kept = nullptr);
 
 } // namespace ordercancellation

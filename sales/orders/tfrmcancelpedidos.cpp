@@ -122,12 +122,16 @@ void TfrmCancelPedidos::ExcluirPedido1Click()
         !platform::Ask(this, QStringLiteral("Para este pedido já fôra emitida Nota Fiscal. Deseja assim "
                                             "mesmo excluí-lo?"), platform::titles::Atencao))
         return;
-    switch (ordercancellation::cancelOrder(numped, hasInvoice)) {
+    QString kept;
+    switch (ordercancellation::cancelOrder(numped, hasInvoice, &kept)) {
     case ordercancellation::Outcome::Changed:
         platform::Warn(this, ordercancellation::kChanged, platform::titles::Atencao);
         break;
     case ordercancellation::Outcome::Netted:
         platform::Warn(this, ordercancellation::kNetted, platform::titles::Atencao);
+        break;
+    case ordercancellation::Outcome::Kept:
+        platform::Warn(this, kept, platform::titles::Atencao);
         break;
     case ordercancellation::Outcome::Deleted:
     case ordercancellation::Outcome::Withdrawn:

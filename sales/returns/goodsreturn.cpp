@@ -8,6 +8,8 @@
 #include "platform/numbers/typednumber.h"
 #include "sales/salesqueries.h"
 
+#include <algorithm>
+
 using platform::Money;
 using platform::Query;
 using platform::RoundingMode;
@@ -117,6 +119,44 @@ void insertLine(const ReturnedLine &line, const Query &sale, double prvenda)
                       {"und", value(kUnit, {{"codprod", codprod}})}});
 }
 
+// What changed in the order or in a sale line given back since the window
+// read them, told by which; empty when all holds. Locks them, the order
+// first, as the cancellation does. `codcli` gets the order's customer now.
+QString exchangeChanged(const ExchangeAsShown &shown, QVariant &codcli)
+{
+    using platform::sql::kRowChanged;
+    using platform::sql::kRowDeleted;
+    const QString order = QStringLiteral("O pedido %1").arg(shown.order.key.toLongLong());
+    QVariantMap now;
+    const QString changed = platform::sql::whatChanged(shown.order, now);
+    if (changed == kRowDeleted)
+        return order + QStringLiteral(" foi excluído em outra estação; nada foi gravado.");
+    if (changed == kRowChanged)
+        return order + QStringLiteral(" foi alterado em outra estação; nada foi gravado.");
+    if (!changed.isEmpty())
+        return changed;
+    codcli = value(kCustomerOfOrder, {{"numped", shown.order.key}});
+    QList<platform::sql::RowAsRead> lines = shown.lines;
+    std::sort(lines.begin(), lines.end(), [](const auto &a, const auto &b) {
+        return a.key.toLongLong() < b.key.toLongLong();
+    });
+    for (const platform::sql::RowAsRead &line : std::as_const(lines)) {
+        const QString item = QStringLiteral("O item %1 do pedido %2").arg(line.key.toLongLong()).arg(
+            shown.order.key.toLongLong());
+        const QString lineChanged = platform::sql::whatChanged(line, now);
+        if (lineChanged == kRowDeleted)
+            return item + QStringLiteral(" foi excluído em outra estação; nada foi gravado.");
+        if (lineChanged == kRowChanged)
+            return item + QStringLiteral(" foi alterado em outra estação; nada foi gravado.");
+        if (!lineChanged.isEmpty())
+            return lineChanged;
+    }
+    // A credit is somebody's: an order of no customer gives none.
+    if (codcli.isNull() || codcli.toLongLong() == 0)
+        return order + QStringLiteral(" não tem cliente; a troca não gera crédito para ninguém e nada foi gravado.");
+    return {};
+}
+
 void lockLine(Query &sale, qint64 coditem)
 {
     sale.setSql(QString::fromLatin1(kLockLine));
@@ -224,16 +264,22 @@ void saveWarranty(qint64 codtroca)
     run(kSaved, {{"codtroca", codtroca}});
 }
 
-SaveResult saveExchange(qint64 codtroca, qint64 numped)
+SaveResult saveExchange(qint64 codtroca, const ExchangeAsShown &shown)
 {
+    const qint64 numped = shown.order.key.toLongLong();
     // Run again whole when another workstation's transaction took its place.
     return platform::retryOnConflict(nullptr, [&]() -> SaveResult {
         platform::Transaction transaction;
+        // The order before the exchange's own header, as the cancellation
+        // locks them, so that the two wait for each other instead of meeting.
+        QVariant codcli;
+        if (const QString changed = exchangeChanged(shown, codcli); !changed.isEmpty())
+            throw platform::sql::RowChanged(changed);
         if (value(kLockHeader, {{"codtroca", codtroca}}).isNull())
             return SaveResult::Gone;
         run(kStoreOrder, {{"numped", numped}, {"codtroca", codtroca}});
         run(kCredit, {{"numped", numped},
-                      {"codcli", value(kCustomerOfOrder, {{"numped", numped}}).toLongLong()},
+                      {"codcli", codcli},
                       {"valor", returnTotal(codtroca).toDouble()},
                       {"codusuario", CurrentUserCode.toLongLong()},
                       {"usuario", CurrentLogin},
@@ -245,7 +291,6 @@ SaveResult saveExchange(qint64 codtroca, qint64 numped)
         // a later cancellation of the order gives back only what it still holds;
         // a product not for resale keeps its stock, as every step of an order
         // leaves it.
-        const QVariant codcli = value(kCustomerOfOrder, {{"numped", numped}});
         for (lines.First(); !lines.Eof(); lines.Next())
             stock::move({.codprod = lines.FieldByName(QStringLiteral("CodProd")).value(),
                          .qt = -lines.FieldByName(QStringLiteral("Qtde")).AsMoney(),

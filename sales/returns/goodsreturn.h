@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/data/rowasread.h"
 #include "platform/numbers/money.h"
 
 #include <QString>
@@ -60,9 +61,21 @@ void saveWarranty(qint64 codtroca);
 
 enum class SaveResult { Saved, Gone };
 
+// The exchange as its window showed it: the order's row (its customer, its
+// value, and the billing and counting that let it give goods back) and the
+// sale line of each line given back, each as read.
+struct ExchangeAsShown
+{
+    platform::sql::RowAsRead order;
+    QList<platform::sql::RowAsRead> lines;
+};
+
 // Stores the exchange for its order, books the customer's credit of the
 // returned lines' worth and puts the returned quantities back into stock
-// (resale products; every line gets its 'EN' row of the order).
-SaveResult saveExchange(qint64 codtroca, qint64 numped);
+// (resale products; every line gets its 'EN' row of the order). Under the
+// order's lock, the order and the sale lines given back must still be as
+// shown, and the order have a customer: else nothing is written and
+// platform::sql::RowChanged tells what changed.
+SaveResult saveExchange(qint64 codtroca, const ExchangeAsShown &shown);
 
 } // namespace goodsreturn

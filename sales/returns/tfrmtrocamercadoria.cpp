@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -28,7 +29,8 @@ namespace {
 
 // Only billed orders that count can give goods back.
 constexpr auto kOrder = R"(
-select pedido.numped, pedido.codcli, pedido.vlliquido, cadcliente.cliente,
+select pedido.numped, pedido.codcli, pedido.vlliquido, pedido.dtfatura, pedido.Estatistica,
+       cadcliente.cliente,
        concat_ws(', ', nullif(cadcliente.endereco, ''), nullif(cadcliente.numero, '')) endereco,
        concat_ws(' - ', nullif(cadcliente.cidade, ''), nullif(cadcliente.uf, '')) cidade
 from pedido
@@ -290,16 +292,64 @@ void TfrmTrocaMercadoria::ExcluirItemClick()
     refreshReturned();
 }
 
+// The order as "Pedido:" found it and the sale lines given back as the
+// order's grid shows them: what the credit is booked from.
+goodsreturn::ExchangeAsShown TfrmTrocaMercadoria::asShown() const
+{
+    using platform::sql::RowAsRead;
+    const qint64 numped = qryPedido->FieldByName(QStringLiteral("numped")).AsInteger();
+    const QString order = QStringLiteral("O pedido %1").arg(numped);
+    goodsreturn::ExchangeAsShown shown{
+        RowAsRead::of(*qryPedido, QStringLiteral("pedido"), QStringLiteral("numped"))
+            .tellAs(QStringLiteral("Estatistica"), order + QStringLiteral(" foi cancelado em outra estação; nada foi gravado."))
+            .tellAs(QStringLiteral("dtfatura"),
+                    order + QStringLiteral(" teve o faturamento estornado em outra estação; nada foi gravado."))
+            .tellAs(QStringLiteral("codcli"),
+                    order + QStringLiteral(" mudou de cliente em outra estação; nada foi gravado."))
+            .figure(QStringLiteral("vlliquido"), QStringLiteral("O valor do pedido %1").arg(numped)),
+        {}};
+    QSet<qint64> returned;
+    for (int row = 0; qryDevolvidos->Active() && row < qryDevolvidos->RecordCount(); ++row)
+        qryDevolvidos->readRow(row, [&] { returned.insert(qryDevolvidos->FieldByName(QStringLiteral("coditem")).AsInteger()); });
+    for (int row = 0; qryItens->Active() && row < qryItens->RecordCount(); ++row)
+        qryItens->readRow(row, [&] {
+            const qint64 coditem = qryItens->FieldByName(QStringLiteral("coditem")).AsInteger();
+            if (!returned.remove(coditem))
+                return;
+            const QString item = QStringLiteral("do item %1 do pedido %2").arg(coditem).arg(numped);
+            shown.lines.append(RowAsRead::of(*qryItens, QStringLiteral("pedidoitens"), QStringLiteral("coditem"))
+                                   .figure(QStringLiteral("qt"), QStringLiteral("A quantidade vendida ") + item)
+                                   .figure(QStringLiteral("vlliq"), QStringLiteral("O valor ") + item));
+        });
+    // A line given back that the grid no longer shows: only that it is there.
+    for (const qint64 coditem : std::as_const(returned))
+        shown.lines.append(RowAsRead::byKey(QStringLiteral("pedidoitens"), QStringLiteral("coditem"), coditem)
+                               .with(QStringLiteral("numped"), numped));
+    return shown;
+}
+
 void TfrmTrocaMercadoria::btnSalvarClick()
 {
     if (!confirmed(QStringLiteral("Deseja processar a devolução agora?")))
         return;
-    // An exchange whose order was never found stays on order 0.
-    const qint64 numped = qryPedido->Active() && !qryPedido->IsEmpty()
-                              ? qryPedido->FieldByName(QStringLiteral("numped")).AsInteger()
-                              : 0;
-    if (goodsreturn::saveExchange(m_codtroca, numped) == goodsreturn::SaveResult::Gone)
-        warn(QStringLiteral("Esta troca não existe mais."));
+    // The credit is the customer's of an order: without one it would be nobody's.
+    if (!qryPedido->Active() || qryPedido->IsEmpty()) {
+        warn(QStringLiteral("Nenhum pedido foi escolhido para esta troca: informe o pedido ou cancele a troca."));
+        return;
+    }
+    try {
+        if (goodsreturn::saveExchange(m_codtroca, asShown()) == goodsreturn::SaveResult::Gone)
+            warn(QStringLiteral("Esta troca não existe mais."));
+    } catch (const platform::sql::RowChanged &changed) {
+        // The exchange stays open over the order as it now is: its lines can
+        // be taken off, or the exchange cancelled.
+        const qint64 numped = qryPedido->FieldByName(QStringLiteral("numped")).AsInteger();
+        reopen(qryPedido, {{"numped", numped}});
+        reopen(qryItens, {{"numped", numped}});
+        refreshReturned();
+        warn(changed.message());
+        return;
+    }
     m_codtroca = 0;
     setEditing(false);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sales/returns/goodsreturn.h"
+
 #include "app/tfrmmodelo.h"
 #include "platform/data/datasetmodel.h"
 
@@ -63,6 +65,7 @@ private:
     void setEditing(bool editing);
     void closeData();
     void refreshReturned();
+    goodsreturn::ExchangeAsShown asShown() const;
 
     qint64 m_codtroca = 0;
 };

@@ -107,7 +107,7 @@ const Declared kDeclared[] = {
     {"fiscal/invoices/nfefromorder.cpp", "kCest", Kind::UnderLock},
     {"fiscal/invoices/nfefromorder.cpp", "kTotals", Kind::UnderLock},
     {"fiscal/invoices/nfefromorder.cpp", "kObservation", Kind::UnderLock},
-    {"fiscal/invoices/nfefromorder.cpp", "kClearNumber", Kind::Stamp},
+    {"fiscal/invoices/nfefromorder.cpp", "kClearNumber", Kind::AsRead},
     {"fiscal/invoices/seried.cpp", "kNameHeader", Kind::NewHeader},
     {"fiscal/invoices/supplierreturn.cpp", "kMarkReturn", Kind::Stamp},
     {"fiscal/invoices/supplierreturn.cpp", "kWriteOrder", Kind::UnderLock},

@@ -5,6 +5,7 @@
 #include "fiscal/typing/tfrmdigitacaonf.h"
 #include "fiscal/typing/typedinvoice.h"
 #include "fiscal/typing/typingsearches.h"
+#include "platform/numbers/format.h"
 #include "platform/radiogroup.h"
 #include "tests/support/refusedcommits.h"
 
@@ -41,6 +42,8 @@ private Q_SLOTS:
     void saveWithoutLinesAndCancel();
     void saveRefusedByTheServer();
     void takenOverOrder();
+    void savedOverAnOrderChangedElsewhere_data();
+    void savedOverAnOrderChangedElsewhere();
     void customerQuery();
     void supplierFileImport();
     void supplierFileFiguresNoServerReads();
@@ -650,6 +653,67 @@ void TestDigitacaoNF::takenOverOrder()
                  u"(select group_concat(codprod) from pedidoitens where numped = 800), "
                  u"(select vlliquido from pedido where numped = 800))"_s),
              u"1|1|20"_s);
+}
+
+void TestDigitacaoNF::savedOverAnOrderChangedElsewhere_data()
+{
+    QTest::addColumn<QString>("meanwhile"); // another desk's change of order 800
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("linha_adicionada")
+        << u"insert into pedidoitens (coditem, numped, numitem, codcli, codprod, qt, punit, vlliq) "
+           u"values (50, 800, 2, 11, 2, 5, 35.5, 177.5)"_s
+        << u"O pedido 800 ganhou o item 50 (CAIXA) em outra estação; nada foi gravado."_s;
+    QTest::newRow("quantidade_alterada")
+        << u"update pedidoitens set qt = 50, vlliq = 500 where coditem = 40"_s
+        << u"A quantidade do item 40 do pedido 800 mudou em outra estação (2,00 na tela, 50,00 agora); "
+           u"nada foi gravado."_s;
+    QTest::newRow("preco_alterado")
+        << u"update pedidoitens set punit = 10.01, vlliq = 20.02 where coditem = 40"_s
+        << u"O preço do item 40 do pedido 800 mudou em outra estação (10,00 na tela, 10,01 agora); "
+           u"nada foi gravado."_s;
+    QTest::newRow("linha_excluida") << u"delete from pedidoitens where coditem = 40"_s
+                                    << u"O item 40 do pedido 800 foi excluído em outra estação; nada foi gravado."_s;
+}
+
+// Order 800 taken over with "Importar pedido", its grid showing one line of
+// 2 x 10,00; another desk changes the order before "Salvar": the invoice
+// would be issued for lines and a total nobody saw. Nothing is written, the
+// clerk reads what changed and the grid shows the order as it now is, still
+// being typed.
+void TestDigitacaoNF::savedOverAnOrderChangedElsewhere()
+{
+    QFETCH(QString, meanwhile);
+    QFETCH(QString, refusal);
+    tests::exec(u"insert into pedido (numped, codcli, dtpedido, Estatistica) values (800, 11, '2026-03-10', 'N')"_s);
+    tests::exec(u"insert into pedidoitens (coditem, numped, numitem, codcli, codprod, qt, punit, vlliq) "
+                u"values (40, 800, 1, 11, 1, 2, 10, 20)"_s);
+    TfrmDigitacaoNF w;
+    w.prepare(InvoiceCustomer{10});
+    tests::dialogs().onModal(u"TfrmProcPedido"_s, [](QDialog *d) {
+        static_cast<TfrmProcPedido *>(d)->pick();
+        return 1;
+    });
+    w.ImportarPedido1->trigger();
+    tests::dialogs().take();
+    QCOMPARE(gridRows(w.grdItens), QStringList{u"1|PARAFUSO|2,000||10,00|20,00"_s});
+    QCOMPARE(w.lblTotal->text(), u"20,00"_s);
+    tests::SecondDesk desk;
+    desk.act([&] { tests::exec(meanwhile); });
+    const QString changed = untouched();
+
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.btnSalvar->click();
+    const QStringList shown = tests::dialogs().takeTexts();
+    QCOMPARE(shown.value(1), refusal);
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(tests::scalar(u"select count(*) from nfsaidas"_s).toInt(), 0);
+    QCOMPARE(untouched(), changed);
+    QVERIFY(w.btnSalvar->isEnabled());
+    QCOMPARE(w.lblTotal->text(),
+             platform::FormatFloat(u"##,##0.00"_s,
+                                   tests::scalar(u"select ifnull(sum(vlliq), 0) from pedidoitens where numped = 800"_s)
+                                       .toDouble()));
 }
 
 void TestDigitacaoNF::customerQuery()

@@ -47,6 +47,10 @@ private Q_SLOTS:
     void addressCheck();
     void addressCompletedInThePanel();
     void longTownNameFitsTheCustomersCity();
+    void confirmedOrderChangedElsewhere_data();
+    void confirmedOrderChangedElsewhere();
+    void clearingANumberGivenElsewhere();
+    void panelRefusedGetsOutByCancelar();
 };
 
 namespace {
@@ -396,7 +400,7 @@ void TestNfePedido::clearedNumberNeverRepeatsAValidOne()
     generateFromWindow(10, {Button::Yes, Button::Ok});
     QCOMPARE(tests::dialogs().takeTexts().last(), u"Nota Fiscal 121 Gerada com sucesso"_s);
 
-    invoicing::nfe::clearInvoiceNumber(900);
+    invoicing::nfe::clearInvoiceNumber(900, 121);
     tests::exec(u"update cadparametos set numnota = 120"_s);
     const QString before = written();
     generateFromWindow(10, {Button::Yes, Button::Ok});
@@ -593,6 +597,120 @@ void TestNfePedido::longTownNameFitsTheCustomersCity()
     tests::dialogs().onModal(u"TfrmProcura"_s, [](QDialog *) { return 0; });
     w.pick();
     QCOMPARE(tests::dialogs().take().value(0).text, u"TfrmProcura"_s);
+}
+
+void TestNfePedido::confirmedOrderChangedElsewhere_data()
+{
+    QTest::addColumn<QStringList>("meanwhile"); // another desk's statements
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("valor_e_nova_linha")
+        << QStringList{u"insert into pedidoitens (numped, codcli, codprod, qt, punit, vlliq, vldesc) "
+                       u"values (900, 10, 2, 5, 10, 50, 0)"_s,
+                       u"update pedido set vlliquido = 177 where numped = 900"_s}
+        << u"O valor do pedido 900 mudou em outra estação (127,00 na tela, 177,00 agora); nada foi gravado."_s;
+    QTest::newRow("um_centavo") << QStringList{u"update pedido set vlliquido = 127.01 where numped = 900"_s}
+                                << u"O valor do pedido 900 mudou em outra estação (127,00 na tela, 127,01 agora); "
+                                   u"nada foi gravado."_s;
+    QTest::newRow("outra_coluna") << QStringList{u"update pedido set tipopedido = 'E' where numped = 900"_s}
+                                  << u"O pedido 900 foi alterado em outra estação; nada foi gravado."_s;
+}
+
+// The list showed order 900 at 127,00; another desk changes it before the
+// clerk's double click and "Sim": an NF-e of what the clerk never saw would
+// be issued. Nothing is written, the clerk reads what changed and the list
+// shows the order as it now is.
+void TestNfePedido::confirmedOrderChangedElsewhere()
+{
+    QFETCH(QStringList, meanwhile);
+    QFETCH(QString, refusal);
+    TfrmProcura w;
+    w.prepare(InvoiceCustomer{10});
+    QVERIFY(w.qryPedidos->Locate(u"numped"_s, 900));
+    tests::SecondDesk desk;
+    desk.act([&] {
+        for (const QString &statement : std::as_const(meanwhile))
+            tests::exec(statement);
+    });
+    const QString before = written();
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.DBGrid1DblClick();
+    QCOMPARE(tests::dialogs().takeTexts(), (QStringList{TfrmProcura::kGerar, refusal}));
+    QCOMPARE(written(), before);
+    QCOMPARE(w.qryPedidos->FieldByName(u"numped"_s).AsInteger(), qint64(900));
+    QCOMPARE(w.qryPedidos->FieldByName(u"vlliquido"_s).AsFloat(),
+             tests::scalar(u"select vlliquido from pedido where numped = 900"_s).toDouble());
+}
+
+// The list showed invoice 120 on order 900; meanwhile another desk cleared
+// it and gave the order invoice 121: clearing from the stale list would take
+// away a number just given, so the order keeps it.
+void TestNfePedido::clearingANumberGivenElsewhere()
+{
+    generateFromWindow(10, {Button::Yes, Button::Ok});
+    tests::dialogs().take();
+    TfrmProcura w;
+    w.prepare(InvoiceCustomer{10});
+    QVERIFY(w.qryPedidos->Locate(u"numped"_s, 900));
+    QCOMPARE(w.qryPedidos->FieldByName(u"numnota"_s).AsInteger(), qint64(120));
+    tests::SecondDesk desk;
+    desk.act([&] {
+        TfrmProcura other;
+        other.prepare(InvoiceCustomer{10});
+        QVERIFY(other.qryPedidos->Locate(u"numped"_s, 900));
+        tests::dialogs().answer(Button::Yes);
+        other.LimparNumerodeNota1->trigger();
+        tests::dialogs().answer(Button::Yes);
+        tests::dialogs().answer(Button::Ok);
+        other.DBGrid1DblClick();
+        QCOMPARE(tests::dialogs().takeTexts().last(), u"Nota Fiscal 121 Gerada com sucesso"_s);
+    });
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.LimparNumerodeNota1->trigger();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             (QStringList{TfrmProcura::kLimpar,
+                          u"O número de nota do pedido 900 mudou em outra estação (120 na tela, 121 agora); "
+                          u"nada foi gravado."_s}));
+    QCOMPARE(row(u"select numnota from pedido where numped = 900"_s), u"121"_s);
+    QCOMPARE(w.qryPedidos->FieldByName(u"numnota"_s).AsInteger(), qint64(121));
+}
+
+// The panel opened for a missing CEP; another desk changes the customer's
+// phone, so the panel's "X" is refused: "Cancelar" gets out, writes nothing
+// typed, and the next pick checks the customer as he now is.
+void TestNfePedido::panelRefusedGetsOutByCancelar()
+{
+    tests::exec(u"update cadcliente set cep = null where codcli = 10"_s);
+    TfrmProcuraPedido w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(w.query()->Locate(u"codcli"_s, 10));
+    tests::dialogs().answer(Button::Ok);
+    w.pick();
+    tests::dialogs().take();
+    type(w.edtCEP, u"60025100"_s);
+    tests::SecondDesk desk;
+    desk.act([] { tests::exec(u"update cadcliente set tel1 = '(85)9999-0000' where codcli = 10"_s); });
+    tests::dialogs().answer(Button::Ok);
+    w.btnFechar->click();
+    QVERIFY(!tests::dialogs().takeTexts().isEmpty());
+    QVERIFY(w.pnlCadastro->isVisible());
+    QVERIFY(w.btnCancelarCadastro->isVisible() && w.btnCancelarCadastro->isEnabled());
+
+    w.btnCancelarCadastro->click();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    QVERIFY(w.pnlCadastro->isHidden());
+    QVERIFY(w.DBGrid1->isEnabled());
+    QCOMPARE(row(u"select concat_ws('|', ifnull(cep, '-'), tel1) from cadcliente where codcli = 10"_s),
+             u"-|(85)9999-0000"_s);
+    QCOMPARE(w.query()->FieldByName(u"codcli"_s).AsInteger(), qint64(10));
+    tests::dialogs().answer(Button::Ok);
+    w.pick();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{u"Cliente está sem o Número do CEP informado no Cadastro de Cliente"_s});
+    QVERIFY(w.pnlCadastro->isVisible());
+    QCOMPARE(w.edtFone->text(), u"(85)9999-0000"_s);
 }
 
 TARVELO_TEST_MAIN(TestNfePedido)

@@ -31,6 +31,8 @@ private Q_SLOTS:
     void sentInvoiceIsNotChanged();
     void cancelledInvoiceEditedWithoutStock();
     void negotiatedNoteEditedMovesBothFigures();
+    void leavingRefusedNamesWhatChanged_data();
+    void leavingRefusedNamesWhatChanged();
 };
 
 namespace {
@@ -280,6 +282,49 @@ void TestVisualizaNotaSaida::negotiatedNoteEditedMovesBothFigures()
     QCOMPARE(figures(), u"1:100/53,2:36/36"_s);
     QCOMPARE(invoicing::cancellation::cancel(122), invoicing::cancellation::Outcome::Cancelled);
     QCOMPARE(figures(), u"1:100/53,2:40/40"_s);
+}
+
+
+void TestVisualizaNotaSaida::leavingRefusedNamesWhatChanged_data()
+{
+    QTest::addColumn<QString>("meanwhile"); // another desk's change of invoice 120
+    QTest::addColumn<QString>("named");
+    QTest::newRow("coluna_nao_digitada")
+        << u"update nfsaidas set VlFrete = 9 where numtranssaida = 120"_s
+        << u"Outra estação alterou este registro: VlFrete (vazio na tela, 9,00 agora)."_s;
+    QTest::newRow("duas_colunas")
+        << u"update nfsaidas set VlFrete = 9, PesoBruto = 2.5 where numtranssaida = 120"_s
+        << u"Outra estação alterou este registro: VlFrete (vazio na tela, 9,00 agora); "
+           u"PesoBruto (vazio na tela, 2,50 agora)."_s;
+}
+
+// The clerk typed the carrier; another desk changed the invoice meanwhile,
+// so "Sair" cannot write it: the question of leaving without writing names
+// what the other desk changed, for the clerk to decide knowing it.
+void TestVisualizaNotaSaida::leavingRefusedNamesWhatChanged()
+{
+    QFETCH(QString, meanwhile);
+    QFETCH(QString, named);
+    const QString question = named + u" As alterações não puderam ser gravadas. Deseja sair sem gravá-las?"_s;
+    TfrmEdicaoNFSaida w;
+    w.show();
+    w.prepare(invoice(120));
+    type(child<QLineEdit>(&w, "edtTransportador"), u"TRANSPORTES ACRE"_s);
+    tests::SecondDesk desk;
+    desk.act([&] { tests::exec(meanwhile); });
+    const QString stored = row(u"select concat_ws('|', VlFrete, Transportador) from nfsaidas where numtranssaida = 120"_s);
+
+    tests::dialogs().answer(Button::No);
+    w.btnSairClick();
+    QCOMPARE(tests::dialogs().takeTexts().last(), question);
+    QVERIFY(w.isVisible());
+    QCOMPARE(child<QLineEdit>(&w, "edtTransportador")->text(), u"TRANSPORTES ACRE"_s);
+
+    tests::dialogs().answer(Button::Yes);
+    w.btnSairClick();
+    QCOMPARE(tests::dialogs().takeTexts().last(), question);
+    QVERIFY(!w.isVisible());
+    QCOMPARE(row(u"select concat_ws('|', VlFrete, Transportador) from nfsaidas where numtranssaida = 120"_s), stored);
 }
 
 TARVELO_TEST_MAIN(TestVisualizaNotaSaida)

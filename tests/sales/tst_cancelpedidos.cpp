@@ -1,9 +1,13 @@
+#include "tests/support/paper.h"
 #include "tests/support/widgets.h"
 
 #include "app/logincontext.h"
 #include "core/stock/stockwriter.h"
 #include "sales/orders/ordercancellation.h"
 #include "sales/orders/tfrmcancelpedidos.h"
+#include "sales/returns/tfrmdevolucaomercgarantia.h"
+#include "sales/returns/tfrmtrocamercadoria.h"
+#include "services/commissions/tfrmformulariocomissao.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -97,13 +101,16 @@ private Q_SLOTS:
     void stockOfASavedOrderComesBackOnce();
     void answeringNoWritesNothing();
     void orderSplitMeanwhileIsLeftAlone();
+    void documentsMadeOfTheOrderKeepIt_data();
+    void documentsMadeOfTheOrderKeepIt();
 };
 
 void TestCancelPedidos::init()
 {
     TestCase::init();
     tests::truncate({u"pedido"_s, u"pedidoitens"_s, u"extratoitens"_s, u"contasreceber"_s,
-                     u"cadprod"_s, u"cadcliente"_s, u"vale"_s});
+                     u"cadprod"_s, u"cadcliente"_s, u"vale"_s, u"troca"_s, u"trocaitens"_s, u"credcli"_s,
+                     u"cadfunc"_s, u"contaspagar"_s});
     tests::exec(u"update cadparametos set VerEstoque = 'N'"_s);
     CurrentLogin = u"JOAO"_s;
     CurrentUserCode = u"1"_s;
@@ -313,6 +320,97 @@ void TestCancelPedidos::orderSplitMeanwhileIsLeftAlone()
     addOrder(5, 10, u"V"_s, day, {}, day);
     QCOMPARE(ordercancellation::cancelOrder(5, false), ordercancellation::Outcome::Changed);
     QCOMPARE(count(u"pedido"_s, 5), 1);
+}
+
+void TestCancelPedidos::documentsMadeOfTheOrderKeepIt_data()
+{
+    QTest::addColumn<QString>("writer");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("troca_de_mercadoria")
+        << u"troca"_s
+        << u"O pedido 7 não pode ser excluído: a troca de mercadoria %1 deste pedido deu ao cliente um "
+           u"crédito de R$ 10,00, que continua lançado."_s;
+    QTest::newRow("devolucao_em_garantia")
+        << u"garantia"_s << u"O pedido 7 não pode ser excluído: a devolução %1 registra mercadoria deste pedido."_s;
+    QTest::newRow("comissao_paga")
+        << u"comissao"_s << u"O pedido 7 não pode ser excluído: a comissão deste pedido já foi paga ao vendedor."_s;
+}
+
+// Order 7 of ANA, billed and waiting for its split (two rings of 10,00): what
+// another window made of the sale (a credit for goods given back, a warranty
+// return of its goods, the salesperson's commission paid) stands for money or
+// goods that changed hands on the strength of the sale, so the order is not
+// cancelled from under it: the customer would keep a credit for goods she
+// never paid for, the salesperson a commission on no sale.
+void TestCancelPedidos::documentsMadeOfTheOrderKeepIt()
+{
+    QFETCH(QString, writer);
+    QFETCH(QString, refusal);
+    const QDate day(2026, 3, 16);
+    tests::exec(u"update cadprod set referencia = 'AN0001', und = 'UN' where codprod = 1"_s);
+    tests::exec(u"insert into cadfunc (codfunc, nome, recebecomissao) values (5, 'ANA MARIA', 'S')"_s);
+    tests::exec(u"update cadparametos set contacomissao = 44"_s);
+    addOrder(7, 10, u"V"_s, day, day);
+    tests::exec(u"update pedido set vlliquido = 20 where numped = 7"_s);
+    tests::exec(u"insert into pedidoitens (numped, codcli, codprod, qt, punit, vlliq, codfunc, vlcomissao, dtpedido) "
+                u"values (7, 10, 1, 2, 10, 20, 5, 1, '2026-03-16')"_s);
+    stock::settleOrder(7, 10);
+    addPendingTitle(7, 10);
+
+    qint64 document = 0;
+    if (writer == u"troca"_s) {
+        TfrmTrocaMercadoria w;
+        w.btnNovo->click();
+        w.edtNumPed->setText(u"7"_s);
+        w.edtNumPedExit();
+        w.qryItens->setRecNo(1);
+        tests::dialogs().answerInput(u"1"_s);
+        w.Devolver->trigger();
+        document = w.currentExchange();
+        tests::dialogs().answer(Button::Yes);
+        w.btnSalvar->click();
+    } else if (writer == u"garantia"_s) {
+        TfrmDevolucaoMercGarantia w;
+        w.btnInserir->click();
+        w.edtCodCli->setText(u"10"_s);
+        w.edtCodCliExit();
+        w.edtCod->setText(u"AN0001"_s);
+        w.edtCodExit();
+        QVERIFY(w.qryVendas->Locate(u"numped"_s, 7));
+        w.DBGrid1Choose();
+        type(w.Edit1, u"1"_s);
+        w.Button1->click();
+        tests::previewedPaper([&] { w.btnSalvar->click(); });
+        document = tests::scalar(u"select CodTroca from troca"_s).toLongLong();
+    } else {
+        TfrmFormularioComissao w;
+        QVERIFY(w.qryRelatorioSintetico->Locate(u"codfunc"_s, 5));
+        tests::dialogs().answer(Button::Yes);
+        tests::dialogs().answer(Button::Ok);
+        w.Gerar1->trigger();
+        QCOMPARE(tests::dialogs().takeTexts().last(), u"Comissão lançada com sucesso."_s);
+    }
+    tests::dialogs().take();
+    const auto kept = [] {
+        return tests::scalar(u"select concat_ws('|', (select count(*) from credcli), (select count(*) from trocaitens), "
+                             u"(select count(*) from contaspagar), (select count(*) from pedidoitens where numped = 7), "
+                             u"(select count(*) from contasreceber where numped = 7), "
+                             u"(select qtestoque from cadprod where codprod = 1))"_s)
+            .toString();
+    };
+    const QString before = kept();
+
+    TfrmCancelPedidos w;
+    QVERIFY(pick(w, 7));
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.ExcluirPedido1->trigger();
+    const QList<tests::RecordedDialog> shown = tests::dialogs().take();
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(shown[1].text, refusal.contains(u"%1"_s) ? refusal.arg(document) : refusal);
+    QCOMPARE(shown[1].icon, platform::Icon::Warning);
+    QCOMPARE(kept(), before);
+    QVERIFY(pick(w, 7));
 }
 
 TARVELO_TEST_MAIN(TestCancelPedidos)

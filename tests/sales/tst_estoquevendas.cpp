@@ -84,9 +84,11 @@ void step(const QString &name)
         tests::exec(u"insert into troca (CodTroca) values (7)"_s);
         tests::exec(u"insert into trocaitens (CodTroca, NumPed, CodItem, Qtde, PrVenda, CodProd) "
                     u"values (7, 50, 1, 1, 10, 1)"_s);
-        QCOMPARE(goodsreturn::saveExchange(7, 50), goodsreturn::SaveResult::Saved);
+        QCOMPARE(goodsreturn::saveExchange(7, {platform::sql::RowAsRead::byKey(u"pedido"_s, u"numped"_s, 50), {}}), goodsreturn::SaveResult::Saved);
     } else if (name == u"cancelar") {
         QCOMPARE(ordercancellation::cancelOrder(50, false), ordercancellation::Outcome::Deleted);
+    } else if (name == u"cancelar_recusado") {
+        QCOMPARE(ordercancellation::cancelOrder(50, false), ordercancellation::Outcome::Kept);
     } else if (name == u"excluir_da_lista") {
         QVERIFY(orderconversion::deleteOrder(50));
     } else {
@@ -139,8 +141,10 @@ void TestSalesStock::invariant_data()
     QTest::newRow("faturado_e_salvo_de_novo") << steps("linha_1 faturar salvar") << QList<double>{8, 20, 5};
     QTest::newRow("faturado_alterado_e_salvo")
         << steps("linha_1 linha_2 faturar mais_1 salvar") << QList<double>{7, 18.5, 5};
+    // The exchange's credit keeps the order: the cancellation writes nothing,
+    // so of the two rings sold one is back on the shelf.
     QTest::newRow("troca_depois_cancelamento")
-        << steps("linha_1 salvar faturar trocar_1 cancelar") << QList<double>{10, 20, 5};
+        << steps("linha_1 salvar faturar trocar_1 cancelar_recusado") << QList<double>{9, 20, 5};
     // Saved again after the exchange, the order keeps to what it still holds:
     // of its two rings one came back, so it has taken one.
     QTest::newRow("troca_e_salvo_de_novo") << steps("linha_1 salvar trocar_1 salvar") << QList<double>{9, 20, 5};

@@ -4,6 +4,7 @@
 #include "sales/returns/goodsreturn.h"
 #include "sales/returns/tfrmprocpedido2.h"
 #include "sales/returns/tfrmtrocamercadoria.h"
+#include "sales/orders/tfrmcancelpedidos.h"
 
 #include <QAction>
 #include <QLabel>
@@ -20,7 +21,7 @@ namespace {
 void seedExchangeOrders()
 {
     tests::truncate({u"pedido"_s, u"pedidoitens"_s, u"cadcliente"_s, u"cadprod"_s, u"credcli"_s,
-                     u"troca"_s, u"trocaitens"_s, u"extratoitens"_s});
+                     u"troca"_s, u"trocaitens"_s, u"extratoitens"_s, u"contasreceber"_s});
     tests::exec(u"insert into cadcliente (codcli, cliente, endereco, numero, cidade, uf) values "
                 "(20, 'ANA LIMA', 'RUA A', '10', 'LIMEIRA', 'SP'), (21, 'BRUNO REIS', '', '', '', '')"_s);
     tests::exec(u"insert into cadprod (codprod, referencia, descricao, und, qtestoque) values "
@@ -94,6 +95,9 @@ private Q_SLOTS:
     void cancelarApagaATrocaSemCreditoNemEstoque();
     void salvarSemItensCreditaZero();
     void procuraListaOsFaturadosEEscolhe();
+    void salvarDepoisDeOutraEstacaoMudarOPedido_data();
+    void salvarDepoisDeOutraEstacaoMudarOPedido();
+    void salvarSemPedidoRecusado();
 };
 
 void TestTrocaMercadoria::init()
@@ -385,6 +389,124 @@ void TestTrocaMercadoria::procuraListaOsFaturadosEEscolhe()
     QCOMPARE(w.edtNumPed->text(), u"500"_s);
     QCOMPARE(w.lblCliente->text(), u"ANA LIMA"_s);
     QCOMPARE(w.qryItens->RecordCount(), 3);
+}
+
+void TestTrocaMercadoria::salvarDepoisDeOutraEstacaoMudarOPedido_data()
+{
+    QTest::addColumn<QString>("meanwhile"); // what the other desk does
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("pedido_cancelado")
+        << u"cancelar"_s << u"O pedido 500 foi excluído em outra estação; nada foi gravado."_s;
+    QTest::newRow("pedido_retirado_das_estatisticas")
+        << u"update pedido set Estatistica = 'N' where numped = 500"_s
+        << u"O pedido 500 foi cancelado em outra estação; nada foi gravado."_s;
+    QTest::newRow("faturamento_estornado")
+        << u"update pedido set dtfatura = null where numped = 500"_s
+        << u"O pedido 500 teve o faturamento estornado em outra estação; nada foi gravado."_s;
+    QTest::newRow("cliente_zerado")
+        << u"update pedido set codcli = 0 where numped = 500"_s
+        << u"O pedido 500 mudou de cliente em outra estação; nada foi gravado."_s;
+    QTest::newRow("valor_do_pedido")
+        << u"update pedido set vlliquido = 140.01 where numped = 500"_s
+        << u"O valor do pedido 500 mudou em outra estação (140,00 na tela, 140,01 agora); nada foi gravado."_s;
+    QTest::newRow("quantidade_da_linha_devolvida")
+        << u"update pedidoitens set qt = 4, vlliq = 40 where coditem = 1"_s
+        << u"A quantidade vendida do item 1 do pedido 500 mudou em outra estação (5,00 na tela, 4,00 agora); "
+           u"nada foi gravado."_s;
+    QTest::newRow("linha_devolvida_excluida")
+        << u"delete from pedidoitens where coditem = 1"_s
+        << u"O item 1 do pedido 500 foi excluído em outra estação; nada foi gravado."_s;
+}
+
+// Ring line 1 of order 500 given back, then another desk changes or cancels
+// the order before "Salvar": the credit would be booked for goods of a sale
+// that is no longer the one shown (or for customer 0, of a sale that is
+// gone). Nothing is written, the clerk reads what changed, and the exchange
+// stays open so its lines can be taken off or the exchange cancelled.
+void TestTrocaMercadoria::salvarDepoisDeOutraEstacaoMudarOPedido()
+{
+    QFETCH(QString, meanwhile);
+    QFETCH(QString, refusal);
+    // Billed and waiting for its split, so that it can still be cancelled.
+    tests::exec(u"insert into contasreceber (numped, codcli, parcela, vlliq, dtfaturamento, acertado) "
+                u"values (500, 20, '0', 140, '2026-03-01', 'N')"_s);
+    TfrmTrocaMercadoria w;
+    openOn(w, 500);
+    giveBack(w, 0, u"1"_s);
+    tests::dialogs().take();
+    const qint64 exchange = w.currentExchange();
+
+    tests::SecondDesk desk;
+    desk.act([&] {
+        if (meanwhile != u"cancelar"_s) {
+            tests::exec(meanwhile);
+            return;
+        }
+        TfrmCancelPedidos other;
+        QVERIFY(other.qryLista->Locate(u"numped"_s, 500));
+        tests::dialogs().answer(Button::Yes);
+        other.ExcluirPedido1->trigger();
+        QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Tem certeza de que deseja excluir esse pedido?"_s});
+    });
+    const QString stockBefore = stock();
+
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.btnSalvar->click();
+    const QList<tests::RecordedDialog> shown = tests::dialogs().take();
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(shown[1].text, refusal);
+    QCOMPARE(shown[1].icon, platform::Icon::Warning);
+    QCOMPARE(credits(), QString());
+    QCOMPARE(stock(), stockBefore);
+    QCOMPARE(tests::scalar(u"select count(*) from extratoitens where tipo = 'EN'"_s).toInt(), 0);
+    QCOMPARE(tests::scalar(u"select concat_ws('|', NumPed, EmDigitacao) from troca where CodTroca = ?"_s, {exchange})
+                 .toString(),
+             u"0|S"_s);
+    // Still open: it can be cancelled, taking its lines with it.
+    QCOMPARE(w.currentExchange(), exchange);
+    QVERIFY(w.btnCancelar->isEnabled());
+    tests::dialogs().answer(Button::Yes);
+    w.btnCancelar->click();
+    tests::dialogs().take();
+    QCOMPARE(returnedLines(), QString());
+}
+
+// A credit is always somebody's: an exchange whose order was never found, or
+// whose order has no customer, books none.
+void TestTrocaMercadoria::salvarSemPedidoRecusado()
+{
+    TfrmTrocaMercadoria w;
+    w.btnNovo->click();
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.btnSalvar->click();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             (QStringList{u"Deseja processar a devolução agora?"_s,
+                          u"Nenhum pedido foi escolhido para esta troca: informe o pedido ou cancele a troca."_s}));
+    QCOMPARE(credits(), QString());
+    QVERIFY(w.btnCancelar->isEnabled());
+    tests::dialogs().answer(Button::Yes);
+    w.btnCancelar->click();
+    tests::dialogs().take();
+
+    // A register row of code 0 lets an order of no customer be found.
+    tests::exec(u"insert into cadcliente (codcli, cliente) values (99, 'SEM CLIENTE')"_s);
+    tests::exec(u"update cadcliente set codcli = 0 where codcli = 99"_s);
+    tests::exec(u"insert into pedido (numped, codcli, dtpedido, dtfatura, Estatistica, vlliquido) "
+                "values (505, 0, '2026-03-10', '2026-03-10', 'S', 10)"_s);
+    tests::exec(u"insert into pedidoitens (coditem, numped, codprod, qt, punit, vldesc, vlliq, ptabela) "
+                "values (9, 505, 1, 1, 10, 0, 10, 10)"_s);
+    openOn(w, 505);
+    giveBack(w, 0, u"1"_s);
+    tests::dialogs().take();
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.btnSalvar->click();
+    QCOMPARE(tests::dialogs().takeTexts().value(1),
+             u"O pedido 505 não tem cliente; a troca não gera crédito para ninguém e nada foi gravado."_s);
+    QCOMPARE(credits(), QString());
+    QCOMPARE(stock(), u"1=3,2=0,3=1"_s);
 }
 
 TARVELO_TEST_MAIN(TestTrocaMercadoria)

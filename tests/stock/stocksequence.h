@@ -321,7 +321,7 @@ struct Desk
             tests::scalar(u"select coditem from pedidoitens where numped = ? and codprod = ?"_s, {numped, codprod})
                 .toLongLong();
         QCOMPARE(goodsreturn::exchangeLine({codtroca, coditem, qt}), goodsreturn::Refusal::None);
-        QCOMPARE(goodsreturn::saveExchange(codtroca, numped), goodsreturn::SaveResult::Saved);
+        QCOMPARE(goodsreturn::saveExchange(codtroca, {platform::sql::RowAsRead::byKey(u"pedido"_s, u"numped"_s, numped), {}}), goodsreturn::SaveResult::Saved);
     }
 
     // The order edit window puts a line of `qt` of the product into the
@@ -501,6 +501,8 @@ struct Desk
             invoice = invoicing::fromorder::generate(sale, true).numtranssaida;
         } else if (name == u"retira_venda_com_nota") {
             QCOMPARE(ordercancellation::cancelOrder(sale, true), ordercancellation::Outcome::Withdrawn);
+        } else if (name == u"retira_venda_com_nota_recusada") {
+            QCOMPARE(ordercancellation::cancelOrder(sale, true), ordercancellation::Outcome::Kept);
         } else if (name == u"entrada_1102") {
             // An invoice of the company's own bringing three earrings in.
             invoice = invoicing::typed::build(typedOrder(2, 3), 10, invoicing::typed::Kind::Outras, u"1102"_s)
@@ -535,6 +537,8 @@ struct Desk
             QCOMPARE(goodsreturn::warrantyLine({codtroca, coditem, 1}), goodsreturn::Refusal::None);
         } else if (name == u"cancela_venda") {
             QCOMPARE(ordercancellation::cancelOrder(sale, false), ordercancellation::Outcome::Deleted);
+        } else if (name == u"cancela_venda_recusada") {
+            QCOMPARE(ordercancellation::cancelOrder(sale, false), ordercancellation::Outcome::Kept);
         } else if (name.startsWith(u"revenda_")) {
             // The product register turns the product into one for resale, or
             // out of it.

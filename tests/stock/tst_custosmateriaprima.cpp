@@ -116,6 +116,7 @@ private Q_SLOTS:
     void custoDaMateriaPrimaRecalculaEGrava();
     void produtosInacabadosEMateriasPrimas();
     void custoContabilGravaAPlanilhaPendente();
+    void sairRecusadoDizOQueMudou();
 };
 
 void TestCustosMateriaPrima::modeloAntigoAplicaOsTotais()
@@ -353,6 +354,68 @@ void TestCustosMateriaPrima::custoContabilGravaAPlanilhaPendente()
     tests::dialogs().answer(Button::Ok);
     w.btnCancelar->click();
     QCOMPARE(stored(u"custocont, percipi, vlipi"_s, u"cadprod"_s, u"codprod"_s, 3), u"8.5|10|1"_s);
+}
+
+// Another desk renamed the raw material, then the product, while the clerk
+// typed their costs: "Sair" cannot write over the other desk's row, and the
+// question of leaving without writing names what the other desk changed.
+void TestCustosMateriaPrima::sairRecusadoDizOQueMudou()
+{
+    seedModel(u"N"_s);
+    seedFinished();
+    seedOldBill();
+    const QString tail = u" As alterações não puderam ser gravadas. Deseja sair sem gravá-las?"_s;
+    TfrmCalculoDeCustos w;
+    openSheet(w);
+    QStringList asked;
+    tests::dialogs().onModal(u"TfrmCalcMateriaPrima"_s, [&](QDialog *d) {
+        auto *calc = static_cast<TfrmCalcMateriaPrima *>(d);
+        calc->qryMateria->Locate(u"codmateria"_s, 2);
+        tests::dialogs().onModal(u"TfrmCustoDaMateriaPrima"_s, [&](QDialog *m) {
+            auto *sheet = static_cast<TfrmCustoDaMateriaPrima *>(m);
+            typeAndLeave(sheet->edtPrCompra, u"100"_s);
+            tests::SecondDesk desk;
+            desk.act([] { tests::exec(u"update cadmateriaprima set descricao = 'FECHO NOVO' where codmateria = 2"_s); });
+            tests::dialogs().answer(Button::Yes);
+            sheet->btnSair->click();
+            for (const tests::RecordedDialog &box : boxes())
+                asked << box.text;
+            return 0;
+        });
+        Q_EMIT calc->DBGrid1->rowDoubleClicked();
+        tests::dialogs().answer(Button::No);
+        calc->btnSair->click();
+        return 0;
+    });
+    w.btnCalcular->click();
+    QCOMPARE(asked.value(asked.size() - 1),
+             u"Outra estação alterou este registro: descricao (FECHO na tela, FECHO NOVO agora)."_s + tail);
+    QCOMPARE(stored(u"descricao, ifnull(prcompra, 0)"_s, u"cadmateriaprima"_s, u"codmateria"_s, 2).section(u'|', 0, 0),
+             u"FECHO NOVO"_s);
+    boxes();
+
+    asked.clear();
+    tests::dialogs().onModal(u"TfrmAlteraCustoCont"_s, [&](QDialog *d) {
+        auto *change = static_cast<TfrmAlteraCustoCont *>(d);
+        type(change->edtCustoCont, u"8,5"_s);
+        tests::SecondDesk desk;
+        desk.act([] { tests::exec(u"update cadprod set codfabricante = 'F-77' where codprod = 3"_s); });
+        tests::dialogs().answer(Button::Yes);
+        change->btnSair->click();
+        for (const tests::RecordedDialog &box : boxes())
+            asked << box.text;
+        return 0;
+    });
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w.lblcustocont, &dbl);
+    QCOMPARE(asked.value(asked.size() - 1),
+             u"Outra estação alterou este registro: codfabricante (vazio na tela, F-77 agora)."_s + tail);
+    QCOMPARE(stored(u"custocont, codfabricante"_s, u"cadprod"_s, u"codprod"_s, 3), u"9|F-77"_s);
+    boxes();
+    tests::dialogs().answer(Button::Ok);
+    w.btnCancelar->click();
+    boxes();
 }
 
 TARVELO_TEST_MAIN(TestCustosMateriaPrima)

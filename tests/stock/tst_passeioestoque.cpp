@@ -371,7 +371,7 @@ private:
             WALK_COMPARE(goodsreturn::exchangeLine({codtroca, coditem, qt}), goodsreturn::Refusal::None);
             if (!saved)
                 return u"troca de %1 da linha %2 do pedido %3 em digitação"_s.arg(qt).arg(coditem).arg(numped);
-            WALK_COMPARE(goodsreturn::saveExchange(codtroca, numped), goodsreturn::SaveResult::Saved);
+            WALK_COMPARE(goodsreturn::saveExchange(codtroca, {platform::sql::RowAsRead::byKey(u"pedido"_s, u"numped"_s, numped), {}}), goodsreturn::SaveResult::Saved);
             return u"troca de %1 da linha %2 do pedido %3"_s.arg(qt).arg(coditem).arg(numped);
         });
     }

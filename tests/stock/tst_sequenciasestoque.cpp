@@ -66,11 +66,12 @@ void TestSequenciasEstoque::invariant_data()
     QTest::newRow("lote_iniciado_antes_do_outro")
         << steps("lote_1 inicia_1 lote_2 inicia_2") << u"1:5/10 2:20/20 10:0/0 20:0/5 30:92.5/100 40:0/0 50:0/0"_s;
     // An exchange takes goods of a sale back onto the shelf; a warranty
-    // return only records them; the cancellation of the sale gives back what
-    // the order still held.
+    // return only records them. The exchange's credit keeps the sale from
+    // being cancelled, so the stock stays as the exchange left it.
     QTest::newRow("venda_trocada")
         << steps("venda_3 troca_2 garantia_1") << u"1:4/10 2:20/20 10:0/0 20:5/5 30:100/100 40:0/0 50:0/0"_s;
-    QTest::newRow("venda_trocada_e_cancelada") << steps("venda_3 troca_2 cancela_venda") << opening;
+    QTest::newRow("venda_trocada_nao_cancelada")
+        << steps("venda_3 troca_2 cancela_venda_recusada") << u"1:4/10 2:20/20 10:0/0 20:5/5 30:100/100 40:0/0 50:0/0"_s;
     // An exchange still being typed and a warranty return, both on order 0,
     // have given nothing back: the order saved again or billed still takes
     // all its lines.
@@ -125,12 +126,15 @@ void TestSequenciasEstoque::invariant_data()
     QTest::newRow("faturada_troca_no_pedido_estornada") << steps("venda_3 troca_no_pedido estorna_venda")
                                                          << opening;
     QTest::newRow("baixa_na_gravacao_cancelada") << steps("estoque_na_venda pedido_3 cancela_venda") << opening;
-    // An invoiced order exchanged and then withdrawn: it stays, out of the
-    // statistics, and gives back what its billing took and its exchange
-    // brought back; its invoice keeps the fiscal stock it took.
-    QTest::newRow("venda_com_nota_trocada_e_retirada")
-        << steps("venda_3 nota_da_venda troca_2 retira_venda_com_nota")
+    // An invoiced order withdrawn gives back what its billing took; its
+    // invoice keeps the fiscal stock it took. Exchanged first, it is not
+    // withdrawn while the exchange's credit stands.
+    QTest::newRow("venda_com_nota_retirada")
+        << steps("venda_3 nota_da_venda retira_venda_com_nota")
         << u"1:5/7 2:20/20 10:0/0 20:5/5 30:100/100 40:0/-1 50:0/0"_s;
+    QTest::newRow("venda_com_nota_trocada_nao_retirada")
+        << steps("venda_3 nota_da_venda troca_2 retira_venda_com_nota_recusada")
+        << u"1:4/7 2:20/20 10:0/0 20:5/5 30:100/100 40:0/-1 50:0/0"_s;
     // An order saved again after an exchange keeps what the exchange gave
     // back, however the stock option stood when it was billed.
     QTest::newRow("baixa_na_gravacao_trocada_e_salva_de_novo")
