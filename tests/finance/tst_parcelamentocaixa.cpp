@@ -7,6 +7,8 @@
 #include "finance/cashdesk/tfrmfaturamento.h"
 #include "finance/cashdesk/tfrmparcelamentocaixa.h"
 #include "platform/connection.h"
+#include "platform/data/query.h"
+#include "platform/data/statement.h"
 #include "platform/dateedit.h"
 #include "sales/orders/ordercancellation.h"
 
@@ -111,6 +113,7 @@ private Q_SLOTS:
     void chequeNaLarguraDoTitulo();
     void parcelasAlteradasEmOutraEstacao_data();
     void parcelasAlteradasEmOutraEstacao();
+    void parcelasAlteradasAntesDaTrava();
 };
 
 void TestParcelamentoCaixa::init()
@@ -655,6 +658,25 @@ void TestParcelamentoCaixa::parcelasAlteradasEmOutraEstacao()
                            "from contasreceber where numped = 600"_s)
                  .toString(),
              written);
+}
+
+// The parts are held under their lock as the clerk closed on them: another
+// workstation's change that lands after the dialog read them again (while a
+// question was on the screen) still refuses the split, nothing written.
+void TestParcelamentoCaixa::parcelasAlteradasAntesDaTrava()
+{
+    part(600, 1, "2026-03-16", "60");
+    part(600, 1, "2026-03-16", "40");
+    const auto shown = platform::sql::rows("select * from cadformapag where numped = 600 order by codforma");
+    const cashdesk::ShownParts parts = cashdesk::partsOf(*shown);
+    tests::exec(u"update cadformapag set valor = 45 where numped = 600 and valor = 40"_s);
+    const QString before = splitState();
+    const cashdesk::SplitResult result = cashdesk::writeSplit(
+        {.numped = 600, .codcli = 20, .codrec = pendingKey(600), .value = Money(100), .parts = parts});
+    QCOMPARE(result.outcome, cashdesk::SplitOutcome::PartsChanged);
+    QCOMPARE(result.changed,
+             u"O valor das parcelas mudou em outra estação (100,00 na tela, 105,00 agora); nada foi gravado."_s);
+    QCOMPARE(splitState(), before);
 }
 
 TARVELO_TEST_MAIN(TestParcelamentoCaixa)

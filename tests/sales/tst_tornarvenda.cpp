@@ -130,6 +130,7 @@ private Q_SLOTS:
     void orcamentoAlteradoEmOutraEstacao();
     void orcamentoEditadoDepoisDoNao();
     void orcamentoExcluidoEmOutraEstacao();
+    void itemDeValorZeroEmOutraEstacao();
 };
 
 void TestTornarVenda::init()
@@ -527,6 +528,32 @@ void TestTornarVenda::orcamentoExcluidoEmOutraEstacao()
              QStringList{u"Este orçamento foi excluído em outra estação; nada foi gravado."_s});
     QCOMPARE(titlesOf(700), 0);
     QVERIFY(!w.qryEst->Locate(u"numped"_s, 700));
+}
+
+// A line that leaves the quote's total as it was (a gift of value 0) added
+// at another workstation while the split is open: the split was opened for
+// the quote's lines as its conversion read them, whose stock it takes, so
+// nothing is written.
+void TestTornarVenda::itemDeValorZeroEmOutraEstacao()
+{
+    const orderconversion::QuoteToConvert quote = orderconversion::pendingTitleOfQuote(
+        platform::sql::RowAsRead::byKey(u"pedido"_s, u"numped"_s, 700), 20);
+    QCOMPARE(quote.lines.size(), 2);
+    tests::exec(u"insert into cadformapag (numped, parcela, codmoeda, forma, dtvencimento, valor, tipo) "
+                "values (700, 1, 1, 'DINHEIRO', '2026-03-16', 100, 1)"_s);
+    tests::exec(u"insert into pedidoitens (numped, codcli, codprod, qt, vlliq) values (700, 20, 1, 1, 0)"_s);
+    const finance::cashdesk::SplitResult result = finance::cashdesk::writeSplit(
+        {.numped = 700, .codcli = 20, .codrec = quote.codrec, .value = quote.value, .quoteConversion = true,
+         .lines = quote.lines});
+    QCOMPARE(result.outcome, finance::cashdesk::SplitOutcome::QuoteChanged);
+    QCOMPARE(result.changed,
+             u"Os itens do pedido mudaram em outra estação (2 itens na tela, 3 itens agora); nada foi gravado."_s);
+    QCOMPARE(quoteState(), u"O/S/O/-"_s);
+    QCOMPARE(tests::scalar(u"select group_concat(qtestoque order by codprod) from cadprod"_s).toString(), u"10,5"_s);
+    QCOMPARE(tests::scalar(u"select group_concat(concat_ws('/', parcela, vlliq, acertado)) from contasreceber "
+                           "where numped = 700"_s)
+                 .toString(),
+             u"0/100/N"_s);
 }
 
 TARVELO_TEST_MAIN(TestTornarVenda)
