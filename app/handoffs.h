@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/sales/orderlines.h"
 #include "platform/data/rowasread.h"
 #include "platform/numbers/money.h"
 
@@ -96,7 +97,8 @@ struct AccountingParent
 // The order whose payment the checkout split records (TfrmParcelamentoCaixa):
 // the order, its customer, the pending title the split replaces and the value
 // its parts must cover; a quote turned into a sale from the orders list
-// completes its conversion when the split is written.
+// completes its conversion when the split is written, over the quote's value
+// and lines as the conversion read them (`lines`).
 struct OrderPaymentSplit
 {
     qint64 numped = 0;
@@ -105,6 +107,7 @@ struct OrderPaymentSplit
     qint64 codrec = 0;
     platform::Money value;
     bool quoteConversion = false;
+    std::optional<orderlineset::OrderLines> lines = std::nullopt;
 };
 
 // The pending titles the cash desk reconciles together (TfrmParcelamentoConciliacao,

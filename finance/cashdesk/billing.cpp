@@ -12,6 +12,9 @@
 #include <QStringList>
 #include <QTime>
 
+#include <algorithm>
+#include <tuple>
+
 using platform::Money;
 using platform::sql::runWithKeys;
 
@@ -500,12 +503,15 @@ QString refusalMessage(BillingOutcome outcome)
     return {};
 }
 
-static BillingOutcome billOrderOnce(qint64 numped, platform::Connection *connection)
+static BillingOutcome billOrderOnce(qint64 numped, const QList<platform::sql::RowAsRead> *shown,
+                                    platform::Connection *connection)
 {
     platform::Transaction transaction(connection);
     const auto order = rows(kLockOrder, {{"numped", numped}}, connection);
     if (const BillingOutcome refused = refusalOf(*order); refused != BillingOutcome::Billed)
         return refused;
+    if (shown)
+        platform::sql::holdAsRead(*shown, {}, connection);
     const auto parameters = parameterColumns(
         "MoedaContaCorrente, moedadinheiro, ContaEstornoCredito, codcontatroca, VerEstoque", connection);
     const bool account = text(*order, "ContaCorrente") == u"S";
@@ -609,7 +615,13 @@ static BillingOutcome billOrderOnce(qint64 numped, platform::Connection *connect
 BillingOutcome billOrder(qint64 numped, platform::Connection *connection)
 {
     // A billing that lost a deadlock to another cash desk's is run again whole.
-    return platform::retryOnConflict(connection, [&] { return billOrderOnce(numped, connection); });
+    return platform::retryOnConflict(connection, [&] { return billOrderOnce(numped, nullptr, connection); });
+}
+
+BillingOutcome billOrder(qint64 numped, const QList<platform::sql::RowAsRead> &shown,
+                         platform::Connection *connection)
+{
+    return platform::retryOnConflict(connection, [&] { return billOrderOnce(numped, &shown, connection); });
 }
 
 static ReversalOutcome reverseBillingOnce(qint64 numped, platform::Connection *connection)
@@ -665,6 +677,81 @@ Money commissionPercent(Money vlcomissao, Money vlliquido)
     if (vlliquido.isZero())
         return Money();
     return (vlcomissao * Money(100) / vlliquido).roundTo(2, platform::RoundingMode::HalfAwayFromZero);
+}
+
+ShownParts partsOf(const platform::Query &parts)
+{
+    ShownParts shown;
+    if (!parts.Active())
+        return shown;
+    const auto column = [&parts](const char *name) {
+        const platform::Field *f = parts.FindField(QString::fromLatin1(name));
+        return f ? f->index() : -1;
+    };
+    const int forma = column("forma"), due = column("dtvencimento"), valor = column("valor"),
+              cheque = column("numcheque"), bank = column("numbanco"), document = column("documento"),
+              authorisation = column("autorizacao");
+    const auto at = [&parts](int row, int index) { return index < 0 ? QVariant() : parts.valueAt(row, index); };
+    for (int row = 0; row < parts.RecordCount(); ++row)
+        shown.append({at(row, forma).toString(), at(row, due).toDate(), moneyOf(at(row, valor)),
+                      at(row, cheque).toString(), at(row, bank).toString(), at(row, document).toString(),
+                      at(row, authorisation).toString()});
+    return shown;
+}
+
+namespace {
+
+QString describePart(const ShownPart &p)
+{
+    QString text = platform::FormatFloat(QStringLiteral("##,##0.00"), p.valor) + u' ' + p.forma + u' ' +
+                   p.dtvencimento.toString(QStringLiteral("dd/MM/yyyy"));
+    const auto given = [](const QString &v) { return !v.trimmed().isEmpty() && v.trimmed() != u"0"; };
+    if (given(p.numcheque) || given(p.numbanco))
+        text += QStringLiteral(" cheque nº %1 banco %2").arg(p.numcheque.trimmed(), p.numbanco.trimmed());
+    if (given(p.documento))
+        text += QStringLiteral(" documento ") + p.documento.trimmed();
+    if (given(p.autorizacao))
+        text += QStringLiteral(" autorização ") + p.autorizacao.trimmed();
+    return text;
+}
+
+bool partBefore(const ShownPart &a, const ShownPart &b)
+{
+    return std::tie(a.dtvencimento, a.valor, a.forma, a.numcheque, a.numbanco, a.documento, a.autorizacao) <
+           std::tie(b.dtvencimento, b.valor, b.forma, b.numcheque, b.numbanco, b.documento, b.autorizacao);
+}
+
+} // namespace
+
+QString partsChanged(const ShownParts &shown, const ShownParts &now)
+{
+    ShownParts a = shown, b = now;
+    std::sort(a.begin(), a.end(), partBefore);
+    std::sort(b.begin(), b.end(), partBefore);
+    if (a == b)
+        return {};
+    Money sumShown, sumNow;
+    for (const ShownPart &p : a)
+        sumShown += p.valor;
+    for (const ShownPart &p : b)
+        sumNow += p.valor;
+    const QString mask = QStringLiteral("##,##0.00");
+    if (sumShown != sumNow)
+        return QStringLiteral("O valor das parcelas mudou em outra estação (%1 na tela, %2 agora); nada foi gravado.")
+            .arg(platform::FormatFloat(mask, sumShown), platform::FormatFloat(mask, sumNow));
+    // The parts each side has that the other has not.
+    QStringList onlyShown, onlyNow;
+    std::size_t i = 0, j = 0;
+    while (i < std::size_t(a.size()) || j < std::size_t(b.size())) {
+        if (j == std::size_t(b.size()) || (i < std::size_t(a.size()) && partBefore(a[i], b[j])))
+            onlyShown << describePart(a[i++]);
+        else if (i == std::size_t(a.size()) || partBefore(b[j], a[i]))
+            onlyNow << describePart(b[j++]);
+        else
+            ++i, ++j;
+    }
+    return QStringLiteral("As parcelas mudaram em outra estação (na tela: %1; agora: %2); nada foi gravado.")
+        .arg(onlyShown.join(QStringLiteral(", ")), onlyNow.join(QStringLiteral(", ")));
 }
 
 std::unique_ptr<platform::Query> lockParts(qint64 numped, platform::Connection *connection)
@@ -733,6 +820,25 @@ static SplitResult writeSplitOnce(const SplitOrder &order, platform::Connection 
         result.gone = whyPendingGone(order, connection);
         return result;
     }
+    // A quote is turned into a sale as the conversion read it: its total
+    // and its lines, whose stock the conversion takes.
+    if (order.quoteConversion && order.lines) {
+        const auto quote = rows(kSplitOrder, {{"numped", order.numped}}, connection);
+        if (quote->IsEmpty()) {
+            result.outcome = SplitOutcome::PendingGone;
+            result.gone = kSplitOrderDeleted;
+            return result;
+        }
+        result.changed = platform::sql::whatChanged(
+            {}, {{QStringLiteral("O valor do pedido"), order.value, [&] { return money(*quote, "vlliquido"); }}},
+            connection);
+        if (result.changed.isEmpty())
+            result.changed = orderlineset::linesChanged(*order.lines, orderlineset::orderLines(order.numped, connection));
+        if (!result.changed.isEmpty()) {
+            result.outcome = SplitOutcome::QuoteChanged;
+            return result;
+        }
+    }
     // The title as it is now, not as the split was opened: the order edit
     // may have moved it to the order's new net meanwhile.
     result.pending = money(*pending, "vlliq");
@@ -744,6 +850,13 @@ static SplitResult writeSplitOnce(const SplitOrder &order, platform::Connection 
         return result;
     }
     const auto parts = lockParts(order.numped, connection);
+    if (order.parts) {
+        result.changed = partsChanged(*order.parts, partsOf(*parts));
+        if (!result.changed.isEmpty()) {
+            result.outcome = SplitOutcome::PartsChanged;
+            return result;
+        }
+    }
     if (parts->IsEmpty()) {
         run(kDropConsumerCredits, {{"consumidor", field(*parameters, "CodCliConsumidor")}}, connection);
         transaction.commit();

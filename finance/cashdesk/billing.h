@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/sales/orderlines.h"
 #include "platform/data/statement.h"
 #include "platform/numbers/money.h"
 
@@ -9,10 +10,14 @@
 #include <QVariant>
 
 #include <memory>
+#include <optional>
 
 namespace platform {
 class Connection;
 class Query;
+namespace sql {
+struct RowAsRead;
+}
 } // namespace platform
 
 // The cash desk's money moves on an order: billing it into a pending title (or
@@ -98,6 +103,12 @@ QString refusalMessage(BillingOutcome outcome);
 // of the screens whose Save takes the goods: stock::billingTakesStock),
 // copies the commission to the titles.
 BillingOutcome billOrder(qint64 numped, platform::Connection *connection = nullptr);
+// The same, written only over the order as the cash desk's list showed it
+// (`shown`: the order's row, its value a figure, and what the list read of
+// its customer): changed meanwhile, nothing is written and
+// platform::sql::RowChanged says what changed.
+BillingOutcome billOrder(qint64 numped, const QList<platform::sql::RowAsRead> &shown,
+                         platform::Connection *connection = nullptr);
 
 enum class ReversalOutcome { Reversed, Invoiced, NotBilled, AlreadySplit };
 
@@ -111,6 +122,32 @@ extern const QString kAlreadySplit;
 // reversed.
 ReversalOutcome reverseBilling(qint64 numped, platform::Connection *connection = nullptr);
 
+// ---- The payment parts as a dialog showed them.
+
+// One part as the grid of a parts dialog showed it: what its title is
+// written from.
+struct ShownPart
+{
+    QString forma;
+    QDate dtvencimento;
+    platform::Money valor;
+    QString numcheque;
+    QString numbanco;
+    QString documento;
+    QString autorizacao;
+
+    bool operator==(const ShownPart &) const = default;
+};
+using ShownParts = QList<ShownPart>;
+
+// The parts of a dataset of work rows (cadformapag), in its order; its
+// current row stays where it was.
+ShownParts partsOf(const platform::Query &parts);
+
+// What differs between the parts shown and the parts now (as a set), in the
+// clerk's words: empty when they are the same.
+QString partsChanged(const ShownParts &shown, const ShownParts &now);
+
 // ---- The payment split.
 
 // The order a split works on.
@@ -121,6 +158,11 @@ struct SplitOrder
     qint64 codrec = 0;      // its pending title
     platform::Money value;  // what the parts must cover
     bool quoteConversion = false; // the orders list turning a quote into a sale
+    // A quote's lines as its conversion read them: the quote's total and
+    // lines must still be what the split was opened for.
+    std::optional<orderlineset::OrderLines> lines = std::nullopt;
+    // The parts as the split's grid showed them when the clerk closed it.
+    std::optional<ShownParts> parts = std::nullopt;
 };
 
 // The commission percentage the titles carry: the order's commission over
@@ -128,8 +170,11 @@ struct SplitOrder
 platform::Money commissionPercent(platform::Money vlcomissao, platform::Money vlliquido);
 
 // PendingChanged: the pending title's value is no longer the one the split
-// was opened with (the order was changed elsewhere); nothing is written.
-enum class SplitOutcome { Written, NoParts, Short, PendingGone, PendingChanged };
+// was opened with (the order was changed elsewhere); QuoteChanged: the
+// quote's total or lines are no longer those the split was opened for;
+// PartsChanged: the parts are no longer those the grid showed. Nothing is
+// written.
+enum class SplitOutcome { Written, NoParts, Short, PendingGone, PendingChanged, QuoteChanged, PartsChanged };
 
 struct SplitResult
 {
@@ -138,6 +183,7 @@ struct SplitResult
     platform::Money excess; // booked as customer credit
     platform::Money pending; // PendingChanged: the title's value as it is now
     QString gone;            // PendingGone: what took it, for the cashier
+    QString changed;         // QuoteChanged, PartsChanged: what changed, in the clerk's words
 };
 
 // The refusal of a split whose pending title changed meanwhile.

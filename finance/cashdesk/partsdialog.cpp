@@ -269,7 +269,16 @@ void PartsDialog::Button1Click()
 
 void PartsDialog::SpeedButton1Click()
 {
+    // What the clerk closes on is the parts the grid shows: parts changed
+    // at another workstation meanwhile are shown and told, never written or
+    // thrown away unseen.
+    const cashdesk::ShownParts shown = cashdesk::partsOf(*qryParcelas);
     refresh();
+    m_partsShown = cashdesk::partsOf(*qryParcelas);
+    if (const QString changed = cashdesk::partsChanged(shown, m_partsShown); !changed.isEmpty()) {
+        platform::Warn(this, changed, platform::titles::Atencao);
+        return;
+    }
     const Money balance = qryTotal->FieldByName(QStringLiteral("saldo")).AsMoney();
     if (balance.isNegative() && asksCreditOnClose() &&
         !platform::Ask(this, QStringLiteral("O valor das parcelas supera ou já iguala ao valor do pedido. "
@@ -295,6 +304,9 @@ bool PartsDialog::replaced(const cashdesk::ReplaceResult &result)
         platform::Warn(this, result.changed.isEmpty() ? cashdesk::kTitlesChanged : result.changed,
                        platform::titles::Atencao);
         return true;
+    case cashdesk::ReplaceOutcome::PartsChanged:
+        partsChangedElsewhere(result.changed);
+        return false;
     case cashdesk::ReplaceOutcome::Short:
         // Another workstation changed the parts meanwhile: show them as they are.
         refresh();
@@ -307,4 +319,10 @@ bool PartsDialog::replaced(const cashdesk::ReplaceResult &result)
     if (result.noBordero)
         platform::Inform(this, QStringLiteral("Não existe moeda Borderô cadastrada no sistema"), platform::titles::Aviso);
     return true;
+}
+
+void PartsDialog::partsChangedElsewhere(const QString &changed)
+{
+    refresh();
+    platform::Warn(this, changed, platform::titles::Atencao);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/paymentpartswindow.h"
+#include "finance/cashdesk/billing.h"
 #include "platform/numbers/money.h"
 
 class QLabel;
@@ -65,6 +66,12 @@ protected:
     // Tells the user what stopped the writing of parts in place of titles;
     // true when the dialog may close.
     bool replaced(const finance::cashdesk::ReplaceResult &result);
+    // The parts as the grid showed them when the clerk closed the dialog:
+    // what closing writes, held under the parts' lock.
+    const finance::cashdesk::ShownParts &partsShown() const { return m_partsShown; }
+    // Tells that the parts changed at another workstation and shows them as
+    // they now are; the dialog stays open.
+    void partsChangedElsewhere(const QString &changed);
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -81,4 +88,5 @@ private:
     qint64 m_codcli = 0;
     platform::Money m_value;
     bool m_inExit = false;
+    finance::cashdesk::ShownParts m_partsShown;
 };

@@ -131,8 +131,8 @@ struct Replacement
     // Locks and reads both; false, with the outcome in `result`, when the
     // titles are not all there as expected, there are no parts or they fall
     // short of the titles. Else `result` has the excess of the parts.
-    bool read(const char *lockTitles, const QList<qint64> &keys, qint64 numped, ReplaceResult &result,
-              platform::Connection *connection)
+    bool read(const char *lockTitles, const QList<qint64> &keys, qint64 numped,
+              const std::optional<ShownParts> &shown, ReplaceResult &result, platform::Connection *connection)
     {
         titles = selectWithKeys(lockTitles, keys, {}, connection);
         if (!allLocked(*titles, keys, figures)) {
@@ -140,6 +140,13 @@ struct Replacement
             return false;
         }
         parts = lockParts(numped, connection);
+        if (shown) {
+            result.changed = partsChanged(*shown, partsOf(*parts));
+            if (!result.changed.isEmpty()) {
+                result.outcome = ReplaceOutcome::PartsChanged;
+                return false;
+            }
+        }
         if (parts->IsEmpty()) {
             result.outcome = ReplaceOutcome::NoParts;
             return false;
@@ -218,7 +225,7 @@ ReplaceResult writeReconciliation(const Reconciliation &r, platform::Connection 
         ReplaceResult result;
         platform::Transaction transaction(connection);
         Replacement replacement;
-        if (!replacement.read(kLockPending, r.codrecs, r.numped, result, connection) &&
+        if (!replacement.read(kLockPending, r.codrecs, r.numped, r.parts, result, connection) &&
             (result.outcome != ReplaceOutcome::Short || !r.value))
             return result;
         const TitlesFigures &figures = replacement.figures;
@@ -252,7 +259,7 @@ ReplaceResult writeExchange(const HolderLog &log, const Exchange &e, platform::C
         ReplaceResult result;
         platform::Transaction transaction(connection);
         Replacement replacement;
-        if (!replacement.read(kLockOpen, e.codrecs, e.numped, result, connection) &&
+        if (!replacement.read(kLockOpen, e.codrecs, e.numped, e.parts, result, connection) &&
             (result.outcome != ReplaceOutcome::Short || !e.value))
             return result;
         if (shownValueChanged(e.value, replacement.figures, result, connection))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "finance/cashdesk/billing.h"
 #include "platform/numbers/money.h"
 
 #include <QList>
@@ -48,7 +49,8 @@ enum class ReplaceOutcome {
     Written,
     NoParts,      // nothing to write: the titles stay
     Short,        // the parts do not cover the titles (changed meanwhile)
-    TitlesChanged // another cash desk took or changed one of the titles
+    TitlesChanged, // another cash desk took or changed one of the titles
+    PartsChanged   // the parts are no longer those the dialog showed
 };
 
 struct ReplaceResult
@@ -57,7 +59,7 @@ struct ReplaceResult
     bool noBordero = false;   // no borderô species to send parts back with
     platform::Money excess;   // the parts above the titles
     QList<qint64> newTitles;  // by part, in due-date order
-    QString changed;          // TitlesChanged: what changed, in the clerk's words
+    QString changed;          // TitlesChanged, PartsChanged: what changed, in the clerk's words
 };
 
 extern const QString kTitlesChanged;
@@ -75,6 +77,8 @@ struct Reconciliation
     // workstation has changed a title since (a billed order saved again), the
     // parts no longer pay what they were meant to and nothing is written.
     std::optional<platform::Money> value;
+    // The parts as the dialog showed them when the clerk closed it.
+    std::optional<ShownParts> parts = std::nullopt;
 };
 
 // Writes the parts of `numped` as its titles 1..n by due date with the
@@ -98,6 +102,9 @@ struct Exchange
     // changed since at another workstation (a title raised or lowered), the
     // parts no longer pay what they were meant to and nothing is written.
     std::optional<platform::Money> value = std::nullopt;
+    // The parts as the dialog showed them when the clerk closed it: another
+    // workstation's part is never booked into this clerk's cash.
+    std::optional<ShownParts> parts = std::nullopt;
 };
 
 // Writes the parts of `numped` as settled-at-billing titles 1..n by due date

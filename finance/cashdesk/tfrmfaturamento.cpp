@@ -12,6 +12,7 @@
 #include "platform/radiogroup.h"
 #include "platform/data/datasetmodel.h"
 #include "platform/data/query.h"
+#include "platform/data/rowasread.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/clock.h"
 #include "platform/windowregistry.h"
@@ -427,10 +428,36 @@ void TfrmFaturamento::GerarClick()
         showPendingOf(numped);
         return;
     }
+    // The order is billed at the value on its row, and as a conta-corrente
+    // debit only when the row's customer was one: changed at another
+    // workstation since, nothing is written and the list shows the row as it
+    // now is.
+    const QList<platform::sql::RowAsRead> shown{
+        platform::sql::RowAsRead::of(*qryFaturar, QStringLiteral("pedido"), QStringLiteral("numped"))
+            .figure(QStringLiteral("vlliquido"), QStringLiteral("O valor do pedido")),
+        platform::sql::RowAsRead::byKey(QStringLiteral("cadcliente"), QStringLiteral("codcli"), codcli)
+            .with(QStringLiteral("ContaCorrente"), qryFaturar->FieldByName(QStringLiteral("ContaCorrente")).value())
+            .with(QStringLiteral("PrazoContaCorrente"),
+                  qryFaturar->FieldByName(QStringLiteral("PrazoContaCorrente")).value())};
+    const auto changedElsewhere = [&](const QString &changed) {
+        tell(changed, Icon::Warning);
+        refreshLists();
+        qryFaturar->Locate(QStringLiteral("numped"), numped);
+    };
+    if (const QString changed = platform::sql::whatChanged(shown); !changed.isEmpty()) {
+        changedElsewhere(changed);
+        return;
+    }
     const QString netting = cashdesk::nettingMessage(cashdesk::openNetting(codcli, value));
     if (!netting.isEmpty())
         tell(netting, Icon::Information);
-    const cashdesk::BillingOutcome outcome = cashdesk::billOrder(numped);
+    cashdesk::BillingOutcome outcome;
+    try {
+        outcome = cashdesk::billOrder(numped, shown);
+    } catch (const platform::sql::RowChanged &changed) {
+        changedElsewhere(changed.message());
+        return;
+    }
     if (outcome != cashdesk::BillingOutcome::Billed)
         tell(cashdesk::refusalMessage(outcome),
              outcome == cashdesk::BillingOutcome::NoAccountSpecies ? Icon::Warning : Icon::Information);

@@ -373,8 +373,17 @@ bool TfrmParcelamentoCaixa::writeParts()
 {
     const cashdesk::SplitResult result = cashdesk::writeSplit(
         {.numped = m_order.numped, .codcli = m_order.codcli, .codrec = m_order.codrec,
-         .value = m_order.value, .quoteConversion = m_order.quoteConversion});
+         .value = m_order.value, .quoteConversion = m_order.quoteConversion, .lines = m_order.lines,
+         .parts = partsShown()});
     switch (result.outcome) {
+    case cashdesk::SplitOutcome::QuoteChanged:
+        // The quote is no longer the one this split pays: its opener shows
+        // it as it now is, to be converted again.
+        platform::Warn(this, result.changed, platform::titles::Atencao);
+        return true;
+    case cashdesk::SplitOutcome::PartsChanged:
+        partsChangedElsewhere(result.changed);
+        return false;
     case cashdesk::SplitOutcome::PendingGone:
         platform::Warn(this, result.gone, platform::titles::Atencao);
         return true;

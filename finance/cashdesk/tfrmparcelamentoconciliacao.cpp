@@ -64,7 +64,7 @@ bool TfrmParcelamentoConciliacao::writeParts()
 {
     const cashdesk::ReplaceResult result = cashdesk::writeReconciliation(
         {.numped = numped(), .codcli = codcli(), .codvendedor = m_vendedor, .codrecs = m_titles,
-         .creditAllowed = asksCreditOnClose(), .value = value()});
+         .creditAllowed = asksCreditOnClose(), .value = value(), .parts = partsShown()});
     return replaced(result);
 }
 

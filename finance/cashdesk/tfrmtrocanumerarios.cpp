@@ -54,7 +54,7 @@ bool TfrmTrocaNumerarios::writeParts()
     const cashdesk::ReplaceResult result =
         cashdesk::writeExchange(finance::HolderLog::forEveryUser(), {.numped = m_titles.numped, .codcli = m_titles.codcli,
                                        .codvendedor = m_titles.codvendedor, .historico = Edit1->text(),
-                                       .codrecs = m_keys, .value = value()});
+                                       .codrecs = m_keys, .value = value(), .parts = partsShown()});
     return replaced(result);
 }
 

@@ -2,6 +2,8 @@
 
 #include "core/stock/stockwriter.h"
 #include "platform/connection.h"
+#include "platform/data/query.h"
+#include "platform/data/rowasread.h"
 #include "platform/numbers/format.h"
 #include "sales/salesqueries.h"
 
@@ -24,6 +26,8 @@ constexpr auto kLimit = "select ifnull(limcred, 0) from cadcliente where codcli 
 
 constexpr auto kLockOrder = "select dtfatura from pedido where numped = :numped for update";
 
+constexpr auto kLockQuote = "select dtfatura, vlliquido from pedido where numped = :numped for update";
+
 constexpr auto kPending = R"(
 select contasreceber.codrec
 from contasreceber
@@ -39,6 +43,14 @@ limit 1)";
 constexpr auto kInsertPending = R"(
 insert into contasreceber (numped, codcli, parcela, vlliq, dtfaturamento, acertado)
 values (:numped, :codcli, '0', :valor, current_date, 'N'))";
+
+// A title written for a try the clerk did not finish follows the quote's
+// total as it now is.
+constexpr auto kPendingToTotal = R"(
+update contasreceber
+set vlliq = :valor
+where codrec = :codrec
+  and vlliq <> :valor)";
 
 constexpr auto kDeleteOrder = "delete from pedido where dtfatura is null and numped = :numped";
 constexpr auto kDeleteLines = "delete from pedidoitens where numped = :numped";
@@ -82,21 +94,43 @@ QuoteCredit readQuoteCredit(qint64 codcli, Money value)
                        money(salesql::value(kOpen, {{"codcli", codcli}})), value);
 }
 
-qint64 pendingTitleOfQuote(qint64 numped, qint64 codcli, Money value)
+const QString kQuoteDeleted =
+    QStringLiteral("Este orçamento foi excluído em outra estação; nada foi gravado.");
+
+QString quoteChanged(const platform::sql::RowAsRead &shown)
 {
+    QVariantMap now;
+    const QString changed = platform::sql::whatChanged(shown, now);
+    return changed == platform::sql::kRowDeleted ? kQuoteDeleted : changed;
+}
+
+QuoteToConvert pendingTitleOfQuote(const platform::sql::RowAsRead &shown, qint64 codcli)
+{
+    const qint64 numped = shown.key.toLongLong();
     // Run again whole when another workstation's transaction took its place.
-    return platform::retryOnConflict(nullptr, [&]() -> qint64 {
+    return platform::retryOnConflict(nullptr, [&]() -> QuoteToConvert {
         platform::Transaction transaction;
-        const QVariant billed = salesql::value(kLockOrder, {{"numped", numped}});
-        if (!billed.isNull())
-            return 0;
+        const auto quote = platform::sql::rows(kLockQuote, {{"numped", numped}});
+        if (quote->IsEmpty())
+            throw platform::sql::RowChanged(kQuoteDeleted);
+        if (!quote->FieldByName(QStringLiteral("dtfatura")).IsNull())
+            return {};
+        if (const QString changed = quoteChanged(shown); !changed.isEmpty())
+            throw platform::sql::RowChanged(changed);
+        QuoteToConvert ready;
+        ready.value = quote->FieldByName(QStringLiteral("vlliquido")).AsMoney();
         QVariant codrec = salesql::value(kPending, {{"numped", numped}});
         if (codrec.isNull()) {
-            salesql::run(kInsertPending, {{"numped", numped}, {"codcli", codcli}, {"valor", value.toDouble()}});
+            salesql::run(kInsertPending,
+                         {{"numped", numped}, {"codcli", codcli}, {"valor", ready.value.toDouble()}});
             codrec = salesql::value(kPending, {{"numped", numped}});
+        } else {
+            salesql::run(kPendingToTotal, {{"valor", ready.value.toDouble()}, {"codrec", codrec}});
         }
+        ready.codrec = codrec.toLongLong();
+        ready.lines = orderlineset::orderLines(numped);
         transaction.commit();
-        return codrec.toLongLong();
+        return ready;
     });
 }
 

@@ -1,8 +1,13 @@
 #pragma once
 
+#include "core/sales/orderlines.h"
 #include "platform/numbers/money.h"
 
 #include <QString>
+
+namespace platform::sql {
+struct RowAsRead;
+}
 
 // What the orders list changes on an order instead of printing it: a quote
 // made ready to be turned into a sale by the checkout split, and an order
@@ -25,9 +30,27 @@ QString creditRefusal(const QuoteCredit &credit);
 // The customer's open titles of any species and the limit, as the check reads them.
 QuoteCredit readQuoteCredit(qint64 codcli, platform::Money value);
 
-// The quote's pending title: found, or written with the quote's value.
-// 0 when the quote is already a sale (it has its billing date).
-qint64 pendingTitleOfQuote(qint64 numped, qint64 codcli, platform::Money value);
+// What changed in the quote since the orders list read its row (`shown`:
+// the order's row as the list showed it, its value a figure), in the clerk's
+// words: empty when it holds. Read without a lock, for the first word; the
+// conversion holds it again under its lock.
+QString quoteChanged(const platform::sql::RowAsRead &shown);
+
+extern const QString kQuoteDeleted;
+
+// A quote made ready for its split, under the order's lock: the quote must
+// still be as the list showed it (else sql::RowChanged, nothing written);
+// its pending title is found and brought to the quote's total (a title left
+// by a try the clerk did not finish, before the quote was edited), or written
+// with it; its lines are read for the split to be written over. codrec 0
+// when the quote is already a sale (it has its billing date).
+struct QuoteToConvert
+{
+    qint64 codrec = 0;
+    platform::Money value;
+    orderlineset::OrderLines lines;
+};
+QuoteToConvert pendingTitleOfQuote(const platform::sql::RowAsRead &shown, qint64 codcli);
 
 // Deletes the order with its lines, stock movements, production stages and a
 // pending title left by a quote that was never converted; false (nothing

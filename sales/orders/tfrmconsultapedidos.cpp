@@ -7,6 +7,8 @@
 #include "app/windownames.h"
 #include "platform/connection.h"
 #include "platform/dateedit.h"
+#include "platform/data/query.h"
+#include "platform/data/rowasread.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/clock.h"
 #include "platform/numbers/datetime.h"
@@ -1109,13 +1111,34 @@ void TfrmConsultaPedidos::TornarVendaClick()
         box(billed, Icon::Information);
         return;
     }
+    // The quote is converted as the list shows it: its value checked for
+    // credit, written into its pending title and split is the one on the row.
+    // Changed or deleted at another workstation since, nothing is written and
+    // the list shows the row as it now is.
+    const platform::sql::RowAsRead shown =
+        platform::sql::RowAsRead::of(*qryEst, QStringLiteral("pedido"), QStringLiteral("numped"))
+            .figure(QStringLiteral("vlliquido"), QStringLiteral("O valor do pedido"));
+    const auto refused = [&](const QString &changed) {
+        box(changed, Icon::Warning);
+        refreshList(order.numped);
+    };
+    if (const QString changed = orderconversion::quoteChanged(shown); !changed.isEmpty()) {
+        refused(changed);
+        return;
+    }
     const orderconversion::QuoteCredit credit = orderconversion::readQuoteCredit(order.codcli, order.vlliquido);
     if (credit.refused) {
         box(orderconversion::creditRefusal(credit), Icon::Warning);
         return;
     }
-    const qint64 codrec = orderconversion::pendingTitleOfQuote(order.numped, order.codcli, order.vlliquido);
-    if (codrec == 0) {
+    orderconversion::QuoteToConvert quote;
+    try {
+        quote = orderconversion::pendingTitleOfQuote(shown, order.codcli);
+    } catch (const platform::sql::RowChanged &changed) {
+        refused(changed.message());
+        return;
+    }
+    if (quote.codrec == 0) {
         box(billed, Icon::Information);
         return;
     }
@@ -1131,9 +1154,10 @@ void TfrmConsultaPedidos::TornarVendaClick()
     split.numped = order.numped;
     split.codcli = order.codcli;
     split.cliente = order.cliente;
-    split.codrec = codrec;
-    split.value = order.vlliquido;
+    split.codrec = quote.codrec;
+    split.value = quote.value;
     split.quoteConversion = true;
+    split.lines = quote.lines;
     platform::OpenWindowWith(windows::TfrmParcelamentoCaixa, this, split);
     refreshList(order.numped);
 }

@@ -158,6 +158,7 @@ const Declared kDeclared[] = {
     {"sales/loads/tfrmlancprodcarregamento.cpp", "kSetQuantity", Kind::Typed},
     {"sales/loads/tfrmlancprodcarregamento.cpp", "kSetPrice", Kind::Typed},
     {"sales/orders/ordercancellation.cpp", "kWithdraw", Kind::Stamp},
+    {"sales/orders/orderconversion.cpp", "kPendingToTotal", Kind::UnderLock},
     {"sales/orders/tfrmalteracliente.cpp", "kOrderCustomer", Kind::Typed},
     {"sales/orders/tfrmalteracliente.cpp", "kLinesCustomer", Kind::UnderLock},
     {"sales/orders/tfrmconsultaos.cpp", "kCloseStage", Kind::Stamp},

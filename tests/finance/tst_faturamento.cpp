@@ -117,6 +117,8 @@ private Q_SLOTS:
     void faturamentoRecusado_data();
     void faturamentoRecusado();
     void faturamentoEsperaOCancelamento();
+    void valorAlteradoEmOutraEstacao_data();
+    void valorAlteradoEmOutraEstacao();
     void listasEFiltros();
     void perguntasDeExcesso_data();
     void perguntasDeExcesso();
@@ -661,6 +663,66 @@ void TestFaturamento::faturamentoEsperaOCancelamento()
     QCOMPARE(other.finish(), QString());
     QCOMPARE(pendingOf(500), QString());
     QCOMPARE(tests::scalar(u"select count(*) from extratoitens"_s).toInt(), 0);
+}
+
+// The list shows the order at one value; another workstation changes it
+// before "Gerar". The order is billed at the value on its row or not at all:
+// the clerk is told both figures, nothing is written (no pending title, no
+// conta-corrente debit booked at a figure no screen showed) and the list
+// shows the row as it now is, which a second "Gerar" bills.
+void TestFaturamento::valorAlteradoEmOutraEstacao_data()
+{
+    QTest::addColumn<int>("numped");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("changed");
+    QTest::addColumn<QStringList>("asked");
+    QTest::addColumn<QString>("billed");
+    const QStringList bill{u"Deseja faturar este pedido?"_s};
+    QTest::newRow("pedido comum") << 500 << u"100,00"_s << u"150,00"_s << bill << u"500/0/150/N"_s;
+    QTest::newRow("conta-corrente")
+        << 501 << u"80,00"_s << u"130,00"_s
+        << (bill + QStringList{u"Cliente conta-corrente. Será gerado um débito para ele automaticamente."_s})
+        << u"501/1/130/S"_s;
+}
+
+void TestFaturamento::valorAlteradoEmOutraEstacao()
+{
+    QFETCH(int, numped);
+    QFETCH(QString, shown);
+    QFETCH(QString, changed);
+    QFETCH(QStringList, asked);
+    QFETCH(QString, billed);
+    TfrmFaturamento w;
+    w.show();
+    QVERIFY(w.qryFaturar->Locate(u"numped"_s, numped));
+    {
+        tests::SecondDesk other;
+        other.connection().open();
+        other.connection().execute(u"update pedido set vlliquido = ? where numped = ?"_s,
+                                   {Money::parse(changed).toDouble(), numped});
+    }
+    const QString before = moneyState();
+    // "Sim" to the question, OK to every other box.
+    const auto gerar = [&](qsizetype boxes) {
+        for (qsizetype i = 0; i < boxes; ++i)
+            tests::dialogs().answer(i == 0 ? Button::Yes : Button::Ok);
+        w.Gerar1->trigger();
+        return tests::dialogs().takeTexts();
+    };
+    QCOMPARE(gerar(asked.size() + 1),
+             asked + QStringList{u"O valor do pedido mudou em outra estação (%1 na tela, %2 agora); "
+                                 "nada foi gravado."_s.arg(shown, changed)});
+    QCOMPARE(moneyState(), before);
+    QCOMPARE(w.PageControl1->currentIndex(), 0);
+    QCOMPARE(w.qryFaturar->FieldByName(u"numped"_s).AsInteger(), numped);
+    QCOMPARE(w.qryFaturar->FieldByName(u"vlliquido"_s).AsMoney(), Money::parse(changed));
+
+    QCOMPARE(gerar(asked.size()), asked);
+    QCOMPARE(tests::scalar(u"select group_concat(concat_ws('/', numped, parcela, vlliq, acertado)) "
+                           "from contasreceber where numped = ?"_s,
+                           {numped})
+                 .toString(),
+             billed);
 }
 
 void TestFaturamento::listasEFiltros()

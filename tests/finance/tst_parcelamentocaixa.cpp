@@ -7,6 +7,8 @@
 #include "finance/cashdesk/tfrmfaturamento.h"
 #include "finance/cashdesk/tfrmparcelamentocaixa.h"
 #include "platform/connection.h"
+#include "platform/data/query.h"
+#include "platform/data/statement.h"
 #include "platform/dateedit.h"
 #include "sales/orders/ordercancellation.h"
 
@@ -109,6 +111,9 @@ private Q_SLOTS:
     void creditoRecusado();
     void autorizacaoCorrigidaNoPainel();
     void chequeNaLarguraDoTitulo();
+    void parcelasAlteradasEmOutraEstacao_data();
+    void parcelasAlteradasEmOutraEstacao();
+    void parcelasAlteradasAntesDaTrava();
 };
 
 void TestParcelamentoCaixa::init()
@@ -592,6 +597,86 @@ void TestParcelamentoCaixa::creditoRecusado()
     w.Button1->click();
     QCOMPARE(tests::dialogs().takeTexts(), refusal.isEmpty() ? QStringList() : QStringList{refusal});
     QCOMPARE(tests::scalar(u"select count(*) from cadformapag"_s).toInt(), refusal.isEmpty() ? 1 : 0);
+}
+
+// Two cash desks share an order's parts: desk A's split shows 60,00 and
+// 40,00 in cash; desk B changes the parts before A's "Sair". A writes only
+// the parts its grid showed: told what changed, nothing written, the dialog
+// still open with the parts as they now are; a second "Sair" writes those.
+void TestParcelamentoCaixa::parcelasAlteradasEmOutraEstacao_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("told");
+    QTest::addColumn<QString>("written"); // by A's second "Sair"
+    QTest::newRow("a parte em dinheiro virou cheque")
+        << u"update cadformapag set codmoeda = 2, forma = 'CHEQUE', numcheque = '777', numbanco = 341 "
+           "where numped = 600 and valor = 40"_s
+        << u"As parcelas mudaram em outra estação (na tela: 40,00 DINHEIRO 16/03/2026; agora: 40,00 CHEQUE "
+           "16/03/2026 cheque nº 777 banco 341); nada foi gravado."_s
+        << u"1/60/1/0,2/40/2/777"_s;
+    QTest::newRow("mais uma parte")
+        << u"insert into cadformapag (numped, parcela, forma, codmoeda, dtvencimento, valor, txadministrativa, "
+           "documento, autorizacao, numcheque, numbanco, tipo) "
+           "values (600, 3, 'DINHEIRO', 1, '2026-03-16', 25, 0, '0', '0', '0', 0, 1)"_s
+        << u"O valor das parcelas mudou em outra estação (100,00 na tela, 125,00 agora); nada foi gravado."_s
+        << u"1/60/1/0,2/40/1/0,3/25/1/0"_s;
+}
+
+void TestParcelamentoCaixa::parcelasAlteradasEmOutraEstacao()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, told);
+    QFETCH(QString, written);
+    part(600, 1, "2026-03-16", "60");
+    part(600, 1, "2026-03-16", "40");
+    TfrmParcelamentoCaixa w;
+    w.prepare({.numped = 600, .codcli = 20, .cliente = u"CARLA DIAS"_s, .codrec = pendingKey(600),
+               .value = Money(100)});
+    w.show();
+    QCOMPARE(gridRows(w.DBGrid1).size(), 2);
+    {
+        tests::SecondDesk other;
+        other.connection().open();
+        other.connection().execute(change, {});
+    }
+    const QString before = splitState();
+    tests::dialogs().answer(Button::Ok);
+    w.SpeedButton1->click();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{told});
+    QVERIFY(w.isVisible());
+    QCOMPARE(splitState(), before);
+    QCOMPARE(gridRows(w.DBGrid1).size(), written.count(u',') + 1);
+
+    // Seen, the parts are the clerk's to write (an excess asked about first).
+    const bool excess = written.count(u',') == 2;
+    if (excess)
+        tests::dialogs().answer(Button::Yes);
+    w.SpeedButton1->click();
+    tests::dialogs().takeTexts();
+    QVERIFY(!w.isVisible());
+    QCOMPARE(tests::scalar(u"select group_concat(concat_ws('/', parcela, vlliq, moeda, numcheque) order by codrec) "
+                           "from contasreceber where numped = 600"_s)
+                 .toString(),
+             written);
+}
+
+// The parts are held under their lock as the clerk closed on them: another
+// workstation's change that lands after the dialog read them again (while a
+// question was on the screen) still refuses the split, nothing written.
+void TestParcelamentoCaixa::parcelasAlteradasAntesDaTrava()
+{
+    part(600, 1, "2026-03-16", "60");
+    part(600, 1, "2026-03-16", "40");
+    const auto shown = platform::sql::rows("select * from cadformapag where numped = 600 order by codforma");
+    const cashdesk::ShownParts parts = cashdesk::partsOf(*shown);
+    tests::exec(u"update cadformapag set valor = 45 where numped = 600 and valor = 40"_s);
+    const QString before = splitState();
+    const cashdesk::SplitResult result = cashdesk::writeSplit(
+        {.numped = 600, .codcli = 20, .codrec = pendingKey(600), .value = Money(100), .parts = parts});
+    QCOMPARE(result.outcome, cashdesk::SplitOutcome::PartsChanged);
+    QCOMPARE(result.changed,
+             u"O valor das parcelas mudou em outra estação (100,00 na tela, 105,00 agora); nada foi gravado."_s);
+    QCOMPARE(splitState(), before);
 }
 
 TARVELO_TEST_MAIN(TestParcelamentoCaixa)

@@ -114,6 +114,7 @@ private Q_SLOTS:
     void consumidor_data();
     void consumidor();
     void semSelecao();
+    void parteDeOutraEstacao();
 };
 
 void TestTrocaNumerarios::init()
@@ -360,6 +361,50 @@ void TestTrocaNumerarios::semSelecao()
     receipts.TrocaNumerarios1->trigger();
     QCOMPARE(tests::dialogs().takeTexts(),
              QStringList{u"Você tem que selecionar pelo menos um lançamento para que possamos prosseguir."_s});
+}
+
+// Desk A exchanges title 1 (100,00) into 40,00 in cash and 60,00 by cheque;
+// desk B, in its own exchange of the same order, adds 25,00 in cash. A's
+// "Sair" writes only the parts A's grid showed: A is told the figure and
+// nothing is written (no title, no credit, nothing settled into A's cash
+// box for money A never took in); A's grid shows the three parts.
+void TestTrocaNumerarios::parteDeOutraEstacao()
+{
+    const TitlesToExchange titles{.codrecs = {1}, .codcli = 10, .cliente = u"ANA"_s, .numped = 500,
+                                  .historico = u"PARCELA 1"_s, .codvendedor = 6};
+    TfrmTrocaNumerarios w;
+    w.prepare(titles);
+    w.show();
+    chooseSpecies(w, u"DINHEIRO"_s);
+    type(w.edtValor, u"40,00"_s);
+    w.Button1->click();
+    chooseSpecies(w, u"CHEQUE"_s);
+    type(w.edtNumCheque, u"77"_s);
+    type(w.edtNumBanco, u"341"_s);
+    type(w.edtValor, u"60,00"_s);
+    w.Button1->click();
+    QCOMPARE(w.lblSaldo->text(), u"0,00"_s);
+    tests::SecondDesk other;
+    other.act([&] {
+        TfrmTrocaNumerarios b;
+        b.prepare(titles);
+        chooseSpecies(b, u"DINHEIRO"_s);
+        type(b.edtValor, u"25,00"_s);
+        tests::dialogs().answer(Button::Yes);
+        tests::dialogs().answer(Button::Yes);
+        b.Button1->click();
+    });
+    tests::dialogs().take();
+    const QString before = state();
+    tests::dialogs().answer(Button::Ok);
+    w.SpeedButton1->click();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{u"O valor das parcelas mudou em outra estação (100,00 na tela, 125,00 agora); "
+                         "nada foi gravado."_s});
+    QVERIFY(w.isVisible());
+    QCOMPARE(state(), before);
+    QCOMPARE(gridRows(w.DBGrid1).size(), 3);
+    QCOMPARE(w.lblSaldo->text(), u"-25,00"_s);
 }
 
 TARVELO_TEST_MAIN(TestTrocaNumerarios)

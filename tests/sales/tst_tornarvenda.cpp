@@ -1,3 +1,5 @@
+#include "tests/services/otherdesk.h"
+#include "tests/services/quotefixture.h"
 #include "tests/support/droppedbefore.h"
 #include "tests/support/widgets.h"
 
@@ -5,6 +7,7 @@
 #include "finance/cashdesk/billing.h"
 #include "finance/cashdesk/tfrmfaturamento.h"
 #include "finance/cashdesk/tfrmparcelamentocaixa.h"
+#include "platform/data/rowasread.h"
 #include "sales/orders/orderconversion.h"
 #include "sales/orders/tfrmconsultapedidos.h"
 
@@ -42,6 +45,58 @@ void seedQuotes()
     tests::exec(u"insert into cadusuario (codusur, login, perfil) values (7, 'MARIA', 2)"_s);
 }
 
+// The quote screen's shop (quotefixture), with its clerk JOAO allowed to
+// turn quotes into sales; desk A types quote of customer 11 for 2 × AN0001
+// (100,00) and saves it.
+qint64 seedTypedQuote()
+{
+    quotefixture::seed();
+    tests::truncate({u"cadformapag"_s, u"credcli"_s, u"situacao"_s});
+    tests::exec(u"update cadparametos set moedadinheiro = 1"_s);
+    tests::exec(u"insert into cadmoeda (codmoeda, moeda, tipo) values (5, 'BORDERO', 'BD')"_s);
+    tests::exec(u"insert into cadperfil (codperfil, perfil, AlteraOrcamento) values (1, 'ADMIN', 'S')"_s);
+    tests::exec(u"insert into cadusuario (codusur, login, perfil, CodFunc) values (1, 'JOAO', 1, 7)"_s);
+    TfrmOrcamentoNQ q;
+    quotefixture::newQuote(q, u"11"_s);
+    quotefixture::insertLine(q, u"AN0001"_s, u"2"_s);
+    quotefixture::save(q);
+    tests::dialogs().take();
+    return q.QuoteNumber();
+}
+
+// The quote reopened at its screen, `qt` of the pendant added and saved.
+void addPendant(qint64 numped, const QString &qt)
+{
+    TfrmOrcamentoNQ q;
+    QVERIFY(q.reloadQuote(numped));
+    quotefixture::insertLine(q, u"PC0010"_s, qt);
+    quotefixture::save(q);
+}
+
+// What a conversion writes: the quote's state, its titles, the stock of
+// the ring and the pendant.
+QString conversionOf(qint64 numped)
+{
+    return tests::scalar(u"select concat_ws(' | ', concat_ws('/', status, tipopedido, vlliquido + 0), "
+                         "(select group_concat(concat_ws('/', parcela, vlliq, acertado) order by codrec) "
+                         "from contasreceber where numped = pedido.numped), "
+                         "(select group_concat(concat_ws(':', codprod, qtestoque) order by codprod) from cadprod "
+                         "where codprod in (1, 10))) from pedido where numped = ?"_s,
+                         {numped})
+        .toString();
+}
+
+// In the split: `value` in cash, then "Sair".
+void payInCash(QDialog *d, const QString &value)
+{
+    auto &split = *static_cast<TfrmParcelamentoCaixa *>(d);
+    split.DBLookupComboBox1MouseActivate();
+    chooseItem(split.DBLookupComboBox1, u"DINHEIRO"_s);
+    split.DBLookupComboBox1CloseUp();
+    type(split.edtValor, value);
+    split.Button1->click();
+}
+
 QString quoteState()
 {
     return tests::scalar(u"select concat_ws('/', status, Estatistica, tipopedido, ifnull(dtfatura, '-')) "
@@ -71,6 +126,11 @@ private Q_SLOTS:
     void conexaoPerdidaAoAdicionarParte();
     void excluir_data();
     void excluir();
+    void orcamentoAlteradoEmOutraEstacao_data();
+    void orcamentoAlteradoEmOutraEstacao();
+    void orcamentoEditadoDepoisDoNao();
+    void orcamentoExcluidoEmOutraEstacao();
+    void itemDeValorZeroEmOutraEstacao();
 };
 
 void TestTornarVenda::init()
@@ -293,7 +353,9 @@ void TestTornarVenda::excluir()
         else if (step == u"excluipedido")
             CurrentExcluiPedido = u"N"_s;
         else if (step == u"pending" || step == u"converted") {
-            const qint64 codrec = orderconversion::pendingTitleOfQuote(700, 20, Money(100));
+            const qint64 codrec =
+                orderconversion::pendingTitleOfQuote(platform::sql::RowAsRead::byKey(u"pedido"_s, u"numped"_s, 700), 20)
+                    .codrec;
             if (step == u"converted") {
                 tests::exec(u"insert into cadformapag (numped, parcela, codmoeda, dtvencimento, valor, tipo) "
                             "values (700, 1, 1, '2026-03-16', 100, 1)"_s);
@@ -326,6 +388,172 @@ void TestTornarVenda::excluir()
     }
     // Never half of it: the titles go only with an unconverted quote.
     QCOMPARE(titlesOf(numped), deleted ? 0 : titles);
+}
+
+// Two desks on one quote of 100,00: desk B reopens it at the quote screen,
+// adds the pendant and saves, before desk A clicks "Tornar Venda" on the list
+// row showing 100,00, or while A's split of 100,00 is open. The quote is
+// converted as A's list showed it or not at all: A is told the figure,
+// nothing is written (no pending title when A had not begun, no title, no
+// stock taken by the split) and A's list shows the quote as it now is.
+void TestTornarVenda::orcamentoAlteradoEmOutraEstacao_data()
+{
+    QTest::addColumn<bool>("splitOpen");
+    QTest::addColumn<QString>("qt");
+    QTest::addColumn<QStringList>("told");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QString>("now");
+    QTest::addColumn<QString>("converted");
+    QTest::newRow("antes do clique")
+        << false << u"5"_s
+        << QStringList{u"O valor do pedido mudou em outra estação (100,00 na tela, 150,00 agora); nada foi gravado."_s}
+        << u"O/O/150 | 1:10,10:1"_s << u"150"_s << u"V/O/150 | 1/150/S | 1:8,10:-4"_s;
+    // The parts typed stay in the split, to be completed.
+    QTest::newRow("com o parcelamento aberto")
+        << true << u"1"_s
+        << QStringList{u"Deseja tornar esse Orçamento em Venda?"_s,
+                       u"O valor do pedido mudou em outra estação (100,00 na tela, 110,00 agora); nada foi gravado."_s}
+        << u"O/O/110 | 0/100/N | 1:10,10:1"_s << u"110"_s << u"V/O/110 | 1/100/S,2/10/S | 1:8,10:0"_s;
+}
+
+void TestTornarVenda::orcamentoAlteradoEmOutraEstacao()
+{
+    QFETCH(bool, splitOpen);
+    QFETCH(QString, qt);
+    QFETCH(QStringList, told);
+    QFETCH(QString, after);
+    QFETCH(QString, now);
+    QFETCH(QString, converted);
+    const qint64 numped = seedTypedQuote();
+    TfrmConsultaPedidos w;
+    w.show();
+    QVERIFY(w.qryEst->Locate(u"numped"_s, numped));
+    QCOMPARE(w.qryEst->FieldByName(u"vlliquido"_s).AsMoney(), Money(100));
+    QStringList said;
+    if (splitOpen) {
+        tests::dialogs().answer(Button::Yes);
+        tests::dialogs().onModal(u"TfrmParcelamentoCaixa"_s, [&](QDialog *d) {
+            payInCash(d, u"100,00"_s);
+            said = tests::dialogs().takeTexts();
+            otherdesk::saves([&] { addPendant(numped, qt); });
+            tests::dialogs().answer(Button::Ok);
+            static_cast<TfrmParcelamentoCaixa *>(d)->SpeedButton1->click();
+            return 1;
+        });
+    } else {
+        otherdesk::saves([&] { addPendant(numped, qt); });
+        tests::dialogs().answer(Button::Ok);
+    }
+    w.TornarVendaClick();
+    QCOMPARE(said + tests::dialogs().takeTexts(), told);
+    QCOMPARE(conversionOf(numped), after);
+    QVERIFY(w.qryEst->Locate(u"numped"_s, numped));
+    QCOMPARE(w.qryEst->FieldByName(u"vlliquido"_s).AsMoney(), Money::parse(now));
+
+    // The row as it now is converts at its value, every line's stock taken.
+    tests::dialogs().answer(Button::Yes);
+    QString valueShown;
+    tests::dialogs().onModal(u"TfrmParcelamentoCaixa"_s, [&](QDialog *d) {
+        auto &split = *static_cast<TfrmParcelamentoCaixa *>(d);
+        valueShown = split.lblValor->text();
+        payInCash(d, splitOpen ? u"10,00"_s : u"150,00"_s);
+        tests::dialogs().answer(Button::Ok);
+        split.SpeedButton1->click();
+        return 1;
+    });
+    w.TornarVendaClick();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             (QStringList{u"Deseja tornar esse Orçamento em Venda?"_s,
+                          u"Conversão de Orçamentos para Vendas efetuado com sucesso!"_s}));
+    QCOMPARE(valueShown, now + u",00"_s);
+    QCOMPARE(conversionOf(numped), converted);
+}
+
+// One desk: "Não" leaves the pending title of 100,00; the customer then adds
+// the pendant and the quote is saved at 150,00. The next conversion brings
+// the pending title to the quote's total: the split of 150,00 is written at
+// once, with no word of another workstation and no part left behind.
+void TestTornarVenda::orcamentoEditadoDepoisDoNao()
+{
+    const qint64 numped = seedTypedQuote();
+    {
+        TfrmConsultaPedidos w;
+        w.show();
+        QVERIFY(w.qryEst->Locate(u"numped"_s, numped));
+        tests::dialogs().answer(Button::No);
+        w.TornarVendaClick();
+        QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Deseja tornar esse Orçamento em Venda?"_s});
+    }
+    QCOMPARE(conversionOf(numped), u"O/O/100 | 0/100/N | 1:10,10:1"_s);
+    addPendant(numped, u"5"_s);
+    tests::dialogs().take();
+
+    TfrmConsultaPedidos w;
+    w.show();
+    QVERIFY(w.qryEst->Locate(u"numped"_s, numped));
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().onModal(u"TfrmParcelamentoCaixa"_s, [&](QDialog *d) {
+        payInCash(d, u"150,00"_s);
+        tests::dialogs().answer(Button::Ok);
+        static_cast<TfrmParcelamentoCaixa *>(d)->SpeedButton1->click();
+        return 1;
+    });
+    w.TornarVendaClick();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             (QStringList{u"Deseja tornar esse Orçamento em Venda?"_s,
+                          u"Conversão de Orçamentos para Vendas efetuado com sucesso!"_s}));
+    QCOMPARE(conversionOf(numped), u"V/O/150 | 1/150/S | 1:8,10:-4"_s);
+    QCOMPARE(tests::scalar(u"select count(*) from cadformapag"_s).toInt(), 0);
+}
+
+// Desk B deletes the quote from its list while desk A's list still shows it:
+// A's "Tornar Venda" says so, writes no pending title for an order that is
+// gone, and A's list drops the row.
+void TestTornarVenda::orcamentoExcluidoEmOutraEstacao()
+{
+    TfrmConsultaPedidos w;
+    w.show();
+    QVERIFY(w.qryEst->Locate(u"numped"_s, 700));
+    otherdesk::saves([] {
+        TfrmConsultaPedidos other;
+        other.show();
+        QVERIFY(other.qryEst->Locate(u"numped"_s, 700));
+        tests::dialogs().answer(Button::Yes);
+        other.ExcluirClick();
+    });
+    QCOMPARE(tests::scalar(u"select count(*) from pedido where numped = 700"_s).toInt(), 0);
+    tests::dialogs().answer(Button::Ok);
+    w.TornarVendaClick();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{u"Este orçamento foi excluído em outra estação; nada foi gravado."_s});
+    QCOMPARE(titlesOf(700), 0);
+    QVERIFY(!w.qryEst->Locate(u"numped"_s, 700));
+}
+
+// A line that leaves the quote's total as it was (a gift of value 0) added
+// at another workstation while the split is open: the split was opened for
+// the quote's lines as its conversion read them, whose stock it takes, so
+// nothing is written.
+void TestTornarVenda::itemDeValorZeroEmOutraEstacao()
+{
+    const orderconversion::QuoteToConvert quote = orderconversion::pendingTitleOfQuote(
+        platform::sql::RowAsRead::byKey(u"pedido"_s, u"numped"_s, 700), 20);
+    QCOMPARE(quote.lines.size(), 2);
+    tests::exec(u"insert into cadformapag (numped, parcela, codmoeda, forma, dtvencimento, valor, tipo) "
+                "values (700, 1, 1, 'DINHEIRO', '2026-03-16', 100, 1)"_s);
+    tests::exec(u"insert into pedidoitens (numped, codcli, codprod, qt, vlliq) values (700, 20, 1, 1, 0)"_s);
+    const finance::cashdesk::SplitResult result = finance::cashdesk::writeSplit(
+        {.numped = 700, .codcli = 20, .codrec = quote.codrec, .value = quote.value, .quoteConversion = true,
+         .lines = quote.lines});
+    QCOMPARE(result.outcome, finance::cashdesk::SplitOutcome::QuoteChanged);
+    QCOMPARE(result.changed,
+             u"Os itens do pedido mudaram em outra estação (2 itens na tela, 3 itens agora); nada foi gravado."_s);
+    QCOMPARE(quoteState(), u"O/S/O/-"_s);
+    QCOMPARE(tests::scalar(u"select group_concat(qtestoque order by codprod) from cadprod"_s).toString(), u"10,5"_s);
+    QCOMPARE(tests::scalar(u"select group_concat(concat_ws('/', parcela, vlliq, acertado)) from contasreceber "
+                           "where numped = 700"_s)
+                 .toString(),
+             u"0/100/N"_s);
 }
 
 TARVELO_TEST_MAIN(TestTornarVenda)
