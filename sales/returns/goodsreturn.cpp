@@ -45,10 +45,33 @@ select und
 from cadprod
 where codprod = :codprod)";
 
+// Returned by a saved exchange or return, or already in this one: one still
+// being typed elsewhere (perhaps left by a workstation that stopped) holds
+// nothing back until its Save, which looks again under the lines' locks.
 constexpr auto kReturnedRows = R"(
 select count(*)
 from trocaitens
-where CodItem = :coditem)";
+join troca on troca.CodTroca = trocaitens.CodTroca
+where trocaitens.CodItem = :coditem
+  and (troca.EmDigitacao is null or troca.CodTroca = :codtroca))";
+
+// The sale lines of an exchange being saved, locked: a save of another
+// exchange of the same lines waits for this one.
+constexpr auto kLockReturnedLines = R"(
+select coditem
+from pedidoitens
+where coditem in (select CodItem from trocaitens where CodTroca = :codtroca)
+for update)";
+
+// Its lines a saved exchange or return has given back meanwhile.
+constexpr auto kReturnedElsewhere = R"(
+select count(*)
+from trocaitens mine
+join trocaitens other on other.CodItem = mine.CodItem and other.CodTroca <> mine.CodTroca
+join troca on troca.CodTroca = other.CodTroca
+where mine.CodTroca = :codtroca
+  and troca.EmDigitacao is null
+lock in share mode)";
 
 constexpr auto kReturnedQuantity = R"(
 select ifnull(sum(Qtde), 0)
@@ -179,7 +202,7 @@ Refusal exchangeLine(const ReturnedLine &line)
         lockLine(sale, line.coditem);
         if (sale.IsEmpty())
             return Refusal::LineGone;
-        if (value(kReturnedRows, {{"coditem", line.coditem}}).toLongLong() > 0)
+        if (value(kReturnedRows, {{"coditem", line.coditem}, {"codtroca", line.codtroca}}).toLongLong() > 0)
             return Refusal::AlreadyReturned;
         const double qt = sale.FieldByName(QStringLiteral("qt")).AsFloat();
         if (exceeds(line.qtde, qt))
@@ -231,6 +254,12 @@ SaveResult saveExchange(qint64 codtroca, qint64 numped)
         platform::Transaction transaction;
         if (value(kLockHeader, {{"codtroca", codtroca}}).isNull())
             return SaveResult::Gone;
+        Query locked(nullptr);
+        locked.setSql(QString::fromLatin1(kLockReturnedLines));
+        locked.bind(QStringLiteral("codtroca"), codtroca);
+        locked.Open();
+        if (value(kReturnedElsewhere, {{"codtroca", codtroca}}).toLongLong() > 0)
+            return SaveResult::ReturnedElsewhere;
         run(kStoreOrder, {{"numped", numped}, {"codtroca", codtroca}});
         run(kCredit, {{"numped", numped},
                       {"codcli", value(kCustomerOfOrder, {{"numped", numped}}).toLongLong()},

@@ -58,7 +58,9 @@ platform::Money returnTotal(qint64 codtroca);
 // counts as being typed.
 void saveWarranty(qint64 codtroca);
 
-enum class SaveResult { Saved, Gone };
+// ReturnedElsewhere: a line of it was given back meanwhile by another
+// exchange or return, saved first; nothing is written.
+enum class SaveResult { Saved, Gone, ReturnedElsewhere };
 
 // Stores the exchange for its order, books the customer's credit of the
 // returned lines' worth and puts the returned quantities back into stock
