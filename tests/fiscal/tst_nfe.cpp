@@ -4,6 +4,7 @@
 #include "core/fiscal/accesskey.h"
 #include "fiscal/nfe/nfetxtfile.h"
 #include "fiscal/nfe/tfrmatualizacaonfe.h"
+#include "fiscal/invoices/tfrmnotafiscal.h"
 #include "fiscal/nfe/tfrmgeradorarqnfe.h"
 #include "fiscal/nfe/tfrmmotorista.h"
 #include "platform/data/query.h"
@@ -499,6 +500,24 @@ void TestNFe::descontoGlobal()
     QCOMPARE(tests::scalar(u"select concat(VlDesconto, '/', vlnota) from nfsaidas where numtranssaida = 1"_s).toString(),
              u"10/95"_s);
     QCOMPARE(w.qryListagem->FieldByName(u"numtranssaida"_s).AsInteger(), 1); // the row found again
+    // The invoice screen works the total out as the discount does: accessory
+    // expenses of 2,00 typed there keep the discount off the total.
+    {
+        TfrmNotaFiscal invoice;
+        invoice.prepare(ChosenInvoice{1234, 1, 1});
+        invoice.show();
+        invoice.btnAlterar->click();
+        type(invoice.edtDespAcessoria, u"2,00"_s);
+        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(invoice.edtDespAcessoria, &in);
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(invoice.edtDespAcessoria, &out);
+        invoice.btnSalvar->click();
+        QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    }
+    QCOMPARE(tests::scalar(u"select concat_ws('/', VlDesconto, vldespacessoria, vlnota) from nfsaidas "
+                           u"where numtranssaida = 1"_s).toString(),
+             u"10/2/97"_s);
 
     QVERIFY(w.qryListagem->Locate(u"numtranssaida"_s, 4));
     tests::dialogs().answer(Button::Ok);
