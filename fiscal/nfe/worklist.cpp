@@ -132,7 +132,7 @@ Discount setGlobalDiscount(qint64 numtranssaida, qint64 cents, qint64 *totalCent
     Discount outcome = Discount::Set;
     const bool unsent = changeUnsent(numtranssaida, [&] {
         // The total in whole cents, cut: a fraction of a cent is never discounted.
-        const QString total = platform::sql::value(QString::fromLatin1(kTotalCents).arg(invoicing::invoiceTotalSql({}, false)),
+        const QString total = platform::sql::value(QString::fromLatin1(kTotalCents).arg(invoicing::invoiceTotalSql({}, false)).toUtf8().constData(),
                                                      {{"numtranssaida", numtranssaida}}).toString();
         const qint64 most = total.section(u'.', 0, 0).toLongLong();
         if (totalCents)

@@ -55,13 +55,13 @@ join troca on troca.CodTroca = trocaitens.CodTroca
 where trocaitens.CodItem = :coditem
   and (troca.EmDigitacao is null or troca.CodTroca = :codtroca))";
 
-// The sale lines of an exchange being saved, locked: a save of another
-// exchange of the same lines waits for this one.
-constexpr auto kLockReturnedLines = R"(
-select coditem
-from pedidoitens
-where coditem in (select CodItem from trocaitens where CodTroca = :codtroca)
-for update)";
+// The sale lines an exchange gives back: each is locked (kLockLine) before
+// it is saved, so a save of another exchange of the same lines waits.
+constexpr auto kReturnedLines = R"(
+select distinct CodItem
+from trocaitens
+where CodTroca = :codtroca
+order by CodItem)";
 
 // Its lines a saved exchange or return has given back meanwhile.
 constexpr auto kReturnedElsewhere = R"(
@@ -254,10 +254,14 @@ SaveResult saveExchange(qint64 codtroca, qint64 numped)
         platform::Transaction transaction;
         if (value(kLockHeader, {{"codtroca", codtroca}}).isNull())
             return SaveResult::Gone;
-        Query locked(nullptr);
-        locked.setSql(QString::fromLatin1(kLockReturnedLines));
-        locked.bind(QStringLiteral("codtroca"), codtroca);
-        locked.Open();
+        Query returned(nullptr);
+        returned.setSql(QString::fromLatin1(kReturnedLines));
+        returned.bind(QStringLiteral("codtroca"), codtroca);
+        returned.Open();
+        for (returned.First(); !returned.Eof(); returned.Next()) {
+            Query sale(nullptr);
+            lockLine(sale, returned.fieldAt(0).AsInteger());
+        }
         if (value(kReturnedElsewhere, {{"codtroca", codtroca}}).toLongLong() > 0)
             return SaveResult::ReturnedElsewhere;
         run(kStoreOrder, {{"numped", numped}, {"codtroca", codtroca}});

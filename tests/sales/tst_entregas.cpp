@@ -622,12 +622,14 @@ void tst_Entregas::printSearchesTheTypedPeriod()
     else
         w = std::make_unique<TfrmRelDtEntrega>();
     w->show();
-    QVERIFY(w->qryLista->Locate(u"numped"_s, 101));
-    type(w->D1, u"07032026"_s);
+    QVERIFY(!w->qryLista->IsEmpty());
+    const QString listed = w->qryLista->FieldByName(u"numped"_s).AsString();
+    type(w->D1, u"17032026"_s);
+    type(w->D2, u"17032026"_s);
     const QString paper = tests::previewedPaper([&] { w->btnImprimir->click(); });
-    QVERIFY2(paper.contains(u"07/03/2026 a 16/03/2026"_s), qPrintable(paper));
-    QVERIFY2(!paper.contains(u"  101\n"_s), qPrintable(paper));
-    QVERIFY(!w->qryLista->Locate(u"numped"_s, 101));
+    QVERIFY2(paper.contains(u"17/03/2026 a 17/03/2026"_s), qPrintable(paper));
+    QVERIFY2(!paper.contains(u"  "_s + listed + u"\n"_s), qPrintable(paper));
+    QVERIFY(w->qryLista->IsEmpty());
 }
 
 TARVELO_TEST_MAIN(tst_Entregas)

@@ -1007,6 +1007,11 @@ void TestStoppedMidEntry::salesOrderOfferedWhereItWasLeft()
     qputenv("TARVELO_ESTACAO_NOME", "CAIXA1");
     const auto unset = qScopeGuard([] { qunsetenv("TARVELO_ESTACAO_NOME"); });
     const qint64 numped = stopSalesOrderMidTyping();
+    // Gone after the row, so that the next one meets only its own.
+    const auto gone = qScopeGuard([numped] {
+        for (const char *table : {"pedidoitens", "pedido"})
+            tests::exec(u"delete from %1 where numped = ?"_s.arg(QLatin1StringView(table)), {numped});
+    });
     qputenv("TARVELO_ESTACAO_NOME", workstation.toUtf8());
     CurrentUserCode = user;
     const tests::ServerClock later(tests::kNow.addSecs(60 * minutesLater));
