@@ -73,10 +73,13 @@ where mine.CodTroca = :codtroca
   and troca.EmDigitacao is null
 lock in share mode)";
 
+// As kReturnedRows: what saved returns gave back, with this one's own.
 constexpr auto kReturnedQuantity = R"(
-select ifnull(sum(Qtde), 0)
+select ifnull(sum(trocaitens.Qtde), 0)
 from trocaitens
-where CodItem = :coditem)";
+join troca on troca.CodTroca = trocaitens.CodTroca
+where trocaitens.CodItem = :coditem
+  and (troca.EmDigitacao is null or troca.CodTroca = :codtroca))";
 
 constexpr auto kInsertLine = R"(
 insert into trocaitens (CodTroca, NumPed, CodItem, Qtde, PrVenda, CodProd, UND)
@@ -222,7 +225,8 @@ Refusal warrantyLine(const ReturnedLine &line)
         lockLine(sale, line.coditem);
         if (sale.IsEmpty())
             return Refusal::LineGone;
-        const double returned = value(kReturnedQuantity, {{"coditem", line.coditem}}).toDouble();
+        const double returned =
+            value(kReturnedQuantity, {{"coditem", line.coditem}, {"codtroca", line.codtroca}}).toDouble();
         if (exceeds(returned + line.qtde, sale.FieldByName(QStringLiteral("qt")).AsFloat()))
             return Refusal::AboveSold;
         insertLine(line, sale, sale.FieldByName(QStringLiteral("punit")).AsFloat());
@@ -242,9 +246,29 @@ Money returnTotal(qint64 codtroca)
     return total.roundTo(2, RoundingMode::HalfAwayFromZero);
 }
 
-void saveWarranty(qint64 codtroca)
+bool saveWarranty(qint64 codtroca)
 {
-    run(kSaved, {{"codtroca", codtroca}});
+    // Run again whole when another workstation's transaction took its place.
+    return platform::retryOnConflict(nullptr, [&]() -> bool {
+        platform::Transaction transaction;
+        Query returned(nullptr);
+        returned.setSql(QString::fromLatin1(kReturnedLines));
+        returned.bind(QStringLiteral("codtroca"), codtroca);
+        returned.Open();
+        for (returned.First(); !returned.Eof(); returned.Next()) {
+            const qint64 coditem = returned.fieldAt(0).AsInteger();
+            Query sale(nullptr);
+            lockLine(sale, coditem);
+            if (sale.IsEmpty())
+                continue;
+            const double given = value(kReturnedQuantity, {{"coditem", coditem}, {"codtroca", codtroca}}).toDouble();
+            if (exceeds(given, sale.FieldByName(QStringLiteral("qt")).AsFloat()))
+                return false;
+        }
+        run(kSaved, {{"codtroca", codtroca}});
+        transaction.commit();
+        return true;
+    });
 }
 
 SaveResult saveExchange(qint64 codtroca, qint64 numped)

@@ -56,7 +56,9 @@ platform::Money returnTotal(qint64 codtroca);
 
 // The warranty return saved: it records its lines, as typed, and no longer
 // counts as being typed.
-void saveWarranty(qint64 codtroca);
+// False, with nothing written, when another return of one of its lines was
+// saved meanwhile and the two together give back more than was sold.
+bool saveWarranty(qint64 codtroca);
 
 // ReturnedElsewhere: a line of it was given back meanwhile by another
 // exchange or return, saved first; nothing is written.

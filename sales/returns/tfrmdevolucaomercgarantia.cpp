@@ -388,7 +388,15 @@ void TfrmDevolucaoMercGarantia::ExcluirItemClick()
 void TfrmDevolucaoMercGarantia::btnSalvarClick()
 {
     closePanel();
-    goodsreturn::saveWarranty(m_codtroca);
+    if (!goodsreturn::saveWarranty(m_codtroca)) {
+        // Kept in hand: the clerk takes the line out or cancels.
+        platform::Warn(nullptr,
+                       QStringLiteral("Outra devolução, salva antes desta, já devolveu parte destes itens: a "
+                                      "quantidade passaria da vendida."),
+                       platform::titles::Atencao);
+        refreshLists();
+        return;
+    }
     m_printed = m_codtroca;
     m_codtroca = 0;
     setOpen(false);
