@@ -157,6 +157,7 @@ void TestDespesas::valorInicialIntocadoLancaZero()
     w.show();
     w.btnNovo->click();
     type(w.edtDestino, u"3"_s);
+    type(w.edtCodConta, u"5"_s);
     type(w.edtHistorico, u"TAXIS"_s);
     QCOMPARE(w.edtValor->text(), u"0,00"_s);
     tests::dialogs().answer(Button::Yes);
