@@ -49,6 +49,12 @@ struct ChosenOrder
     QVariant codcli;
 };
 
+// A new sales order left before its Save, to be finished (TfrmVendasNQ).
+struct UnsavedOrderToFinish
+{
+    qint64 numped = 0;
+};
+
 // The order whose installments are typed at its Save (TfrmParcelasPedido):
 // its number, customer, the customer's name and the net total of its lines.
 struct OrderInstallments

@@ -8,6 +8,7 @@
 #include "app/password.h"
 #include "app/shellrules.h"
 #include "app/statuspanels.h"
+#include "app/unsavedorders.h"
 #include "app/tfrmaniversario.h"
 #include "app/tfrmmodelo.h"
 #include "app/tfrmpincipal.h"
@@ -393,6 +394,9 @@ bool TLogin::login()
     });
     if (!snapshotHadProducts)
         p->tellNoSnapshotProducts();
+    // The sales orders a stopped workstation left before their Save: none
+    // is a sale until it is finished.
+    offerUnsavedOrders(p);
 
     const QString logoff = QStringLiteral("Logoff de: ") + CurrentLogin;
     p->Logoff1->setText(logoff);

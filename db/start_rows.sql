@@ -1,5 +1,6 @@
 -- Starting rows of a new company database: the company and its parameters,
--- the cash box, the payment species, and the administrator (user code 1,
+-- the cash box, the payment species (among them the booklet's, "CARNÊ",
+-- which the species register does not offer), and the administrator (user code 1,
 -- profile 1 with every right) who sets up everything else.
 
 insert into cadempresa (codempresa, cnpj, razaosocial, fantasia)
@@ -22,7 +23,8 @@ values (1, 'DINHEIRO', 0, 0, 0, 'N', 'D', 1, 'N'),
        (6, 'PROMISSÓRIA', 0, 0, 30, 'S', 'PR', 1, 'N'),
        (7, 'BORDERÔ', 0, 0, 30, 'S', 'BD', 1, 'N'),
        (8, 'DEPÓSITO BANCÁRIO', 0, 0, 0, 'N', 'DB', 1, 'N'),
-       (9, 'CHEQUE PRÓPRIO', 0, 0, 0, 'N', 'CP', 1, 'N');
+       (9, 'CHEQUE PRÓPRIO', 0, 0, 0, 'N', 'CP', 1, 'N'),
+       (10, 'CARNÊ', 0, 0, 30, 'S', 'CN', 1, 'N');
 
 insert into cadfunc (codfunc, nome, Apelido, recebecomissao, ativo)
 values (1, 'ADMINISTRADOR', 'ADMIN', 'N', 'S');

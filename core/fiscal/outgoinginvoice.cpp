@@ -178,6 +178,24 @@ from nfsaidas propria
 where propria.numtranssaida = :chave
   and %1)";
 
+platform::Money invoiceTotal(const InvoiceFigures &f)
+{
+    return f.goods + f.substitution + f.freight + f.insurance + f.ipi + f.importTax + f.expenses - f.discount;
+}
+
+QString invoiceTotalSql(const QString &alias, bool lessDiscount)
+{
+    const QString prefix = alias.isEmpty() ? QString() : alias + u'.';
+    QStringList parts;
+    for (const char *column :
+         {"vlprod", "vlsubstituicao", "VlFrete", "VlSeguro", "VlIPI", "VlII", "vldespacessoria"})
+        parts << QStringLiteral("cast(coalesce(%1%2, 0) as decimal(20, 6))").arg(prefix, QLatin1StringView(column));
+    QString sum = u'(' + parts.join(QStringLiteral(" + ")) + u')';
+    if (lessDiscount)
+        sum += QStringLiteral(" - cast(coalesce(%1VlDesconto, 0) as decimal(20, 6))").arg(prefix);
+    return sum;
+}
+
 QString ownReturnInvoiceSql(const QString &alias)
 {
     return QString::fromLatin1(kOwnReturnInvoice).arg(alias);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/numbers/money.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -45,6 +47,21 @@ int fiscalSignAtIssue(const QString &entSai);
 // condition over the invoice header `alias`, and for one invoice.
 QString ownReturnInvoiceSql(const QString &alias);
 bool isOwnReturnInvoice(qint64 numtranssaida, platform::Connection *connection = nullptr);
+
+// ---- An invoice's total (vlnota), one sum wherever a window works it out:
+// its goods (vlprod), tax substitution (vlsubstituicao), freight (VlFrete),
+// insurance (VlSeguro), IPI (VlIPI), import tax (VlII) and accessory expenses
+// (vldespacessoria), less its discount (VlDesconto). So the invoice screen's
+// figures and the NF-e work list's global discount leave the same total, the
+// one the NF-e file states as the sum of its parts.
+struct InvoiceFigures
+{
+    platform::Money goods, substitution, freight, insurance, ipi, importTax, expenses, discount;
+};
+platform::Money invoiceTotal(const InvoiceFigures &figures);
+// The same over the header `alias` ("" for the table itself), in exact
+// decimals, an empty column counting 0; before the discount, or after it.
+QString invoiceTotalSql(const QString &alias, bool lessDiscount = true);
 
 struct IssuedInvoice
 {

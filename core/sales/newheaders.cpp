@@ -6,6 +6,7 @@
 #include "platform/connection.h"
 #include "platform/data/query.h"
 #include "platform/data/statement.h"
+#include "platform/numbers/format.h"
 
 #include <QList>
 #include <QScopeGuard>
@@ -64,6 +65,45 @@ for update)";
 constexpr auto kDelete = R"(
 delete from pedido
 where numped = :numped)";
+
+// Unsaved sales orders with a customer or a line, of this workstation or
+// the user's from more than two hours ago; the lines' total as typed.
+constexpr auto kUnsaved = R"(
+select p.numped, ifnull(c.cliente, '') cliente,
+       (select ifnull(sum(i.vlliq), 0) from pedidoitens i where i.numped = p.numped) total
+from pedido p
+left join cadcliente c on c.codcli = p.codcli
+where p.Estatistica is null
+  and p.tipopedido = 'V'
+  and p.dtfatura is null
+  and (p.Estacao = :estacao
+       or (p.codusur = :codusur
+           and timestamp(p.dtpedido, coalesce(p.HrPedido, '00:00:00')) < now() - interval 2 hour))
+  and (ifnull(p.codcli, 0) <> 0 or exists (select 1 from pedidoitens i where i.numped = p.numped))
+order by p.numped)";
+
+constexpr auto kLockUnsaved = R"(
+select p.numped, ifnull(c.cliente, '') cliente
+from pedido p
+left join cadcliente c on c.codcli = p.codcli
+where p.numped = :numped
+  and p.Estatistica is null
+  and p.dtfatura is null
+for update)";
+
+constexpr auto kLinesTotal = R"(
+select ifnull(sum(vlliq), 0)
+from pedidoitens
+where numped = :numped
+for update)";
+
+constexpr auto kDeleteLines = R"(
+delete from pedidoitens
+where numped = :numped)";
+
+constexpr auto kDropLog = R"(
+insert into log_sistema (numped, log, data, hora)
+values (:numped, :log, current_date, current_time))";
 
 std::mutex g_lock;
 QList<qint64> g_left;
@@ -171,6 +211,51 @@ void removeLeftHeaders(platform::Connection *connection)
 void removeEmptyHeadersOfUser(platform::Connection *connection)
 {
     removeLeft(true, connection);
+}
+
+void startUnsaved(platform::Query *header)
+{
+    header->FieldByName(QStringLiteral("Estatistica")).setValue(QVariant());
+    header->FieldByName(QStringLiteral("Estacao")).setValue(CurrentWorkstation());
+}
+
+void markSaved(platform::Query *header)
+{
+    platform::Field &mark = header->FieldByName(QStringLiteral("Estatistica"));
+    if (mark.IsNull())
+        mark.setValue(QStringLiteral("S"));
+}
+
+QList<UnsavedOrder> unsavedOrdersToOffer(platform::Connection *connection)
+{
+    QList<UnsavedOrder> found;
+    auto rows = platform::sql::rows(kUnsaved, {{"estacao", CurrentWorkstation()}, {"codusur", CurrentUserCodeOrNull()}},
+                                    connection);
+    for (rows->First(); !rows->Eof(); rows->Next())
+        found.append({rows->fieldAt(0).AsInteger(), rows->fieldAt(1).AsString(), rows->fieldAt(2).AsMoney()});
+    return found;
+}
+
+bool dropUnsaved(qint64 numped, platform::Connection *connection)
+{
+    return platform::retryOnConflict(connection, [&] {
+        platform::Transaction transaction(connection);
+        auto order = platform::sql::rows(kLockUnsaved, {{"numped", numped}}, connection);
+        if (order->IsEmpty())
+            return false;
+        const platform::Money total =
+            platform::Money::fromDouble(platform::sql::value(kLinesTotal, {{"numped", numped}}, connection).toDouble());
+        const QString sentence =
+            QStringLiteral("Pedido não salvo excluído pelo usuário: ") + CurrentLogin +
+            QStringLiteral(". Esse pedido pertencia ao cliente ") + order->fieldAt(1).AsString() +
+            QStringLiteral(" e era no valor de ") + platform::FormatFloat(QStringLiteral("R$ ##,##0.00"), total) +
+            QStringLiteral(", a digitação parou antes do salvar");
+        platform::sql::run(kDeleteLines, {{"numped", numped}}, connection);
+        platform::sql::run(kDelete, {{"numped", numped}}, connection);
+        platform::sql::run(kDropLog, {{"numped", numped}, {"log", sentence}}, connection);
+        transaction.commit();
+        return true;
+    });
 }
 
 } // namespace orders

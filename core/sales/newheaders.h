@@ -1,5 +1,9 @@
 #pragma once
 
+#include "platform/numbers/money.h"
+
+#include <QList>
+#include <QString>
 #include <QtGlobal>
 
 #include <functional>
@@ -43,5 +47,35 @@ void removeLeftHeaders(platform::Connection *connection = nullptr);
 // of this run; one started in the last two hours stays, as it may be in
 // hand at another workstation where the same user is logged in.
 void removeEmptyHeadersOfUser(platform::Connection *connection = nullptr);
+
+// A new sales order is no sale until its Save has finished. "Novo" writes
+// its header with `Estatistica` null and the workstation it is typed at
+// (`Estacao`); the Save writes `Estatistica` 'S'. Every list that bills,
+// counts or reports orders goes by `Estatistica` = 'S' (the cash desk's
+// list, the sales reports and kept totals, the orders list, the searches
+// that reload an order), so an order a workstation left unsaved (killed,
+// or its window gone without Save or Cancel) is in none of them: it is
+// offered at the next login at that workstation, or at its user's a while
+// later, to be finished or removed (app/unsavedorders.h).
+void startUnsaved(platform::Query *header);
+// The Save's mark, set into the header it posts; a saved order keeps it.
+void markSaved(platform::Query *header);
+
+// A sales order left unsaved with something of its own (a customer or a
+// line): those started at this workstation, whoever logs in, and those of
+// the logged-in user started elsewhere more than two hours ago (one younger
+// may be in hand at another workstation where he is logged in too).
+struct UnsavedOrder
+{
+    qint64 numped = 0;
+    QString cliente;
+    platform::Money total; // its lines' net total
+};
+QList<UnsavedOrder> unsavedOrdersToOffer(platform::Connection *connection = nullptr);
+
+// Removes an order left unsaved, its lines and a line of log_sistema saying
+// who removed it, locked and read again first, in one transaction. False
+// when it was saved or removed meanwhile.
+bool dropUnsaved(qint64 numped, platform::Connection *connection = nullptr);
 
 } // namespace orders

@@ -1,5 +1,10 @@
 #include "core/session/logincontext.h"
 
+#include "platform/data/columntext.h"
+#include "platform/settings.h"
+
+#include <QSysInfo>
+
 QString CurrentLogin;
 QString CurrentUserCode;
 QString CurrentCashAccount;
@@ -26,4 +31,9 @@ QVariant CurrentUserCodeOrNull()
     bool ok = false;
     const int code = CurrentUserCode.toInt(&ok);
     return ok ? QVariant(code) : QVariant();
+}
+
+QString CurrentWorkstation()
+{
+    return platform::cutToChars(platform::setting(QStringLiteral("estacao/nome"), QSysInfo::machineHostName()), 64);
 }

@@ -22,5 +22,10 @@ extern QString CurrentCompanyCode;    // the branch of this login
 // login.
 QVariant CurrentUserCodeOrNull();
 
+// This workstation's name: the setting estacao/nome (TARVELO_ESTACAO_NOME),
+// else the machine's host name, at most 64 characters. Rows kept per
+// workstation (the label work table, a new sales order) carry it.
+QString CurrentWorkstation();
+
 // Empties every value (the end of the program, and the tests).
 void ClearLoginContext();

@@ -204,7 +204,7 @@ void TfrmCredDinheiroCaixa::edtValorExit()
         tblCred->FieldByName(QStringLiteral("vlliq")).setValue(0);
 }
 
-// No account (0) is an account the credit may keep: nothing to search for.
+// No account typed (0) is not searched for as it is left: "Salvar" asks for one.
 void TfrmCredDinheiroCaixa::edtContaExit()
 {
     const bool none = edtConta->text().trimmed().isEmpty() || edtConta->text().trimmed() == u"0";
@@ -247,6 +247,12 @@ void TfrmCredDinheiroCaixa::btnSalvarClick()
     }
     if (field("vlliq").AsMoney() <= platform::Money()) {
         warn(QStringLiteral("Por favor digite o valor do lançamento"), edtValor);
+        return;
+    }
+    // The cash book and the statements read a credit through its account:
+    // one booked to none would be money no report shows.
+    if (field("codconta").AsInteger() == 0 || !known(qryConta, field("codconta").value())) {
+        warn(QStringLiteral("Por favor, informe uma conta gerencial cadastrada."), edtConta);
         return;
     }
     field("codcaixa").setValue(field("codbanco").value());

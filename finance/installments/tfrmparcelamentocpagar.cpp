@@ -271,7 +271,8 @@ void TfrmParcelamentoCPagar::btnInserirClick()
     // Payables of no registered supplier would never be listed to be paid.
     if (!finance::codeFound(*qryFornecedor, edtCodFornec->text(), false))
         return warn(QStringLiteral("Por favor, informe um fornecedor cadastrado."), edtCodFornec);
-    if (!finance::codeFound(*qryContaGerencial, edtConta->text(), true))
+    // Paid, they reach the cash book through their account.
+    if (!finance::codeFound(*qryContaGerencial, edtConta->text(), false))
         return warn(QStringLiteral("Por favor, informe uma conta gerencial cadastrada."), edtConta);
     const std::optional<qint64> count = typedWholeOrTell(edtParcela);
     if (!count)

@@ -147,12 +147,13 @@ bool TfrmDespesasFuncionarios::refused()
         warn(QStringLiteral("Por favor, informe um histórico válido."));
         return true;
     }
-    // Employee and account may stay at 0; a code typed must be one that exists.
+    // The employee may stay at 0; a code typed must be one that exists. The
+    // account must: the cash book reads the expense through it.
     if (!finance::codeFound(*qryFuncionario, edtCodFunc->text(), true)) {
         warn(QStringLiteral("Por favor, informe um valor válido para o campo Código Funcionário."));
         return true;
     }
-    if (!finance::codeFound(*qryConta, edtCodConta->text(), true)) {
+    if (!finance::codeFound(*qryConta, edtCodConta->text(), false)) {
         warn(QStringLiteral("Por favor, informe um valor válido para o campo Conta Gerencial."));
         return true;
     }

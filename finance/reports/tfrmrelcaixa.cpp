@@ -24,7 +24,8 @@ namespace {
 const QString MoneyMask = QStringLiteral("##,##0.00");
 const QString Rule96 = QString(96, u'-');
 
-// Supplier payments and receipts in the cash species; the cash species is
+// Payments to suppliers, and to customers (a credit given back), and
+// receipts in the cash species; the cash species is
 // bound (:moeda) from the company's one parameters row. Over every account the
 // balance reads the titles through the indexes that hold every column it
 // needs and checks each supplier, customer and account once, not each title.
@@ -36,25 +37,31 @@ QList<Source> cashReportSources(bool narrowed)
         return narrowed ? QStringLiteral(" and %1 = :conta").arg(QLatin1StringView(column)) : QString();
     };
     return {
-        {.columns = QStringLiteral("cp.coddebito lanc, cp.dtpagamento data, cp.codfornec codigo,"
-                                   " f.fornecedor origem_destino, cp.historico historico,"
+        {.columns = QStringLiteral("cp.coddebito lanc, cp.dtpagamento data,"
+                                   " case when f.codfornec is not null then f.codfornec else c.codcli end codigo,"
+                                   " case when f.codfornec is not null then f.fornecedor else c.cliente end"
+                                   " origem_destino, cp.historico historico,"
                                    " 0.00 entrada, ifnull(cp.vlpago, 0) saida, cp.CodContaN4 CodContaN4"),
          .from = QStringLiteral("contaspagar cp force index (%1)"
-                                " straight_join cadfornec f on f.codfornec = cp.codfornec")
+                                " left join cadfornec f on f.codfornec = cp.codfornec"
+                                " left join cadcliente c on c.codcli = cp.codcli")
                      .arg(narrowed ? QStringLiteral("ix_contaspagar_contan4")
                                    : QStringLiteral("ix_contaspagar_caixa")),
-         .where = QStringLiteral("cp.quitado = 'S'") + account("cp.CodContaN4"),
+         .where = QStringLiteral("cp.quitado = 'S' and (f.codfornec is not null or c.codcli is not null)") +
+                  account("cp.CodContaN4"),
          .date = QStringLiteral("cp.dtpagamento"),
          .in = QStringLiteral("0"),
          .out = QStringLiteral("ifnull(cp.vlpago, 0)"),
          .sumFrom = narrowed ? QStringLiteral("contaspagar cp")
                              : QStringLiteral("contaspagar cp force index (ix_contaspagar_saldo)"),
          .sumWhere = QStringLiteral("cp.quitado = 'S'") +
-                     (narrowed ? QStringLiteral(" and cp.codfornec in (select codfornec from cadfornec)") +
+                     (narrowed ? QStringLiteral(" and (cp.codfornec in (select codfornec from cadfornec)"
+                                                " or cp.codcli in (select codcli from cadcliente))") +
                                      account("cp.CodContaN4")
                                : QString()),
-         .keys = narrowed ? QString() : QStringLiteral("cp.codfornec"),
-         .keyChecks = QStringLiteral("codfornec in (select codfornec from cadfornec)")},
+         .keys = narrowed ? QString() : QStringLiteral("cp.codfornec, cp.codcli"),
+         .keyChecks = QStringLiteral("(codfornec in (select codfornec from cadfornec)"
+                                     " or codcli in (select codcli from cadcliente))")},
         {.columns = QStringLiteral("cr.codrec lanc, cr.dtquitacao data, cr.codcli codigo,"
                                    " c.cliente origem_destino, cg.descricao historico,"
                                    " ifnull(cr.vlliq, 0) entrada, 0.00 saida, cr.CodContaN4 CodContaN4"),

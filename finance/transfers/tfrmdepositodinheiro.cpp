@@ -231,6 +231,25 @@ void TfrmDepositoDinheiro::btnSalvarClick()
         return;
     if (!yes(QStringLiteral("Deseja salvar este depósito?"), this))
         return;
+    // Money from or to a cash box or account nobody has would leave from,
+    // or land in, nowhere.
+    const auto own = [this](const char *column) {
+        platform::Query bank(nullptr);
+        bank.setSql(QString::fromLatin1(kOwnBank));
+        bank.bind(QStringLiteral("codigo"), tblDeposito->FieldByName(QString::fromLatin1(column)).value());
+        bank.Open();
+        return !bank.IsEmpty();
+    };
+    const auto refuse = [this](const QString &text, QLineEdit *field) {
+        platform::Warn(this, text, platform::titles::Atencao);
+        field->setFocus();
+    };
+    if (!own("CodBancoOrig"))
+        return refuse(QStringLiteral("Por favor, informe um caixa ou banco cadastrado para o campo Origem."),
+                      edtOrigem);
+    if (!own("CodBancoDest"))
+        return refuse(QStringLiteral("Por favor, informe um caixa ou banco cadastrado para o campo Destino."),
+                      edtDestino);
     if (tblDeposito->State() == platform::DatasetState::Browse)
         tblDeposito->Edit();
     if (!tblDeposito->Post())

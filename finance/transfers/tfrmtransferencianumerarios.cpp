@@ -149,7 +149,16 @@ void TfrmTransferenciaNumerarios::btnProcessarClick()
     platform::Query *parameters = ParametersRow(this, QStringLiteral("qryParametos"));
     parameters->Open();
     const platform::Field &account = parameters->FieldByName(QStringLiteral("ContaTransfNumerario"));
-    if (account.IsNull() || account.AsInteger() == 0) {
+    // One the accounts register no longer has names nothing either: the cash
+    // book reads the moves through it.
+    const auto registered = [&account] {
+        platform::Query row(nullptr);
+        row.setSql(QStringLiteral("select codconta from cadcontagerencial where codconta = :codconta"));
+        row.bind(QStringLiteral("codconta"), account.value());
+        row.Open();
+        return !row.IsEmpty();
+    };
+    if (account.IsNull() || account.AsInteger() == 0 || !registered()) {
         warn(QStringLiteral("Por favor, informe no cadastro de parâmetros uma conta para a transferência "
                             "de numerários."));
         return;

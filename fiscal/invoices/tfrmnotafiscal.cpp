@@ -384,8 +384,15 @@ void TfrmNotaFiscal::RecalculaTotalNota()
 {
     if (!qryNota->Editing())
         return;
-    const platform::Money total = qryNota->FieldByName(u"vlprod"_s).AsMoney() + typedAmount(edtVlST)
-                                  + typedAmount(edtDespAcessoria) + typedAmount(edtVlIPI);
+    const auto stored = [this](const QString &column) { return qryNota->FieldByName(column).AsMoney(); };
+    const platform::Money total = invoicing::invoiceTotal({.goods = stored(u"vlprod"_s),
+                                                           .substitution = typedAmount(edtVlST),
+                                                           .freight = stored(u"VlFrete"_s),
+                                                           .insurance = stored(u"VlSeguro"_s),
+                                                           .ipi = typedAmount(edtVlIPI),
+                                                           .importTax = stored(u"VlII"_s),
+                                                           .expenses = typedAmount(edtDespAcessoria),
+                                                           .discount = stored(u"VlDesconto"_s)});
     qryNota->FieldByName(u"vlnota"_s).setValue(total);
     postRow(qryNota);
 }

@@ -79,8 +79,9 @@ public:
     void btnFecharAliquotasClick();
     void actObservacaoClick();
     void btnFecharObservacoesClick();
-    // vlnota = vlprod + ST + accessory expenses + IPI, from the edits; the row
-    // is posted at once and goes back into edit.
+    // vlnota as every invoice total is worked out (invoicing::invoiceTotal),
+    // with ST, accessory expenses and IPI as typed; the row is posted at once
+    // and goes back into edit.
     void RecalculaTotalNota();
 
 private:

@@ -132,16 +132,27 @@ QStringList icmsRecord(const Row &line)
     return {};
 }
 
-// The customer's CNPJ and the carrier's CPF go to the tax authority as they
-// are: one that cannot be valid is named before anything is written.
+// The customer's and the carrier's CNPJ or CPF, the one the file carries, go
+// to the tax authority as they are: one that cannot be valid is named before
+// anything is written.
 void checkDocuments(const Row &n)
 {
     const QString cnpj = n.s("cnpj").trimmed();
     if (cnpj.size() > 5 && !platform::isValidCnpj(cnpj))
         throw FileRefused(u"Nota %1: o CNPJ do cliente (%2) não é válido. Corrija o cadastro do cliente."_s
                               .arg(n.s("numnota"), n.s("cnpj")));
-    if (n.s("CNPJTransportador").size() > 5)
+    const QString customerCpf = strip(n.s("cpf").trimmed(), u".-"_s);
+    if (cnpj.size() <= 5 && !customerCpf.isEmpty() && !platform::isValidCpf(customerCpf))
+        throw FileRefused(u"Nota %1: o CPF do cliente (%2) não é válido. Corrija o cadastro do cliente."_s
+                              .arg(n.s("numnota"), n.s("cpf")));
+    if (n.s("CNPJTransportador").size() > 5) {
+        const QString carrier = strip(n.s("CNPJTransportador").trimmed(), u".-/"_s);
+        if (!platform::isValidCnpj(carrier))
+            throw FileRefused(
+                u"Nota %1: o CNPJ do transportador (%2) não é válido. Corrija os dados da transportadora."_s.arg(
+                    n.s("numnota"), n.s("CNPJTransportador")));
         return;
+    }
     const QString cpf = strip(n.s("CPFTransportador").trimmed(), u".-"_s);
     if (!cpf.isEmpty() && !platform::isValidCpf(cpf))
         throw FileRefused(u"Nota %1: o CPF do transportador (%2) não é válido. Corrija os dados da transportadora."_s

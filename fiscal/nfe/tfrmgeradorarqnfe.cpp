@@ -409,8 +409,9 @@ void TfrmGeradorArqNFe::btnNovoClick()
         return;
     nfe::FileRun run;
     run.station = m_station;
-    // Written into a file for another program, not stored: the workstation's clock.
-    run.runDate = platform::Clock::now().date();
+    // The goods leave on the server's day, as the invoice was issued on it
+    // and as the printed form states it.
+    run.runDate = platform::ServerClock::today();
     run.purpose = QString::number(rgFinalidade->itemIndex() + 1);
     QStringList lines;
     try {

@@ -1,6 +1,7 @@
 #include "fiscal/nfe/worklist.h"
 
 #include "core/fiscal/accesskey.h"
+#include "core/fiscal/outgoinginvoice.h"
 #include "platform/connection.h"
 #include "platform/data/columntext.h"
 #include "platform/data/statement.h"
@@ -32,20 +33,16 @@ constexpr auto kClear = "delete from notas_nfe where estacao = :estacao";
 constexpr auto kLockedProtocol = R"(
 select coalesce(ProtocoloNFe, '') from nfsaidas where numtranssaida = :numtranssaida for update)";
 constexpr auto kPurpose = "update nfsaidas set Finalidade = :finalidade where numtranssaida = :numtranssaida";
-// The invoice's total before its discount, in cents, summed as the decimals
-// its columns hold (each empty one counts as 0).
+// The invoice's total before its discount, in cents (invoicing::invoiceTotalSql).
 constexpr auto kTotalCents = R"(
-select (cast(coalesce(vlprod, 0) as decimal(20, 6)) + cast(coalesce(vlsubstituicao, 0) as decimal(20, 6))
-        + cast(coalesce(VlFrete, 0) as decimal(20, 6)) + cast(coalesce(VlSeguro, 0) as decimal(20, 6))
-        + cast(coalesce(VlIPI, 0) as decimal(20, 6)) + cast(coalesce(VlII, 0) as decimal(20, 6))) * 100
+select %1 * 100
 from nfsaidas
 where numtranssaida = :numtranssaida)";
-// A total left empty would make the whole sum empty: each counts as 0.
+// The discount is set first: the total then takes it off.
 constexpr auto kDiscount = R"(
 update nfsaidas
 set VlDesconto = :desconto,
-    vlnota = (coalesce(vlprod, 0) + coalesce(vlsubstituicao, 0) + coalesce(VlFrete, 0) + coalesce(VlSeguro, 0)
-              + coalesce(VlIPI, 0) + coalesce(VlII, 0)) - :desconto
+    vlnota = %1
 where numtranssaida = :numtranssaida)";
 
 // Runs `change` on the invoice unless it has been transmitted.
@@ -135,7 +132,8 @@ Discount setGlobalDiscount(qint64 numtranssaida, qint64 cents, qint64 *totalCent
     Discount outcome = Discount::Set;
     const bool unsent = changeUnsent(numtranssaida, [&] {
         // The total in whole cents, cut: a fraction of a cent is never discounted.
-        const QString total = platform::sql::value(kTotalCents, {{"numtranssaida", numtranssaida}}).toString();
+        const QString total = platform::sql::value(QString::fromLatin1(kTotalCents).arg(invoicing::invoiceTotalSql({}, false)).toUtf8().constData(),
+                                                     {{"numtranssaida", numtranssaida}}).toString();
         const qint64 most = total.section(u'.', 0, 0).toLongLong();
         if (totalCents)
             *totalCents = most;
@@ -143,7 +141,7 @@ Discount setGlobalDiscount(qint64 numtranssaida, qint64 cents, qint64 *totalCent
             outcome = Discount::OverTheTotal;
             return;
         }
-        platform::sql::run(kDiscount, {{"desconto", double(cents) / 100}, {"numtranssaida", numtranssaida}});
+        platform::sql::run(QString::fromLatin1(kDiscount).arg(invoicing::invoiceTotalSql({})), {{"desconto", double(cents) / 100}, {"numtranssaida", numtranssaida}});
     });
     return unsent ? outcome : Discount::Transmitted;
 }

@@ -117,7 +117,14 @@ void DeliveryListWindow::start()
     m_filterRow->addStretch(1);
     const auto searching = [this] { guarded([this] { search(); }); };
     onClick(btnPesquisar, [this] { search(); });
-    onClick(btnImprimir, [this] { btnImprimirClick(); });
+    // What is printed is the list the filters now typed give, under their
+    // period: searched first, a period typed since the last search included.
+    onClick(btnImprimir, [this] {
+        if (!conditions())
+            return;
+        search();
+        btnImprimirClick();
+    });
     onClick(btnSair, [this] { btnSairClick(); });
     connect(edtCliente, &QLineEdit::textChanged, this, searching);
     connect(filtro, &QButtonGroup::idClicked, this, searching);

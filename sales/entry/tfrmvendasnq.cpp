@@ -646,7 +646,8 @@ void TfrmVendasNQ::sbNovoClick()
     set("dtpedido", now.date());
     set("HrPedido", now.time());
     set("faturado", QStringLiteral("N"));
-    set("Estatistica", QStringLiteral("S"));
+    // Counted, billed and listed once its Save has finished.
+    orders::startUnsaved(tblPedido);
     set("tipopedido", QStringLiteral("V"));
     set("codusur", CurrentUserCode);
     set("usuariodig", CurrentLogin);
@@ -870,6 +871,7 @@ TfrmVendasNQ::SaveOutcome TfrmVendasNQ::writeSave()
     platform::Field &observation = tblPedido->FieldByName(QStringLiteral("obs1"));
     if (observation.AsString() != Memo1->toPlainText())
         observation.setValue(Memo1->toPlainText());
+    orders::markSaved(tblPedido);
     if (!tblPedido->PostWith([&] { ordersave::writeTotals(m_numped, figures); }))
         return SaveOutcome::Refused;
     transaction.commit();
@@ -997,6 +999,15 @@ bool TfrmVendasNQ::reloadOrder(const QVariant &numped)
     edtCodProd->setFocus();
     Memo1->setEnabled(false);
     return true;
+}
+
+// A new order a workstation left before its Save, offered at a login to be
+// finished: in hand as a reloaded order is, with "Cancelar" to remove it.
+void TfrmVendasNQ::prepare(const UnsavedOrderToFinish &order)
+{
+    if (!reloadOrder(order.numped))
+        return;
+    setButtons(Buttons::New);
 }
 
 // ---------------------------------------------------------------- Exit

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/handoffs.h"
 #include "app/tfrmmodelo.h"
 #include "platform/data/datasetmodel.h"
 #include "platform/data/query.h"
@@ -30,12 +31,14 @@ class TStatusPanels;
 // stock, the pending title of an order already billed); Cancel deletes it and
 // leaves a line in log_sistema. A saved order, or one billed but not yet
 // split, comes back through "Pesquisar" to be changed and saved again.
-class TfrmVendasNQ : public TfrmModelo
+class TfrmVendasNQ : public TfrmModelo, public platform::Takes<UnsavedOrderToFinish>
 {
     Q_OBJECT
 
 public:
     explicit TfrmVendasNQ(QWidget *owner = nullptr);
+
+    void prepare(const UnsavedOrderToFinish &order) override;
 
     // Header buttons.
     QPushButton *sbNovo = nullptr;

@@ -1,18 +1,19 @@
 #include "sales/labels/labelrows.h"
 
+#include "core/session/logincontext.h"
+
 #include "platform/connection.h"
 #include "platform/data/columntext.h"
 #include "platform/numbers/format.h"
 #include "platform/settings.h"
 #include "sales/salesqueries.h"
 
-#include <QSysInfo>
 
 namespace labels {
 
 QString workstation()
 {
-    return platform::cutToChars(platform::setting(QStringLiteral("estacao/nome"), QSysInfo::machineHostName()), 64);
+    return CurrentWorkstation();
 }
 
 namespace {

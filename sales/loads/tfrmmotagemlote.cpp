@@ -358,7 +358,8 @@ void TfrmMotagemLote::Liberar1Click()
         return;
     if (!Ask(this, u"Deseja realmente retirar esse pedido desse lote?"_s, titles::Pergunta))
         return;
-    loads::releaseOrder(m_codlote, qryDoLote->FieldByName(u"numped"_s).AsInteger());
+    if (!loads::releaseOrder(m_codlote, qryDoLote->FieldByName(u"numped"_s).AsInteger()))
+        Warn(this, u"Este pedido já foi retirado deste lote em outra estação."_s, titles::Atencao);
     readOrdersWithoutLoad();
     readOrdersOfLoad();
 }

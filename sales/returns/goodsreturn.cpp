@@ -47,15 +47,41 @@ select und
 from cadprod
 where codprod = :codprod)";
 
+// Returned by a saved exchange or return, or already in this one: one still
+// being typed elsewhere (perhaps left by a workstation that stopped) holds
+// nothing back until its Save, which looks again under the lines' locks.
 constexpr auto kReturnedRows = R"(
 select count(*)
 from trocaitens
-where CodItem = :coditem)";
+join troca on troca.CodTroca = trocaitens.CodTroca
+where trocaitens.CodItem = :coditem
+  and (troca.EmDigitacao is null or troca.CodTroca = :codtroca))";
 
-constexpr auto kReturnedQuantity = R"(
-select ifnull(sum(Qtde), 0)
+// The sale lines an exchange gives back: each is locked (kLockLine) before
+// it is saved, so a save of another exchange of the same lines waits.
+constexpr auto kReturnedLines = R"(
+select distinct CodItem
 from trocaitens
-where CodItem = :coditem)";
+where CodTroca = :codtroca
+order by CodItem)";
+
+// Its lines a saved exchange or return has given back meanwhile.
+constexpr auto kReturnedElsewhere = R"(
+select count(*)
+from trocaitens mine
+join trocaitens other on other.CodItem = mine.CodItem and other.CodTroca <> mine.CodTroca
+join troca on troca.CodTroca = other.CodTroca
+where mine.CodTroca = :codtroca
+  and troca.EmDigitacao is null
+lock in share mode)";
+
+// As kReturnedRows: what saved returns gave back, with this one's own.
+constexpr auto kReturnedQuantity = R"(
+select ifnull(sum(trocaitens.Qtde), 0)
+from trocaitens
+join troca on troca.CodTroca = trocaitens.CodTroca
+where trocaitens.CodItem = :coditem
+  and (troca.EmDigitacao is null or troca.CodTroca = :codtroca))";
 
 constexpr auto kInsertLine = R"(
 insert into trocaitens (CodTroca, NumPed, CodItem, Qtde, PrVenda, CodProd, UND)
@@ -219,7 +245,7 @@ Refusal exchangeLine(const ReturnedLine &line)
         lockLine(sale, line.coditem);
         if (sale.IsEmpty())
             return Refusal::LineGone;
-        if (value(kReturnedRows, {{"coditem", line.coditem}}).toLongLong() > 0)
+        if (value(kReturnedRows, {{"coditem", line.coditem}, {"codtroca", line.codtroca}}).toLongLong() > 0)
             return Refusal::AlreadyReturned;
         const double qt = sale.FieldByName(QStringLiteral("qt")).AsFloat();
         if (exceeds(line.qtde, qt))
@@ -239,7 +265,8 @@ Refusal warrantyLine(const ReturnedLine &line)
         lockLine(sale, line.coditem);
         if (sale.IsEmpty())
             return Refusal::LineGone;
-        const double returned = value(kReturnedQuantity, {{"coditem", line.coditem}}).toDouble();
+        const double returned =
+            value(kReturnedQuantity, {{"coditem", line.coditem}, {"codtroca", line.codtroca}}).toDouble();
         if (exceeds(returned + line.qtde, sale.FieldByName(QStringLiteral("qt")).AsFloat()))
             return Refusal::AboveSold;
         insertLine(line, sale, sale.FieldByName(QStringLiteral("punit")).AsFloat());
@@ -259,9 +286,29 @@ Money returnTotal(qint64 codtroca)
     return total.roundTo(2, RoundingMode::HalfAwayFromZero);
 }
 
-void saveWarranty(qint64 codtroca)
+bool saveWarranty(qint64 codtroca)
 {
-    run(kSaved, {{"codtroca", codtroca}});
+    // Run again whole when another workstation's transaction took its place.
+    return platform::retryOnConflict(nullptr, [&]() -> bool {
+        platform::Transaction transaction;
+        Query returned(nullptr);
+        returned.setSql(QString::fromLatin1(kReturnedLines));
+        returned.bind(QStringLiteral("codtroca"), codtroca);
+        returned.Open();
+        for (returned.First(); !returned.Eof(); returned.Next()) {
+            const qint64 coditem = returned.fieldAt(0).AsInteger();
+            Query sale(nullptr);
+            lockLine(sale, coditem);
+            if (sale.IsEmpty())
+                continue;
+            const double given = value(kReturnedQuantity, {{"coditem", coditem}, {"codtroca", codtroca}}).toDouble();
+            if (exceeds(given, sale.FieldByName(QStringLiteral("qt")).AsFloat()))
+                return false;
+        }
+        run(kSaved, {{"codtroca", codtroca}});
+        transaction.commit();
+        return true;
+    });
 }
 
 SaveResult saveExchange(qint64 codtroca, const ExchangeAsShown &shown)
@@ -277,6 +324,16 @@ SaveResult saveExchange(qint64 codtroca, const ExchangeAsShown &shown)
             throw platform::sql::RowChanged(changed);
         if (value(kLockHeader, {{"codtroca", codtroca}}).isNull())
             return SaveResult::Gone;
+        Query returned(nullptr);
+        returned.setSql(QString::fromLatin1(kReturnedLines));
+        returned.bind(QStringLiteral("codtroca"), codtroca);
+        returned.Open();
+        for (returned.First(); !returned.Eof(); returned.Next()) {
+            Query sale(nullptr);
+            lockLine(sale, returned.fieldAt(0).AsInteger());
+        }
+        if (value(kReturnedElsewhere, {{"codtroca", codtroca}}).toLongLong() > 0)
+            return SaveResult::ReturnedElsewhere;
         run(kStoreOrder, {{"numped", numped}, {"codtroca", codtroca}});
         run(kCredit, {{"numped", numped},
                       {"codcli", codcli},

@@ -57,9 +57,13 @@ platform::Money returnTotal(qint64 codtroca);
 
 // The warranty return saved: it records its lines, as typed, and no longer
 // counts as being typed.
-void saveWarranty(qint64 codtroca);
+// False, with nothing written, when another return of one of its lines was
+// saved meanwhile and the two together give back more than was sold.
+bool saveWarranty(qint64 codtroca);
 
-enum class SaveResult { Saved, Gone };
+// ReturnedElsewhere: a line of it was given back meanwhile by another
+// exchange or return, saved first; nothing is written.
+enum class SaveResult { Saved, Gone, ReturnedElsewhere };
 
 // The exchange as its window showed it: the order's row (its customer, its
 // value, and the billing and counting that let it give goods back) and the

@@ -45,14 +45,17 @@ from cadprod
 where referencia = :referencia)";
 
 // The customer's counted sale lines of the product in the search window,
-// with what each has given back already.
+// with what each has given back already: by saved returns, and by this one
+// as it is typed (one left in typing by another desk gives back nothing yet).
 constexpr auto kSales = R"(
 select vendas.*, vendas.qt - vendas.Devolvidos Saldo
 from (select pedidoitens.coditem, pedido.dtpedido, pedidoitens.numped, cadprod.Referencia,
              cadprod.descricao, cadprod.und, pedidoitens.qt,
              (select ifnull(sum(trocaitens.Qtde), 0)
               from trocaitens
-              where trocaitens.CodItem = pedidoitens.coditem) Devolvidos,
+              join troca on troca.CodTroca = trocaitens.CodTroca
+              where trocaitens.CodItem = pedidoitens.coditem
+                and (troca.EmDigitacao is null or troca.CodTroca = :codtroca)) Devolvidos,
              pedidoitens.punit, pedidoitens.vlliq
       from pedidoitens
       join pedido on pedido.numped = pedidoitens.numped
@@ -264,7 +267,8 @@ void TfrmDevolucaoMercGarantia::refreshLists()
     reopen(qryItensTroca, {{"codtroca", m_codtroca}});
     showReturnTotal(lblTotal, m_codtroca);
     if (qryProduto->Active() && !qryProduto->IsEmpty())
-        reopen(qryVendas, {{"codcli", typedCustomer()},
+        reopen(qryVendas, {{"codtroca", m_codtroca},
+                           {"codcli", typedCustomer()},
                            {"codprod", qryProduto->FieldByName(QStringLiteral("codprod")).value()},
                            {"desde", m_since}});
 }
@@ -384,7 +388,15 @@ void TfrmDevolucaoMercGarantia::ExcluirItemClick()
 void TfrmDevolucaoMercGarantia::btnSalvarClick()
 {
     closePanel();
-    goodsreturn::saveWarranty(m_codtroca);
+    if (!goodsreturn::saveWarranty(m_codtroca)) {
+        // Kept in hand: the clerk takes the line out or cancels.
+        platform::Warn(nullptr,
+                       QStringLiteral("Outra devolução, salva antes desta, já devolveu parte destes itens: a "
+                                      "quantidade passaria da vendida."),
+                       platform::titles::Atencao);
+        refreshLists();
+        return;
+    }
     m_printed = m_codtroca;
     m_codtroca = 0;
     setOpen(false);

@@ -60,10 +60,13 @@ join cadprod on cadprod.codprod = trocaitens.codprod
 where trocaitens.CodTroca = :codtroca
 order by trocaitens.coditemtr)";
 
+// As the line's write counts it (goodsreturn::exchangeLine).
 constexpr auto kAlreadyReturned = R"(
 select count(*)
 from trocaitens
-where CodItem = :coditem)";
+join troca on troca.CodTroca = trocaitens.CodTroca
+where trocaitens.CodItem = :coditem
+  and (troca.EmDigitacao is null or troca.CodTroca = :codtroca))";
 
 constexpr auto kDeleteLine = R"(
 delete from trocaitens
@@ -251,7 +254,7 @@ void TfrmTrocaMercadoria::DevolverClick()
     if (m_codtroca == 0 || !qryItens->Active() || qryItens->IsEmpty())
         return;
     const qint64 coditem = qryItens->FieldByName(QStringLiteral("coditem")).AsInteger();
-    if (salesql::value(kAlreadyReturned, {{"coditem", coditem}}).toLongLong() > 0) {
+    if (salesql::value(kAlreadyReturned, {{"coditem", coditem}, {"codtroca", m_codtroca}}).toLongLong() > 0) {
         warn(QStringLiteral("Este item já foi devolvido."));
         return;
     }
@@ -338,7 +341,13 @@ void TfrmTrocaMercadoria::btnSalvarClick()
         return;
     }
     try {
-        if (goodsreturn::saveExchange(m_codtroca, asShown()) == goodsreturn::SaveResult::Gone)
+        const goodsreturn::SaveResult saved = goodsreturn::saveExchange(m_codtroca, asShown());
+        if (saved == goodsreturn::SaveResult::ReturnedElsewhere) {
+            // Kept in hand: the clerk takes the line out or cancels.
+            warn(QStringLiteral("Um item desta troca já foi devolvido em outra troca, salva antes desta."));
+            return;
+        }
+        if (saved == goodsreturn::SaveResult::Gone)
             warn(QStringLiteral("Esta troca não existe mais."));
     } catch (const platform::sql::RowChanged &changed) {
         // The exchange stays open over the order as it now is: its lines can

@@ -538,9 +538,15 @@ void TfrmOrcamentoNQ::sbInserirClick()
         return;
     }
     reopenParameters();
-    readCustomer(DigitsOnly(dbedtCodCli->text()).toLongLong());
-    if (!m_titlesRead)
+    const qint64 typedCustomer = DigitsOnly(dbedtCodCli->text()).toLongLong();
+    readCustomer(typedCustomer);
+    // What is weighed is the customer now typed: one typed over the one
+    // looked up, without Enter, is looked up now, its arrears told once.
+    if (!m_titlesRead || typedCustomer != m_codCli) {
         LookUpCustomer();
+        if (!sbInserir->isEnabled())
+            return;
+    }
     if (haveCustomer()) {
         const Money limcred = qryCliente->FieldByName(QStringLiteral("limcred")).AsMoney();
         const Money open =

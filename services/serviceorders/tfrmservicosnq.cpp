@@ -664,6 +664,8 @@ void TfrmServicosNQ::sbCancelarClick()
     }
     if (!deleteOrder())
         return;
+    // The customer goes with the order: no name beside the emptied code.
+    qryCliente->Close();
     reopenLines();
     closeTotals();
     resetEntry();

@@ -87,6 +87,7 @@ private Q_SLOTS:
     void cleanUpsSpareReferencedCustomers();
     void cleanUpsTakeTheUsersEmptyOrderHeaders();
     void cleanUpsTakeTheUsersLeftDocuments();
+    void loginOffersTheWorkstationsUnsavedOrder();
     void logoffThenAnotherUser();
     void cancelEndsTheProgram();
 
@@ -580,6 +581,37 @@ void TestTLogin::cleanUpsTakeTheUsersEmptyOrderHeaders()
     QVERIFY(shelltest::login(window.get(), QStringLiteral("ADMIN"), QStringLiteral("admin")));
     QCOMPARE(tests::scalar(QStringLiteral("select group_concat(numped order by numped) from pedido")).toString(),
              QStringLiteral("4,5,6,7,8,9"));
+}
+
+// A sales order this workstation left before its Save (the program killed
+// with a line typed) is offered at the next login here, whoever logs in:
+// "Não" to finishing it, then "Sim" to removing it, and it goes with its
+// line. Another workstation's, started moments ago, may be in hand there.
+void TestTLogin::loginOffersTheWorkstationsUnsavedOrder()
+{
+    tests::exec(QStringLiteral("delete from pedidoitens"));
+    tests::exec(QStringLiteral("insert into cadcliente (codcli, cliente) values (91, 'ANA LIMA')"));
+    tests::exec(QStringLiteral(R"(
+        insert into pedido (numped, tipopedido, codusur, usuariodig, codcli, dtpedido, HrPedido, Estacao)
+        values (11, 'V', '2', 'MARIA', 91, ?, ?, ?), (12, 'V', '1', 'ADMIN', 91, ?, ?, 'OUTRA'))"),
+                {tests::kNow.date(), tests::kNow.time(), CurrentWorkstation(), tests::kNow.date(),
+                 tests::kNow.time()});
+    tests::exec(QStringLiteral("insert into pedidoitens (numped, codprod, qt, vlliq) values (11, 1, 2, 90), "
+                               "(12, 1, 1, 45)"));
+    tests::dialogs().answer(platform::Button::No);
+    tests::dialogs().answer(platform::Button::Yes);
+    shelltest::MainWindow window;
+    QVERIFY(shelltest::login(window.get(), QStringLiteral("ADMIN"), QStringLiteral("admin")));
+    QStringList texts;
+    for (const tests::RecordedDialog &box : shelltest::takeBoxes())
+        texts << box.text;
+    QCOMPARE(texts, (QStringList{QStringLiteral("O pedido 11 do cliente ANA LIMA, no valor de R$ 90,00, não foi "
+                                                "salvo. Deseja terminá-lo agora?"),
+                                 QStringLiteral("Deseja excluir o pedido 11, que não foi salvo?")}));
+    QCOMPARE(tests::scalar(QStringLiteral("select group_concat(numped) from pedido where numped in (11, 12)"))
+                 .toString(),
+             QStringLiteral("12"));
+    QCOMPARE(count(QStringLiteral("select count(*) from pedidoitens where numped = 11")), 0);
 }
 
 // Documents a stopped workstation left half-typed where no list offers them

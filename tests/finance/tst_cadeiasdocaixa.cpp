@@ -307,6 +307,20 @@ void TestCadeiasDoCaixa::dinheiroEntreContas()
         type(w.edtValor, u"200,00"_s);
         type(w.edtOrigem, u"1"_s);
         w.edtOrigemExit();
+        // A destination nobody has (its search left without a pick) would be
+        // money sent nowhere: refused at "Salvar", the deposit kept in hand
+        // to be mended, nothing moved.
+        type(w.edtDestino, u"99"_s);
+        tests::dialogs().onModal(u"TfrmProcBanco9"_s, [](QDialog *) { return 0; });
+        w.edtDestinoExit();
+        tests::dialogs().answer(Button::Yes);
+        tests::dialogs().answer(Button::Ok);
+        w.btnSalvar->click();
+        QCOMPARE(tests::dialogs().takeTexts(),
+                 (QStringList{u"Deseja salvar este depósito?"_s,
+                              u"Por favor, informe um caixa ou banco cadastrado para o campo Destino."_s}));
+        QCOMPARE(tests::scalar(u"select count(*) from depositodinheiro where CodBancoDest = 99"_s).toInt(), 0);
+        QVERIFY(w.btnSalvar->isEnabled());
         type(w.edtDestino, u"2"_s);
         w.edtDestinoExit();
         type(w.edtHistorico, u"depósito do caixa"_s);

@@ -97,6 +97,7 @@ private Q_SLOTS:
     void noveParcelasEmTresPaginas();
     void perguntaNaoNaoImprime();
     void carneDoPedidoZeroSoDoCliente();
+    void carneNumaEmpresaNova();
     void nomesLongosNoCarne();
     void carneJatoDeTinta();
     void dataDaCarta_data();
@@ -108,8 +109,7 @@ void TestCarne::init()
 {
     tests::TestCase::init();
     tests::truncate({u"contasreceber"_s, u"cadcliente"_s});
-    tests::exec(u"delete from cadmoeda where codmoeda >= 10"_s);
-    tests::exec(u"insert into cadmoeda (codmoeda, moeda, tipo) values (10, 'CARNÊ', 'CN')"_s);
+    // The booklet species, 10 "CARNÊ", is the new company's own.
     tests::exec(u"insert into cadcliente (codcli, cliente) values (5, 'JOSE DA SILVA'), "
                 "(6, 'ANA COSTA'), (7, 'BRUNO LIMA')"_s);
     tests::exec(u"update cadempresa set fantasia = 'LOJA CENTRAL', cnpj = '12.345.678/0001-90', "
@@ -408,6 +408,36 @@ void TestCarne::cartaDeCobranca()
     QCOMPARE(company->rect.top(), 10.12 * 72);
     QVERIFY(company->flags & Qt::AlignHCenter);
     QVERIFY(drawingOf(doc, u"               Senhor(a) BRUNO LIMA,"_s)->flags & Qt::TextWordWrap);
+}
+
+// A new company prints a booklet from its own screens: the species register
+// offers no booklet kind, so the company starts with a booklet species. The
+// account the title books to is named as the administrator names it, through
+// the SQL console.
+void TestCarne::carneNumaEmpresaNova()
+{
+    QCOMPARE(tests::scalar(u"select group_concat(concat_ws('|', codmoeda, moeda)) from cadmoeda "
+                           u"where tipo = 'CN'"_s).toString(),
+             u"10|CARNÊ"_s);
+    tests::exec(u"insert into cadcontagerencial (codconta, descricao) values (3, 'MENSALIDADES') "
+                "on duplicate key update descricao = values(descricao)"_s);
+    tests::exec(u"update cadparametos set contavendamerc = 3"_s);
+    CurrentUserCode = u"1"_s;
+    CurrentCashAccount = u"1"_s;
+    CurrentEmployeeCode = u"1"_s;
+    {
+        TfrmLancamentoAvulsoContasReceber titles;
+        titles.show();
+        typeBookletTitle(titles, u"6"_s, u"80,00"_s);
+    }
+    TfrmEmissaoPromissoria w;
+    w.show();
+    QCOMPARE(gridRows(w.DBGrid1), QStringList{u"0|6|ANA COSTA|1|80,00"_s});
+    const QString paper = matrixPaper(w);
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Deseja imprimir este carnê?"_s});
+    QVERIFY2(paper.contains(u"33  ANA COSTA"_s), qPrintable(paper));
+    QVERIFY2(paper.contains(u"33  80,00"_s), qPrintable(paper));
+    QVERIFY2(paper.contains(u"33  10/04/2026"_s), qPrintable(paper));
 }
 
 TARVELO_TEST_MAIN(TestCarne)

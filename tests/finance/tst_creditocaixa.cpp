@@ -5,6 +5,7 @@
 #include "finance/cashdesk/tfrmalterachproprio.h"
 #include "finance/cashdesk/tfrmcredchproprio.h"
 #include "finance/cashdesk/tfrmcreddinheirocaixa.h"
+#include "finance/reports/tfrmlivrocaixa.h"
 #include "platform/connection.h"
 
 #include <QFocusEvent>
@@ -25,15 +26,15 @@ void typeAndLeave(QLineEdit *field, const QString &text)
     QApplication::sendEvent(field, &out);
 }
 
-// A credit typed as the clerk does.
+// A credit typed as the clerk does, on the management account 8 unless named.
 void typeCredit(TfrmCredDinheiroCaixa &w, const QString &employee, const QString &value,
-                const QString &history, const QString &bank)
+                const QString &history, const QString &bank, const QString &account = u"8"_s)
 {
     w.btnNovoClick();
     typeAndLeave(w.edtCodFunc, employee);
     typeAndLeave(w.edtValor, value);
     typeAndLeave(w.edtHistorico, history);
-    typeAndLeave(w.edtConta, QString());
+    typeAndLeave(w.edtConta, account);
     typeAndLeave(w.edtBanco, bank);
 }
 
@@ -58,6 +59,7 @@ private Q_SLOTS:
     void creditoRecusado();
     void pesquisaPreencheOCampo();
     void cancelarNaoGrava();
+    void creditosNoLivroCaixa();
     void chequeProprioParaOCaixa();
     void chequeProprioUsadoAntesDeAlterar();
     void chequeProprioUsadoPorOutro();
@@ -98,7 +100,7 @@ void TestCreditoCaixa::creditoEmDinheiro()
     QCOMPARE(enabledButtons(&w, kCreditButtons), (QStringList{u"btnSalvar"_s, u"btnCancelar"_s}));
     QCOMPARE(w.lblFunc->text(), u"CARLOS PEREIRA"_s);
     QCOMPARE(w.lblBanco->text(), u"CAIXA LOJA"_s);
-    QCOMPARE(w.edtConta->text(), u"0"_s); // no account is an account
+    QCOMPARE(w.lblConta->text(), u"SUPRIMENTOS"_s);
     w.btnSalvar->click();
     QCOMPARE(enabledButtons(&w, kCreditButtons), (QStringList{u"btnSair"_s, u"btnNovo"_s}));
     QVERIFY(!w.edtValor->isEnabled());
@@ -107,7 +109,7 @@ void TestCreditoCaixa::creditoEmDinheiro()
                            "codconta, historico, codusur, avulso, coalesce(codcli, '-'), "
                            "coalesce(numped, '-'), coalesce(nomeusur, '-')) from contasreceber"_s)
                  .toString(),
-             u"12|0|150.5|2026-03-16|2026-03-16|2026-03-16|1|1|1|1|0|SUPRIMENTO DE CAIXA|7|S|-|-|-"_s);
+             u"12|0|150.5|2026-03-16|2026-03-16|2026-03-16|1|1|1|1|8|SUPRIMENTO DE CAIXA|7|S|-|-|-"_s);
     QCOMPARE(tests::scalar(u"select count(*) from portador"_s).toInt(), 0);
 }
 
@@ -117,26 +119,33 @@ void TestCreditoCaixa::creditoRecusado_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("history");
     QTest::addColumn<QString>("bank");
+    QTest::addColumn<QString>("account");
     QTest::addColumn<QString>("refusal"); // empty: saved; the boxes shown, split by '|'
 
     const QString history = u"Por favor digite um histório com mais de 10 caracteres"_s;
     const QString employee = u"Por favor digite o código do funcionário"_s;
     const QString bank = u"Por favor digite o código do caixa ou do banco que recebe o dinheiro"_s;
     const QString value = u"Por favor digite o valor do lançamento"_s;
-    QTest::newRow("historico_de_nove") << u"12"_s << u"10"_s << u"123456789"_s << u"1"_s << history;
-    QTest::newRow("historico_de_dez_passa") << u"12"_s << u"10"_s << u"1234567890"_s << u"1"_s
+    QTest::newRow("historico_de_nove") << u"12"_s << u"10"_s << u"123456789"_s << u"1"_s << u"8"_s << history;
+    QTest::newRow("historico_de_dez_passa") << u"12"_s << u"10"_s << u"1234567890"_s << u"1"_s << u"8"_s
                                            << QString();
-    QTest::newRow("funcionario_vazio") << QString() << u"10"_s << u"SUPRIMENTO X"_s << u"1"_s
+    QTest::newRow("funcionario_vazio") << QString() << u"10"_s << u"SUPRIMENTO X"_s << u"1"_s << u"8"_s
                                        << employee;
-    QTest::newRow("caixa_vazio") << u"12"_s << u"10"_s << u"SUPRIMENTO X"_s << QString() << bank;
-    QTest::newRow("valor_vazio") << u"12"_s << QString() << u"SUPRIMENTO X"_s << u"1"_s << value;
+    QTest::newRow("caixa_vazio") << u"12"_s << u"10"_s << u"SUPRIMENTO X"_s << QString() << u"8"_s << bank;
+    // The cash book reads a credit through its account: none, or one nobody
+    // has (the search left without a pick), would be money no report shows.
+    const QString account = u"Por favor, informe uma conta gerencial cadastrada."_s;
+    QTest::newRow("conta_vazia") << u"12"_s << u"10"_s << u"SUPRIMENTO X"_s << u"1"_s << QString() << account;
+    QTest::newRow("conta_zero") << u"12"_s << u"10"_s << u"SUPRIMENTO X"_s << u"1"_s << u"0"_s << account;
+    QTest::newRow("conta_inexistente") << u"12"_s << u"10"_s << u"SUPRIMENTO X"_s << u"1"_s << u"9"_s << account;
+    QTest::newRow("valor_vazio") << u"12"_s << QString() << u"SUPRIMENTO X"_s << u"1"_s << u"8"_s << value;
     // Refused by its field as it is left, and again at Salvar: what was typed
     // stays there to be mended, and nothing is saved.
     const QString negative = u"'-5' não é um valor válido: o valor não pode ser negativo."_s;
     const QString fraction = u"'12,345' não é um valor válido: informe o valor com até duas casas decimais."_s;
-    QTest::newRow("valor_negativo") << u"12"_s << u"-5"_s << u"SUPRIMENTO X"_s << u"1"_s
+    QTest::newRow("valor_negativo") << u"12"_s << u"-5"_s << u"SUPRIMENTO X"_s << u"1"_s << u"8"_s
                                     << negative + u'|' + negative;
-    QTest::newRow("fracao_de_centavo") << u"12"_s << u"12,345"_s << u"SUPRIMENTO X"_s << u"1"_s
+    QTest::newRow("fracao_de_centavo") << u"12"_s << u"12,345"_s << u"SUPRIMENTO X"_s << u"1"_s << u"8"_s
                                        << fraction + u'|' + fraction;
 }
 
@@ -146,9 +155,12 @@ void TestCreditoCaixa::creditoRecusado()
     QFETCH(QString, value);
     QFETCH(QString, history);
     QFETCH(QString, bank);
+    QFETCH(QString, account);
     QFETCH(QString, refusal);
     TfrmCredDinheiroCaixa w;
     w.show();
+    if (account == u"9")
+        tests::dialogs().onModal(u"TfrmProcContaCred"_s, [](QDialog *) { return 0; });
     // An empty code asks for a search, left without a pick.
     if (employee.isEmpty())
         tests::dialogs().onModal(u"TfrmProcFuncCred"_s, [](QDialog *) { return 0; });
@@ -157,7 +169,7 @@ void TestCreditoCaixa::creditoRecusado()
     const QStringList boxes = refusal.isEmpty() ? QStringList() : refusal.split(u'|');
     for (qsizetype i = 0; i < boxes.size(); ++i)
         tests::dialogs().answer(Button::Ok);
-    typeCredit(w, employee, value, history, bank);
+    typeCredit(w, employee, value, history, bank, account);
     w.btnSalvar->click();
     QCOMPARE(tests::dialogs().takeTexts(), boxes);
     QCOMPARE(credits(), refusal.isEmpty() ? 1 : 0);
@@ -209,6 +221,30 @@ void TestCreditoCaixa::cancelarNaoGrava()
     QCOMPARE(enabledButtons(&w, kCreditButtons), (QStringList{u"btnSair"_s, u"btnNovo"_s}));
     QCOMPARE(credits(), 0);
     QCOMPARE(w.lblFunc->text(), QString());
+}
+
+// Credits of 40 typed on no account, on one nobody has and on account 8:
+// the cash book reads credits through their account, so only the one it
+// can show is saved, and what the cash desk took is what the book says.
+void TestCreditoCaixa::creditosNoLivroCaixa()
+{
+    TfrmCredDinheiroCaixa w;
+    w.show();
+    for (const QString &account : {u"0"_s, u"9"_s, u"8"_s}) {
+        if (account == u"9")
+            tests::dialogs().onModal(u"TfrmProcContaCred"_s, [](QDialog *) { return 0; });
+        if (account != u"8")
+            tests::dialogs().answer(Button::Ok);
+        typeCredit(w, u"12"_s, u"40,00"_s, u"SUPRIMENTO DO DIA"_s, u"1"_s, account);
+        w.btnSalvar->click();
+        if (w.btnCancelar->isEnabled())
+            w.btnCancelar->click();
+    }
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList(2, u"Por favor, informe uma conta gerencial cadastrada."_s));
+    TfrmLivroCaixa book;
+    book.show();
+    QCOMPARE(tests::scalar(u"select sum(vlliq) from contasreceber"_s).toDouble(), 40.0);
+    QCOMPARE(book.lblEntradas->text(), u"40,00"_s);
 }
 
 void TestCreditoCaixa::chequeProprioParaOCaixa()

@@ -96,16 +96,15 @@ void TestDespesas::salvarLancaDespesaPaga()
     QCOMPARE(enabledButtons(&w, kButtons), (QStringList{u"btnNovo"_s, u"btnSair"_s}));
     QVERIFY(!w.edtCodFunc->isEnabled());
 
-    // Without employee and account: both stay 0.
-    typeExpense(w, {{u"edtCodFunc"_s, u"0"_s}, {u"edtCodConta"_s, QString()},
-                    {u"edtHistorico"_s, u"  TAXIS  "_s}});
+    // Without an employee: it stays 0; the account is the one typed.
+    typeExpense(w, {{u"edtCodFunc"_s, u"0"_s}, {u"edtHistorico"_s, u"  TAXIS  "_s}});
     tests::dialogs().answer(Button::Yes);
     w.btnSalvar->click();
     QCOMPARE(tests::dialogs().takeTexts(), QStringList{kConfirm});
     QCOMPARE(tests::scalar(u"select concat_ws('|', codfunc, codconta, historico) from contaspagar "
                            "order by coddebito desc limit 1"_s)
                  .toString(),
-             u"0|0|  TAXIS  "_s);
+             u"0|5|  TAXIS  "_s);
 }
 
 void TestDespesas::recusasNaoGravam_data()
@@ -129,6 +128,9 @@ void TestDespesas::recusasNaoGravam_data()
     QTest::newRow("conta_inexistente")
         << u"edtCodConta"_s << u"88"_s
         << QStringList{u"Por favor, informe um valor válido para o campo Conta Gerencial."_s};
+    // The cash book reads the expense through its account: none is refused too.
+    QTest::newRow("sem_conta") << u"edtCodConta"_s << QString()
+                               << QStringList{u"Por favor, informe um valor válido para o campo Conta Gerencial."_s};
     QTest::newRow("resposta_nao") << QString() << QString() << QStringList{kConfirm};
 }
 
@@ -155,6 +157,7 @@ void TestDespesas::valorInicialIntocadoLancaZero()
     w.show();
     w.btnNovo->click();
     type(w.edtDestino, u"3"_s);
+    type(w.edtCodConta, u"5"_s);
     type(w.edtHistorico, u"TAXIS"_s);
     QCOMPARE(w.edtValor->text(), u"0,00"_s);
     tests::dialogs().answer(Button::Yes);

@@ -407,6 +407,12 @@ void TestFaturamento::pedidoEmAbertoFaturadoComEstoqueNaVenda()
     TfrmFaturamento desk;
     desk.show();
     QCOMPARE(desk.PageControl1->currentIndex(), 0);
+    if (screen == u"TfrmVendasNQ"_s) {
+        // A sales order is no sale until its Save has finished: left mid-entry
+        // it is not offered for billing, but at the next login, to be finished.
+        QVERIFY(!desk.qryFaturar->Locate(u"numped"_s, numped));
+        return;
+    }
     QVERIFY(desk.qryFaturar->Locate(u"numped"_s, numped));
     const QModelIndex at = desk.DBGrid1->currentIndex();
     QVERIFY(at.isValid());

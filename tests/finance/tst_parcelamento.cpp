@@ -186,6 +186,8 @@ void TestParcelamento::recusasNaoGravam_data()
         {u"Por favor, informe um fornecedor cadastrado."_s});
     row("conta_inexistente", {{u"edtConta"_s, u"77"_s}},
         {u"Por favor, informe uma conta gerencial cadastrada."_s});
+    // Paid, they reach the cash book through their account: none is refused too.
+    row("sem_conta", {{u"edtConta"_s, u"0"_s}}, {u"Por favor, informe uma conta gerencial cadastrada."_s});
     // Counts are read as every typed number is: a sign or a fraction is
     // refused quoting what was typed (the keys keep letters out).
     row("parcelas_negativas", {{u"edtParcela"_s, u"-2"_s}},

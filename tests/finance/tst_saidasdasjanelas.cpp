@@ -165,9 +165,10 @@ void TestSaidasDasJanelas::contasPagas()
 }
 
 // The cash book takes every one out, and the damage's receivable in beside
-// its payable, so the damage moves no cash. The cash report reads the
-// receivable as a receipt of a customer in cash, while it reads payments to
-// suppliers only; the payables liquidation, suppliers only.
+// its payable, so the damage moves no cash. So does the cash report, which
+// reads payments to suppliers and to customers (the damage's, the credit
+// given back) beside the receipts in cash; the payables liquidation,
+// suppliers only.
 void TestSaidasDasJanelas::livroCaixa()
 {
     TfrmLivroCaixa w;
@@ -185,8 +186,11 @@ void TestSaidasDasJanelas::livroCaixa()
     TfrmRelCaixa cash;
     cash.show();
     QCOMPARE(gridRows(cash.DBGrid1),
-             QStringList{u"16/03/2026||JOIAS DEMONSTRACAO LTDA|VENDA DE MERCADORIAS|37,00|0,00"_s});
-    QCOMPARE(cash.lblSaidas->text(), u"0,00"_s);
+             (QStringList{u"16/03/2026||JOIAS DEMONSTRACAO LTDA|AVARIA DO PRODUTO: Cód. 1 - ANEL SOLITÁRIO "
+                          "FOLHEADO- QTDE: 2 LANÇADO POR ADMIN|0,00|37,00"_s,
+                          u"16/03/2026||ANA PAULA FERREIRA|ESTORNO DE CRÉDITO REFERENTE AO PEDIDO |0,00|-30,00"_s,
+                          u"16/03/2026||JOIAS DEMONSTRACAO LTDA|VENDA DE MERCADORIAS|37,00|0,00"_s}));
+    QCOMPARE(cash.lblSaidas->text(), u"7,00"_s);
     TfrmAnaliseLiqContPagar liquidation;
     liquidation.show();
     QCOMPARE(gridRows(liquidation.DBGrid1), QStringList());

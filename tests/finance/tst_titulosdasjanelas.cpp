@@ -78,9 +78,8 @@ qint64 sellAndSplit(const QString &codcli, const QString &rings, const QList<sal
 void TestTitulosDasJanelas::initTestCase()
 {
     db::applyScript(tests::TestDatabase::connection(), u":/db/demo.sql"_s);
-    // The shop sells on a booklet of installments ("carnê").
-    tests::exec(u"insert into cadmoeda (codmoeda, moeda, txadministrativa, txfixa, prazo, parcela, tipo, "
-                "codbanco, CartDebito) values (10, 'CARNÊ', 0, 0, 30, 'S', 'CN', 1, 'N')"_s);
+    // The shop sells on a booklet of installments ("carnê"), its species
+    // one every company starts with.
     tests::TestCase::init();
     demodesk::logIn();
 

@@ -74,6 +74,7 @@ void TestTransferencias::init()
                 "(2, 'BANCO ROXO', 'N')"_s);
     tests::exec(u"replace into bancos (codbanco, banco) values (1, 'BANCO DO BRASIL'), (341, 'ITAU')"_s);
     tests::exec(u"update cadparametos set ContaTransfNumerario = 15"_s);
+    tests::exec(u"replace into cadcontagerencial (codconta, descricao) values (15, 'TRANSFERÊNCIAS')"_s);
     CurrentLogin = u"MARIA"_s;
     CurrentUserCode = u"7"_s;
 }
@@ -173,6 +174,11 @@ void TestTransferencias::transferenciaRecusada_data()
     QTest::newRow("historico_de_quatro") << u"10"_s << u"1"_s << u"2"_s << u"  ABCD  "_s << 15 << history;
     QTest::newRow("sem_conta_de_transferencia")
         << u"10"_s << u"1"_s << u"2"_s << u"ACERTO"_s << 0
+        << u"Por favor, informe no cadastro de parâmetros uma conta para a transferência de numerários."_s;
+    // An account the register does not hold names nothing either: the cash
+    // book reads the moves through it.
+    QTest::newRow("conta_de_transferencia_inexistente")
+        << u"10"_s << u"1"_s << u"2"_s << u"ACERTO"_s << 16
         << u"Por favor, informe no cadastro de parâmetros uma conta para a transferência de numerários."_s;
 }
 

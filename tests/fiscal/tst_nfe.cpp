@@ -4,6 +4,7 @@
 #include "core/fiscal/accesskey.h"
 #include "fiscal/nfe/nfetxtfile.h"
 #include "fiscal/nfe/tfrmatualizacaonfe.h"
+#include "fiscal/invoices/tfrmnotafiscal.h"
 #include "fiscal/nfe/tfrmgeradorarqnfe.h"
 #include "fiscal/nfe/tfrmmotorista.h"
 #include "platform/data/query.h"
@@ -36,6 +37,7 @@ private Q_SLOTS:
 
     void arquivoComTodosOsRegistros();
     void arquivoRecusaDocumentoInvalido();
+    void dataDeSaidaDoServidor();
     void arquivoComNotasForaDaOrdemDasChaves();
     void listaDeTrabalhoDaEstacao();
     void chaveGravadaSoNaPropriaNota();
@@ -327,9 +329,17 @@ void TestNFe::arquivoRecusaDocumentoInvalido()
          "Nota 1235: o CPF do transportador (987.654.321-01) não é válido. Corrija os dados da transportadora."},
         {"update cadcliente set cnpj = '12.345.678/0001-96' where codcli = 2",
          "Nota 1235: o CNPJ do cliente (12345678000196) não é válido. Corrija o cadastro do cliente."},
+        // A person buys under a CPF, which the file carries in the CNPJ's place.
+        {"update cadcliente set cnpj = '', cpf = '123.456.789-00' where codcli = 2",
+         "Nota 1235: o CPF do cliente (12345678900) não é válido. Corrija o cadastro do cliente."},
+        // A carrier with a CNPJ has it carried, not the CPF.
+        {"update cadcliente set cpf = '111.444.777-35' where codcli = 2; "
+         "update nfsaidas set CNPJTransportador = '11.222.333/0001-00' where numtranssaida = 2",
+         "Nota 1235: o CNPJ do transportador (11.222.333/0001-00) não é válido. Corrija os dados da transportadora."},
     };
     for (const auto &c : cases) {
-        tests::exec(QString::fromLatin1(c.fix));
+        for (const QString &fix : QString::fromLatin1(c.fix).split(u"; "_s))
+            tests::exec(fix);
         TfrmGeradorArqNFe w;
         QFile::remove(platform::windowsPath(QString::fromLatin1(nfe::kFilePath)));
         tests::dialogs().answer(Button::Yes);
@@ -339,6 +349,22 @@ void TestNFe::arquivoRecusaDocumentoInvalido()
         QCOMPARE(told.last().text, QString::fromUtf8(c.message));
         QVERIFY(!QFile::exists(platform::windowsPath(QString::fromLatin1(nfe::kFilePath))));
     }
+}
+
+// The goods leave on the server's day, the day the invoice's form states,
+// with the workstation's clock a day behind.
+void TestNFe::dataDeSaidaDoServidor()
+{
+    addInvoice(1);
+    const tests::ServerClock nextDay(tests::kNow.addDays(1));
+    TfrmGeradorArqNFe w;
+    const QByteArray file = writtenFile(w);
+    tests::dialogs().take();
+    QString exit;
+    for (const QString &line : QString::fromLatin1(file).split(u"\r\n"_s))
+        if (line.startsWith(u"B|"_s))
+            exit = line.section(u'|', 9, 9);
+    QCOMPARE(exit, u"2026-03-17"_s);
 }
 
 // The invoices go by date of issue; an invoice dated after one with a higher
@@ -474,6 +500,24 @@ void TestNFe::descontoGlobal()
     QCOMPARE(tests::scalar(u"select concat(VlDesconto, '/', vlnota) from nfsaidas where numtranssaida = 1"_s).toString(),
              u"10/95"_s);
     QCOMPARE(w.qryListagem->FieldByName(u"numtranssaida"_s).AsInteger(), 1); // the row found again
+    // The invoice screen works the total out as the discount does: accessory
+    // expenses of 2,00 typed there keep the discount off the total.
+    {
+        TfrmNotaFiscal invoice;
+        invoice.prepare(ChosenInvoice{1234, 1, 1});
+        invoice.show();
+        invoice.btnAlterar->click();
+        type(invoice.edtDespAcessoria, u"2,00"_s);
+        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(invoice.edtDespAcessoria, &in);
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(invoice.edtDespAcessoria, &out);
+        invoice.btnSalvar->click();
+        QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    }
+    QCOMPARE(tests::scalar(u"select concat_ws('/', VlDesconto, vldespacessoria, vlnota) from nfsaidas "
+                           u"where numtranssaida = 1"_s).toString(),
+             u"10/2/97"_s);
 
     QVERIFY(w.qryListagem->Locate(u"numtranssaida"_s, 4));
     tests::dialogs().answer(Button::Ok);

@@ -272,6 +272,29 @@ void tst_Carregamentos::anOrderGoesOnOneLoadOnly()
     QCOMPARE(onLoad("pedido"), u"101:-,102:-,103:1,104:2,105:1"_s);
     QCOMPARE(onLoad("pedidoitens"), u"101:-,102:-,103:1,104:2"_s);
 
+    // Taken off the load at one workstation, then at the other, which still
+    // lists it there: the second is told, and its list follows.
+    TfrmMotagemLote third;
+    QVERIFY(chooseItem(third.cbLote, u"1"_s));
+    QVERIFY(first.qryDoLote->Locate(u"numped"_s, 103));
+    QVERIFY(third.qryDoLote->Locate(u"numped"_s, 103));
+    tests::dialogs().answer(Button::Yes);
+    first.Liberar1->trigger();
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    third.Liberar1->trigger();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             (QStringList{u"Deseja realmente retirar esse pedido desse lote?"_s,
+                          u"Deseja realmente retirar esse pedido desse lote?"_s,
+                          u"Este pedido já foi retirado deste lote em outra estação."_s}));
+    QVERIFY(!third.qryDoLote->Locate(u"numped"_s, 103));
+    QVERIFY(third.qrySemLote->Locate(u"numped"_s, 103));
+    QCOMPARE(onLoad("pedido"), u"101:-,102:-,103:-,104:2,105:1"_s);
+    // Back on load 1, as the rest of this walk has it.
+    QVERIFY(first.qrySemLote->Locate(u"numped"_s, 103));
+    first.Agrupar1->trigger();
+    QCOMPARE(onLoad("pedido"), u"101:-,102:-,103:1,104:2,105:1"_s);
+
     // A load cancelled at another workstation takes no order.
     QVERIFY(second.qrySemLote->Locate(u"numped"_s, 101));
     QCOMPARE(loads::cancelLoad(2), loads::Cancelling::Cancelled);

@@ -90,6 +90,7 @@ private Q_SLOTS:
     void quantidadeDeTroca_data();
     void quantidadeDeTroca();
     void duasDevolucoesNaoPassamDoVendido();
+    void devolucaoEmDigitacaoNaoConta();
     void excluirItemDevolveOSaldo();
     void cancelarApagaADevolucao();
     void escFechaOPainelEDepoisATela();
@@ -211,6 +212,7 @@ void TestDevolucaoGarantia::duasDevolucoesNaoPassamDoVendido()
     const qint64 first = goodsreturn::open();
     const qint64 second = goodsreturn::open();
     QCOMPARE(goodsreturn::warrantyLine({first, 15, 2}), goodsreturn::Refusal::None);
+    QVERIFY(goodsreturn::saveWarranty(first));
     QCOMPARE(goodsreturn::warrantyLine({second, 15, 2}), goodsreturn::Refusal::AboveSold);
     QCOMPARE(goodsreturn::warrantyLine({second, 15, 1}), goodsreturn::Refusal::None);
     QCOMPARE(goodsreturn::warrantyLine({second, 999, 1}), goodsreturn::Refusal::LineGone);
@@ -220,6 +222,31 @@ void TestDevolucaoGarantia::duasDevolucoesNaoPassamDoVendido()
     for (const double part : {0.1, 2.7, 0.2})
         QCOMPARE(goodsreturn::warrantyLine({first, 15, part}), goodsreturn::Refusal::None);
     QCOMPARE(goodsreturn::warrantyLine({second, 15, 0.001}), goodsreturn::Refusal::AboveSold);
+}
+
+// A return still being typed elsewhere (at another desk, or left by a
+// workstation that stopped) gives back nothing yet: it shows in no
+// "Devolvidos" and keeps no other return from the line. Of two that
+// together pass what was sold, the first saved stands and the other's
+// "Salvar" is refused with nothing written.
+void TestDevolucaoGarantia::devolucaoEmDigitacaoNaoConta()
+{
+    const qint64 elsewhere = goodsreturn::open();
+    QCOMPARE(goodsreturn::warrantyLine({elsewhere, 15, 3}), goodsreturn::Refusal::None);
+    TfrmDevolucaoMercGarantia w;
+    w.show();
+    openReturn(w);
+    QCOMPARE(gridRows(w.DBGrid1).at(0), u"16/03/2025|604|AN0001|ANEL SOLITARIO|UN|3|0|3|12,50|37,50"_s);
+    returnFrom(w, 604, u"1"_s);
+    QCOMPARE(gridRows(w.DBGrid1).at(0), u"16/03/2025|604|AN0001|ANEL SOLITARIO|UN|3|1|2|12,50|37,50"_s);
+    QVERIFY(goodsreturn::saveWarranty(elsewhere));
+    tests::dialogs().answer(Button::Ok);
+    w.btnSalvar->click();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{u"Outra devolução, salva antes desta, já devolveu parte destes itens: a quantidade "
+                         u"passaria da vendida."_s});
+    QCOMPARE(tests::scalar(u"select count(*) from troca where EmDigitacao = 'S'"_s).toInt(), 1);
+    QVERIFY(w.btnSalvar->isEnabled());
 }
 
 void TestDevolucaoGarantia::excluirItemDevolveOSaldo()

@@ -120,6 +120,8 @@ private Q_SLOTS:
     void controlListColours();
     void controlListFindsAndConfirms();
     void printedControlList();
+    void printSearchesTheTypedPeriod_data();
+    void printSearchesTheTypedPeriod();
 };
 
 void tst_Entregas::init()
@@ -599,6 +601,35 @@ void tst_Entregas::printedControlList()
         u"12  30..31          32  04\n"
         u"13  1..11           32  Total.....:\n"
         u"13  33..38          32  540,00\n"));
+}
+
+void tst_Entregas::printSearchesTheTypedPeriod_data()
+{
+    QTest::addColumn<bool>("control");
+    QTest::newRow("entregas") << false;
+    QTest::newRow("controle") << true;
+}
+
+// A period typed after the last search: "Imprimir" prints the list of that
+// period under its heading, not the rows last searched under another.
+void tst_Entregas::printSearchesTheTypedPeriod()
+{
+    QFETCH(bool, control);
+    seedDeliveries();
+    std::unique_ptr<sales::DeliveryListWindow> w;
+    if (control)
+        w = std::make_unique<TfrmRelControlePedido>();
+    else
+        w = std::make_unique<TfrmRelDtEntrega>();
+    w->show();
+    QVERIFY(!w->qryLista->IsEmpty());
+    const QString listed = w->qryLista->FieldByName(u"numped"_s).AsString();
+    type(w->D1, u"17032026"_s);
+    type(w->D2, u"17032026"_s);
+    const QString paper = tests::previewedPaper([&] { w->btnImprimir->click(); });
+    QVERIFY2(paper.contains(u"17/03/2026 a 17/03/2026"_s), qPrintable(paper));
+    QVERIFY2(!paper.contains(u"  "_s + listed + u"\n"_s), qPrintable(paper));
+    QVERIFY(w->qryLista->IsEmpty());
 }
 
 TARVELO_TEST_MAIN(tst_Entregas)

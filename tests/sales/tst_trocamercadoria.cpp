@@ -234,7 +234,10 @@ void TestTrocaMercadoria::devolucoesRecusadas()
 }
 
 // A line given back once, even in part, never comes back again, whichever
-// exchange or workstation tries.
+// exchange or workstation tries. An exchange still being typed (in hand at
+// another desk, or left there by a workstation that stopped) gives back
+// nothing yet and holds no line: the first of two to be saved takes it, and
+// the other's "Salvar" is refused with nothing written.
 void TestTrocaMercadoria::itemDeOutraTrocaNaoVoltaMesmoComSaldo()
 {
     TfrmTrocaMercadoria first;
@@ -244,15 +247,32 @@ void TestTrocaMercadoria::itemDeOutraTrocaNaoVoltaMesmoComSaldo()
 
     TfrmTrocaMercadoria second;
     openOn(second, 500);
-    tests::dialogs().answer(Button::Ok);
-    second.qryItens->setRecNo(1);
-    second.Devolver->trigger();
-    QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Este item já foi devolvido."_s});
+    giveBack(second, 0, u"1"_s);
+    QCOMPARE(tests::dialogs().take().size(), 1); // the quantity asked, no refusal
+    QCOMPARE(tests::scalar(u"select count(*) from trocaitens where CodItem = 1"_s).toInt(), 2);
 
-    // Past the window's own check, the locked count refuses it as well.
-    QCOMPARE(goodsreturn::exchangeLine({second.currentExchange(), 1, 1}),
-             goodsreturn::Refusal::AlreadyReturned);
-    QCOMPARE(tests::scalar(u"select count(*) from trocaitens where CodItem = 1"_s).toInt(), 1);
+    tests::dialogs().answer(Button::Yes);
+    first.btnSalvar->click();
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    second.btnSalvar->click();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             (QStringList{u"Deseja processar a devolução agora?"_s, u"Deseja processar a devolução agora?"_s,
+                          u"Um item desta troca já foi devolvido em outra troca, salva antes desta."_s}));
+    QCOMPARE(tests::scalar(u"select count(*) from credcli"_s).toInt(), 1);
+    QCOMPARE(tests::scalar(u"select count(*) from troca where EmDigitacao = 'S'"_s).toInt(), 1);
+    QVERIFY(second.btnSalvar->isEnabled());
+
+    // Once saved, the line is refused at once, by the window and past it by
+    // the locked count.
+    TfrmTrocaMercadoria third;
+    openOn(third, 500);
+    tests::dialogs().answer(Button::Ok);
+    third.qryItens->setRecNo(1);
+    third.Devolver->trigger();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Este item já foi devolvido."_s});
+    QCOMPARE(goodsreturn::exchangeLine({third.currentExchange(), 1, 1}), goodsreturn::Refusal::AlreadyReturned);
+    QCOMPARE(tests::scalar(u"select count(*) from trocaitens where CodItem = 1"_s).toInt(), 2);
 }
 
 void TestTrocaMercadoria::pedidoSemFaturaOuRetiradoNaoEAchado_data()

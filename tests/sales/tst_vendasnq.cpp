@@ -314,8 +314,10 @@ void TestVendasNQ::novoGravaOPedidoNaHora()
     w.sbNovo->click();
     const qint64 numped = w.currentOrder();
     QVERIFY(numped > 0);
+    // Not yet counted in statistics (Estatistica null, left out of the row):
+    // the Save makes it a sale.
     QCOMPARE(orderRow(numped),
-             QStringLiteral("V|N|S|N|0|7|1|JOAO|2026-03-16|10:30:00|250.5|0|-"));
+             QStringLiteral("V|N|N|0|7|1|JOAO|2026-03-16|10:30:00|250.5|0|-"));
     QCOMPARE(onButtons(w), names({"sbSalvar", "sbCancelar"}));
     QCOMPARE(w.edtVdN->text(), QString::number(numped));
     QCOMPARE(w.edtData->text(), QStringLiteral("16/03/2026"));

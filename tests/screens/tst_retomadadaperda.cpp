@@ -356,6 +356,7 @@ void cashCredit(Clerk &clerk, const std::function<void()> &counting)
 {
     tests::truncate({u"contasreceber"_s, u"portador"_s, u"cadfunc"_s, u"cadcontagerencial"_s});
     tests::exec(u"insert into cadfunc (codfunc, nome, Apelido) values (12, 'CARLOS PEREIRA', 'CARLOS')"_s);
+    tests::exec(u"insert into cadcontagerencial (codconta, descricao) values (8, 'SUPRIMENTOS')"_s);
     tests::exec(u"update cadparametos set moedadinheiro = 1"_s);
     startSpeciesAndCashBox();
     CurrentLogin = u"MARIA"_s;
@@ -367,7 +368,7 @@ void cashCredit(Clerk &clerk, const std::function<void()> &counting)
     clerk.typing(u"Funcionário"_s, w.edtCodFunc, u"12"_s);
     clerk.typing(u"Valor"_s, w.edtValor, u"150,50"_s);
     clerk.typing(u"Histórico"_s, w.edtHistorico, u"SUPRIMENTO DE CAIXA"_s);
-    clerk.typing(u"Conta"_s, w.edtConta, QString());
+    clerk.typing(u"Conta"_s, w.edtConta, u"8"_s);
     clerk.typing(u"Banco"_s, w.edtBanco, u"1"_s);
     clerk.command(u"Salvar"_s, [&] { w.btnSalvar->click(); });
 }
@@ -590,7 +591,7 @@ const Walk kWalks[] = {
      "10|150|S|2026-03-16|10:30:00|MARIA|7|DEVOLUCAO DE MERCADORIA,11|25|S|2026-03-11|09:15:00|JOANA|3|"
      "CREDITO DE TROCA"},
     {"Crédito em dinheiro no caixa", cashCredit, cashCreditOutcome,
-     "12|150.5|2026-03-16|2026-03-16|1|1|1|0|SUPRIMENTO DE CAIXA|7|S"},
+     "12|150.5|2026-03-16|2026-03-16|1|1|1|8|SUPRIMENTO DE CAIXA|7|S"},
     {"Vale de funcionário", employeeVoucher, employeeVoucherOutcome,
      "12|2026-03-16|2026-04-05|150|ADIANTAMENTO|2|N|7|MARIA 12|2026-03-16|150|150|1|9|S|3"},
     {"Linhas do extrato bancário", bankStatementLines, bankStatementLinesOutcome,

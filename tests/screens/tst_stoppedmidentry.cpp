@@ -16,9 +16,11 @@
 #include "tests/support/widgets.h"
 
 #include "app/logincontext.h"
+#include "app/unsavedorders.h"
 #include "core/sales/newheaders.h"
 #include "core/session/leftdocuments.h"
 #include "db/schema.h"
+#include "finance/cashdesk/tfrmfaturamento.h"
 #include "fiscal/inventorybook/inventorybook.h"
 #include "fiscal/invoices/invoicesearches.h"
 #include "fiscal/invoices/tfrmdigitacaoblocoseried.h"
@@ -32,10 +34,12 @@
 #include "platform/wayout.h"
 #include "platform/windowregistry.h"
 #include "registers/customers/tfrmfichadecliente.h"
+#include "reports/sales/tfrmrelacaovendas.h"
 #include "reports/sales/tfrmvendassecao.h"
 #include "reports/stock/tfrmrelfabricacao.h"
 #include "sales/entry/tfrmvendadeprodutos.h"
 #include "sales/entry/tfrmvendafunc.h"
+#include "sales/entry/tfrmvendasnq.h"
 #include "sales/loads/tfrmmotagemlote.h"
 #include "sales/orders/tfrmconsultapedidos.h"
 #include "sales/returns/tfrmreldevgrarantia.h"
@@ -354,6 +358,53 @@ const QMap<QString, std::function<QString()>> &orderReaders()
     return readers;
 }
 
+// A sales order typed on the sales screen up to a line of two of product 1
+// for customer 2, the window then gone without Save or Cancel (the stop).
+qint64 stopSalesOrderMidTyping()
+{
+    tests::exec(u"update cadparametos set VerEstoque = 'N', VendeCliAtraso = 'S', LancContReceberPedido = 'N', "
+                u"ImpLaser = 'N', ImpCupom = 'N', ImpMatricial = 'N'"_s);
+    auto *w = new TfrmVendasNQ;
+    w->show();
+    w->sbNovo->click();
+    const qint64 numped = w->currentOrder();
+    type(w->dbedtCodCli, u"2"_s);
+    w->dbedtCodCliExit();
+    type(w->edtCodProd, tests::scalar(u"select referencia from cadprod where codprod = 1"_s).toString());
+    w->edtCodProdExit();
+    w->edtQtEnter();
+    type(w->edtQt, u"2"_s);
+    w->edtQtExit();
+    w->edtDescExit();
+    w->sbInserir->click();
+    delete w;
+    tests::dialogs().take();
+    return numped;
+}
+
+// Where a sales order is billed, counted or listed: whether each shows it.
+QString whereListed(qint64 numped)
+{
+    QStringList where;
+    {
+        TfrmFaturamento desk;
+        desk.show();
+        if (desk.qryFaturar->Locate(u"numped"_s, numped))
+            where << u"Listagem"_s;
+    }
+    {
+        TfrmRelacaoVendas report;
+        report.show();
+        where << u"Relação de Vendas "_s + report.lblTotalCli->text();
+    }
+    {
+        TfrmConsultaPedidos list;
+        if (list.qryEst->Locate(u"numped"_s, numped))
+            where << u"Consulta de Pedidos"_s;
+    }
+    return where.join(u"; "_s);
+}
+
 } // namespace
 
 class TestStoppedMidEntry : public tests::TestCase
@@ -376,6 +427,10 @@ private Q_SLOTS:
     void ordersStoppedMidTyping();
     void ordersBilledByTheirSave();
     void productSaleStoppedMidTyping();
+    void salesOrderStoppedMidTyping_data();
+    void salesOrderStoppedMidTyping();
+    void salesOrderOfferedWhereItWasLeft_data();
+    void salesOrderOfferedWhereItWasLeft();
 };
 
 void TestStoppedMidEntry::initTestCase()
@@ -857,6 +912,116 @@ void TestStoppedMidEntry::productSaleStoppedMidTyping()
     QCOMPARE(tests::scalar(u"select count(*) from pedido where numped = ?"_s, {numped}).toInt(), 0);
     QCOMPARE(tests::scalar(u"select count(*) from pedidoitens where numped = ?"_s, {numped}).toInt(), 0);
     QCOMPARE(stock(), stockBefore);
+}
+
+void TestStoppedMidEntry::salesOrderStoppedMidTyping_data()
+{
+    QTest::addColumn<bool>("finished");
+    QTest::newRow("terminado") << true;
+    QTest::newRow("excluído") << false;
+}
+
+// A sales order stopped after its line is no sale: the cash desk's list,
+// the sales report and the orders list leave it out. The next login at the
+// workstation offers it: kept ("Não" twice) it is offered again; finished
+// on the sales screen that opens ("Sim"), its Save makes it a sale; removed,
+// it goes with its line and a line of the log.
+void TestStoppedMidEntry::salesOrderStoppedMidTyping()
+{
+    QFETCH(bool, finished);
+    const QString before = whereListed(0);
+    const qint64 numped = stopSalesOrderMidTyping();
+    QVERIFY(numped > 0);
+    QCOMPARE(tests::scalar(u"select count(*) from pedidoitens where numped = ?"_s, {numped}).toInt(), 1);
+    QCOMPARE(whereListed(numped), before);
+
+    // Another user logging in at the same workstation a minute later.
+    CurrentUserCode = u"2"_s;
+    CurrentLogin = u"JOSE"_s;
+    const QString offer = u"O pedido %1 do cliente %2, no valor de R$ 90,00, não foi salvo. "
+                          u"Deseja terminá-lo agora?"_s.arg(numped).arg(
+                              tests::scalar(u"select cliente from cadcliente where codcli = 2"_s).toString());
+    const QString drop = u"Deseja excluir o pedido %1, que não foi salvo?"_s.arg(numped);
+    tests::dialogs().answer(Button::No);
+    tests::dialogs().answer(Button::No);
+    offerUnsavedOrders(nullptr);
+    QCOMPARE(tests::dialogs().takeTexts(), (QStringList{offer, drop}));
+    QCOMPARE(whereListed(numped), before);
+
+    if (finished) {
+        tests::dialogs().answer(Button::Yes);
+        tests::dialogs().onModal(u"TfrmVendasNQ"_s, [numped](QDialog *d) {
+            auto &w = *static_cast<TfrmVendasNQ *>(d);
+            [&] {
+                QCOMPARE(w.edtVdN->text(), QString::number(numped));
+                QCOMPARE(w.lblTotal->text(), u"90,00"_s);
+                QVERIFY(w.sbCancelar->isEnabled());
+            }();
+            tests::dialogs().onModal(u"platform::PrintPreview"_s, [](QDialog *) { return 0; });
+            w.sbSalvar->click();
+            return 0;
+        });
+        offerUnsavedOrders(nullptr);
+        QCOMPARE(tests::dialogs().takeTexts(), QStringList{offer});
+        QCOMPARE(tests::scalar(u"select Estatistica from pedido where numped = ?"_s, {numped}).toString(), u"S"_s);
+        QVERIFY(whereListed(numped) != before);
+        QVERIFY(whereListed(numped).startsWith(u"Listagem; "_s));
+        QVERIFY(whereListed(numped).endsWith(u"; Consulta de Pedidos"_s));
+    } else {
+        tests::dialogs().answer(Button::No);
+        tests::dialogs().answer(Button::Yes);
+        offerUnsavedOrders(nullptr);
+        QCOMPARE(tests::dialogs().takeTexts(), (QStringList{offer, drop}));
+        QCOMPARE(tests::scalar(u"select count(*) from pedido where numped = ?"_s, {numped}).toInt(), 0);
+        QCOMPARE(tests::scalar(u"select count(*) from pedidoitens where numped = ?"_s, {numped}).toInt(), 0);
+        QCOMPARE(tests::scalar(u"select log from log_sistema where numped = ?"_s, {numped}).toString(),
+                 u"Pedido não salvo excluído pelo usuário: JOSE. Esse pedido pertencia ao cliente %1 e era no valor "
+                 u"de R$ 90,00, a digitação parou antes do salvar"_s.arg(
+                     tests::scalar(u"select cliente from cadcliente where codcli = 2"_s).toString()));
+    }
+    // Neither is offered again.
+    offerUnsavedOrders(nullptr);
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+}
+
+void TestStoppedMidEntry::salesOrderOfferedWhereItWasLeft_data()
+{
+    QTest::addColumn<QString>("workstation");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<int>("minutesLater");
+    QTest::addColumn<bool>("offered");
+    // Elsewhere, a young order may be in hand at the workstation where its
+    // user is logged in too: only his own, and only once it is old.
+    QTest::newRow("mesma estação, outro usuário") << u"CAIXA1"_s << u"2"_s << 1 << true;
+    QTest::newRow("outra estação, mesmo usuário, recente") << u"CAIXA2"_s << u"1"_s << 60 << false;
+    QTest::newRow("outra estação, mesmo usuário, antigo") << u"CAIXA2"_s << u"1"_s << 180 << true;
+    QTest::newRow("outra estação, outro usuário, antigo") << u"CAIXA2"_s << u"2"_s << 180 << false;
+}
+
+void TestStoppedMidEntry::salesOrderOfferedWhereItWasLeft()
+{
+    QFETCH(QString, workstation);
+    QFETCH(QString, user);
+    QFETCH(int, minutesLater);
+    QFETCH(bool, offered);
+    qputenv("TARVELO_ESTACAO_NOME", "CAIXA1");
+    const auto unset = qScopeGuard([] { qunsetenv("TARVELO_ESTACAO_NOME"); });
+    const qint64 numped = stopSalesOrderMidTyping();
+    // Gone after the row, so that the next one meets only its own.
+    const auto gone = qScopeGuard([numped] {
+        for (const char *table : {"pedidoitens", "pedido"})
+            tests::exec(u"delete from %1 where numped = ?"_s.arg(QLatin1StringView(table)), {numped});
+    });
+    qputenv("TARVELO_ESTACAO_NOME", workstation.toUtf8());
+    CurrentUserCode = user;
+    const tests::ServerClock later(tests::kNow.addSecs(60 * minutesLater));
+    if (offered) {
+        tests::dialogs().answer(Button::No);
+        tests::dialogs().answer(Button::No);
+    }
+    offerUnsavedOrders(nullptr);
+    QCOMPARE(tests::dialogs().takeTexts().size(), offered ? 2 : 0);
+    QCOMPARE(tests::scalar(u"select count(*) from pedido where numped = ?"_s, {numped}).toInt(), 1);
 }
 
 TARVELO_TEST_MAIN(TestStoppedMidEntry)

@@ -131,6 +131,7 @@ private Q_SLOTS:
     void clienteEscolhidoNaPesquisaEmAtraso();
     void titulosEmAtraso_data();
     void titulosEmAtraso();
+    void clienteDigitadoPorCimaSemEnter();
     void limiteDeCreditoDoOrcamentoInteiro_data();
     void limiteDeCreditoDoOrcamentoInteiro();
     void pesquisarReabreOOrcamento();
@@ -505,6 +506,28 @@ void TestOrcamento::clienteEscolhidoNaPesquisaEmAtraso()
     w.LookUpCustomer();
     QCOMPARE(w.QuoteCustomerCode(), 11);
     QCOMPARE(tests::dialogs().takeTexts(), caixas);
+}
+
+// A customer code typed over the one looked up, without Enter (the look-up
+// runs on Enter): the line is weighed for the customer now typed, whose
+// arrears are told once and keep the line and the save out, and
+// "DISPONÍVEL:" is that customer's limit less his open titles.
+void TestOrcamento::clienteDigitadoPorCimaSemEnter()
+{
+    setParameter("VendeCliAtraso", "N");
+    title(11, 2, 100, 2);
+    TfrmOrcamentoNQ w;
+    w.show();
+    newQuote(w, QStringLiteral("10"));
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    type(w.dbedtCodCli, QStringLiteral("11"));
+    typeLine(w, QStringLiteral("AN0001"), QStringLiteral("1"));
+    tests::dialogs().answer(Button::Ok);
+    w.sbInserir->click();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{QStringLiteral("Este cliente está em atraso.")});
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from pedidoitens")).toInt(), 0);
+    QVERIFY(!w.sbSalvar->isEnabled());
+    QCOMPARE(w.DBText7->text(), QStringLiteral("900,00"));
 }
 
 // Titles past due: the lookup's warning under VendeCliAtraso 'N', the

@@ -545,6 +545,9 @@ void TestServicos::cancelar()
     QVERIFY(!w.lblBanho->isVisibleTo(&w) && !w.lblTotalAU->isVisibleTo(&w));
     QCOMPARE(onButtons(w), (QStringList{QStringLiteral("sbNovo"), QStringLiteral("sbPesquisar"),
                                         QStringLiteral("sbSair")}));
+    // The order gone, the screen names no customer; kept, it still does.
+    QCOMPARE(w.dbtNomeCliente->text().isEmpty(), !emProducao);
+    QCOMPARE(w.dbedtCodCli->text().trimmed().isEmpty() || w.dbedtCodCli->text() == u"0", !emProducao);
 }
 
 // A code nobody has, the product search left with Esc, the order cancelled
