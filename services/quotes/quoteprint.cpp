@@ -158,12 +158,14 @@ Listing lines()
         {.column = 6, .style = 64, .field = QStringLiteral("referencia"), .room = 7},
         {.column = 12, .style = 64, .value = [](const PrintContext &c) {
              // Description and observation share the 47 letters up to the bar:
-             // the observation takes what the description's 36 and the " | " leave.
+             // the observation's 12 where the description leaves them, else
+             // what it leaves.
              const QString description = c.text(QStringLiteral("descricao"));
              const QString note = c.text(QStringLiteral("obs"));
-             return QVariant(note.isEmpty() ? description.left(46)
-                                            : description.left(36) + QStringLiteral(" | ") +
-                                                  note.left(8));
+             if (note.isEmpty())
+                 return QVariant(description.left(46));
+             const QString shown = description.left(36) + QStringLiteral(" | ");
+             return QVariant(shown + note.left(std::min<qsizetype>(12, 47 - shown.size())));
          }, .room = 47},
         {.column = 46, .style = 64, .field = QStringLiteral("und"), .room = 2},
         {.column = 49, .style = 64, .value = [money](const PrintContext &c) {
