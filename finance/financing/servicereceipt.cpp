@@ -148,9 +148,10 @@ void printServiceReceipt(platform::PrintJob &job, const ServiceReceipt &r)
         // (24/120 inch a letter) keeps a blank clear of the number at 12 cpi.
         const int tradeRoom = std::max(0, (475 - 10 * int(number.size()) - 10) / 12);
         job.centred(1, 48, platform::inRoom(r.tradeName, tradeRoom), Style::Expanded);
-        job.centred(2, 48, r.companyName, Style::Cpi12 | Style::Bold);
-        job.centred(3, 48, r.message, Style::Cpi12);
-        job.centred(4, 48, u"CNPJ: "_s + r.companyCnpj + u" - IE: "_s + r.companyIe, Style::Cpi12);
+        job.centred(2, 48, platform::inRoom(r.companyName, 96), Style::Cpi12 | Style::Bold);
+        job.centred(3, 48, platform::inRoom(r.message, 96), Style::Cpi12);
+        job.centred(4, 48, platform::inRoom(u"CNPJ: "_s + r.companyCnpj + u" - IE: "_s + r.companyIe, 96),
+                    Style::Cpi12);
         job.text(5, 1, SeparatorLine);
     });
     job.setBody(6, 63);

@@ -36,8 +36,9 @@ void printWarrantyRenewals(QWidget *parent, const ReportRows &rows, const QStrin
          .text = QStringLiteral("Relação de Renovação de Garantia")},
         {.line = 2, .column = 48, .align = Align::Centre, .style = Style::Cpi12,
          .text = QStringLiteral("Período: ") + period},
-        {.line = 3, .column = 48, .align = Align::Centre, .style = Style::Cpi12 | Style::Bold,
-         .text = QStringLiteral("Cidade: ") + (city.isEmpty() ? QStringLiteral("TODAS") : city)},
+        // Short of the printing's moment, condensed, ending at column 96.
+        MiddleHeading(3, 48, QStringLiteral("Cidade: ") + (city.isEmpty() ? QStringLiteral("TODAS") : city),
+                      Style::Cpi12 | Style::Bold, 960 - 33 * 7),
         {.line = 2, .column = 96, .align = Align::Right, .style = Style::Cpi17,
          .value = [](const PrintContext &c) {
              return QVariant(QStringLiteral("Página: %1 de &page&").arg(c.page));

@@ -38,9 +38,10 @@ void printLotList(platform::PrintJob &job, const CompanyHeader &company, const Q
 {
     job.onNewPage([&job, company, title, quantityTitle, address](int page) {
         job.text(1, 1, QString(96, u'='));
-        job.centred(2, 50, plain(company.fantasia));
-        job.text(3, 15, plain(u"CNPJ: "_s + company.cnpj + u" INSCRIÇÃO ESTADUAL: "_s + company.ie));
-        job.text(4, 30, plain(u"TELEFONE: "_s + company.telefone + u"  FAX: "_s + company.fax));
+        // The company's lines keep to the page's 96 columns.
+        job.centred(2, 50, platform::inRoom(plain(company.fantasia), 90));
+        job.text(3, 15, platform::inRoom(plain(u"CNPJ: "_s + company.cnpj + u" INSCRIÇÃO ESTADUAL: "_s + company.ie), 82));
+        job.text(4, 30, platform::inRoom(plain(u"TELEFONE: "_s + company.telefone + u"  FAX: "_s + company.fax), 67));
         job.text(5, 20, plain(company.mensagem.left(70)));
         job.text(6, 25, u"Pagina: %1 de &page&"_s.arg(page));
         job.text(7, 1, QString(96, u'='));

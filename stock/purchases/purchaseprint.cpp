@@ -44,14 +44,19 @@ void pageHeader(platform::PrintJob &job, const OrderPaper &paper, int page)
     const QVariantMap &c = paper.company;
     const QVariantMap &o = paper.order;
     job.right(2, 94, QStringLiteral("Página: %1 de &page&").arg(page), Cpi20);
-    job.centred(2, 48, str(c, "razaosocial"), Cpi10);
-    job.centred(3, 48, QStringLiteral("CNPJ: %1 - IE: %2").arg(str(c, "cnpj"), str(c, "ie")), Cpi10);
-    job.centred(4, 48, QStringLiteral("%1 - %2").arg(str(c, "endereco"), str(c, "bairro")), Cpi10);
-    job.centred(5, 48,
-                QStringLiteral("%1-%2 / %3 / Fone: %4")
-                    .arg(str(c, "cidade"), str(c, "uf"), str(c, "cep"), str(c, "telefone")),
+    // The company's lines at 10 cpi (12/120 inch a letter), centred on
+    // column 48: the name short of the page number, the others within the page.
+    job.centred(2, 48, platform::inRoom(str(c, "razaosocial"), 61), Cpi10);
+    job.centred(3, 48, platform::inRoom(QStringLiteral("CNPJ: %1 - IE: %2").arg(str(c, "cnpj"), str(c, "ie")), 79),
                 Cpi10);
-    job.centred(6, 48, str(c, "email"), Cpi10);
+    job.centred(4, 48, platform::inRoom(QStringLiteral("%1 - %2").arg(str(c, "endereco"), str(c, "bairro")), 79),
+                Cpi10);
+    job.centred(5, 48,
+                platform::inRoom(QStringLiteral("%1-%2 / %3 / Fone: %4")
+                                     .arg(str(c, "cidade"), str(c, "uf"), str(c, "cep"), str(c, "telefone")),
+                                 79),
+                Cpi10);
+    job.centred(6, 48, platform::inRoom(str(c, "email"), 79), Cpi10);
     const QString rule = QStringLiteral("= ").repeated(48);
     job.text(7, 1, rule);
     job.centred(8, 48, QStringLiteral("PEDIDO"), Expanded);
