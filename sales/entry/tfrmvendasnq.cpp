@@ -739,7 +739,9 @@ void TfrmVendasNQ::showOrderAsNow()
 
 QString TfrmVendasNQ::changedElsewhere() const
 {
-    if (m_headerShown) {
+    // The header read for the order in hand (a header of an order left
+    // before is nothing to compare with).
+    if (m_headerShown && m_headerShown->key.toLongLong() == m_numped) {
         if (const QString header = ordershown::headerChanged(*m_headerShown); !header.isEmpty())
             return header;
     }
