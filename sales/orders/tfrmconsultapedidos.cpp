@@ -1190,8 +1190,10 @@ void TfrmConsultaPedidos::ExcluirClick()
     if (box(QStringLiteral("Tem certeza de que deseja excluir?"), Icon::Question, Button::Yes | Button::No) !=
         Button::Yes)
         return;
-    // Billed by a cash desk since the check: nothing is deleted.
-    if (!orderconversion::deleteOrder(order.numped))
-        box(kFinancialDone, Icon::Warning);
+    // Billed by a cash desk since the check, or kept by another document
+    // made of it: nothing is deleted.
+    QString kept;
+    if (!orderconversion::deleteOrder(order.numped, &kept))
+        box(kept.isEmpty() ? kFinancialDone : kept, Icon::Warning);
     refreshList(order.numped);
 }

@@ -112,7 +112,7 @@ const Declared kDeclared[] = {
     {"fiscal/invoices/supplierreturn.cpp", "kMarkReturn", Kind::Stamp},
     {"fiscal/invoices/supplierreturn.cpp", "kWriteOrder", Kind::UnderLock},
     {"fiscal/invoices/tfrmemissaonotanegociar.cpp", "kCarrierFromSupplier", Kind::UnderLock},
-    {"fiscal/invoices/tfrmgeranotafiscal.cpp", "kDesistiu", Kind::Stamp},
+    {"fiscal/invoices/tfrmgeranotafiscal.cpp", "kDesistiu", Kind::AsRead},
     {"fiscal/invoices/tfrmvisualizanotasaida.cpp", "kClienteNasLinhas", Kind::UnderLock},
     {"fiscal/nfe/worklist.cpp", "kPurpose", Kind::Typed},
     {"fiscal/nfe/worklist.cpp", "kDiscount", Kind::Typed},
@@ -140,7 +140,7 @@ const Declared kDeclared[] = {
     {"sales/entry/tfrmedicaopedidovenda.cpp", "kCustomerOfPendingTitle", Kind::UnderLock},
     {"sales/entry/tfrmedicaopedidovenda.cpp", "kGlobalDiscount", Kind::Typed},
     {"sales/entry/tfrmvendadeprodutos.cpp", "kBillOrder", Kind::Stamp},
-    {"sales/entry/tfrmvendadeprodutos.cpp", "kExchangeLine", Kind::UnderLock},
+    {"sales/entry/tfrmvendadeprodutos.cpp", "kExchangeLine", Kind::AsRead},
     {"sales/entry/tfrmvendas.cpp", "kLineFigures", Kind::UnderLock},
     {"sales/entry/tfrmvendas.cpp", "kHeader", Kind::UnderLock},
     {"sales/entry/tfrmvendas.cpp", "kFirstService", Kind::Stamp},
@@ -207,7 +207,8 @@ const Declared kDeclared[] = {
 
 // What goes through the one home of the row as read.
 const QStringList kHome{u"runOverRowAsRead"_s, u"holdAsRead"_s,  u"whatChanged"_s,
-                        u"changeOwnRow"_s,     u"PostWith"_s,     u"lockPayableAsRead"_s};
+                        u"changeOwnRow"_s,     u"PostWith"_s,     u"lockPayableAsRead"_s,
+                        u"lineChanged"_s};
 
 const char *kindName(Kind kind)
 {

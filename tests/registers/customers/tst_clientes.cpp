@@ -103,6 +103,7 @@ private Q_SLOTS:
     void proximaVisita_data();
     void proximaVisita();
     void novoPessoaFisicaGravaComMunicipio();
+    void nomeLongoGravadoMostraSeuComeco();
     void novoMostraCodigoEsperadoEFocaODocumento_data();
     void novoMostraCodigoEsperadoEFocaODocumento();
     void periodicidadeDigitadaSemEditarEntraEmEdicao();
@@ -223,6 +224,33 @@ void TestClientes::novoPessoaFisicaGravaComMunicipio()
     QVERIFY(!w.isEditing());
     QCOMPARE(w.lblCodigo->text(), tests::scalar(QStringLiteral("select codcli from cadcliente"))
                                       .toString());
+}
+
+// A name longer than its field, typed to its end and saved: the record is
+// read from the name's first words, as any record the list opens.
+void TestClientes::nomeLongoGravadoMostraSeuComeco()
+{
+    TfrmCadastroClientes w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    tests::dialogs().answer(Button::Yes); // pessoa física
+    w.btnNovo->click();
+    const QString name = QStringLiteral("MARIA APARECIDA DE SOUZA MONTEIRO DOS SANTOS FIGUEIREDO E OLIVEIRA");
+    w.edtCpf->setFocus();
+    type(w.edtCpf, QStringLiteral("52998224725"));
+    w.edtCliente->setFocus();
+    QTest::keyClicks(w.edtCliente, name);
+    QVERIFY(w.edtCliente->fontMetrics().horizontalAdvance(name) > w.edtCliente->width());
+    QCOMPARE(w.edtCliente->cursorPosition(), name.size());
+    w.edtCodMunicipio->setFocus();
+    type(w.edtCodMunicipio, QStringLiteral("3550308"));
+    w.edtEndereco->setFocus();
+    w.btnSalvar->click();
+    tests::dialogs().take();
+    QVERIFY(!w.isEditing());
+    QCOMPARE(tests::scalar(QStringLiteral("select cliente from cadcliente")).toString(), name);
+    QCOMPARE(w.edtCliente->text(), name);
+    QCOMPARE(w.edtCliente->cursorPosition(), 0);
 }
 
 void TestClientes::novoMostraCodigoEsperadoEFocaODocumento_data()
