@@ -185,7 +185,9 @@ void TestDateFields::dayAndMonthTypedAreThatDayOfTheYear()
         if (!takesTyping(edit))
             continue;
         QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(4, edit->height() / 2));
-        if (QApplication::focusWidget() != edit)
+        // What the field left for the date said is its own, not the date's.
+        tests::dialogs().take();
+        if (!window || QApplication::focusWidget() != edit)
             continue;
         type(edit, u"1712"_s);
         pressTab(window);
@@ -196,8 +198,17 @@ void TestDateFields::dayAndMonthTypedAreThatDayOfTheYear()
             continue;
         m_found << name + u'/' + fieldName;
         QStringList wrong;
-        if (!told.isEmpty())
-            wrong << u"caixas \"%1\""_s.arg(told.join(u" / "_s));
+        // The date read, a rule of the field may still refuse that day (an
+        // issue date ahead of today) and keep the focus there: it was read
+        // all the same. Only a date that could not be read is a fault.
+        for (const QString &text : std::as_const(told)) {
+            if (text.contains(u"não é uma data válida"_s) || text.contains(u"não é um valor válido"_s))
+                wrong << u"caixa \"%1\""_s.arg(text);
+        }
+        if (wrong.isEmpty() && QApplication::focusWidget() == edit && !told.isEmpty()) {
+            m_found.last() += u"  (dia recusado pela regra do campo: "_s + told.join(u" / "_s) + u')';
+            continue;
+        }
         if (edit->text() != whole)
             wrong << u"mostra \"%1\""_s.arg(edit->text());
         if (const platform::Field *f = dateColumn(edit); f && binderOf(edit)->query()->Editing()
