@@ -488,7 +488,10 @@ void TestCorrentistas::pesquisaDeCorrentista()
     TfrmDadosCheque d;
     d.show();
     d.prepare({.codrec = 302});
+    QApplication::setActiveWindow(&d);
+    QVERIFY(QTest::qWaitForWindowActive(&d));
     QCOMPARE(d.lblCorrentista->text(), u"PEDRO ALVES"_s);
+    QTest::mouseClick(d.edtCodCor, Qt::LeftButton);
     type(d.edtCodCor, u"99"_s);
     tests::dialogs().answer(Button::Yes);
     tests::dialogs().onModal(u"TfrmPesqCorrentista"_s, [](QDialog *search) {
@@ -498,12 +501,12 @@ void TestCorrentistas::pesquisaDeCorrentista()
         Q_EMIT grid->rowDoubleClicked();
         return 1;
     });
-    d.edtCodCorExit();
+    QTest::mouseClick(d.edtNumCheque, Qt::LeftButton);
     QCOMPARE(tests::dialogs().takeTexts(),
              QStringList{u"Não foi encontrado esse correntista. Deseja pesquisá-lo em uma lista?"_s});
     QCOMPARE(d.edtCodCor->text(), u"6"_s);
     QCOMPARE(d.lblCorrentista->text(), u"SEM CPF LTDA"_s);
-    d.btnSair->click();
+    QTest::mouseClick(d.btnSair, Qt::LeftButton);
     QCOMPARE(holderOf(302), 6);
 }
 
