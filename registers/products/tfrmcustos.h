@@ -337,6 +337,7 @@ private:
     QString photoFolder();
 
     bool m_newProduct = false;
+    QVariant m_shownBeforeNew; // the product on the screen when "Novo" was pressed, back at "Cancelar"
     QString m_proposedReference; // the reference the section proposed to the product being typed
     QString m_proposedTaken;     // a proposed reference another product took before the save
     // The product found by its reference, whose prefix the steps go through:

@@ -539,8 +539,10 @@ void TfrmConsultaPedidos::connectHandlers()
         connect(group, &QButtonGroup::idClicked, this, searchAgain);
     connect(SpinEdit1, &QSpinBox::valueChanged, this, searchAgain);
     for (platform::DateEdit *day : {d1, d2}) {
-        connect(day, &QLineEdit::textChanged, this, [this, searchAgain](const QString &text) {
-            if (m_created && platform::TryStrToDate(text))
+        // Searched again once a whole date stands in the field, never on the
+        // day and month of one still being typed.
+        connect(day, &QLineEdit::textChanged, this, [this, day, searchAgain](const QString &text) {
+            if (m_created && !day->typed().contains(u' ') && platform::TryStrToDate(text))
                 searchAgain();
         });
     }
