@@ -151,32 +151,6 @@ std::pair<Timing, Timing> timeInTurn(const std::function<void(int)> &first, cons
     return {a.timing(), b.timing()};
 }
 
-// The statements with each value that is the key `from` given as `to`.
-QList<Statement> rebased(QList<Statement> statements, qint64 from, qint64 to)
-{
-    if (from == 0 || from == to)
-        return statements;
-    const QString key = QString::number(from);
-    for (Statement &st : statements) {
-        for (QVariant &value : st.values) {
-            switch (value.typeId()) {
-            case QMetaType::Int:
-            case QMetaType::UInt:
-            case QMetaType::LongLong:
-            case QMetaType::ULongLong:
-            case QMetaType::Double:
-            case QMetaType::QString:
-                if (value.toString() == key)
-                    value = to;
-                break;
-            default:
-                break;
-            }
-        }
-    }
-    return statements;
-}
-
 class Bench
 {
 public:
@@ -217,7 +191,7 @@ public:
         const auto prepareBoth = [&](int round) {
             if (prepare)
                 prepare(round);
-            toSend = subject ? rebased(recorded[round], recordedSubjects[round], subject()) : recorded[round];
+            toSend = subject ? bench::rebased(recorded[round], recordedSubjects[round], subject()) : recorded[round];
         };
         const auto [screen, direct] =
             timeInTurn(action, [&](int) { raw.send(toSend); }, prepareBoth, [&] { raw.rollback(); });

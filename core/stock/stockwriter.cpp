@@ -639,31 +639,14 @@ bool giveBackPhysicalByLine(qint64 codprod, Quantity qt, const QVariant &recorde
     return movePhysicalByLine(codprod, qt, {Products::Every, Log::NoRow}, connection);
 }
 
-void receivePhysical(const Receipt &receipt, platform::Connection *connection)
-{
-    if (receipt.lines.isEmpty())
-        return;
-    platform::Connection *on = connection ? connection : platform::Connection::defaultConnection();
-    // One statement for the products and one for the rows, in the order of
-    // the lines: a receipt of a hundred lines is two round trips, not two
-    // hundred. The products first: each row then records, under their lock,
-    // whether the stock of its product moved.
-    const ProductSums sums = sumsByProduct(receipt);
-    QVariantList values;
-    QString cases;
-    for (const qint64 product : sums.products) {
-        cases += QStringLiteral(" when ? then ?");
-        values << product << sums.qt.value(product).toDouble();
-    }
-    for (const qint64 product : sums.products)
-        values << product;
-    on->execute(QStringLiteral("update cadprod set qtestoque = if(revenda = 'S', ifnull(qtestoque, 0) + case codprod%1 "
-                               "end, qtestoque), dtultcompra = current_date where codprod in (%2)")
-                    .arg(cases, marks(sums.products.size())),
-                values);
+namespace {
 
+// The receipt's 'EM' rows, one per line in the order of the lines, each
+// recording whether its product's stock moved.
+void logReceived(const Receipt &receipt, platform::Connection *on)
+{
     QStringList rows;
-    values.clear();
+    QVariantList values;
     for (const ReceivedLine &line : receipt.lines) {
         rows << QStringLiteral("(?, ?, ?, ?, ?, ?, current_date, current_time, 'EM', ?, "
                                "(select if(revenda = 'S', 'S', 'N') from cadprod where codprod = ?))");
@@ -674,24 +657,35 @@ void receivePhysical(const Receipt &receipt, platform::Connection *connection)
                                "hora, tipo, numtransent, MovEstoque) values ")
                     + rows.join(QStringLiteral(", ")),
                 values);
-    recordReceivedLines(receipt.numtransent, connection);
 }
 
-void receiveFiscal(const Receipt &receipt, platform::Connection *connection, Cost cost)
+// One "case codprod when ? then ? ... end" of a figure per product, with its
+// values in the order of the marks.
+struct ByProduct
 {
-    if (receipt.lines.isEmpty())
-        return;
-    if (cost == Cost::Kept) {
-        for (const ReceivedLine &line : receipt.lines)
-            moveFiscal(line.codprod, line.qt, {}, connection);
-        recordReceivedLines(receipt.numtransent, connection);
-        return;
+    QString cases;
+    QVariantList values;
+    void add(qint64 product, const QVariant &value)
+    {
+        cases += QStringLiteral(" when ? then ?");
+        values << product << value;
     }
-    platform::Connection *on = connection ? connection : platform::Connection::defaultConnection();
-    ProductSums sums = sumsByProduct(receipt);
-    // Locked in the order of their keys, as every receipt locks them, so that
-    // two receipts of the same products wait for each other instead of
-    // deadlocking.
+};
+
+// What the fiscal side writes: each product's new average cost and what its
+// fiscal stock takes, worked out line by line over the figures read under
+// the products' locks (in the order of their keys, as every receipt locks
+// them, so that two receipts of the same products wait for each other
+// instead of deadlocking). Only the products found.
+struct FiscalFigures
+{
+    ByProduct costs;
+    ByProduct quotas;
+    QList<qint64> found;
+};
+
+FiscalFigures weighedFiscal(const Receipt &receipt, const ProductSums &sums, platform::Connection *on)
+{
     QList<qint64> keys = sums.products;
     std::sort(keys.begin(), keys.end());
     QVariantList values;
@@ -723,33 +717,89 @@ void receiveFiscal(const Receipt &receipt, platform::Connection *connection, Cos
         if (it->resale)
             it->quota += line.qt.toDouble();
     }
-    QString costs;
-    QString quotas;
-    QVariantList costValues;
-    QVariantList quotaValues;
-    QVariantList keysFound;
+    FiscalFigures out;
     for (const qint64 product : std::as_const(keys)) {
         const auto it = figures.constFind(product);
         if (it == figures.cend())
             continue;
-        costs += QStringLiteral(" when ? then ?");
-        costValues << product << it->cost;
-        if (it->resale) {
-            quotas += QStringLiteral(" when ? then ?");
-            quotaValues << product << sums.qt.value(product).toDouble();
-        }
-        keysFound << product;
+        out.costs.add(product, it->cost);
+        if (it->resale)
+            out.quotas.add(product, sums.qt.value(product).toDouble());
+        out.found << product;
     }
-    if (keysFound.isEmpty())
+    return out;
+}
+
+} // namespace
+
+void receive(const Receipt &receipt, Sides sides, Cost cost, platform::Connection *connection)
+{
+    if (receipt.lines.isEmpty() || (!sides.physical && !sides.fiscal))
         return;
-    const QString quota = quotas.isEmpty()
-                              ? QStringLiteral("quota")
-                              : QStringLiteral("if(revenda = 'S', ifnull(quota, 0) + case codprod%1 else 0 end, quota)")
-                                    .arg(quotas);
-    on->execute(QStringLiteral("update cadprod set custocont = case codprod%1 end, quota = %2 where codprod in (%3)")
-                    .arg(costs, quota, marks(keysFound.size())),
-                costValues + quotaValues + keysFound);
+    platform::Connection *on = connection ? connection : platform::Connection::defaultConnection();
+    const ProductSums sums = sumsByProduct(receipt);
+
+    // Every figure a product takes in one statement, whichever sides move:
+    // a receipt of a hundred lines is one update of its products, one insert
+    // of its rows and one mark on its lines, not two of each.
+    QStringList set;
+    QVariantList values;
+    QList<qint64> products = sums.products;
+    if (sides.physical) {
+        ByProduct received;
+        for (const qint64 product : sums.products)
+            received.add(product, sums.qt.value(product).toDouble());
+        set << QStringLiteral("qtestoque = if(revenda = 'S', ifnull(qtestoque, 0) + case codprod%1 end, qtestoque)")
+                   .arg(received.cases)
+            << QStringLiteral("dtultcompra = current_date");
+        values << received.values;
+    }
+    if (sides.fiscal && cost == Cost::Kept) {
+        // The fiscal stock of resale products alone, the cost left as it is.
+        ByProduct quotas;
+        for (const qint64 product : sums.products)
+            quotas.add(product, sums.qt.value(product).toDouble());
+        set << QStringLiteral("quota = if(revenda = 'S', ifnull(quota, 0) + case codprod%1 else 0 end, quota)")
+                   .arg(quotas.cases);
+        values << quotas.values;
+    }
+    if (sides.fiscal && cost == Cost::Weighed) {
+        const FiscalFigures fiscal = weighedFiscal(receipt, sums, on);
+        if (!sides.physical) {
+            if (fiscal.found.isEmpty())
+                return;
+            products = fiscal.found;
+        }
+        if (!fiscal.found.isEmpty()) {
+            set << QStringLiteral("custocont = case codprod%1 else custocont end").arg(fiscal.costs.cases);
+            values << fiscal.costs.values;
+            if (!fiscal.quotas.cases.isEmpty()) {
+                set << QStringLiteral("quota = if(revenda = 'S', ifnull(quota, 0) + case codprod%1 else 0 end, quota)")
+                           .arg(fiscal.quotas.cases);
+                values << fiscal.quotas.values;
+            }
+        }
+    }
+    if (!set.isEmpty()) {
+        for (const qint64 product : std::as_const(products))
+            values << product;
+        on->execute(QStringLiteral("update cadprod set %1 where codprod in (%2)")
+                        .arg(set.join(QStringLiteral(", ")), marks(products.size())),
+                    values);
+    }
+    if (sides.physical)
+        logReceived(receipt, on);
     recordReceivedLines(receipt.numtransent, connection);
+}
+
+void receivePhysical(const Receipt &receipt, platform::Connection *connection)
+{
+    receive(receipt, {.physical = true, .fiscal = false}, Cost::Weighed, connection);
+}
+
+void receiveFiscal(const Receipt &receipt, platform::Connection *connection, Cost cost)
+{
+    receive(receipt, {.physical = false, .fiscal = true}, cost, connection);
 }
 
 int giveBackReceipt(const QVariant &numtransent, bool physical, bool fiscal, platform::Connection *connection)

@@ -324,6 +324,16 @@ enum class Cost {
 // the fiscal stock is raised.
 void receiveFiscal(const Receipt &receipt, platform::Connection *connection = nullptr, Cost cost = Cost::Weighed);
 
+// Both sides of one receipt at once, as receivePhysical then receiveFiscal
+// would leave them, in one update of its products.
+struct Sides
+{
+    bool physical = false;
+    bool fiscal = false;
+};
+void receive(const Receipt &receipt, Sides sides, Cost cost = Cost::Weighed,
+             platform::Connection *connection = nullptr);
+
 // The cancellation of an incoming entry: takes back what its receipt put in,
 // by the entry's own key. With `physical`, the physical stock by what the
 // entry's 'EM' rows that record a move hold; the rows are deleted either
