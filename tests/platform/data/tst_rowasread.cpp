@@ -75,6 +75,7 @@ private Q_SLOTS:
     void aCentIsAChange();
     void runAgainAfterAConflictComparesAgain_data();
     void runAgainAfterAConflictComparesAgain();
+    void deleteRunAgainComparesAgain();
     void lockHeldUntilAnotherWorkstationCommits();
 };
 
@@ -267,6 +268,56 @@ void tst_RowAsRead::runAgainAfterAConflictComparesAgain()
     QCOMPARE(runs, 1);
     QCOMPARE(refusal, u"O valor do título mudou em outra estação (100,00 na tela, 100,01 agora); nada foi gravado."_s);
     QCOMPARE(stored(), u"100.01|A|XY|5|-"_s);
+}
+
+// A dataset's delete is judged as an action over the row as read: its first
+// run refused at the commit by the cluster, another desk changes a figure by
+// a cent before the run again, which compares again and deletes nothing; the
+// clerk is told the figure by its name and the dataset shows the row as it
+// now is.
+void tst_RowAsRead::deleteRunAgainComparesAgain()
+{
+    platform::sql::declareFigureName(u"titulolido"_s, u"valor"_s, u"O valor do título"_s);
+    platform::Query q(nullptr);
+    q.setSql(u"select * from titulolido where codigo = 1"_s);
+    q.setUpdateTable(u"titulolido"_s);
+    q.Open();
+    platform::Connection &own = tests::TestDatabase::connection();
+    platform::Connection other(u"OutraEstacao"_s);
+    tests::TestDatabase::pointAt(other);
+    other.open();
+    bool committed = false;
+    bool begunAgain = false;
+    bool changed = false;
+    const auto hook = own.onStatement;
+    own.onStatement = [&](const QString &sql, const QVariantList &values) {
+        if (sql.startsWith(u"commit"_s)) {
+            committed = true;
+        } else if (committed && sql.startsWith(u"begin"_s)) {
+            begunAgain = true;
+        } else if (begunAgain && !changed) {
+            changed = true;
+            other.execute(u"update titulolido set valor = 100.01 where codigo = 1"_s, {});
+        }
+        if (hook)
+            hook(sql, values);
+    };
+    const auto unhooked = qScopeGuard([&] { own.onStatement = hook; });
+    QString refusal;
+    {
+        const tests::RefusedCommits refused(1);
+        try {
+            q.Delete();
+        } catch (const platform::sql::RowChanged &changedMeanwhile) {
+            refusal = changedMeanwhile.message();
+        }
+        QCOMPARE(refused.refused(), 1);
+    }
+    QVERIFY(changed);
+    QCOMPARE(refusal, u"O valor do título mudou em outra estação (100,00 na tela, 100,01 agora); nada foi gravado."_s);
+    QCOMPARE(stored(), u"100.01|A|XY|5|-"_s);
+    QCOMPARE(q.RecordCount(), 1);
+    QCOMPARE(q.FieldByName(u"valor"_s).AsFloat(), 100.01);
 }
 
 // Another workstation's change still open when the action begins: the action
