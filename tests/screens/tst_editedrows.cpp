@@ -22,6 +22,7 @@
 #include "tests/support/testsupport.h"
 #include "tests/support/widgets.h"
 
+#include "app/registerwindow.h"
 #include "db/schema.h"
 #include "platform/connection.h"
 #include "platform/data/binders.h"
@@ -278,7 +279,7 @@ private:
     // What one dataset's walk found wrong, empty when nothing; `note` says
     // what was walked or why it was not.
     QString walk(platform::Query *q, const QString &where, QString &note);
-    QString walkDelete(platform::Query *q, QString &note);
+    QString walkDelete(platform::Query *q, QWidget *window, QString &note);
 
     QStringList m_walked;
     QStringList m_insertOnly;
@@ -557,7 +558,7 @@ void TestEditedRows::deleteOnlyOverTheRowAsRead()
             continue;
         const QString where = name + u'/' + q->objectName() + u" (" + q->updateTable() + u')';
         QString note;
-        const QString fault = walkDelete(q, note);
+        const QString fault = walkDelete(q, window, note);
         if (!fault.isEmpty())
             faults << where + u": " + fault;
         walked << where + u": " + note;
@@ -569,7 +570,7 @@ void TestEditedRows::deleteOnlyOverTheRowAsRead()
         QFAIL(qPrintable(faults.join(u"\n    "_s)));
 }
 
-QString TestEditedRows::walkDelete(platform::Query *q, QString &note)
+QString TestEditedRows::walkDelete(platform::Query *q, QWidget *window, QString &note)
 {
     try {
         if (!q->Active() && !q->sql().trimmed().isEmpty())
@@ -615,6 +616,13 @@ QString TestEditedRows::walkDelete(platform::Query *q, QString &note)
     }
     const bool figure =
         other->dataType == u"double" || other->dataType == u"float" || other->dataType == u"decimal";
+    // A register offers "Excluir" on the row it shows, some only once
+    // "Alterar" took the row up: taken up as the clerk does, before the other
+    // desk's change.
+    auto *form = dynamic_cast<RegisterWindow *>(window);
+    if (form && form->table() == q && form->btnExcluir && !form->btnExcluir->isEnabled() && form->btnAlterar
+        && form->btnAlterar->isVisible() && form->btnAlterar->isEnabled())
+        QTest::mouseClick(form->btnAlterar, Qt::LeftButton);
     {
         const QString sql = u"update `%1` set `%2` = %3 where `%4` = ?"_s.arg(table, other->name, otherValue(*other), key);
         tests::OtherWorkstation otherDesk([&](platform::Connection &c, tests::OtherWorkstation &) {
@@ -630,15 +638,29 @@ QString TestEditedRows::walkDelete(platform::Query *q, QString &note)
     const QVariant otherNow = stored(table, other->name, key, keyValue);
     bool deleted = false;
     QString refusal;
-    try {
-        deleted = q->Delete(std::function<bool()>());
-    } catch (const platform::DatabaseError &e) {
-        refusal = e.message();
+    // A register's own "Excluir" where it offers it on the row, clicked as
+    // the clerk clicks it and answered "Sim"; else the dataset's delete.
+    if (form && form->table() == q && form->btnExcluir && form->btnExcluir->isVisible()
+        && form->btnExcluir->isEnabled()) {
+        tests::dialogs().take();
+        tests::dialogs().answer(platform::Button::Yes);
+        QTest::mouseClick(form->btnExcluir, Qt::LeftButton);
+        for (const tests::RecordedDialog &box : tests::dialogs().take()) {
+            if (box.text.contains(u" mudou em outra estação ("_s) || box.text.startsWith(kChanged))
+                refusal = box.text;
+        }
+        note = u"pelo botão Excluir, "_s;
+    } else {
+        try {
+            deleted = q->Delete(std::function<bool()>());
+        } catch (const platform::DatabaseError &e) {
+            refusal = e.message();
+        }
     }
     const bool gone = tests::scalar(u"select count(*) from `%1` where `%2` = ?"_s.arg(table, key), {keyValue})
                           .toInt() == 0;
-    note = u"%1 mudada pela outra estação: %2"_s.arg(
-        other->name, deleted ? u"excluiu"_s : refusal.isEmpty() ? u"recusada em silêncio"_s : refusal);
+    note += u"%1 mudada pela outra estação: %2"_s.arg(
+        other->name, deleted || gone ? u"excluiu"_s : refusal.isEmpty() ? u"recusada em silêncio"_s : refusal);
     QStringList wrong;
     if (deleted || gone)
         wrong << u"excluiu a linha que a outra estação mudou (%1)"_s.arg(other->name);
