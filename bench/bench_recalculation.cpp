@@ -135,7 +135,8 @@ void fiscalLoop(platform::Connection &connection, const QList<qint64> &products)
         const double c = value(connection, QStringLiteral(
             "select ifnull(sum(qt), 0) from producaoitens, producao where qt < 0 "
             "and producaoitens.codproducao = producao.codproducao and producaoitens.codprod = ?"), {codprod}).toDouble();
-        stock::setFiscal(codprod, stock::Quantity::fromDouble(e - s + p + c), &connection);
+        stock::settleFiscal(QStringLiteral("select :codprod codprod, :qt qt"),
+                            {{QStringLiteral("codprod"), codprod}, {QStringLiteral("qt"), e - s + p + c}}, &connection);
     }
 }
 

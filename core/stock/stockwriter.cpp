@@ -5,6 +5,8 @@
 #include "platform/connection.h"
 #include "platform/data/columntext.h"
 #include "platform/data/query.h"
+#include "platform/data/rowasread.h"
+#include "platform/numbers/format.h"
 
 #include <algorithm>
 
@@ -177,10 +179,12 @@ constexpr auto kNullStock = R"(
 update cadprod
 set qtestoque = ifnull(qtestoque, 0), quota = ifnull(quota, 0)
 where qtestoque is null or quota is null)";
-constexpr auto kNullStockAndNonResale = R"(
-update cadprod
-set qtestoque = if(qtestoque is null or revenda = 'N', 0, qtestoque), quota = ifnull(quota, 0)
-where qtestoque is null or quota is null or (revenda = 'N' and qtestoque <> 0))";
+// %1 outsideStockSql(); a range of the index on (revenda, qtestoque).
+constexpr auto kOutsideStockHeld = R"(
+select cadprod.codprod, 0 qt
+from cadprod
+where %1
+  and cadprod.qtestoque <> 0)";
 constexpr auto kNullStockAndCosts = R"(
 update cadprod
 set qtestoque = ifnull(qtestoque, 0), quota = ifnull(quota, 0), pcusto = ifnull(pcusto, 0),
@@ -768,11 +772,29 @@ int giveBackReceipt(const QVariant &numtransent, bool physical, bool fiscal, pla
     return query.bind(QStringLiteral("numtransent"), numtransent).ExecSQL();
 }
 
+QString outsideStockSql()
+{
+    return QStringLiteral("cadprod.revenda = 'N'");
+}
+
 void correctAtStartup(bool nonResale, platform::Connection *connection)
 {
     platform::Query update(nullptr, connection);
-    update.setSql(QString::fromLatin1(nonResale ? kNullStockAndNonResale : kNullStock));
+    update.setSql(QString::fromLatin1(kNullStock));
     update.ExecSQL();
+    if (!nonResale)
+        return;
+    const QString held = QString::fromLatin1(kOutsideStockHeld).arg(outsideStockSql());
+    update.setSql(held + QStringLiteral("\nlimit 1"));
+    update.Open();
+    if (update.IsEmpty())
+        return;
+    update.Close();
+    platform::retryOnConflict(connection, [&] {
+        platform::Transaction transaction(connection);
+        settlePhysical(held, {}, {}, connection);
+        transaction.commit();
+    });
 }
 
 void correctAtSnapshot(platform::Connection *connection)
@@ -1098,7 +1120,9 @@ join tmp_alvo_estoque on tmp_alvo_estoque.codprod = cadprod.codprod
 set cadprod.quota = tmp_alvo_estoque.qt
 where (cadprod.quota is null or %1))";
 
-constexpr auto kProductLocked = "select codprod from cadprod where codprod = :codprod for update";
+// A fiscal stock never set reads as 0, as the regulator shows it.
+constexpr auto kFiscalLocked =
+    "select ifnull(quota, 0) quota, descricao from cadprod where codprod = :codprod for update";
 constexpr auto kSetFiscal = "update cadprod set quota = :qt where codprod = :codprod";
 
 void gatherTargets(const QString &targets, const QVariantMap &values, platform::Connection *connection,
@@ -1166,13 +1190,20 @@ int settleFiscal(const QString &targets, const QVariantMap &values, platform::Co
     return changed;
 }
 
-bool setFiscal(qint64 codprod, Quantity qt, platform::Connection *connection)
+bool setFiscal(qint64 codprod, Quantity shown, Quantity qt, platform::Connection *connection)
 {
     platform::Query query(nullptr, connection);
-    query.setSql(QString::fromLatin1(kProductLocked));
+    query.setSql(QString::fromLatin1(kFiscalLocked));
     query.bind(QStringLiteral("codprod"), codprod).Open();
     if (query.IsEmpty())
         return false;
+    const Quantity now = Quantity::fromDouble(query.FieldByName(QStringLiteral("quota")).AsFloat());
+    if (now != shown) {
+        const auto figure = [](Quantity q) { return platform::FormatFloat(QStringLiteral("0.####"), q); };
+        throw platform::sql::RowChanged(
+            QStringLiteral("O estoque fiscal de %1 mudou em outra estação (%2 na tela, %3 agora); nada foi gravado.")
+                .arg(query.FieldByName(QStringLiteral("descricao")).AsString().trimmed(), figure(shown), figure(now)));
+    }
     query.Close();
     query.setSql(QString::fromLatin1(kSetFiscal));
     query.bind(QStringLiteral("qt"), qt.toDouble()).bind(QStringLiteral("codprod"), codprod);

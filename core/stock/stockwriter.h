@@ -333,10 +333,18 @@ void receiveFiscal(const Receipt &receipt, platform::Connection *connection = nu
 int giveBackReceipt(const QVariant &numtransent, bool physical, bool fiscal,
                     platform::Connection *connection = nullptr);
 
-// ---- The start-up corrections: a null stock, physical or fiscal, becomes 0
-// (no movement: the figure was unknown), and, with `nonResale`, products not for resale are set
-// back to 0, which they always hold by rule (no row: they are outside the
-// stock). One statement.
+// ---- Products not for resale (services and the like) hold no physical
+// stock. Whatever gave one a figure (a production sheet's line, say), the
+// start-up sets it back to 0 and the physical rebuild gives it 0, so the two
+// agree after any sequence of both. The condition over cadprod.
+QString outsideStockSql();
+
+// The start-up corrections: a null stock, physical or fiscal, becomes 0 (no
+// movement: the figure was unknown), and, with `nonResale`, a product not
+// for resale holding a physical stock is set back to 0 as a movement, its
+// 'SI' or 'EI' row (no count's number) written beside it, so its log still
+// adds up to its stock. With nothing to set back, one statement and one
+// look-up.
 void correctAtStartup(bool nonResale, platform::Connection *connection = nullptr);
 // The daily snapshot's corrections: a null stock, physical or fiscal, and a
 // null cost price or average cost become 0, in one statement.
@@ -453,8 +461,14 @@ int settlePhysical(const QString &targets, const QVariantMap &values, const QVar
 // Gives the products changed.
 int settleFiscal(const QString &targets, const QVariantMap &values, platform::Connection *connection = nullptr);
 
-// One product's fiscal stock corrected by hand (the regulator); no row. Gives
-// false for a product that does not exist.
-bool setFiscal(qint64 codprod, Quantity qt, platform::Connection *connection = nullptr);
+// One product's fiscal stock corrected by hand (the regulator): the figure
+// typed over the one the window showed. Under the product's lock the stored
+// figure must still be the one shown: another workstation's invoice or
+// regulator may have moved it since, and writing the typed figure over that
+// would lose their units. Then nothing is written and
+// platform::sql::RowChanged names the product and both figures, for the window
+// to tell the clerk and show the figure as it now is. No row. Gives false for
+// a product that does not exist.
+bool setFiscal(qint64 codprod, Quantity shown, Quantity qt, platform::Connection *connection = nullptr);
 
 } // namespace stock

@@ -30,10 +30,15 @@ namespace {
 // its exchanges. Every step that moves an order's stock writes its row, under
 // whichever value the stock option had when it ran, and every step that gives
 // it back deletes or offsets its rows, so the rows are what the order holds.
+//
+// A product not for resale (%11) holds no physical stock, whatever moved it:
+// 0, as the start-up leaves it.
 constexpr auto kPhysicalTargets = R"(
 select cadprod.codprod,
-       %1 - %2 - %3 + %4 - %5
-           + ifnull(contagens.qt, 0) + ifnull(fichas.qt, 0) + ifnull(almoxarifado.qt, 0) + ifnull(acabados.qt, 0) qt
+       case when %11 then 0
+            else %1 - %2 - %3 + %4 - %5
+                 + ifnull(contagens.qt, 0) + ifnull(fichas.qt, 0) + ifnull(almoxarifado.qt, 0) + ifnull(acabados.qt, 0)
+       end qt
 from cadprod
 left join (select nfentradasitens.codprod, %6
            from nfentradas
@@ -156,7 +161,8 @@ QString physicalTargets()
              stock::movedSumsSql(QStringLiteral("ifnull(qt, 0)")),
              stock::movedSumsSql(QStringLiteral("ifnull(extratoitens.qt, 0)"), QStringLiteral("extratoitens")),
              stock::movedSumsSql(QStringLiteral("ifnull(nfsaidasitens.qtsaida, 0)"), QStringLiteral("nfsaidasitens")))
-        .arg(stock::movedSumsSql(QStringLiteral("ifnull(pedidousadoitens.Qt, 0)"), QStringLiteral("pedidousadoitens")));
+        .arg(stock::movedSumsSql(QStringLiteral("ifnull(pedidousadoitens.Qt, 0)"), QStringLiteral("pedidousadoitens")),
+             stock::outsideStockSql());
 }
 
 QVariantMap years(const QDate &today)

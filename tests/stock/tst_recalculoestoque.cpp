@@ -3,6 +3,8 @@
 #include "tests/support/refusedcommits.h"
 #include "tests/support/widgets.h"
 
+#include "app/housekeeping.h"
+#include "core/stock/stockwriter.h"
 #include "platform/connection.h"
 #include "platform/print/printjob.h"
 #include "platform/radiogroup.h"
@@ -112,6 +114,9 @@ private Q_SLOTS:
     void extratoDoPeriodo();
     void conferenciaEReguladorDeEstoque();
     void reguladorDigitadoENovaTentativa();
+    void reguladorMudadoEmOutraEstacao_data();
+    void reguladorMudadoEmOutraEstacao();
+    void inicioERecalculoConcordam();
 };
 
 // Receipts, a cancelled receipt, a billing, an applied count and a withdrawal
@@ -258,19 +263,24 @@ void TestRecalculoEstoque::recalculoFisicoComDevolucaoENotaANegociar()
 // document did not, nor takes back what it did, and the document's own
 // undoing gives back exactly what it took, whatever the flag says now (going
 // by the flag as it stands at the undoing would give back what was never
-// taken, and stock would no longer equal its movements).
+// taken, and stock would no longer equal its movements). One thing goes by
+// the flag: a product no longer for resale holds no physical stock, and the
+// physical rebuild gives it 0 as every start-up sets it, so the two never
+// undo each other.
 void TestRecalculoEstoque::revendaMudadaDepoisDoDocumento_data()
 {
     QTest::addColumn<QString>("document");
     QTest::addColumn<int>("codprod");
-    QTest::addColumn<QString>("moved"); // physical:fiscal after the document
-    QTest::newRow("venda_de_servico_que_passa_a_revenda") << "venda" << 5 << "0:0";
-    QTest::newRow("venda_de_revenda_que_deixa_de_ser") << "venda" << 1 << "-2:0";
-    QTest::newRow("entrada_de_servico_que_passa_a_revenda") << "entrada" << 5 << "0:0";
-    QTest::newRow("entrada_de_revenda_que_deixa_de_ser") << "entrada" << 1 << "2:2";
-    QTest::newRow("nota_a_negociar_de_revenda_que_deixa_de_ser") << "negociar" << 1 << "-2:-2";
-    QTest::newRow("nota_a_negociar_de_servico_que_passa_a_revenda") << "negociar" << 5 << "0:-2";
-    QTest::newRow("devolucao_de_revenda_que_deixa_de_ser") << "devolucao" << 1 << "-2:0";
+    QTest::addColumn<QString>("moved");   // physical:fiscal after the document
+    QTest::addColumn<QString>("rebuilt"); // after the flag changed and both rebuilds
+    QTest::addColumn<QString>("undone");  // after the document's undoing
+    QTest::newRow("venda_de_servico_que_passa_a_revenda") << "venda" << 5 << "0:0" << "0:0" << "0:0";
+    QTest::newRow("venda_de_revenda_que_deixa_de_ser") << "venda" << 1 << "-2:0" << "0:0" << "2:0";
+    QTest::newRow("entrada_de_servico_que_passa_a_revenda") << "entrada" << 5 << "0:0" << "0:0" << "0:0";
+    QTest::newRow("entrada_de_revenda_que_deixa_de_ser") << "entrada" << 1 << "2:2" << "0:2" << "-2:0";
+    QTest::newRow("nota_a_negociar_de_revenda_que_deixa_de_ser") << "negociar" << 1 << "-2:-2" << "0:-2" << "2:0";
+    QTest::newRow("nota_a_negociar_de_servico_que_passa_a_revenda") << "negociar" << 5 << "0:-2" << "0:-2" << "0:0";
+    QTest::newRow("devolucao_de_revenda_que_deixa_de_ser") << "devolucao" << 1 << "-2:0" << "0:0" << "2:0";
 }
 
 void TestRecalculoEstoque::revendaMudadaDepoisDoDocumento()
@@ -278,6 +288,8 @@ void TestRecalculoEstoque::revendaMudadaDepoisDoDocumento()
     QFETCH(QString, document);
     QFETCH(int, codprod);
     QFETCH(QString, moved);
+    QFETCH(QString, rebuilt);
+    QFETCH(QString, undone);
     const auto figure = [codprod] { return u"%1:%2"_s.arg(physical(codprod)).arg(fiscal(codprod)); };
     qint64 key = 0;
     {
@@ -303,9 +315,10 @@ void TestRecalculoEstoque::revendaMudadaDepoisDoDocumento()
     QCOMPARE(figure(), moved);
 
     tests::exec(u"update cadprod set revenda = if(revenda = 'S', 'N', 'S') where codprod = ?"_s, {codprod});
-    QCOMPARE(recalculation::rebuildPhysical(), 0);
+    recalculation::rebuildPhysical();
     QCOMPARE(recalculation::rebuildFiscal(), 0);
-    QCOMPARE(figure(), moved);
+    QCOMPARE(figure(), rebuilt);
+    QCOMPARE(recalculation::rebuildPhysical(), 0);
 
     // Undone: the sale cancelled, the entry cancelled, the invoice cancelled.
     if (document == u"entrada") {
@@ -321,9 +334,11 @@ void TestRecalculoEstoque::revendaMudadaDepoisDoDocumento()
         }
         transaction.commit();
     }
+    QCOMPARE(figure(), undone);
+    recalculation::rebuildPhysical();
+    QCOMPARE(recalculation::rebuildFiscal(), 0);
     QCOMPARE(figure(), u"0:0"_s);
     QCOMPARE(recalculation::rebuildPhysical(), 0);
-    QCOMPARE(recalculation::rebuildFiscal(), 0);
 }
 
 void TestRecalculoEstoque::recalculoFiscal_data()
@@ -570,6 +585,125 @@ void TestRecalculoEstoque::reguladorDigitadoENovaTentativa()
     QVERIFY(!w.pnlRegulador->isVisibleTo(&w));
     QCOMPARE(fiscal(1), 1.5);
     QCOMPARE(physical(1), 4.0);
+}
+
+// What another workstation does to the fiscal stock between the panel's
+// reading and "Fechar": an invoice that took 3 units (committed, or still
+// holding the product when the clerk clicks), or another regulator. The
+// typed figure written over it would lose those units without a word, so
+// nothing is written, the clerk is told both figures, and the panel shows
+// the stored one to decide again over it.
+void TestRecalculoEstoque::reguladorMudadoEmOutraEstacao_data()
+{
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("nota de outra estação") << u"nota"_s << u"11"_s << u"7"_s;
+    QTest::newRow("nota ainda travando o produto") << u"nota travando"_s << u"11"_s << u"7"_s;
+    QTest::newRow("outro regulador") << u"regulador"_s << u"12"_s << u"8"_s;
+}
+
+void TestRecalculoEstoque::reguladorMudadoEmOutraEstacao()
+{
+    QFETCH(QString, meanwhile);
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    setStock(1, 4, 10);
+    TfrmReguladorEstoque w;
+    w.show();
+    QVERIFY(w.qryProdutos->Locate(u"codprod"_s, 1));
+    w.AlterarEstoque1->trigger();
+    QCOMPARE(w.edtRegulador->text(), u"10"_s);
+
+    const auto invoice = [](platform::Connection &connection) {
+        stock::moveFiscal(1, stock::Quantity(-3), {stock::Products::Every}, &connection);
+    };
+    std::unique_ptr<tests::OtherWorkstation> holding;
+    if (meanwhile == u"nota") {
+        tests::SecondDesk desk;
+        desk.act([&] {
+            platform::Transaction transaction(&desk.connection());
+            invoice(desk.connection());
+            transaction.commit();
+        });
+    } else if (meanwhile == u"nota travando") {
+        holding = std::make_unique<tests::OtherWorkstation>(tests::heldUntilWaitedFor(invoice));
+        holding->waitUntilReached();
+    } else {
+        tests::SecondDesk desk;
+        desk.act([] {
+            TfrmReguladorEstoque other;
+            other.show();
+            QVERIFY(other.qryProdutos->Locate(u"codprod"_s, 1));
+            other.AlterarEstoque1->trigger();
+            type(other.edtRegulador, u"8"_s);
+            QTest::mouseClick(other.btnFechar, Qt::LeftButton);
+        });
+    }
+    type(w.edtRegulador, typed);
+    tests::dialogs().answer(Button::Ok);
+    QTest::mouseClick(w.btnFechar, Qt::LeftButton);
+    if (holding)
+        QCOMPARE(holding->finish(), QString());
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{u"O estoque fiscal de ANEL PRATA mudou em outra estação (10 na tela, %1 agora); nada "
+                         "foi gravado."_s.arg(stored)});
+    QCOMPARE(fiscal(1), stored.toDouble());
+    QVERIFY(w.pnlRegulador->isVisibleTo(&w));
+    QCOMPARE(w.edtRegulador->text(), stored);
+    QVERIFY(gridRows(w.DBGrid1).contains(u"1|AN1|ANEL PRATA|%1|4|"_s.arg(stored)));
+
+    // Typed again over the figure it now shows, it is written.
+    type(w.edtRegulador, typed);
+    QTest::mouseClick(w.btnFechar, Qt::LeftButton);
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{});
+    QCOMPARE(fiscal(1), typed.toDouble());
+    QVERIFY(!w.pnlRegulador->isVisibleTo(&w));
+    QCOMPARE(physical(1), 4.0);
+}
+
+// A product not for resale (5) that a production sheet gave 2 units: the
+// start-up sets it back to 0 and "Recálculo de Produtos" keeps it there, so
+// after two rounds of both its log (its movement rows and the sheet's
+// lines) still adds up to its stock, and the second round writes nothing.
+void TestRecalculoEstoque::inicioERecalculoConcordam()
+{
+    tests::exec(u"insert into producao (codproducao, dtproducao) values (1, ?)"_s, {kToday});
+    tests::exec(u"insert into producaoitens (codproducao, codprod, qt) values (1, 5, 2)"_s);
+    {
+        platform::Transaction transaction;
+        stock::saveProductionSheet({.codproducao = 1, .physical = true});
+        transaction.commit();
+    }
+    QCOMPARE(physical(5), 2.0);
+    const auto ledger = [] {
+        return logged(5)
+               + tests::scalar(u"select ifnull(sum(producaoitens.qt), 0) from producaoitens "
+                               "join producao on producao.codproducao = producaoitens.codproducao "
+                               "where producao.EstoqueFisico = 'S' and producaoitens.codprod = 5"_s)
+                     .toDouble();
+    };
+    const auto rows = [] {
+        return tests::scalar(u"select group_concat(concat_ws(':', tipo, qt) order by codextrato separator ' ') "
+                             "from extratoitens where codprod = 5"_s)
+            .toString();
+    };
+    TfrmRecalculaProd w;
+    w.show();
+    for (int round = 1; round <= 2; ++round) {
+        shell::runStartupCorrections(tests::TestDatabase::connection());
+        QCOMPARE(physical(5), 0.0);
+        QCOMPARE(physical(5), ledger());
+        tests::dialogs().answer(Button::Yes);
+        tests::dialogs().answer(Button::Ok);
+        QTest::mouseClick(w.btnRecalculo, Qt::LeftButton);
+        QCOMPARE(tests::dialogs().takeTexts(),
+                 QStringList({u"Deseja Recalcular Estoque?"_s, u"Estoque Recalculados com sucesso"_s}));
+        QCOMPARE(physical(5), 0.0);
+        QCOMPARE(physical(5), ledger());
+        // The one movement is the first start-up's.
+        QCOMPARE(rows(), u"SI:-2"_s);
+    }
 }
 
 TARVELO_TEST_MAIN(TestRecalculoEstoque)
