@@ -179,11 +179,12 @@ constexpr auto kNullStock = R"(
 update cadprod
 set qtestoque = ifnull(qtestoque, 0), quota = ifnull(quota, 0)
 where qtestoque is null or quota is null)";
-// %1 outsideStockSql(); a range of the index on (revenda, qtestoque).
+// Products not for resale holding a physical stock, each with its target 0:
+// a range of the index on (revenda, qtestoque).
 constexpr auto kOutsideStockHeld = R"(
 select cadprod.codprod, 0 qt
 from cadprod
-where %1
+where cadprod.revenda = 'N'
   and cadprod.qtestoque <> 0)";
 constexpr auto kNullStockAndCosts = R"(
 update cadprod
@@ -772,31 +773,6 @@ int giveBackReceipt(const QVariant &numtransent, bool physical, bool fiscal, pla
     return query.bind(QStringLiteral("numtransent"), numtransent).ExecSQL();
 }
 
-QString outsideStockSql()
-{
-    return QStringLiteral("cadprod.revenda = 'N'");
-}
-
-void correctAtStartup(bool nonResale, platform::Connection *connection)
-{
-    platform::Query update(nullptr, connection);
-    update.setSql(QString::fromLatin1(kNullStock));
-    update.ExecSQL();
-    if (!nonResale)
-        return;
-    const QString held = QString::fromLatin1(kOutsideStockHeld).arg(outsideStockSql());
-    update.setSql(held + QStringLiteral("\nlimit 1"));
-    update.Open();
-    if (update.IsEmpty())
-        return;
-    update.Close();
-    platform::retryOnConflict(connection, [&] {
-        platform::Transaction transaction(connection);
-        settlePhysical(held, {}, {}, connection);
-        transaction.commit();
-    });
-}
-
 void correctAtSnapshot(platform::Connection *connection)
 {
     platform::Query update(nullptr, connection);
@@ -1098,11 +1074,12 @@ select count(*)
 from cadprod
 for update)";
 
+// :ajuste 'S' on the start-up's rows, null on every other.
 constexpr auto kInsertSettledRows = R"(
-insert into extratoitens (codprod, qt, numinvent, codusur, usuario, dtmov, hora, tipo, MovEstoque)
+insert into extratoitens (codprod, qt, numinvent, codusur, usuario, dtmov, hora, tipo, MovEstoque, AjusteInicio)
 select cadprod.codprod, tmp_alvo_estoque.qt - ifnull(cadprod.qtestoque, 0), :numinvent, :codusur, :usuario,
        current_date, current_time,
-       case when tmp_alvo_estoque.qt > ifnull(cadprod.qtestoque, 0) then 'EI' else 'SI' end, 'S'
+       case when tmp_alvo_estoque.qt > ifnull(cadprod.qtestoque, 0) then 'EI' else 'SI' end, 'S', :ajuste
 from cadprod
 join tmp_alvo_estoque on tmp_alvo_estoque.codprod = cadprod.codprod
 where %1
@@ -1164,20 +1141,51 @@ void dropTargets(platform::Connection *connection)
 
 } // namespace
 
-int settlePhysical(const QString &targets, const QVariantMap &values, const QVariant &numinvent,
-                   platform::Connection *connection, Locking locking)
+namespace {
+
+int settlePhysicalRows(const QString &targets, const QVariantMap &values, const QVariant &numinvent,
+                       platform::Connection *connection, Locking locking, bool startup)
 {
     gatherTargets(targets, values, connection, locking == Locking::EveryFirst);
     const QString changed = differs(QStringLiteral("tmp_alvo_estoque.qt"), QStringLiteral("qtestoque"));
     platform::Query query(nullptr, connection);
     query.setSql(QString::fromLatin1(kInsertSettledRows).arg(changed));
     query.bind(QStringLiteral("numinvent"), numinvent);
+    query.bind(QStringLiteral("ajuste"), startup ? QVariant(QStringLiteral("S")) : QVariant());
     stampUser(query);
     const int rows = query.ExecSQL();
     query.setSql(QString::fromLatin1(kSettlePhysical).arg(changed));
     query.ExecSQL();
     dropTargets(connection);
     return rows;
+}
+
+} // namespace
+
+int settlePhysical(const QString &targets, const QVariantMap &values, const QVariant &numinvent,
+                   platform::Connection *connection, Locking locking)
+{
+    return settlePhysicalRows(targets, values, numinvent, connection, locking, false);
+}
+
+void correctAtStartup(bool nonResale, platform::Connection *connection)
+{
+    platform::Query update(nullptr, connection);
+    update.setSql(QString::fromLatin1(kNullStock));
+    update.ExecSQL();
+    if (!nonResale)
+        return;
+    const QString held = QString::fromLatin1(kOutsideStockHeld);
+    update.setSql(held + QStringLiteral("\nlimit 1"));
+    update.Open();
+    if (update.IsEmpty())
+        return;
+    update.Close();
+    platform::retryOnConflict(connection, [&] {
+        platform::Transaction transaction(connection);
+        settlePhysicalRows(held, {}, {}, connection, Locking::Targets, true);
+        transaction.commit();
+    });
 }
 
 int settleFiscal(const QString &targets, const QVariantMap &values, platform::Connection *connection)

@@ -333,18 +333,15 @@ void receiveFiscal(const Receipt &receipt, platform::Connection *connection = nu
 int giveBackReceipt(const QVariant &numtransent, bool physical, bool fiscal,
                     platform::Connection *connection = nullptr);
 
-// ---- Products not for resale (services and the like) hold no physical
-// stock. Whatever gave one a figure (a production sheet's line, say), the
-// start-up sets it back to 0 and the physical rebuild gives it 0, so the two
-// agree after any sequence of both. The condition over cadprod.
-QString outsideStockSql();
-
-// The start-up corrections: a null stock, physical or fiscal, becomes 0 (no
-// movement: the figure was unknown), and, with `nonResale`, a product not
-// for resale holding a physical stock is set back to 0 as a movement, its
-// 'SI' or 'EI' row (no count's number) written beside it, so its log still
-// adds up to its stock. With nothing to set back, one statement and one
-// look-up.
+// ---- The start-up corrections: a null stock, physical or fiscal, becomes
+// 0 (no movement: the figure was unknown), and, with `nonResale`, a product
+// not for resale (revenda 'N') holding a physical stock (a production
+// sheet's line gave it one, or it was for resale when a document moved it)
+// is set back to 0 as a movement of its own: its 'SI' or 'EI' row, no count's
+// number, marked as the start-up's (extratoitens.AjusteInicio 'S', db/86),
+// so that its log adds up to its stock and the physical rebuild counts the
+// move as it counts the documents, and the two never undo each other. With
+// nothing to set back, one statement and one look-up.
 void correctAtStartup(bool nonResale, platform::Connection *connection = nullptr);
 // The daily snapshot's corrections: a null stock, physical or fiscal, and a
 // null cost price or average cost become 0, in one statement.

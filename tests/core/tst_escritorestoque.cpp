@@ -438,10 +438,10 @@ void TestStockWriter::startupCorrections()
     QCOMPARE(figures(), u"1/5/0/3/2 2/0/4/3/2 3/0/7/0/1 4/6/0/2/0 5/0/0/0/0"_s);
     // The null figures were unknown: no movement. The stock of the product
     // not for resale set back to 0 is one, logged so its log adds up.
-    QCOMPARE(tests::scalar(u"select group_concat(concat_ws(':', codprod, tipo, qt, MovEstoque, ifnull(numinvent, '-'))) "
-                           u"from extratoitens"_s)
+    QCOMPARE(tests::scalar(u"select group_concat(concat_ws(':', codprod, tipo, qt, MovEstoque, ifnull(numinvent, '-'), "
+                           u"AjusteInicio)) from extratoitens"_s)
                  .toString(),
-             u"2:SI:-5:S:-"_s);
+             u"2:SI:-5:S:-:S"_s);
     QCOMPARE(stockOf(2), 5.0 + loggedOf(2));
     // Nothing left to set back: a second start-up writes nothing.
     stock::correctAtStartup(true);

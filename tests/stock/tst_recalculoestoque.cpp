@@ -263,24 +263,19 @@ void TestRecalculoEstoque::recalculoFisicoComDevolucaoENotaANegociar()
 // document did not, nor takes back what it did, and the document's own
 // undoing gives back exactly what it took, whatever the flag says now (going
 // by the flag as it stands at the undoing would give back what was never
-// taken, and stock would no longer equal its movements). One thing goes by
-// the flag: a product no longer for resale holds no physical stock, and the
-// physical rebuild gives it 0 as every start-up sets it, so the two never
-// undo each other.
+// taken, and stock would no longer equal its movements).
 void TestRecalculoEstoque::revendaMudadaDepoisDoDocumento_data()
 {
     QTest::addColumn<QString>("document");
     QTest::addColumn<int>("codprod");
-    QTest::addColumn<QString>("moved");   // physical:fiscal after the document
-    QTest::addColumn<QString>("rebuilt"); // after the flag changed and both rebuilds
-    QTest::addColumn<QString>("undone");  // after the document's undoing
-    QTest::newRow("venda_de_servico_que_passa_a_revenda") << "venda" << 5 << "0:0" << "0:0" << "0:0";
-    QTest::newRow("venda_de_revenda_que_deixa_de_ser") << "venda" << 1 << "-2:0" << "0:0" << "2:0";
-    QTest::newRow("entrada_de_servico_que_passa_a_revenda") << "entrada" << 5 << "0:0" << "0:0" << "0:0";
-    QTest::newRow("entrada_de_revenda_que_deixa_de_ser") << "entrada" << 1 << "2:2" << "0:2" << "-2:0";
-    QTest::newRow("nota_a_negociar_de_revenda_que_deixa_de_ser") << "negociar" << 1 << "-2:-2" << "0:-2" << "2:0";
-    QTest::newRow("nota_a_negociar_de_servico_que_passa_a_revenda") << "negociar" << 5 << "0:-2" << "0:-2" << "0:0";
-    QTest::newRow("devolucao_de_revenda_que_deixa_de_ser") << "devolucao" << 1 << "-2:0" << "0:0" << "2:0";
+    QTest::addColumn<QString>("moved"); // physical:fiscal after the document
+    QTest::newRow("venda_de_servico_que_passa_a_revenda") << "venda" << 5 << "0:0";
+    QTest::newRow("venda_de_revenda_que_deixa_de_ser") << "venda" << 1 << "-2:0";
+    QTest::newRow("entrada_de_servico_que_passa_a_revenda") << "entrada" << 5 << "0:0";
+    QTest::newRow("entrada_de_revenda_que_deixa_de_ser") << "entrada" << 1 << "2:2";
+    QTest::newRow("nota_a_negociar_de_revenda_que_deixa_de_ser") << "negociar" << 1 << "-2:-2";
+    QTest::newRow("nota_a_negociar_de_servico_que_passa_a_revenda") << "negociar" << 5 << "0:-2";
+    QTest::newRow("devolucao_de_revenda_que_deixa_de_ser") << "devolucao" << 1 << "-2:0";
 }
 
 void TestRecalculoEstoque::revendaMudadaDepoisDoDocumento()
@@ -288,8 +283,6 @@ void TestRecalculoEstoque::revendaMudadaDepoisDoDocumento()
     QFETCH(QString, document);
     QFETCH(int, codprod);
     QFETCH(QString, moved);
-    QFETCH(QString, rebuilt);
-    QFETCH(QString, undone);
     const auto figure = [codprod] { return u"%1:%2"_s.arg(physical(codprod)).arg(fiscal(codprod)); };
     qint64 key = 0;
     {
@@ -315,10 +308,9 @@ void TestRecalculoEstoque::revendaMudadaDepoisDoDocumento()
     QCOMPARE(figure(), moved);
 
     tests::exec(u"update cadprod set revenda = if(revenda = 'S', 'N', 'S') where codprod = ?"_s, {codprod});
-    recalculation::rebuildPhysical();
-    QCOMPARE(recalculation::rebuildFiscal(), 0);
-    QCOMPARE(figure(), rebuilt);
     QCOMPARE(recalculation::rebuildPhysical(), 0);
+    QCOMPARE(recalculation::rebuildFiscal(), 0);
+    QCOMPARE(figure(), moved);
 
     // Undone: the sale cancelled, the entry cancelled, the invoice cancelled.
     if (document == u"entrada") {
@@ -334,11 +326,9 @@ void TestRecalculoEstoque::revendaMudadaDepoisDoDocumento()
         }
         transaction.commit();
     }
-    QCOMPARE(figure(), undone);
-    recalculation::rebuildPhysical();
-    QCOMPARE(recalculation::rebuildFiscal(), 0);
     QCOMPARE(figure(), u"0:0"_s);
     QCOMPARE(recalculation::rebuildPhysical(), 0);
+    QCOMPARE(recalculation::rebuildFiscal(), 0);
 }
 
 void TestRecalculoEstoque::recalculoFiscal_data()
@@ -662,10 +652,13 @@ void TestRecalculoEstoque::reguladorMudadoEmOutraEstacao()
     QCOMPARE(physical(1), 4.0);
 }
 
-// A product not for resale (5) that a production sheet gave 2 units: the
-// start-up sets it back to 0 and "Recálculo de Produtos" keeps it there, so
-// after two rounds of both its log (its movement rows and the sheet's
-// lines) still adds up to its stock, and the second round writes nothing.
+// A product not for resale holding a physical stock: one a production sheet
+// made 2 of (5), and one sold 2 while for resale and taken out of resale
+// since (1). Each start-up sets it back to 0 as a movement of its own, which
+// "Recálculo de Produtos" counts as it counts the documents: after two rounds
+// of both, neither has undone the other, each product's log (its movement
+// rows and the sheet's lines) adds up to its stock, and the second round
+// writes nothing.
 void TestRecalculoEstoque::inicioERecalculoConcordam()
 {
     tests::exec(u"insert into producao (codproducao, dtproducao) values (1, ?)"_s, {kToday});
@@ -673,36 +666,40 @@ void TestRecalculoEstoque::inicioERecalculoConcordam()
     {
         platform::Transaction transaction;
         stock::saveProductionSheet({.codproducao = 1, .physical = true});
+        stock::move({.codprod = 1, .qt = stock::Quantity(2), .tipo = stock::PutOnOrder, .numped = 40});
         transaction.commit();
     }
+    tests::exec(u"update cadprod set revenda = 'N' where codprod = 1"_s);
     QCOMPARE(physical(5), 2.0);
-    const auto ledger = [] {
-        return logged(5)
+    QCOMPARE(physical(1), -2.0);
+    const auto ledger = [](int codprod) {
+        return logged(codprod)
                + tests::scalar(u"select ifnull(sum(producaoitens.qt), 0) from producaoitens "
                                "join producao on producao.codproducao = producaoitens.codproducao "
-                               "where producao.EstoqueFisico = 'S' and producaoitens.codprod = 5"_s)
+                               "where producao.EstoqueFisico = 'S' and producaoitens.codprod = ?"_s,
+                               {codprod})
                      .toDouble();
     };
     const auto rows = [] {
-        return tests::scalar(u"select group_concat(concat_ws(':', tipo, qt) order by codextrato separator ' ') "
-                             "from extratoitens where codprod = 5"_s)
+        return tests::scalar(u"select group_concat(concat_ws(':', codprod, tipo, qt) order by codextrato "
+                             "separator ' ') from extratoitens"_s)
             .toString();
     };
     TfrmRecalculaProd w;
     w.show();
     for (int round = 1; round <= 2; ++round) {
         shell::runStartupCorrections(tests::TestDatabase::connection());
-        QCOMPARE(physical(5), 0.0);
-        QCOMPARE(physical(5), ledger());
         tests::dialogs().answer(Button::Yes);
         tests::dialogs().answer(Button::Ok);
         QTest::mouseClick(w.btnRecalculo, Qt::LeftButton);
         QCOMPARE(tests::dialogs().takeTexts(),
                  QStringList({u"Deseja Recalcular Estoque?"_s, u"Estoque Recalculados com sucesso"_s}));
-        QCOMPARE(physical(5), 0.0);
-        QCOMPARE(physical(5), ledger());
-        // The one movement is the first start-up's.
-        QCOMPARE(rows(), u"SI:-2"_s);
+        for (int codprod : {1, 5}) {
+            QCOMPARE(physical(codprod), 0.0);
+            QCOMPARE(physical(codprod), ledger(codprod));
+        }
+        // The sale's row, then the first start-up's two.
+        QCOMPARE(rows(), u"1:PN:2 1:EI:2 5:SI:-2"_s);
     }
 }
 
