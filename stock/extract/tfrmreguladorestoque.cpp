@@ -167,10 +167,11 @@ void TfrmReguladorEstoque::btnFecharClick()
     const stock::Quantity quota = stock::Quantity::fromDouble(typedFigure(edtRegulador));
     // Run again whole when another workstation's transaction took its place,
     // the stored figure held to the one shown on every run.
+    bool found = true;
     try {
         platform::retryOnConflict(nullptr, [&] {
             platform::Transaction transaction;
-            stock::setFiscal(m_codprod, m_shownFiscal, quota);
+            found = stock::setFiscal(m_codprod, m_shownFiscal, quota);
             transaction.commit();
         });
     } catch (const platform::sql::RowChanged &changed) {
@@ -183,6 +184,10 @@ void TfrmReguladorEstoque::btnFecharClick()
         edtRegulador->selectAll();
         return;
     }
+    // A product deleted meanwhile: nothing was written, and the list no
+    // longer shows it.
+    if (!found)
+        platform::Warn(this, platform::sql::kRowDeleted, platform::titles::Atencao);
     pnlRegulador->hide();
     qryProdutos->Reopen();
     qryProdutos->Locate(QStringLiteral("codprod"), m_codprod);

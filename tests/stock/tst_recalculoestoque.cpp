@@ -650,6 +650,18 @@ void TestRecalculoEstoque::reguladorMudadoEmOutraEstacao()
     QCOMPARE(fiscal(1), typed.toDouble());
     QVERIFY(!w.pnlRegulador->isVisibleTo(&w));
     QCOMPARE(physical(1), 4.0);
+
+    // Deleted by another workstation while the panel showed it: told, and
+    // nothing written anywhere.
+    w.AlterarEstoque1->trigger();
+    tests::exec(u"delete from cadprod where codprod = 1"_s);
+    type(w.edtRegulador, u"15"_s);
+    tests::dialogs().answer(Button::Ok);
+    QTest::mouseClick(w.btnFechar, Qt::LeftButton);
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{u"O registro foi excluído por outro usuário; nada foi gravado."_s});
+    QVERIFY(!w.pnlRegulador->isVisibleTo(&w));
+    QCOMPARE(tests::scalar(u"select count(*) from cadprod where quota = 15"_s).toInt(), 0);
 }
 
 // A product not for resale holding a physical stock: one a production sheet
