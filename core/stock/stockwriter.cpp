@@ -5,6 +5,8 @@
 #include "platform/connection.h"
 #include "platform/data/columntext.h"
 #include "platform/data/query.h"
+#include "platform/data/rowasread.h"
+#include "platform/numbers/format.h"
 
 #include <algorithm>
 
@@ -177,10 +179,13 @@ constexpr auto kNullStock = R"(
 update cadprod
 set qtestoque = ifnull(qtestoque, 0), quota = ifnull(quota, 0)
 where qtestoque is null or quota is null)";
-constexpr auto kNullStockAndNonResale = R"(
-update cadprod
-set qtestoque = if(qtestoque is null or revenda = 'N', 0, qtestoque), quota = ifnull(quota, 0)
-where qtestoque is null or quota is null or (revenda = 'N' and qtestoque <> 0))";
+// Products not for resale holding a physical stock, each with its target 0:
+// a range of the index on (revenda, qtestoque).
+constexpr auto kOutsideStockHeld = R"(
+select cadprod.codprod, 0 qt
+from cadprod
+where cadprod.revenda = 'N'
+  and cadprod.qtestoque <> 0)";
 constexpr auto kNullStockAndCosts = R"(
 update cadprod
 set qtestoque = ifnull(qtestoque, 0), quota = ifnull(quota, 0), pcusto = ifnull(pcusto, 0),
@@ -818,13 +823,6 @@ int giveBackReceipt(const QVariant &numtransent, bool physical, bool fiscal, pla
     return query.bind(QStringLiteral("numtransent"), numtransent).ExecSQL();
 }
 
-void correctAtStartup(bool nonResale, platform::Connection *connection)
-{
-    platform::Query update(nullptr, connection);
-    update.setSql(QString::fromLatin1(nonResale ? kNullStockAndNonResale : kNullStock));
-    update.ExecSQL();
-}
-
 void correctAtSnapshot(platform::Connection *connection)
 {
     platform::Query update(nullptr, connection);
@@ -1126,11 +1124,12 @@ select count(*)
 from cadprod
 for update)";
 
+// :ajuste 'S' on the start-up's rows, null on every other.
 constexpr auto kInsertSettledRows = R"(
-insert into extratoitens (codprod, qt, numinvent, codusur, usuario, dtmov, hora, tipo, MovEstoque)
+insert into extratoitens (codprod, qt, numinvent, codusur, usuario, dtmov, hora, tipo, MovEstoque, AjusteInicio)
 select cadprod.codprod, tmp_alvo_estoque.qt - ifnull(cadprod.qtestoque, 0), :numinvent, :codusur, :usuario,
        current_date, current_time,
-       case when tmp_alvo_estoque.qt > ifnull(cadprod.qtestoque, 0) then 'EI' else 'SI' end, 'S'
+       case when tmp_alvo_estoque.qt > ifnull(cadprod.qtestoque, 0) then 'EI' else 'SI' end, 'S', :ajuste
 from cadprod
 join tmp_alvo_estoque on tmp_alvo_estoque.codprod = cadprod.codprod
 where %1
@@ -1148,7 +1147,9 @@ join tmp_alvo_estoque on tmp_alvo_estoque.codprod = cadprod.codprod
 set cadprod.quota = tmp_alvo_estoque.qt
 where (cadprod.quota is null or %1))";
 
-constexpr auto kProductLocked = "select codprod from cadprod where codprod = :codprod for update";
+// A fiscal stock never set reads as 0, as the regulator shows it.
+constexpr auto kFiscalLocked =
+    "select ifnull(quota, 0) quota, descricao from cadprod where codprod = :codprod for update";
 constexpr auto kSetFiscal = "update cadprod set quota = :qt where codprod = :codprod";
 
 void gatherTargets(const QString &targets, const QVariantMap &values, platform::Connection *connection,
@@ -1190,20 +1191,51 @@ void dropTargets(platform::Connection *connection)
 
 } // namespace
 
-int settlePhysical(const QString &targets, const QVariantMap &values, const QVariant &numinvent,
-                   platform::Connection *connection, Locking locking)
+namespace {
+
+int settlePhysicalRows(const QString &targets, const QVariantMap &values, const QVariant &numinvent,
+                       platform::Connection *connection, Locking locking, bool startup)
 {
     gatherTargets(targets, values, connection, locking == Locking::EveryFirst);
     const QString changed = differs(QStringLiteral("tmp_alvo_estoque.qt"), QStringLiteral("qtestoque"));
     platform::Query query(nullptr, connection);
     query.setSql(QString::fromLatin1(kInsertSettledRows).arg(changed));
     query.bind(QStringLiteral("numinvent"), numinvent);
+    query.bind(QStringLiteral("ajuste"), startup ? QVariant(QStringLiteral("S")) : QVariant());
     stampUser(query);
     const int rows = query.ExecSQL();
     query.setSql(QString::fromLatin1(kSettlePhysical).arg(changed));
     query.ExecSQL();
     dropTargets(connection);
     return rows;
+}
+
+} // namespace
+
+int settlePhysical(const QString &targets, const QVariantMap &values, const QVariant &numinvent,
+                   platform::Connection *connection, Locking locking)
+{
+    return settlePhysicalRows(targets, values, numinvent, connection, locking, false);
+}
+
+void correctAtStartup(bool nonResale, platform::Connection *connection)
+{
+    platform::Query update(nullptr, connection);
+    update.setSql(QString::fromLatin1(kNullStock));
+    update.ExecSQL();
+    if (!nonResale)
+        return;
+    const QString held = QString::fromLatin1(kOutsideStockHeld);
+    update.setSql(held + QStringLiteral("\nlimit 1"));
+    update.Open();
+    if (update.IsEmpty())
+        return;
+    update.Close();
+    platform::retryOnConflict(connection, [&] {
+        platform::Transaction transaction(connection);
+        settlePhysicalRows(held, {}, {}, connection, Locking::Targets, true);
+        transaction.commit();
+    });
 }
 
 int settleFiscal(const QString &targets, const QVariantMap &values, platform::Connection *connection)
@@ -1216,13 +1248,20 @@ int settleFiscal(const QString &targets, const QVariantMap &values, platform::Co
     return changed;
 }
 
-bool setFiscal(qint64 codprod, Quantity qt, platform::Connection *connection)
+bool setFiscal(qint64 codprod, Quantity shown, Quantity qt, platform::Connection *connection)
 {
     platform::Query query(nullptr, connection);
-    query.setSql(QString::fromLatin1(kProductLocked));
+    query.setSql(QString::fromLatin1(kFiscalLocked));
     query.bind(QStringLiteral("codprod"), codprod).Open();
     if (query.IsEmpty())
         return false;
+    const Quantity now = Quantity::fromDouble(query.FieldByName(QStringLiteral("quota")).AsFloat());
+    if (now != shown) {
+        const auto figure = [](Quantity q) { return platform::FormatFloat(QStringLiteral("0.####"), q); };
+        throw platform::sql::RowChanged(
+            QStringLiteral("O estoque fiscal de %1 mudou em outra estação (%2 na tela, %3 agora); nada foi gravado.")
+                .arg(query.FieldByName(QStringLiteral("descricao")).AsString().trimmed(), figure(shown), figure(now)));
+    }
     query.Close();
     query.setSql(QString::fromLatin1(kSetFiscal));
     query.bind(QStringLiteral("qt"), qt.toDouble()).bind(QStringLiteral("codprod"), codprod);

@@ -5,6 +5,7 @@
 #include "app/logincontext.h"
 #include "app/reportwindow.h"
 #include "app/windownames.h"
+#include "platform/data/rowasread.h"
 #include "platform/data/statement.h"
 #include "platform/dateedit.h"
 #include "platform/dialogs.h"
@@ -197,6 +198,9 @@ void TfrmRelInventarioFiscal::EditarProduto1Click()
                                               qryLista->FieldByName(QStringLiteral("estoque")).AsFloat()));
     m_shownCost = edtCusto->text();
     m_shownStock = edtEstoque->text();
+    m_shownRow = {qryLista->FieldByName(QStringLiteral("descricao")).AsString().trimmed(),
+                  qryLista->FieldByName(QStringLiteral("custocont")).AsFloat(),
+                  qryLista->FieldByName(QStringLiteral("estoque")).AsFloat()};
     pnlEditar->show();
     edtCusto->setFocus();
 }
@@ -221,7 +225,18 @@ void TfrmRelInventarioFiscal::Button1Click()
     const auto stock = typed(edtEstoque, m_shownStock);
     if (!stock)
         return;
-    inventorybook::correct(m_editing, *cost, *stock);
+    try {
+        inventorybook::correct(m_editing, m_shownRow, *cost, *stock);
+    } catch (const platform::sql::RowChanged &changed) {
+        // The clerk decides again over the row as it now stands.
+        platform::Warn(this, changed.message(), platform::titles::Atencao);
+        btnPesquisarClick();
+        if (qryLista->Locate(QStringLiteral("codinventario"), m_editing))
+            EditarProduto1Click();
+        else
+            pnlEditar->hide();
+        return;
+    }
     pnlEditar->hide();
     btnPesquisarClick();
     qryLista->Locate(QStringLiteral("codinventario"), m_editing);

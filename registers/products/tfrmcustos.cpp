@@ -1591,6 +1591,31 @@ void TfrmCustos::BitBtn1Click()
         warn(QStringLiteral("Item não encontrado!"), this);
 }
 
+bool TfrmCustos::releaseForPriceChange()
+{
+    if (!leaveProduct())
+        return false;
+    if (tblCadProd->Active() && !tblCadProd->IsEmpty())
+        m_releasedProduct = tblCadProd->FieldByName(QStringLiteral("codprod")).value();
+    tblCadProd->Close();
+    return true;
+}
+
+void TfrmCustos::showAfterPriceChange()
+{
+    if (editing())
+        return;
+    QVariant shown = m_releasedProduct;
+    m_releasedProduct.clear();
+    if (tblCadProd->Active() && !tblCadProd->IsEmpty())
+        shown = tblCadProd->FieldByName(QStringLiteral("codprod")).value();
+    tblCadProd->Close();
+    if (!edtRefConf->text().trimmed().isEmpty())
+        BitBtn1Click();
+    else if (shown.isValid() && !shown.isNull())
+        openProduct(shown);
+}
+
 bool TfrmCustos::navigable() const
 {
     return m_pendingPrefix || qryAcha->Active();

@@ -440,7 +440,16 @@ void TestStockWriter::startupCorrections()
     tests::exec(u"update cadprod set quota = null where codprod = 1"_s);
     stock::correctAtStartup(true);
     QCOMPARE(figures(), u"1/5/0/3/2 2/0/4/3/2 3/0/7/0/1 4/6/0/2/0 5/0/0/0/0"_s);
-    QCOMPARE(tests::scalar(u"select count(*) from extratoitens"_s).toInt(), 0);
+    // The null figures were unknown: no movement. The stock of the product
+    // not for resale set back to 0 is one, logged so its log adds up.
+    QCOMPARE(tests::scalar(u"select group_concat(concat_ws(':', codprod, tipo, qt, MovEstoque, ifnull(numinvent, '-'), "
+                           u"AjusteInicio)) from extratoitens"_s)
+                 .toString(),
+             u"2:SI:-5:S:-:S"_s);
+    QCOMPARE(stockOf(2), 5.0 + loggedOf(2));
+    // Nothing left to set back: a second start-up writes nothing.
+    stock::correctAtStartup(true);
+    QCOMPARE(tests::scalar(u"select count(*) from extratoitens"_s).toInt(), 1);
 }
 
 // Two lines of one resale product and two of a product the receipt lookup

@@ -90,6 +90,8 @@ private Q_SLOTS:
     void recalculoNaData();
     void backupAntesNaoRecalcula();
     void editarEExcluirSoNaData();
+    void editarLinhaMudadaEmOutraEstacao_data();
+    void editarLinhaMudadaEmOutraEstacao();
     void livroNoPapel();
     void sessentaLinhasEmDuasPaginas();
 };
@@ -199,6 +201,80 @@ void TestLivroInventario::editarEExcluirSoNaData()
     w.ExcluirItem1->trigger();
     QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Deseja excluir este item?"_s});
     QCOMPARE(tests::scalar(u"select count(*) from estoque"_s).toInt(), 1);
+}
+
+// Another workstation corrects the same snapshot row between the panel's
+// reading and "Fechar" (through its own panel, or holding the row while the
+// clerk clicks): the figures typed here would be written over a row no
+// longer the one shown, so nothing is written, the clerk is told which
+// figure changed, and the panel shows the row as it now stands.
+void TestLivroInventario::editarLinhaMudadaEmOutraEstacao_data()
+{
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<QString>("told");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("panel");
+    QTest::newRow("estoque") << u"estoque"_s << u"O estoque de ANEL PRATA mudou em outra estação (6 na tela, 7 agora)"_s
+                             << u"5:7"_s << u"5,00:7"_s;
+    QTest::newRow("estoque travado") << u"travado"_s
+                                     << u"O estoque de ANEL PRATA mudou em outra estação (6 na tela, 7 agora)"_s
+                                     << u"5:7"_s << u"5,00:7"_s;
+    QTest::newRow("custo") << u"custo"_s
+                           << u"O custo contábil de ANEL PRATA mudou em outra estação (5,00 na tela, 6,25 agora)"_s
+                           << u"6.25:6"_s << u"6,25:6"_s;
+}
+
+void TestLivroInventario::editarLinhaMudadaEmOutraEstacao()
+{
+    QFETCH(QString, meanwhile);
+    QFETCH(QString, told);
+    QFETCH(QString, stored);
+    QFETCH(QString, panel);
+    tests::exec(u"insert into estoque (codprod, dtestoque, quota, custocont) values (1, ?, 6, 5)"_s, {kDay});
+    const auto openPanel = [](TfrmRelInventarioFiscal &w) {
+        w.show();
+        w.dt->setDate(kDay);
+        w.btnPesquisarClick();
+        QVERIFY(w.qryLista->Locate(u"codprod"_s, 1));
+        w.EditarProduto1->trigger();
+        QVERIFY(w.pnlEditar->isVisibleTo(&w));
+    };
+    TfrmRelInventarioFiscal w;
+    openPanel(w);
+    QCOMPARE(w.edtEstoque->text(), u"6"_s);
+
+    std::unique_ptr<tests::OtherWorkstation> holding;
+    if (meanwhile == u"travado") {
+        holding = std::make_unique<tests::OtherWorkstation>(tests::heldUntilWaitedFor([](platform::Connection &c) {
+            c.execute(u"update estoque set quota = 7 where codprod = 1"_s, {});
+        }));
+        holding->waitUntilReached();
+    } else {
+        tests::SecondDesk desk;
+        desk.act([&] {
+            TfrmRelInventarioFiscal other;
+            openPanel(other);
+            type(meanwhile == u"custo" ? other.edtCusto : other.edtEstoque, meanwhile == u"custo" ? u"6,25"_s : u"7"_s);
+            QTest::mouseClick(other.Button1, Qt::LeftButton);
+        });
+    }
+    type(w.edtEstoque, u"11"_s);
+    tests::dialogs().answer(Button::Ok);
+    QTest::mouseClick(w.Button1, Qt::LeftButton);
+    if (holding)
+        QCOMPARE(holding->finish(), QString());
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{told + u"; nada foi gravado."_s});
+    QCOMPARE(tests::scalar(u"select concat_ws(':', custocont, quota) from estoque where codprod = 1"_s).toString(),
+             stored);
+    QVERIFY(w.pnlEditar->isVisibleTo(&w));
+    QCOMPARE(w.edtCusto->text() + u':' + w.edtEstoque->text(), panel);
+
+    // Typed again over the row as it now stands, it is written.
+    type(w.edtEstoque, u"11"_s);
+    QTest::mouseClick(w.Button1, Qt::LeftButton);
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{});
+    QCOMPARE(tests::scalar(u"select quota from estoque where codprod = 1"_s).toDouble(), 11.0);
+    QVERIFY(!w.pnlEditar->isVisibleTo(&w));
 }
 
 void TestLivroInventario::livroNoPapel()
