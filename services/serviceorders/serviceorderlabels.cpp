@@ -5,6 +5,13 @@
 
 namespace serviceorders {
 
+namespace {
+
+constexpr int kLabelLetters = 45;
+constexpr int kLabelDescriptionLetters = 24;
+
+} // namespace
+
 QString finishText(const QString &flags)
 {
     static const char *const kFinishes[] = {"OURO", "PRATA", "ROSE", "VERDE", "VCI", "V.SIMPLES"};
@@ -27,10 +34,14 @@ platform::label::Label serviceOrderLabel(qint64 codcli, qint64 numped, const QDa
                                     .arg(codcli, 5, 10, QChar(u'0'))
                                     .arg(numped, 6, 10, QChar(u'0'))
                                     .arg(orderDate.toString(QStringLiteral("dd/MM/yyyy")))};
+    // The piece's line keeps to the width the customer's line takes (45
+    // letters of the same font from the same left), the label's known width:
+    // the description gives way first, so that the service and its note show.
     label.texts << Text{.vertical = 170,
                         .horizontal = 20,
-                        .text = TfrmModelo::StripAccents(line.description) + QStringLiteral(" | ") +
-                                line.serviceType + QStringLiteral(" | ") + line.observation};
+                        .text = (TfrmModelo::StripAccents(line.description).left(kLabelDescriptionLetters) +
+                                 QStringLiteral(" | ") + line.serviceType + QStringLiteral(" | ") + line.observation)
+                                    .left(kLabelLetters)};
     label.texts << Text{.vertical = 110,
                         .horizontal = 20,
                         .text = finishText(line.finishFlags) + QString(17, u' ') + QStringLiteral("PESO: ") +
