@@ -52,7 +52,9 @@ QList<platform::Cell> bookLine()
     using platform::Cell;
     using platform::PrintContext;
     constexpr int kValueLetters = 17; // columns 85 to 96
-    auto value = [](const PrintContext &c) { return platform::FormatFloat(kMask, c.field(QStringLiteral("valor")).toDouble()).rightJustified(kMask.size()); };
+    auto value = [](const PrintContext &c) {
+        return platform::FormatFloat(kMask, c.field(QStringLiteral("valor")).toDouble()).rightJustified(kMask.size());
+    };
     return {
         {.column = 1, .style = Cpi17, .field = QStringLiteral("codprod"), .room = 19},
         {.column = 15, .style = Cpi17, .field = QStringLiteral("descricao"), .room = 41},

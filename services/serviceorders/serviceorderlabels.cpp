@@ -3,6 +3,8 @@
 #include "app/tfrmmodelo.h"
 #include "platform/numbers/format.h"
 
+#include <algorithm>
+
 namespace serviceorders {
 
 namespace {
@@ -36,12 +38,14 @@ platform::label::Label serviceOrderLabel(qint64 codcli, qint64 numped, const QDa
                                     .arg(orderDate.toString(QStringLiteral("dd/MM/yyyy")))};
     // The piece's line keeps to the width the customer's line takes (45
     // letters of the same font from the same left), the label's known width:
-    // the description gives way first, so that the service and its note show.
-    label.texts << Text{.vertical = 170,
-                        .horizontal = 20,
-                        .text = (TfrmModelo::StripAccents(line.description).left(kLabelDescriptionLetters) +
-                                 QStringLiteral(" | ") + line.serviceType + QStringLiteral(" | ") + line.observation)
-                                    .left(kLabelLetters)};
+    // a description too long for it gives way first, down to 24 letters, so
+    // that the service and its note show.
+    QString description = TfrmModelo::StripAccents(line.description);
+    const QString rest = QStringLiteral(" | ") + line.serviceType + QStringLiteral(" | ") + line.observation;
+    const qsizetype excess = description.size() + rest.size() - kLabelLetters;
+    if (excess > 0)
+        description = description.left(std::max<qsizetype>(kLabelDescriptionLetters, description.size() - excess));
+    label.texts << Text{.vertical = 170, .horizontal = 20, .text = QString(description + rest).left(kLabelLetters)};
     label.texts << Text{.vertical = 110,
                         .horizontal = 20,
                         .text = finishText(line.finishFlags) + QString(17, u' ') + QStringLiteral("PESO: ") +

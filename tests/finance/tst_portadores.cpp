@@ -5,6 +5,8 @@
 #include "app/logincontext.h"
 #include "core/finance/holderlog.h"
 #include "finance/holders/holderhistoryprint.h"
+#include "platform/print/printdata.h"
+#include "platform/print/printjob.h"
 #include "finance/holders/tfrmconsultaportador.h"
 #include "finance/holders/tfrmextratoportador.h"
 #include "finance/holders/tfrmtransferenciaportador.h"
@@ -398,7 +400,8 @@ void TestPortadores::extratoComUsuarioCheio()
     platform::PrintJob job(platform::PrintProfile{.title = u"Extrato"_s});
     printHolderHistory(job, TitleOfHolderQuery{.codrec = 1, .cliente = u"JOSE"_s}, rows);
     QStringList users;
-    for (const tests::PaperText &text : tests::paperPages(job).at(0).texts) { // fails on a text over another
+    const QList<tests::PaperPage> pages = tests::paperPages(job);
+    for (const tests::PaperText &text : pages.at(0).texts) { // fails on a text over another
         QVERIFY2(text.end() <= 960, qPrintable(text.text));
         if (text.line >= 6 && text.x >= 870)
             users << text.text;

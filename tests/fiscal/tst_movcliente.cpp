@@ -178,10 +178,10 @@ void TestMovCliente::printoutAtFullWidth()
     w.btnImprimir->click();
     tests::dialogs().take();
     const QStringList lines = tests::printedLines(paper);
-    QVERIFY2(lines.contains((u"Cliente.: JOSE DAS COUVES COMERCIO DE "_s + QString(80, u'X')).left(48)
+    QVERIFY2(lines.contains(QString(u"Cliente.: JOSE DAS COUVES COMERCIO DE "_s + QString(80, u'X')).left(48)
                             + u"|CNPJ....: 12.345.678/0001-90"_s),
              qPrintable(paper));
-    QVERIFY2(lines.contains((u"Endereco: RUA DAS FLORES "_s + QString(50, u'Y')).left(48)
+    QVERIFY2(lines.contains(QString(u"Endereco: RUA DAS FLORES "_s + QString(50, u'Y')).left(48)
                             + u"|Telefone: (85) 99999-0001/(85) 99999-0002"_s),
              qPrintable(paper));
     QVERIFY2(paper.contains(u"9.999.999,99"_s), qPrintable(paper));

@@ -480,9 +480,9 @@ void tst_AnalisesEstoque::restockingPrintoutAtFullWidth()
     TfrmRelatorioReabastecimento w;
     const QString paper = tests::previewedPaper([&w] { w.btnImprimirClick(); }); // fails on a text over another
     const QStringList lines = tests::printedLines(paper);
-    const QString section = (u"Secao: ANEIS DE FORMATURA E "_s + QString(50, u'S')).left(57);
+    const QString section = QString(u"Secao: ANEIS DE FORMATURA E "_s + QString(50, u'S')).left(57);
     QVERIFY2(lines.contains(section), qPrintable(paper));
-    const QString description = (u"ANEL OURO 18K COM ZIRCONIA CRAVACAO GARRA "_s + QString(100, u'X')).left(51);
+    const QString description = QString(u"ANEL OURO 18K COM ZIRCONIA CRAVACAO GARRA "_s + QString(100, u'X')).left(51);
     QVERIFY2(lines.contains(u"100|7890000000100|AN011111111111111111|"_s + description + u"|123456|10"_s),
              qPrintable(paper));
 }

@@ -20,7 +20,8 @@ const QString kMillions = u"9999999.99"_s;
 QStringList lineTexts(const PrintJob &job, int line, int page = 0)
 {
     QStringList texts;
-    for (const tests::PaperText &text : tests::paperPages(job).at(page).texts)
+    const QList<tests::PaperPage> pages = tests::paperPages(job);
+    for (const tests::PaperText &text : pages.at(page).texts)
         if (text.line == line)
             texts << text.text;
     return texts;
@@ -31,7 +32,8 @@ QStringList lineTexts(const PrintJob &job, int line, int page = 0)
 QStringList pastTheRule(const PrintJob &job, int firstLine)
 {
     QStringList past;
-    for (const tests::PaperText &text : tests::paperPages(job).at(0).texts)
+    const QList<tests::PaperPage> pages = tests::paperPages(job);
+    for (const tests::PaperText &text : pages.at(0).texts)
         if (text.line >= firstLine && text.end() > 960)
             past << text.text;
     return past;
@@ -82,8 +84,8 @@ private Q_SLOTS:
         QCOMPARE(lineTexts(job, 6).mid(3),
                  (QStringList{u"Valor...: 999.999,99"_s, u"F.Pgto.: CARTAO DE CREDITO"_s.left(24)}));
         QCOMPARE(lineTexts(job, 7),
-                 (QStringList{(u"Cliente: "_s + kName80).left(54), u"Pedido.....: 12345678"_s,
-                              u"Vendedor: "_s + kName80.left(20)}));
+                 (QStringList{QString(u"Cliente: "_s + kName80).left(54), u"Pedido.....: 12345678"_s,
+                              QString(u"Vendedor: "_s + kName80.left(20)).trimmed()}));
         QCOMPARE(pastTheRule(job, 6), QStringList());
     }
 
@@ -103,7 +105,7 @@ private Q_SLOTS:
     void produtosConsumidos()
     {
         TableRows rows({u"dtfatura"_s, u"codprod"_s, u"descricao"_s, u"qt"_s, u"punit"_s, u"vlliq"_s},
-                       {{QDate(2026, 3, 16), 123456, kName80 + kName80.left(20), u"12345.5"_s, kMillions, kMillions}});
+                       {{QDate(2026, 3, 16), 123456, QString(kName80 + kName80.left(20)), 12345.5, kMillions, kMillions}});
         PrintJob job(MatrixPrintProfile(u"Consumo"_s));
         printConsumption(job, rows, kName80, kName80);
         QCOMPARE(lineTexts(job, 6),

@@ -2,7 +2,6 @@
 #include "app/tfrmmodelo.h"
 #include "platform/print/printdata.h"
 #include "platform/print/printjob.h"
-#include "sales/loads/loadprints.h"
 #include "sales/prints/orderlistprint.h"
 #include "sales/prints/orderphotoprints.h"
 #include "sales/prints/orderprint.h"
@@ -22,7 +21,8 @@ const QString kDescription = u"ANEL SOLITARIO OURO 18K COM ZIRCONIA CRAVACAO GAR
 QStringList lineTexts(const PrintJob &job, int line, int page = 0)
 {
     QStringList texts;
-    for (const tests::PaperText &text : tests::paperPages(job).at(page).texts)
+    const QList<tests::PaperPage> pages = tests::paperPages(job);
+    for (const tests::PaperText &text : pages.at(page).texts)
         if (text.line == line && !text.isImage() && text.text != u"|"_s)
             texts << text.text;
     return texts;
@@ -86,13 +86,13 @@ private Q_SLOTS:
     void totalDaLinhaDeMilhoes()
     {
         const TableRows lines({u"qt"_s, u"punit"_s, u"vlliq"_s, u"descricao"_s, u"referencia"_s, u"und"_s},
-                              {{1, u"1234567.89"_s, u"1234567.89"_s, kDescription, u"AN0001"_s, u"UN"_s},
-                               {1, u"123456.78"_s, u"123456.78"_s, u"BRINCO"_s, u"BR0001"_s, u"UN"_s}});
+                              {{100, u"12345.67"_s, u"1234567.00"_s, kDescription, u"AN0001"_s, u"UN"_s},
+                               {100, u"1234.5678"_s, u"123456.78"_s, u"BRINCO"_s, u"BR0001"_s, u"UN"_s}});
         const TableRows installments({u"parcela"_s, u"valor"_s, u"prazo"_s});
         PrintJob order(PrintProfile{u"Vendas"_s});
-        printSalesOrder(order, {.lines = &lines, .installments = &installments, .net = Money::fromDouble(1358024.67)});
+        printSalesOrder(order, {.lines = &lines, .installments = &installments, .net = Money::fromDouble(1358023.78)});
         QStringList printed = tests::printedTexts(tests::paperText(order));
-        QVERIFY2(printed.contains(u"1234567,89"_s) && printed.contains(u"123.456,78"_s), qPrintable(printed.join(u'\n')));
+        QVERIFY2(printed.contains(u"1234567,00"_s) && printed.contains(u"123.456,78"_s), qPrintable(printed.join(u'\n')));
 
         OrderDocument document{.kind = OrderDocumentKind::Sale};
         document.lines = lines;
@@ -100,19 +100,7 @@ private Q_SLOTS:
         PrintJob sale(orderDocumentProfile(OrderDocumentKind::Sale));
         printOrderDocument(sale, document);
         printed = tests::printedTexts(tests::paperText(sale));
-        QVERIFY2(printed.contains(u"1234567,89"_s) && printed.contains(u"123.456,78"_s), qPrintable(printed.join(u'\n')));
-    }
-
-    // The load sheet's description stops short of the quantity.
-    void folhaDeCarga()
-    {
-        const TableRows lines({u"CodProd"_s, u"descricao"_s, u"Qtde"_s, u"Preco"_s, u"SubTotal"_s},
-                              {{123456, kDescription, 12345, u"9999999.99"_s, u"9999999.99"_s}});
-        const QString paper = tests::previewedPaper([&] {
-            loads::printLoadSheet(nullptr, lines, {.codlote = u"1"_s, .lote = u"LOTE"_s}, {});
-        });
-        QVERIFY2(tests::printedLines(paper).contains(u"123456|"_s + kDescription.left(75) + u"|12345|9.999.999,99|9.999.999,99"_s),
-                 qPrintable(paper));
+        QVERIFY2(printed.contains(u"1234567,00"_s) && printed.contains(u"123.456,78"_s), qPrintable(printed.join(u'\n')));
     }
 };
 

@@ -572,7 +572,7 @@ void tst_Agendamento::printedListAtFullWidth()
     TfrmAgendamento w;
     const QString paper = tests::previewedPaper([&] { w.btnImprimir->click(); }); // fails on a text over another
     const QStringList texts = tests::printedTexts(paper);
-    QVERIFY2(texts.contains((u"Cliente: MARIA PEREIRA DOS SANTOS "_s + QString(80, u'X')).left(73)), qPrintable(paper));
+    QVERIFY2(texts.contains(QString(u"Cliente: MARIA PEREIRA DOS SANTOS "_s + QString(80, u'X')).left(73)), qPrintable(paper));
     QVERIFY2(texts.contains(u"Fones:(85) 99999-0001 (85) 99999-0002 (85) 99999-0003"_s), qPrintable(paper));
 }
 

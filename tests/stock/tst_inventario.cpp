@@ -531,7 +531,8 @@ void TestInventario::diferencasComTextosCheios()
     platform::PrintJob job(platform::PrintProfile{.title = w.windowTitle()});
     w.print(job);
     QStringList line6;
-    for (const tests::PaperText &text : tests::paperPages(job).at(0).texts) // the reader fails on a text over another
+    const QList<tests::PaperPage> pages = tests::paperPages(job);
+    for (const tests::PaperText &text : pages.at(0).texts) // the reader fails on a text over another
         if (text.line == 6)
             line6 << text.text;
     QCOMPARE(line6.mid(1, 5), (QStringList{u"REF-888888888"_s, u"ANEL SOLITARIO OURO 18K COM ZIRCONIA CRAVACAO G"_s,

@@ -589,9 +589,9 @@ void TestRecalculoEstoque::extratoComTextosCheios()
     platform::PrintJob job(MatrixPrintProfile(u"Extrato de Produtos"_s));
     w.print(job);
     const auto lines = paperLines(tests::paperText(job)); // the reader fails on a text over another or cut
-    QCOMPARE(lines.value(4), QStringList{(u"Produto: ANEL SOLITARIO OURO 18K COM ZIRCONIA CRAVACAO "_s
-                                          + QString(100, u'X')).left(89)});
-    QCOMPARE(lines.value(7).mid(2, 2), (QStringList{u"FAB-7777777777777777"_s,
+    QCOMPARE(lines.value(4), QStringList{QString(u"Produto: ANEL SOLITARIO OURO 18K COM ZIRCONIA CRAVACAO "_s
+                                                 + QString(100, u'X')).left(89)});
+    QCOMPARE(lines.value(7).mid(3, 2), (QStringList{u"FAB-7777777777777777"_s,
                                                     u"ANEL SOLITARIO OURO 18K COM ZIRCONIA CRA"_s}));
 }
 

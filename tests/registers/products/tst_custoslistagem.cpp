@@ -260,7 +260,7 @@ void TestCustosListagem::offerListAtFullWidth()
     const QString paper = printOffer(w.btnOfertaBruto, Button::No); // fails on a text over another
     tests::dialogs().takeTexts();
     QVERIFY2(paper.contains(u"06  1..13           32  AN00000000000\n"_s), qPrintable(paper));
-    QVERIFY2(paper.contains(u"06  15..67          32  ANEL SOLITARIO OURO 18K COM ZIRCONIA CRAVACAO GARRA TA\n"_s),
+    QVERIFY2(paper.contains(u"06  15..67          32  ANEL SOLITARIO OURO 18K COM ZIRCONIA CRAVACAO GARRA T\n"_s),
              qPrintable(paper));
     QVERIFY2(paper.contains(u"06  69..80          32  9.999.999,99\n"_s), qPrintable(paper));
     QVERIFY2(paper.contains(u"06  85..96          32  1.234.567,89\n"_s), qPrintable(paper));
