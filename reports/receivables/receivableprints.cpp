@@ -264,8 +264,11 @@ void printReceivablesBySalesperson(PrintJob &job, const SalespersonListing &list
         job.text(line, 40, QStringLiteral("Faturamento: ") + cell(titles, row, QStringLiteral("dtfaturamento")), s);
         // 17 cpi (seven 1/120 inch a letter) on columns of 12 cpi (ten): each
         // text up to the next one, a blank before it, the last to the rule's end.
-        roomedText(job, line, 65, QStringLiteral("Valor...: ") + cell(titles, row, QStringLiteral("vlliq"), MoneyMask), 21,
-                   s);
+        // The value of a million takes more than its room at 17 cpi: it prints
+        // smaller, whole (the room up to "F.Pgto.:" less a blank).
+        const QString value = QStringLiteral("Valor...: ") + cell(titles, row, QStringLiteral("vlliq"), MoneyMask);
+        printCells(job, figureCells(0, 65, s, [value](const PrintContext &) { return value; }, 143), PrintContext(),
+                   line);
         roomedText(job, line, 80, QStringLiteral("F.Pgto.: ") + cell(titles, row, QStringLiteral("especie")), 24, s);
         job.advance();
         line = job.line();

@@ -73,7 +73,7 @@ private Q_SLOTS:
     {
         TableRows rows({u"dtvencimento"_s, u"dtquitacao"_s, u"dtfaturamento"_s, u"vlliq"_s, u"especie"_s, u"cliente"_s,
                         u"numped"_s, u"nome"_s},
-                       {{QDate(2026, 3, 16), QDate(2026, 3, 16), QDate(2026, 3, 1), u"999999.99"_s,
+                       {{QDate(2026, 3, 16), QDate(2026, 3, 16), QDate(2026, 3, 1), kMillions,
                          u"CARTAO DE CREDITO PARCELADO LOJA"_s, kName80, 12345678, kName80}});
         PrintJob job(MatrixPrintProfile(u"Contas a Receber por Vendedor"_s));
         receivables::printReceivablesBySalesperson(job, {.period = u"Vencimento: 01/03/2026 a 16/03/2026"_s,
@@ -82,7 +82,7 @@ private Q_SLOTS:
                                                          .total = Money::fromDouble(999999.99)},
                                                    rows);
         QCOMPARE(lineTexts(job, 6).mid(3),
-                 (QStringList{u"Valor...: 999.999,99"_s, u"F.Pgto.: CARTAO DE CREDITO"_s.left(24)}));
+                 (QStringList{u"Valor...: 9.999.999,99"_s, u"F.Pgto.: CARTAO DE CREDITO"_s.left(24)}));
         QCOMPARE(lineTexts(job, 7),
                  (QStringList{QString(u"Cliente: "_s + kName80).left(54), u"Pedido.....: 12345678"_s,
                               QString(u"Vendedor: "_s + kName80.left(20)).trimmed()}));
