@@ -94,6 +94,7 @@ private Q_SLOTS:
     void editarLinhaMudadaEmOutraEstacao();
     void livroNoPapel();
     void sessentaLinhasEmDuasPaginas();
+    void figurasLegiveisComDescricaoCheia();
 };
 
 // Up to and including the day: entries of the types with 'A' from an existing
@@ -342,6 +343,29 @@ void TestLivroInventario::sessentaLinhasEmDuasPaginas()
     };
     QCOMPARE(bodyLines(pages.at(0)), 51);
     QCOMPARE(bodyLines(pages.at(1)), 9);
+}
+
+// A fiscal book is read by its figures: a description of the column's full
+// width keeps to its room, and a stock's value too large for its columns ends
+// at the rule instead of running past it, every digit printed.
+void TestLivroInventario::figurasLegiveisComDescricaoCheia()
+{
+    tests::exec(u"update cadprod set descricao = rpad('ANEL SOLITARIO OURO 18K COM ZIRCONIA CRAVACAO GARRA ', 100, 'X'), "
+                "quota = 123456.5, custocont = 98765.432 where codprod = 1"_s);
+    TfrmRelInventarioFiscal w;
+    w.CheckBox1->setChecked(true);
+    w.CheckBox1Click();
+    platform::PrintJob job(MatrixPrintProfile(u"Relação de Inventário"_s));
+    w.printMatrix(job);
+    const QList<tests::PaperPage> pages = tests::paperPages(job);
+    QStringList line13;
+    for (const tests::PaperText &text : pages.at(0).texts) {
+        QVERIFY2(text.line < 12 || text.end() <= 960, qPrintable(text.text)); // the 96-column rule
+        if (text.line == 13)
+            line13 << text.text;
+    }
+    QCOMPARE(line13, (QStringList{u"1"_s, u"ANEL SOLITARIO OURO 18K COM ZIRCONIA CRAVAC"_s.left(41), u"123.456,500"_s,
+                                  u"98.765,432"_s, u"12.193.234.555,708"_s}));
 }
 
 TARVELO_TEST_MAIN(TestLivroInventario)

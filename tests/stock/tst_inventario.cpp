@@ -98,6 +98,7 @@ private Q_SLOTS:
     void dataDaConferenciaDigitada_data();
     void dataDaConferenciaDigitada();
     void diferencasNoPapel();
+    void diferencasComTextosCheios();
     void folhasDeContagem();
     void saidaSemEsc();
 };
@@ -529,6 +530,29 @@ void TestInventario::diferencasNoPapel()
 11  1..14           32  Vl. Diferenca:
 11  34..38          33  17,00
 )"));
+}
+
+// A product's reference and description of their columns' full width and
+// counts of six figures keep apart on paper: every figure readable.
+void TestInventario::diferencasComTextosCheios()
+{
+    tests::exec(u"update cadprod set referencia = rpad('REF-', 20, '8'), "
+                "descricao = rpad('ANEL SOLITARIO OURO 18K COM ZIRCONIA CRAVACAO GARRA ', 100, 'X') where codprod = 1"_s);
+    setStock(1, 123456.5);
+    const auto &family = inventory::physicalCounts();
+    const qint64 count = inventory::openCount(family, QDate(2026, 3, 16));
+    inventory::addLine(family, count, 1, 98765.432, 7);
+    TfrmRelacaoContagemInventario w;
+    w.DBGrid1DblClick();
+    platform::PrintJob job(platform::PrintProfile{.title = w.windowTitle()});
+    w.print(job);
+    QStringList line6;
+    const QList<tests::PaperPage> pages = tests::paperPages(job);
+    for (const tests::PaperText &text : pages.at(0).texts) // the reader fails on a text over another
+        if (text.line == 6)
+            line6 << text.text;
+    QCOMPARE(line6.mid(1, 5), (QStringList{u"REF-888888888"_s, u"ANEL SOLITARIO OURO 18K COM ZIRCONIA CRAVACAO G"_s,
+                                           u"123456,5"_s, u"98765,432"_s, u"-24691,068"_s}));
 }
 
 // The counting sheets of a department: with stock only and in line by

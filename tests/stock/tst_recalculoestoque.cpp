@@ -112,6 +112,7 @@ private Q_SLOTS:
     void recalculoComCommitRecusado_data();
     void recalculoComCommitRecusado();
     void extratoDoPeriodo();
+    void extratoComTextosCheios();
     void conferenciaEReguladorDeEstoque();
     void reguladorDigitadoENovaTentativa();
     void reguladorMudadoEmOutraEstacao_data();
@@ -502,6 +503,28 @@ void TestRecalculoEstoque::extratoDoPeriodo()
     w.chkSimplesRemessa->setChecked(true);
     w.btnPesquisarClick();
     QCOMPARE(gridRows(w.DBGrid1).size(), 1);
+}
+
+// A product's texts of their columns' full width keep to their rooms on the
+// printed extract: the manufacturer's code off the description, the
+// product's name within the page.
+void TestRecalculoEstoque::extratoComTextosCheios()
+{
+    tests::exec(u"update cadprod set descricao = rpad('ANEL SOLITARIO OURO 18K COM ZIRCONIA CRAVACAO ', 100, 'X'), "
+                "codfabricante = rpad('FAB-', 25, '7') where codprod = 1"_s);
+    entry(u"AB"_s, QDate(2026, 3, 10), {{1, 5}});
+    TfrmExtratoProd w;
+    w.chkProduto->setChecked(true);
+    w.chkProdutoClick();
+    w.Edit1->setText(u"1"_s);
+    w.Edit1Exit();
+    platform::PrintJob job(MatrixPrintProfile(u"Extrato de Produtos"_s));
+    w.print(job);
+    const auto lines = paperLines(tests::paperText(job)); // the reader fails on a text over another or cut
+    QCOMPARE(lines.value(4), QStringList{QString(u"Produto: ANEL SOLITARIO OURO 18K COM ZIRCONIA CRAVACAO "_s
+                                                 + QString(100, u'X')).left(89)});
+    QCOMPARE(lines.value(7).mid(3, 2), (QStringList{u"FAB-7777777777777777"_s,
+                                                    u"ANEL SOLITARIO OURO 18K COM ZIRCONIA CRA"_s}));
 }
 
 void TestRecalculoEstoque::conferenciaEReguladorDeEstoque()
