@@ -441,6 +441,18 @@ void TfrmLancamentoAvulsoContasReceber::btnSalvarClick()
         inform(u"Não foi informada a forma de pagamento."_s, platform::titles::Atencao, Icon::Warning);
         return;
     }
+    // The cash book and the statements read a title through its account: one
+    // on none, or on a code nobody has (the search left without a pick),
+    // would be money no report shows.
+    const QVariant account = tblContasRec->FieldByName(u"codconta"_s).value();
+    qryVerifica->Close();
+    qryVerifica->bind(u"codconta"_s, account.isNull() ? QVariant(0) : account);
+    qryVerifica->Open();
+    if (account.isNull() || account.toLongLong() == 0 || qryVerifica->IsEmpty()) {
+        inform(u"Por favor, informe uma conta gerencial cadastrada."_s, platform::titles::Atencao, Icon::Warning);
+        edtCodConta->setFocus();
+        return;
+    }
     // A new title and its holder-log row are written together or not at all;
     // a user who may not write the log is refused before anything changes.
     std::optional<finance::HolderLog> log;

@@ -423,6 +423,17 @@ void TfrmCadastroContasAPagar::btnSalvarClick()
             return;
         }
     }
+    // Paid, a bill reaches the cash book through its account: one on none, or
+    // on a code nobody has (the search left without a pick), would be money
+    // no report shows.
+    qryContaGerencial->Close();
+    qryContaGerencial->bind(QStringLiteral("codconta"), table()->FieldByName(QStringLiteral("codconta")).value());
+    qryContaGerencial->Open();
+    if (table()->FieldByName(QStringLiteral("codconta")).AsInteger() == 0 || qryContaGerencial->IsEmpty()) {
+        warn(QStringLiteral("Por favor, informe uma conta gerencial cadastrada."));
+        edtContaGerencial->setFocus();
+        return;
+    }
     // A bill pays something: a value at or below zero would be booked as money in.
     if (table()->FieldByName(QStringLiteral("valor")).AsMoney() <= platform::Money()) {
         edtValorExit();
