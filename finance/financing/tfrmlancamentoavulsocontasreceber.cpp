@@ -419,6 +419,7 @@ void TfrmLancamentoAvulsoContasReceber::btnAlterarClick()
         return;
     }
     m_mode = 2;
+    m_readAccount = tblContasRec->FieldByName(u"codconta"_s).value();
     showDetails();
     tblContasRec->Edit();
     setMode(Mode::Editing);
@@ -443,12 +444,14 @@ void TfrmLancamentoAvulsoContasReceber::btnSalvarClick()
     }
     // The cash book and the statements read a title through its account: one
     // on none, or on a code nobody has (the search left without a pick),
-    // would be money no report shows.
+    // would be money no report shows. A title changed keeps the account it
+    // was read with, if the clerk leaves it so.
     const QVariant account = tblContasRec->FieldByName(u"codconta"_s).value();
     qryVerifica->Close();
     qryVerifica->bind(u"codconta"_s, account.isNull() ? QVariant(0) : account);
     qryVerifica->Open();
-    if (account.isNull() || account.toLongLong() == 0 || qryVerifica->IsEmpty()) {
+    const bool kept = m_mode == 2 && account == m_readAccount;
+    if (!kept && (account.isNull() || account.toLongLong() == 0 || qryVerifica->IsEmpty())) {
         inform(u"Por favor, informe uma conta gerencial cadastrada."_s, platform::titles::Atencao, Icon::Warning);
         edtCodConta->setFocus();
         return;

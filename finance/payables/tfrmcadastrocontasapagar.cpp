@@ -403,6 +403,7 @@ void TfrmCadastroContasAPagar::btnAlterarClick()
     // Read before the window turns to editing.
     reloadLookups();
     setMode(Mode::Editing);
+    m_readAccount = table()->FieldByName(QStringLiteral("codconta")).value();
     Label16->hide();
     showDetails();
     table()->Edit();
@@ -425,11 +426,14 @@ void TfrmCadastroContasAPagar::btnSalvarClick()
     }
     // Paid, a bill reaches the cash book through its account: one on none, or
     // on a code nobody has (the search left without a pick), would be money
-    // no report shows.
+    // no report shows. A payable changed keeps the account it was read with,
+    // if the clerk leaves it so.
+    const QVariant account = table()->FieldByName(QStringLiteral("codconta")).value();
     qryContaGerencial->Close();
-    qryContaGerencial->bind(QStringLiteral("codconta"), table()->FieldByName(QStringLiteral("codconta")).value());
+    qryContaGerencial->bind(QStringLiteral("codconta"), account);
     qryContaGerencial->Open();
-    if (table()->FieldByName(QStringLiteral("codconta")).AsInteger() == 0 || qryContaGerencial->IsEmpty()) {
+    const bool kept = mode() == Mode::Editing && account == m_readAccount;
+    if (!kept && (account.toLongLong() == 0 || qryContaGerencial->IsEmpty())) {
         warn(QStringLiteral("Por favor, informe uma conta gerencial cadastrada."));
         edtContaGerencial->setFocus();
         return;
