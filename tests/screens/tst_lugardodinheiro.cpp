@@ -188,6 +188,46 @@ QHash<QString, Walk> walks()
               {u"Não foi encontrada essa conta em nossos registros, deseja procurar em uma lista?"_s,
                u"Por favor, informe uma conta gerencial cadastrada."_s},
               u"select count(*) from contaspagar"_s});
+    // A title or payable changed: the account it was read with may stay, one
+    // retyped must name an account.
+    w.insert(u"TfrmLancamentoAvulsoContasReceber/edtCodConta (Alterar)"_s,
+             {[] {
+                  tests::exec(u"insert into contasreceber (codrec, numped, codcli, vlliq, dtvencimento, moeda, "
+                              "moedaorig, avulso, parcela, acertado, codconta) values "
+                              "(9, 0, 5, 100, '2026-04-01', 1, '1', 'S', '1', 'S', 3)"_s);
+                  return new TfrmLancamentoAvulsoContasReceber;
+              },
+              [](QDialog *d, const QString &code) {
+                  auto *w = static_cast<TfrmLancamentoAvulsoContasReceber *>(d);
+                  w->PageControl1->setCurrentWidget(w->tsListagem);
+                  QVERIFY(w->qryLista->Locate(u"codrec"_s, 9));
+                  QTest::keyClick(w->DBGrid1, Qt::Key_Return);
+                  w->btnAlterar->click();
+                  typeAndLeave(w, w->edtCodConta, w->edtValor, code);
+              },
+              "edtCodConta",
+              {u"Não foi encontrada a conta gerencial desejada. Deseja procurar em uma lista?"_s,
+               u"Por favor, informe uma conta gerencial cadastrada."_s},
+              u"select count(*) from contasreceber where codconta <> 3"_s});
+    w.insert(u"TfrmCadastroContasAPagar/edtContaGerencial (Alterar)"_s,
+             {[] {
+                  tests::exec(u"insert into contaspagar (coddebito, codfornec, dtlancamento, dtvencimento, valor, "
+                              "historico, codconta, quitado) values (1, 3, '2026-03-01', '2026-03-20', 100, 'LUZ', 4, "
+                              "'N')"_s);
+                  return new TfrmCadastroContasAPagar;
+              },
+              [](QDialog *d, const QString &code) {
+                  auto *w = static_cast<TfrmCadastroContasAPagar *>(d);
+                  w->PageControl1->setCurrentWidget(w->tsListagem);
+                  QVERIFY(w->list()->Locate(u"coddebito"_s, 1));
+                  QTest::keyClick(w->DBGrid1, Qt::Key_Return);
+                  w->btnAlterar->click();
+                  typeAndLeave(w, w->edtContaGerencial, w->edtHistorico, code);
+              },
+              "edtContaGerencial",
+              {u"Não foi encontrada essa conta em nossos registros, deseja procurar em uma lista?"_s,
+               u"Por favor, informe uma conta gerencial cadastrada."_s},
+              u"select count(*) from contaspagar where codconta <> 4"_s});
     // The supervisor's edit of a payable writes as it is left.
     w.insert(u"TfrmEdicaoContPagar/edtCodConta"_s,
              {[] {
