@@ -403,6 +403,7 @@ void TfrmCadastroContasAPagar::btnAlterarClick()
     // Read before the window turns to editing.
     reloadLookups();
     setMode(Mode::Editing);
+    m_readAccount = table()->FieldByName(QStringLiteral("codconta")).value();
     Label16->hide();
     showDetails();
     table()->Edit();
@@ -422,6 +423,20 @@ void TfrmCadastroContasAPagar::btnSalvarClick()
             paintRequired(Qt::cyan);
             return;
         }
+    }
+    // Paid, a bill reaches the cash book through its account: one on none, or
+    // on a code nobody has (the search left without a pick), would be money
+    // no report shows. A payable changed keeps the account it was read with,
+    // if the clerk leaves it so.
+    const QVariant account = table()->FieldByName(QStringLiteral("codconta")).value();
+    qryContaGerencial->Close();
+    qryContaGerencial->bind(QStringLiteral("codconta"), account);
+    qryContaGerencial->Open();
+    const bool kept = mode() == Mode::Editing && account == m_readAccount;
+    if (!kept && (account.toLongLong() == 0 || qryContaGerencial->IsEmpty())) {
+        warn(QStringLiteral("Por favor, informe uma conta gerencial cadastrada."));
+        edtContaGerencial->setFocus();
+        return;
     }
     // A bill pays something: a value at or below zero would be booked as money in.
     if (table()->FieldByName(QStringLiteral("valor")).AsMoney() <= platform::Money()) {
