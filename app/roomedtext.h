@@ -25,7 +25,8 @@ inline void roomedText(platform::PrintJob &job, int line, int column, const QStr
 // A figure printed from `column` (or ending at it, aligned right) into `units`
 // (1/120 inch) up to a bar or the next field: at its own pitch when it fits there, else at 20 cpi, else at
 // 20 cpi without the thousands' dots. It never loses a digit to its room: a
-// figure too wide even so is printed whole over its room's end.
+// figure too wide even so prints as a row of '*' across it, plainly no
+// figure, as platform::figureInRoom does, never over the next field.
 inline QList<platform::Cell> figureCells(int line, int column, int style,
                                          std::function<QString(const platform::PrintContext &)> figure, int units,
                                          platform::Align align = platform::Align::Left)
@@ -51,7 +52,8 @@ inline QList<platform::Cell> figureCells(int line, int column, int style,
                  return QVariant();
              if (text.size() <= small)
                  return QVariant(text);
-             return QVariant(QString(text).remove(u'.'));
+             const QString bare = QString(text).remove(u'.');
+             return QVariant(bare.size() <= small ? bare : QString(small, u'*'));
          }},
     };
 }
