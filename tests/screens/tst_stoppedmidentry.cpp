@@ -37,6 +37,8 @@
 #include "reports/sales/tfrmrelacaovendas.h"
 #include "reports/sales/tfrmvendassecao.h"
 #include "reports/stock/tfrmrelfabricacao.h"
+#include "services/quotes/tfrmorcamentonq.h"
+#include "services/serviceorders/tfrmservicosnq.h"
 #include "sales/entry/tfrmvendadeprodutos.h"
 #include "sales/entry/tfrmvendafunc.h"
 #include "sales/entry/tfrmvendasnq.h"
@@ -179,9 +181,19 @@ const QMap<QString, Fate> &fates()
         // A layout is named at its creation: the whole register row.
         f[u"TfrmLayoutNF"_s] = {{u"cadlayoutnf"_s}, listedIn<TfrmLayoutNF>("qryLayout", u"cadlayoutnf"_s, u"CodLayout"_s)};
         // The product sales form's new order is its customer's, the consumer
-        // as the form proposes: in the orders list.
-        f[u"TfrmVendaDeProdutos"_s] = {{u"pedido"_s},
-                                       listedIn<TfrmConsultaPedidos>("qryEst", u"pedido"_s, u"numped"_s)};
+        // as the form proposes: offered at the next login at the workstation,
+        // where it is removed.
+        f[u"TfrmVendaDeProdutos"_s] = {{u"pedido"_s}, [] {
+                                           platform::DialogService::install(std::make_unique<tests::ScriptedDialogs>());
+                                           const qint64 left = newest(u"pedido"_s, u"numped"_s);
+                                           tests::dialogs().answer(Button::No);
+                                           tests::dialogs().answer(Button::Yes);
+                                           offerUnsavedOrders(nullptr);
+                                           const QStringList asked = tests::dialogs().takeTexts();
+                                           return asked.size() == 2 && asked[1].contains(QString::number(left))
+                                                  && tests::scalar(u"select count(*) from pedido where numped = ?"_s,
+                                                                   {left}).toInt() == 0;
+                                       }};
         for (const char *order : {"TfrmVendasNQ", "TfrmVendas", "TfrmVendaFunc",
                                   "TfrmOrcamentoNQ", "TfrmServicosNQ", "TfrmDigitacaoNF", "TfrmDigitacaoNFNegociar",
                                   "TfrmDevFornecedor"})
@@ -426,7 +438,8 @@ private Q_SLOTS:
     void ordersStoppedMidTyping_data();
     void ordersStoppedMidTyping();
     void ordersBilledByTheirSave();
-    void productSaleStoppedMidTyping();
+    void documentStoppedMidTyping_data();
+    void documentStoppedMidTyping();
     void salesOrderStoppedMidTyping_data();
     void salesOrderStoppedMidTyping();
     void salesOrderOfferedWhereItWasLeft_data();
@@ -869,19 +882,45 @@ void TestStoppedMidEntry::ordersBilledByTheirSave()
     QVERIFY(section() != before);
 }
 
-// A product sale stopped after a line is an order kept open: the orders list
-// shows it to its clerk, who deletes it there with its line; it took no
-// stock, and gives none back.
-void TestStoppedMidEntry::productSaleStoppedMidTyping()
+void TestStoppedMidEntry::documentStoppedMidTyping_data()
 {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("offer");
+    QTest::addColumn<QString>("drop");
+    QTest::newRow("venda de produtos") << u"TfrmVendaDeProdutos"_s
+                                       << u"O pedido %1 do cliente %2, no valor de %3, não foi salvo. "
+                                          u"Deseja terminá-lo agora?"_s
+                                       << u"Deseja excluir o pedido %1, que não foi salvo?"_s;
+    QTest::newRow("ordem de servico") << u"TfrmServicosNQ"_s
+                                      << u"A ordem de serviço %1 do cliente %2, no valor de %3, não foi salva. "
+                                         u"Deseja terminá-la agora?"_s
+                                      << u"Deseja excluir a ordem de serviço %1, que não foi salva?"_s;
+    QTest::newRow("orcamento") << u"TfrmOrcamentoNQ"_s
+                               << u"O orçamento %1 do cliente %2, no valor de %3, não foi salvo. "
+                                  u"Deseja terminá-lo agora?"_s
+                               << u"Deseja excluir o orçamento %1, que não foi salvo?"_s;
+}
+
+// A product sale, a service order or a quote stopped after a line of
+// product 1 (the window gone without Save or Cancel): no sale.
+// The cash desk does not bill it, the sales report does not count it, the
+// orders list does not show it, and it took no stock; the next login at the
+// workstation offers it, kept ("Não" twice) it is offered again, and removed
+// it goes with its line.
+void TestStoppedMidEntry::documentStoppedMidTyping()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, offer);
+    QFETCH(QString, drop);
     tests::exec(u"update cadparametos set VerEstoque = 'N', VendeCliAtraso = 'S', LancContReceberPedido = 'N', "
                 u"ImpLaser = 'N', ImpCupom = 'N', ImpMatricial = 'N'"_s);
     const auto stock = [] {
         return tests::scalar(u"select concat_ws('|', qtestoque, quota) from cadprod where codprod = 1"_s).toString();
     };
     const QString stockBefore = stock();
+    const QString before = whereListed(0);
     qint64 numped = 0;
-    {
+    if (window == u"TfrmVendaDeProdutos") {
         auto *w = new TfrmVendaDeProdutos;
         w->show();
         tests::dialogs().answer(Button::No); // "Neste pedido tem comissão?"
@@ -898,20 +937,63 @@ void TestStoppedMidEntry::productSaleStoppedMidTyping()
         w->edtdescontoExit();
         w->btnInserir->click();
         delete w;
+    } else if (window == u"TfrmServicosNQ") {
+        auto *w = new TfrmServicosNQ;
+        w->show();
+        w->sbNovo->click();
+        numped = newest(u"pedido"_s, u"numped"_s);
+        type(w->dbedtCodCli, u"2"_s);
+        w->dbedtCodCliExit();
+        type(w->edtCodProd, u"AN0003"_s);
+        w->edtCodProdExit();
+        type(w->edtKgEntrada, u"2"_s);
+        w->edtKgEntradaExit();
+        w->sbInserirClick();
+        delete w;
+    } else {
+        auto *w = new TfrmOrcamentoNQ;
+        w->show();
+        w->sbNovo->click();
+        numped = newest(u"pedido"_s, u"numped"_s);
+        type(w->dbedtCodCli, u"2"_s);
+        w->LookUpCustomer();
+        type(w->edtCodProd, u"AN0003"_s);
+        w->LookUpProduct();
+        w->edtQtEnter();
+        type(w->edtQt, u"2"_s);
+        w->edtQtExit();
+        w->sbInserirClick();
+        delete w;
     }
     tests::dialogs().take();
+    // Gone whatever the row's outcome, so that the next row meets only its own.
+    const auto gone = qScopeGuard([numped] {
+        for (const char *table : {"pedidoitens", "pedido"})
+            tests::exec(u"delete from %1 where numped = ?"_s.arg(QLatin1StringView(table)), {numped});
+    });
     QCOMPARE(tests::scalar(u"select count(*) from pedidoitens where numped = ?"_s, {numped}).toInt(), 1);
+    QCOMPARE(whereListed(numped), before);
     QCOMPARE(stock(), stockBefore);
 
-    CurrentExcluiPedido = u"S"_s;
-    TfrmConsultaPedidos list;
-    QVERIFY(list.qryEst->Locate(u"numped"_s, numped));
-    tests::dialogs().answer(Button::Yes); // "Tem certeza de que deseja excluir?"
-    list.ExcluirClick();
-    QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Tem certeza de que deseja excluir?"_s});
+    const QString customer = tests::scalar(u"select c.cliente from pedido p join cadcliente c on c.codcli = p.codcli "
+                                           u"where p.numped = ?"_s, {numped}).toString();
+    const QString total = u"R$ "_s + tests::scalar(u"select format(sum(vlliq), 2, 'de_DE') from pedidoitens "
+                                                   u"where numped = ?"_s, {numped}).toString();
+    const QString asked = offer.arg(numped).arg(customer, total);
+    const QString dropAsked = drop.arg(numped);
+    tests::dialogs().answer(Button::No);
+    tests::dialogs().answer(Button::No);
+    offerUnsavedOrders(nullptr);
+    QCOMPARE(tests::dialogs().takeTexts(), (QStringList{asked, dropAsked}));
+    tests::dialogs().answer(Button::No);
+    tests::dialogs().answer(Button::Yes);
+    offerUnsavedOrders(nullptr);
+    QCOMPARE(tests::dialogs().takeTexts(), (QStringList{asked, dropAsked}));
     QCOMPARE(tests::scalar(u"select count(*) from pedido where numped = ?"_s, {numped}).toInt(), 0);
     QCOMPARE(tests::scalar(u"select count(*) from pedidoitens where numped = ?"_s, {numped}).toInt(), 0);
     QCOMPARE(stock(), stockBefore);
+    offerUnsavedOrders(nullptr);
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
 }
 
 void TestStoppedMidEntry::salesOrderStoppedMidTyping_data()
