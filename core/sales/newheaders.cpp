@@ -85,6 +85,11 @@ where p.Estatistica is null
   and (ifnull(p.codcli, 0) <> 0 or exists (select 1 from pedidoitens i where i.numped = p.numped))
 order by p.numped)";
 
+constexpr auto kMarkSaved = R"(
+update pedido set Estatistica = 'S'
+where numped = :numped
+  and Estatistica is null)";
+
 constexpr auto kLockUnsaved = R"(
 select p.numped, ifnull(c.cliente, '') cliente
 from pedido p
@@ -229,6 +234,11 @@ void markSaved(platform::Query *header)
     if (!header->Editing())
         header->Edit();
     header->FieldByName(QStringLiteral("Estatistica")).setValue(QStringLiteral("S"));
+}
+
+void markSavedRow(qint64 numped, platform::Connection *connection)
+{
+    platform::sql::run(kMarkSaved, {{"numped", numped}}, connection);
 }
 
 QList<UnsavedOrder> unsavedOrdersToOffer(platform::Connection *connection)

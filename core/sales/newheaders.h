@@ -62,6 +62,10 @@ void startUnsaved(platform::Query *header);
 // The Save's mark, set into the header it posts (taken into edit when it is
 // not); a saved order keeps it.
 void markSaved(platform::Query *header);
+// The same mark written straight to the stored row, by a Save that posts no
+// header (the product sales form's order kept open at its Save for the cash
+// desk to bill).
+void markSavedRow(qint64 numped, platform::Connection *connection = nullptr);
 
 // An order of those screens left unsaved with something of its own (a customer or a
 // line): those started at this workstation, whoever logs in, and those of

@@ -985,14 +985,19 @@ void TfrmVendaDeProdutos::btnSalvarClick()
     const bool empty = qryItensPedido->IsEmpty();
     // An order kept open, or one without lines, has its totals rewritten all the same.
     if (!closing || empty) {
-        const bool open = platform::retryOnConflict(nullptr, [this] {
+        const bool open = platform::retryOnConflict(nullptr, [&] {
             platform::Transaction transaction;
             if (!productsale::lockOpenOrder(m_numped))
                 return false;
             const ordersave::HeaderFigures figures = writeSaveTotals();
             // The totals are the header's own: its Post at the Save checks
-            // the rest of the row against what this screen read.
-            tblPedido->changeOwnRow([&] { ordersave::writeTotals(m_numped, figures); });
+            // the rest of the row against what this screen read. An order
+            // with lines kept open is saved so, for the cash desk to bill.
+            tblPedido->changeOwnRow([&] {
+                ordersave::writeTotals(m_numped, figures);
+                if (!empty)
+                    orders::markSavedRow(m_numped);
+            });
             transaction.commit();
             return true;
         });
