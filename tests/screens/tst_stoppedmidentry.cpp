@@ -887,26 +887,35 @@ void TestStoppedMidEntry::documentStoppedMidTyping_data()
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("offer");
     QTest::addColumn<QString>("drop");
-    QTest::newRow("venda de produtos") << u"TfrmVendaDeProdutos"_s
-                                       << u"O pedido %1 do cliente %2, no valor de %3, não foi salvo. "
-                                          u"Deseja terminá-lo agora?"_s
-                                       << u"Deseja excluir o pedido %1, que não foi salvo?"_s;
-    QTest::newRow("ordem de servico") << u"TfrmServicosNQ"_s
-                                      << u"A ordem de serviço %1 do cliente %2, no valor de %3, não foi salva. "
-                                         u"Deseja terminá-la agora?"_s
-                                      << u"Deseja excluir a ordem de serviço %1, que não foi salva?"_s;
-    QTest::newRow("orcamento") << u"TfrmOrcamentoNQ"_s
-                               << u"O orçamento %1 do cliente %2, no valor de %3, não foi salvo. "
-                                  u"Deseja terminá-lo agora?"_s
-                               << u"Deseja excluir o orçamento %1, que não foi salvo?"_s;
+    QTest::addColumn<bool>("finished");
+    const struct
+    {
+        const char *name;
+        QString window, offer, drop;
+    } kinds[] = {
+        {"venda de produtos", u"TfrmVendaDeProdutos"_s,
+         u"O pedido %1 do cliente %2, no valor de %3, não foi salvo. Deseja terminá-lo agora?"_s,
+         u"Deseja excluir o pedido %1, que não foi salvo?"_s},
+        {"ordem de servico", u"TfrmServicosNQ"_s,
+         u"A ordem de serviço %1 do cliente %2, no valor de %3, não foi salva. Deseja terminá-la agora?"_s,
+         u"Deseja excluir a ordem de serviço %1, que não foi salva?"_s},
+        {"orcamento", u"TfrmOrcamentoNQ"_s,
+         u"O orçamento %1 do cliente %2, no valor de %3, não foi salvo. Deseja terminá-lo agora?"_s,
+         u"Deseja excluir o orçamento %1, que não foi salvo?"_s},
+    };
+    for (const auto &k : kinds)
+        for (const bool finished : {false, true})
+            QTest::addRow("%s, %s", k.name, finished ? "terminado" : "excluido")
+                << k.window << k.offer << k.drop << finished;
 }
 
 // A product sale, a service order or a quote stopped after a line of
 // product 1 (the window gone without Save or Cancel): no sale.
 // The cash desk does not bill it, the sales report does not count it, the
 // orders list does not show it, and it took no stock; the next login at the
-// workstation offers it, kept ("Não" twice) it is offered again, and removed
-// it goes with its line.
+// workstation offers it, kept ("Não" twice) it is offered again; finished
+// on its screen ("Sim") its Save makes it a document, removed it goes with
+// its line.
 void TestStoppedMidEntry::documentStoppedMidTyping()
 {
     QFETCH(QString, window);
@@ -948,6 +957,8 @@ void TestStoppedMidEntry::documentStoppedMidTyping()
         w->edtCodProdExit();
         type(w->edtKgEntrada, u"2"_s);
         w->edtKgEntradaExit();
+        type(w->edtKgSaida, u"2"_s);
+        w->edtKgSaidaExit();
         w->sbInserirClick();
         delete w;
     } else {
@@ -985,13 +996,40 @@ void TestStoppedMidEntry::documentStoppedMidTyping()
     tests::dialogs().answer(Button::No);
     offerUnsavedOrders(nullptr);
     QCOMPARE(tests::dialogs().takeTexts(), (QStringList{asked, dropAsked}));
-    tests::dialogs().answer(Button::No);
-    tests::dialogs().answer(Button::Yes);
-    offerUnsavedOrders(nullptr);
-    QCOMPARE(tests::dialogs().takeTexts(), (QStringList{asked, dropAsked}));
-    QCOMPARE(tests::scalar(u"select count(*) from pedido where numped = ?"_s, {numped}).toInt(), 0);
-    QCOMPARE(tests::scalar(u"select count(*) from pedidoitens where numped = ?"_s, {numped}).toInt(), 0);
-    QCOMPARE(stock(), stockBefore);
+    QFETCH(bool, finished);
+    if (finished) {
+        // "Sim": the screen it was started on opens on it, and its Save
+        // makes it a document the lists take.
+        tests::dialogs().answer(Button::Yes);
+        tests::dialogs().onModal(window, [numped](QDialog *d) {
+            tests::dialogs().onModal(u"platform::PrintPreview"_s, [](QDialog *) { return 0; });
+            if (auto *w = qobject_cast<TfrmServicosNQ *>(d)) {
+                [&] { QCOMPARE(w->edtSrvN->text(), QString::number(numped)); }();
+                QTest::mouseClick(w->sbSalvar, Qt::LeftButton);
+            } else if (auto *w = qobject_cast<TfrmOrcamentoNQ *>(d)) {
+                [&] { QCOMPARE(w->edtOrc->text(), QString::number(numped)); }();
+                QTest::mouseClick(w->sbSalvar, Qt::LeftButton);
+            } else if (auto *w = qobject_cast<TfrmVendaDeProdutos *>(d)) {
+                [&] { QVERIFY(w->Label8->text().endsWith(QString::number(numped))); }();
+                tests::dialogs().answer(Button::Yes); // "Deseja encerrar esse pedido?"
+                QTest::mouseClick(w->btnSalvar, Qt::LeftButton);
+            }
+            return 0;
+        });
+        offerUnsavedOrders(nullptr);
+        const QStringList shown = tests::dialogs().takeTexts();
+        QVERIFY2(!shown.isEmpty() && shown[0] == asked, qPrintable(shown.join(u" / "_s)));
+        QCOMPARE(tests::scalar(u"select Estatistica from pedido where numped = ?"_s, {numped}).toString(), u"S"_s);
+        QVERIFY(whereListed(numped) != before);
+    } else {
+        tests::dialogs().answer(Button::No);
+        tests::dialogs().answer(Button::Yes);
+        offerUnsavedOrders(nullptr);
+        QCOMPARE(tests::dialogs().takeTexts(), (QStringList{asked, dropAsked}));
+        QCOMPARE(tests::scalar(u"select count(*) from pedido where numped = ?"_s, {numped}).toInt(), 0);
+        QCOMPARE(tests::scalar(u"select count(*) from pedidoitens where numped = ?"_s, {numped}).toInt(), 0);
+        QCOMPARE(stock(), stockBefore);
+    }
     offerUnsavedOrders(nullptr);
     QCOMPARE(tests::dialogs().takeTexts(), QStringList());
 }
