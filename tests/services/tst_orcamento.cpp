@@ -157,8 +157,8 @@ void TestOrcamento::novoGravaOCabecalho_data()
     QTest::addColumn<QString>("carga");
     QTest::addColumn<QString>("funcionarioDaCarga");
     QTest::addColumn<QString>("esperado");
-    QTest::newRow("sem carga") << "0" << "0" << "O|N|S|N|0|7|1|JOAO|285.5|-|-";
-    QTest::newRow("com carga") << "3" << "9" << "O|N|S|N|0|9|1|JOAO|285.5|3|-";
+    QTest::newRow("sem carga") << "0" << "0" << "O|N|-|N|0|7|1|JOAO|285.5|-|-";
+    QTest::newRow("com carga") << "3" << "9" << "O|N|-|N|0|9|1|JOAO|285.5|3|-";
 }
 
 void TestOrcamento::novoGravaOCabecalho()
@@ -182,9 +182,10 @@ void TestOrcamento::novoGravaOCabecalho()
     QCOMPARE(onButtons(w), (QStringList{QStringLiteral("sbSalvar"), QStringLiteral("sbCancelar")}));
     QVERIFY(w.dbedtCodCli->isEnabled());
     QVERIFY(!w.RadioGroup1Items->button(4)->isEnabled());
-    // The status waits for the first line.
+    // The status waits for the first line; the mark that lists it, for its
+    // Save, so that no list takes a quote left unsaved.
     QTEST(tests::scalar(QStringLiteral(R"(
-              select concat_ws('|', tipopedido, faturado, Estatistica, VENDABRUTO, codcli, codfunc,
+              select concat_ws('|', tipopedido, faturado, ifnull(Estatistica, '-'), VENDABRUTO, codcli, codfunc,
                                codusur, usuariodig, indice, ifnull(lote, '-'), ifnull(status, '-'))
               from pedido where numped = ?)"),
                         {numped})
