@@ -9,11 +9,29 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QGuiApplication>
+#include <QLineEdit>
+#include <QTimer>
 
 namespace {
 
 // Set while a button a key pressed finishes the field.
 bool finishingForButton = false;
+
+// The control a focus move whose exit step failed was going to: its entry
+// step does not run in that move (one box, not a second about the same
+// cause).
+QPointer<QWidget> exitFailedFor;
+
+// Whether the clerk typed into the field since the program last put its
+// text there or its exit step last ran whole: a "0", an empty field or a
+// figure the program put there is no figure of the clerk's. Qt keeps that
+// mark for a line edit (setText clears it); any other kind of field counts
+// as typed.
+bool typedInto(const QWidget *field)
+{
+    const auto *edit = qobject_cast<const QLineEdit *>(field);
+    return !edit || edit->isModified();
+}
 
 // The steps of a window that failed half-way, kept by the window, each with
 // the turn it failed at.
@@ -96,10 +114,70 @@ bool runFieldStep(QWidget *field, const std::function<void()> &step)
     return whole;
 }
 
+// A click on a button that is disabled while the field being typed has not
+// been left: the field is left as Tab leaves it, and when its step enabled
+// the button (the line's "Inserir" enabled by its product's code), the click
+// acts as it would have after Tab.
+static bool finishFieldForDisabled(QAbstractButton *button)
+{
+    QWidget *window = button->window();
+    QPointer<QWidget> field = QApplication::focusWidget();
+    if (!field || field->window() != window || !typedInto(field))
+        return false;
+    const QPointer<QAbstractButton> pressed(button);
+    const quint64 turn = failedTurns;
+    const unsigned long long boxes = platform::boxesShown();
+    const bool wasFinishing = std::exchange(finishingForButton, true);
+    field->clearFocus();
+    finishingForButton = wasFinishing;
+    const bool pendingWhole = runPendingSteps(window, turn);
+    if (!pressed)
+        return false;
+    const bool acts = pendingWhole && !QApplication::focusWidget() && platform::boxesShown() == boxes
+                      && pressed->isEnabled() && pressed->isVisible();
+    if (!acts)
+        return false;
+    if (pressed->focusPolicy() & Qt::ClickFocus)
+        pressed->setFocus(Qt::MouseFocusReason);
+    else if (field && field->isEnabled() && field->isVisible())
+        field->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+static void runExitStepNow(QWidget *field, const std::function<void()> &step)
+{
+    const unsigned long long boxes = platform::boxesShown();
+    // Qt has given the focus to where it goes before the field hears it lost it.
+    const QPointer<QWidget> goingTo = QApplication::focusWidget();
+    if (!runFieldStep(field, step)) {
+        exitFailedFor = goingTo;
+        // Only the move under way: the next turn of the event loop starts another.
+        QTimer::singleShot(0, [] { exitFailedFor = nullptr; });
+    } else if (auto *edit = qobject_cast<QLineEdit *>(field);
+               edit && platform::boxesShown() == boxes && QApplication::focusWidget() != edit) {
+        // Taken as it stands: left again untouched it is no new typing.
+        edit->setModified(false);
+    }
+}
+
+void runExitStep(QWidget *field, const std::function<void()> &step)
+{
+    // The figure is the program's own, not the clerk's.
+    if (field && (typedInto(field) || !leftByClick()))
+        runExitStepNow(field, step);
+}
+
 bool finishFieldFor(QAbstractButton *button, bool byMouse)
 {
-    if (!button || !button->isEnabled())
+    if (!button)
         return true;
+    if (!button->isEnabled()) {
+        // The press Qt would drop, given to the button when leaving the
+        // field enabled it.
+        if (byMouse && !platform::isWayOut(button) && finishFieldForDisabled(button))
+            button->click();
+        return false;
+    }
     QWidget *window = button->window();
     // The way out gives the typing up, the steps left pending with it.
     if (platform::isWayOut(button)) {
@@ -187,6 +265,15 @@ bool FieldSteps::eventFilter(QObject *watched, QEvent *event)
     // not run after the command that closed it.
     if (!in && field && !field->isEnabled())
         return false;
+    // The entry step of a field reached by a move whose exit step failed.
+    if (in && exitFailedFor && field == exitFailedFor) {
+        exitFailedFor = nullptr;
+        return false;
+    }
+    // A field the clerk did not type into, left by a click, runs no step
+    // (runExitStep).
+    if (!in && field && !typedInto(field) && leftByClick())
+        return false;
     for (const auto &[owner, step] : std::as_const(in ? m_enter : m_exit)) {
         if (owner != field)
             continue;
@@ -194,7 +281,7 @@ bool FieldSteps::eventFilter(QObject *watched, QEvent *event)
         if (in)
             platform::guarded(step);
         else
-            runFieldStep(field, step);
+            runExitStepNow(field, step);
         m_inStep = false;
     }
     return false;

@@ -5,6 +5,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QShortcutEvent>
 #include <QPushButton>
 #include <QToolButton>
 #include <QLibraryInfo>
@@ -20,7 +21,7 @@ namespace platform {
 
 KeyPreviewWindow::~KeyPreviewWindow() = default;
 
-bool KeyPreviewWindow::buttonPressed(QAbstractButton *)
+bool KeyPreviewWindow::buttonPressed(QAbstractButton *, Press)
 {
     return true;
 }
@@ -129,14 +130,20 @@ bool Application::notify(QObject *receiver, QEvent *event)
             }
         }
         // Before Qt gives a focus-taking button the focus, so that the window
-        // sees every press alike.
-        if (event->type() == QEvent::MouseButtonPress
-            && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton
+        // sees every press alike: the mouse's, on an enabled button or on one
+        // that the field being typed would enable when left, and the Alt
+        // mnemonic's, which Qt hands the button as a shortcut.
+        const bool mousePress = event->type() == QEvent::MouseButtonPress
+                                && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
+        const bool mnemonic = event->type() == QEvent::Shortcut
+                              && !static_cast<QShortcutEvent *>(event)->isAmbiguous();
+        if ((mousePress || mnemonic)
             && (qobject_cast<QPushButton *>(receiver) || qobject_cast<QToolButton *>(receiver))) {
             auto *button = static_cast<QAbstractButton *>(receiver);
-            if (button->isEnabled()) {
+            if (button->isEnabled() || mousePress) {
                 if (auto *preview = dynamic_cast<KeyPreviewWindow *>(button->window())) {
-                    if (!preview->buttonPressed(button))
+                    const auto how = mousePress ? KeyPreviewWindow::Press::Mouse : KeyPreviewWindow::Press::Mnemonic;
+                    if (!preview->buttonPressed(button, how))
                         return true;
                 }
             }

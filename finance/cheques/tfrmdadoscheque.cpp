@@ -9,6 +9,7 @@
 #include "platform/data/binders.h"
 #include "platform/data/query.h"
 #include "platform/dialogs.h"
+#include "platform/wayout.h"
 
 #include <QCheckBox>
 #include <QFocusEvent>
@@ -122,6 +123,8 @@ void TfrmDadosCheque::layOut()
 void TfrmDadosCheque::connectHandlers()
 {
     onClick(btnSair, &TfrmDadosCheque::btnSairClick);
+    // Its "Sair" writes what was typed: it finishes the field first.
+    platform::markWrites(btnSair);
     onClick(CheckBox1, &TfrmDadosCheque::CheckBox1Click);
     setKeyButtons({{Qt::Key_Escape, btnSair}});
     for (QWidget *w : {static_cast<QWidget *>(edtCodCor), static_cast<QWidget *>(MaskEdit1),
