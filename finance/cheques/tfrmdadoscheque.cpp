@@ -1,6 +1,7 @@
 #include "finance/cheques/tfrmdadoscheque.h"
 
 #include "app/charcase.h"
+#include "app/fieldsteps.h"
 #include "app/formlayout.h"
 #include "app/leavewriting.h"
 #include "app/maskedtext.h"
@@ -139,11 +140,11 @@ bool TfrmDadosCheque::eventFilter(QObject *watched, QEvent *event)
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
             if (watched == edtCodCor)
-                platform::guarded([this] { edtCodCorExit(); });
+                runExitStep(edtCodCor, [this] { edtCodCorExit(); });
             else if (watched == MaskEdit1)
-                platform::guarded([this] { MaskEdit1Exit(); });
+                runExitStep(MaskEdit1, [this] { MaskEdit1Exit(); });
             else if (watched == DBEdit4)
-                platform::guarded([this] { DBEdit4Exit(); });
+                runExitStep(DBEdit4, [this] { DBEdit4Exit(); });
         }
     }
     return TfrmModelo::eventFilter(watched, event);
