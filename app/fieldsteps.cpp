@@ -121,9 +121,11 @@ bool runFieldStep(QWidget *field, const std::function<void()> &step)
 static bool finishFieldForDisabled(QAbstractButton *button)
 {
     QWidget *window = button->window();
-    QPointer<QWidget> field = QApplication::focusWidget();
-    if (!field || field->window() != window || !typedInto(field))
+    // Only typing can enable it: a line edit the clerk typed into.
+    auto *edit = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    if (!edit || edit->window() != window || !edit->isModified())
         return false;
+    QPointer<QWidget> field = edit;
     const QPointer<QAbstractButton> pressed(button);
     const quint64 turn = failedTurns;
     const unsigned long long boxes = platform::boxesShown();
@@ -135,8 +137,13 @@ static bool finishFieldForDisabled(QAbstractButton *button)
         return false;
     const bool acts = pendingWhole && !QApplication::focusWidget() && platform::boxesShown() == boxes
                       && pressed->isEnabled() && pressed->isVisible();
-    if (!acts)
+    if (!acts) {
+        // The button stays as it was: the keyboard goes back to the field,
+        // unless the step put it somewhere itself.
+        if (!QApplication::focusWidget() && field && field->isEnabled() && field->isVisible())
+            field->setFocus(Qt::OtherFocusReason);
         return false;
+    }
     if (pressed->focusPolicy() & Qt::ClickFocus)
         pressed->setFocus(Qt::MouseFocusReason);
     else if (field && field->isEnabled() && field->isVisible())
