@@ -213,6 +213,7 @@ void TestFieldSteps::aFigureNobodyTypedLooksNothingUp()
     QTest::mouseClick(w.btnInserir, Qt::LeftButton);
     QCOMPARE(w.saved, QStringList{u"linha ANEL"_s});
     QCOMPARE(QApplication::focusWidget(), w.edtCodigo);
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
     const int lookups = w.lookups;
     press(w, w.btnSalvar, way);
     QCOMPARE(tests::dialogs().takeTexts(), QStringList());

@@ -637,7 +637,8 @@ void TestClickFinishesField::clickActsAsTabThenClick()
         if (!window || !acted)
             continue;
         auto *f = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-        if (f && f->window() == window && takesTyping(f) && !f->isModified() && stepped.contains(f->objectName())
+        // Nothing was typed in this run: the field holds what the program put there.
+        if (f && f->window() == window && takesTyping(f) && stepped.contains(f->objectName())
             && (f != before || f->text() != textBefore))
             untouched.append({readying, f->objectName()});
     }
