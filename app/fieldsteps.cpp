@@ -5,6 +5,7 @@
 #include "platform/wayout.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
@@ -24,13 +25,44 @@ QPointer<QWidget> exitFailedFor;
 
 // Whether the clerk typed into the field since the program last put its
 // text there or its exit step last ran whole: a "0", an empty field or a
-// figure the program put there is no figure of the clerk's. Qt keeps that
-// mark for a line edit (setText clears it); any other kind of field counts
-// as typed.
+// figure the program put there is no figure of the clerk's. A line edit is
+// followed from the first time it has the keyboard: its text edited by the
+// clerk marks it typed, a text the program sets (setText, clear) unmarks it;
+// any other kind of field counts as typed.
+const char *const kTyped = "tarveloTyped";
+const char *const kTypedText = "tarveloTypedText";
+const char *const kFollowed = "tarveloFollowed";
+// A typed figure its step refused (a box, the focus handed back) stays the
+// clerk's to mend, whatever the program lays out in the field meanwhile (a
+// mask, a format): it is judged again when the field is left.
+const char *const kRefused = "tarveloRefused";
+
+void followTyping(QLineEdit *edit)
+{
+    if (edit->property(kFollowed).toBool())
+        return;
+    edit->setProperty(kFollowed, true);
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &text) {
+        edit->setProperty(kTyped, true);
+        edit->setProperty(kTypedText, text);
+    });
+    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit](const QString &text) {
+        if (text != edit->property(kTypedText).toString())
+            edit->setProperty(kTyped, false);
+    });
+}
+
 bool typedInto(const QWidget *field)
 {
     const auto *edit = qobject_cast<const QLineEdit *>(field);
-    return !edit || edit->isModified();
+    return !edit || edit->property(kTyped).toBool() || edit->property(kRefused).toBool();
+}
+
+// Taken as it stands: left again untouched it is no new typing.
+void takenAsTyped(QWidget *field)
+{
+    field->setProperty(kTyped, false);
+    field->setProperty(kRefused, false);
 }
 
 // The steps of a window that failed half-way, kept by the window, each with
@@ -85,10 +117,55 @@ bool runPendingSteps(QWidget *window, quint64 turn)
 
 } // namespace
 
+namespace {
+
+// The reason of the focus move under way, from the moment a control hears it
+// lost the focus until the next one hears it gained it (or a key comes): the
+// exit steps of the field left, and its end of typing, read it.
+Qt::FocusReason movingFor = Qt::OtherFocusReason;
+bool moving = false;
+
+class FocusMoves : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::FocusOut:
+            moving = true;
+            movingFor = static_cast<QFocusEvent *>(event)->reason();
+            break;
+        case QEvent::FocusIn:
+        case QEvent::KeyPress:
+            moving = false;
+            if (auto *edit = qobject_cast<QLineEdit *>(watched))
+                followTyping(edit);
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+};
+
+void watchFocusMoves()
+{
+    qApp->installEventFilter(new FocusMoves(qApp));
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(watchFocusMoves)
+
 bool leftByClick()
 {
-    // The button is still down while the press moves the focus.
-    return finishingForButton || QGuiApplication::mouseButtons() != Qt::NoButton;
+    // The button is still down while the press moves the focus; the focus
+    // moved by a click says so itself.
+    return finishingForButton || QGuiApplication::mouseButtons() != Qt::NoButton
+           || (moving && movingFor == Qt::MouseFocusReason);
 }
 
 void pendingStep(QWidget *field, bool failed, std::function<void()> step)
@@ -123,7 +200,7 @@ static bool finishFieldForDisabled(QAbstractButton *button)
     QWidget *window = button->window();
     // Only typing can enable it: a line edit the clerk typed into.
     auto *edit = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-    if (!edit || edit->window() != window || !edit->isModified())
+    if (!edit || edit->window() != window || !typedInto(edit))
         return false;
     QPointer<QWidget> field = edit;
     const QPointer<QAbstractButton> pressed(button);
@@ -160,10 +237,10 @@ static void runExitStepNow(QWidget *field, const std::function<void()> &step)
         exitFailedFor = goingTo;
         // Only the move under way: the next turn of the event loop starts another.
         QTimer::singleShot(0, [] { exitFailedFor = nullptr; });
-    } else if (auto *edit = qobject_cast<QLineEdit *>(field);
-               edit && platform::boxesShown() == boxes && QApplication::focusWidget() != edit) {
-        // Taken as it stands: left again untouched it is no new typing.
-        edit->setModified(false);
+    } else if (platform::boxesShown() == boxes && QApplication::focusWidget() != field) {
+        takenAsTyped(field);
+    } else if (qobject_cast<QLineEdit *>(field)) {
+        field->setProperty(kRefused, true);
     }
 }
 

@@ -473,7 +473,8 @@ bool TfrmModelo::previewKey(QWidget *receiver, QKeyEvent *event)
         // Enter on a focused push button presses it, as on the desktop the
         // shop used: a clerk at the keyboard adds a line with "Inserir".
         if (auto *pushed = qobject_cast<QPushButton *>(receiver)) {
-            if (pushed->isEnabled())
+            // The steps still pending run first, as for every other press.
+            if (pushed->isEnabled() && finishFieldFor(pushed, false))
                 pushed->click();
             return true;
         }

@@ -284,6 +284,13 @@ void TestFieldSteps::aPendingStepThatFailsAgainStopsEveryButton()
         QCOMPARE(tests::dialogs().takeTexts().size(), 1);
         QCOMPARE(w.saved, QStringList());
     }
+    // Enter on a button that has the keyboard is a press as well.
+    QVERIFY(w.btnInserir->isEnabled());
+    w.btnInserir->setFocus();
+    tests::dialogs().answer(Button::Ok);
+    QTest::keyClick(w.btnInserir, Qt::Key_Return);
+    QCOMPARE(tests::dialogs().takeTexts().size(), 1);
+    QCOMPARE(w.saved, QStringList());
     w.serverLost = false;
     press(w, w.btnSalvar, Way::Mouse);
     QCOMPARE(tests::dialogs().takeTexts(), QStringList());
