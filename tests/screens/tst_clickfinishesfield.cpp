@@ -259,6 +259,8 @@ struct Outcome
     bool boxBeforeActing = false;
     bool acted = false;
     bool reached = false;
+    // The rows that were being changed, as stored afterwards.
+    QStringList kept;
 };
 
 enum class Way { Mouse, Mnemonic };
@@ -396,12 +398,34 @@ Outcome typeAndClick(const QString &name, const Press &press)
         QTest::mouseClick(elsewhere, Qt::LeftButton);
     QList<QPointer<platform::Query>> typing;
     QList<QPointer<platform::Query>> inserting;
+    QList<std::pair<platform::Query *, QVariant>> edited; // a row being changed, by its key
     for (platform::Query *q : window->findChildren<platform::Query *>()) {
         if (q->Editing() && !q->updateTable().isEmpty())
             typing << q;
         if (q->State() == platform::DatasetState::Insert && !q->updateTable().isEmpty())
             inserting << q;
+        if (q->State() == platform::DatasetState::Edit && !q->updateTable().isEmpty() && !q->keyField().isEmpty()
+            && q->FindField(q->keyField()) && !q->FieldByName(q->keyField()).IsNull())
+            edited.append({q, q->FieldByName(q->keyField()).value()});
     }
+    // What the rows being changed store, read by the key they had before the
+    // press (a way out may move the dataset to another row).
+    const auto readEdited = [&] {
+        QStringList rows;
+        for (const auto &[q, key] : std::as_const(edited)) {
+            QSqlQuery read(tests::TestDatabase::connection().database_());
+            read.prepare(u"select * from "_s + q->updateTable() + u" where "_s + q->keyField() + u" = ?"_s);
+            read.addBindValue(key);
+            QStringList values;
+            if (read.exec() && read.next()) {
+                const QSqlRecord record = read.record();
+                for (int i = 0; i < record.count(); ++i)
+                    values << record.fieldName(i) + u'=' + read.value(i).toString();
+            }
+            rows << q->updateTable() + u": " + values.join(u'|');
+        }
+        return rows;
+    };
     // The boxes up to the moment the button goes down are the finishing's.
     const unsigned long long boxes = platform::boxesShown();
     bool first = true;
@@ -434,6 +458,7 @@ Outcome typeAndClick(const QString &name, const Press &press)
         QTest::mouseClick(pressed, Qt::LeftButton);
     out.acted = acted > 0;
     out.told = dialogsTold(tests::dialogs().take());
+    out.kept = readEdited();
     if (!window)
         return out;
     out.window = shown(window);
@@ -466,10 +491,10 @@ QString faultOf(const Outcome &alone, const Outcome &left, bool wayOut)
     // A way out gives the typing up: what it stores is all that counts, and
     // one that stores what leaving first would have formed writes.
     if (wayOut) {
-        for (qsizetype i = 0; i < std::max(alone.stored.size(), left.stored.size()); ++i) {
-            if (!sameButNewNumbers(alone.stored.value(i), left.stored.value(i)))
+        for (qsizetype i = 0; i < std::max(alone.kept.size(), left.kept.size()); ++i) {
+            if (!sameButNewNumbers(alone.kept.value(i), left.kept.value(i)))
                 return u"sai gravando sem terminar o campo: gravou "_s
-                       + apart(alone.stored.value(i), left.stored.value(i));
+                       + apart(alone.kept.value(i), left.kept.value(i));
         }
         return {};
     }
@@ -545,6 +570,7 @@ void TestClickFinishesField::clickActsAsTabThenClick()
     QStringList buttons;
     QStringList wayOuts;
     QStringList withMnemonic;
+    QStringList inHeader;
     QString startsIn;
     {
         const OpenedWindow window(name);
@@ -562,6 +588,8 @@ void TestClickFinishesField::clickActsAsTabThenClick()
                 wayOuts << buttonName;
             if (!mnemonicOf(window, b).isNull())
                 withMnemonic << buttonName;
+            if (modelo->Panel1->isAncestorOf(b))
+                inHeader << buttonName;
         }
         if (QWidget *f = QApplication::focusWidget(); f && f->window() == window && takesTyping(f))
             startsIn = f->objectName();
@@ -619,7 +647,11 @@ void TestClickFinishesField::clickActsAsTabThenClick()
     QList<std::pair<QString, QString>> untouched; // the readying button, the field it leaves the keyboard in
     if (stepped.contains(startsIn))
         untouched.append({QString(), startsIn});
+    // The buttons beside the fields that ready the next line ("Inserir",
+    // "Incluir Produto"); the header's "Novo" readies the window itself.
     for (const QString &readying : std::as_const(buttons)) {
+        if (inHeader.contains(readying))
+            continue;
         const OpenedWindow window(name);
         if (!window || !QTest::qWaitForWindowActive(window))
             continue;
@@ -643,7 +675,7 @@ void TestClickFinishesField::clickActsAsTabThenClick()
             untouched.append({readying, f->objectName()});
     }
     for (const auto &[readying, fieldName] : std::as_const(untouched)) {
-        for (const QString &buttonName : std::as_const(buttons)) {
+        for (const QString &buttonName : std::as_const(inHeader)) {
             if (buttonName != readying)
                 check(Press{{}, readying, buttonName, false, Way::Mouse},
                       (readying.isEmpty() ? u"ao abrir"_s : u"após "_s + readying) + u", "_s + fieldName + u" intocado × "
