@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -23,18 +24,18 @@ bool finishingForButton = false;
 // cause).
 QPointer<QWidget> exitFailedFor;
 
-// Whether the clerk typed into the field since the program last put its
-// text there or its exit step last ran whole: a "0", an empty field or a
-// figure the program put there is no figure of the clerk's. A line edit is
-// followed from the first time it has the keyboard: its text edited by the
-// clerk marks it typed, a text the program sets (setText, clear) unmarks it;
-// any other kind of field counts as typed.
+// Whether the clerk typed into the field since it last took the keyboard or
+// its exit step last ran whole: a "0", an empty field or a figure the
+// program put there is no figure of the clerk's. A line edit is marked
+// typed by a key that writes into it (a mask may lay the text out itself)
+// and by an edit of its text (a paste); the mark goes when the field takes
+// the keyboard again (a box handing it back keeps it). Any other kind of
+// field counts as typed.
 const char *const kTyped = "tarveloTyped";
-const char *const kTypedText = "tarveloTypedText";
 const char *const kFollowed = "tarveloFollowed";
 // A typed figure its step refused (a box, the focus handed back) stays the
-// clerk's to mend, whatever the program lays out in the field meanwhile (a
-// mask, a format): it is judged again when the field is left.
+// clerk's to mend, wherever the step put the keyboard: it is judged again
+// when the field is left.
 const char *const kRefused = "tarveloRefused";
 
 void followTyping(QLineEdit *edit)
@@ -42,14 +43,27 @@ void followTyping(QLineEdit *edit)
     if (edit->property(kFollowed).toBool())
         return;
     edit->setProperty(kFollowed, true);
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &text) {
-        edit->setProperty(kTyped, true);
-        edit->setProperty(kTypedText, text);
-    });
-    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit](const QString &text) {
-        if (text != edit->property(kTypedText).toString())
-            edit->setProperty(kTyped, false);
-    });
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit] { edit->setProperty(kTyped, true); });
+}
+
+// A key that writes into a line edit: a character, or one that takes text
+// away or brings it (Backspace, Delete, Ctrl+V, Ctrl+X).
+bool writingKey(const QKeyEvent *key)
+{
+    switch (key->key()) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+        return true;
+    case Qt::Key_V:
+    case Qt::Key_X:
+        if (key->modifiers() & Qt::ControlModifier)
+            return true;
+        break;
+    default:
+        break;
+    }
+    const QString text = key->text();
+    return !text.isEmpty() && text.at(0).isPrint() && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
 }
 
 bool typedInto(const QWidget *field)
@@ -139,10 +153,21 @@ protected:
             movingFor = static_cast<QFocusEvent *>(event)->reason();
             break;
         case QEvent::FocusIn:
+            moving = false;
+            if (auto *edit = qobject_cast<QLineEdit *>(watched)) {
+                followTyping(edit);
+                const auto reason = static_cast<QFocusEvent *>(event)->reason();
+                if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                    edit->setProperty(kTyped, false);
+            }
+            break;
         case QEvent::KeyPress:
             moving = false;
-            if (auto *edit = qobject_cast<QLineEdit *>(watched))
+            if (auto *edit = qobject_cast<QLineEdit *>(watched)) {
                 followTyping(edit);
+                if (!edit->isReadOnly() && writingKey(static_cast<QKeyEvent *>(event)))
+                    edit->setProperty(kTyped, true);
+            }
             break;
         default:
             break;

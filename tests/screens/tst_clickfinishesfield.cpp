@@ -571,6 +571,7 @@ void TestClickFinishesField::clickActsAsTabThenClick()
     QStringList wayOuts;
     QStringList withMnemonic;
     QStringList inHeader;
+    QMap<QString, QString> lineButtons;
     QString startsIn;
     {
         const OpenedWindow window(name);
@@ -612,6 +613,18 @@ void TestClickFinishesField::clickActsAsTabThenClick()
             if (told || shown(window, fieldName) != before)
                 stepped << fieldName;
         }
+        // Each button beside the fields, with the field whose leaving does
+        // something that comes last before it in the window's order.
+        if (window) {
+            QString last;
+            for (QWidget *w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
+                if (stepped.contains(w->objectName()))
+                    last = w->objectName();
+                else if (buttons.contains(w->objectName()) && !inHeader.contains(w->objectName()) && !last.isEmpty()
+                         && !wayOuts.contains(w->objectName()))
+                    lineButtons.insert(w->objectName(), last);
+            }
+        }
     }
     if (stepped.isEmpty())
         return;
@@ -632,8 +645,13 @@ void TestClickFinishesField::clickActsAsTabThenClick()
             faults << label + u": " + wrong;
     };
     // Typed, then each button pressed: by the mouse, and by its mnemonic.
+    // The header's buttons after each such field; a button beside the
+    // fields ("Inserir", "Incluir Produto") after the field typed last
+    // before it, as a clerk reaches it.
     for (const QString &fieldName : std::as_const(stepped)) {
         for (const QString &buttonName : std::as_const(buttons)) {
+            if (!inHeader.contains(buttonName) && lineButtons.value(buttonName) != fieldName)
+                continue;
             check(Press{fieldName, {}, buttonName, false, Way::Mouse}, fieldName + u" × " + buttonName);
             if (withMnemonic.contains(buttonName))
                 check(Press{fieldName, {}, buttonName, false, Way::Mnemonic},
@@ -649,9 +667,7 @@ void TestClickFinishesField::clickActsAsTabThenClick()
         untouched.append({QString(), startsIn});
     // The buttons beside the fields that ready the next line ("Inserir",
     // "Incluir Produto"); the header's "Novo" readies the window itself.
-    for (const QString &readying : std::as_const(buttons)) {
-        if (inHeader.contains(readying))
-            continue;
+    for (const QString &readying : lineButtons.keys()) {
         const OpenedWindow window(name);
         if (!window || !QTest::qWaitForWindowActive(window))
             continue;
