@@ -216,11 +216,14 @@ QStringList shown(QWidget *window, const QString &skipped = {})
     return lines;
 }
 
+// The boxes and windows met, each once: a refusal told again by the press
+// after the field was left is the same refusal.
 QString dialogsTold(const QList<tests::RecordedDialog> &told)
 {
     QStringList texts;
     for (const tests::RecordedDialog &d : told)
         texts << d.text;
+    texts.removeDuplicates();
     return texts.join(u" / ");
 }
 
@@ -503,7 +506,13 @@ QString faultOf(const Outcome &alone, const Outcome &left, bool wayOut)
     // Nothing stood in the way after leaving, nor alone: the press alone acts.
     if (left.actedFirst && left.told.isEmpty() && alone.told.isEmpty() && !alone.actedFirst)
         return u"o clique se perdeu (depois de sair do campo, age)"_s;
-    return difference(alone, left);
+    const QString apartFrom = difference(alone, left);
+    if (apartFrom.isEmpty())
+        return {};
+    const auto acting = [](const Outcome &o) {
+        return o.actedFirst ? u"agiu ao 1º clique"_s : o.acted ? u"agiu ao 2º clique"_s : u"não agiu"_s;
+    };
+    return apartFrom + u" (só: %1; depois de sair: %2)"_s.arg(acting(alone), acting(left));
 }
 
 } // namespace
