@@ -36,8 +36,13 @@ bool writes(const QWidget *button)
 
 bool isWayOut(const QWidget *control)
 {
+    return leavesWindow(control) && !writes(control);
+}
+
+bool leavesWindow(const QWidget *control)
+{
     const auto *button = qobject_cast<const QAbstractButton *>(control);
-    if (!button || writes(button) || qobject_cast<const QCheckBox *>(button) || qobject_cast<const QRadioButton *>(button))
+    if (!button || qobject_cast<const QCheckBox *>(button) || qobject_cast<const QRadioButton *>(button))
         return false;
     const QString caption = plainCaption(button->text());
     return caption.compare(u"Cancelar", Qt::CaseInsensitive) == 0

@@ -25,6 +25,11 @@ bool isWayOut(const QWidget *control);
 void markWrites(QWidget *button);
 bool writes(const QWidget *button);
 
+// A "Cancelar" or "Sair", writing or not: no check of a typed field keeps
+// the user in for it (a figure its column refuses is told by the save on
+// the way out, which asks before giving the typing up).
+bool leavesWindow(const QWidget *control);
+
 // A focus-out whose focus went to a way out (the focus has already moved when
 // a control hears that it lost it).
 bool leftForWayOut(const QEvent *event);
