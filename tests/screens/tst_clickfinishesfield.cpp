@@ -139,7 +139,10 @@ QStringList windowButtons(QWidget *window)
 {
     QStringList names;
     for (QAbstractButton *b : window->findChildren<QAbstractButton *>()) {
-        if ((qobject_cast<QPushButton *>(b) || qobject_cast<QToolButton *>(b)) && b->window() == window
+        // A button that drops a menu down is a menu, not a press.
+        const auto *push = qobject_cast<QPushButton *>(b);
+        const auto *tool = qobject_cast<QToolButton *>(b);
+        if ((push || tool) && !(push && push->menu()) && !(tool && tool->menu()) && b->window() == window
             && b->isVisible() && !b->objectName().isEmpty() && !names.contains(b->objectName()))
             names << b->objectName();
     }
