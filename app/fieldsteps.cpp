@@ -185,6 +185,15 @@ void watchFocusMoves()
 
 Q_COREAPP_STARTUP_FUNCTION(watchFocusMoves)
 
+// Left by the clerk's keyboard: Tab, Shift+Tab, Enter moving on, or the
+// end of typing a key gives (Return), not by a click nor by the program.
+static bool leftByKeyboard()
+{
+    return !finishingForButton
+           && (!moving || movingFor == Qt::TabFocusReason || movingFor == Qt::BacktabFocusReason
+               || movingFor == Qt::ShortcutFocusReason);
+}
+
 bool leftByClick()
 {
     // The button is still down while the press moves the focus; the focus
@@ -271,8 +280,9 @@ static void runExitStepNow(QWidget *field, const std::function<void()> &step)
 
 void runExitStep(QWidget *field, const std::function<void()> &step)
 {
-    // The figure is the program's own, not the clerk's.
-    if (field && (typedInto(field) || !leftByClick()))
+    // The figure is the program's own, not the clerk's: only the clerk's
+    // own move on by the keyboard asks about it.
+    if (field && (typedInto(field) || leftByKeyboard()))
         runExitStepNow(field, step);
 }
 
@@ -379,9 +389,9 @@ bool FieldSteps::eventFilter(QObject *watched, QEvent *event)
         exitFailedFor = nullptr;
         return false;
     }
-    // A field the clerk did not type into, left by a click, runs no step
-    // (runExitStep).
-    if (!in && field && !typedInto(field) && leftByClick())
+    // A field the clerk did not type into, left otherwise than by his
+    // keyboard, runs no step (runExitStep).
+    if (!in && field && !typedInto(field) && !leftByKeyboard())
         return false;
     for (const auto &[owner, step] : std::as_const(in ? m_enter : m_exit)) {
         if (owner != field)

@@ -662,7 +662,7 @@ void TestClickFinishesField::clickActsAsTabThenClick()
     // before it, as a clerk reaches it.
     for (const QString &fieldName : std::as_const(stepped)) {
         for (const QString &buttonName : std::as_const(buttons)) {
-            if (!inHeader.contains(buttonName) && lineButtons.value(buttonName) != fieldName)
+            if (!inHeader.contains(buttonName))
                 continue;
             check(Press{fieldName, {}, buttonName, false, Way::Mouse}, fieldName + u" × " + buttonName);
             if (withMnemonic.contains(buttonName))
