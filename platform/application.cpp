@@ -4,6 +4,7 @@
 #include "platform/dialogs.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QShortcutEvent>
 #include <QPushButton>
@@ -121,6 +122,21 @@ bool Application::notify(QObject *receiver, QEvent *event)
             g_press = {event, boxesShown()};
         if (clerkInput(receiver, event))
             action.emplace();
+        // A key that writes into a line edit marks it typed by the clerk
+        // (app/fieldsteps.cpp), before any window's handler takes the key to
+        // lay the text out itself (a mask, a figure).
+        if (event->type() == QEvent::KeyPress) {
+            if (auto *edit = qobject_cast<QLineEdit *>(receiver); edit && !edit->isReadOnly()) {
+                const auto *key = static_cast<QKeyEvent *>(event);
+                const bool control = key->modifiers() & Qt::ControlModifier;
+                const bool writes = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete
+                                    || (control && (key->key() == Qt::Key_V || key->key() == Qt::Key_X))
+                                    || (!key->text().isEmpty() && key->text().at(0).isPrint()
+                                        && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)));
+                if (writes)
+                    edit->setProperty("tarveloTyped", true);
+            }
+        }
         // Called once per key, before Qt hands it up the parent chain.
         if (event->type() == QEvent::KeyPress && receiver->isWidgetType()) {
             auto *widget = static_cast<QWidget *>(receiver);

@@ -219,7 +219,7 @@ void TestContasGerenciais::contaNovaComecaDespesaNaoFixaEExigeContaContabil()
         child<QPushButton>(d, "btnSair")->click();
         return -1;
     });
-    pressTab(&w);
+    QTest::keyClick(w.edtCodContaContabil, Qt::Key_Tab);
     QCOMPARE(w.edtCodContaContabil->text(), QStringLiteral("0"));
     tests::dialogs().take();
     tests::dialogs().answer(Button::Ok);
