@@ -4,22 +4,23 @@
 // typing as a clerk brings it ("Editar" or "Alterar" on the row it shows, a
 // product looked up first where the window starts from a reference, else
 // "Novo"); each field whose leaving does something (a figure formed, a name
-// looked up, a box, a search) is typed into and each button of the window,
-// in its header or beside its fields, enabled or waiting for the field to
-// enable it, pressed while the field keeps the keyboard: with the mouse, and
-// by its Alt mnemonic where its caption has one. The same typing left first
-// and then the same press must give the same boxes and windows, the same
-// rows in the window and the same stored rows; a box the field's step raised
-// stops the press; where the press after leaving acts, the press alone acts
-// too. A "Sair" or "Cancelar" is pressed as well: one that gives the typing
-// up stores what leaving first stores, so one that writes without finishing
-// the field is found by what it stores. Then, with nothing typed, right
-// after the window is brought to typing and after each button that readies
-// the next line (the focus back in a field holding what the program put
-// there), each other button pressed at once must act as it does after a
-// click elsewhere: a figure nobody typed looks nothing up. The windows are
-// found in the registry, so a screen added later is walked too; the windows,
-// fields and buttons reached are listed at the end.
+// looked up, a box, a search) is typed into and each button of the window's
+// header pressed while the field keeps the keyboard: with the mouse, and by
+// its Alt mnemonic where its caption has one. A "Sair" or "Cancelar" is
+// pressed as well: one that writes is a writing button and must act as the
+// others do, and one that gives the typing up must store what leaving first
+// stores, so a way out that writes without finishing the field is found by
+// what it stores. The same typing left first and then the same press must
+// give the same boxes and windows, the same rows in the window and the same
+// stored rows; a box the field's step raised stops the press; where the
+// press after leaving acts, the press alone acts too. Then, with nothing
+// typed, right after the window is brought to typing and after each button
+// beside the fields that readies the next line (the keyboard back in a
+// field holding what the program put there), each header button pressed at
+// once must act as it does after a click elsewhere: a figure nobody typed
+// looks nothing up. The windows are found in the registry, so a screen added
+// later is walked too; the windows, fields and buttons reached are listed at
+// the end.
 
 #include "tests/screens/demorows.h"
 #include "tests/support/testsupport.h"
