@@ -1,5 +1,6 @@
 #include "app/reportwindow.h"
 
+#include "app/fieldsteps.h"
 #include "app/logincontext.h"
 #include "platform/application.h"
 #include "platform/data/binders.h"
@@ -242,12 +243,12 @@ public:
     }
 
 protected:
-    bool eventFilter(QObject *, QEvent *event) override
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::FocusOut) {
+        if (event->type() == QEvent::FocusOut && watched->isWidgetType()) {
             const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
             if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-                guarded(m_step);
+                runExitStep(static_cast<QWidget *>(watched), m_step);
         }
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include "app/charcase.h"
 #include "app/fieldkit.h"
+#include "app/fieldsteps.h"
 #include "app/formlayout.h"
 #include "app/handoffs.h"
 #include "app/logincontext.h"
@@ -1745,7 +1746,7 @@ bool TfrmVendaDeProdutos::eventFilter(QObject *watched, QEvent *event)
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
             m_inExitStep = true;
-            platform::guarded(m_exitSteps.value(watched));
+            runExitStep(static_cast<QWidget *>(watched), m_exitSteps.value(watched));
             m_inExitStep = false;
         }
     }
