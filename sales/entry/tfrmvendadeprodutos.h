@@ -253,7 +253,6 @@ protected:
     productsale::Profit m_profit;
     platform::Money m_subtotal;
 
-private:
     // A line as the grid shows it, for a deletion or an exchange to compare
     // under the order's lock.
     struct LineShown
@@ -263,6 +262,8 @@ private:
     };
     static LineShown lineShown(const platform::Query &lines);
     void tellLineRefused(const QString &refusal);
+
+private:
     QList<QWidget *> m_entryFields;
     QHash<QObject *, std::function<void()>> m_exitSteps;
     QList<QLineEdit *> m_quantityEdits;

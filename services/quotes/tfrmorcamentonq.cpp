@@ -304,6 +304,7 @@ void TfrmOrcamentoNQ::createDatasets()
     qryItensPedido->setUpdateTable(QStringLiteral("pedidoitens"));
     qryItensPedido->bind(QStringLiteral("forma"), m_linesForm);
     qryItensPedido->setMaster(tblPedido, {QStringLiteral("numped")});
+    services::declareLineFigures();
     qryTotal = dataset(QStringLiteral("qryTotal"), text(kTotals));
     qryMiudeza = dataset(QStringLiteral("qryMiudeza"), text(kClassTotal));
     qryMiudeza->bind(QStringLiteral("cormiudeza"), QStringLiteral("M"));

@@ -123,6 +123,7 @@ void TfrmServicosNQ::createDatasets()
     qryItensPedido = dataset(QStringLiteral("qryItensPedido"), text(kLines));
     qryItensPedido->setUpdateTable(QStringLiteral("pedidoitens"));
     qryItensPedido->setMaster(tblPedido, {QStringLiteral("numped")});
+    services::declareLineFigures();
     qryTotal = dataset(QStringLiteral("qryTotal"), text(kTotals));
     qryOuro = dataset(QStringLiteral("qryOuro"), text(kGold));
     qryCliente = dataset(QStringLiteral("qryCliente"), text(kCustomer));
