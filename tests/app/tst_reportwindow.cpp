@@ -135,6 +135,14 @@ void leave(QWidget *edit)
     QApplication::sendEvent(edit, &event);
 }
 
+// The clerk types the code over what the field holds: a field nobody typed
+// looks nothing up when it is left other than by Tab.
+void typeOver(QLineEdit *edit, const QString &text)
+{
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+}
+
 } // namespace
 
 class tst_ReportWindow : public tests::TestCase
@@ -223,19 +231,20 @@ void tst_ReportWindow::bankFilter()
 
     window.banco.check->setChecked(true);
     QVERIFY(window.banco.code->isEnabled());
-    window.banco.code->setText(QStringLiteral("1"));
+    typeOver(window.banco.code, QStringLiteral("1"));
     leave(window.banco.code);
     QCOMPARE(window.banco.name->text(), QStringLiteral("BANCO DO BRASIL"));
     QCOMPARE(window.lblTotal->text(), QStringLiteral("10,00"));
 
     // A code nobody has: no name, and the search runs with the code as typed.
-    window.banco.code->setText(QStringLiteral("99"));
+    typeOver(window.banco.code, QStringLiteral("99"));
     leave(window.banco.code);
     QCOMPARE(window.banco.name->text(), QString());
     QCOMPARE(window.lblQtde->text(), QStringLiteral("00"));
 
     // Switching to another program is no leaving of the field.
-    window.banco.code->clear();
+    window.banco.code->selectAll();
+    QTest::keyClick(window.banco.code, Qt::Key_Backspace);
     QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
     QApplication::sendEvent(window.banco.code, &away);
     QCOMPARE(window.banco.code->text(), QString());

@@ -52,6 +52,7 @@ const Declared kDeclared[] = {
     {"core/fiscal/accesskey.cpp", "kStoreKey", Kind::Stamp},
     {"core/fiscal/outgoinginvoice.cpp", "kTotalsFromLines", Kind::UnderLock},
     {"core/fiscal/outgoinginvoice.cpp", "kMarkOrder", Kind::Stamp},
+    {"core/sales/newheaders.cpp", "kMarkSaved", Kind::Stamp},
     {"core/numbering/documentnumbers.cpp", "sql", Kind::Stamp},
     {"finance/cards/cardsettlement.cpp", "kSettle", Kind::AsRead},
     {"finance/cards/tfrmrellanccartao.cpp", "kMoveDue", Kind::Typed},

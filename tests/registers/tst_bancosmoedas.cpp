@@ -223,7 +223,9 @@ void TestBancosMoedas::moedaBancoVazioAbrePesquisaNaHora()
         pickRow(grid, QStringLiteral("codbanco"), 5);
         return -1;
     });
-    w.edtCodFornec->setFocus(); // leaves the bank empty: 0 is not a bank
+    // Tab leaves the bank empty: 0 is not a bank (a click elsewhere would
+    // leave a field nobody typed without its search).
+    QTest::keyClick(w.edtCodBanco, Qt::Key_Tab);
     QCOMPARE(listed, 3);        // every bank at opening
     QCOMPARE(w.table()->FieldByName(QStringLiteral("codbanco")).AsInteger(), 5);
     QCOMPARE(w.lblBanco->text(), QStringLiteral("BRADESCO"));

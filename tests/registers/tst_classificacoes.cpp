@@ -130,10 +130,11 @@ void TestClassificacoes::departamentoSairParaCancelarNaoPergunta()
     // Leaving the empty name for Cancelar is giving it up: no question.
     w.btnCancelar->setFocus();
     QCOMPARE(tests::dialogs().takeTexts(), QStringList{});
-    // Leaving it for anything else asks for the name and comes back to it.
+    // Leaving it by Tab asks for the name and comes back to it (a click
+    // elsewhere leaves a field nobody typed without a box).
     w.edtDepartamento->setFocus();
     tests::dialogs().answer(Button::Ok);
-    w.DBGrid1->setFocus();
+    QTest::keyClick(w.edtDepartamento, Qt::Key_Tab);
     QCOMPARE(tests::dialogs().takeTexts(),
              QStringList{QStringLiteral("Por favor, digite o nome do departamento.")});
     QCOMPARE(QApplication::focusWidget(), w.edtDepartamento);

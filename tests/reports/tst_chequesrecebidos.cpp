@@ -125,7 +125,9 @@ void tst_ChequesRecebidos::custodyBankFilterNarrowsListAndPrintout()
     chequeBatches();
     TfrmRelCustodia w;
     w.banco.check->setChecked(true);
-    w.banco.code->setText(QStringLiteral("341"));
+    // Typed as the clerk types it: a field nobody typed looks nothing up.
+    w.banco.code->selectAll();
+    QTest::keyClicks(w.banco.code, QStringLiteral("341"));
     leave(w.banco.code);
     QCOMPARE(w.banco.name->text(), QStringLiteral("ITAU"));
     QCOMPARE(listed(w.DBGrid1),

@@ -164,11 +164,14 @@ void tst_HistoricoCliente::consumptionPeriodOnLeavingTheSecondDate()
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     w.d1->setFocus();
-    w.d1->setText(u"01/03/2026"_s);
+    w.d1->selectAll();
+    QTest::keyClicks(w.d1, u"01032026"_s);
     QCOMPARE(w.lblQtde->text(), u"04"_s);
-    w.d2->setFocus();
+    QTest::keyClick(w.d1, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), w.d2);
     QCOMPARE(w.lblQtde->text(), u"04"_s); // leaving d1 does nothing
-    w.btnImprimir->setFocus();
+    // The second date, left as it stood, by Tab: Tab always runs its step.
+    QTest::keyClick(w.d2, Qt::Key_Tab);
     QCOMPARE(w.lblQtde->text() + u'|' + w.lblTotal->text(), u"03|150,00"_s);
 }
 
