@@ -13,8 +13,11 @@
 #include "tests/support/testsupport.h"
 
 #include "db/schema.h"
+#include "app/tfrmpincipal.h"
 #include "finance/financing/tfrmlancamentoavulsocontasreceber.h"
+#include "sales/labels/labelrows.h"
 #include "platform/data/query.h"
+#include "reports/products/tfrmrelprodfornecedor.h"
 #include "platform/print/preview.h"
 #include "platform/windowregistry.h"
 
@@ -90,12 +93,21 @@ QList<Site> printoutSites()
 // The boxes and windows of the walk: a question whether to print is answered
 // "Sim", any other box with its safe button, an input with nothing, a window
 // closed at once; a print preview is read and closed.
+// What fillToFullWidth pads a register's texts with (tests/support/seed.h):
+// a text that prints it came from a filled register.
+const QString kFill = u"WWW"_s;
+
 class PrintingDialogs : public tests::ScriptedDialogs
 {
 public:
     QMap<Site, QStringList> faults; // by the printout that made the paper
     QSet<QString> reached;
+    QMap<QString, QString> reachedBy; // the site, the first window and command that printed it
+    QMap<QString, QString> emptyBodies; // the site, the window whose job printed none of the fill
+    int jobs = 0;
+    int jobsWithFill = 0;
     QString window;
+    QString command;
 
     platform::Button messageBox(QWidget *parent, const platform::MessageBoxRequest &request) override
     {
@@ -112,9 +124,21 @@ public:
             return tests::ScriptedDialogs::execModal(dialog);
         const Site site = siteOf(preview->madeAt());
         reached.insert(site.text());
+        if (!reachedBy.contains(site.text()))
+            reachedBy.insert(site.text(), window + u": "_s + command);
         QStringList found = preview->job() ? tests::paperFaults(*preview->job()) : QStringList();
+        if (preview->job())
+            found += tests::roomFaults(*preview->job(), kFill);
         if (preview->document())
             found += tests::paperFaults(*preview->document());
+        // Every job prints some of the full registers in its body: a listing
+        // of no rows, or of rows the walk did not fill, judges nothing.
+        ++jobs;
+        if ((preview->job() && tests::bodyCarries(*preview->job(), kFill)) ||
+            (preview->document() && tests::bodyCarries(*preview->document(), kFill)))
+            ++jobsWithFill;
+        else
+            emptyBodies.insert(site.text(), window + u": "_s + command);
         for (const QString &fault : found)
             faults[site] << window + u": "_s + fault;
         return QDialog::Rejected;
@@ -139,6 +163,12 @@ const QHash<QString, std::function<void(QDialog *)>> kOpenRow{
          w->PageControl1->setCurrentWidget(w->tsListagem);
          if (w->qryLista->Locate(u"codrec"_s, 900))
              w->DBGrid1DblClick();
+     }},
+    {u"TfrmRelProdFornecedor"_s,
+     [](QDialog *window) {
+         auto *w = static_cast<TfrmRelProdFornecedor *>(window);
+         w->edtFornecedorChange();
+         w->grdFornecedorDblClick();
      }},
 };
 
@@ -171,8 +201,6 @@ const QHash<QString, QString> kReachedElsewhere{
      u"tst_listasprodutos: a period without sales chosen"_s},
     {u"reports/products/tfrmrelacaoprecos.cpp|rv.preview(this);"_s,
      u"tst_listasprodutos: the table without sections chosen"_s},
-    {u"reports/products/tfrmrelprodfornecedor.cpp|rv.preview(this);"_s,
-     u"tst_listasprodutos: a supplier chosen"_s},
     {u"reports/receivables/tfrmrelacaorecebimentocaixa.cpp|receivables::cashReceiptsByTitle(rows, competence(), dayTotal()).preview(this);"_s,
      u"tst_titulosliquidados: a day's receipts"_s},
     {u"reports/receivables/tfrmrelacaorecebimentocaixa.cpp|receivables::cashReceiptsBySpecies(rows, competence(), dayTotal()).preview(this);"_s,
@@ -219,6 +247,23 @@ const QHash<QString, QString> kReachedElsewhere{
      u"tst_impressosvendaprodutos::meiaFolhaComCadastrosNaLarguraCheia"_s},
 };
 
+// Whether one of the tests a way names (its words "tst_...") prints on
+// registers filled to full width: its source fills them.
+bool printsAtFullWidth(const QString &way)
+{
+    static const QRegularExpression named(u"\\btst_\\w+"_s);
+    for (auto it = named.globalMatch(way); it.hasNext();) {
+        const QString test = it.next().captured();
+        QDirIterator files(sourceRoot() + u"/tests"_s, {test + u".cpp"_s}, QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            if (file.open(QIODevice::ReadOnly) && file.readAll().contains("fillToFullWidth("))
+                return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 class TestImpressoesCheias : public tests::TestCase
@@ -228,6 +273,9 @@ class TestImpressoesCheias : public tests::TestCase
 private Q_SLOTS:
     void initTestCase();
     void everyPrintoutOnFullRegisters();
+
+private:
+    void seedListingRows();
 };
 
 void TestImpressoesCheias::initTestCase()
@@ -246,12 +294,91 @@ void TestImpressoesCheias::initTestCase()
     tests::exec(u"insert into pedido (numped, codcli, dtpedido, dtvenc, dtfatura, vlliquido, codfuncdeb) "
                 "values (950, 0, '2026-03-16', '2026-04-05', '2026-03-16', 45, 1)"_s);
     tests::exec(u"insert into pedidoitens (numped, codfuncdeb, codprod, qt, punit, vlliq) values (950, 1, 1, 1, 45, 45)"_s);
+    seedListingRows();
+    // The codes of the plan of accounts join the management accounts to their
+    // accounting levels, which are not filled: they stay as they are.
     tests::fillToFullWidth({u"cadbanco"_s, u"cadcfop"_s, u"cadchequeproprio"_s, u"cadcliente"_s,
                             u"CadContaContabil"_s, u"cadcontagerencial"_s, u"cadcorrentista"_s,
                             u"caddepartamento"_s, u"cadempresa"_s, u"cadfornec"_s, u"cadfunc"_s,
                             u"cadgrupoconta"_s, u"cadlote"_s, u"cadmateriaprima"_s, u"cadmoeda"_s, u"cadprod"_s,
                             u"cadramosativ"_s, u"cadsecao"_s, u"cadsubsecao"_s},
-                           {u"foto"_s, u"logotipo"_s});
+                           {u"foto"_s, u"logotipo"_s, u"CodContaN4"_s});
+}
+
+// What the listings print their bodies from, beyond the demo company's
+// registers: each listing of the walk needs rows of its own kind in the
+// period its window opens on (the month up to today), with texts of their
+// columns' full width and figures of the largest a shop meets.
+void TestImpressoesCheias::seedListingRows()
+{
+    const QString w20 = u"ADMINISTRADORWWWWWWW"_s;
+    // Salespeople with customers, products with a warranty and a minimum stock
+    // above what is on the shelf.
+    tests::exec(u"update cadcliente set CodFunc = 2 where codcli > 1"_s);
+    tests::exec(u"update cadprod set DiasGarantia = 9, estoqueminimo = 999999, foradelinha = 'N' "
+                "where revenda = 'S'"_s);
+    // An order billed at the start of the month with a warranty line falling
+    // due within it; on the current load, with its goods.
+    tests::exec(u"insert into pedido (numped, codcli, dtpedido, dtfatura, tipopedido, status, faturado, "
+                "Estatistica, vltotal, vldesconto, vlliquido, codfunc, lote) values (960, 2, '2026-03-02', "
+                "'2026-03-02', 'V', 'F', 'S', 'S', 9999999.99, 0, 9999999.99, 2, 1)"_s);
+    tests::exec(u"insert into pedidoitens (numped, codprod, codcli, dtpedido, qt, punit, ptabela, vlbruto, "
+                "vldesc, vlliq, dtprevtroca, lote) values (960, 1, 2, '2026-03-02', 99999, 99999.99, 99999.99, "
+                "9999999.99, 0, 9999999.99, '2026-03-11', 1), (960, 101, 2, '2026-03-02', 1, 36.88, 36.88, "
+                "36.88, 0, 36.88, '2026-03-11', 1)"_s);
+    tests::exec(u"insert into loteitens (CodLote, CodProd, Qtde, Preco, Data, Hora, CodUsuario, Usuario) "
+                "values (1, 1, 99999, 99999.99, '2026-03-16', '10:00', 1, ?)"_s,
+                {w20});
+    CodLoteAtual = u"1"_s;
+    NomeLoteAtual = u"ROTA DO LITORAL OESTE"_s;
+    CodFuncLoteAtual = u"3"_s;
+    // Labels staged at this workstation, large and small.
+    tests::exec(u"insert into etiquetas (referencia, codprod, codfabricante, prunit, estacao) values "
+                "('AN0003', 1, 'G', 2, ?), ('AN0001', 101, '10', 1, ?)"_s,
+                {labels::workstation(), labels::workstation()});
+    // Payables of the month, paid and open, of a supplier and an employee,
+    // each booked to an account; one paid by cheque.
+    tests::exec(u"insert into contaspagar (coddebito, codfornec, codfunc, codconta, dtlancamento, dtvencimento, "
+                "dtpagamento, valor, vlpago, quitado, moeda, codbanco, codcaixa, Duplicata, historico, Usuario, "
+                "nomeusur) values "
+                "(910, 1, null, 4, '2026-03-02', '2026-03-10', '2026-03-10', 9999999.99, 9999999.99, 'S', '1', "
+                "1, 1, rpad('NF 123', 20, 'W'), rpad('ALUGUEL DA LOJA ', 500, 'W'), ?, ?), "
+                "(911, null, 2, 6, '2026-03-02', '2026-03-05', '2026-03-05', 99999.99, 99999.99, 'S', '1', "
+                "1, 1, rpad('FOLHA', 20, 'W'), rpad('ADIANTAMENTO ', 500, 'W'), ?, ?), "
+                "(912, 2, null, 5, '2026-03-02', '2026-03-12', null, 9999999.99, 0, 'N', '1', "
+                "null, null, rpad('NF 456', 20, 'W'), rpad('ENERGIA ', 500, 'W'), ?, ?), "
+                "(913, null, 2, 6, '2026-03-02', '2026-03-14', null, 99999.99, 0, 'N', '1', "
+                "null, null, rpad('VALE', 20, 'W'), rpad('SALARIO ', 500, 'W'), ?, ?), "
+                "(914, 1, null, 3, '2026-03-02', '2026-03-09', '2026-03-09', 9999999.99, 9999999.99, 'S', '2', "
+                "1, 1, rpad('NF 789', 20, 'W'), rpad('COMPRA DE MERCADORIAS ', 500, 'W'), ?, ?)"_s,
+                {w20, w20, w20, w20, w20, w20, w20, w20, w20, w20});
+    // A cheque received from a customer, paid to the supplier above; another
+    // returned by the bank; titles of a salesperson settled this month, with
+    // their commission.
+    tests::exec(u"insert into contasreceber (codrec, numped, parcela, codcli, vlliq, moeda, moedaorig, avulso, "
+                "dtfaturamento, dtvencimento, dtquitacao, numcheque, numbanco, StatusCH, DtDevolucao, "
+                "UsuarioDevolucao, CodVendedor, VLCOMISSAO, PERCCOMISS) values "
+                "(910, 960, '1', 2, 9999999.99, 2, '2', 'N', '2026-03-02', '2026-03-09', '2026-03-09', "
+                "'999999999999999', '99999', 'RM', null, null, 2, 999999.99, 10), "
+                "(911, 960, '2', 2, 9999999.99, 2, '2', 'N', '2026-03-02', '2026-03-10', null, "
+                "'999999999999998', '99999', 'CD1', '2026-03-12', ?, 2, 0, 0), "
+                "(912, 960, '3', 2, 9999999.99, 5, '5', 'N', '2026-03-02', '2026-03-12', '2026-03-12', "
+                "null, null, null, null, null, 2, 999999.99, 10)"_s,
+                {w20});
+    tests::exec(u"insert into pagtitulo (codrec, valor, numcheque, numbanco, codusuario, usuario, dtlancamento, "
+                "hrlancamento, coddebito) values (910, 9999999.99, '999999999999999', '99999', 1, ?, "
+                "'2026-03-09', '10:00', 914)"_s,
+                {w20});
+    // An employee's voucher, open, and the lines of the bank's statement.
+    tests::exec(u"insert into vale (codvale, codfunc, dtvale, dtvenc, valor, historico, codconta, quitado, codusur, "
+                "nomeusur) values (910, 2, '2026-03-05', '2026-03-20', 99999.99, rpad('ADIANTAMENTO ', 1000, 'W'), "
+                "6, 'N', 1, ?)"_s,
+                {w20});
+    tests::exec(u"insert into extratobancario (CodBanco, DtMov, Historico, Valor, Tipo, CodUsuario, Usuario, "
+                "DtLancamento, HrLancamento) values (2, '2026-03-10', rpad('TARIFA ', 200, 'W'), 9999999.99, 'D', "
+                "1, ?, '2026-03-10', '10:00'), (2, '2026-03-11', rpad('DEPOSITO ', 200, 'W'), 9999999.99, 'C', "
+                "1, ?, '2026-03-11', '10:00')"_s,
+                {w20, w20});
 }
 
 void TestImpressoesCheias::everyPrintoutOnFullRegisters()
@@ -282,10 +409,13 @@ void TestImpressoesCheias::everyPrintoutOnFullRegisters()
         for (const QPointer<QObject> &command : commands) {
             if (!command || !window)
                 break;
-            if (auto *b = qobject_cast<QAbstractButton *>(command.data()); b && b->isEnabled())
+            if (auto *b = qobject_cast<QAbstractButton *>(command.data()); b && b->isEnabled()) {
+                walk.command = b->objectName().isEmpty() ? b->text() : b->objectName();
                 b->click();
-            else if (auto *a = qobject_cast<QAction *>(command.data()); a && a->isEnabled())
+            } else if (auto *a = qobject_cast<QAction *>(command.data()); a && a->isEnabled()) {
+                walk.command = a->objectName().isEmpty() ? a->text() : a->objectName();
                 a->trigger();
+            }
         }
         walk.take();
     }
@@ -293,24 +423,47 @@ void TestImpressoesCheias::everyPrintoutOnFullRegisters()
     for (auto it = walk.faults.cbegin(); it != walk.faults.cend(); ++it)
         report << it.key().text() + u":\n    "_s + it.value().join(u"\n    "_s);
     // Every printout of the sources is reached, here or by the test named
-    // for it; a name for one the walk reaches is one too many.
+    // for it; a name for one the walk reaches is one too many. A test named
+    // counts only where it prints on registers filled to full width.
     QStringList unreached;
     QStringList listedButReached;
+    QStringList narrowElsewhere;
+    QStringList sitesAndWays;
     const QList<Site> sites = printoutSites();
     for (const Site &site : sites) {
         const QString key = site.file + u'|' + site.words;
-        if (walk.reached.contains(site.text()) && kReachedElsewhere.contains(key))
+        const bool walked = walk.reached.contains(site.text());
+        if (walked && kReachedElsewhere.contains(key))
             listedButReached << key;
-        else if (!walk.reached.contains(site.text()) && !kReachedElsewhere.contains(key))
+        else if (!walked && !kReachedElsewhere.contains(key))
             unreached << site.text() + u"  "_s + site.words;
+        else if (!walked && !printsAtFullWidth(kReachedElsewhere.value(key)))
+            narrowElsewhere << key + u"  ("_s + kReachedElsewhere.value(key) + u')';
+        sitesAndWays << site.text() + u"  "_s +
+                            (walked ? u"passeio: "_s + walk.reachedBy.value(site.text())
+                                    : u"fora: "_s + kReachedElsewhere.value(key, u"não alcançada"_s));
     }
-    qInfo("alcançadas pelo passeio: %lld de %lld", qlonglong(walk.reached.size()), qlonglong(sites.size()));
+    // The list of every printout and how it is reached, for whoever reads the run.
+    qInfo("%s", qPrintable(u"impressões e como são alcançadas:\n"_s + sitesAndWays.join(u'\n')));
+    qInfo("alcançadas pelo passeio: %lld de %lld; trabalhos %d, com o preenchimento no corpo %d",
+          qlonglong(walk.reached.size()), qlonglong(sites.size()), walk.jobs, walk.jobsWithFill);
+    QStringList empty;
+    for (auto it = walk.emptyBodies.cbegin(); it != walk.emptyBodies.cend(); ++it)
+        empty << it.key() + u"  ("_s + it.value() + u')';
     if (!report.isEmpty())
-        QFAIL(qPrintable(u"papel estragado:\n"_s + report.join(u'\n')));
-    QVERIFY2(listedButReached.isEmpty(), qPrintable(u"Alcançadas pelo passeio, e ainda na lista:\n"_s +
-                                                    listedButReached.join(u'\n')));
+        qWarning("%s", qPrintable(u"papel estragado:\n"_s + report.join(u'\n')));
+    if (!empty.isEmpty())
+        qWarning("%s", qPrintable(u"corpo sem os cadastros cheios:\n"_s + empty.join(u'\n')));
+    if (!narrowElsewhere.isEmpty())
+        qWarning("%s", qPrintable(u"levadas por um teste que não imprime com os cadastros cheios:\n"_s +
+                         narrowElsewhere.join(u'\n')));
     for (const QString &site : unreached)
         qWarning("não alcançada: %s", qPrintable(site));
+    QVERIFY2(report.isEmpty(), "papel estragado (listado acima)");
+    QCOMPARE(walk.jobsWithFill, walk.jobs);
+    QVERIFY2(listedButReached.isEmpty(), qPrintable(u"Alcançadas pelo passeio, e ainda na lista:\n"_s +
+                                                    listedButReached.join(u'\n')));
+    QVERIFY2(narrowElsewhere.isEmpty(), "Há impressões levadas só por testes de cadastros estreitos (acima)");
     QVERIFY2(unreached.isEmpty(), "Há impressões que nenhum teste leva com os cadastros cheios (listadas acima)");
 }
 
