@@ -63,8 +63,7 @@ void printMovements(PrintJob &job, const char *sql, const QString &caption, cons
         {.column = 1, .style = Style::Cpi17, .field = date, .mask = u"dd/MM/yyyy"_s},
         {.column = 10, .style = Style::Cpi17,
          .value = [time](const PrintContext &c) { return QVariant(c.field(time).toTime().toString(u"HH:mm"_s)); }},
-        {.column = 14, .style = Style::Cpi17,
-         .value = [](const PrintContext &c) { return QVariant(c.text(u"nome"_s).left(14)); }},
+        {.column = 14, .style = Style::Cpi17, .field = u"nome"_s, .room = 14},
         // The history stops short of the value at column 90: 85 letters.
         {.column = 30, .style = Style::Cpi17, .field = u"Historico"_s, .room = 85},
         {.column = 90, .style = Style::Cpi17, .field = u"Valor"_s, .mask = kMoneyMask}}};
@@ -97,8 +96,8 @@ void printCashDayConference(QWidget *owner, const Query &titles, const Query &sp
     listing.bodyFirst = 7;
     listing.detail = {.cells = {
         {.column = 1, .style = Style::Cpi17, .field = u"numped"_s},
-        {.column = 14, .style = Style::Cpi17,
-         .value = [](const PrintContext &c) { return QVariant(c.text(u"cliente"_s).left(50)); }},
+        // The customer stops short of the installment at column 50: 50 letters.
+        {.column = 14, .style = Style::Cpi17, .field = u"cliente"_s, .room = 50},
         {.column = 50, .style = Style::Cpi17, .field = u"parcela"_s},
         // The species stops short of the due date at column 80: 35 letters.
         {.column = 55, .style = Style::Cpi17, .field = u"nomemoeda"_s, .room = 35},

@@ -46,7 +46,7 @@ QString cellText(const Cell &cell, const PrintContext &context)
     if (!cell.mask.isEmpty() && cell.align == Align::Left && printNumber(value) &&
         shown.size() < cell.mask.size())
         shown.prepend(QString(cell.mask.size() - shown.size(), u' '));
-    if (cell.room > 0 && numberMask && printNumber(value))
+    if (cell.room > 0 && printNumber(value) && (numberMask || value.typeId() != QMetaType::QString))
         return cell.text + fittedFigure(shown, std::max(0, cell.room - int(cell.text.size())));
     return keptToRoom(cell.text + shown, cell.room);
 }
@@ -82,6 +82,8 @@ void printCells(PrintJob &job, const QList<Cell> &cells, const PrintContext &con
         // is what keeps it to its place.
         item.data = cell.value || !cell.field.isEmpty();
         item.room = cell.room;
+        if (item.data && (cell.mask.contains(u'0') || cell.mask.contains(u'#')))
+            item.maskLength = int(cell.mask.size() + cell.text.size());
         job.place(std::move(item));
     }
 }

@@ -183,16 +183,30 @@ static QString padToMask(const QString &mask, const QString &formatted)
     return missing > 0 ? QString(missing, u' ') + formatted : formatted;
 }
 
+static PrintItem figureItem(int line, int column, const QString &mask, const QString &text, int style,
+                            const QColor &colour)
+{
+    PrintItem item;
+    item.line = line;
+    item.column = column;
+    item.text = text;
+    item.style = style;
+    item.colour = colour;
+    item.data = true;
+    item.maskLength = int(mask.size());
+    return item;
+}
+
 void PrintJob::number(int line, int column, const QString &mask, double value, int style,
                       const QColor &colour)
 {
-    text(line, column, padToMask(mask, FormatFloat(mask, value)), style, colour);
+    place(figureItem(line, column, mask, padToMask(mask, FormatFloat(mask, value)), style, colour));
 }
 
 void PrintJob::number(int line, int column, const QString &mask, Money value, int style,
                       const QColor &colour)
 {
-    text(line, column, padToMask(mask, FormatFloat(mask, value)), style, colour);
+    place(figureItem(line, column, mask, padToMask(mask, FormatFloat(mask, value)), style, colour));
 }
 
 void PrintJob::horizontalRule(int line, int firstColumn, int lastColumn)

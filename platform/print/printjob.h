@@ -91,10 +91,12 @@ struct PrintItem
     QImage picture{};
     // A text taken from a register, a typed field or a worked-out figure, and
     // the most letters it may print (its room): up to the next field of its
-    // line, a bar, a box or the paper's edge. A data text placed without a
-    // room (0) is a fault the tests' paper reader names (tests/support/paper.h).
+    // line, a bar, a box or the paper's edge. The tests' paper reader names a
+    // register's text placed without one, and a figure without one that came
+    // out longer than its mask (tests/support/paper.h: roomFaults).
     bool data = false;
     int room = 0;
+    int maskLength = 0; // a figure's: the letters of the mask it was printed through
     bool header = false; // placed by the page header (onNewPage)
 };
 

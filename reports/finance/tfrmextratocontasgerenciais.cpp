@@ -121,9 +121,9 @@ void TfrmExtratoContasGerenciais::btnImprimirClick()
         const int line = job.line();
         job.text(line, 1, formatPrintValue(rows.value(row, u"data"_s)), body);
         // The account stops short of the origin at column 25: 21 letters at 17 cpi.
-        job.text(line, 10, rows.value(row, u"conta"_s).toString().left(21), body);
-        job.text(line, 25, rows.value(row, u"origem_destino"_s).toString().left(25), body);
-        job.text(line, 50, rows.value(row, u"historico"_s).toString().left(30), body);
+        job.field(line, 10, 21, rows.value(row, u"conta"_s).toString(), body);
+        job.field(line, 25, 25, rows.value(row, u"origem_destino"_s).toString(), body);
+        job.field(line, 50, 30, rows.value(row, u"historico"_s).toString(), body);
         job.number(line, 80, kMoney, rows.value(row, u"entrada"_s).toDouble(), body);
         job.number(line, 90, kMoney, rows.value(row, u"saida"_s).toDouble(), body);
         job.advance();

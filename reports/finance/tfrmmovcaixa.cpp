@@ -257,8 +257,8 @@ void TfrmMovCaixa::btnImprimirClick()
         {1, u"Pagamento"_s}, {10, u"Fornecedor"_s}, {50, u"Histórico"_s}, {90, u"Valor"_s}};
     const auto payment = [&](const QueryRows &rows, int row) {
         job.text(line, 1, formatPrintValue(rows.value(row, u"dtpagamento"_s)), body);
-        job.text(line, 10, rows.value(row, u"fornecedor"_s).toString().left(30), body);
-        job.text(line, 50, rows.value(row, u"historico"_s).toString().left(30), body);
+        job.field(line, 10, 30, rows.value(row, u"fornecedor"_s).toString(), body);
+        job.field(line, 50, 30, rows.value(row, u"historico"_s).toString(), body);
         job.number(line, 90, kMoney, printNumber(rows.value(row, u"vlpago"_s)).value_or(0), body);
     };
     for (const auto &[title, query] : {std::pair{u"Despesas"_s, qryDespesas}, std::pair{u"Fornecedores"_s, qryFornecedor}}) {

@@ -37,6 +37,7 @@ struct Site
     QString file; // from the project's root
     int line = 0;
     QString words{}; // the line, trimmed
+    QString key{};   // file|words, and " (2)" on for a later line of the same words in the file
     friend bool operator<(const Site &a, const Site &b)
     {
         return a.file != b.file ? a.file < b.file : a.line < b.line;
@@ -87,6 +88,12 @@ QList<Site> printoutSites()
         }
     }
     std::sort(sites.begin(), sites.end());
+    QHash<QString, int> times;
+    for (Site &site : sites) {
+        site.key = site.file + u'|' + site.words;
+        if (const int n = ++times[site.key]; n > 1)
+            site.key += u" (%1)"_s.arg(n);
+    }
     return sites;
 }
 
@@ -172,19 +179,60 @@ const QHash<QString, std::function<void(QDialog *)>> kOpenRow{
      }},
 };
 
-// Printouts the walk does not reach: each needs a document typed through its
-// own window first, or a choice the walk does not make. Each names the test
-// that prints it (its paper read there as every preview's is), at its
-// columns' full width where the test says so; by file and the words of the
-// line that makes its job or shows its report (several such lines in a file
-// share a name).
-const QHash<QString, QString> kReachedElsewhere{
+// Every printout of the sources (by file and the words of the line that makes
+// its job or shows its report, " (2)" on for a later line of the same words in
+// the file) and how it is reached: "passeio: " and the window whose printing
+// commands the walk runs, or the test that prints it, with the document it
+// needs typed through its own window first or the choice the walk does not
+// make (its paper read there as every preview's is), at its columns' full
+// width.
+const QHash<QString, QString> kSites{
+    {u"finance/cashdesk/cashdayprint.cpp|PrintJob job(PrintProfile{.title = u\"Relatório para Conferência do Caixa\"_s});"_s,
+     u"passeio: TfrmFaturamento"_s},
+    {u"finance/cashdesk/receiptsprint.cpp|PrintJob job(MatrixPrintProfile(u\"Relatório de Titulos em Aberto\"_s));"_s,
+     u"passeio: TfrmRecebimentoCaixa"_s},
+    {u"finance/cheques/tfrmcontrolecheques.cpp|platform::PrintJob job(MatrixPrintProfile(QStringLiteral(\"Relação de Cheques\")));"_s,
+     u"passeio: TfrmControleCheques"_s},
+    {u"finance/cheques/tfrmrelchequesproprioutilizados.cpp|platform::PrintJob job("_s,
+     u"passeio: TfrmRelChequesProprioUtilizados"_s},
+    {u"finance/financing/tfrmanfinanciamentoprice.cpp|PrintJob job(PrintProfile{.title = QStringLiteral(\"Orçamento\"), .columns = 60});"_s,
+     u"passeio: TfrmAnFinanciamentoPRICE"_s},
+    {u"finance/financing/tfrmcartacobranca.cpp|finance::collectionLetter(letter).preview(this);"_s,
+     u"passeio: TfrmCartaCobranca"_s},
+    {u"finance/financing/tfrmemissaopromissoria.cpp|platform::PrintJob job(platform::PrintProfile{.title = u\"Carnê de mensalidade\"_s});"_s,
+     u"passeio: TfrmEmissaoPromissoria"_s},
+    {u"finance/financing/tfrmemissaopromissoria.cpp|finance::graphicBooklet(*coupons, tradeName()).preview(this);"_s,
+     u"passeio: TfrmEmissaoPromissoria"_s},
+    {u"finance/financing/tfrmlancamentoavulsocontasreceber.cpp|platform::PrintJob job(platform::PrintProfile{"_s,
+     u"passeio: TfrmLancamentoAvulsoContasReceber"_s},
+    {u"finance/financing/tfrmlancamentoavulsocontasreceber.cpp|platform::PrintJob job(platform::PrintProfile{.title = u\"Recibo\"_s, .lines = 33});"_s,
+     u"passeio: TfrmLancamentoAvulsoContasReceber"_s},
+    {u"finance/financing/tfrmrecibo.cpp|platform::PrintJob job(platform::PrintProfile{.title = u\"Recibo\"_s});"_s,
+     u"tst_recibo::reciboComTextosNaLarguraCheia"_s},
+    {u"finance/financing/tfrmrelreciboavulsoquitado.cpp|PrintJob job(MatrixPrintProfile(windowTitle()));"_s,
+     u"passeio: TfrmRelReciboAvulsoQuitado"_s},
+    {u"finance/holders/tfrmextratoportador.cpp|platform::PrintJob job(platform::PrintProfile{.title = QStringLiteral(\"Extrato de Portador de Título\")});"_s,
+     u"passeio: TfrmExtratoPortador"_s},
     {u"finance/payroll/tfrmfolhapgto.cpp|platform::PrintJob job(finance::payslipProfile());"_s,
      u"tst_folhapgto: a month's payroll computed first"_s},
     {u"finance/payroll/tfrminclusaovale.cpp|platform::PrintJob job(finance::voucherReceiptProfile());"_s,
-     u"tst_vales: a voucher typed first"_s},
+     u"passeio: TfrmInclusaoVale"_s},
+    {u"finance/reports/tfrmanaliseliqcontpagar.cpp|report().preview(this);"_s,
+     u"passeio: TfrmAnaliseLiqContPagar"_s},
+    {u"finance/reports/tfrmfluxocaixareal.cpp|report().preview(this);"_s,
+     u"passeio: TfrmFluxoCaixaReal"_s},
+    {u"finance/reports/tfrmlancextratobancario.cpp|PrintJob job(MatrixPrintProfile(QStringLiteral(\"Extrato Bancário\")));"_s,
+     u"passeio: TfrmLancExtratoBancario"_s},
+    {u"finance/reports/tfrmlivrocaixa.cpp|report().preview(this);"_s,
+     u"passeio: TfrmLivroCaixa"_s},
+    {u"finance/reports/tfrmrelcaixa.cpp|PrintJob job(MatrixPrintProfile(QStringLiteral(\"Relatório do Caixa\")));"_s,
+     u"passeio: TfrmRelCaixa"_s},
+    {u"finance/reports/tfrmreltitulosabertos.cpp|PrintJob job(MatrixPrintProfile(QStringLiteral(\"Relação de Títulos em Aberto\")));"_s,
+     u"passeio: TfrmRelTitulosAbertos"_s},
     {u"fiscal/customers/tfrmmovcliente.cpp|platform::PrintJob job(MatrixPrintProfile(u\"Análise de Crédito\"_s));"_s,
      u"tst_movcliente: a customer chosen first"_s},
+    {u"fiscal/exports/tfrmdarf.cpp|platform::PrintJob job(MatrixPrintProfile(windowTitle()));"_s,
+     u"passeio: TfrmDARF"_s},
     {u"fiscal/inventorybook/tfrmrelinventariofiscal.cpp|platform::PrintJob job(MatrixPrintProfile(QStringLiteral(\"Relação de Inventário\")));"_s,
      u"tst_livroinventario: a fiscal inventory taken first"_s},
     {u"fiscal/inventorybook/tfrmrelinventariofiscal.cpp|rv.preview(this);"_s,
@@ -193,71 +241,228 @@ const QHash<QString, QString> kReachedElsewhere{
      u"tst_retornonegociar, tst_cadastroscheios (full registers): opened on a returned entry"_s},
     {u"fiscal/invoices/tfrmgeradornfservico.cpp|platform::PrintJob job(layout->profile(u\"Impressao de Nota de Servico\"_s));"_s,
      u"tst_notaservico: a service invoice typed first"_s},
+    {u"fiscal/invoices/tfrmnotafiscal.cpp|platform::PrintJob job(layout->profile(u\"Impressao de Notas Fiscais\"_s));"_s,
+     u"passeio: TfrmNotaFiscal"_s},
+    {u"registers/accounts/tfrmcadastrocontagerencial.cpp|platform::PrintJob job(MatrixPrintProfile(QStringLiteral(\"Relação de Contas Gerenciais\")));"_s,
+     u"passeio: TfrmCadastroContaGerencial"_s},
+    {u"registers/accounts/tfrmcadcontacontabil.cpp|platform::PrintJob job(MatrixPrintProfile(QStringLiteral(\"Plano de Contas\")));"_s,
+     u"passeio: TfrmCadContaContabil"_s},
     {u"registers/customers/tfrmcadastroclientes.cpp|platform::PrintJob job(profile);"_s,
      u"tst_clientes: a customer loaded first"_s},
+    {u"registers/customers/tfrmfichadecliente.cpp|platform::PrintJob job(profile);"_s,
+     u"passeio: TfrmFichaDeCliente"_s},
+    {u"registers/products/offerprint.cpp|PrintJob job(profile);"_s,
+     u"passeio: TfrmCustos"_s},
+    {u"registers/products/productlistprint.cpp|PrintJob job(MatrixPrintProfile(QStringLiteral(\"Relação de Produtos\")));"_s,
+     u"passeio: TfrmCadastroProdutos"_s},
+    {u"registers/tfrmcadastrodefuncionarios.cpp|report.preview(this);"_s,
+     u"passeio: TfrmCadastroDeFuncionarios"_s},
+    {u"reports/customers/tfrmanalisedepositivacaoclientes.cpp|PrintJob job(MatrixPrintProfile(u\"Análise de Positivação de Clientes\"_s));"_s,
+     u"passeio: TfrmAnaliseDePositivacaoClientes"_s},
+    {u"reports/customers/tfrmpositivacao.cpp|PrintJob job(MatrixPrintProfile(u\"Positivação de Clientes\"_s));"_s,
+     u"passeio: TfrmPositivacao"_s},
+    {u"reports/customers/tfrmrelacaoaniversariantes.cpp|rv.preview(this);"_s,
+     u"passeio: TfrmRelacaoAniversariantes"_s},
+    {u"reports/customers/tfrmrelacaoclienteporramo.cpp|PrintJob job(MatrixPrintProfile(u\"Relação de Cliente por Ramo de Atividade\"_s));"_s,
+     u"passeio: TfrmRelacaoClientePorRamo"_s},
+    {u"reports/customers/tfrmrelatorioclientessemmovimentacao.cpp|rv.preview(this);"_s,
+     u"passeio: TfrmRelatorioClientesSemMovimentacao"_s},
+    {u"reports/customers/tfrmrelclivendedor.cpp|PrintJob job(MatrixPrintProfile(u\"Relação de Clientes por Vendedor\"_s));"_s,
+     u"passeio: TfrmRelCliVendedor"_s},
+    {u"reports/customers/tfrmrelprodutosconsumidos.cpp|PrintJob job(MatrixPrintProfile(u\"Relação de Consumo de Produtos\"_s));"_s,
+     u"passeio: TfrmRelProdutosConsumidos"_s},
+    {u"reports/finance/tfrmanalisedespesas.cpp|PrintJob job(MatrixPrintProfile(title));"_s,
+     u"passeio: TfrmAnaliseDespesas"_s},
+    {u"reports/finance/tfrmcaixasimples.cpp|PrintJob job(MatrixPrintProfile(u\"Caixa Simples\"_s));"_s,
+     u"passeio: TfrmCaixaSimples"_s},
+    {u"reports/finance/tfrmextratoconta.cpp|PrintJob job(MatrixPrintProfile(title));"_s,
+     u"passeio: TfrmExtratoConta"_s},
+    {u"reports/finance/tfrmextratocontasgerenciais.cpp|PrintJob job(MatrixPrintProfile(u\"Extrato de Contas Gerenciais\"_s));"_s,
+     u"passeio: TfrmExtratoContasGerenciais"_s},
+    {u"reports/finance/tfrmmovcaixa.cpp|PrintJob job(MatrixPrintProfile(u\"Movimento do Caixa\"_s));"_s,
+     u"passeio: TfrmMovCaixa"_s},
+    {u"reports/finance/tfrmmovperiodo.cpp|PrintJob job(MatrixPrintProfile(u\"Movimentação do Período\"_s));"_s,
+     u"passeio: TfrmMovPeriodo"_s},
+    {u"reports/finance/tfrmrelacaocontaspagas.cpp|rv.preview(this);"_s,
+     u"passeio: TfrmRelacaoContasPagas"_s},
+    {u"reports/finance/tfrmrelacaocontaspagas.cpp|rv.preview(this); (2)"_s,
+     u"passeio: TfrmRelacaoContasAPagar"_s},
+    {u"reports/finance/tfrmresultadoempresa.cpp|chartReport(despesas ? u\"Despesas\"_s : u\"Receitas\"_s).preview(this);"_s,
+     u"passeio: TfrmResultadoEmpresa"_s},
     {u"reports/finance/tfrmresultadoempresa.cpp|PrintJob job(MatrixPrintProfile(despesas ? u\"Despesas\"_s : u\"Receitas\"_s));"_s,
      u"tst_despesasresultado: the listing chosen over the chart"_s},
+    {u"reports/invoices/tfrmanaliseentradassaidas.cpp|PrintJob job(MatrixPrintProfile(u\"Análise de Entradas e Saídas\"_s));"_s,
+     u"passeio: TfrmAnaliseEntradasSaidas"_s},
+    {u"reports/invoices/tfrmrelnfsaidas.cpp|PrintJob job(MatrixPrintProfile(u\"Relação de Notas de Saídas\"_s));"_s,
+     u"passeio: TfrmRelNFSaidas"_s},
+    {u"reports/products/tfrmanaliseliberacaopreco.cpp|rv.preview(this);"_s,
+     u"passeio: TfrmAnaliseLiberacaoPreco"_s},
     {u"reports/products/tfrmprodutossemvenda.cpp|rv.preview(this);"_s,
      u"tst_listasprodutos: a period without sales chosen"_s},
     {u"reports/products/tfrmrelacaoprecos.cpp|rv.preview(this);"_s,
      u"tst_listasprodutos: the table without sections chosen"_s},
+    {u"reports/products/tfrmrelacaoprecos.cpp|PrintJob job(MatrixPrintProfile(u\"Tabela de Preços\"_s));"_s,
+     u"passeio: TfrmRelacaoPrecos"_s},
+    {u"reports/products/tfrmrelfornecedor.cpp|rv.preview(this);"_s,
+     u"passeio: TfrmRelFornecedor"_s},
+    {u"reports/products/tfrmrelprodfornecedor.cpp|rv.preview(this);"_s,
+     u"passeio: TfrmRelProdFornecedor"_s},
+    {u"reports/receivables/chequebatchreport.cpp|PrintJob job(MatrixPrintProfile(m_kind.printTitle));"_s,
+     u"passeio: TfrmRelCustodia"_s},
+    {u"reports/receivables/tfrmanalisecontasrecebervendedor.cpp|PrintJob job(MatrixPrintProfile(QStringLiteral(\"Análise de Contas Receber por Vendedor\")));"_s,
+     u"passeio: TfrmAnaliseContasReceberVendedor"_s},
+    {u"reports/receivables/tfrmdevolucaocheques.cpp|PrintJob job(MatrixPrintProfile(windowTitle()));"_s,
+     u"passeio: TfrmDevolucaoCheques"_s},
+    {u"reports/receivables/tfrmespeciepagamento.cpp|PrintJob job(MatrixPrintProfile(QStringLiteral(\"Relação de Contas Receber por Espécie de Pagamento\")));"_s,
+     u"passeio: TfrmEspeciePagamento"_s},
+    {u"reports/receivables/tfrmrelacaoinadimplencia.cpp|report.preview(this);"_s,
+     u"passeio: TfrmRelacaoInadimplencia"_s},
     {u"reports/receivables/tfrmrelacaorecebimentocaixa.cpp|receivables::cashReceiptsByTitle(rows, competence(), dayTotal()).preview(this);"_s,
      u"tst_titulosliquidados: a day's receipts"_s},
     {u"reports/receivables/tfrmrelacaorecebimentocaixa.cpp|receivables::cashReceiptsBySpecies(rows, competence(), dayTotal()).preview(this);"_s,
      u"tst_titulosliquidados: a day's receipts"_s},
+    {u"reports/receivables/tfrmrelchpagamento.cpp|PrintJob job(MatrixPrintProfile(QStringLiteral(\"Relação de Cheques de Pagamento de Fornecedor\")));"_s,
+     u"passeio: TfrmRelCHPagamento"_s},
+    {u"reports/receivables/tfrmtitulosliquidadosperiodo.cpp|PrintJob job(MatrixPrintProfile(windowTitle()));"_s,
+     u"passeio: TfrmTitulosLiquidadosPeriodo"_s},
+    {u"reports/sales/salessharewindow.cpp|rv.preview(this);"_s,
+     u"passeio: TfrmAnaliseVendaPorCidade"_s},
+    {u"reports/sales/tfrmabcclientes.cpp|rv.preview(this);"_s,
+     u"passeio: TfrmABCClientes"_s},
+    {u"reports/sales/tfrmabcprodutos.cpp|rv.preview(this);"_s,
+     u"passeio: TfrmABCProdutos"_s},
+    {u"reports/sales/tfrmanaliseprazo.cpp|rv.preview(this);"_s,
+     u"passeio: TfrmAnalisePrazo"_s},
+    {u"reports/sales/tfrmrelacaocomissao.cpp|rv.preview(this);"_s,
+     u"passeio: TfrmRelacaoComissao"_s},
+    {u"reports/sales/tfrmrelacaovendas.cpp|rv.preview(this);"_s,
+     u"passeio: TfrmRelacaoVendas"_s},
+    {u"reports/sales/tfrmrelatoriovendastipopagamento.cpp|rv.preview(this);"_s,
+     u"passeio: TfrmRelatorioVendasTipoPagamento"_s},
+    {u"reports/sales/tfrmvendasvendedor.cpp|PrintJob job(MatrixPrintProfile(QStringLiteral(\"Análise de Vendas por Vendedor\")));"_s,
+     u"passeio: TfrmVendasVendedor"_s},
     {u"reports/sales/tfrmvendasvendedor.cpp|PrintJob job(MatrixPrintProfile(QStringLiteral(\"Relação de Pedidos\")));"_s,
      u"tst_vendasvendedor: a salesperson's orders opened"_s},
+    {u"reports/stock/tfrmrelatorioreabastecimento.cpp|PrintJob job(MatrixPrintProfile(windowTitle()));"_s,
+     u"passeio: TfrmRelatorioReabastecimento"_s},
+    {u"reports/stock/tfrmrelestoque.cpp|rv.preview(this);"_s,
+     u"passeio: TfrmRelEstoque"_s},
+    {u"reports/stock/tfrmrelfabricacao.cpp|PrintJob job(MatrixPrintProfile(u\"Relatório de Fabricação\"_s));"_s,
+     u"passeio: TfrmRelFabricacao"_s},
+    {u"reports/stock/tfrmrelretavarias.cpp|PrintJob job(MatrixPrintProfile(u\"Retirada Avulsa de Avarias\"_s));"_s,
+     u"passeio: TfrmRelRetAvarias"_s},
+    {u"sales/commission/commissionprint.cpp|PrintJob job(MatrixPrintProfile(title));"_s,
+     u"passeio: TfrmBaixaComissaoQuitacao"_s},
     {u"sales/commission/commissionprint.cpp|PrintJob job(profile);"_s,
      u"tst_acertocomissao: a commission settled first"_s},
+    {u"sales/commission/commissionprint.cpp|PrintJob job(MatrixPrintProfile(QStringLiteral(\"Detalhamento da Comissão\")));"_s,
+     u"passeio: TfrmDetalhamentoComissao"_s},
+    {u"sales/delivery/deliverylist.cpp|PrintJob job(MatrixPrintProfile(windowTitle()));"_s,
+     u"passeio: TfrmRelControlePedido"_s},
     {u"sales/entry/tfrmvendadeprodutos.cpp|orderReport(data).preview(this);"_s,
      u"tst_impressosvendaprodutos: printed by an order's Save"_s},
     {u"sales/entry/tfrmvendadeprodutos.cpp|platform::PrintJob job(couponProfile(data));"_s,
      u"tst_impressosvendaprodutos: printed by an order's Save"_s},
+    {u"sales/entry/tfrmvendadeprodutos.cpp|platform::PrintJob job(halfPageProfile());"_s,
+     u"tst_impressosvendaprodutos::meiaFolhaComCadastrosNaLarguraCheia"_s},
     {u"sales/entry/tfrmvendasnq.cpp|platform::PrintJob job(MatrixPrintProfile(QStringLiteral(\"Vendas\")));"_s,
      u"tst_pedidoimpresso, tst_cadastroscheios (full registers): printed by an order's Save"_s},
+    {u"sales/labels/tfrmetiquetagra.cpp|platform::PrintJob job(MatrixPrintProfile(windowTitle()));"_s,
+     u"passeio: TfrmEtiquetaGra"_s},
+    {u"sales/labels/tfrmetiquetapeq.cpp|platform::PrintJob job(MatrixPrintProfile(windowTitle()));"_s,
+     u"passeio: TfrmEtiquetaPeq"_s},
     {u"sales/loads/loadprints.cpp|rv.preview(parent);"_s,
+     u"passeio: TfrmImpPedidosPorLote"_s},
+    {u"sales/loads/loadprints.cpp|rv.preview(parent); (2)"_s,
      u"tst_carregamentos: a load with its orders"_s},
+    {u"sales/loads/loadprints.cpp|PrintJob job(MatrixPrintProfile(u\"Relação de Produtos por Carregamento\"_s));"_s,
+     u"passeio: TfrmImpPedidosPorLote"_s},
+    {u"sales/loads/loadprints.cpp|PrintJob job(MatrixPrintProfile(u\"Relação de Itens por Carregamento\"_s));"_s,
+     u"passeio: TfrmLancProdCarregamento"_s},
+    {u"sales/loads/loadprints.cpp|PrintJob job(MatrixPrintProfile(u\"Relação de Devolução por Carregamento\"_s));"_s,
+     u"passeio: TfrmRelDevolucao"_s},
+    {u"sales/orders/tfrmconsultapedidos.cpp|platform::PrintJob job(orderDocumentProfile(document));"_s,
+     u"passeio: TfrmConsultaPedidos"_s},
+    {u"sales/orders/tfrmconsultapedidos.cpp|platform::PrintJob job(photoQuoteProfile());"_s,
+     u"passeio: TfrmConsultaPedidos"_s},
+    {u"sales/orders/tfrmconsultapedidos.cpp|photoSaleReport(lines).preview(this);"_s,
+     u"passeio: TfrmConsultaPedidos"_s},
+    {u"sales/orders/tfrmconsultapedidos.cpp|platform::PrintJob job(markUpProfile());"_s,
+     u"tst_fotospedidos: a quote re-priced by the customer's mark-up"_s},
+    {u"sales/orders/tfrmconsultapedidos.cpp|platform::PrintJob job(showcaseProfile());"_s,
+     u"passeio: TfrmConsultaPedidos"_s},
+    {u"sales/orders/tfrmconsultapedidos.cpp|platform::PrintJob job(orderListProfile());"_s,
+     u"passeio: TfrmConsultaPedidos"_s},
     {u"sales/orders/tfrmconsultapedidos.cpp|platform::PrintJob job(profile);"_s,
      u"tst_impressaopedidos: a quote re-priced by the customer's mark-up"_s},
     {u"sales/orders/tfrmconsultapedidos.cpp|orderMirrorReport(data).preview(this);"_s,
      u"tst_impressaopedidos: an order of the product sales form"_s},
-    {u"sales/orders/tfrmconsultapedidos.cpp|platform::PrintJob job(markUpProfile());"_s,
-     u"tst_fotospedidos: a quote re-priced by the customer's mark-up"_s},
     {u"sales/returns/warrantyreturnprint.cpp|PrintJob job(MatrixPrintProfile(QStringLiteral(\"Relação de Troca\")));"_s,
      u"tst_devolucaogarantia: a return typed first"_s},
+    {u"sales/warranty/warrantyprint.cpp|PrintJob job(MatrixPrintProfile(title));"_s,
+     u"passeio: TfrmRelRenovacaoGarantia"_s},
     {u"services/commissions/commissionprints.cpp|PrintJob job(MatrixPrintProfile(QStringLiteral(\"Recibo de Comissão\")));"_s,
      u"tst_comissaoquitacao: a commission paid first"_s},
+    {u"services/commissions/commissionprints.cpp|PrintJob job(profile);"_s,
+     u"passeio: TfrmRelConfComissao"_s},
+    {u"services/commissions/tfrmformulariocomissao.cpp|rv.preview(this);"_s,
+     u"passeio: TfrmFormularioComissao"_s},
+    {u"services/employeeorders/employeeorders.cpp|PrintJob job(profile);"_s,
+     u"passeio: TfrmRelPedFunc"_s},
+    {u"services/employeeorders/employeeorders.cpp|PrintJob job(MatrixPrintProfile(u\"Relação de Pedidos\"_s));"_s,
+     u"passeio: TfrmRelPedFunc"_s},
     {u"services/quotes/tfrmorcamentonq.cpp|platform::PrintJob job(MatrixPrintProfile(QStringLiteral(\"Orçamento\")));"_s,
      u"tst_orcamentoimpresso: printed by a quote's Save"_s},
     {u"services/scheduling/tfrmagendamento.cpp|PrintJob job(MatrixPrintProfile(u\"Relação dos Agendamentos\"_s));"_s,
      u"tst_agendamento: appointments typed first"_s},
     {u"services/serviceorders/tfrmservicosnq.cpp|platform::PrintJob job(MatrixPrintProfile(QStringLiteral(\"Servicos\")));"_s,
      u"tst_servicoimpresso, tst_cadastroscheios (full registers): printed by a service order's Save"_s},
+    {u"stock/extract/tfrmextratoprod.cpp|platform::PrintJob job(profile);"_s,
+     u"passeio: TfrmExtratoProd"_s},
+    {u"stock/extract/tfrmrelacaoconferenciaestoque.cpp|rv.preview(this);"_s,
+     u"passeio: TfrmRelacaoConferenciaEstoque"_s},
     {u"stock/inventory/countdifferences.cpp|platform::PrintJob job(profile);"_s,
      u"tst_inventario: a count typed first"_s},
+    {u"stock/inventory/tfrmrelinventario.cpp|rv.preview(this);"_s,
+     u"passeio: TfrmRelInventario"_s},
+    {u"stock/production/lotmaterialswindow.cpp|platform::PrintJob job(MatrixPrintProfile(windowTitle()));"_s,
+     u"passeio: TfrmRelItensMateria"_s},
     {u"stock/production/materialswindow.cpp|platform::PrintJob job(MatrixPrintProfile(windowTitle()));"_s,
+     u"tst_ordemproducao: a production lot"_s},
+    {u"stock/production/materialswindow.cpp|platform::PrintJob job(MatrixPrintProfile(windowTitle())); (2)"_s,
+     u"tst_ordemproducao: a production lot"_s},
+    {u"stock/production/materialswindow.cpp|platform::PrintJob job(MatrixPrintProfile(windowTitle())); (3)"_s,
      u"tst_ordemproducao: a production lot"_s},
     {u"stock/purchases/tfrmpedidocompra.cpp|platform::PrintJob job(MatrixPrintProfile(windowTitle()));"_s,
      u"tst_pedidocompra: a purchase order typed first"_s},
+    {u"stock/receipt/tfrmrelentradamercadorias.cpp|report.preview(this);"_s,
+     u"passeio: TfrmRelEntradaMercadorias"_s},
     {u"stock/receipt/tfrmrelentradamercadorias.cpp|PrintJob job(MatrixPrintProfile(QStringLiteral(\"Relação de Notas Fiscais de Entrada\")));"_s,
      u"tst_relentradamercadorias: the items' and the invoices' listings chosen"_s},
-    {u"finance/financing/tfrmrecibo.cpp|platform::PrintJob job(platform::PrintProfile{.title = u\"Recibo\"_s});"_s,
-     u"tst_recibo::reciboComTextosNaLarguraCheia"_s},
-    {u"sales/entry/tfrmvendadeprodutos.cpp|platform::PrintJob job(halfPageProfile());"_s,
-     u"tst_impressosvendaprodutos::meiaFolhaComCadastrosNaLarguraCheia"_s},
+    {u"stock/receipt/tfrmrelentradamercadorias.cpp|report.preview(this); (2)"_s,
+     u"passeio: TfrmRelEntradaMercadorias"_s},
+    {u"stock/receipt/tfrmrelentradamercadorias.cpp|PrintJob job(MatrixPrintProfile(QStringLiteral(\"Relação de Notas Fiscais de Entrada\"))); (2)"_s,
+     u"tst_relentradamercadorias: the items' and the invoices' listings chosen"_s},
 };
 
-// Whether one of the tests a way names (its words "tst_...") prints on
-// registers filled to full width: its source fills them.
+// Whether one of the tests a way names (its words "tst_...", a function of
+// it after "::") prints on registers filled to full width: its source fills
+// them, or the function named is one of full-width texts ("LarguraCheia").
 bool printsAtFullWidth(const QString &way)
 {
-    static const QRegularExpression named(u"\\btst_\\w+"_s);
+    static const QRegularExpression named(u"\\b(tst_\\w+)(::(\\w+))?"_s);
     for (auto it = named.globalMatch(way); it.hasNext();) {
-        const QString test = it.next().captured();
-        QDirIterator files(sourceRoot() + u"/tests"_s, {test + u".cpp"_s}, QDir::Files, QDirIterator::Subdirectories);
+        const QRegularExpressionMatch test = it.next();
+        const QString function = test.captured(3);
+        QDirIterator files(sourceRoot() + u"/tests"_s, {test.captured(1) + u".cpp"_s}, QDir::Files,
+                           QDirIterator::Subdirectories);
         while (files.hasNext()) {
             QFile file(files.next());
-            if (file.open(QIODevice::ReadOnly) && file.readAll().contains("fillToFullWidth("))
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray source = file.readAll();
+            if (source.contains("fillToFullWidth(") ||
+                (function.contains(u"LarguraCheia"_s) && source.contains(QByteArray(function.toUtf8() + "()"))))
                 return true;
         }
     }
@@ -369,6 +574,22 @@ void TestImpressoesCheias::seedListingRows()
                 "hrlancamento, coddebito) values (910, 9999999.99, '999999999999999', '99999', 1, ?, "
                 "'2026-03-09', '10:00', 914)"_s,
                 {w20});
+    // Today's money, for the windows that open on today: a receipt in cash
+    // and a payable paid from the cash box, and a movement of the box.
+    tests::exec(u"insert into contasreceber (codrec, numped, parcela, codcli, vlliq, moeda, moedaorig, avulso, "
+                "dtfaturamento, dtvencimento, dtquitacao, codbanco, codcaixa, historico, CodVendedor, VLCOMISSAO, "
+                "PERCCOMISS) values (913, 960, '4', 2, 9999999.99, 1, '1', 'N', '2026-03-16', '2026-03-16', "
+                "'2026-03-16', 1, 1, rpad('RECEBIMENTO ', 100, 'W'), 2, 999999.99, 10)"_s);
+    tests::exec(u"insert into contaspagar (coddebito, codfornec, codconta, dtlancamento, dtvencimento, dtpagamento, "
+                "valor, vlpago, quitado, moeda, codbanco, codcaixa, Duplicata, historico, Usuario, nomeusur) values "
+                "(915, 1, 4, '2026-03-16', '2026-03-16', '2026-03-16', 9999999.99, 9999999.99, 'S', '1', 1, 1, "
+                "rpad('NF 999', 20, 'W'), rpad('ALUGUEL DO DEPOSITO ', 500, 'W'), ?, ?)"_s,
+                {w20, w20});
+    tests::exec(u"insert into MovCaixa (DtMov, HrMov, Valor, CodConta, CodBanco, DebCred, CodUsuario, Usuario, "
+                "Historico) values ('2026-03-16', '10:00', 9999999.99, 12, 1, 'D', 1, ?, "
+                "rpad('TRANSFERENCIA AO BANCO ', 200, 'W')), ('2026-03-16', '10:00', 9999999.99, 12, 2, 'C', 1, ?, "
+                "rpad('TRANSFERENCIA DO CAIXA ', 200, 'W'))"_s,
+                {w20, w20});
     // An employee's voucher, open, and the lines of the bank's statement.
     tests::exec(u"insert into vale (codvale, codfunc, dtvale, dtvenc, valor, historico, codconta, quitado, codusur, "
                 "nomeusur) values (910, 2, '2026-03-05', '2026-03-20', 99999.99, rpad('ADIANTAMENTO ', 1000, 'W'), "
@@ -422,26 +643,37 @@ void TestImpressoesCheias::everyPrintoutOnFullRegisters()
     QStringList report;
     for (auto it = walk.faults.cbegin(); it != walk.faults.cend(); ++it)
         report << it.key().text() + u":\n    "_s + it.value().join(u"\n    "_s);
-    // Every printout of the sources is reached, here or by the test named
-    // for it; a name for one the walk reaches is one too many. A test named
-    // counts only where it prints on registers filled to full width.
-    QStringList unreached;
-    QStringList listedButReached;
+    // Every printout of the sources is listed with how it is reached: by the
+    // walk, through the window named, or by the test named for it, which
+    // counts only where it prints on registers filled to full width; a
+    // printout the walk reaches is listed as the walk's.
+    QStringList unlisted;
+    QStringList notAsListed;
     QStringList narrowElsewhere;
     QStringList sitesAndWays;
     const QList<Site> sites = printoutSites();
+    QSet<QString> keys;
     for (const Site &site : sites) {
-        const QString key = site.file + u'|' + site.words;
+        keys.insert(site.key);
         const bool walked = walk.reached.contains(site.text());
-        if (walked && kReachedElsewhere.contains(key))
-            listedButReached << key;
-        else if (!walked && !kReachedElsewhere.contains(key))
-            unreached << site.text() + u"  "_s + site.words;
-        else if (!walked && !printsAtFullWidth(kReachedElsewhere.value(key)))
-            narrowElsewhere << key + u"  ("_s + kReachedElsewhere.value(key) + u')';
+        const QString how = kSites.value(site.key);
+        const QString window = walk.reachedBy.value(site.text()).section(u':', 0, 0);
+        if (how.isEmpty())
+            unlisted << site.text() + u"  "_s + site.words +
+                            (walked ? u"  (passeio: "_s + window + u')' : QString());
+        else if (how.startsWith(u"passeio: "_s) && how != u"passeio: "_s + window)
+            notAsListed << site.key + u"  listada \""_s + how + u"\", "_s +
+                               (walked ? u"alcançada por "_s + window : u"não alcançada"_s);
+        else if (!how.startsWith(u"passeio: "_s) && walked)
+            notAsListed << site.key + u"  listada \""_s + how + u"\", alcançada pelo passeio por "_s + window;
+        else if (!how.startsWith(u"passeio: "_s) && !printsAtFullWidth(how))
+            narrowElsewhere << site.key + u"  ("_s + how + u')';
         sitesAndWays << site.text() + u"  "_s +
-                            (walked ? u"passeio: "_s + walk.reachedBy.value(site.text())
-                                    : u"fora: "_s + kReachedElsewhere.value(key, u"não alcançada"_s));
+                            (walked ? u"passeio: "_s + walk.reachedBy.value(site.text()) : u"fora: "_s + how);
+    }
+    for (auto it = kSites.cbegin(); it != kSites.cend(); ++it) {
+        if (!keys.contains(it.key()))
+            notAsListed << it.key() + u"  listada e não achada nas fontes"_s;
     }
     // The list of every printout and how it is reached, for whoever reads the run.
     qInfo("%s", qPrintable(u"impressões e como são alcançadas:\n"_s + sitesAndWays.join(u'\n')));
@@ -457,14 +689,15 @@ void TestImpressoesCheias::everyPrintoutOnFullRegisters()
     if (!narrowElsewhere.isEmpty())
         qWarning("%s", qPrintable(u"levadas por um teste que não imprime com os cadastros cheios:\n"_s +
                          narrowElsewhere.join(u'\n')));
-    for (const QString &site : unreached)
-        qWarning("não alcançada: %s", qPrintable(site));
+    if (!notAsListed.isEmpty())
+        qWarning("%s", qPrintable(u"impressões fora do que a lista diz:\n"_s + notAsListed.join(u'\n')));
+    for (const QString &site : unlisted)
+        qWarning("não listada: %s", qPrintable(site));
     QVERIFY2(report.isEmpty(), "papel estragado (listado acima)");
     QCOMPARE(walk.jobsWithFill, walk.jobs);
-    QVERIFY2(listedButReached.isEmpty(), qPrintable(u"Alcançadas pelo passeio, e ainda na lista:\n"_s +
-                                                    listedButReached.join(u'\n')));
+    QVERIFY2(notAsListed.isEmpty(), qPrintable(u"Impressões fora do que a lista diz:\n"_s + notAsListed.join(u'\n')));
     QVERIFY2(narrowElsewhere.isEmpty(), "Há impressões levadas só por testes de cadastros estreitos (acima)");
-    QVERIFY2(unreached.isEmpty(), "Há impressões que nenhum teste leva com os cadastros cheios (listadas acima)");
+    QVERIFY2(unlisted.isEmpty(), "Há impressões que a lista não diz como são alcançadas (listadas acima)");
 }
 
 TARVELO_TEST_MAIN(TestImpressoesCheias)

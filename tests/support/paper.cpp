@@ -451,7 +451,8 @@ QStringList roomFaults(const platform::PrintJob &job, const QString &fill)
             if (item.kind != platform::PrintItem::Kind::Text || item.room > 0)
                 continue;
             const QString text = job.resolvedText(item);
-            if (text.trimmed().isEmpty() || !(item.data || text.contains(fill)))
+            const bool pastMask = item.maskLength > 0 && text.trimmed().size() > item.maskLength;
+            if (!pastMask && !text.contains(fill))
                 continue;
             faults << QStringLiteral("página %1, linha %2, coluna %3: %4 sem espaço (room)")
                           .arg(p + 1)

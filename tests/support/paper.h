@@ -81,10 +81,10 @@ RuledPaper splitRules(const QString &paper);
 QStringList paperFaults(const platform::PrintJob &job);
 QStringList paperFaults(const platform::ReportDocument &document);
 // The texts of a job taken from data and placed without their room
-// (PrintItem::room): a cell that reads a field or works out a value without
-// one, and any text that carries a register's fill (`fill`, the letters
-// fillToFullWidth pads with, tests/support/seed.h) placed by a plain text
-// call. One row a text, "página 1, linha 5: ...".
+// (PrintItem::room): any text that carries a register's fill (`fill`, the
+// letters fillToFullWidth pads with, tests/support/seed.h), by a cell or a
+// plain text call, and a figure that came out longer than the mask it was
+// printed through. One row a text, "página 1, linha 5, coluna 3: ...".
 QStringList roomFaults(const platform::PrintJob &job, const QString &fill);
 // Whether the body of the job's pages (what its page header did not place)
 // or the document's rows (not its page furniture) print any of the fill.
