@@ -126,6 +126,13 @@ void fillToFullWidth(const QStringList &tables, const QStringList &kept)
             // customer with all his phones has; any other text grows by W.
             static const QRegularExpression phone(QStringLiteral("^(tel|fone|cel|fax)"),
                                                   QRegularExpression::CaseInsensitiveOption);
+            // A document (CPF, CNPJ, state registration) written in full is as
+            // long as one gets already, and digits added would spoil its check
+            // digits, which the documents' screens verify.
+            static const QRegularExpression document(QStringLiteral("^(cpf|cnpj|cgc|ie|rg)$"),
+                                                     QRegularExpression::CaseInsensitiveOption);
+            if (document.match(column).hasMatch())
+                continue;
             const QString empty = phone.match(column).hasMatch()
                                       ? QStringLiteral("rpad('(99) 99999-9999', %1, '9')").arg(width)
                                       : QStringLiteral("`%1`").arg(column);
