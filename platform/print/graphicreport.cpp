@@ -167,7 +167,9 @@ double lineHeight(const QFont &font)
 
 const QList<int> &drawnResolutions()
 {
-    static const QList<int> dpis{72, 96, 100, 120, 150, 200, 300, 600};
+    // The preview shows a page at 96 dots per inch (and its zoom at 100),
+    // printers print it at 120 to 600, the PDF at 1200.
+    static const QList<int> dpis{96, 100, 120, 150, 200, 300, 600, 1200};
     return dpis;
 }
 
@@ -625,8 +627,14 @@ private:
                 for (int c = 0; c < m_report.columns.size(); ++c) {
                     const ReportColumn &column = m_report.columns.at(c);
                     const double width = m_columnX.at(c + 1) - m_columnX.at(c) - 2 * CellPadding;
+                    // A caption wider than its column at some resolution the
+                    // page is drawn at is set a point or two smaller before
+                    // it is cut.
+                    QFont fitted = font;
+                    for (double points = 8; points >= 7 && drawnWidth(column.caption, fitted) > width; points -= 1)
+                        fitted = reportFont(points, true);
                     text(QRectF(m_columnX.at(c) + CellPadding, top, width, lineHeight(font)),
-                         elided(column.caption, font, width), column.alignment, font);
+                         elided(column.caption, fitted, width), column.alignment, fitted);
                 }
                 const double ruleY = top + lineHeight(font) + 1;
                 line(QPointF(Margin, ruleY), QPointF(Margin + m_width, ruleY));
