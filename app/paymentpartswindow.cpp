@@ -46,7 +46,7 @@ const QString kMoney = QStringLiteral("##,##0.00");
 
 PaymentPartsWindow::PaymentPartsWindow(QWidget *owner) : TfrmModelo(owner) {}
 
-void PaymentPartsWindow::createDatasets(const char *species)
+void PaymentPartsWindow::createDatasets(const char *species, const char *parameters)
 {
     qryParcelas = dataset(QStringLiteral("qryParcelas"), QString::fromLatin1(kParts));
     qryParcelas->setDisplayFormat(QStringLiteral("valor"), kMoney);
@@ -55,7 +55,9 @@ void PaymentPartsWindow::createDatasets(const char *species)
     qryTotal->setDisplayFormat(QStringLiteral("soma"), kMoney);
     qryTotal->setDisplayFormat(QStringLiteral("saldo"), kMoney);
     qryMoeda = dataset(QStringLiteral("qryMoeda"), QString::fromLatin1(species));
-    qryParametros = ParametersRow(this);
+    qryParametros = ParametersColumns(parameters);
+    qryParametros->setParent(this);
+    qryParametros->setObjectName(QStringLiteral("qryParametros"));
 }
 
 QLineEdit *PaymentPartsWindow::partEdit(const char *name, const QString &start)

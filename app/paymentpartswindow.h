@@ -59,8 +59,10 @@ protected:
 
     // The datasets: the order's parts (:numped) by due date, their totals
     // (quantidade, soma and saldo, what :valor leaves after the parts), the
-    // species the box lists and the parameters' row.
-    void createDatasets(const char *species);
+    // species the box lists and the parameters the window reads ("a, b"; at
+    // least CodCliConsumidor): the whole row is over a hundred columns, read
+    // at every species picked.
+    void createDatasets(const char *species, const char *parameters = "CodCliConsumidor");
     // An entry field named as the screen names it.
     QLineEdit *partEdit(const char *name, const QString &start = {});
     // The species box.

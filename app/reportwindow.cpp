@@ -55,6 +55,11 @@ Cell MiddleHeading(int line, int column, const QString &text, int style, int rig
     const int centre = (column - 1) * 10 + 5;
     if (2 * (rightEnd + 1 - centre) >= width)
         return {.line = line, .column = column, .align = Align::Centre, .style = style, .text = text};
+    // A title too long for expanded letters prints whole at 10 cpi, in bold,
+    // rather than cut mid-word.
+    if (style & Style::Expanded)
+        return MiddleHeading(line, column, text,
+                             (style & (Style::Italic | Style::Underline)) | Style::Bold | Style::Cpi10, rightEnd);
     return {.line = line, .column = 1, .style = style, .text = text.left((rightEnd + 1) / units)};
 }
 

@@ -2,11 +2,15 @@
 
 #include "platform/connection.h"
 #include "platform/data/query.h"
+#include "platform/data/rowasread.h"
 
 namespace rowrefusal {
 
 bool changedMeanwhile(const std::exception &error)
 {
+    // A figure named by the comparison of the row as read.
+    if (dynamic_cast<const platform::sql::RowChanged *>(&error))
+        return true;
     const auto *refusal = dynamic_cast<const platform::DatabaseError *>(&error);
     if (!refusal)
         return false;

@@ -114,7 +114,8 @@ void physicalLoopPlain(platform::Connection &connection, const QList<qint64> &pr
     }
 }
 
-// The fiscal figure product by product: four reads and one write each.
+// The fiscal figure product by product: four reads, the figure it replaces
+// and one write each.
 void fiscalLoop(platform::Connection &connection, const QList<qint64> &products)
 {
     for (const qint64 codprod : products) {
@@ -135,7 +136,11 @@ void fiscalLoop(platform::Connection &connection, const QList<qint64> &products)
         const double c = value(connection, QStringLiteral(
             "select ifnull(sum(qt), 0) from producaoitens, producao where qt < 0 "
             "and producaoitens.codproducao = producao.codproducao and producaoitens.codprod = ?"), {codprod}).toDouble();
-        stock::setFiscal(codprod, stock::Quantity::fromDouble(e - s + p + c), &connection);
+        // The writer sets a figure only over the one read before it.
+        const double current = value(connection, QStringLiteral("select ifnull(quota, 0) from cadprod where codprod = ?"),
+                                     {codprod}).toDouble();
+        stock::setFiscal(codprod, stock::Quantity::fromDouble(current), stock::Quantity::fromDouble(e - s + p + c),
+                         &connection);
     }
 }
 

@@ -2,10 +2,13 @@
 // after years of use (filled by bench/datagen: 100,000 products, 5,000,000
 // stock movements): the entry confirmed, both stock figures moved, a movement
 // row and an average cost per line, all in one transaction; and the same
-// statements sent raw (recorded from one save, sent again straight over the
-// MariaDB client library), the median of the rounds of each. Each round saves
-// an entry of its own, typed beforehand (not timed): 100 lines of 90
-// products, ten of them on two lines each.
+// statements sent raw (sent again straight over the MariaDB client library),
+// the median of the rounds of each. Each round's products are its own (100
+// lines of 90 products, ten of them on two lines each); its statements are
+// recorded from an untimed Save of an entry of those products, then a Save of
+// a second entry and the recorded statements sent raw for a third, both
+// typed beforehand (not timed), are timed in turn: both sides write the same
+// products, as warm as each other.
 //
 // Run it against a MariaDB server of the project's settings (scripts/dbserver
 // start DIR PORT starts one):
@@ -37,14 +40,16 @@ constexpr int kRounds = 7;
 constexpr int kLines = 100;
 
 // A typed entry of type 'AB' with its lines, as the receipt window leaves it
-// before its Save; the products spread over the catalogue.
-qint64 typedEntry(platform::Connection &connection, int round)
+// before its Save; the products, the round's, spread over the catalogue.
+// `copy` tells apart the entries of one round.
+qint64 typedEntry(platform::Connection &connection, int round, int copy)
 {
+    const int numnota = 800000 + round * 10 + copy;
     bench::run(connection, QStringLiteral(
                                "insert into nfentradas (codfornec, numnota, serie, dtemissao, dtentrada, tipo, "
                                "codconta, codusurent, usurent) values (1, %1, '1', current_date, current_date, 'AB', "
                                "1, 1, 'ADMIN')")
-                               .arg(800000 + round));
+                               .arg(numnota));
     QSqlQuery id = bench::run(connection, QStringLiteral("select last_insert_id()"));
     id.next();
     const qint64 numtransent = id.value(0).toLongLong();
@@ -57,7 +62,7 @@ qint64 typedEntry(platform::Connection &connection, int round)
                               "select %1, %2, 1, 1 + (%3 * 1009 + (seq mod 90) * 997) mod 100000, 'UN', 1 + seq mod 7, "
                               "10 + seq mod 13, 17, 5, 0, 1.65, 7.6, 0.3, 0, 0, current_date from seq_1_to_%4")
                    .arg(numtransent)
-                   .arg(800000 + round)
+                   .arg(numnota)
                    .arg(round)
                    .arg(kLines));
     return numtransent;
@@ -85,28 +90,30 @@ int main(int argc, char **argv)
                 throw platform::DatabaseError(QStringLiteral("a entrada não foi atualizada"));
         };
 
-        QList<bench::Statement> statements;
-        const qint64 recorded = typedEntry(connection, 0);
-        connection.onStatement = [&](const QString &sql, const QVariantList &values) {
-            statements.append({sql, values});
-        };
-        save(recorded);
-        connection.onStatement = nullptr;
-
         bench::RawReplay raw(connection);
         QList<qint64> screen, direct;
+        qsizetype sent = 0;
         for (int round = 1; round <= kRounds; ++round) {
-            const qint64 numtransent = typedEntry(connection, round);
+            QList<bench::Statement> statements;
+            const qint64 recorded = typedEntry(connection, round, 0);
+            connection.onStatement = [&](const QString &sql, const QVariantList &values) {
+                statements.append({sql, values});
+            };
+            save(recorded);
+            connection.onStatement = nullptr;
+            sent = statements.size();
+            const qint64 program = typedEntry(connection, round, 1);
+            const QList<bench::Statement> replay = bench::rebased(statements, recorded, typedEntry(connection, round, 2));
             if (round % 2 == 0) {
-                screen << bench::timed([&] { save(numtransent); });
-                direct << bench::timed([&] { raw.send(statements); });
+                screen << bench::timed([&] { save(program); });
+                direct << bench::timed([&] { raw.send(replay); });
             } else {
-                direct << bench::timed([&] { raw.send(statements); });
-                screen << bench::timed([&] { save(numtransent); });
+                direct << bench::timed([&] { raw.send(replay); });
+                screen << bench::timed([&] { save(program); });
             }
         }
         out << "gravação de uma entrada de " << kLines << " linhas com estoque: mediana "
-            << bench::median(screen) / 1000.0 << " ms; comandos diretos (" << statements.size()
+            << bench::median(screen) / 1000.0 << " ms; comandos diretos (" << sent
             << "): mediana " << bench::median(direct) / 1000.0 << " ms\n";
     } catch (const platform::DatabaseError &e) {
         QTextStream(stderr) << "bench_receipt: " << e.message() << " " << e.statement() << "\n";

@@ -43,6 +43,7 @@
 #include "bench/rawreplay.h"
 #include "finance/cashdesk/billing.h"
 #include "finance/cashdesk/cashday.h"
+#include "finance/cashdesk/tfrmparcelamentocaixa.h"
 #include "finance/cashdesk/tfrmrecebimentocaixa.h"
 #include "core/finance/holderlog.h"
 #include "platform/radiogroup.h"
@@ -58,6 +59,7 @@
 #include <QFile>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -151,32 +153,6 @@ std::pair<Timing, Timing> timeInTurn(const std::function<void(int)> &first, cons
     return {a.timing(), b.timing()};
 }
 
-// The statements with each value that is the key `from` given as `to`.
-QList<Statement> rebased(QList<Statement> statements, qint64 from, qint64 to)
-{
-    if (from == 0 || from == to)
-        return statements;
-    const QString key = QString::number(from);
-    for (Statement &st : statements) {
-        for (QVariant &value : st.values) {
-            switch (value.typeId()) {
-            case QMetaType::Int:
-            case QMetaType::UInt:
-            case QMetaType::LongLong:
-            case QMetaType::ULongLong:
-            case QMetaType::Double:
-            case QMetaType::QString:
-                if (value.toString() == key)
-                    value = to;
-                break;
-            default:
-                break;
-            }
-        }
-    }
-    return statements;
-}
-
 class Bench
 {
 public:
@@ -217,7 +193,7 @@ public:
         const auto prepareBoth = [&](int round) {
             if (prepare)
                 prepare(round);
-            toSend = subject ? rebased(recorded[round], recordedSubjects[round], subject()) : recorded[round];
+            toSend = subject ? bench::rebased(recorded[round], recordedSubjects[round], subject()) : recorded[round];
         };
         const auto [screen, direct] =
             timeInTurn(action, [&](int) { raw.send(toSend); }, prepareBoth, [&] { raw.rollback(); });
@@ -517,6 +493,34 @@ void cashDesk(Bench &bench, platform::Connection &connection)
                                 platform::Clock::today().addDays(30).toString(Qt::ISODate),
                                 QString::number(pending.value(2).toDouble() - half.toDouble(), 'f', 2)));
         });
+
+    // The split window on a billed order's pending title: as it opens (the
+    // customer's limit, the order's payments, its parts and totals, the
+    // species and the points), and a species picked in its box.
+    const qint64 shown = last - 200;
+    unbill(connection, shown);
+    cd::billOrder(shown, &connection);
+    QSqlQuery pendingShown = bench::run(
+        connection, QStringLiteral("select codrec, codcli, vlliq from contasreceber "
+                                   "where parcela = 0 and numped = %1").arg(shown));
+    pendingShown.next();
+    const OrderPaymentSplit shownOrder{.numped = shown,
+                                       .codcli = pendingShown.value(1).toLongLong(),
+                                       .cliente = QStringLiteral("CLIENTE"),
+                                       .codrec = pendingShown.value(0).toLongLong(),
+                                       .value = platform::Money::parse(pendingShown.value(2).toString(), u'.')};
+    TfrmParcelamentoCaixa window;
+    window.show();
+    settle();
+    bench.measure(QStringLiteral("caixa, parcelamento: a janela ao abrir"),
+                  [&](int) { window.prepare(shownOrder); });
+    bench.measure(QStringLiteral("caixa, parcelamento: escolher uma espécie"), [&](int round) {
+        window.DBLookupComboBox1MouseActivate();
+        window.DBLookupComboBox1->setCurrentIndex(round % std::max(1, window.DBLookupComboBox1->count()));
+        window.DBLookupComboBox1CloseUp();
+    });
+    window.close();
+    unbill(connection, shown);
 }
 
 // The receipts window's list of open titles, by the start of a customer's

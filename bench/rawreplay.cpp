@@ -214,4 +214,30 @@ void RawReplay::rollback()
         fail(mysql_error(d->mysql));
 }
 
+// The statements with each value that is the key `from` given as `to`.
+QList<Statement> rebased(QList<Statement> statements, qint64 from, qint64 to)
+{
+    if (from == 0 || from == to)
+        return statements;
+    const QString key = QString::number(from);
+    for (Statement &st : statements) {
+        for (QVariant &value : st.values) {
+            switch (value.typeId()) {
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::LongLong:
+            case QMetaType::ULongLong:
+            case QMetaType::Double:
+            case QMetaType::QString:
+                if (value.toString() == key)
+                    value = to;
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    return statements;
+}
+
 } // namespace bench

@@ -23,6 +23,10 @@ struct Statement
     QVariantList values;
 };
 
+// The statements with each value that is the key `from` given as `to`: the
+// statements one action sent for one row, sent raw for another made alike.
+QList<Statement> rebased(QList<Statement> statements, qint64 from, qint64 to);
+
 class RawReplay
 {
 public:

@@ -13,8 +13,19 @@ namespace platform {
 DateEdit::DateEdit(QWidget *parent) : QLineEdit(parent)
 {
     // Qt's mask letters are the other way round: 0 optional, 9 required.
-    setInputMask(QStringLiteral("00/00/9999; "));
+    // Every position is optional, so leaving the field always hands what was
+    // typed to the one reading of a date (a year left out is the current
+    // one), and a date that cannot be read is told rather than left behind
+    // unread while the row keeps another.
+    setInputMask(QStringLiteral("00/00/0000; "));
     setMaximumWidth(90);
+    // Read, the field shows the whole date it stands for: what it shows is
+    // what it stores. Connected first, so every later reader sees it whole.
+    connect(this, &QLineEdit::editingFinished, this, [this] {
+        const std::optional<QDate> read = TryStrToDate(typed());
+        if (read && text() != DateToStr(*read))
+            setText(DateToStr(*read));
+    });
 }
 
 void DateEdit::setDate(QDate date)

@@ -234,6 +234,7 @@ void TfrmCadastroEmpresa::setEditing(bool editing)
     btnSalvar->setEnabled(editing);
     btnCancelar->setEnabled(editing);
     PageControl1->setCurrentIndex(0);
+    m_warned.clear();
     for (QLineEdit *edit : std::as_const(m_fields))
         edit->setEnabled(editing);
 }
@@ -288,7 +289,10 @@ void TfrmCadastroEmpresa::edtCpfExit(QLineEdit *edit)
                   QStringLiteral("Existe um erro do CPF informado"));
 }
 
-// A wrong or incomplete number keeps the focus in its field until it is mended or emptied.
+// An incomplete number keeps the focus in its field until it is mended or
+// emptied. A wrong check digit is told, the focus back in the field; left
+// again unchanged, the number is kept and may be saved: a company's papers
+// may carry a number the check refuses, and the clerk who was told decides.
 void TfrmCadastroEmpresa::checkDocument(QLineEdit *edit, DocumentState (*stateOf)(const QString &),
                                         const QString &incomplete, const QString &wrong)
 {
@@ -297,11 +301,16 @@ void TfrmCadastroEmpresa::checkDocument(QLineEdit *edit, DocumentState (*stateOf
     switch (stateOf(edit->text())) {
     case DocumentState::Empty:
     case DocumentState::Right:
+        m_warned.remove(edit);
         return;
     case DocumentState::Incomplete:
+        m_warned.remove(edit);
         platform::ShowMessage(incomplete, this);
         break;
     case DocumentState::Wrong:
+        if (m_warned.value(edit) == edit->text())
+            return;
+        m_warned.insert(edit, edit->text());
         platform::ShowMessage(wrong, this);
         break;
     }

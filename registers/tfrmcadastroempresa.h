@@ -4,6 +4,7 @@
 #include "app/maskedtext.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QList>
 
 class QLineEdit;
@@ -67,4 +68,6 @@ private:
     QList<QLineEdit *> m_fields;
     QList<QWidget *> m_pages;
     bool m_inExit = false;
+    // The wrong number each field was warned about: told once, it may be kept.
+    QHash<QLineEdit *, QString> m_warned;
 };

@@ -5,6 +5,8 @@
 #include "platform/connection.h"
 #include "platform/data/columntext.h"
 #include "platform/data/query.h"
+#include "platform/data/rowasread.h"
+#include "platform/numbers/format.h"
 
 #include <algorithm>
 
@@ -177,10 +179,13 @@ constexpr auto kNullStock = R"(
 update cadprod
 set qtestoque = ifnull(qtestoque, 0), quota = ifnull(quota, 0)
 where qtestoque is null or quota is null)";
-constexpr auto kNullStockAndNonResale = R"(
-update cadprod
-set qtestoque = if(qtestoque is null or revenda = 'N', 0, qtestoque), quota = ifnull(quota, 0)
-where qtestoque is null or quota is null or (revenda = 'N' and qtestoque <> 0))";
+// Products not for resale holding a physical stock, each with its target 0:
+// a range of the index on (revenda, qtestoque).
+constexpr auto kOutsideStockHeld = R"(
+select cadprod.codprod, 0 qt
+from cadprod
+where cadprod.revenda = 'N'
+  and cadprod.qtestoque <> 0)";
 constexpr auto kNullStockAndCosts = R"(
 update cadprod
 set qtestoque = ifnull(qtestoque, 0), quota = ifnull(quota, 0), pcusto = ifnull(pcusto, 0),
@@ -639,31 +644,14 @@ bool giveBackPhysicalByLine(qint64 codprod, Quantity qt, const QVariant &recorde
     return movePhysicalByLine(codprod, qt, {Products::Every, Log::NoRow}, connection);
 }
 
-void receivePhysical(const Receipt &receipt, platform::Connection *connection)
-{
-    if (receipt.lines.isEmpty())
-        return;
-    platform::Connection *on = connection ? connection : platform::Connection::defaultConnection();
-    // One statement for the products and one for the rows, in the order of
-    // the lines: a receipt of a hundred lines is two round trips, not two
-    // hundred. The products first: each row then records, under their lock,
-    // whether the stock of its product moved.
-    const ProductSums sums = sumsByProduct(receipt);
-    QVariantList values;
-    QString cases;
-    for (const qint64 product : sums.products) {
-        cases += QStringLiteral(" when ? then ?");
-        values << product << sums.qt.value(product).toDouble();
-    }
-    for (const qint64 product : sums.products)
-        values << product;
-    on->execute(QStringLiteral("update cadprod set qtestoque = if(revenda = 'S', ifnull(qtestoque, 0) + case codprod%1 "
-                               "end, qtestoque), dtultcompra = current_date where codprod in (%2)")
-                    .arg(cases, marks(sums.products.size())),
-                values);
+namespace {
 
+// The receipt's 'EM' rows, one per line in the order of the lines, each
+// recording whether its product's stock moved.
+void logReceived(const Receipt &receipt, platform::Connection *on)
+{
     QStringList rows;
-    values.clear();
+    QVariantList values;
     for (const ReceivedLine &line : receipt.lines) {
         rows << QStringLiteral("(?, ?, ?, ?, ?, ?, current_date, current_time, 'EM', ?, "
                                "(select if(revenda = 'S', 'S', 'N') from cadprod where codprod = ?))");
@@ -674,24 +662,35 @@ void receivePhysical(const Receipt &receipt, platform::Connection *connection)
                                "hora, tipo, numtransent, MovEstoque) values ")
                     + rows.join(QStringLiteral(", ")),
                 values);
-    recordReceivedLines(receipt.numtransent, connection);
 }
 
-void receiveFiscal(const Receipt &receipt, platform::Connection *connection, Cost cost)
+// One "case codprod when ? then ? ... end" of a figure per product, with its
+// values in the order of the marks.
+struct ByProduct
 {
-    if (receipt.lines.isEmpty())
-        return;
-    if (cost == Cost::Kept) {
-        for (const ReceivedLine &line : receipt.lines)
-            moveFiscal(line.codprod, line.qt, {}, connection);
-        recordReceivedLines(receipt.numtransent, connection);
-        return;
+    QString cases;
+    QVariantList values;
+    void add(qint64 product, const QVariant &value)
+    {
+        cases += QStringLiteral(" when ? then ?");
+        values << product << value;
     }
-    platform::Connection *on = connection ? connection : platform::Connection::defaultConnection();
-    ProductSums sums = sumsByProduct(receipt);
-    // Locked in the order of their keys, as every receipt locks them, so that
-    // two receipts of the same products wait for each other instead of
-    // deadlocking.
+};
+
+// What the fiscal side writes: each product's new average cost and what its
+// fiscal stock takes, worked out line by line over the figures read under
+// the products' locks (in the order of their keys, as every receipt locks
+// them, so that two receipts of the same products wait for each other
+// instead of deadlocking). Only the products found.
+struct FiscalFigures
+{
+    ByProduct costs;
+    ByProduct quotas;
+    QList<qint64> found;
+};
+
+FiscalFigures weighedFiscal(const Receipt &receipt, const ProductSums &sums, platform::Connection *on)
+{
     QList<qint64> keys = sums.products;
     std::sort(keys.begin(), keys.end());
     QVariantList values;
@@ -723,33 +722,89 @@ void receiveFiscal(const Receipt &receipt, platform::Connection *connection, Cos
         if (it->resale)
             it->quota += line.qt.toDouble();
     }
-    QString costs;
-    QString quotas;
-    QVariantList costValues;
-    QVariantList quotaValues;
-    QVariantList keysFound;
+    FiscalFigures out;
     for (const qint64 product : std::as_const(keys)) {
         const auto it = figures.constFind(product);
         if (it == figures.cend())
             continue;
-        costs += QStringLiteral(" when ? then ?");
-        costValues << product << it->cost;
-        if (it->resale) {
-            quotas += QStringLiteral(" when ? then ?");
-            quotaValues << product << sums.qt.value(product).toDouble();
-        }
-        keysFound << product;
+        out.costs.add(product, it->cost);
+        if (it->resale)
+            out.quotas.add(product, sums.qt.value(product).toDouble());
+        out.found << product;
     }
-    if (keysFound.isEmpty())
+    return out;
+}
+
+} // namespace
+
+void receive(const Receipt &receipt, Sides sides, Cost cost, platform::Connection *connection)
+{
+    if (receipt.lines.isEmpty() || (!sides.physical && !sides.fiscal))
         return;
-    const QString quota = quotas.isEmpty()
-                              ? QStringLiteral("quota")
-                              : QStringLiteral("if(revenda = 'S', ifnull(quota, 0) + case codprod%1 else 0 end, quota)")
-                                    .arg(quotas);
-    on->execute(QStringLiteral("update cadprod set custocont = case codprod%1 end, quota = %2 where codprod in (%3)")
-                    .arg(costs, quota, marks(keysFound.size())),
-                costValues + quotaValues + keysFound);
+    platform::Connection *on = connection ? connection : platform::Connection::defaultConnection();
+    const ProductSums sums = sumsByProduct(receipt);
+
+    // Every figure a product takes in one statement, whichever sides move:
+    // a receipt of a hundred lines is one update of its products, one insert
+    // of its rows and one mark on its lines, not two of each.
+    QStringList set;
+    QVariantList values;
+    QList<qint64> products = sums.products;
+    if (sides.physical) {
+        ByProduct received;
+        for (const qint64 product : sums.products)
+            received.add(product, sums.qt.value(product).toDouble());
+        set << QStringLiteral("qtestoque = if(revenda = 'S', ifnull(qtestoque, 0) + case codprod%1 end, qtestoque)")
+                   .arg(received.cases)
+            << QStringLiteral("dtultcompra = current_date");
+        values << received.values;
+    }
+    if (sides.fiscal && cost == Cost::Kept) {
+        // The fiscal stock of resale products alone, the cost left as it is.
+        ByProduct quotas;
+        for (const qint64 product : sums.products)
+            quotas.add(product, sums.qt.value(product).toDouble());
+        set << QStringLiteral("quota = if(revenda = 'S', ifnull(quota, 0) + case codprod%1 else 0 end, quota)")
+                   .arg(quotas.cases);
+        values << quotas.values;
+    }
+    if (sides.fiscal && cost == Cost::Weighed) {
+        const FiscalFigures fiscal = weighedFiscal(receipt, sums, on);
+        if (!sides.physical) {
+            if (fiscal.found.isEmpty())
+                return;
+            products = fiscal.found;
+        }
+        if (!fiscal.found.isEmpty()) {
+            set << QStringLiteral("custocont = case codprod%1 else custocont end").arg(fiscal.costs.cases);
+            values << fiscal.costs.values;
+            if (!fiscal.quotas.cases.isEmpty()) {
+                set << QStringLiteral("quota = if(revenda = 'S', ifnull(quota, 0) + case codprod%1 else 0 end, quota)")
+                           .arg(fiscal.quotas.cases);
+                values << fiscal.quotas.values;
+            }
+        }
+    }
+    if (!set.isEmpty()) {
+        for (const qint64 product : std::as_const(products))
+            values << product;
+        on->execute(QStringLiteral("update cadprod set %1 where codprod in (%2)")
+                        .arg(set.join(QStringLiteral(", ")), marks(products.size())),
+                    values);
+    }
+    if (sides.physical)
+        logReceived(receipt, on);
     recordReceivedLines(receipt.numtransent, connection);
+}
+
+void receivePhysical(const Receipt &receipt, platform::Connection *connection)
+{
+    receive(receipt, {.physical = true, .fiscal = false}, Cost::Weighed, connection);
+}
+
+void receiveFiscal(const Receipt &receipt, platform::Connection *connection, Cost cost)
+{
+    receive(receipt, {.physical = false, .fiscal = true}, cost, connection);
 }
 
 int giveBackReceipt(const QVariant &numtransent, bool physical, bool fiscal, platform::Connection *connection)
@@ -766,13 +821,6 @@ int giveBackReceipt(const QVariant &numtransent, bool physical, bool fiscal, pla
     }
     query.setSql(QString::fromLatin1(kDeleteReceivedRows));
     return query.bind(QStringLiteral("numtransent"), numtransent).ExecSQL();
-}
-
-void correctAtStartup(bool nonResale, platform::Connection *connection)
-{
-    platform::Query update(nullptr, connection);
-    update.setSql(QString::fromLatin1(nonResale ? kNullStockAndNonResale : kNullStock));
-    update.ExecSQL();
 }
 
 void correctAtSnapshot(platform::Connection *connection)
@@ -1076,11 +1124,12 @@ select count(*)
 from cadprod
 for update)";
 
+// :ajuste 'S' on the start-up's rows, null on every other.
 constexpr auto kInsertSettledRows = R"(
-insert into extratoitens (codprod, qt, numinvent, codusur, usuario, dtmov, hora, tipo, MovEstoque)
+insert into extratoitens (codprod, qt, numinvent, codusur, usuario, dtmov, hora, tipo, MovEstoque, AjusteInicio)
 select cadprod.codprod, tmp_alvo_estoque.qt - ifnull(cadprod.qtestoque, 0), :numinvent, :codusur, :usuario,
        current_date, current_time,
-       case when tmp_alvo_estoque.qt > ifnull(cadprod.qtestoque, 0) then 'EI' else 'SI' end, 'S'
+       case when tmp_alvo_estoque.qt > ifnull(cadprod.qtestoque, 0) then 'EI' else 'SI' end, 'S', :ajuste
 from cadprod
 join tmp_alvo_estoque on tmp_alvo_estoque.codprod = cadprod.codprod
 where %1
@@ -1098,7 +1147,9 @@ join tmp_alvo_estoque on tmp_alvo_estoque.codprod = cadprod.codprod
 set cadprod.quota = tmp_alvo_estoque.qt
 where (cadprod.quota is null or %1))";
 
-constexpr auto kProductLocked = "select codprod from cadprod where codprod = :codprod for update";
+// A fiscal stock never set reads as 0, as the regulator shows it.
+constexpr auto kFiscalLocked =
+    "select ifnull(quota, 0) quota, descricao from cadprod where codprod = :codprod for update";
 constexpr auto kSetFiscal = "update cadprod set quota = :qt where codprod = :codprod";
 
 void gatherTargets(const QString &targets, const QVariantMap &values, platform::Connection *connection,
@@ -1140,20 +1191,51 @@ void dropTargets(platform::Connection *connection)
 
 } // namespace
 
-int settlePhysical(const QString &targets, const QVariantMap &values, const QVariant &numinvent,
-                   platform::Connection *connection, Locking locking)
+namespace {
+
+int settlePhysicalRows(const QString &targets, const QVariantMap &values, const QVariant &numinvent,
+                       platform::Connection *connection, Locking locking, bool startup)
 {
     gatherTargets(targets, values, connection, locking == Locking::EveryFirst);
     const QString changed = differs(QStringLiteral("tmp_alvo_estoque.qt"), QStringLiteral("qtestoque"));
     platform::Query query(nullptr, connection);
     query.setSql(QString::fromLatin1(kInsertSettledRows).arg(changed));
     query.bind(QStringLiteral("numinvent"), numinvent);
+    query.bind(QStringLiteral("ajuste"), startup ? QVariant(QStringLiteral("S")) : QVariant());
     stampUser(query);
     const int rows = query.ExecSQL();
     query.setSql(QString::fromLatin1(kSettlePhysical).arg(changed));
     query.ExecSQL();
     dropTargets(connection);
     return rows;
+}
+
+} // namespace
+
+int settlePhysical(const QString &targets, const QVariantMap &values, const QVariant &numinvent,
+                   platform::Connection *connection, Locking locking)
+{
+    return settlePhysicalRows(targets, values, numinvent, connection, locking, false);
+}
+
+void correctAtStartup(bool nonResale, platform::Connection *connection)
+{
+    platform::Query update(nullptr, connection);
+    update.setSql(QString::fromLatin1(kNullStock));
+    update.ExecSQL();
+    if (!nonResale)
+        return;
+    const QString held = QString::fromLatin1(kOutsideStockHeld);
+    update.setSql(held + QStringLiteral("\nlimit 1"));
+    update.Open();
+    if (update.IsEmpty())
+        return;
+    update.Close();
+    platform::retryOnConflict(connection, [&] {
+        platform::Transaction transaction(connection);
+        settlePhysicalRows(held, {}, {}, connection, Locking::Targets, true);
+        transaction.commit();
+    });
 }
 
 int settleFiscal(const QString &targets, const QVariantMap &values, platform::Connection *connection)
@@ -1166,13 +1248,20 @@ int settleFiscal(const QString &targets, const QVariantMap &values, platform::Co
     return changed;
 }
 
-bool setFiscal(qint64 codprod, Quantity qt, platform::Connection *connection)
+bool setFiscal(qint64 codprod, Quantity shown, Quantity qt, platform::Connection *connection)
 {
     platform::Query query(nullptr, connection);
-    query.setSql(QString::fromLatin1(kProductLocked));
+    query.setSql(QString::fromLatin1(kFiscalLocked));
     query.bind(QStringLiteral("codprod"), codprod).Open();
     if (query.IsEmpty())
         return false;
+    const Quantity now = Quantity::fromDouble(query.FieldByName(QStringLiteral("quota")).AsFloat());
+    if (now != shown) {
+        const auto figure = [](Quantity q) { return platform::FormatFloat(QStringLiteral("0.####"), q); };
+        throw platform::sql::RowChanged(
+            QStringLiteral("O estoque fiscal de %1 mudou em outra estação (%2 na tela, %3 agora); nada foi gravado.")
+                .arg(query.FieldByName(QStringLiteral("descricao")).AsString().trimmed(), figure(shown), figure(now)));
+    }
     query.Close();
     query.setSql(QString::fromLatin1(kSetFiscal));
     query.bind(QStringLiteral("qt"), qt.toDouble()).bind(QStringLiteral("codprod"), codprod);

@@ -324,6 +324,16 @@ enum class Cost {
 // the fiscal stock is raised.
 void receiveFiscal(const Receipt &receipt, platform::Connection *connection = nullptr, Cost cost = Cost::Weighed);
 
+// Both sides of one receipt at once, as receivePhysical then receiveFiscal
+// would leave them, in one update of its products.
+struct Sides
+{
+    bool physical = false;
+    bool fiscal = false;
+};
+void receive(const Receipt &receipt, Sides sides, Cost cost = Cost::Weighed,
+             platform::Connection *connection = nullptr);
+
 // The cancellation of an incoming entry: takes back what its receipt put in,
 // by the entry's own key. With `physical`, the physical stock by what the
 // entry's 'EM' rows that record a move hold; the rows are deleted either
@@ -333,10 +343,15 @@ void receiveFiscal(const Receipt &receipt, platform::Connection *connection = nu
 int giveBackReceipt(const QVariant &numtransent, bool physical, bool fiscal,
                     platform::Connection *connection = nullptr);
 
-// ---- The start-up corrections: a null stock, physical or fiscal, becomes 0
-// (no movement: the figure was unknown), and, with `nonResale`, products not for resale are set
-// back to 0, which they always hold by rule (no row: they are outside the
-// stock). One statement.
+// ---- The start-up corrections: a null stock, physical or fiscal, becomes
+// 0 (no movement: the figure was unknown), and, with `nonResale`, a product
+// not for resale (revenda 'N') holding a physical stock (a production
+// sheet's line gave it one, or it was for resale when a document moved it)
+// is set back to 0 as a movement of its own: its 'SI' or 'EI' row, no count's
+// number, marked as the start-up's (extratoitens.AjusteInicio 'S', db/86),
+// so that its log adds up to its stock and the physical rebuild counts the
+// move as it counts the documents, and the two never undo each other. With
+// nothing to set back, one statement and one look-up.
 void correctAtStartup(bool nonResale, platform::Connection *connection = nullptr);
 // The daily snapshot's corrections: a null stock, physical or fiscal, and a
 // null cost price or average cost become 0, in one statement.
@@ -453,8 +468,14 @@ int settlePhysical(const QString &targets, const QVariantMap &values, const QVar
 // Gives the products changed.
 int settleFiscal(const QString &targets, const QVariantMap &values, platform::Connection *connection = nullptr);
 
-// One product's fiscal stock corrected by hand (the regulator); no row. Gives
-// false for a product that does not exist.
-bool setFiscal(qint64 codprod, Quantity qt, platform::Connection *connection = nullptr);
+// One product's fiscal stock corrected by hand (the regulator): the figure
+// typed over the one the window showed. Under the product's lock the stored
+// figure must still be the one shown: another workstation's invoice or
+// regulator may have moved it since, and writing the typed figure over that
+// would lose their units. Then nothing is written and
+// platform::sql::RowChanged names the product and both figures, for the window
+// to tell the clerk and show the figure as it now is. No row. Gives false for
+// a product that does not exist.
+bool setFiscal(qint64 codprod, Quantity shown, Quantity qt, platform::Connection *connection = nullptr);
 
 } // namespace stock

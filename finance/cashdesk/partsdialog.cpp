@@ -55,7 +55,7 @@ PartsDialog::PartsDialog(QWidget *owner, const Options &options) : PaymentPartsW
 
 void PartsDialog::createControls(const Options &options)
 {
-    createDatasets(kSpecies);
+    createDatasets(kSpecies, options.parameters);
 
     SpeedButton1 = HeaderButton("SpeedButton1", QStringLiteral("Sair"), 6);
     lblCliente = label("lblCliente");

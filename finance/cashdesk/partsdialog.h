@@ -40,6 +40,7 @@ protected:
         bool globalHistory = false; // shows the history every new title gets
         bool orderHeader = false;   // an order's header: its customer's code too
         bool colonCaptions = false; // "Nº Cheque:" and "Nº Banco:"
+        const char *parameters = "CodCliConsumidor"; // the parameters' columns the window reads
     };
     PartsDialog(QWidget *owner, const Options &options);
 

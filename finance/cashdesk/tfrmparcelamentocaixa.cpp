@@ -102,7 +102,9 @@ QLineEdit *edit(QWidget *parent, const char *name)
 } // namespace
 
 TfrmParcelamentoCaixa::TfrmParcelamentoCaixa(QWidget *owner)
-    : PartsDialog(owner, {.caption = QStringLiteral("Parcelamento"), .orderHeader = true})
+    : PartsDialog(owner, {.caption = QStringLiteral("Parcelamento"),
+                          .orderHeader = true,
+                          .parameters = "CodCliConsumidor, validadepontos, PontosPorReais, limiteMaxParaTroca"})
 {
     setObjectName(QStringLiteral("frmParcelamentoCaixa"));
     createControls();

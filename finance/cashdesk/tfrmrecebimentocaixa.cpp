@@ -132,7 +132,10 @@ void TfrmRecebimentoCaixa::createControls()
     qryReceber = dataset(QStringLiteral("qryReceber"));
     qryReceber->setPaging(kPageRows, {QStringLiteral("dtvencimento"), QStringLiteral("codrec")});
     qryReceber->setDisplayFormat(QStringLiteral("vlliq"), QStringLiteral("##,##0.00"));
-    qryParametros = ParametersRow(this, QStringLiteral("qryParametros"));
+    // Only the column the receipt checks: the whole row is over a hundred.
+    qryParametros = ParametersColumns("BancoRecebimentoDuplicata");
+    qryParametros->setParent(this);
+    qryParametros->setObjectName(QStringLiteral("qryParametros"));
     qryControleCheques = ParametersColumns("UsaControlCheques");
     qryControleCheques->setParent(this);
 

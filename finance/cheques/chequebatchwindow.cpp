@@ -274,10 +274,17 @@ void ChequeBatchWindow::edtCodigoExit()
 {
     if (edtCodigo->text().trimmed().isEmpty())
         edtCodigo->setText(QStringLiteral("0"));
-    clearCheque();
+    // "Inserir" stays enabled while the cheque is read, and is disabled only
+    // when none is found: a click on it that left the field inserts the
+    // cheque just typed, as Tab and then the click do.
+    qryCheque->Close();
+    for (QLabel *l : {DBText6, DBText8, DBText9, DBText10})
+        l->clear();
     qryCheque->bind(QStringLiteral("codrec"), edtCodigo->text().toLongLong());
     qryCheque->Open();
-    if (!qryCheque->IsEmpty()) {
+    if (qryCheque->IsEmpty()) {
+        clearCheque();
+    } else {
         const auto text = [this](const char *field) {
             return qryCheque->FieldByName(QString::fromLatin1(field)).AsString();
         };

@@ -10,6 +10,7 @@
 #include "platform/numbers/datetime.h"
 #include "platform/numbers/format.h"
 #include "platform/print/printjob.h"
+#include "platform/print/roomtext.h"
 
 using namespace Qt::StringLiterals;
 namespace Style = platform::Style;
@@ -141,12 +142,16 @@ ServiceReceipt readServiceReceipt(qint64 codrecibo, QObject *owner)
 void printServiceReceipt(platform::PrintJob &job, const ServiceReceipt &r)
 {
     job.onNewPage([&job, &r](int) {
-        job.text(1, 1, u"Recibo Nº: "_s + u"%1"_s.arg(r.number, 3, 10, QLatin1Char('0')),
-                 Style::Cpi12 | Style::Bold);
-        job.centred(1, 48, r.tradeName, Style::Expanded);
-        job.centred(2, 48, r.companyName, Style::Cpi12 | Style::Bold);
-        job.centred(3, 48, r.message, Style::Cpi12);
-        job.centred(4, 48, u"CNPJ: "_s + r.companyCnpj + u" - IE: "_s + r.companyIe, Style::Cpi12);
+        const QString number = u"Recibo Nº: "_s + u"%1"_s.arg(r.number, 3, 10, QLatin1Char('0'));
+        job.text(1, 1, number, Style::Cpi12 | Style::Bold);
+        // Centred on column 48 (475/120 inch in), the expanded trade name
+        // (24/120 inch a letter) keeps a blank clear of the number at 12 cpi.
+        const int tradeRoom = std::max(0, (475 - 10 * int(number.size()) - 10) / 12);
+        job.centred(1, 48, platform::inRoom(r.tradeName, tradeRoom), Style::Expanded);
+        job.centred(2, 48, platform::inRoom(r.companyName, 96), Style::Cpi12 | Style::Bold);
+        job.centred(3, 48, platform::inRoom(r.message, 96), Style::Cpi12);
+        job.centred(4, 48, platform::inRoom(u"CNPJ: "_s + r.companyCnpj + u" - IE: "_s + r.companyIe, 96),
+                    Style::Cpi12);
         job.text(5, 1, SeparatorLine);
     });
     job.setBody(6, 63);
@@ -160,7 +165,10 @@ void printServiceReceipt(platform::PrintJob &job, const ServiceReceipt &r)
              Style::Cpi12);
     job.text(7, 1, u"A importância de: "_s + platform::FormatFloat(u"R$ ##,##0.00"_s, r.total()),
              Style::Cpi12);
-    job.text(8, 1, platform::amountInWords(r.total()), Style::Cpi12);
+    // An amount whose words pass the page's 96 letters prints them condensed.
+    const QString words = platform::amountInWords(r.total());
+    job.text(8, 1, words.size() > 96 ? platform::inRoom(words, 137) : words,
+             words.size() > 96 ? Style::Cpi17 : Style::Cpi12);
     job.text(9, 1, u"Referente ao(s) serviço(s) e/ou material(ais) abaixo relacionado(s):"_s,
              Style::Cpi12);
     job.text(11, 1, SeparatorLine);
@@ -176,10 +184,13 @@ void printServiceReceipt(platform::PrintJob &job, const ServiceReceipt &r)
         const int at = job.line();
         // The description stops short of the unit at column 60: 84 letters at 17 cpi.
         job.text(at, 1, line.description.left(84), Style::Cpi17);
-        job.text(at, 60, line.unit, Style::Cpi17);
-        job.right(at, 72, QString::number(line.quantity), Style::Cpi17);
-        job.number(at, 80, mask, line.unitPrice, Style::Cpi17);
-        job.number(at, 90, mask, line.total, Style::Cpi17);
+        // The unit and the quantity ending at 72 share what lies up to the
+        // price at 80; the price keeps 14 letters, short of the total at 90,
+        // which may run past the page's last column into the paper's margin.
+        job.text(at, 60, platform::inRoom(line.unit, 8), Style::Cpi17);
+        job.right(at, 72, platform::figureInRoom(QString::number(line.quantity), 9), Style::Cpi17);
+        job.text(at, 80, platform::figureInRoom(mask, line.unitPrice, 14), Style::Cpi17);
+        job.text(at, 90, platform::figureInRoom(mask, line.total, 12), Style::Cpi17);
         job.advance();
     }
     // The foot takes eleven lines and stays whole.
@@ -188,14 +199,15 @@ void printServiceReceipt(platform::PrintJob &job, const ServiceReceipt &r)
     const int foot = job.line();
     job.text(foot, 1, SeparatorLine);
     job.text(foot + 1, 70, u"DESCONTO:"_s, heads);
-    job.number(foot + 1, 90, mask, r.discount, heads);
+    job.text(foot + 1, 90, platform::figureInRoom(mask, r.discount, 12), heads);
     job.text(foot + 2, 70, u"TOTAL:"_s, heads);
-    job.number(foot + 2, 90, mask, r.net(), heads);
+    job.text(foot + 2, 90, platform::figureInRoom(mask, r.net(), 12), heads);
     job.right(foot + 4, 96,
-              r.companyCity + u" - "_s + r.companyState + u", "_s + upperNames(r.date) + u"."_s,
+              platform::inRoom(r.companyCity + u" - "_s + r.companyState + u", "_s + upperNames(r.date) + u"."_s,
+                               137),
               heads);
     job.centred(foot + 9, 48, QString(50, QLatin1Char('_')), Style::Cpi12);
-    job.centred(foot + 10, 48, r.tradeName, Style::Cpi12 | Style::Bold);
+    job.centred(foot + 10, 48, platform::inRoom(r.tradeName, 96), Style::Cpi12 | Style::Bold);
 }
 
 qint64 settleServiceReceipt(platform::sql::RowAsRead receipt, Money shownTotal, QObject *owner)

@@ -419,6 +419,7 @@ void TfrmLancamentoAvulsoContasReceber::btnAlterarClick()
         return;
     }
     m_mode = 2;
+    m_readAccount = tblContasRec->FieldByName(u"codconta"_s).value();
     showDetails();
     tblContasRec->Edit();
     setMode(Mode::Editing);
@@ -439,6 +440,20 @@ void TfrmLancamentoAvulsoContasReceber::btnSalvarClick()
     platform::Field &moeda = tblContasRec->FieldByName(u"moeda"_s);
     if (moeda.AsString().trimmed().isEmpty() || moeda.AsString().trimmed() == u"0") {
         inform(u"Não foi informada a forma de pagamento."_s, platform::titles::Atencao, Icon::Warning);
+        return;
+    }
+    // The cash book and the statements read a title through its account: one
+    // on none, or on a code nobody has (the search left without a pick),
+    // would be money no report shows. A title changed keeps the account it
+    // was read with, if the clerk leaves it so.
+    const QVariant account = tblContasRec->FieldByName(u"codconta"_s).value();
+    qryVerifica->Close();
+    qryVerifica->bind(u"codconta"_s, account.isNull() ? QVariant(0) : account);
+    qryVerifica->Open();
+    const bool kept = m_mode == 2 && account == m_readAccount;
+    if (!kept && (account.isNull() || account.toLongLong() == 0 || qryVerifica->IsEmpty())) {
+        inform(u"Por favor, informe uma conta gerencial cadastrada."_s, platform::titles::Atencao, Icon::Warning);
+        edtCodConta->setFocus();
         return;
     }
     // A new title and its holder-log row are written together or not at all;

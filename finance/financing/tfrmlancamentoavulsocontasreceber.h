@@ -97,4 +97,5 @@ private:
 
     int m_mode = 0;
     bool m_keepExcluir = false;
+    QVariant m_readAccount; // the account of the title being changed, as it was read
 };

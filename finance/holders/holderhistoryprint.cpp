@@ -8,6 +8,8 @@ using namespace platform;
 
 namespace {
 
+constexpr int kShortCode = 2;
+
 QVariant cut(const PrintContext &c, const QString &field, int length)
 {
     return c.text(field).left(length);
@@ -40,13 +42,30 @@ void printHolderHistory(PrintJob &job, const TitleOfHolderQuery &title, const Re
     listing.detail.cells = {
         {.column = 1, .style = Style::Cpi20,
          .value = [](const PrintContext &c) { return cut(c, QStringLiteral("PORTADOR"), 15); }},
-        {.column = 13, .style = Style::Cpi20, .field = QStringLiteral("TIPO")},
-        {.column = 23, .style = Style::Cpi20, .field = QStringLiteral("DtPorte")},
-        {.column = 30, .style = Style::Cpi20, .field = QStringLiteral("HrPorte")},
+        // 20 cpi (six 1/120 inch a letter) on columns of 12 cpi (ten): each text
+        // up to the next column, a blank before it, the last to the rule's end.
+        {.column = 13, .style = Style::Cpi20, .field = QStringLiteral("TIPO"), .room = 15},
+        {.column = 23, .style = Style::Cpi20, .field = QStringLiteral("DtPorte"), .room = 11},
+        {.column = 30, .style = Style::Cpi20, .field = QStringLiteral("HrPorte"), .room = 12},
         {.column = 38, .style = Style::Cpi20,
-         .value = [](const PrintContext &c) { return cut(c, QStringLiteral("Historico"), 80); }},
-        {.column = 88, .style = Style::Cpi20, .field = QStringLiteral("CodUsuario")},
-        {.column = 90, .style = Style::Cpi20, .field = QStringLiteral("Usuario")},
+         .value = [](const PrintContext &c) { return cut(c, QStringLiteral("Historico"), 80); }, .room = 82},
+        // The user's code has two letters before the login at 90; a longer
+        // code takes the login along after a blank, so that neither covers
+        // the other.
+        {.column = 88, .style = Style::Cpi20,
+         .value = [](const PrintContext &c) {
+             const QString code = c.text(QStringLiteral("CodUsuario"));
+             return QVariant(code.size() <= kShortCode ? code
+                                                       : code + u' ' + c.text(QStringLiteral("Usuario")));
+         },
+         .room = 15},
+        {.column = 90, .style = Style::Cpi20,
+         .value = [](const PrintContext &c) {
+             return QVariant(c.text(QStringLiteral("CodUsuario")).size() <= kShortCode
+                                 ? c.text(QStringLiteral("Usuario"))
+                                 : QString());
+         },
+         .room = 11},
     };
     printListing(job, listing, rows);
 }

@@ -7,6 +7,7 @@
 #include "platform/data/binders.h"
 #include "platform/data/query.h"
 #include "platform/dateedit.h"
+#include "platform/dialogs.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -78,12 +79,38 @@ void TfrmEdicaoContPagar::prepare(const PayableToEdit &payable)
     tblContasPagar->Open();
     if (!tblContasPagar->IsEmpty())
         tblContasPagar->Edit();
+    m_readAccount = tblContasPagar->IsEmpty() ? QVariant()
+                                              : tblContasPagar->FieldByName(QStringLiteral("codconta")).value();
+}
+
+// Paid, a payable reaches the cash book through its account: one changed to
+// none, or to a code nobody has, would be money no report shows. An account
+// left as it was read is the supervisor's to keep.
+bool TfrmEdicaoContPagar::accountRefused()
+{
+    if (!tblContasPagar->Active() || tblContasPagar->IsEmpty())
+        return false;
+    const QVariant account = tblContasPagar->FieldByName(QStringLiteral("codconta")).value();
+    if (account == m_readAccount)
+        return false;
+    platform::Query row(nullptr);
+    row.setSql(QStringLiteral("select codconta from cadcontagerencial where codconta = :codconta"));
+    row.bind(QStringLiteral("codconta"), account.isNull() ? QVariant(0) : account);
+    row.Open();
+    if (!account.isNull() && account.toLongLong() != 0 && !row.IsEmpty())
+        return false;
+    platform::Warn(this, QStringLiteral("Por favor, informe uma conta gerencial cadastrada."),
+                   platform::titles::Atencao);
+    edtCodConta->setFocus();
+    return true;
 }
 
 // Leaving writes what the fields hold; what cannot be written is given up
 // only when the user says so.
 void TfrmEdicaoContPagar::btnSairClick()
 {
+    if (accountRefused())
+        return;
     if (leaving::writeOrAsk(this, {tblContasPagar}) == leaving::Outcome::Stay)
         return;
     tblContasPagar->Close();

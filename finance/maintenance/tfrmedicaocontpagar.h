@@ -37,4 +37,7 @@ public:
 private:
     void createControls();
     void layOut();
+    bool accountRefused();
+
+    QVariant m_readAccount; // the payable's account as it was opened
 };

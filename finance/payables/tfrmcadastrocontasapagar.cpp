@@ -403,6 +403,7 @@ void TfrmCadastroContasAPagar::btnAlterarClick()
     // Read before the window turns to editing.
     reloadLookups();
     setMode(Mode::Editing);
+    m_readAccount = table()->FieldByName(QStringLiteral("codconta")).value();
     Label16->hide();
     showDetails();
     table()->Edit();
@@ -422,6 +423,20 @@ void TfrmCadastroContasAPagar::btnSalvarClick()
             paintRequired(Qt::cyan);
             return;
         }
+    }
+    // Paid, a bill reaches the cash book through its account: one on none, or
+    // on a code nobody has (the search left without a pick), would be money
+    // no report shows. A payable changed keeps the account it was read with,
+    // if the clerk leaves it so.
+    const QVariant account = table()->FieldByName(QStringLiteral("codconta")).value();
+    qryContaGerencial->Close();
+    qryContaGerencial->bind(QStringLiteral("codconta"), account);
+    qryContaGerencial->Open();
+    const bool kept = mode() == Mode::Editing && account == m_readAccount;
+    if (!kept && (account.toLongLong() == 0 || qryContaGerencial->IsEmpty())) {
+        warn(QStringLiteral("Por favor, informe uma conta gerencial cadastrada."));
+        edtContaGerencial->setFocus();
+        return;
     }
     // A bill pays something: a value at or below zero would be booked as money in.
     if (table()->FieldByName(QStringLiteral("valor")).AsMoney() <= platform::Money()) {
@@ -519,8 +534,10 @@ bool TfrmCadastroContasAPagar::paysAtOnce()
 
 void TfrmCadastroContasAPagar::btnCancelarClick()
 {
-    setMode(Mode::Browsing);
+    // The row given up first: the field that had the focus, closed with the
+    // others, then has no typing left to judge.
     table()->Cancel();
+    setMode(Mode::Browsing);
     table()->Close();
     qryAchaFornec->Close();
     qryContaGerencial->Close();
@@ -591,11 +608,15 @@ void TfrmCadastroContasAPagar::DBGrid1DblClick()
 
 // ---------------------------------------------------------------- fields
 
+// A code field left empty looks nothing up and asks nothing: nobody typed a
+// code to look for, and Salvar refuses the payable while it stays empty.
 void TfrmCadastroContasAPagar::edtCodFornecExit()
 {
     platform::Field &code = table()->FieldByName(QStringLiteral("codfornec"));
-    if (edtCodFornec->text().trimmed().isEmpty())
-        code.setValue(0);
+    if (edtCodFornec->text().trimmed().isEmpty()) {
+        qryAchaFornec->Close();
+        return;
+    }
     qryAchaFornec->Close();
     qryAchaFornec->bind(QStringLiteral("codfornec"), code.value());
     qryAchaFornec->Open();
@@ -608,8 +629,10 @@ void TfrmCadastroContasAPagar::edtCodFornecExit()
 void TfrmCadastroContasAPagar::edtContaGerencialExit()
 {
     platform::Field &code = table()->FieldByName(QStringLiteral("codconta"));
-    if (edtContaGerencial->text().trimmed().isEmpty())
-        code.setValue(0);
+    if (edtContaGerencial->text().trimmed().isEmpty()) {
+        qryContaGerencial->Close();
+        return;
+    }
     qryContaGerencial->Close();
     qryContaGerencial->bind(QStringLiteral("codconta"), code.value());
     qryContaGerencial->Open();
@@ -636,7 +659,12 @@ void TfrmCadastroContasAPagar::edtDtVencExit()
 void TfrmCadastroContasAPagar::edtValorExit()
 {
     paint(edtValor, Qt::white);
-    if (table()->FieldByName(QStringLiteral("valor")).AsMoney() > platform::Money())
+    platform::Field &value = table()->FieldByName(QStringLiteral("valor"));
+    // A figure that cannot be read is refused by the field itself, in words
+    // that quote it: one box is enough.
+    if (!value.textError(edtValor->text()).isEmpty())
+        return;
+    if (value.AsMoney() > platform::Money())
         return;
     warn(QStringLiteral("Por favor, digite um valor real válido."));
     edtValor->setFocus();

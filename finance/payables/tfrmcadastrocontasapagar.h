@@ -92,4 +92,5 @@ private:
     std::optional<OwnChequeLeaf> m_leaf;
     bool m_dueDateLocked = false;
     QString m_refusal; // why the last Post was refused, told after it
+    QVariant m_readAccount; // the account of the payable being changed, as it was read
 };

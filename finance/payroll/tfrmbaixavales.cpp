@@ -233,6 +233,10 @@ void TfrmBaixaVales::btnQuitarClick()
         tell(QStringLiteral("A operação foi cancelada com sucesso."), platform::titles::Informacao);
         return;
     }
+    if (!finance::voucherAccountRegistered(*qryParametros)) {
+        platform::Warn(this, finance::voucherAccountMissing(), platform::titles::Atencao);
+        return;
+    }
     bool settled = false;
     try {
         settled = settle(shown);

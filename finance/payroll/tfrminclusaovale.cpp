@@ -227,6 +227,10 @@ void TfrmInclusaoVale::btnSalvarClick()
         refuse(edtValor, QStringLiteral("Por favor, informe um valor para o vale"));
         return;
     }
+    if (!finance::voucherAccountRegistered(*qryParametros)) {
+        inform(finance::voucherAccountMissing(), platform::titles::Atencao, Icon::Warning);
+        return;
+    }
     table()->BeforePost = [this](platform::Query &voucher) { return bookCashOut(voucher); };
     const bool posted = table()->Post();
     table()->BeforePost = nullptr;

@@ -10,6 +10,7 @@
 #include "platform/data/binders.h"
 #include "platform/data/datasetmodel.h"
 #include "platform/data/query.h"
+#include "platform/data/rowasread.h"
 #include "platform/dateedit.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/clock.h"
@@ -156,6 +157,8 @@ void TfrmLancExtratoBancario::createControls()
     DBEdit1 = boundEdit("DBEdit1", tblExtrato, QStringLiteral("Historico"), 200);
     DBEdit2 = boundEdit("DBEdit2", tblExtrato, QStringLiteral("Valor"));
     tblExtrato->setDisplayFormat(QStringLiteral("Valor"), QStringLiteral("##,##0.00"));
+    platform::sql::declareFigureName(QStringLiteral("extratobancario"), QStringLiteral("Valor"),
+                                     QStringLiteral("O valor do lançamento"));
     // Always positive: the type says whether it comes in or goes out.
     decimalField(DBEdit2, platform::TypedNumber::amount());
     DBRadioGroup1 = new QGroupBox(tsDetalhes);
@@ -405,8 +408,18 @@ void TfrmLancExtratoBancario::btnExcluirClick()
         return;
     }
     // Deleted before the window goes back to idle: a connection lost at the
-    // delete leaves the line to be deleted again.
-    tblExtrato->Delete();
+    // delete leaves the line to be deleted again. Changed at another
+    // workstation since it was read, it is not deleted: the window shows it
+    // as it now is (the dataset read it again), beside the list and its
+    // balances read again, and the refusal goes on to be told.
+    try {
+        tblExtrato->Delete();
+    } catch (const platform::sql::RowChanged &) {
+        idleButtons();
+        btnAlterar->setEnabled(tblExtrato->Active() && !tblExtrato->IsEmpty());
+        search(m_first, m_last);
+        throw;
+    }
     idleButtons();
     search(m_first, m_last);
 }

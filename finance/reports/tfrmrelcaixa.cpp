@@ -1,6 +1,7 @@
 #include "finance/reports/tfrmrelcaixa.h"
 
 #include "app/parameters.h"
+#include "app/roomedtext.h"
 #include "app/windownames.h"
 #include "finance/reports/reportfooter.h"
 #include "finance/reports/cashfigures.h"
@@ -204,10 +205,15 @@ void TfrmRelCaixa::SpeedButton1Click()
     // " D" stands between the bars at 94 and 96, where a letter fits.
     const auto figure = [](Money balance) { return cashfigures::balanceOnPaper(balance).chopped(2); };
     const auto side = [](Money balance) { return cashfigures::balanceOnPaper(balance).right(1); };
+    // Figures of millions keep between their bars (65, 75, 85, 94): a figure
+    // too wide for its room prints smaller, never across a bar.
+    constexpr int kAmountUnits = 70;  // from 68 or 78 to the bar at 75 or 85
+    constexpr int kBalanceUnits = 80; // from the bar at 85 to the end of 93
     listing.columns = {
-        .cells = {{.column = 21, .style = Bold | Cpi17, .text = QStringLiteral("Saldo Anterior")},
-                  {.column = 93, .align = Align::Right, .style = Bold | Cpi17, .text = figure(before)},
-                  {.column = 95, .style = Bold | Cpi17, .text = side(before)}},
+        .cells = QList<Cell>{{.column = 21, .style = Bold | Cpi17, .text = QStringLiteral("Saldo Anterior")},
+                             {.column = 95, .style = Bold | Cpi17, .text = side(before)}}
+                 + figureCells(0, 93, Bold | Cpi17, [figure, before](const PrintContext &) { return figure(before); },
+                               kBalanceUnits, Align::Right),
         .ink = [before](const PrintContext &) { return balanceInk(before); }};
     listing.detail = {
         .cells = {{.column = 2, .style = Cpi17, .field = QStringLiteral("data"), .mask = QStringLiteral("dd/MM/yyyy")},
@@ -217,16 +223,20 @@ void TfrmRelCaixa::SpeedButton1Click()
                    .value = [](const PrintContext &c) {
                        return QVariant(QString(u'|' + c.text(QStringLiteral("historico"))).left(30));
                    }},
-                  {.column = 68, .style = Cpi17, .field = QStringLiteral("entrada"), .mask = MoneyMask},
-                  {.column = 78, .style = Cpi17, .field = QStringLiteral("saida"), .mask = MoneyMask},
-                  {.column = 93, .align = Align::Right, .style = Cpi17,
-                   .value = [figure](const PrintContext &c) {
-                       return QVariant(figure(c.money(QStringLiteral("saldo"))));
-                   }},
                   {.column = 95, .style = Cpi17, .value = [side](const PrintContext &c) {
                        return QVariant(side(c.money(QStringLiteral("saldo"))));
                    }}},
         .ink = [](const PrintContext &c) { return balanceInk(c.money(QStringLiteral("saldo"))); }};
+    const auto cashAmount = [](const char *field) {
+        return [name = QString::fromLatin1(field)](const PrintContext &c) {
+            return FormatFloat(MoneyMask, c.money(name)).rightJustified(MoneyMask.size());
+        };
+    };
+    listing.detail.cells += figureCells(0, 68, Cpi17, cashAmount("entrada"), kAmountUnits);
+    listing.detail.cells += figureCells(0, 78, Cpi17, cashAmount("saida"), kAmountUnits);
+    listing.detail.cells += figureCells(0, 93, Cpi17, [figure](const PrintContext &c) {
+        return figure(c.money(QStringLiteral("saldo")));
+    }, kBalanceUnits, Align::Right);
 
     PrintJob job(MatrixPrintProfile(QStringLiteral("Relatório do Caixa")));
     printListing(job, listing, rows);

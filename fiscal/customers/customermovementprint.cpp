@@ -16,22 +16,24 @@ QList<Cell> header()
     using namespace Style;
     return {
         {.line = 1, .column = 45, .style = Expanded, .text = u"Análise de Crédito"_s},
-        {.line = 3, .column = 1, .style = Cpi12, .text = u"Cliente.: "_s, .field = u"cliente"_s},
+        // At 12 cpi the left texts stop before column 50, a blank between; the
+        // right ones at the rule's end.
+        {.line = 3, .column = 1, .style = Cpi12, .text = u"Cliente.: "_s, .field = u"cliente"_s, .room = 48},
         {.line = 3, .column = 50, .style = Cpi12, .value = [](const PrintContext &c) -> QVariant {
              const QString cpf = c.text(u"cpf"_s).trimmed();
              return cpf.isEmpty() || cpf == u"."_s ? QString(u"CNPJ....: "_s + c.text(u"cnpj"_s))
                                                   : QString(u"CPF.....: "_s + c.text(u"cpf"_s));
-         }},
+         }, .room = 47},
         {.line = 4, .column = 1, .style = Cpi12, .value = [](const PrintContext &c) -> QVariant {
              return QString(u"Endereço: "_s + c.text(u"endereco"_s) + u", "_s + c.text(u"numero"_s));
-         }},
+         }, .room = 48},
         {.line = 4, .column = 50, .style = Cpi12, .value = [](const PrintContext &c) -> QVariant {
              return QString(u"Telefone: "_s + c.text(u"tel1"_s) + u'/' + c.text(u"tel2"_s));
-         }},
-        {.line = 5, .column = 1, .style = Cpi12, .text = u"Bairro..: "_s, .field = u"bairro"_s},
+         }, .room = 47},
+        {.line = 5, .column = 1, .style = Cpi12, .text = u"Bairro..: "_s, .field = u"bairro"_s, .room = 48},
         {.line = 5, .column = 50, .style = Cpi12, .value = [](const PrintContext &c) -> QVariant {
              return QString(u"Cidade..: "_s + c.text(u"cidade"_s) + u" - "_s + c.text(u"uf"_s));
-         }},
+         }, .room = 47},
         {.line = 6, .column = 1, .text = SeparatorLine},
     };
 }
@@ -55,11 +57,12 @@ Listing titles(int bodyLast, bool overdueInRed)
         {.column = 1, .style = Cpi12, .value = [](const PrintContext &c) -> QVariant {
              return c.text(u"especie"_s).left(10);
          }},
-        {.column = 27, .align = Align::Right, .style = Cpi12, .field = u"comanda"_s},
+        {.column = 27, .align = Align::Right, .style = Cpi12, .field = u"comanda"_s, .room = 16},
         {.column = 30, .style = Cpi12, .field = u"data"_s, .mask = Day},
         {.column = 45, .style = Cpi12, .field = u"dtvencimento"_s, .mask = Day},
-        {.column = 70, .align = Align::Right, .style = Cpi12, .field = u"atraso"_s, .mask = u"00"_s},
-        {.column = 87, .style = Cpi12, .field = u"vlliq"_s, .mask = MoneyMask},
+        {.column = 70, .align = Align::Right, .style = Cpi12, .field = u"atraso"_s, .mask = u"00"_s, .room = 15},
+        // The value whole to the paper's edge.
+        {.column = 87, .style = Cpi12, .field = u"vlliq"_s, .mask = MoneyMask, .room = 16},
     };
     if (overdueInRed)
         listing.detail.ink = [](const PrintContext &c) {
@@ -78,10 +81,14 @@ Band heading(const QString &text, int lead)
 QList<Band> summary(int lead)
 {
     using namespace Style;
+    // Each figure at 17 cpi (seven 1/120 inch a letter) up to the next
+    // label, a blank before it, the last ones to the paper's edge.
     auto figure = [](int column, const QString &label, int valueColumn, const QString &field,
                      const QString &mask = MoneyMask) {
+        const int next = valueColumn < 40 ? 40 : valueColumn < 70 ? 70 : 103;
         return QList<Cell>{{.column = column, .style = Cpi17, .text = label},
-                           {.column = valueColumn, .style = Cpi17, .field = field, .mask = mask}};
+                           {.column = valueColumn, .style = Cpi17, .field = field, .mask = mask,
+                            .room = ((next - valueColumn) * 10 - 7) * 17 / 120}};
     };
     const QString days = u"00"_s;
     return {

@@ -1,8 +1,11 @@
 #include "fiscal/inventorybook/inventorybook.h"
 
 #include "core/session/logincontext.h"
+#include "core/stock/stockwriter.h"
 #include "platform/connection.h"
 #include "platform/data/query.h"
+#include "platform/data/rowasread.h"
+#include "platform/numbers/format.h"
 
 #include <cmath>
 
@@ -77,6 +80,12 @@ constexpr auto kCorrect = R"(
 update estoque
 set custocont = coalesce(:custocont, custocont), quota = coalesce(:quota, quota)
 where codinventario = :codigo)";
+// The figures as the list reads them (nulls as 0).
+constexpr auto kRowLocked = R"(
+select ifnull(custocont, 0) custocont, ifnull(quota, 0) quota
+from estoque
+where codinventario = :codigo
+for update)";
 constexpr auto kRemove = "delete from estoque where codinventario = :codigo";
 
 QString filterCondition(bool current, Filter filter)
@@ -123,14 +132,38 @@ int recalculate(const QDate &day, platform::Connection *connection)
     });
 }
 
-void correct(qint64 codinventario, std::optional<double> custocont, std::optional<double> quota,
-             platform::Connection *connection)
+void correct(qint64 codinventario, const Shown &shown, std::optional<double> custocont,
+             std::optional<double> quota, platform::Connection *connection)
 {
     if (!custocont && !quota)
         return;
     platform::retryOnConflict(connection, [&] {
         platform::Transaction transaction(connection);
         platform::Query query(nullptr, connection);
+        query.setSql(QString::fromLatin1(kRowLocked));
+        query.bind(QStringLiteral("codigo"), codinventario).Open();
+        if (query.IsEmpty())
+            throw platform::sql::RowChanged(platform::sql::kRowDeleted);
+        const auto changed = [&](const QString &name, const QString &shownText, const QString &nowText) {
+            return platform::sql::RowChanged(
+                QStringLiteral("%1 de %2 mudou em outra estação (%3 na tela, %4 agora); nada foi gravado.")
+                    .arg(name, shown.product, shownText, nowText));
+        };
+        // The stock is a quantity kept to the ten-thousandth; the average
+        // cost is compared as the column keeps it, its double read the same
+        // way both times.
+        const auto quantity = [](double q) {
+            return platform::FormatFloat(QStringLiteral("0.####"), stock::Quantity::fromDouble(q));
+        };
+        const double quotaNow = query.FieldByName(QStringLiteral("quota")).AsFloat();
+        if (stock::Quantity::fromDouble(quotaNow) != stock::Quantity::fromDouble(shown.quota))
+            throw changed(QStringLiteral("O estoque"), quantity(shown.quota), quantity(quotaNow));
+        const double costNow = query.FieldByName(QStringLiteral("custocont")).AsFloat();
+        if (costNow != shown.custocont) {
+            const auto cost = [](double c) { return platform::FormatFloat(QStringLiteral("#,##0.00##########"), c); };
+            throw changed(QStringLiteral("O custo contábil"), cost(shown.custocont), cost(costNow));
+        }
+        query.Close();
         query.setSql(QString::fromLatin1(kCorrect));
         // The quota is a quantity of goods, kept to three decimals: not a
         // money figure.

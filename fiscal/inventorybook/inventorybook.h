@@ -30,10 +30,23 @@ QString listSql(bool current, Filter filter);
 // the snapshot rows set.
 int recalculate(const QDate &day, platform::Connection *connection = nullptr);
 
+// The snapshot row as the panel showed it: its product's name and both
+// figures, as the list read them.
+struct Shown
+{
+    QString product;
+    double custocont = 0;
+    double quota = 0;
+};
+
 // One snapshot row corrected by hand: the figures given (each left as it is
 // when not given), the cost as typed and the fiscal stock to three places.
-void correct(qint64 codinventario, std::optional<double> custocont, std::optional<double> quota,
-             platform::Connection *connection = nullptr);
+// Under the row's lock both figures must still be the ones shown (another
+// workstation's correction or recalculation may have changed them since):
+// else nothing is written and platform::sql::RowChanged names the figure, as
+// shown and now, or says the row is gone.
+void correct(qint64 codinventario, const Shown &shown, std::optional<double> custocont,
+             std::optional<double> quota, platform::Connection *connection = nullptr);
 void remove(qint64 codinventario, platform::Connection *connection = nullptr);
 
 } // namespace inventorybook

@@ -5,11 +5,13 @@
 #include "app/logincontext.h"
 #include "app/reportwindow.h"
 #include "app/windownames.h"
+#include "platform/data/rowasread.h"
 #include "platform/data/statement.h"
 #include "platform/dateedit.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/clock.h"
 #include "platform/numbers/format.h"
+#include "platform/print/bands.h"
 #include "platform/print/graphicreport.h"
 #include "platform/print/printdata.h"
 #include "platform/print/printjob.h"
@@ -39,6 +41,40 @@ select razaosocial, fantasia, cnpj, ie, endereco, numero, cidade, uf
 from cadempresa
 order by codempresa
 limit 1)";
+
+// A book line at 17 cpi (seven 1/120 inch a letter) on columns of 12 cpi (ten):
+// each text keeps to the room up to the next column's start, a blank before
+// it. The stock's value is the product of two figures and can outgrow its
+// eleven columns up to the rule: such a value ends at the rule's last column
+// instead, still clear of the cost's room.
+QList<platform::Cell> bookLine()
+{
+    using platform::Align;
+    using platform::Cell;
+    using platform::PrintContext;
+    constexpr int kValueLetters = 17; // columns 85 to 96
+    auto value = [](const PrintContext &c) {
+        return platform::FormatFloat(kMask, c.field(QStringLiteral("valor")).toDouble()).rightJustified(kMask.size());
+    };
+    return {
+        {.column = 1, .style = Cpi17, .field = QStringLiteral("codprod"), .room = 19},
+        {.column = 15, .style = Cpi17, .field = QStringLiteral("descricao"), .room = 41},
+        {.column = 45, .style = Cpi17, .field = QStringLiteral("estoque"), .mask = kMask, .room = 27},
+        {.column = 65, .style = Cpi17, .field = QStringLiteral("custocont"), .mask = kMask, .room = 12},
+        {.column = 85, .style = Cpi17,
+         .value = [value](const PrintContext &c) {
+             const QString text = value(c);
+             return QVariant(text.size() <= kValueLetters ? text : QString());
+         },
+         .room = kValueLetters},
+        {.column = 96, .align = Align::Right, .style = Cpi17,
+         .value = [value](const PrintContext &c) {
+             const QString text = value(c);
+             return QVariant(text.size() > kValueLetters ? text : QString());
+         },
+         .room = 30},
+    };
+}
 
 } // namespace
 
@@ -197,6 +233,9 @@ void TfrmRelInventarioFiscal::EditarProduto1Click()
                                               qryLista->FieldByName(QStringLiteral("estoque")).AsFloat()));
     m_shownCost = edtCusto->text();
     m_shownStock = edtEstoque->text();
+    m_shownRow = {qryLista->FieldByName(QStringLiteral("descricao")).AsString().trimmed(),
+                  qryLista->FieldByName(QStringLiteral("custocont")).AsFloat(),
+                  qryLista->FieldByName(QStringLiteral("estoque")).AsFloat()};
     pnlEditar->show();
     edtCusto->setFocus();
 }
@@ -221,7 +260,18 @@ void TfrmRelInventarioFiscal::Button1Click()
     const auto stock = typed(edtEstoque, m_shownStock);
     if (!stock)
         return;
-    inventorybook::correct(m_editing, *cost, *stock);
+    try {
+        inventorybook::correct(m_editing, m_shownRow, *cost, *stock);
+    } catch (const platform::sql::RowChanged &changed) {
+        // The clerk decides again over the row as it now stands.
+        platform::Warn(this, changed.message(), platform::titles::Atencao);
+        btnPesquisarClick();
+        if (qryLista->Locate(QStringLiteral("codinventario"), m_editing))
+            EditarProduto1Click();
+        else
+            pnlEditar->hide();
+        return;
+    }
     pnlEditar->hide();
     btnPesquisarClick();
     qryLista->Locate(QStringLiteral("codinventario"), m_editing);
@@ -299,13 +349,8 @@ void TfrmRelInventarioFiscal::printMatrix(platform::PrintJob &job)
     job.open();
     job.setLine(13);
     for (qryLista->First(); !qryLista->Eof(); qryLista->Next()) {
-        const int line = job.line();
-        auto field = [this](const char *name) { return qryLista->FieldByName(QString::fromLatin1(name)); };
-        job.text(line, 1, field("codprod").AsString(), Cpi17);
-        job.text(line, 15, field("descricao").AsString(), Cpi17);
-        job.number(line, 45, kMask, field("estoque").AsFloat(), Cpi17);
-        job.number(line, 65, kMask, field("custocont").AsFloat(), Cpi17);
-        job.number(line, 85, kMask, field("valor").AsFloat(), Cpi17);
+        const platform::QueryRows rows(*qryLista);
+        platform::printCells(job, bookLine(), platform::PrintContext(rows, rows.current()), job.line());
         job.advance();
     }
     qryLista->First();

@@ -67,4 +67,5 @@ private:
     qint64 m_editing = 0;
     QString m_shownCost;  // the texts the edit panel opened with
     QString m_shownStock;
+    inventorybook::Shown m_shownRow; // the row's figures as the list read them
 };

@@ -11,6 +11,7 @@
 #include "fiscal/invoices/invoicefromorder.h"
 #include "platform/data/datasetmodel.h"
 #include "platform/data/query.h"
+#include "platform/data/rowasread.h"
 #include "platform/data/statement.h"
 #include "platform/dateedit.h"
 #include "platform/dialogs.h"
@@ -282,13 +283,41 @@ void TfrmGeraNotaFiscal::openInvoice(qint64 numnota, qint64 codcli, qint64 numtr
     platform::OpenWindowWith(windows::TfrmNotaFiscal, this, ChosenInvoice{numnota, codcli, numtranssaida});
 }
 
-// The order leaves the list at once; nothing is asked.
+// The order leaves the list at once; nothing is asked. The stamp is written
+// only over the order as the list shows it: one invoiced (or changed)
+// elsewhere meanwhile keeps its invoice within reach, and the clerk is told.
 void TfrmGeraNotaFiscal::DesistiudaCompra1Click()
 {
     if (!qryPedidos->Active() || qryPedidos->IsEmpty())
         return;
-    platform::sql::run(kDesistiu, {{"numped", qryPedidos->FieldByName(u"numped"_s).AsInteger()}});
+    const qint64 numped = qryPedidos->FieldByName(u"numped"_s).AsInteger();
+    platform::sql::RowAsRead shown =
+        platform::sql::RowAsRead::of(*qryPedidos, u"pedido"_s, u"numped"_s, u"p"_s);
+    shown.with(u"desistiu"_s, u"N"_s); // the list's own condition
+    const QString shownInvoice = qryPedidos->FieldByName(u"numnota"_s).AsString();
+    QString refusal;
+    platform::retryOnConflict(nullptr, [&] {
+        platform::Transaction transaction;
+        QVariantMap now;
+        refusal = platform::sql::whatChanged(shown, now);
+        if (refusal == platform::sql::kRowDeleted) {
+            refusal = u"Este pedido foi excluído em outra estação; nada foi gravado."_s;
+        } else if (!refusal.isEmpty()) {
+            const QString invoice = now.value(u"numnota"_s).toString();
+            if (invoice != shownInvoice && invoice.toLongLong() != 0)
+                refusal = u"Este pedido recebeu a nota fiscal %1 em outra estação; nada foi gravado."_s
+                              .arg(invoice);
+            else if (now.value(u"desistiu"_s).toString() == u"S")
+                refusal = u"A desistência deste pedido já foi lançada em outra estação; nada foi gravado."_s;
+            return;
+        }
+        platform::sql::run(kDesistiu, {{"numped", numped}});
+        transaction.commit();
+    });
     AbreConsulta();
+    if (!refusal.isEmpty())
+        platform::Warn(this, refusal + u" A lista já mostra o pedido como está agora."_s,
+                       platform::titles::Atencao);
 }
 
 void TfrmGeraNotaFiscal::btnSairClick()

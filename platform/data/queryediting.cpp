@@ -941,27 +941,54 @@ bool Query::Delete(const std::function<bool()> &stillDeletable)
         Cancel();
         return true;
     }
-    if (m_state == DatasetState::Edit)
-        Cancel();
     if (m_visible.empty())
         throw DatasetError(
             QStringLiteral("%1: Delete num conjunto de dados vazio.").arg(objectName()));
     if (m_master) {
+        if (m_state == DatasetState::Edit)
+            Cancel();
         if (stillDeletable && !stillDeletable())
             return false;
         cacheDelete();
         return true;
     }
+    const TableInfo &info = tableInfo();
     const int key = keyIndex();
     if (key < 0)
         throw DatasetError(QStringLiteral("%1: a chave '%2' não está entre as colunas.")
-                               .arg(objectName(), tableInfo().key));
-    Row *row = m_visible[size_t(m_cursor)];
+                               .arg(objectName(), info.key));
+    Row *row = m_state == DatasetState::Edit ? m_editRow : m_visible[size_t(m_cursor)];
+    // What the window showed, before an edit begun is given up: the delete
+    // acts on that, not on what a refused Save of the edit read since. The
+    // columns the window follows itself are its own to judge.
+    const QVariantList &read = m_state == DatasetState::Edit ? m_oldValues : row->values;
+    sql::RowAsRead asRead{m_updateTable, info.key, read.value(key), {}, {}};
+    const std::vector<int> &map = columnFields();
+    for (const int column : heldColumns()) {
+        const QString &name = info.columns[column].name;
+        if (!m_followed.contains(name, Qt::CaseInsensitive))
+            asRead.columns.insert(name, read.value(map[size_t(column)]));
+    }
+    asRead.figuresTold(connection());
+    if (m_state == DatasetState::Edit) {
+        Cancel();
+        // Found deleted by the Save refused before: gone already.
+        if (std::none_of(m_rows.begin(), m_rows.end(), [row](const auto &own) { return own.get() == row; }))
+            return true;
+    }
+    QString changed;
     // Its own transaction is run again whole when the server undoes it for
-    // another workstation's, as Post's is; inside its owner's transaction it
-    // runs once and the owner runs it again.
+    // another workstation's, as Post's is, and each run compares the row
+    // again; inside its owner's transaction it runs once and the owner runs
+    // it again.
     const bool deleted = retryOnConflict(connection(), [&] {
         Transaction transaction(connection());
+        QVariantMap now;
+        changed = sql::whatChanged(asRead, now, connection());
+        // Gone already: what the clerk asked for is so.
+        if (!changed.isEmpty() && changed != sql::kRowDeleted)
+            return false;
+        changed.clear();
         if (stillDeletable && !stillDeletable())
             return false;
         deleteDetailRows(*row);
@@ -971,6 +998,10 @@ bool Query::Delete(const std::function<bool()> &stillDeletable)
         transaction.commit();
         return true;
     });
+    if (!changed.isEmpty()) {
+        reloadRow(row);
+        throw sql::RowChanged(changed);
+    }
     if (deleted)
         removeRow(row);
     return deleted;

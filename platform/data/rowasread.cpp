@@ -4,6 +4,7 @@
 #include "platform/data/queryvalues.h"
 #include "platform/numbers/format.h"
 
+#include <QHash>
 #include <QStringList>
 
 #include <algorithm>
@@ -180,6 +181,45 @@ RowAsRead &RowAsRead::figure(const QString &column, const QString &name)
 RowAsRead &RowAsRead::tellAs(const QString &column, const QString &message)
 {
     told.append({column, message, {}});
+    return *this;
+}
+
+namespace {
+
+// Lower-case "table.column" -> the figure's name.
+QHash<QString, QString> &figureNames()
+{
+    static QHash<QString, QString> names;
+    return names;
+}
+
+} // namespace
+
+void declareFigureName(const QString &table, const QString &column, const QString &name)
+{
+    figureNames().insert(table.toLower() + u'.' + column.toLower(), name);
+}
+
+RowAsRead &RowAsRead::figuresTold(Connection *connection)
+{
+    Connection &c = connection ? *connection : *Connection::defaultConnection();
+    const QList<ColumnInfo> columnsOfTable = c.columns(table);
+    for (auto it = columns.cbegin(); it != columns.cend(); ++it) {
+        const ColumnInfo *column = columnNamed(columnsOfTable, it.key());
+        if (!column || column->generated || isKeptColumn(table, column->name) ||
+            column->name.compare(keyColumn, Qt::CaseInsensitive) == 0)
+            continue;
+        const QString &type = column->dataType;
+        if (type != u"double" && type != u"float" && type != u"decimal")
+            continue;
+        if (std::any_of(told.cbegin(), told.cend(), [&](const Told &t) {
+                return t.column.compare(column->name, Qt::CaseInsensitive) == 0;
+            }))
+            continue;
+        const QString name =
+            figureNames().value(table.toLower() + u'.' + column->name.toLower());
+        figure(column->name, name.isEmpty() ? QStringLiteral("O campo %1").arg(column->name) : name);
+    }
     return *this;
 }
 

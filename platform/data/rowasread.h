@@ -81,7 +81,18 @@ struct RowAsRead
     RowAsRead &figure(const QString &column, const QString &name);
     // A column whose change is told with `message`.
     RowAsRead &tellAs(const QString &column, const QString &message);
+    // Every money or quantity column read (a float one, but the key, the
+    // figures the program keeps and those the server works out) told as a
+    // figure, by the name declared for it (declareFigureName), else as
+    // "O campo" and its name: a refusal names the figure that changed, with
+    // what the window showed and what it holds now. A Delete's comparison,
+    // and any action's, without words of its own.
+    RowAsRead &figuresTold(Connection *connection = nullptr);
 };
+
+// How a refusal names a column of a table that the clerk reads as a figure
+// ("A quantidade do item"), declared by the window that shows it.
+void declareFigureName(const QString &table, const QString &column, const QString &name);
 
 // A figure the clerk confirmed that no one column holds (the commission a
 // settlement lists, a receipt's total over its lines): worked out again

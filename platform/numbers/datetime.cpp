@@ -96,10 +96,16 @@ QString DateToStr(QDate date)
 
 std::optional<QDate> TryStrToDate(const QString &text)
 {
-    // Digits alone, as a date field's mask takes them: "17122026", "171226".
+    // Digits alone, as a date field's mask takes them: "17122026", "171226",
+    // and the day and month alone, "1712".
     QString written = text.trimmed();
     if ((written.size() == 8 || written.size() == 6) && asciiDigits(written))
         written = written.left(2) + u'/' + written.mid(2, 2) + u'/' + written.mid(4);
+    else if (written.size() == 4 && asciiDigits(written))
+        written = written.left(2) + u'/' + written.mid(2, 2);
+    // A date field whose year was left blank shows "17/12/": the year left out.
+    if (written.endsWith(u'/') && written.count(u'/') == 2)
+        written.chop(1);
     const QStringList parts = written.split(u'/');
     if (parts.size() < 2 || parts.size() > 3)
         return std::nullopt;

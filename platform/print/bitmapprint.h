@@ -14,4 +14,13 @@ class PrintJob;
 // without pixels places nothing.
 void ImprimeBitmapMatricial(int line, int column, PrintJob &printer, const QImage &bitmap);
 
+// The report lines such a picture takes from its line on: one a band, its
+// last rows repeated into a whole band and one band more when they fill it
+// (0 for a picture without pixels). What goes under it starts that many lines
+// down.
+inline int bitmapLines(const QImage &bitmap)
+{
+    return bitmap.width() > 0 && bitmap.height() > 0 ? bitmap.height() / 8 + 1 : 0;
+}
+
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "registers/customers/creditanalysisprint.h"
 
 #include "app/tfrmmodelo.h"
+#include "platform/print/roomtext.h"
 
 using namespace platform;
 
@@ -9,6 +10,18 @@ namespace {
 const QString MoneyMask = QStringLiteral("##,##0.00");
 const QString Day = QStringLiteral("dd/MM/yyyy");
 constexpr int FirstBodyLine = 8;
+// The customer's texts at 12 cpi: the left-hand ones stop a blank short of
+// the right-hand ones at column 50, which stop at the page's last column.
+constexpr int LeftRoom = 48;
+constexpr int RightRoom = 47;
+
+// A figure of the field through the mask, kept to `room` letters.
+Cell figureCell(int column, Align align, int style, const QString &field, const QString &mask, int room)
+{
+    return {.column = column, .align = align, .style = style, .value = [field, mask, room](const PrintContext &c) {
+                return QVariant(figureInRoom(mask, c.money(field), room));
+            }};
+}
 
 QList<Cell> header(bool withoutPostDated)
 {
@@ -19,27 +32,31 @@ QList<Cell> header(bool withoutPostDated)
         {.line = 1, .column = 1, .style = Cpi20,
          .text = withoutPostDated ? QStringLiteral("Não Colocar o Cheque Pré-datado") : QString()},
         {.line = 3, .column = 1, .style = Cpi12, .text = QStringLiteral("Cliente.: "),
-         .field = QStringLiteral("cliente")},
+         .field = QStringLiteral("cliente"), .room = LeftRoom},
         {.line = 3, .column = 50, .style = Cpi12, .value = [](const PrintContext &c) -> QVariant {
              const QString cpf = c.text(QStringLiteral("cpf")).trimmed();
              return cpf.isEmpty() || cpf == u"."
                         ? QString(QStringLiteral("CNPJ....: ") + c.text(QStringLiteral("cnpj")))
                         : QString(QStringLiteral("CPF.....: ") + c.text(QStringLiteral("cpf")));
-         }},
+         },
+         .room = RightRoom},
         {.line = 4, .column = 1, .style = Cpi12, .value = [](const PrintContext &c) -> QVariant {
              return QString(QStringLiteral("Endereço: ") + c.text(QStringLiteral("endereco")) +
                             QStringLiteral(", ") + c.text(QStringLiteral("numero")));
-         }},
+         },
+         .room = LeftRoom},
         {.line = 4, .column = 50, .style = Cpi12, .value = [](const PrintContext &c) -> QVariant {
              return QString(QStringLiteral("Telefone: ") + c.text(QStringLiteral("tel1")) + u'/' +
                             c.text(QStringLiteral("tel2")));
-         }},
+         },
+         .room = RightRoom},
         {.line = 5, .column = 1, .style = Cpi12, .text = QStringLiteral("Bairro..: "),
-         .field = QStringLiteral("bairro")},
+         .field = QStringLiteral("bairro"), .room = LeftRoom},
         {.line = 5, .column = 50, .style = Cpi12, .value = [](const PrintContext &c) -> QVariant {
              return QString(QStringLiteral("Cidade..: ") + c.text(QStringLiteral("cidade")) +
                             QStringLiteral(" - ") + c.text(QStringLiteral("uf")));
-         }},
+         },
+         .room = RightRoom},
         {.line = 6, .column = 1, .text = SeparatorLine},
     };
 }
@@ -59,13 +76,17 @@ Listing titles(int bodyLast)
         {.column = 64, .style = Cpi12, .text = QStringLiteral("Atraso")},
         {.column = 91, .style = Cpi12, .text = QStringLiteral("Valor")},
     };
+    // The species stops a blank short of the billing day; the days late end
+    // at column 70, clear of the due date; the value ends where the mask's
+    // last letter ends (column 95), growing to the left, short of the page's edge.
     listing.detail.cells = {
-        {.column = 1, .style = Cpi12, .field = QStringLiteral("moeda")},
+        {.column = 1, .style = Cpi12, .field = QStringLiteral("moeda"), .room = 28},
         {.column = 30, .style = Cpi12, .field = QStringLiteral("dtfaturamento"), .mask = Day},
         {.column = 45, .style = Cpi12, .field = QStringLiteral("dtvencimento"), .mask = Day},
-        {.column = 70, .align = Align::Right, .style = Cpi12, .field = QStringLiteral("dias"),
-         .mask = QStringLiteral("00")},
-        {.column = 87, .style = Cpi12, .field = QStringLiteral("vlliq"), .mask = MoneyMask},
+        {.column = 70, .align = Align::Right, .style = Cpi12, .value = [](const PrintContext &c) {
+             return QVariant(figureInRoom(FormatFloat(QStringLiteral("00"), double(c.integer(QStringLiteral("dias")))), 14));
+         }},
+        figureCell(95, Align::Right, Cpi12, QStringLiteral("vlliq"), MoneyMask, 24),
     };
     listing.detail.ink = [](const PrintContext &c) {
         return c.integer(QStringLiteral("dias")) >= 0 ? QColor(Qt::red) : QColor(Qt::black);
@@ -84,23 +105,29 @@ Band heading(const QString &text, int lead)
 QList<Band> summary()
 {
     using namespace Style;
+    // Each figure keeps to the room up to the next label (condensed letters,
+    // 7/120 inch); those of the right-hand column end where their mask ends,
+    // (about), growing to the left, so that none passes the page's edge.
     auto figure = [](int column, const QString &label, int valueColumn, const QString &field,
-                     const QString &mask = MoneyMask) {
+                     const QString &mask = MoneyMask, int room = 28) {
         return QList<Cell>{{.column = column, .style = Cpi17, .text = label},
-                           {.column = valueColumn, .style = Cpi17, .field = field, .mask = mask}};
+                           figureCell(valueColumn, Align::Left, Cpi17, field, mask, room)};
+    };
+    auto lastFigure = [](const QString &label, int end, const QString &field, const QString &mask = MoneyMask) {
+        return QList<Cell>{{.column = 70, .style = Cpi17, .text = label},
+                           figureCell(end, Align::Right, Cpi17, field, mask, 19)};
     };
     const QString days = QStringLiteral("00");
     return {
         {.cells = {{.column = 1, .style = Cpi12 | Bold, .text = QStringLiteral("Resumo:")}},
          .lead = 1},
         {.cells = figure(1, QStringLiteral("Total em Compras:"), 20, QStringLiteral("compras")) +
-                  figure(40, QStringLiteral("Total em Aberto.:"), 60, QStringLiteral("aberto")) +
-                  figure(70, QStringLiteral("Total em Atraso.:"), 90, QStringLiteral("atraso"))},
+                  figure(40, QStringLiteral("Total em Aberto.:"), 60, QStringLiteral("aberto"), MoneyMask, 14) +
+                  lastFigure(QStringLiteral("Total em Atraso.:"), 95, QStringLiteral("atraso"))},
         {.cells = figure(1, QStringLiteral("Total Quitado...:"), 20, QStringLiteral("quitado")) +
                   figure(40, QStringLiteral("Máximo Atraso...:"), 65,
-                         QStringLiteral("maxatraso"), days) +
-                  figure(70, QStringLiteral("Qtde. Atrasados.:"), 95,
-                         QStringLiteral("qtatrasados"), days)},
+                         QStringLiteral("maxatraso"), days, 7) +
+                  lastFigure(QStringLiteral("Qtde. Atrasados.:"), 96, QStringLiteral("qtatrasados"), days)},
         {.cells = figure(1, QStringLiteral("Lim. Crédito....:"), 20, QStringLiteral("limcred")),
          .lead = 1},
         {.cells = figure(1, QStringLiteral("Lim. Utilizado..:"), 20, QStringLiteral("aberto"))},

@@ -812,6 +812,11 @@ void TfrmCadastroClientes::btnSalvarClick()
         }
         return;
     }
+    // The record saved is read from the start of each field, as a record
+    // opened is: a name longer than its field shows its first words, not
+    // the end the typing left the cursor at.
+    for (QLineEdit *edit : findChildren<QLineEdit *>())
+        edit->setCursorPosition(0);
     PageControl1->setCurrentWidget(tsDetalhes);
 }
 

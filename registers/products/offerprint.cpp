@@ -46,14 +46,16 @@ order by Referencia, descricao)";
 
 const QString kMoney = QStringLiteral("##,##0.00");
 
-// A price padded on the left to ten characters, ending at its column.
+// A price padded on the left to ten characters, ending at its column; one of
+// millions takes twelve.
 Cell price(const char *field, int column)
 {
     const QString name = QString::fromLatin1(field);
     return {.column = column, .align = Align::Right,
             .value = [name](const PrintContext &c) {
-                return QVariant(FormatFloat(kMoney, c.money(name).toDouble()).rightJustified(10));
-            }};
+                return QVariant(FormatFloat(kMoney, c.money(name)).rightJustified(10));
+            },
+            .room = 12};
 }
 
 } // namespace
@@ -114,10 +116,13 @@ void print(QWidget *parent, const QString &title, const ReportRows &rows)
         {.line = 5, .column = 1, .text = SeparatorLine},
     };
     listing.detail.cells = {
-        {.column = 1, .field = QStringLiteral("Referencia")},
+        // The reference up to the description, a blank between; the
+        // description short of the suggested price's twelve letters ending at
+        // 80, a blank between (the price's column holds no more).
+        {.column = 1, .field = QStringLiteral("Referencia"), .room = 13},
         {.column = 15, .value = [](const PrintContext &c) {
-             return QVariant(printableText(c.text(QStringLiteral("descricao")).left(70)));
-         }},
+             return QVariant(printableText(c.text(QStringLiteral("descricao"))));
+         }, .room = 53},
         price("pSugestao", 80),
         price("pOferta", 96),
     };

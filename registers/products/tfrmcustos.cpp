@@ -916,8 +916,15 @@ void TfrmCustos::connectButtons()
                 edtSecaoExit();
         });
     });
-    connect(edtCodFornec, &QLineEdit::editingFinished, this,
-            [this] { platform::guarded([&] { edtCodFornecExit(); }); });
+    // Only a code the clerk typed is looked up: the focus passing through
+    // the field (a Cancel closing the fields around it, a click) looks
+    // nothing up and opens no search.
+    connect(edtCodFornec, &QLineEdit::editingFinished, this, [this] {
+        if (!edtCodFornec->isModified())
+            return;
+        edtCodFornec->setModified(false);
+        platform::guarded([&] { edtCodFornecExit(); });
+    });
     connect(btnProcuraDepartamentoProduto, &QPushButton::clicked, this, [this] {
         platform::guarded([&] {
             if (editing())
@@ -987,7 +994,9 @@ void TfrmCustos::connectPriceFormation()
     onLeave(edtcompra, [this, accessory] {
         if (tblCadProd->State() == DatasetState::Edit) {
             accessory();
-            edtMObra->setFocus();
+            // Tab goes on to the labour; a click leaves the focus where it was put.
+            if (!leftByClick())
+                edtMObra->setFocus();
         }
     });
     for (QLineEdit *e : {edtMObra, edtPedra, edtoutros, edtPDollar})
@@ -1582,6 +1591,31 @@ void TfrmCustos::BitBtn1Click()
         warn(QStringLiteral("Item não encontrado!"), this);
 }
 
+bool TfrmCustos::releaseForPriceChange()
+{
+    if (!leaveProduct())
+        return false;
+    if (tblCadProd->Active() && !tblCadProd->IsEmpty())
+        m_releasedProduct = tblCadProd->FieldByName(QStringLiteral("codprod")).value();
+    tblCadProd->Close();
+    return true;
+}
+
+void TfrmCustos::showAfterPriceChange()
+{
+    if (editing())
+        return;
+    QVariant shown = m_releasedProduct;
+    m_releasedProduct.clear();
+    if (tblCadProd->Active() && !tblCadProd->IsEmpty())
+        shown = tblCadProd->FieldByName(QStringLiteral("codprod")).value();
+    tblCadProd->Close();
+    if (!edtRefConf->text().trimmed().isEmpty())
+        BitBtn1Click();
+    else if (shown.isValid() && !shown.isNull())
+        openProduct(shown);
+}
+
 bool TfrmCustos::navigable() const
 {
     return m_pendingPrefix || qryAcha->Active();
@@ -1612,6 +1646,10 @@ void TfrmCustos::btnNovoClick()
     qrySecao->Close();
     qryFornec->Close();
     qryNCM->Close();
+    m_shownBeforeNew = tblCadProd->Active() && !tblCadProd->IsEmpty() &&
+                               tblCadProd->State() == DatasetState::Browse
+                           ? tblCadProd->FieldByName(QStringLiteral("codprod")).value()
+                           : QVariant();
     m_newProduct = true;
     m_proposedReference.clear();
     edtReferencia->setReadOnly(false);
@@ -1975,9 +2013,13 @@ void TfrmCustos::btnAlterarClick()
 
 void TfrmCustos::btnCancelarClick()
 {
+    const bool newGivenUp = tblCadProd->Active() && tblCadProd->State() == DatasetState::Insert;
     tblCadProd->Cancel();
     m_newProduct = false;
     m_proposedReference.clear();
+    // The new product given up, the product shown before it comes back.
+    if (newGivenUp && m_shownBeforeNew.isValid())
+        openProduct(std::exchange(m_shownBeforeNew, QVariant()));
     // The margins given up went with the edit: the product holds those of its
     // stored section again.
     if (tblCadProd->Active())

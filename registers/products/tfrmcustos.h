@@ -238,6 +238,16 @@ public:
     void openListedProduct();   // a double click or Enter on the listing
     void printOffers(int group); // offerprint::Group
 
+    // A mass price change run while this screen is open. Before it changes
+    // prices the product shown is let go, so no stale price is shown or
+    // saved over the new one; false when the clerk keeps a product he is
+    // editing (asked to save it first), and then the change waits. On the
+    // change's window being left, the product is shown again with its prices
+    // as stored: found again by the reference typed for "PROCURAR", else the
+    // product that was shown. A product being edited is left as typed.
+    bool releaseForPriceChange();
+    void showAfterPriceChange();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -311,6 +321,7 @@ private:
     void showPhoto();
     void showChosenPhoto(const QString &fileName);
     bool editing() const;
+    QVariant m_releasedProduct; // the product shown when a price change let it go
     void dataChanged();
     void moveFocusOffFields();
     void lockPriceFields();
@@ -337,6 +348,7 @@ private:
     QString photoFolder();
 
     bool m_newProduct = false;
+    QVariant m_shownBeforeNew; // the product on the screen when "Novo" was pressed, back at "Cancelar"
     QString m_proposedReference; // the reference the section proposed to the product being typed
     QString m_proposedTaken;     // a proposed reference another product took before the save
     // The product found by its reference, whose prefix the steps go through:

@@ -10,12 +10,14 @@
 #include "platform/wayout.h"
 #include "platform/numbers/format.h"
 #include "registers/products/massprice.h"
+#include "registers/products/tfrmcustos.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -26,6 +28,17 @@ namespace {
 QString shownPercent(double value)
 {
     return platform::FormatFloat(QStringLiteral("0.00"), value);
+}
+
+// The product screens open behind this window.
+QList<QPointer<TfrmCustos>> openProductScreens()
+{
+    QList<QPointer<TfrmCustos>> screens;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (auto *screen = qobject_cast<TfrmCustos *>(window))
+            screens << screen;
+    }
+    return screens;
 }
 
 
@@ -127,6 +140,12 @@ void TfrmModificacaoMassa::brnMassaClick()
     }
     if (!platform::Ask(this, QStringLiteral("Recalcular Preço"), platform::titles::Atencao))
         return;
+    // An open product screen lets its product go first: it would show, and
+    // could save, the prices this change replaces.
+    for (const QPointer<TfrmCustos> &screen : openProductScreens()) {
+        if (screen && !screen->releaseForPriceChange())
+            return;
+    }
     massprice::Change change;
     change.choice = static_cast<massprice::Choice>(ComboBox1->currentIndex());
     change.percent = percent;
@@ -150,5 +169,10 @@ void TfrmModificacaoMassa::brnMassaClick()
 
 void TfrmModificacaoMassa::btnSairClick()
 {
+    // The product screens show their products again, at the prices stored.
+    for (const QPointer<TfrmCustos> &screen : openProductScreens()) {
+        if (screen)
+            screen->showAfterPriceChange();
+    }
     close();
 }

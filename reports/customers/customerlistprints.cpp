@@ -1,10 +1,12 @@
 #include "reports/customers/customerlistprints.h"
 
 #include "app/logincontext.h"
+#include "app/reportwindow.h"
 #include "app/tfrmmodelo.h"
 #include "platform/numbers/datetime.h"
 #include "platform/print/bands.h"
 #include "platform/print/printjob.h"
+#include "platform/print/roomtext.h"
 
 using namespace platform;
 using namespace Qt::StringLiterals;
@@ -29,9 +31,9 @@ void printSalespersonCustomers(PrintJob &job, const ReportRows &customers, const
     setPageHeader(job, {
         {.line = 1, .column = 48, .align = Align::Centre, .style = Bold,
          .text = u"Relação de Clientes por Vendedor"_s},
-        {.line = 2, .column = 48, .align = Align::Centre, .style = Cpi12 | Italic, .text = u"Cidade: "_s + list.cidade},
-        {.line = 3, .column = 48, .align = Align::Centre, .style = Cpi12 | Italic,
-         .text = u"Vendedor(a): "_s + list.vendedor},
+        // The filters keep left of the printing's moment and login.
+        MiddleHeading(2, 48, u"Cidade: "_s + list.cidade, Cpi12 | Italic, kHeadingRoom.printedOn),
+        MiddleHeading(3, 48, u"Vendedor(a): "_s + list.vendedor, Cpi12 | Italic, printedByStart()),
         {.line = 4, .column = 48, .align = Align::Centre, .style = Cpi12 | Bold | Italic,
          .text = u"Tipo de Cliente: "_s + list.tipo},
         {.line = 5, .column = 48, .align = Align::Centre, .style = Cpi17,
@@ -49,6 +51,14 @@ void printSalespersonCustomers(PrintJob &job, const ReportRows &customers, const
 
     const QString rule = SeparatorLine;
     const auto line = [](QList<Cell> cells) { return Band{.cells = std::move(cells)}; };
+    // Condensed letters (7/120 inch), each text a blank short of the next:
+    // 63 from column 1, 47 from column 46 where column 80 has a text (72 to
+    // the page's edge where not), 24 from column 80. The three telephones
+    // take 56 at their full width: cut at the last purchase's column.
+    constexpr int kFirst = 63;
+    constexpr int kSecond = 47;
+    constexpr int kSecondWhole = 72;
+    constexpr int kThird = 24;
     // Each line tests the page before it prints, but the fourth follows the
     // third on the same page.
     const QList<Band> block{
@@ -56,27 +66,35 @@ void printSalespersonCustomers(PrintJob &job, const ReportRows &customers, const
         line({{.column = 1, .style = Cpi17, .value = [](const PrintContext &c) {
                    return QVariant(u"Cliente.:"_s + c.text(u"cliente"_s).left(40));
                }},
-              {.column = 46, .style = Cpi17, .text = u"Fantasia:"_s, .field = u"fantasia"_s}}),
+              {.column = 46, .style = Cpi17, .text = u"Fantasia:"_s, .field = u"fantasia"_s, .room = kSecondWhole}}),
         line({{.column = 1, .style = Cpi17, .value = [](const PrintContext &c) {
                    return QVariant(u"Endereço:"_s + c.text(u"endereco"_s) + u", "_s + c.text(u"numero"_s));
-               }},
+               },
+               .room = kFirst},
               {.column = 46, .style = Cpi17, .value = [](const PrintContext &c) {
                    return QVariant(u"Cidade..:"_s + foldedCity(c.field(u"cidade"_s)) + u'-' + c.text(u"uf"_s));
-               }}}),
-        Band{.cells = {{.line = 0, .column = 1, .style = Cpi17, .text = u"Bairro..:"_s, .field = u"bairro"_s},
+               },
+               .room = kSecondWhole}}),
+        Band{.cells = {{.line = 0, .column = 1, .style = Cpi17, .text = u"Bairro..:"_s, .field = u"bairro"_s,
+                        .room = kFirst},
                        {.line = 0, .column = 46, .style = Cpi17, .value = [](const PrintContext &c) {
                             return QVariant(u"Telefone:"_s + c.text(u"tel1"_s) + u'/' + c.text(u"tel2"_s) + u'/' +
                                             c.text(u"tel3"_s));
-                        }},
+                        },
+                        .room = kSecond},
                        {.line = 0, .column = 80, .style = Cpi17, .text = u"Ult.Comp:"_s, .field = u"ultdata"_s,
-                        .mask = u"dd/MM/yyyy"_s},
-                       {.line = 1, .column = 1, .style = Cpi17, .text = u"CNPJ....:"_s, .field = u"cnpj"_s},
-                       {.line = 1, .column = 46, .style = Cpi17, .text = u"Insc.Est:"_s, .field = u"ie"_s},
-                       {.line = 1, .column = 80, .style = Cpi17, .text = u"CPF.....:"_s, .field = u"cpf"_s}}},
-        line({{.column = 1, .style = Cpi17, .text = u"Ult.Ped.:"_s, .field = u"ultped"_s},
+                        .mask = u"dd/MM/yyyy"_s, .room = kThird},
+                       {.line = 1, .column = 1, .style = Cpi17, .text = u"CNPJ....:"_s, .field = u"cnpj"_s,
+                        .room = kFirst},
+                       {.line = 1, .column = 46, .style = Cpi17, .text = u"Insc.Est:"_s, .field = u"ie"_s,
+                        .room = kSecond},
+                       {.line = 1, .column = 80, .style = Cpi17, .text = u"CPF.....:"_s, .field = u"cpf"_s,
+                        .room = kThird}}},
+        line({{.column = 1, .style = Cpi17, .text = u"Ult.Ped.:"_s, .field = u"ultped"_s, .room = kFirst},
               {.column = 46, .style = Cpi17, .value = [](const PrintContext &c) {
-                   return QVariant(u"Vl.Pedid:"_s + formatPrintValue(c.money(u"ultvalor"_s).toDouble(),
-                                                                      u"R$ ##,##0.00"_s));
+                   return QVariant(u"Vl.Pedid:"_s + figureInRoom(formatPrintValue(c.money(u"ultvalor"_s).toDouble(),
+                                                                                  u"R$ ##,##0.00"_s),
+                                                                 kSecondWhole - 9));
                }}}),
         line({{.column = 1, .text = rule}}),
     };
@@ -94,7 +112,8 @@ void printSalespersonCustomers(PrintJob &job, const ReportRows &customers, const
     }
     for (const QVariant &city : list.cities) {
         printBand(job,
-                  Band{.cells = {{.column = 1, .style = Cpi12 | Bold, .text = u"Cidade: "_s + foldedCity(city)}},
+                  Band{.cells = {{.column = 1, .style = Cpi12 | Bold, .text = u"Cidade: "_s + foldedCity(city),
+                                  .room = 96}},
                        .height = 2},
                   PrintContext());
         print(list.cityRows(city));
@@ -107,7 +126,8 @@ void printBranchCustomers(PrintJob &job, const ReportRows &customers, const QStr
     setPageHeader(job, {
         {.line = 1, .column = 48, .align = Align::Centre, .style = Expanded,
          .text = u"Relação de Clientes por Ramo de Atividade"_s},
-        {.line = 2, .column = 48, .align = Align::Centre, .style = Cpi12 | Bold, .text = u"Ramo: "_s + ramo},
+        // Short of the page number ending at column 90.
+        MiddleHeading(2, 48, u"Ramo: "_s + ramo, Cpi12 | Bold, 780),
         {.line = 2, .column = 90, .align = Align::Right, .style = Cpi20, .value = [](const PrintContext &c) {
              return QVariant(u" Página: "_s + QString::number(c.page) + u" de &page&"_s);
          }},
@@ -120,22 +140,28 @@ void printBranchCustomers(PrintJob &job, const ReportRows &customers, const QStr
     job.open();
     job.setLine(6);
     const QString rule = SeparatorLine;
+    // Condensed letters (7/120 inch): 83 from column 1, a blank short of
+    // column 60; from there 52 to the page's edge, the telephones 61 to the
+    // paper's, so that three of full width print whole.
     const QList<Band> block{
         {.cells = {{.column = 1, .style = Cpi17, .value = [](const PrintContext &c) {
                         return QVariant(u"Cliente.: "_s + c.text(u"cliente"_s).left(50));
                     }},
-                   {.column = 60, .style = Cpi17, .text = u"Fantasia: "_s, .field = u"fantasia"_s}}},
+                   {.column = 60, .style = Cpi17, .text = u"Fantasia: "_s, .field = u"fantasia"_s, .room = 52}}},
         {.cells = {{.column = 1, .style = Cpi17, .value = [](const PrintContext &c) {
                         return QVariant(u"Endereço: "_s + c.text(u"endereco"_s) + u", "_s + c.text(u"numero"_s));
-                    }},
-                   {.column = 60, .style = Cpi17, .text = u"Bairro..: "_s, .field = u"bairro"_s}}},
+                    },
+                    .room = 83},
+                   {.column = 60, .style = Cpi17, .text = u"Bairro..: "_s, .field = u"bairro"_s, .room = 52}}},
         {.cells = {{.column = 1, .style = Cpi17, .value = [](const PrintContext &c) {
                         return QVariant(u"Cidade..: "_s + c.text(u"cidade"_s) + u" - "_s + c.text(u"uf"_s));
-                    }},
+                    },
+                    .room = 83},
                    {.column = 60, .style = Cpi17, .value = [](const PrintContext &c) {
                         return QVariant(u"Tel.....: "_s + c.text(u"tel1"_s) + u'/' + c.text(u"tel2"_s) + u'/' +
                                         c.text(u"tel3"_s));
-                    }}}},
+                    },
+                    .room = 61}}},
         {.cells = {{.column = 1, .text = rule}}},
     };
     for (int row = 0; row < customers.count(); ++row) {

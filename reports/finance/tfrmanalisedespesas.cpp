@@ -6,6 +6,7 @@
 #include "platform/numbers/datetime.h"
 #include "platform/print/printdata.h"
 #include "platform/print/printjob.h"
+#include "platform/print/roomtext.h"
 #include "platform/radiogroup.h"
 #include "reports/sales/saleskit.h"
 
@@ -214,7 +215,8 @@ void TfrmAnaliseDespesas::btnImprimirClick()
     job.setLine(5);
     const QueryRows accounts(*qryLista);
     for (int a = 0; a < accounts.count(); ++a) {
-        job.text(job.line(), 1, accounts.value(a, u"descricao"_s).toString(), Style::Expanded);
+        // Expanded, the account's name keeps to the page's 40 letters.
+        job.text(job.line(), 1, inRoom(accounts.value(a, u"descricao"_s).toString(), 40), Style::Expanded);
         job.advance();
         columnHeadings(job.line());
         job.advance();
@@ -227,7 +229,8 @@ void TfrmAnaliseDespesas::btnImprimirClick()
             job.text(line, 20, paid.value(row, u"Fantasia"_s).toString().left(25), body);
             // The history stops short of the value (64 letters at 17 cpi).
             job.text(line, 45, paid.value(row, u"historico"_s).toString().left(64), body);
-            job.number(line, 90, kMoney, paid.value(row, u"Valor"_s).toDouble(), body);
+            // The value keeps to the 10 letters up to the page's edge.
+            job.text(line, 90, figureInRoom(kMoney, paid.value(row, u"Valor"_s).toDouble(), 10), body);
             // A page the payments go on to repeats their headings.
             if (job.advance()) {
                 columnHeadings(5);
@@ -238,7 +241,7 @@ void TfrmAnaliseDespesas::btnImprimirClick()
         job.text(job.line(), 1, SeparatorLine);
         job.advance();
         job.text(job.line(), 70, u"Total:"_s, headings);
-        job.number(job.line(), 90, kMoney, accounts.value(a, u"ValorPago"_s).toDouble(), headings);
+        job.text(job.line(), 90, figureInRoom(kMoney, accounts.value(a, u"ValorPago"_s).toDouble(), 10), headings);
         job.advance(3);
     }
     job.close(this);

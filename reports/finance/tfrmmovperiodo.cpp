@@ -6,6 +6,7 @@
 #include "platform/dialogs.h"
 #include "platform/print/printdata.h"
 #include "platform/print/printjob.h"
+#include "platform/print/roomtext.h"
 #include "reports/finance/cashpages.h"
 
 #include <QLabel>
@@ -161,6 +162,16 @@ void TfrmMovPeriodo::btnImprimirClick()
         }
     };
     job.open();
+    // Condensed letters (7/120 inch), each text a blank short of the next
+    // column: 11 letters between the columns ten apart, 41 from column 40 to
+    // 70, 27 from 70 to 90. The values end at the page's last column, where
+    // their mask ends, and grow to the left up to 14 letters.
+    const auto cell = [&](int column, const QVariant &value, int room) {
+        job.text(line, column, inRoom(formatPrintValue(value), room), body);
+    };
+    const auto amount = [&](const QVariant &figure, int style) {
+        job.right(line, 96, figureInRoom(kMoney, printNumber(figure).value_or(0), 14), style);
+    };
     // One list: its title, headings once, the rows summed, the total.
     const auto section = [&](const QString &title, const QList<QPair<int, QString>> &headings, const Query &query,
                              const std::function<void(const QueryRows &, int)> &print, const QString &valueField) {
@@ -181,7 +192,7 @@ void TfrmMovPeriodo::btnImprimirClick()
         job.text(line, 1, SeparatorLine);
         down(1);
         job.text(line, 70, u"Total:"_s, body | Style::Bold);
-        job.number(line, 90, kMoney, total, body | Style::Bold);
+        amount(QVariant::fromValue(total), body | Style::Bold);
         return total;
     };
     Money billed, paid;
@@ -191,13 +202,13 @@ void TfrmMovPeriodo::btnImprimirClick()
                           {40, u"Cliente"_s}, {70, u"Moeda"_s}, {90, u"Valor"_s}},
                          *qryFaturamento,
                          [&](const QueryRows &rows, int row) {
-                             job.text(line, 1, formatPrintValue(rows.value(row, u"dtfaturamento"_s)), body);
-                             job.text(line, 10, formatPrintValue(rows.value(row, u"dtvencimento"_s)), body);
-                             job.text(line, 20, rows.value(row, u"codrec"_s).toString(), body);
-                             job.text(line, 30, rows.value(row, u"numped"_s).toString(), body);
+                             cell(1, rows.value(row, u"dtfaturamento"_s), 11);
+                             cell(10, rows.value(row, u"dtvencimento"_s), 11);
+                             job.text(line, 20, figureInRoom(rows.value(row, u"codrec"_s).toString(), 11), body);
+                             job.text(line, 30, figureInRoom(rows.value(row, u"numped"_s).toString(), 11), body);
                              job.text(line, 40, rows.value(row, u"cliente"_s).toString().left(30), body);
                              job.text(line, 70, rows.value(row, u"moeda_1"_s).toString().left(20), body);
-                             job.number(line, 90, kMoney, printNumber(rows.value(row, u"vlliq"_s)).value_or(0), body);
+                             amount(rows.value(row, u"vlliq"_s), body);
                          },
                          u"vlliq"_s);
     down(3);
@@ -207,12 +218,13 @@ void TfrmMovPeriodo::btnImprimirClick()
                         {40, u"Fornecedor"_s}, {90, u"Valor"_s}},
                        *qryPagas,
                        [&](const QueryRows &rows, int row) {
-                           job.text(line, 1, formatPrintValue(rows.value(row, u"dtpagamento"_s)), body);
-                           job.text(line, 10, formatPrintValue(rows.value(row, u"dtvencimento"_s)), body);
-                           job.text(line, 20, rows.value(row, u"coddebito"_s).toString(), body);
-                           job.text(line, 30, rows.value(row, u"Duplicata"_s).toString(), body);
+                           cell(1, rows.value(row, u"dtpagamento"_s), 11);
+                           cell(10, rows.value(row, u"dtvencimento"_s), 11);
+                           job.text(line, 20, figureInRoom(rows.value(row, u"coddebito"_s).toString(), 11), body);
+                           // The bill's number, a text of 20, keeps to its 11 letters.
+                           cell(30, rows.value(row, u"Duplicata"_s), 11);
                            job.text(line, 40, rows.value(row, u"fornecedor"_s).toString().left(30), body);
-                           job.number(line, 90, kMoney, printNumber(rows.value(row, u"vlpago"_s)).value_or(0), body);
+                           amount(rows.value(row, u"vlpago"_s), body);
                        },
                        u"vlpago"_s);
     down(1);
@@ -223,8 +235,8 @@ void TfrmMovPeriodo::btnImprimirClick()
     const QueryRows species(*qryMoedas);
     for (int row = 0; row < species.count(); ++row) {
         down(1);
-        job.text(line, 1, species.value(row, u"moeda"_s).toString(), body);
-        job.number(line, 40, kMoney, printNumber(species.value(row, u"valor"_s)).value_or(0), body);
+        cell(1, species.value(row, u"moeda"_s), 54);
+        job.text(line, 40, figureInRoom(kMoney, printNumber(species.value(row, u"valor"_s)).value_or(0), 14), body);
     }
     const QList<QPair<QString, Money>> summary{{u"Total Faturamento   :"_s, billed},
                                                {u"Despesas            :"_s, paid},
@@ -233,7 +245,7 @@ void TfrmMovPeriodo::btnImprimirClick()
     for (const auto &[caption, value] : summary) {
         down(1);
         job.text(line, 1, caption, Style::Cpi12);
-        job.number(line, 40, kMoney, value, body | Style::Bold);
+        job.text(line, 40, figureInRoom(kMoney, value, 14), body | Style::Bold);
     }
     job.close(this);
 }

@@ -2,6 +2,7 @@
 
 #include "app/logincontext.h"
 #include "app/reportwindow.h"
+#include "app/roomedtext.h"
 #include "app/tfrmmodelo.h"
 #include "platform/numbers/datetime.h"
 #include "platform/numbers/format.h"
@@ -23,6 +24,12 @@ namespace {
 QString cell(const ReportRows &rows, int row, const QString &field, const QString &mask = {})
 {
     return formatPrintValue(rows.value(row, field), mask);
+}
+
+// A sum of money as a masked number prints it: blanks in front up to the mask.
+QString moneyText(Money value)
+{
+    return FormatFloat(MoneyMask, value).rightJustified(MoneyMask.size());
 }
 
 Money moneyOf(const ReportRows &rows, int row, const QString &field)
@@ -92,12 +99,15 @@ void printChequeBatches(PrintJob &job, const BatchListing &listing, const Report
         Money sum;
         for (int row = first; row < end; ++row) {
             const int line = job.line();
-            job.text(line, 1, cell(cheques, row, QStringLiteral("numbanco")), Style::Cpi17);
-            job.text(line, 10, cell(cheques, row, QStringLiteral("numcheque")), Style::Cpi17);
-            job.text(line, 20, cell(cheques, row, QStringLiteral("dtvencimento")), Style::Cpi17);
-            job.text(line, 30, cell(cheques, row, QStringLiteral("cliente")).left(30), Style::Cpi17);
-            job.text(line, 70, cell(cheques, row, QStringLiteral("cpfcnpj")), Style::Cpi17);
-            job.number(line, 90, MoneyMask, moneyOf(cheques, row, QStringLiteral("vlliq")), Style::Cpi17);
+            // 17 cpi (seven 1/120 inch a letter) on columns of 12 cpi (ten): each
+            // text up to the next column, a blank before it; the value whole to the
+            // paper's edge.
+            roomedText(job, line, 1, cell(cheques, row, QStringLiteral("numbanco")), 12, Style::Cpi17);
+            roomedText(job, line, 10, cell(cheques, row, QStringLiteral("numcheque")), 13, Style::Cpi17);
+            roomedText(job, line, 20, cell(cheques, row, QStringLiteral("dtvencimento")), 13, Style::Cpi17);
+            roomedText(job, line, 30, cell(cheques, row, QStringLiteral("cliente")), 30, Style::Cpi17);
+            roomedText(job, line, 70, cell(cheques, row, QStringLiteral("cpfcnpj")), 27, Style::Cpi17);
+            roomedText(job, line, 90, moneyText(moneyOf(cheques, row, QStringLiteral("vlliq"))), 17, Style::Cpi17);
             sum += moneyOf(cheques, row, QStringLiteral("vlliq"));
             if (job.advance())
                 headingsAndRule(job, headings, Style::Cpi17, Rule96);
@@ -142,13 +152,15 @@ void printReturnedCheques(PrintJob &job, const QString &period, const ReportRows
         Money sum;
         for (int row = first; row < end; ++row) {
             const int line = job.line();
-            job.text(line, 1, cell(cheques, row, QStringLiteral("CodRec")), Style::Cpi17);
-            // The name stops where the bank's column starts (45 columns at 17 cpi).
-            job.text(line, 15, cell(cheques, row, QStringLiteral("cliente")).left(63), Style::Cpi17);
-            job.text(line, 60, cell(cheques, row, QStringLiteral("numbanco")), Style::Cpi17);
-            job.text(line, 70, cell(cheques, row, QStringLiteral("numcheque")), Style::Cpi17);
-            job.number(line, 80, MoneyMask, moneyOf(cheques, row, QStringLiteral("vlliq")), Style::Cpi17);
-            job.text(line, 90, cell(cheques, row, QStringLiteral("UsuarioDevolucao")), Style::Cpi17);
+            // 17 cpi (seven 1/120 inch a letter) on columns of 12 cpi (ten): each
+            // text up to the next column, a blank before it; the user up to the
+            // rule's end (ten letters).
+            roomedText(job, line, 1, cell(cheques, row, QStringLiteral("CodRec")), 19, Style::Cpi17);
+            roomedText(job, line, 15, cell(cheques, row, QStringLiteral("cliente")), 63, Style::Cpi17);
+            roomedText(job, line, 60, cell(cheques, row, QStringLiteral("numbanco")), 13, Style::Cpi17);
+            roomedText(job, line, 70, cell(cheques, row, QStringLiteral("numcheque")), 13, Style::Cpi17);
+            roomedText(job, line, 80, moneyText(moneyOf(cheques, row, QStringLiteral("vlliq"))), 12, Style::Cpi17);
+            roomedText(job, line, 90, cell(cheques, row, QStringLiteral("UsuarioDevolucao")), 10, Style::Cpi17);
             sum += moneyOf(cheques, row, QStringLiteral("vlliq"));
             if (job.advance())
                 headingsAndRule(job, headings, Style::Cpi17 | Style::Bold, Rule96);
@@ -208,9 +220,9 @@ void printSupplierPayment(PrintJob &job, const ReportRows &titles, const ReportR
     part({{1, QStringLiteral("Código")}, {15, QStringLiteral("Fornecedor")}, {90, QStringLiteral("Valor")}},
          titles,
          [&](int line, int row) {
-             job.text(line, 1, cell(titles, row, QStringLiteral("codfornec")), Style::Cpi17);
-             job.text(line, 15, cell(titles, row, QStringLiteral("fornecedor")), Style::Cpi17);
-             job.number(line, 90, MoneyMask, moneyOf(titles, row, QStringLiteral("vlpago")), Style::Cpi17);
+             roomedText(job, line, 1, cell(titles, row, QStringLiteral("codfornec")), 19, Style::Cpi17);
+             roomedText(job, line, 15, cell(titles, row, QStringLiteral("fornecedor")), 105, Style::Cpi17);
+             roomedText(job, line, 90, moneyText(moneyOf(titles, row, QStringLiteral("vlpago"))), 17, Style::Cpi17);
          },
          QStringLiteral("vlpago"));
     job.advance(5);
@@ -220,10 +232,10 @@ void printSupplierPayment(PrintJob &job, const ReportRows &titles, const ReportR
           {90, QStringLiteral("Valor")}},
          cheques,
          [&](int line, int row) {
-             job.text(line, 1, cell(cheques, row, QStringLiteral("numcheque")), Style::Cpi17);
-             job.text(line, 15, cell(cheques, row, QStringLiteral("numbanco")), Style::Cpi17);
-             job.text(line, 25, cell(cheques, row, QStringLiteral("cliente")), Style::Cpi17);
-             job.number(line, 90, MoneyMask, moneyOf(cheques, row, QStringLiteral("valor")), Style::Cpi17);
+             roomedText(job, line, 1, cell(cheques, row, QStringLiteral("numcheque")), 19, Style::Cpi17);
+             roomedText(job, line, 15, cell(cheques, row, QStringLiteral("numbanco")), 13, Style::Cpi17);
+             roomedText(job, line, 25, cell(cheques, row, QStringLiteral("cliente")), 91, Style::Cpi17);
+             roomedText(job, line, 90, moneyText(moneyOf(cheques, row, QStringLiteral("valor"))), 17, Style::Cpi17);
          },
          QStringLiteral("valor"));
 }
@@ -250,13 +262,19 @@ void printReceivablesBySalesperson(PrintJob &job, const SalespersonListing &list
         job.text(line, 1, QStringLiteral("Vencimento: ") + cell(titles, row, QStringLiteral("dtvencimento")), s);
         job.text(line, 20, QStringLiteral("Quitação: ") + cell(titles, row, QStringLiteral("dtquitacao")), s);
         job.text(line, 40, QStringLiteral("Faturamento: ") + cell(titles, row, QStringLiteral("dtfaturamento")), s);
-        job.text(line, 65, QStringLiteral("Valor...: ") + cell(titles, row, QStringLiteral("vlliq"), MoneyMask), s);
-        job.text(line, 80, QStringLiteral("F.Pgto.: ") + cell(titles, row, QStringLiteral("especie")).left(25), s);
+        // 17 cpi (seven 1/120 inch a letter) on columns of 12 cpi (ten): each
+        // text up to the next one, a blank before it, the last to the rule's end.
+        // The value of a million takes more than its room at 17 cpi: it prints
+        // smaller, whole (the room up to "F.Pgto.:" less a blank).
+        const QString value = QStringLiteral("Valor...: ") + cell(titles, row, QStringLiteral("vlliq"), MoneyMask);
+        printCells(job, figureCells(0, 65, s, [value](const PrintContext &) { return value; }, 143), PrintContext(),
+                   line);
+        roomedText(job, line, 80, QStringLiteral("F.Pgto.: ") + cell(titles, row, QStringLiteral("especie")), 24, s);
         job.advance();
         line = job.line();
-        job.text(line, 1, QStringLiteral("Cliente: ") + cell(titles, row, QStringLiteral("cliente")), s);
-        job.text(line, 40, QStringLiteral("Pedido.....: ") + cell(titles, row, QStringLiteral("numped")), s);
-        job.text(line, 65, QStringLiteral("Vendedor: ") + cell(titles, row, QStringLiteral("nome")).left(20), s);
+        roomedText(job, line, 1, QStringLiteral("Cliente: ") + cell(titles, row, QStringLiteral("cliente")), 54, s);
+        roomedText(job, line, 40, QStringLiteral("Pedido.....: ") + cell(titles, row, QStringLiteral("numped")), 34, s);
+        roomedText(job, line, 65, QStringLiteral("Vendedor: ") + cell(titles, row, QStringLiteral("nome")).left(20), 44, s);
         // The rule goes on the next line even when that is past the body;
         // the page test comes after it.
         job.nextLine();
@@ -293,14 +311,15 @@ void printReceivablesBySpecies(PrintJob &job, const QString &period, const Repor
     const int s = Style::Cpi17;
     for (int row = 0; row < titles.count(); ++row) {
         const int line = job.line();
-        job.text(line, 1, cell(titles, row, QStringLiteral("dtfaturamento")), s);
-        job.text(line, 10, cell(titles, row, QStringLiteral("codcli")), s);
-        // The name stops where the due date's column starts (30 columns at 17 cpi).
-        job.text(line, 20, cell(titles, row, QStringLiteral("cliente")).left(42), s);
-        job.text(line, 50, cell(titles, row, QStringLiteral("dtvencimento")), s);
-        job.text(line, 60, cell(titles, row, QStringLiteral("dtquitacao")), s);
-        job.text(line, 70, cell(titles, row, QStringLiteral("FormaPag")), s);
-        job.number(line, 80, MoneyMask, moneyOf(titles, row, QStringLiteral("vlliq")), s);
+        // 17 cpi (seven 1/120 inch a letter) on columns of 12 cpi (ten): each
+        // text up to the next column (the name to the due date's, 30 columns).
+        roomedText(job, line, 1, cell(titles, row, QStringLiteral("dtfaturamento")), 12, s);
+        roomedText(job, line, 10, cell(titles, row, QStringLiteral("codcli")), 13, s);
+        roomedText(job, line, 20, cell(titles, row, QStringLiteral("cliente")), 42, s);
+        roomedText(job, line, 50, cell(titles, row, QStringLiteral("dtvencimento")), 13, s);
+        roomedText(job, line, 60, cell(titles, row, QStringLiteral("dtquitacao")), 13, s);
+        roomedText(job, line, 70, cell(titles, row, QStringLiteral("FormaPag")), 13, s);
+        roomedText(job, line, 80, moneyText(moneyOf(titles, row, QStringLiteral("vlliq"))), 24, s);
         job.advance();
     }
 }
@@ -326,12 +345,14 @@ void printSettledTitles(PrintJob &job, const QString &period, const ReportRows &
     const int s = Style::Cpi17;
     for (int row = 0; row < titles.count(); ++row) {
         const int line = job.line();
-        job.text(line, 1, cell(titles, row, QStringLiteral("dtquitacao")), s);
-        job.text(line, 10, cell(titles, row, QStringLiteral("numped")), s);
-        job.text(line, 20, cell(titles, row, QStringLiteral("cliente")).left(30), s);
-        job.text(line, 55, cell(titles, row, QStringLiteral("moeda")).left(10), s);
-        job.text(line, 75, cell(titles, row, QStringLiteral("avulso")), s);
-        job.number(line, 90, MoneyMask, moneyOf(titles, row, QStringLiteral("vlliq")), s);
+        // 17 cpi (seven 1/120 inch a letter) on columns of 12 cpi (ten): each
+        // text up to the next column, a blank before it.
+        roomedText(job, line, 1, cell(titles, row, QStringLiteral("dtquitacao")), 12, s);
+        roomedText(job, line, 10, cell(titles, row, QStringLiteral("numped")), 13, s);
+        roomedText(job, line, 20, cell(titles, row, QStringLiteral("cliente")), 30, s);
+        roomedText(job, line, 55, cell(titles, row, QStringLiteral("moeda")), 10, s);
+        roomedText(job, line, 75, cell(titles, row, QStringLiteral("avulso")), 20, s);
+        roomedText(job, line, 90, moneyText(moneyOf(titles, row, QStringLiteral("vlliq"))), 17, s);
         job.advance();
     }
     job.text(job.line(), 1, Rule96);

@@ -5,6 +5,7 @@
 #include "platform/numbers/datetime.h"
 #include "platform/print/bands.h"
 #include "platform/print/printjob.h"
+#include "platform/print/roomtext.h"
 
 using namespace platform;
 
@@ -16,6 +17,14 @@ QVariant printedOn(const PrintContext &c)
 {
     return QString(QStringLiteral("Impresso em: ") + DateToStr(c.now.date()) + u' ' +
                    c.now.time().toString(QStringLiteral("HH:mm:ss")));
+}
+
+// A figure through the money mask, right-aligned at `column`, kept to `room` letters.
+Cell figureAt(int column, int style, CellValue value, int room)
+{
+    return {.column = column, .align = Align::Right, .style = style, .value = [value, room](const PrintContext &c) {
+                return QVariant(figureInRoom(MoneyMask, printNumber(value(c)).value_or(0), room));
+            }};
 }
 
 } // namespace
@@ -43,16 +52,20 @@ void printSalespersonSummary(PrintJob &job, const ReportRows &salespeople,
     // Lines 6 to 64: the counter is tested only once it has passed 64.
     listing.bodyFirst = 6;
     listing.bodyLast = 64;
+    // The name stops a blank short of the total at column 50.
     listing.detail.cells = {
-        {.column = 1, .style = Cpi12, .field = QStringLiteral("nome")},
-        {.column = 50, .style = Cpi12, .field = QStringLiteral("total"), .mask = MoneyMask},
+        {.column = 1, .style = Cpi12, .field = QStringLiteral("nome"), .room = 48},
+        {.column = 50, .style = Cpi12, .value = [](const PrintContext &c) {
+             return QVariant(figureInRoom(MoneyMask, c.money(QStringLiteral("total")), 47));
+         }},
     };
     // The rule and the total follow each other without a page test.
     listing.total.cells = {
         {.line = 0, .column = 1, .text = SeparatorLine},
         {.line = 1, .column = 1, .style = Cpi12 | Bold, .text = QStringLiteral("Total: ")},
-        {.line = 1, .column = 50, .style = Cpi12 | Bold,
-         .value = [valor = summary.valor](const PrintContext &) { return valor; }, .mask = MoneyMask},
+        {.line = 1, .column = 50, .style = Cpi12 | Bold, .value = [valor = summary.valor](const PrintContext &) {
+             return QVariant(figureInRoom(MoneyMask, printNumber(valor).value_or(0), 47));
+         }},
     };
     printListing(job, listing, salespeople);
 }
@@ -88,12 +101,21 @@ void printSalespersonOrders(PrintJob &job, const ReportRows &orders, const Sales
     };
     listing.bodyFirst = 9;
     listing.bodyLast = 63;
+    // The value ends at the page's last column, where its mask ends, growing
+    // to the left up to 12 letters; the customer stops a blank short of it.
+    const auto field = [](const char *name) {
+        return CellValue([name](const PrintContext &c) { return c.field(QString::fromLatin1(name)); });
+    };
     listing.detail.cells = {
         {.column = 1, .style = Cpi12, .field = QStringLiteral("dtpedido"), .mask = QStringLiteral("dd/MM/yyyy")},
-        {.column = 21, .align = Align::Right, .style = Cpi12, .field = QStringLiteral("numped")},
-        {.column = 32, .align = Align::Right, .style = Cpi12, .field = QStringLiteral("codcli")},
-        {.column = 35, .style = Cpi12, .field = QStringLiteral("cliente")},
-        {.column = 88, .style = Cpi12, .field = QStringLiteral("vlliquido"), .mask = MoneyMask},
+        {.column = 21, .align = Align::Right, .style = Cpi12, .value = [](const PrintContext &c) {
+             return QVariant(figureInRoom(c.text(QStringLiteral("numped")), 10));
+         }},
+        {.column = 32, .align = Align::Right, .style = Cpi12, .value = [](const PrintContext &c) {
+             return QVariant(figureInRoom(c.text(QStringLiteral("codcli")), 10));
+         }},
+        {.column = 35, .style = Cpi12, .field = QStringLiteral("cliente"), .room = 49},
+        figureAt(96, Cpi12, field("vlliquido"), 12),
     };
     listing.total.cells = {{.line = 0, .column = 1, .text = SeparatorLine}};
     printListing(job, listing, orders);
@@ -101,10 +123,9 @@ void printSalespersonOrders(PrintJob &job, const ReportRows &orders, const Sales
     const Band totals{.cells = {
         {.column = 1, .style = Cpi12 | Bold, .text = QStringLiteral("Quantidade: ")},
         {.column = 30, .style = Cpi12 | Bold,
-         .value = [q = list.quantidade](const PrintContext &) { return q; }, .mask = QStringLiteral("00")},
+         .value = [q = list.quantidade](const PrintContext &) { return q; }, .mask = QStringLiteral("00"), .room = 39},
         {.column = 70, .style = Cpi12 | Bold, .text = QStringLiteral("Total: ")},
-        {.column = 88, .style = Cpi12 | Bold,
-         .value = [v = list.valor](const PrintContext &) { return v; }, .mask = MoneyMask},
+        figureAt(96, Cpi12 | Bold, [v = list.valor](const PrintContext &) { return v; }, 12),
     }};
     printBand(job, totals, PrintContext());
 }

@@ -2,6 +2,7 @@
 
 #include "app/charcase.h"
 #include "app/logincontext.h"
+#include "app/roomedtext.h"
 #include "app/windownames.h"
 #include "platform/data/query.h"
 #include "platform/numbers/format.h"
@@ -235,7 +236,13 @@ void TfrmRelatorioReabastecimento::printSections(PrintJob &job, int &line)
         }
     };
     const auto section = [&](const QString &name, const ReportRows &rows, const QList<int> &which) {
-        job.text(line, 1, u"Seção: "_s + name, Style::Expanded | Style::Bold);
+        // Expanded (five letters an inch) up to the rule: forty letters; a
+        // longer name prints whole at 10 cpi, as far as the rule lets it.
+        const QString caption = u"Seção: "_s + name;
+        if (caption.size() <= 40)
+            roomedText(job, line, 1, caption, 40, Style::Expanded | Style::Bold);
+        else
+            roomedText(job, line, 1, caption, 80, Style::Cpi10 | Style::Bold);
         down(2);
         for (const auto &[column, text] : Headings)
             job.text(line, column, text, Style::Cpi17);
@@ -243,12 +250,16 @@ void TfrmRelatorioReabastecimento::printSections(PrintJob &job, int &line)
         job.text(line, 1, SeparatorLine);
         down(1);
         for (const int row : which) {
-            job.text(line, 1, rows.value(row, u"codprod"_s).toString(), Style::Cpi17);
-            job.text(line, 10, rows.value(row, u"ean13"_s).toString(), Style::Cpi17);
-            job.text(line, 25, rows.value(row, u"Referencia"_s).toString(), Style::Cpi17);
-            job.text(line, 40, rows.value(row, u"descricao"_s).toString(), Style::Cpi17);
-            job.right(line, 83, rows.value(row, u"estoqueminimo"_s).toString(), Style::Cpi17);
-            job.right(line, 93, FloatToStr(rows.value(row, u"qtestoque"_s).toDouble()), Style::Cpi17);
+            // 17 cpi (seven 1/120 inch a letter) on columns of 12 cpi (ten): each
+            // text up to the next one, a blank before it; the description short
+            // of the minimum's ten letters ending at 83.
+            roomedText(job, line, 1, rows.value(row, u"codprod"_s).toString(), 12, Style::Cpi17);
+            roomedText(job, line, 10, rows.value(row, u"ean13"_s).toString(), 20, Style::Cpi17);
+            roomedText(job, line, 25, rows.value(row, u"Referencia"_s).toString(), 20, Style::Cpi17);
+            roomedText(job, line, 40, rows.value(row, u"descricao"_s).toString(), 51, Style::Cpi17);
+            roomedText(job, line, 83, rows.value(row, u"estoqueminimo"_s).toString(), 10, Style::Cpi17, Align::Right);
+            roomedText(job, line, 93, FloatToStr(rows.value(row, u"qtestoque"_s).toDouble()), 13, Style::Cpi17,
+                       Align::Right);
             down(1);
         }
     };

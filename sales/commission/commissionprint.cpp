@@ -7,6 +7,7 @@
 #include "platform/numbers/datetime.h"
 #include "platform/numbers/format.h"
 #include "platform/print/bands.h"
+#include "platform/print/roomtext.h"
 #include "sales/reportfields.h"
 
 using namespace platform;
@@ -33,8 +34,8 @@ void printCommissionList(QWidget *parent, const ReportRows &lines, const PrintCo
     Listing listing;
     listing.pageHeader = ListingHeaderCells(header);
     listing.detail.cells = {
-        {.column = 1, .style = Style::Cpi17, .field = QStringLiteral("codfunc")},
-        {.column = 10, .style = Style::Cpi17, .field = QStringLiteral("nome")},
+        {.column = 1, .style = Style::Cpi17, .field = QStringLiteral("codfunc"), .room = 12},
+        {.column = 10, .style = Style::Cpi17, .field = QStringLiteral("nome"), .room = 70},
         {.column = 60, .style = Style::Cpi17, .field = QStringLiteral("Valor"), .mask = kMoney},
         {.column = 80, .style = Style::Cpi17, .field = QStringLiteral("comissao"), .mask = kMoney},
     };
@@ -64,8 +65,9 @@ void printCommissionReceipt(QWidget *parent, const CommissionReceipt &receipt)
                    {.line = 2, .column = 1, .style = Style::Expanded | Style::Bold,
                     .text = QStringLiteral("Recibo de Comissão")},
                    {.line = 2, .column = 45, .style = Style::Expanded, .text = QStringLiteral("Valor:")},
+                   // Expanded from column 60: 17 letters reach the paper's edge.
                    {.line = 2, .column = 60, .style = Style::Expanded | Style::Bold,
-                    .text = FormatFloat(QStringLiteral("R$ ##,##0.00"), receipt.comissao)},
+                    .text = figureInRoom(FormatFloat(QStringLiteral("R$ ##,##0.00"), receipt.comissao), 17)},
                    {.line = 5, .column = 1, .style = Style::Cpi12 | Style::Bold,
                     .text = QStringLiteral("Valor por Extenso:")},
                    {.line = 6, .column = 1, .style = Style::Cpi17,
@@ -73,7 +75,7 @@ void printCommissionReceipt(QWidget *parent, const CommissionReceipt &receipt)
                    {.line = 8, .column = 1, .style = Style::Cpi12 | Style::Bold,
                     .text = QStringLiteral("Histórico:")},
                    {.line = 9, .column = 1, .style = Style::Cpi17,
-                    .text = QStringLiteral("Lançamento ref. comissão de ") + receipt.nome + u'.'},
+                    .text = QStringLiteral("Lançamento ref. comissão de ") + receipt.nome + u'.', .room = 137},
                    {.line = 10, .column = 1, .style = Style::Cpi17 | Style::Bold,
                     .text = QStringLiteral("Referente as comissões do período de ") +
                             receipt.period.d1 + QStringLiteral(" a ") + receipt.period.d2},
@@ -83,9 +85,10 @@ void printCommissionReceipt(QWidget *parent, const CommissionReceipt &receipt)
                                            receipt.dia) +
                             u'.'},
                    {.line = 25, .column = 1, .style = Style::Cpi12, .text = QString(56, u'_')},
-                   {.line = 26, .column = 1, .style = Style::Cpi12 | Style::Bold, .text = receipt.nome},
+                   {.line = 26, .column = 1, .style = Style::Cpi12 | Style::Bold, .text = receipt.nome,
+                    .room = 96},
                    {.line = 27, .column = 1, .style = Style::Cpi12,
-                    .text = QStringLiteral("CPF: ") + receipt.cpf},
+                    .text = QStringLiteral("CPF: ") + receipt.cpf, .room = 96},
                },
                PrintContext());
     job.close(parent);
@@ -94,15 +97,18 @@ void printCommissionReceipt(QWidget *parent, const CommissionReceipt &receipt)
 void printCommissionTitles(QWidget *parent, const ReportRows &titles,
                            const CommissionTitles &summary)
 {
+    // The right-hand texts end at column 90, six columns short of where the
+    // usual header's end: the middle headings keep left of them.
+    constexpr int kShift = 60;
     Listing listing;
     listing.pageHeader = {
         {.line = 1, .column = 48, .align = Align::Centre, .style = Style::Expanded,
          .text = QStringLiteral("Detalhamento de Comissão")},
-        {.line = 2, .column = 48, .align = Align::Centre, .style = Style::Cpi12,
-         .text = QStringLiteral("Período: ") + summary.period.d1 + QStringLiteral(" a ") +
-                 summary.period.d2},
-        {.line = 3, .column = 48, .align = Align::Centre, .style = Style::Cpi12,
-         .text = QStringLiteral("Vendedor(a): ") + summary.nome},
+        MiddleHeading(2, 48,
+                      QStringLiteral("Período: ") + summary.period.d1 + QStringLiteral(" a ") + summary.period.d2,
+                      Style::Cpi12, kHeadingRoom.printedOn - kShift),
+        MiddleHeading(3, 48, QStringLiteral("Vendedor(a): ") + summary.nome, Style::Cpi12,
+                      printedByStart() - kShift),
         {.line = 1, .column = 90, .align = Align::Right, .style = Style::Cpi20,
          .value = [](const PrintContext &c) {
              return QVariant(QStringLiteral("Página: %1 de &page&").arg(c.page));
@@ -120,17 +126,23 @@ void printCommissionTitles(QWidget *parent, const ReportRows &titles,
         {90, QStringLiteral("Comissão")}};
     for (const auto &[column, text] : headings)
         listing.pageHeader.append({.line = 4, .column = column, .style = Style::Cpi17, .text = text});
+    // Condensed letters (7/120 inch) up to the next column: the species 28,
+    // the figures 14, the commission 10 up to the page's edge.
+    const auto figure = [](int column, const QString &field, const QString &mask, int room) {
+        return Cell{.column = column, .style = Style::Cpi17, .value = [field, mask, room](const PrintContext &c) {
+                        return QVariant(figureInRoom(mask, c.money(field), room));
+                    }};
+    };
     listing.detail.cells = {
-        {.column = 1, .style = Style::Cpi17, .field = QStringLiteral("dtquitacao")},
-        {.column = 10, .style = Style::Cpi17, .field = QStringLiteral("codcli")},
+        {.column = 1, .style = Style::Cpi17, .field = QStringLiteral("dtquitacao"), .room = 12},
+        {.column = 10, .style = Style::Cpi17, .field = QStringLiteral("codcli"), .room = 14},
         {.column = 20, .style = Style::Cpi17, .value = [](const PrintContext &c) {
              return QVariant(c.text(QStringLiteral("cliente")).left(30));
          }},
-        {.column = 50, .style = Style::Cpi17, .field = QStringLiteral("moeda")},
-        {.column = 70, .style = Style::Cpi17, .field = QStringLiteral("Valor"), .mask = kMoney},
-        {.column = 80, .style = Style::Cpi17, .field = QStringLiteral("perc"),
-         .mask = QStringLiteral("##,##0.00 %")},
-        {.column = 90, .style = Style::Cpi17, .field = QStringLiteral("comissao"), .mask = kMoney},
+        {.column = 50, .style = Style::Cpi17, .field = QStringLiteral("moeda"), .room = 28},
+        figure(70, QStringLiteral("Valor"), kMoney, 14),
+        figure(80, QStringLiteral("perc"), QStringLiteral("##,##0.00 %"), 14),
+        figure(90, QStringLiteral("comissao"), kMoney, 10),
     };
     listing.total.cells = {
         {.column = 1, .text = SeparatorLine},

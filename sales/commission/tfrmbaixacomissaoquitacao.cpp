@@ -68,6 +68,12 @@ bool TfrmBaixaComissaoQuitacao::search()
         return false;
     const QVariantMap values{{QStringLiteral("d1"), period->first},
                              {QStringLiteral("d2"), period->last}};
+    // The row highlighted as the list is read again: should the read fail,
+    // the next click reads it again on that salesperson.
+    if (qryLista->Active() && !qryLista->IsEmpty())
+        m_shown = Shown{qryLista->FieldByName(QStringLiteral("codfunc")).AsInteger(),
+                        qryLista->FieldByName(QStringLiteral("Valor")).AsMoney(),
+                        qryLista->FieldByName(QStringLiteral("comissao")).AsMoney()};
     reopen(qryLista, QString::fromLatin1(sales::kCommissionList), values);
     reopen(qryTotal, QString::fromLatin1(sales::kCommissionTotals), values);
     return true;
@@ -92,9 +98,26 @@ void TfrmBaixaComissaoQuitacao::btnImprimirClick()
                                {d1->typed(), d2->typed()});
 }
 
+bool TfrmBaixaComissaoQuitacao::rowInHand()
+{
+    if (!qryLista->Active()) {
+        const std::optional<Shown> last = m_shown;
+        if (!search() || !last || !qryLista->Locate(QStringLiteral("codfunc"), last->codfunc) ||
+            qryLista->FieldByName(QStringLiteral("Valor")).AsMoney() != last->sales ||
+            qryLista->FieldByName(QStringLiteral("comissao")).AsMoney() != last->commission)
+            return false;
+    }
+    if (qryLista->IsEmpty())
+        return false;
+    m_shown = Shown{qryLista->FieldByName(QStringLiteral("codfunc")).AsInteger(),
+                    qryLista->FieldByName(QStringLiteral("Valor")).AsMoney(),
+                    qryLista->FieldByName(QStringLiteral("comissao")).AsMoney()};
+    return true;
+}
+
 void TfrmBaixaComissaoQuitacao::Detalhamento1Click()
 {
-    if (!qryLista->Active() || qryLista->IsEmpty())
+    if (!rowInHand())
         return;
     const auto period = sales::typedPeriod(d1, d2);
     if (!period)
@@ -110,7 +133,7 @@ void TfrmBaixaComissaoQuitacao::Detalhamento1Click()
 // refuse the payment, and the list read again shows them.
 void TfrmBaixaComissaoQuitacao::PagarComissao1Click()
 {
-    if (!qryLista->Active() || qryLista->IsEmpty())
+    if (!rowInHand())
         return;
     const sales::CommissionPayee payee{qryLista->FieldByName(QStringLiteral("codfunc")).AsInteger(),
                                        qryLista->FieldByName(QStringLiteral("nome")).AsString(),
@@ -121,6 +144,8 @@ void TfrmBaixaComissaoQuitacao::PagarComissao1Click()
     const auto period = sales::typedPeriod(d1, d2);
     if (!period || !search())
         return;
+    // The list read again stays on the salesperson being paid.
+    qryLista->Locate(QStringLiteral("codfunc"), payee.codfunc);
     qryParametros->Close();
     qryParametros->Open();
     const QVariant account =
@@ -146,7 +171,7 @@ void TfrmBaixaComissaoQuitacao::PagarComissao1Click()
 
 void TfrmBaixaComissaoQuitacao::ReciboComissao1Click()
 {
-    if (!qryLista->Active() || qryLista->IsEmpty())
+    if (!rowInHand())
         return;
     sales::printCommissionReceipt(
         this, {qryLista->FieldByName(QStringLiteral("nome")).AsString(),

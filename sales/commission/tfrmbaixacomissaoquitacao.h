@@ -1,6 +1,9 @@
 #pragma once
 
 #include "app/reportwindow.h"
+#include "platform/numbers/money.h"
+
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -39,4 +42,18 @@ public:
     void Detalhamento1Click();
     void PagarComissao1Click();
     void ReciboComissao1Click();
+
+private:
+    // The row a click acts on. A list lost with the connection at its last
+    // read is read again first, on the salesperson highlighted then: the
+    // click goes on only while that row shows the figures last seen;
+    // otherwise the list, as it now is, is all the click shows.
+    bool rowInHand();
+    struct Shown
+    {
+        qint64 codfunc = 0;
+        platform::Money sales;
+        platform::Money commission;
+    };
+    std::optional<Shown> m_shown;
 };

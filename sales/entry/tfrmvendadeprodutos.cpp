@@ -26,6 +26,7 @@
 #include "platform/radiogroup.h"
 #include "sales/entry/ordersave.h"
 #include "sales/entry/productsaleorder.h"
+#include "sales/entry/ordershown.h"
 #include "sales/prints/productsaleprint.h"
 #include "sales/salesqueries.h"
 #include "sales/salessearch.h"
@@ -1639,6 +1640,22 @@ void TfrmVendaDeProdutos::insertTypedLine()
 
 // ---------------------------------------------------------------- deletion and exchange
 
+TfrmVendaDeProdutos::LineShown TfrmVendaDeProdutos::lineShown(const platform::Query &lines)
+{
+    return {platform::sql::RowAsRead::of(lines, QStringLiteral("pedidoitens"), QStringLiteral("coditem")),
+            lines.FieldByName(QStringLiteral("referencia")).AsString()};
+}
+
+// A line changed elsewhere: the lists show it as it now is, then the clerk
+// is told what changed.
+void TfrmVendaDeProdutos::tellLineRefused(const QString &refusal)
+{
+    if (refusal.isEmpty())
+        return;
+    reopenLists();
+    platform::Warn(nullptr, ordershown::shownAsNow(refusal), platform::titles::Atencao);
+}
+
 void TfrmVendaDeProdutos::ExcluirItem1Click()
 {
     if (!qryItensPedido->Active() || qryItensPedido->IsEmpty())
@@ -1647,17 +1664,24 @@ void TfrmVendaDeProdutos::ExcluirItem1Click()
         return;
     reopenParameters();
     const QVariant coditem = qryItensPedido->FieldByName(QStringLiteral("coditem")).value();
+    const LineShown shown = lineShown(*qryItensPedido);
+    QString refusal;
     const bool deleted = platform::retryOnConflict(nullptr, [&] {
         platform::Transaction transaction;
         if (!productsale::lockOpenOrder(m_numped))
+            return false;
+        refusal = ordershown::lineChanged(shown.row, shown.reference);
+        if (!refusal.isEmpty())
             return false;
         run(kDeleteLine, {{"numped", m_numped}, {"coditem", coditem}});
         tblPedido->changeOwnRow([&] { productsale::rewriteTotals(m_numped); });
         transaction.commit();
         return true;
     });
-    if (!deleted)
+    if (!deleted) {
+        tellLineRefused(refusal);
         return;
+    }
     reopenLists();
 }
 
@@ -1668,16 +1692,27 @@ void TfrmVendaDeProdutos::LanarcomoTroca1Click()
     if (!platform::Ask(nullptr, QStringLiteral("Deseja fazer informar uma troca com esse item?"), platform::titles::Atencao))
         return;
     const QVariant coditem = qryItensPedido->FieldByName(QStringLiteral("coditem")).value();
+    // The exchange turns the line's signs over as stored: over a line
+    // another workstation exchanged (or changed) meanwhile it would undo
+    // that desk's exchange, so the line must still be the one shown.
+    const LineShown shown = lineShown(*qryItensPedido);
+    QString refusal;
     const bool marked = platform::retryOnConflict(nullptr, [&] {
         platform::Transaction transaction;
         if (!productsale::lockOpenOrder(m_numped))
+            return false;
+        refusal = ordershown::lineChanged(shown.row, shown.reference);
+        if (!refusal.isEmpty())
             return false;
         run(kExchangeLine, {{"numped", m_numped}, {"coditem", coditem}});
         transaction.commit();
         return true;
     });
-    if (!marked)
+    if (!marked) {
+        tellLineRefused(refusal);
+        qryItensPedido->Locate(QStringLiteral("coditem"), coditem);
         return;
+    }
     reopenLists();
     qryItensPedido->Locate(QStringLiteral("coditem"), coditem);
 }

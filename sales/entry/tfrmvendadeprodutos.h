@@ -3,6 +3,7 @@
 #include "app/tfrmmodelo.h"
 #include "platform/data/datasetmodel.h"
 #include "platform/data/query.h"
+#include "platform/data/rowasread.h"
 #include "platform/numbers/money.h"
 #include "sales/entry/ordersave.h"
 #include "sales/entry/productsalerules.h"
@@ -249,6 +250,15 @@ protected:
     platform::Money m_subtotal;
 
 private:
+    // A line as the grid shows it, for a deletion or an exchange to compare
+    // under the order's lock.
+    struct LineShown
+    {
+        platform::sql::RowAsRead row;
+        QString reference;
+    };
+    static LineShown lineShown(const platform::Query &lines);
+    void tellLineRefused(const QString &refusal);
     QList<QWidget *> m_entryFields;
     QHash<QObject *, std::function<void()>> m_exitSteps;
     QList<QLineEdit *> m_quantityEdits;

@@ -22,6 +22,7 @@
 #include "app/fieldsteps.h"
 #include "sales/prints/orderprint.h"
 #include "sales/entry/ordersave.h"
+#include "sales/entry/ordershown.h"
 #include "app/productphoto.h"
 #include "sales/entry/productsaleorder.h"
 #include "platform/radiogroup.h"
@@ -212,6 +213,23 @@ void TfrmVendasNQ::createDatasets()
     // meanwhile is taken as read.
     tblPedido->setFollowedColumns(finance::billingStamp());
     tblPedido->setDisplayFormat(QStringLiteral("indice"), kMoney);
+    // Taken into edit, the header holds the row as read: that is what the
+    // window shows until its next write. A header put back into edit with
+    // what was typed (its write undone with the transaction, to be run
+    // again) keeps the row as read before.
+    connect(tblPedido, &platform::Query::stateChanged, this, [this](platform::DatasetState state) {
+        if (state != platform::DatasetState::Edit || tblPedido->Modified())
+            return;
+        m_headerShown.reset();
+        if (tblPedido->IsEmpty())
+            return;
+        try {
+            m_headerShown = platform::sql::RowAsRead::of(*tblPedido, QStringLiteral("pedido"),
+                                                        QStringLiteral("numped"));
+        } catch (const std::exception &) {
+            // A row without its number is not yet stored: nothing to compare.
+        }
+    });
     qryItensPedido = dataset(QStringLiteral("qryItensPedido"), text(kLines));
     qryItensPedido->setUpdateTable(QStringLiteral("pedidoitens"));
     // The lines are read again, with their products' columns, after every
@@ -696,6 +714,40 @@ void TfrmVendasNQ::sbNovoClick()
     TrimWorkingSet();
 }
 
+void TfrmVendasNQ::showOrderAsNow()
+{
+    tblPedido->Cancel();
+    openOrder(m_numped);
+    qryItensPedido->Close();
+    if (tblPedido->IsEmpty()) {
+        // Deleted elsewhere: no order is left in hand.
+        closeTotals();
+        clearTotals();
+        setEntryEnabled(false);
+        setButtons(Buttons::Cancelled);
+        return;
+    }
+    qryItensPedido->Open();
+    reopenTotals();
+    Memo1->setPlainText(tblPedido->FieldByName(QStringLiteral("obs1")).AsString());
+    reread(qryCliente, {{"codcli", tblPedido->FieldByName(QStringLiteral("codcli")).value()}});
+    if (!qryCliente->IsEmpty())
+        m_codCli = qryCliente->FieldByName(QStringLiteral("codcli")).AsInteger();
+    refreshCustomerFigures(m_codCli);
+    dbedtCodFunExit();
+}
+
+QString TfrmVendasNQ::changedElsewhere() const
+{
+    // The header read for the order in hand (a header of an order left
+    // before is nothing to compare with).
+    if (m_headerShown && m_headerShown->key.toLongLong() == m_numped) {
+        if (const QString header = ordershown::headerChanged(*m_headerShown); !header.isEmpty())
+            return header;
+    }
+    return m_lineShown ? ordershown::lineChanged(*m_lineShown, m_lineReference) : QString();
+}
+
 void TfrmVendasNQ::openOrder(qint64 numped)
 {
     reopen(tblPedido, {{"numped", numped}});
@@ -783,9 +835,15 @@ void TfrmVendasNQ::sbSalvarClick()
     // among them (read there under the order's lock, they are what is
     // shown, saved and printed): when another workstation's won a deadlock
     // over it, it is run again whole.
+    m_refusal.clear();
     const SaveOutcome outcome = platform::retryOnConflict(nullptr, [this] { return writeSave(); });
-    if (outcome == SaveOutcome::Refused)
+    if (outcome == SaveOutcome::Refused) {
+        if (!m_refusal.isEmpty()) {
+            showOrderAsNow();
+            platform::Warn(nullptr, ordershown::shownAsNow(m_refusal), platform::titles::Atencao);
+        }
         return;
+    }
     if (outcome == SaveOutcome::ClosedElsewhere) {
         reopenTotals();
         tblPedido->Cancel();
@@ -854,6 +912,13 @@ TfrmVendasNQ::SaveOutcome TfrmVendasNQ::writeSave()
         productsale::tellOrderClosed();
         return SaveOutcome::ClosedElsewhere;
     }
+    // The header as this window shows it (the customer, the observation,
+    // the total) is what the Save closes; changed elsewhere, nothing is
+    // written and the window shows the order as it now is.
+    m_lineShown.reset();
+    m_refusal = changedElsewhere();
+    if (!m_refusal.isEmpty())
+        return SaveOutcome::Refused;
 
     reopenTotals();
     const ordersave::HeaderFigures figures = ordersave::figuresAtSave(*qryTotal);

@@ -4,6 +4,7 @@
 #include "app/tfrmmodelo.h"
 #include "platform/data/datasetmodel.h"
 #include "platform/data/query.h"
+#include "platform/data/rowasread.h"
 #include "platform/data/statement.h"
 #include "platform/numbers/money.h"
 #include "sales/entry/orderlinerules.h"
@@ -13,6 +14,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 
 class QButtonGroup;
 class QGroupBox;
@@ -245,4 +247,17 @@ private:
     QString m_codItem;
     orderlines::Profit m_profit;
     QString m_refusal; // why the last write of lines was refused
+    // The header as the window read it when it was last taken into edit,
+    // and the line a change, deletion or exchange acts on as the grid shows
+    // it: every write compares them, under the order's lock, with the rows
+    // as they now are.
+    std::optional<platform::sql::RowAsRead> m_headerShown;
+    std::optional<platform::sql::RowAsRead> m_lineShown;
+    QString m_lineReference;
+    bool m_showAsNow = false; // the refusal was for a change made elsewhere
+    void takeLineAsShown();
+    QString changedElsewhere() const;
+    // After a refusal for a change made elsewhere: the header, the lines
+    // and their totals as they now are, the order still in hand.
+    void showOrderAsNow();
 };

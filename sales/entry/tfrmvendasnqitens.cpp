@@ -18,6 +18,7 @@
 #include "platform/numbers/format.h"
 #include "platform/numbers/typednumber.h"
 #include "app/productphoto.h"
+#include "sales/entry/ordershown.h"
 #include "sales/salesqueries.h"
 
 #include <QAction>
@@ -615,6 +616,7 @@ void TfrmVendasNQ::sbInserirClick()
     qryItensPedido->Post();
     tblPedido->FieldByName(QStringLiteral("obs1")).setValue(Memo1->toPlainText());
     tblPedido->FieldByName(QStringLiteral("status")).setValue(QStringLiteral("V"));
+    m_lineShown.reset(); // a new line: only the header was shown before
     if (!postLines(HeaderTotals::OnInsert))
         return;
 
@@ -651,12 +653,22 @@ void TfrmVendasNQ::sbInserirClick()
 bool TfrmVendasNQ::postLines(HeaderTotals totals)
 {
     m_refusal.clear();
+    m_showAsNow = false;
+    // Under the header's lock, before anything is written: the header and
+    // the line acted on must still be what the window shows.
+    tblPedido->BeforePost = [this](platform::Query &) {
+        m_refusal = changedElsewhere();
+        m_showAsNow = !m_refusal.isEmpty();
+        return !m_showAsNow;
+    };
     tblPedido->BeforeCommit = [this, totals](platform::Query &) {
         return writeHeaderTotals(totals);
     };
     bool posted = false;
     const auto done = qScopeGuard([&] {
+        tblPedido->BeforePost = nullptr;
         tblPedido->BeforeCommit = nullptr;
+        m_lineShown.reset();
         // What was not written leaves the list as the database has it; with
         // the server gone, the next line put in reads it (an error here, on
         // the way out of a failure, would end the program).
@@ -670,6 +682,14 @@ bool TfrmVendasNQ::postLines(HeaderTotals totals)
     });
     posted = tblPedido->Post();
     if (!posted) {
+        if (m_showAsNow) {
+            // What another workstation made of the order is what the clerk
+            // sees next, the order still in hand.
+            showOrderAsNow();
+            posted = true; // the lines are read again already
+            warn(ordershown::shownAsNow(m_refusal));
+            return false;
+        }
         // The totals read in the transaction that was undone are not the
         // order's.
         reopenTotals();
@@ -802,6 +822,7 @@ void TfrmVendasNQ::sbAlterarClick()
         endLineChange();
         return;
     }
+    takeLineAsShown();
     const QString tipovendedor = salespersonType();
     const Money unit = typed(edtUnit);
     const Money quantity = typed(edtQt);
@@ -834,6 +855,13 @@ void TfrmVendasNQ::sbAlterarClick()
     edtTotal->setText(QStringLiteral("0,00"));
 }
 
+void TfrmVendasNQ::takeLineAsShown()
+{
+    m_lineShown = platform::sql::RowAsRead::of(*qryItensPedido, QStringLiteral("pedidoitens"),
+                                               QStringLiteral("coditem"));
+    m_lineReference = qryItensPedido->FieldByName(QStringLiteral("referencia")).AsString();
+}
+
 void TfrmVendasNQ::endLineChange()
 {
     m_codItem.clear();
@@ -851,6 +879,7 @@ void TfrmVendasNQ::ExcluirItem1Click()
         return;
     reopenParameters();
     const QString coditem = qryItensPedido->FieldByName(QStringLiteral("coditem")).AsString();
+    takeLineAsShown();
     qryItensPedido->Delete();
     if (!postLines(HeaderTotals::LinesOnly))
         return;
@@ -866,6 +895,7 @@ void TfrmVendasNQ::LanarcomoTroca1Click()
     if (!ask(QStringLiteral("Deseja fazer uma troca com esse item?")))
         return;
     const qint64 coditem = qryItensPedido->FieldByName(QStringLiteral("coditem")).AsInteger();
+    takeLineAsShown();
     turnLineIntoExchange(*qryItensPedido);
     if (!postLines(HeaderTotals::LinesOnly))
         return;

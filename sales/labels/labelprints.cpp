@@ -68,6 +68,17 @@ void centredInLabel(PrintJob &job, int line, int column, const LabelRoom &room, 
         job.text(line, room.first, text, style);
 }
 
+// Where a large label's description goes on to its second line: after at
+// most 22 letters, at the last blank among them, so that no word is broken;
+// a first word longer than that is broken where the 22 letters end.
+int descriptionBreak(const QString &description)
+{
+    if (description.size() <= kLargeDescriptionFirstLine || description.at(kLargeDescriptionFirstLine) == u' ')
+        return kLargeDescriptionFirstLine;
+    const qsizetype blank = description.lastIndexOf(u' ', kLargeDescriptionFirstLine - 1);
+    return blank > 0 ? int(blank) : kLargeDescriptionFirstLine;
+}
+
 } // namespace
 
 void printLargeLabels(PrintJob &job, const QList<LargeLabel> &labels)
@@ -84,11 +95,10 @@ void printLargeLabels(PrintJob &job, const QList<LargeLabel> &labels)
         if (label.description.size() <= kLargeDescriptionInExpanded && room.takesExpanded(label.description)) {
             centredInLabel(job, line + 1, column, room, label.description, Style::Expanded);
         } else {
-            centredInLabel(job, line + 1, column, room, label.description.left(kLargeDescriptionFirstLine),
-                           Style::Cpi12);
+            const int cut = descriptionBreak(label.description);
+            centredInLabel(job, line + 1, column, room, label.description.left(cut), Style::Cpi12);
             centredInLabel(job, line + 2, column, room,
-                           label.description.mid(kLargeDescriptionFirstLine).left(kLargeLabelColumns),
-                           Style::Cpi12);
+                           label.description.mid(cut).trimmed().left(kLargeLabelColumns), Style::Cpi12);
         }
         base += kLargeLabelColumns;
         if ((i + 1) % 2 == 0) {

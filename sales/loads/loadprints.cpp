@@ -2,6 +2,7 @@
 
 #include "app/logincontext.h"
 #include "app/reportwindow.h"
+#include "app/roomedtext.h"
 #include "app/tfrmmodelo.h"
 #include "platform/numbers/datetime.h"
 #include "platform/numbers/format.h"
@@ -195,11 +196,14 @@ void printLoadSheet(QWidget *parent, const ReportRows &lines, const LoadName &lo
         const Money subtotal = Money::fromDouble(printNumber(lines.value(row, u"SubTotal"_s)).value_or(0));
         volumes += qtde;
         total += subtotal;
-        job.text(job.line(), 1, lines.value(row, u"CodProd"_s).toString(), body);
-        job.text(job.line(), 10, lines.value(row, u"descricao"_s).toString(), body);
-        job.right(job.line(), 70, FloatToStr(qtde), body);
-        job.number(job.line(), 80, kMoney, preco, body);
-        job.number(job.line(), 90, kMoney, subtotal, body);
+        // 17 cpi (seven 1/120 inch a letter) on columns of 12 cpi (ten): the
+        // description up to the quantity's ten letters ending at 70, a blank
+        // between; the subtotal whole up to the paper's edge.
+        roomedText(job, job.line(), 1, lines.value(row, u"CodProd"_s).toString(), 12, body);
+        roomedText(job, job.line(), 10, lines.value(row, u"descricao"_s).toString(), 75, body);
+        roomedText(job, job.line(), 70, FloatToStr(qtde), 10, body, Align::Right);
+        roomedText(job, job.line(), 80, FormatFloat(kMoney, preco).rightJustified(kMoney.size()), 13, body);
+        roomedText(job, job.line(), 90, FormatFloat(kMoney, subtotal).rightJustified(kMoney.size()), 17, body);
         job.advance();
     }
     job.text(job.line(), 1, SeparatorLine);
@@ -242,14 +246,15 @@ void printReturnList(QWidget *parent, const ReportRows &rows, const LoadName &lo
         const Money value = Money::fromDouble(printNumber(rows.value(row, u"vl_devolucao"_s)).value_or(0));
         volumes += printNumber(rows.value(row, u"qt_devolucao"_s)).value_or(0);
         total += value;
-        job.text(job.line(), 1, rows.value(row, u"codprod"_s).toString(), body);
-        job.text(job.line(), 10, rows.value(row, u"descricao"_s).toString().left(40), body);
-        job.text(job.line(), 45, quantityText(rows.value(row, u"qt_vendido"_s)), body);
-        job.text(job.line(), 55, quantityText(rows.value(row, u"qt_carregado"_s)), body);
-        job.text(job.line(), 65, quantityText(rows.value(row, u"qt_devolucao"_s)), body);
-        job.number(job.line(), 75, kMoney,
-                   Money::fromDouble(printNumber(rows.value(row, u"Preco"_s)).value_or(0)), body);
-        job.number(job.line(), 90, kMoney, value, body);
+        // As the load sheet: each text up to the next column, a blank between.
+        const Money preco = Money::fromDouble(printNumber(rows.value(row, u"Preco"_s)).value_or(0));
+        roomedText(job, job.line(), 1, rows.value(row, u"codprod"_s).toString(), 12, body);
+        roomedText(job, job.line(), 10, rows.value(row, u"descricao"_s).toString(), 40, body);
+        roomedText(job, job.line(), 45, quantityText(rows.value(row, u"qt_vendido"_s)), 13, body);
+        roomedText(job, job.line(), 55, quantityText(rows.value(row, u"qt_carregado"_s)), 13, body);
+        roomedText(job, job.line(), 65, quantityText(rows.value(row, u"qt_devolucao"_s)), 13, body);
+        roomedText(job, job.line(), 75, FormatFloat(kMoney, preco).rightJustified(kMoney.size()), 20, body);
+        roomedText(job, job.line(), 90, FormatFloat(kMoney, value).rightJustified(kMoney.size()), 17, body);
         job.advance();
     }
     job.text(job.line(), 1, SeparatorLine);

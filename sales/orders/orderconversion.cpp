@@ -5,6 +5,7 @@
 #include "platform/data/query.h"
 #include "platform/data/rowasread.h"
 #include "platform/numbers/format.h"
+#include "sales/orders/ordercancellation.h"
 #include "sales/salesqueries.h"
 
 using platform::Money;
@@ -134,13 +135,21 @@ QuoteToConvert pendingTitleOfQuote(const platform::sql::RowAsRead &shown, qint64
     });
 }
 
-bool deleteOrder(qint64 numped)
+bool deleteOrder(qint64 numped, QString *kept)
 {
     // Run again whole when another workstation's transaction took its place.
     return platform::retryOnConflict(nullptr, [&]() -> bool {
         platform::Transaction transaction;
         if (!salesql::value(kLockOrder, {{"numped", numped}}).isNull())
             return false;
+        // What other documents made of the order stands for money or goods
+        // that changed hands on the strength of the sale: the order stays
+        // while they do, as the cancellation keeps it.
+        if (const QString others = ordercancellation::keptByOthers(numped); !others.isEmpty()) {
+            if (kept)
+                *kept = others;
+            return false;
+        }
         salesql::run(kDeleteOrder, {{"numped", numped}});
         salesql::run(kDeleteLines, {{"numped", numped}});
         // What the order's movement rows took goes back, as the cancellation gives it.

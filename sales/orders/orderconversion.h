@@ -54,7 +54,8 @@ QuoteToConvert pendingTitleOfQuote(const platform::sql::RowAsRead &shown, qint64
 
 // Deletes the order with its lines, stock movements, production stages and a
 // pending title left by a quote that was never converted; false (nothing
-// deleted) when it has been billed meanwhile.
-bool deleteOrder(qint64 numped);
+// deleted) when it has been billed meanwhile, or while another document made
+// of it stands (ordercancellation::keptByOthers, whose words `kept` gets).
+bool deleteOrder(qint64 numped, QString *kept = nullptr);
 
 } // namespace orderconversion

@@ -539,8 +539,10 @@ void TfrmConsultaPedidos::connectHandlers()
         connect(group, &QButtonGroup::idClicked, this, searchAgain);
     connect(SpinEdit1, &QSpinBox::valueChanged, this, searchAgain);
     for (platform::DateEdit *day : {d1, d2}) {
-        connect(day, &QLineEdit::textChanged, this, [this, searchAgain](const QString &text) {
-            if (m_created && platform::TryStrToDate(text))
+        // Searched again once a whole date stands in the field, never on the
+        // day and month of one still being typed.
+        connect(day, &QLineEdit::textChanged, this, [this, day, searchAgain](const QString &text) {
+            if (m_created && !day->typed().contains(u' ') && platform::TryStrToDate(text))
                 searchAgain();
         });
     }
@@ -1190,8 +1192,10 @@ void TfrmConsultaPedidos::ExcluirClick()
     if (box(QStringLiteral("Tem certeza de que deseja excluir?"), Icon::Question, Button::Yes | Button::No) !=
         Button::Yes)
         return;
-    // Billed by a cash desk since the check: nothing is deleted.
-    if (!orderconversion::deleteOrder(order.numped))
-        box(kFinancialDone, Icon::Warning);
+    // Billed by a cash desk since the check, or kept by another document
+    // made of it: nothing is deleted.
+    QString kept;
+    if (!orderconversion::deleteOrder(order.numped, &kept))
+        box(kept.isEmpty() ? kFinancialDone : kept, Icon::Warning);
     refreshList(order.numped);
 }

@@ -1,6 +1,7 @@
 #include "sales/prints/orderlistprint.h"
 
 #include "app/logincontext.h"
+#include "app/roomedtext.h"
 #include "app/tfrmmodelo.h"
 #include "platform/numbers/format.h"
 
@@ -73,9 +74,16 @@ void printOrderList(PrintJob &job, const OrderListReport &report, const ReportRo
         job.text(line, 15, c.text(QStringLiteral("numped")), style);
         job.text(line, 25, c.text(QStringLiteral("codcli")), style);
         job.text(line, 35, c.text(QStringLiteral("cliente")).left(30), style);
-        job.text(line, 75, phones(c), style);
+        // Columns of 20 cpi (six 1/120 inch) under letters of 17 (seven): the
+        // phones keep clear of a value of twelve letters ending at 140, a blank
+        // between; three phones, too many for that room, print whole at 20 cpi.
+        const QString phoneText = phones(c);
+        if (phoneText.size() <= 43)
+            roomedText(job, line, 75, phoneText, 43, style);
+        else
+            roomedText(job, line, 75, phoneText, 50, Style::Cpi20);
         const QString value = FormatFloat(kMoney, c.money(QStringLiteral("vlliquido")));
-        job.right(line, 140, value.rightJustified(10), style);
+        roomedText(job, line, 140, value.rightJustified(10), 12, style, Align::Right);
         job.advance();
     }
     job.horizontalRule(job.line(), 1, 140);

@@ -310,23 +310,27 @@ QList<Cell> markUpLine()
         // The reference and the unit stop short of their bars (columns 24, 63).
         {.column = 15, .style = Cpi17, .field = QStringLiteral("referencia"), .room = 13},
         {.column = 25, .style = Cpi17, .value = [](const PrintContext &c) {
-             return QVariant(c.text(QStringLiteral("descricao")).left(40));
-         }},
+             return QVariant(c.text(QStringLiteral("descricao")));
+         }, .room = 40},
         {.column = 60, .style = Cpi17, .field = QStringLiteral("und"), .room = 4},
+        // The figures between their bars (63, 73, 85); the total whole to the
+        // paper's edge.
         {.column = 72, .align = Align::Right, .style = Cpi17, .value = [](const PrintContext &c) {
              return QVariant(FloatToStr(numberOf(c, QStringLiteral("qt"))));
-         }},
+         }, .room = 11},
         {.column = 75, .style = Cpi17, .value = [](const PrintContext &c) {
              return QVariant(FormatFloat(kMoney, c.money(QStringLiteral("preco"))));
-         }},
+         }, .room = 13},
         {.column = 88, .style = Cpi17, .value = [](const PrintContext &c) {
              return QVariant(FormatFloat(kMoney, c.money(QStringLiteral("total"))));
-         }},
+         }, .room = 21},
     };
     for (int column : {6, 14, 24, 59, 63, 73, 85})
         cells << at(0, column, QStringLiteral("|"), Cpi17);
     return cells;
 }
+
+constexpr int kMarkUpFooterLine = 56;
 
 QList<Cell> markUpFooter()
 {
@@ -354,7 +358,7 @@ QList<Cell> markUpFooter()
         return FloatToStr(numberOf(c, QStringLiteral("qtpecas")));
     };
     QList<Cell> cells{
-        separatorAt(56),
+        separatorAt(kMarkUpFooterLine),
         observation(57, 0, QStringLiteral("OBS.: ")),
         observation(58, 100, {}),
         {.line = 59, .column = 1, .style = bold, .value = [pieces](const PrintContext &c) {
@@ -401,6 +405,10 @@ void printMarkUpQuote(PrintJob &job, const MarkUpQuote &quote)
         printCells(job, cells, line, job.line());
         job.advance();
     }
+    // The footer stands at fixed lines from 56: lines that reached it go on
+    // before it, and the footer on a page of its own.
+    if (job.line() > kMarkUpFooterLine)
+        job.breakPage();
     printCells(job, markUpFooter(), record);
     job.onNewPage({});
     job.onContinue({});

@@ -1,6 +1,7 @@
 #include "sales/prints/orderprints.h"
 
 #include "app/logincontext.h"
+#include "app/roomedtext.h"
 #include "app/tfrmmodelo.h"
 #include "platform/br/codabar.h"
 #include "platform/br/extenso.h"
@@ -317,8 +318,11 @@ QList<Cell> documentLineCells(OrderDocumentKind kind)
                  return QVariant(numberOf(c, QStringLiteral("vlliq")) / qt);
              return QVariant(numberOf(c, QStringLiteral("punit")));
          }, .mask = kThree},
-        number(0, 89, QStringLiteral("vlliq"), kMoney),
     };
+    // The line's total between the bars at 88 and 96 (70/120 inch).
+    cells << figureCells(0, 89, Style::Cpi17, [](const PrintContext &c) {
+        return FormatFloat(kMoney, numberOf(c, QStringLiteral("vlliq"))).rightJustified(kMoney.size());
+    }, 70);
     for (int column : kDocumentBars)
         cells << at(0, column, QStringLiteral("|"));
     return cells;
@@ -533,15 +537,18 @@ void printServiceFooter(PrintJob &job, const PrintContext &record, const QImage 
                 {.line = 59, .column = 49, .style = Style::Cpi20,
                  .value = [](const PrintContext &c) { return QVariant(typedAndPrinted(c)); }, .room = 90}},
                record);
+    // The frame closes under the barcode, which takes a line a band of its
+    // picture from line 55: never across its bars.
+    const int bottom = std::max(60, 55 + bitmapLines(barcode));
     job.horizontalRule(49, 1, 96);
-    job.verticalRule(1, 49, 60);
-    job.verticalRule(96, 49, 60);
+    job.verticalRule(1, 49, bottom);
+    job.verticalRule(96, 49, bottom);
     job.verticalRule(78, 49, 52);
     job.horizontalRule(52, 1, 96);
     job.horizontalRule(54, 1, 96);
     ImprimeBitmapMatricial(55, 3, job, barcode);
-    job.verticalRule(48, 54, 60);
-    job.horizontalRule(60, 1, 96);
+    job.verticalRule(48, 54, bottom);
+    job.horizontalRule(bottom, 1, 96);
 }
 
 } // namespace

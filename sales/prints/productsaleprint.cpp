@@ -2,6 +2,7 @@
 
 #include "app/reportwindow.h"
 #include "platform/numbers/format.h"
+#include "platform/print/roomtext.h"
 #include "sales/entry/productsalerules.h"
 
 using namespace platform;
@@ -228,20 +229,22 @@ void printCoupon(PrintJob &job, const ProductSalePrint &order)
     // own here would undo the pitch and page length the job sets after it.
     job.open();
     printCells(job, {
-        {.line = 2, .value = textValue(company.text(QStringLiteral("fantasia")))},
-        {.line = 3, .value = textValue(company.text(QStringLiteral("endereco")))},
-        {.line = 4, .value = textValue(cepCityState(company))},
-        {.line = 5, .text = QStringLiteral("Fone: ") + company.text(QStringLiteral("telefone"))},
+        // Every text keeps to the roll's 48 columns.
+        {.line = 2, .value = textValue(company.text(QStringLiteral("fantasia"))), .room = CouponColumns},
+        {.line = 3, .value = textValue(company.text(QStringLiteral("endereco"))), .room = CouponColumns},
+        {.line = 4, .value = textValue(cepCityState(company)), .room = CouponColumns},
+        {.line = 5, .text = QStringLiteral("Fone: ") + company.text(QStringLiteral("telefone")), .room = CouponColumns},
         {.line = 7,
          .value = [login = order.login](const PrintContext &c) {
              return QVariant(QStringLiteral("Nº ") + c.text(QStringLiteral("numped")) +
                              QStringLiteral("   ") + c.now.toString(Moment) +
                              QStringLiteral("    Op.: ") + login);
-         }},
+         },
+         .room = CouponColumns},
         {.line = 8, .text = rule},
-        {.line = 9, .field = QStringLiteral("cliente")},
-        {.line = 10, .field = QStringLiteral("endereco")},
-        {.line = 11, .value = [](const PrintContext &c) { return QVariant(cepCityState(c)); }},
+        {.line = 9, .field = QStringLiteral("cliente"), .room = CouponColumns},
+        {.line = 10, .field = QStringLiteral("endereco"), .room = CouponColumns},
+        {.line = 11, .value = [](const PrintContext &c) { return QVariant(cepCityState(c)); }, .room = CouponColumns},
         {.line = 13, .text = QStringLiteral("             * * * ORCAMENTO * * *              ")},
         {.line = 14, .text = QStringLiteral("       C U P O M    N Ã O    F I S C A L        ")},
         {.line = 16, .text = rule},
@@ -252,29 +255,39 @@ void printCoupon(PrintJob &job, const ProductSalePrint &order)
     Listing products;
     products.bodyFirst = CouponFirstLine;
     products.bodyLast = pageLines;
+    // Each text a blank short of the next: the quantity 12 letters, the unit
+    // 4, the unit price 16; the amounts from column 42 keep 12, up to the
+    // roll's edge.
+    const auto amount = [](const QString &mask, const CellValue &value) {
+        return CellValue([mask, value](const PrintContext &c) {
+            return QVariant(figureInRoom(mask, printNumber(value(c)).value_or(0), 12));
+        });
+    };
     products.detail = {.cells = {
-        {.field = QStringLiteral("descricao")},
+        {.field = QStringLiteral("descricao"), .room = CouponColumns},
         {.line = 1, .text = QStringLiteral("Qt.")},
-        {.line = 1, .column = 7, .field = QStringLiteral("qt")},
-        {.line = 1, .column = 20, .field = QStringLiteral("und")},
-        {.line = 1, .column = 25, .field = QStringLiteral("punit"), .mask = MoneyMask},
+        {.line = 1, .column = 7, .value = [](const PrintContext &c) {
+             return QVariant(figureInRoom(formatPrintValue(c.field(QStringLiteral("qt"))), 12));
+         }},
+        {.line = 1, .column = 20, .field = QStringLiteral("und"), .room = 4},
+        {.line = 1, .column = 25, .value = [](const PrintContext &c) {
+             return QVariant(figureInRoom(MoneyMask, c.money(QStringLiteral("punit")), 16));
+         }},
         {.line = 1, .column = 42,
-         .value = [](const PrintContext &c) {
+         .value = amount(MoneyMask, [](const PrintContext &c) {
              return QVariant::fromValue(productsale::couponSubtotal(
                  printNumber(c.field(QStringLiteral("qt"))).value_or(0),
                  printNumber(c.field(QStringLiteral("punit"))).value_or(0)));
-         },
-         .mask = MoneyMask},
+         })},
     }};
     products.total = {.cells = {
         {.text = rule},
         {.line = 1, .text = QStringLiteral("Total Geral do Orçamento")},
-        {.line = 1, .column = 42, .value = moneyValue(gross), .mask = MoneyMask},
+        {.line = 1, .column = 42, .value = amount(MoneyMask, moneyValue(gross))},
         {.line = 2, .text = QStringLiteral("(-) Desconto Global")},
-        {.line = 2, .column = 42, .value = moneyValue(gross - order.net),
-         .mask = QStringLiteral("-##,##0.00")},
+        {.line = 2, .column = 42, .value = amount(QStringLiteral("-##,##0.00"), moneyValue(gross - order.net))},
         {.line = 3, .text = QStringLiteral("VALOR A PAGAR R$")},
-        {.line = 3, .column = 42, .value = moneyValue(order.net), .mask = MoneyMask},
+        {.line = 3, .column = 42, .value = amount(MoneyMask, moneyValue(order.net))},
     }};
     job.setLine(CouponFirstLine);
     printListing(job, products, lines, &record);
@@ -290,8 +303,11 @@ void printCoupon(PrintJob &job, const ProductSalePrint &order)
         payment.columns = {.cells = {{.text = rule},
                                      {.line = 1, .text = QStringLiteral("             FORMA DE PAGAMENTO")}},
                            .lead = 1};
-        payment.detail = {.cells = {{.field = QStringLiteral("forma")},
-                                    {.line = 1, .field = QStringLiteral("valor"), .mask = MoneyMask}}};
+        payment.detail = {.cells = {{.field = QStringLiteral("forma"), .room = CouponColumns},
+                                    {.line = 1, .value = [](const PrintContext &c) {
+                                         return QVariant(figureInRoom(MoneyMask, c.money(QStringLiteral("valor")),
+                                                                      CouponColumns));
+                                     }}}};
         printListing(job, payment, installments, &record);
         closingLead = 1;
     }

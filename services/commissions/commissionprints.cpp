@@ -9,6 +9,7 @@
 #include "platform/numbers/format.h"
 #include "platform/print/bands.h"
 #include "platform/print/printdata.h"
+#include "platform/print/roomtext.h"
 
 using namespace platform;
 
@@ -33,36 +34,43 @@ void printSettlementReceipt(QWidget *parent, const SettlementReceipt &r)
     PrintJob job(MatrixPrintProfile(QStringLiteral("Recibo de Comissão")));
     job.open();
     const int bold = Style::Bold;
-    printCells(job,
-               {
-                   {.line = 2, .column = 48, .align = Align::Centre, .style = Style::Bold | Style::Italic,
-                    .text = QStringLiteral("RECIBO DE COMISSÃO")},
-                   {.line = 2, .column = 96, .align = Align::Right, .style = Style::Cpi20,
-                    .text = QStringLiteral("Emitido por: ") + CurrentLogin},
-                   {.line = 3, .column = 96, .align = Align::Right, .style = Style::Cpi20,
-                    .text = QStringLiteral("Emitido em: ") + printedNow(now)},
-                   {.line = 9, .column = 1, .style = Style::Cpi10, .text = QStringLiteral("EU, ") + r.nome},
-                   {.line = 10, .column = 1, .style = Style::Cpi10,
-                    .text = QStringLiteral("DECLARO TER RECEBIDO NO DIA ") + paidOn},
-                   {.line = 14, .column = 2, .style = bold,
-                    .text = QStringLiteral("A IMPORTANCIA DE: ") + FormatFloat(kMoney, r.comissao)},
-                   {.line = 15, .column = 2, .style = Style::Cpi12 | Style::Bold,
-                    .text = u'(' + amountInWords(r.comissao) + u')'},
-                   {.line = 19, .column = 1, .style = Style::Cpi12,
-                    .text = QStringLiteral("REFERENTE À COMISSÃO DEVIDA PELA EMPRESA: ") + r.fantasia +
-                            QStringLiteral(" - ") + r.razaosocial},
-                   {.line = 20, .column = 1, .style = Style::Cpi12,
-                    .text = QString(36, u' ') + QStringLiteral("CNPJ: ") + r.cnpj},
-                   {.line = 21, .column = 1, .style = Style::Cpi12,
-                    .text = TfrmModelo::StripAccents(r.historico).toUpper()},
-                   {.line = 26, .column = 1, .style = Style::Cpi10,
-                    .text = r.cidade + QStringLiteral(", ") + paidOn},
-                   {.line = 29, .column = 1, .style = Style::Cpi10,
-                    .text = QStringLiteral("ASSINATURA DO VENDEDOR: ") + QString(29, u'_')},
-                   {.line = 30, .column = 30, .style = bold, .text = r.nome},
-                   {.line = 31, .column = 30, .style = bold, .text = QStringLiteral("CPF: ") + r.cpf},
-               },
-               PrintContext());
+    // The amount in words keeps inside the frame (93 letters from column 2),
+    // condensed when it needs more.
+    const QString words = u'(' + amountInWords(r.comissao) + u')';
+    const bool condensed = words.size() > 93;
+    QList<Cell> cells{
+        {.line = 2, .column = 48, .align = Align::Centre, .style = Style::Bold | Style::Italic,
+         .text = QStringLiteral("RECIBO DE COMISSÃO")},
+        {.line = 2, .column = 96, .align = Align::Right, .style = Style::Cpi20,
+         .text = QStringLiteral("Emitido por: ") + CurrentLogin},
+        {.line = 3, .column = 96, .align = Align::Right, .style = Style::Cpi20,
+         .text = QStringLiteral("Emitido em: ") + printedNow(now)},
+        {.line = 9, .column = 1, .style = Style::Cpi10, .text = QStringLiteral("EU, ") + r.nome, .room = 80},
+        {.line = 10, .column = 1, .style = Style::Cpi10,
+         .text = QStringLiteral("DECLARO TER RECEBIDO NO DIA ") + paidOn},
+        {.line = 14, .column = 2, .style = bold,
+         .text = QStringLiteral("A IMPORTANCIA DE: ") + figureInRoom(FormatFloat(kMoney, r.comissao), 20)},
+        {.line = 15, .column = 2, .style = condensed ? Style::Cpi17 | Style::Bold : Style::Cpi12 | Style::Bold,
+         .text = words, .room = condensed ? 133 : 93},
+        {.line = 26, .column = 1, .style = Style::Cpi10, .text = r.cidade + QStringLiteral(", ") + paidOn,
+         .room = 80},
+        {.line = 29, .column = 1, .style = Style::Cpi10,
+         .text = QStringLiteral("ASSINATURA DO VENDEDOR: ") + QString(29, u'_')},
+        {.line = 30, .column = 30, .style = bold, .text = r.nome, .room = 67},
+        {.line = 31, .column = 30, .style = bold, .text = QStringLiteral("CPF: ") + r.cpf, .room = 67},
+    };
+    // What the commission refers to, the company's CNPJ under it and the
+    // typed history: each on its line from line 19 while it fits the page's
+    // 96 letters; a longer one wraps at a word onto the lines that follow,
+    // the rest moving down with it, up to line 25, above the town and day.
+    QStringList body = wrappedText(QStringLiteral("REFERENTE À COMISSÃO DEVIDA PELA EMPRESA: ") + r.fantasia +
+                                       QStringLiteral(" - ") + r.razaosocial,
+                                   96);
+    body.append(QString(36, u' ') + QStringLiteral("CNPJ: ") + r.cnpj);
+    body += wrappedText(TfrmModelo::StripAccents(r.historico).toUpper(), 96);
+    for (int i = 0; i < body.size() && 19 + i <= 25; ++i)
+        cells.append({.line = 19 + i, .column = 1, .style = Style::Cpi12, .text = body.at(i), .room = 96});
+    printCells(job, cells, PrintContext());
     // The amount stands in a double frame.
     job.frame(13, 1, 16, 96);
     job.horizontalRule(13, 1, 96);

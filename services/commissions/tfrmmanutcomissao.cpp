@@ -209,12 +209,17 @@ void TfrmManutComissao::PedidoConfirmado1Click()
         InputBox(u"Data do Caixa"_s, u"Data que passou pelo caixa DD/MM/YYYY"_s, {}, this);
     if (answer.isEmpty())
         return;
-    if (answer.trimmed().size() != 10) {
+    // The day is read as every date field reads a typed date ("16122026",
+    // "16/12/2026", "1612" in the current year).
+    const QString typed = answer.trimmed();
+    const std::optional<QDate> read = TryStrToDate(typed);
+    if (!read && typed.size() != 10) {
         Warn(this, u"Data informada inválida"_s, titles::Atencao);
         return;
     }
-    // A text that is no date stops here with the conversion's own message.
-    const QDate dtcaixa = StrToDate(answer.trimmed());
+    // A text of a date's length that is no date stops here with the
+    // conversion's own message.
+    const QDate dtcaixa = read ? *read : StrToDate(typed);
     services::confirmOrder(numped, dtcaixa);
     searchAgainOn(numped);
 }

@@ -4,6 +4,7 @@
 #include "platform/br/extenso.h"
 #include "platform/numbers/format.h"
 #include "platform/print/bands.h"
+#include "platform/print/roomtext.h"
 
 #include <memory>
 
@@ -38,10 +39,16 @@ left join cadcliente on cadcliente.codcli = pedido.codcli
 where pedido.numped = :numped
 order by %4)";
 
-Cell styled(int line, int column, int style, const QString &text, const QString &field = {})
+// `room`: the most letters, text and value together (0: no limit).
+Cell styled(int line, int column, int style, const QString &text, const QString &field = {}, int room = 0)
 {
-    return {.line = line, .column = column, .style = style, .text = text, .field = field};
+    return {.line = line, .column = column, .style = style, .text = text, .field = field, .room = room};
 }
+
+// The customer's texts at 12 cpi: the left-hand ones stop a blank short of
+// the right-hand ones at column 70, which stop at the page's last column.
+constexpr int LeftRoom = 67;
+constexpr int RightRoom = 27;
 
 Cell rule(int line, int column)
 {
@@ -85,29 +92,33 @@ QList<Cell> pageHeader(quotes::SaleMode mode)
          }},
         centred(2, 48, 8, title(mode)),
         styled(3, 1, Style::Default, QStringLiteral("= ").repeated(48)),
-        styled(4, 2, 32, QStringLiteral("Cliente....: "), QStringLiteral("cliente")),
-        styled(4, 70, 32, QStringLiteral("Cod. Cli...: "), QStringLiteral("codcli")),
+        styled(4, 2, 32, QStringLiteral("Cliente....: "), QStringLiteral("cliente"), LeftRoom),
+        styled(4, 70, 32, QStringLiteral("Cod. Cli...: "), QStringLiteral("codcli"), RightRoom),
         {.line = 5, .column = 2, .style = 32, .value = [](const PrintContext &c) {
              const QString address = c.text(QStringLiteral("endereco"));
              return QVariant(QStringLiteral("Endereco...: ") +
                              (address.isEmpty() ? QString()
                                                 : address + QStringLiteral(", ") +
                                                       c.text(QStringLiteral("numero"))));
-         }},
-        styled(5, 70, 32, QStringLiteral("Pedido.....: "), QStringLiteral("numped")),
-        styled(6, 2, 32, QStringLiteral("Cidade.....: "), QStringLiteral("cidade")),
-        styled(6, 70, 32, QStringLiteral("Data.......: "), QStringLiteral("dtpedido")),
-        styled(7, 2, 32, QStringLiteral("Bairro.....: "), QStringLiteral("bairro")),
-        styled(7, 70, 32, QStringLiteral("Fone.......: "), QStringLiteral("tel1")),
+         },
+         .room = LeftRoom},
+        styled(5, 70, 32, QStringLiteral("Pedido.....: "), QStringLiteral("numped"), RightRoom),
+        styled(6, 2, 32, QStringLiteral("Cidade.....: "), QStringLiteral("cidade"), LeftRoom),
+        styled(6, 70, 32, QStringLiteral("Data.......: "), QStringLiteral("dtpedido"), RightRoom),
+        styled(7, 2, 32, QStringLiteral("Bairro.....: "), QStringLiteral("bairro"), LeftRoom),
+        styled(7, 70, 32, QStringLiteral("Fone.......: "), QStringLiteral("tel1"), RightRoom),
         styled(8, 2, 32, QStringLiteral("CNPJ/CPF...: ")),
-        styled(8, 70, 32, QStringLiteral("CEP........: "), QStringLiteral("cep")),
+        styled(8, 70, 32, QStringLiteral("CEP........: "), QStringLiteral("cep"), RightRoom),
         styled(9, 70, 32, QStringLiteral("IE/RG......: ")),
         rule(10, 2),
         {.line = 11, .column = 2, .style = 32, .value = [](const PrintContext &c) {
+             // Short of the observation at column 20.
              const QVariant index = c.field(QStringLiteral("indiceDoPedido"));
              return QVariant(QStringLiteral("INDICE: ") +
-                             (index.isNull() ? QString() : FormatFloat(Money2, c.money(QStringLiteral(
-                                                                                  "indiceDoPedido")))));
+                             (index.isNull() ? QString()
+                                             : figureInRoom(FormatFloat(Money2, c.money(QStringLiteral(
+                                                                                    "indiceDoPedido"))),
+                                                            9)));
          }},
         rule(12, 2),
         styled(13, 2, Style::Default, QStringLiteral("SEQ")),
@@ -140,35 +151,46 @@ Listing lines()
         return c.money(QString::fromLatin1(field));
     };
     listing.detail.cells += {
+        // Each text between its bars (condensed letters, 7/120 inch against
+        // the bars' 10): the description 47 letters, the figures 10.
         {.column = 2, .style = 32,
-         .value = [](const PrintContext &c) { return QVariant(c.row + 1); },
-         .mask = QStringLiteral("000")},
-        {.column = 6, .style = 64, .field = QStringLiteral("referencia")},
+         .value = [](const PrintContext &c) { return QVariant(figureInRoom(FormatFloat(QStringLiteral("000"), double(c.row + 1)), 3)); }},
+        {.column = 6, .style = 64, .field = QStringLiteral("referencia"), .room = 7},
         {.column = 12, .style = 64, .value = [](const PrintContext &c) {
+             // Description and observation share the 47 letters up to the bar:
+             // the observation's 12 where the description leaves them, else
+             // what it leaves.
              const QString description = c.text(QStringLiteral("descricao"));
              const QString note = c.text(QStringLiteral("obs"));
-             return QVariant(note.isEmpty() ? description.left(46)
-                                            : description.left(36) + QStringLiteral(" | ") +
-                                                  note.left(12));
+             if (note.isEmpty())
+                 return QVariant(description.left(46));
+             const QString shown = description.left(36) + QStringLiteral(" | ");
+             return QVariant(shown + note.left(std::min<qsizetype>(12, 47 - shown.size())));
+         }, .room = 47},
+        {.column = 46, .style = 64, .field = QStringLiteral("und"), .room = 2},
+        {.column = 49, .style = 64, .value = [money](const PrintContext &c) {
+             return QVariant(figureInRoom(QStringLiteral("#,##0.000"), money(c, "qt"), 10));
          }},
-        {.column = 46, .style = 64, .field = QStringLiteral("und")},
-        {.column = 49, .style = 64, .field = QStringLiteral("qt"), .mask = QStringLiteral("#,##0.000")},
         {.column = 57, .style = 64, .value = [money](const PrintContext &c) {
              const Money own = money(c, "indouro");
-             return QVariant::fromValue(own.isZero() ? money(c, "indouroPI") : own);
-         },
-         .mask = Money3},
-        {.column = 65, .style = 64, .field = QStringLiteral("punit"), .mask = Money3},
-        {.column = 73, .style = 64, .field = QStringLiteral("vldesc"), .mask = Money3},
+             return QVariant(figureInRoom(Money3, own.isZero() ? money(c, "indouroPI") : own, 10));
+         }},
+        {.column = 65, .style = 64, .value = [money](const PrintContext &c) {
+             return QVariant(figureInRoom(Money3, money(c, "punit"), 10));
+         }},
+        {.column = 73, .style = 64, .value = [money](const PrintContext &c) {
+             return QVariant(figureInRoom(Money3, money(c, "vldesc"), 10));
+         }},
         // An exchange line without discount shows its unit price as it is.
         {.column = 81, .style = 64, .value = [money](const PrintContext &c) {
              const Money quantity = money(c, "qt");
-             if (money(c, "vldesc").isZero() || quantity.isZero())
-                 return QVariant::fromValue(money(c, "punit"));
-             return QVariant::fromValue(money(c, "vlliq") / quantity);
-         },
-         .mask = Money3},
-        {.column = 89, .style = 64, .field = QStringLiteral("vlliq"), .mask = Money2},
+             const Money unit = money(c, "vldesc").isZero() || quantity.isZero() ? money(c, "punit")
+                                                                                  : money(c, "vlliq") / quantity;
+             return QVariant(figureInRoom(Money3, unit, 10));
+         }},
+        {.column = 89, .style = 64, .value = [money](const PrintContext &c) {
+             return QVariant(figureInRoom(Money2, money(c, "vlliq"), 10));
+         }},
     };
     return listing;
 }
@@ -177,28 +199,34 @@ QList<Cell> footer(const QuotePrint &quote, int lineCount)
 {
     QList<Cell> cells{
         rule(50, 2),
+        // The counts stop short of the amounts at column 48; those keep 15
+        // letters, short of "Valor Líquido:" at 82; the amount in words runs
+        // to the page's last column.
         styled(51, 2, 64, QStringLiteral("QTDE. ITENS: ") + QString::number(lineCount)),
-        styled(52, 2, 64, QStringLiteral("QTDE. PEÇAS: ") + FloatToStr(quote.pieces)),
+        styled(52, 2, 64, QStringLiteral("QTDE. PEÇAS: ") + figureInRoom(FloatToStr(quote.pieces), 50)),
         styled(53, 2, 66,
                QStringLiteral("VALOR POR EXTENSO: (") + amountInWords(quote.net).toUpper() +
-                   QStringLiteral(")")),
-        styled(51, 48, 64, QStringLiteral("Vl Bruto...: ") + FormatFloat(Money2, quote.gross)),
+                   QStringLiteral(")"), {}, 135),
+        styled(51, 48, 64, QStringLiteral("Vl Bruto...: ") + figureInRoom(FormatFloat(Money2, quote.gross), 15)),
         styled(52, 48, 64,
-               QStringLiteral("Vl Desconto: ") + FormatFloat(Money2, quote.gross - quote.net)),
+               QStringLiteral("Vl Desconto: ") + figureInRoom(FormatFloat(Money2, quote.gross - quote.net), 15)),
         styled(51, 82, 33, QStringLiteral("Valor Líquido:")),
+        // Expanded from column 78: ten letters reach the paper's edge.
         {.line = 52, .column = 78, .style = 9,
-         .value = [net = quote.net](const PrintContext &) { return QVariant::fromValue(net); },
-         .mask = Money2},
+         .value = [net = quote.net](const PrintContext &) { return QVariant(figureInRoom(Money2, net, 10)); }},
         rule(54, 2),
         styled(56, 48, Style::Default, QString(47, u'_')),
-        styled(57, 49, Style::Default, {}, QStringLiteral("cliente")),
+        // The signing name keeps to the page: 48 letters from column 49.
+        styled(57, 49, Style::Default, {}, QStringLiteral("cliente"), 48),
+        // The two logins keep 14 letters each, so the line's dates and times
+        // stay whole short of the paper's edge.
         {.line = 59, .column = 49, .style = 128,
          .value = [printedBy = quote.printedBy](const PrintContext &c) {
              const QVariant typedAt = c.field(QStringLiteral("HrPedido"));
-             return QVariant(QStringLiteral("Digitado: ") + c.text(QStringLiteral("usuariodig")) +
+             return QVariant(QStringLiteral("Digitado: ") + inRoom(c.text(QStringLiteral("usuariodig")), 14) +
                              u' ' + c.text(QStringLiteral("dtpedido")) + u' ' +
                              typedAt.toTime().toString(u"hh:mm:ss") +
-                             QStringLiteral(" Impresso: ") + printedBy + u' ' +
+                             QStringLiteral(" Impresso: ") + inRoom(printedBy, 14) + u' ' +
                              c.now.toString(u"dd/MM/yyyy hh:mm:ss"));
          }},
     };

@@ -3,7 +3,16 @@
 #include "app/tfrmmodelo.h"
 #include "platform/numbers/format.h"
 
+#include <algorithm>
+
 namespace serviceorders {
+
+namespace {
+
+constexpr int kLabelLetters = 45;
+constexpr int kLabelDescriptionLetters = 24;
+
+} // namespace
 
 QString finishText(const QString &flags)
 {
@@ -27,10 +36,16 @@ platform::label::Label serviceOrderLabel(qint64 codcli, qint64 numped, const QDa
                                     .arg(codcli, 5, 10, QChar(u'0'))
                                     .arg(numped, 6, 10, QChar(u'0'))
                                     .arg(orderDate.toString(QStringLiteral("dd/MM/yyyy")))};
-    label.texts << Text{.vertical = 170,
-                        .horizontal = 20,
-                        .text = TfrmModelo::StripAccents(line.description) + QStringLiteral(" | ") +
-                                line.serviceType + QStringLiteral(" | ") + line.observation};
+    // The piece's line keeps to the width the customer's line takes (45
+    // letters of the same font from the same left), the label's known width:
+    // a description too long for it gives way first, down to 24 letters, so
+    // that the service and its note show.
+    QString description = TfrmModelo::StripAccents(line.description);
+    const QString rest = QStringLiteral(" | ") + line.serviceType + QStringLiteral(" | ") + line.observation;
+    const qsizetype excess = description.size() + rest.size() - kLabelLetters;
+    if (excess > 0)
+        description = description.left(std::max<qsizetype>(kLabelDescriptionLetters, description.size() - excess));
+    label.texts << Text{.vertical = 170, .horizontal = 20, .text = QString(description + rest).left(kLabelLetters)};
     label.texts << Text{.vertical = 110,
                         .horizontal = 20,
                         .text = finishText(line.finishFlags) + QString(17, u' ') + QStringLiteral("PESO: ") +

@@ -213,15 +213,18 @@ void footer(PrintJob &job, const ServiceOrderPrint &order, const PrintContext &r
                  },
                  .room = 90}},
                record);
+    // The frame closes under the barcode, which takes a line a band of its
+    // picture from line 55: never across its bars.
+    const int bottom = std::max(60, 55 + bitmapLines(order.barcode));
     job.horizontalRule(49, 1, 96);
-    job.verticalRule(1, 49, 60);
-    job.verticalRule(96, 49, 60);
+    job.verticalRule(1, 49, bottom);
+    job.verticalRule(96, 49, bottom);
     job.verticalRule(78, 49, 52);
     job.horizontalRule(52, 1, 96);
     job.horizontalRule(54, 1, 96);
     ImprimeBitmapMatricial(55, 3, job, order.barcode);
-    job.verticalRule(48, 54, 60);
-    job.horizontalRule(60, 1, 96);
+    job.verticalRule(48, 54, bottom);
+    job.horizontalRule(bottom, 1, 96);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "platform/dialogs.h"
 #include "platform/numbers/clock.h"
 #include "platform/numbers/format.h"
+#include "app/roomedtext.h"
 #include "platform/print/printjob.h"
 #include "platform/radiogroup.h"
 #include "platform/windowregistry.h"
@@ -282,7 +283,8 @@ void TfrmExtratoProd::print(platform::PrintJob &job)
     job.onNewPage([&](int) {
         job.centred(2, 45, QStringLiteral("Relatório de Extrato de Produtos"), Expanded);
         job.centred(3, 45, period, Cpi12);
-        job.centred(4, 45, product, Cpi12);
+        // Centred on 45 at 12 cpi: 89 letters keep within the page.
+        roomedText(job, 4, 45, product, 89, Cpi12, platform::Align::Centre);
         job.text(5, 1, QStringLiteral("Data"), Cpi17);
         job.text(5, 10, QStringLiteral("Nota"), Cpi17);
         job.text(5, 20, QStringLiteral("Código"), Cpi17);
@@ -306,12 +308,18 @@ void TfrmExtratoProd::print(platform::PrintJob &job)
             (exit ? exits : entries) += qt;
             const int line = job.line();
             job.text(line, 1, field("data").AsDate().toString(QStringLiteral("dd/MM/yyyy")), Cpi17, colour);
-            job.text(line, 10, field("nota").AsString(), Cpi17, colour);
-            job.text(line, 20, field("codprod").AsString(), Cpi17, colour);
-            job.text(line, 30, field("codfabricante").AsString(), Cpi17, colour);
-            job.text(line, 45, field("descricao").AsString().left(40), Cpi17, colour);
-            job.number(line, 80, QStringLiteral("##,##0.00"), field("preco").AsFloat(), Cpi17, colour);
-            job.right(line, 95, platform::FormatFloat(QStringLiteral("0.###"), qt), Cpi17, colour);
+            // 17 cpi (seven 1/120 inch a letter) on columns of 12 cpi (ten): each
+            // text up to the next column, a blank before it; the price up to the
+            // quantity's room of ten letters ending at 95.
+            roomedText(job, line, 10, field("nota").AsString(), 13, Cpi17, platform::Align::Left, colour);
+            roomedText(job, line, 20, field("codprod").AsString(), 13, Cpi17, platform::Align::Left, colour);
+            roomedText(job, line, 30, field("codfabricante").AsString(), 20, Cpi17, platform::Align::Left, colour);
+            roomedText(job, line, 45, field("descricao").AsString(), 40, Cpi17, platform::Align::Left, colour);
+            roomedText(job, line, 80,
+                       platform::FormatFloat(QStringLiteral("##,##0.00"), field("preco").AsFloat()).rightJustified(9), 12,
+                       Cpi17, platform::Align::Left, colour);
+            roomedText(job, line, 95, platform::FormatFloat(QStringLiteral("0.###"), qt), 10, Cpi17,
+                       platform::Align::Right, colour);
             job.advance();
         }
         qryExtrato->First();

@@ -9,6 +9,7 @@
 #include "platform/dialogs.h"
 #include "platform/numbers/format.h"
 #include "platform/numbers/typednumber.h"
+#include "platform/data/rowasread.h"
 #include "platform/data/statement.h"
 
 #include <QAction>
@@ -33,7 +34,7 @@ order by descricao)";
 // The product as it stands now: the list may have been read before another
 // workstation changed it.
 constexpr auto kFiscalNow = R"(
-select quota
+select ifnull(quota, 0)
 from cadprod
 where codprod = :codprod)";
 
@@ -144,11 +145,16 @@ void TfrmReguladorEstoque::AlterarEstoque1Click()
     m_codprod = qryProdutos->FieldByName(QStringLiteral("codprod")).AsInteger();
     lblCodigo->setText(QString::number(m_codprod));
     lblDescricao->setText(qryProdutos->FieldByName(QStringLiteral("descricao")).AsString());
-    edtRegulador->setText(platform::FormatFloat(
-        QStringLiteral("0.###"), platform::sql::value(kFiscalNow, {{"codprod", m_codprod}}).toDouble()));
+    showStoredFiscal();
     pnlRegulador->show();
     edtRegulador->setFocus();
     edtRegulador->selectAll();
+}
+
+void TfrmReguladorEstoque::showStoredFiscal()
+{
+    m_shownFiscal = stock::Quantity::fromDouble(platform::sql::value(kFiscalNow, {{"codprod", m_codprod}}).toDouble());
+    edtRegulador->setText(platform::FormatFloat(QStringLiteral("0.###"), m_shownFiscal));
 }
 
 void TfrmReguladorEstoque::btnFecharClick()
@@ -159,12 +165,29 @@ void TfrmReguladorEstoque::btnFecharClick()
         return;
     }
     const stock::Quantity quota = stock::Quantity::fromDouble(typedFigure(edtRegulador));
-    // Run again whole when another workstation's transaction took its place.
-    platform::retryOnConflict(nullptr, [&] {
-        platform::Transaction transaction;
-        stock::setFiscal(m_codprod, quota);
-        transaction.commit();
-    });
+    // Run again whole when another workstation's transaction took its place,
+    // the stored figure held to the one shown on every run.
+    bool found = true;
+    try {
+        platform::retryOnConflict(nullptr, [&] {
+            platform::Transaction transaction;
+            found = stock::setFiscal(m_codprod, m_shownFiscal, quota);
+            transaction.commit();
+        });
+    } catch (const platform::sql::RowChanged &changed) {
+        // The clerk decides again over the figure as it now stands.
+        platform::Warn(this, changed.message(), platform::titles::Atencao);
+        qryProdutos->Reopen();
+        qryProdutos->Locate(QStringLiteral("codprod"), m_codprod);
+        showStoredFiscal();
+        edtRegulador->setFocus();
+        edtRegulador->selectAll();
+        return;
+    }
+    // A product deleted meanwhile: nothing was written, and the list no
+    // longer shows it.
+    if (!found)
+        platform::Warn(this, platform::sql::kRowDeleted, platform::titles::Atencao);
     pnlRegulador->hide();
     qryProdutos->Reopen();
     qryProdutos->Locate(QStringLiteral("codprod"), m_codprod);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/tfrmmodelo.h"
+#include "platform/numbers/money.h"
 #include "platform/data/datasetmodel.h"
 #include "platform/data/query.h"
 
@@ -38,5 +39,10 @@ public:
     void btnFecharClick();
 
 private:
+    // The product's fiscal stock read again into the panel: the figure the
+    // clerk types over, which "Fechar" holds the stored one to.
+    void showStoredFiscal();
+
     qint64 m_codprod = 0;
+    platform::Money m_shownFiscal;
 };

@@ -2,6 +2,7 @@
 
 #include "app/formlayout.h"
 #include "app/logincontext.h"
+#include "app/roomedtext.h"
 #include "app/windownames.h"
 #include "platform/numbers/format.h"
 #include "platform/print/printjob.h"
@@ -92,13 +93,19 @@ void TfrmRelacaoContagemInventario::print(platform::PrintJob &job)
     for (qryItens->First(); !qryItens->Eof(); qryItens->Next()) {
         const int line = job.line();
         auto field = [this](const char *name) { return qryItens->FieldByName(QString::fromLatin1(name)); };
-        job.text(line, 1, field("codprod").AsString(), Cpi17);
-        job.text(line, 10, field("referencia").AsString(), Cpi17);
-        job.text(line, 20, field("descricao").AsString(), Cpi17);
-        job.right(line, 60, quantity(field("qtantestoque").AsFloat()), Cpi17);
-        job.right(line, 70, quantity(field("qt").AsFloat()), Cpi17);
-        job.right(line, 80, quantity(field("diferenca").AsFloat()), Cpi17);
-        job.number(line, 90, QStringLiteral("##,##0.00"), field("vldiferenca").AsFloat(), Cpi17);
+        // 17 cpi (seven 1/120 inch a letter) on columns of 12 cpi (ten): each text
+        // up to the next one, a blank before it; the quantities right-aligned
+        // in ten letters, the value of the difference whole to the paper's edge.
+        using platform::Align;
+        roomedText(job, line, 1, field("codprod").AsString(), 12, Cpi17);
+        roomedText(job, line, 10, field("referencia").AsString(), 13, Cpi17);
+        roomedText(job, line, 20, field("descricao").AsString(), 47, Cpi17);
+        roomedText(job, line, 60, quantity(field("qtantestoque").AsFloat()), 10, Cpi17, Align::Right);
+        roomedText(job, line, 70, quantity(field("qt").AsFloat()), 13, Cpi17, Align::Right);
+        roomedText(job, line, 80, quantity(field("diferenca").AsFloat()), 13, Cpi17, Align::Right);
+        roomedText(job, line, 90,
+                   platform::FormatFloat(QStringLiteral("##,##0.00"), field("vldiferenca").AsFloat()).rightJustified(9),
+                   17, Cpi17);
         ++lines;
         job.advance();
     }

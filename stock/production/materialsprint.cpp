@@ -3,6 +3,7 @@
 #include "app/tfrmmodelo.h"
 #include "platform/numbers/format.h"
 #include "platform/print/printjob.h"
+#include "platform/print/roomtext.h"
 
 #include <memory>
 
@@ -34,11 +35,14 @@ void columnTitles(platform::PrintJob &job, int line)
 void rowsFrom(platform::PrintJob &job, const QList<MaterialRow> &rows)
 {
     for (const MaterialRow &row : rows) {
+        // Each text a blank short of the next: the code 8 letters, the
+        // description 59 up to the unit at 70, the unit 5 and the quantity
+        // ending at 90 up to 14.
         const int line = job.line();
-        job.text(line, 1, plain(row.code));
-        job.text(line, 10, plain(row.description));
-        job.text(line, 70, plain(row.unit));
-        job.right(line, 90, platform::FormatFloat(u",0.000"_s, row.qt));
+        job.text(line, 1, platform::inRoom(plain(row.code), 8));
+        job.text(line, 10, platform::inRoom(plain(row.description), 59));
+        job.text(line, 70, platform::inRoom(plain(row.unit), 5));
+        job.right(line, 90, platform::figureInRoom(platform::FormatFloat(u",0.000"_s, row.qt), 14));
         if (line + 1 > kLastRow) {
             job.newPage();
             job.setLine(kFirstRow);

@@ -4,6 +4,7 @@
 #include "platform/numbers/datetime.h"
 #include "platform/numbers/format.h"
 #include "platform/print/printjob.h"
+#include "platform/print/roomtext.h"
 #include "stock/purchases/purchaselines.h"
 
 namespace purchases {
@@ -43,14 +44,19 @@ void pageHeader(platform::PrintJob &job, const OrderPaper &paper, int page)
     const QVariantMap &c = paper.company;
     const QVariantMap &o = paper.order;
     job.right(2, 94, QStringLiteral("Página: %1 de &page&").arg(page), Cpi20);
-    job.centred(2, 48, str(c, "razaosocial"), Cpi10);
-    job.centred(3, 48, QStringLiteral("CNPJ: %1 - IE: %2").arg(str(c, "cnpj"), str(c, "ie")), Cpi10);
-    job.centred(4, 48, QStringLiteral("%1 - %2").arg(str(c, "endereco"), str(c, "bairro")), Cpi10);
-    job.centred(5, 48,
-                QStringLiteral("%1-%2 / %3 / Fone: %4")
-                    .arg(str(c, "cidade"), str(c, "uf"), str(c, "cep"), str(c, "telefone")),
+    // The company's lines at 10 cpi (12/120 inch a letter), centred on
+    // column 48: the name short of the page number, the others within the page.
+    job.centred(2, 48, platform::inRoom(str(c, "razaosocial"), 61), Cpi10);
+    job.centred(3, 48, platform::inRoom(QStringLiteral("CNPJ: %1 - IE: %2").arg(str(c, "cnpj"), str(c, "ie")), 79),
                 Cpi10);
-    job.centred(6, 48, str(c, "email"), Cpi10);
+    job.centred(4, 48, platform::inRoom(QStringLiteral("%1 - %2").arg(str(c, "endereco"), str(c, "bairro")), 79),
+                Cpi10);
+    job.centred(5, 48,
+                platform::inRoom(QStringLiteral("%1-%2 / %3 / Fone: %4")
+                                     .arg(str(c, "cidade"), str(c, "uf"), str(c, "cep"), str(c, "telefone")),
+                                 79),
+                Cpi10);
+    job.centred(6, 48, platform::inRoom(str(c, "email"), 79), Cpi10);
     const QString rule = QStringLiteral("= ").repeated(48);
     job.text(7, 1, rule);
     job.centred(8, 48, QStringLiteral("PEDIDO"), Expanded);
@@ -69,10 +75,12 @@ void pageHeader(platform::PrintJob &job, const OrderPaper &paper, int page)
         {QStringLiteral("OBS........: ") + o.value(QStringLiteral("obs")).toString().simplified(),
          QStringLiteral("IE/RG......: ") + str(o, "ie")},
     };
+    // The left-hand texts stop a blank short of the right-hand ones at column
+    // 70, which stop at the page's last column.
     int line = 10;
     for (const auto &[left, right] : rows) {
-        job.text(line, 2, left, Cpi12);
-        job.text(line, 70, right, Cpi12);
+        job.text(line, 2, platform::inRoom(left, 67), Cpi12);
+        job.text(line, 70, platform::inRoom(right, 27), Cpi12);
         ++line;
     }
     job.text(16, 2, SeparatorLine);
@@ -115,29 +123,33 @@ void printPurchaseOrder(platform::PrintJob &job, const OrderPaper &paper)
         const int at = job.line();
         const double qt = num(l, "qtde");
         const double net = num(l, "vlliq");
-        job.text(at, 2, QStringLiteral("%1").arg(++seq, 2, 10, QLatin1Char('0')), Cpi17);
-        job.text(at, 6, str(l, "Referencia"), Cpi17);
-        job.text(at, 13, str(l, "codfabricante"), Cpi17);
+        // Each cell keeps to its place between the grid's bars (condensed
+        // letters, 7/120 inch against the bars' 10); the amounts have 11.
+        job.text(at, 2, platform::figureInRoom(QStringLiteral("%1").arg(++seq, 2, 10, QLatin1Char('0')), 4), Cpi17);
+        job.text(at, 6, platform::inRoom(str(l, "Referencia"), 8), Cpi17);
+        job.text(at, 13, platform::inRoom(str(l, "codfabricante"), 14), Cpi17);
         job.text(at, 24, l.value(QStringLiteral("descricao")).toString().left(37), Cpi17);
-        job.text(at, 52, platform::FloatToStr(qt), Cpi17);
-        job.text(at, 58, str(l, "und"), Cpi17);
-        job.number(at, 62, kAmount, num(l, "vlunit"), Cpi17);
-        job.number(at, 71, kAmount, num(l, "desconto"), Cpi17);
-        job.number(at, 80, kAmount, net, Cpi17);
-        job.number(at, 89, kAmount, net * qt, Cpi17);
+        job.text(at, 52, platform::figureInRoom(platform::FloatToStr(qt), 7), Cpi17);
+        job.text(at, 58, platform::inRoom(str(l, "und"), 4), Cpi17);
+        job.text(at, 62, platform::figureInRoom(kAmount, num(l, "vlunit"), 11), Cpi17);
+        job.text(at, 71, platform::figureInRoom(kAmount, num(l, "desconto"), 11), Cpi17);
+        job.text(at, 80, platform::figureInRoom(kAmount, net, 11), Cpi17);
+        job.text(at, 89, platform::figureInRoom(kAmount, net * qt, 11), Cpi17);
         printed.append({str(l, "und"), qt, num(l, "vlunit"), net});
         job.setLine(at + 1);
     }
 
     const PrintedTotals t = printedTotals(printed);
     const int style = Cpi17 | Bold;
+    // The quantities stop short of the amounts at column 55; those keep 15
+    // letters each, so the gross one ends before the total's start.
     job.text(61, 5, QStringLiteral("Qtde Itens: %1").arg(t.lines, 2, 10, QLatin1Char('0')), style);
-    job.text(61, 30, QStringLiteral("Qtde Peças..: ") + platform::FloatToStr(t.pieces), style);
-    job.text(62, 30, QStringLiteral("Qtde Kg.....: ") + platform::FloatToStr(t.kilograms), style);
-    job.text(63, 30, QStringLiteral("Qtde Grs....: ") + platform::FloatToStr(t.grams), style);
-    job.text(61, 55, QStringLiteral("Vl. Bruto R$: ") + platform::FormatFloat(kAmount, t.gross()), style);
-    job.text(62, 55, QStringLiteral("Desconto R$.: ") + platform::FormatFloat(kAmount, t.discount), style);
-    job.right(61, 95, QStringLiteral("Total R$: ") + platform::FormatFloat(kAmount, t.net), style);
+    job.text(61, 30, QStringLiteral("Qtde Peças..: ") + platform::figureInRoom(platform::FloatToStr(t.pieces), 20), style);
+    job.text(62, 30, QStringLiteral("Qtde Kg.....: ") + platform::figureInRoom(platform::FloatToStr(t.kilograms), 20), style);
+    job.text(63, 30, QStringLiteral("Qtde Grs....: ") + platform::figureInRoom(platform::FloatToStr(t.grams), 20), style);
+    job.text(61, 55, QStringLiteral("Vl. Bruto R$: ") + platform::figureInRoom(platform::FormatFloat(kAmount, t.gross()), 15), style);
+    job.text(62, 55, QStringLiteral("Desconto R$.: ") + platform::figureInRoom(platform::FormatFloat(kAmount, t.discount), 15), style);
+    job.right(61, 95, QStringLiteral("Total R$: ") + platform::figureInRoom(platform::FormatFloat(kAmount, t.net), 15), style);
 }
 
 } // namespace purchases

@@ -12,6 +12,7 @@
 #include "app/windownames.h"
 #include "platform/connection.h"
 #include "platform/data/binders.h"
+#include "platform/data/rowasread.h"
 #include "platform/data/statement.h"
 #include "platform/dialogs.h"
 #include "platform/keys.h"
@@ -197,6 +198,13 @@ void TfrmPedidoCompra::createDatasets()
     qryGrid = dataset(QStringLiteral("qryGrid"), text(kLines));
     // "Alterar" writes the line the grid shows, over the line as it was read.
     qryGrid->setUpdateTable(QStringLiteral("pedidocompraitens"), QStringLiteral("CodItem"));
+    for (const auto &[column, name] : {std::pair{"qtde", "A quantidade do item"},
+                                       std::pair{"vlunit", "O valor unitário do item"},
+                                       std::pair{"vltotal", "O total do item"},
+                                       std::pair{"vlliq", "O valor líquido do item"},
+                                       std::pair{"desconto", "O desconto do item"}})
+        platform::sql::declareFigureName(QStringLiteral("pedidocompraitens"), QString::fromLatin1(column),
+                                         QString::fromUtf8(name));
     qryTotalizador = dataset(QStringLiteral("qryTotalizador"), text(kTotal));
     qryCal = dataset(QStringLiteral("qryCal"), text(kSummary));
     qryParametros = ParametersRow(this);
@@ -866,16 +874,28 @@ void TfrmPedidoCompra::Excluir1Click()
                                     .buttons = platform::Button::Yes | platform::Button::No})
         != platform::Button::Yes)
         return;
-    // Run again whole when another workstation's transaction took its place.
-    const bool deleted = platform::retryOnConflict(nullptr, [&] {
-        platform::Transaction transaction;
-        if (lockedReceived(m_numped))
-            return false;
-        run(kDeleteLine, {{"coditem", coditem}, {"numped", m_numped}});
-        run(kOrderTotal, {{"numped", m_numped}});
-        transaction.commit();
-        return true;
-    });
+    // The line as the grid showed it: changed at another workstation since
+    // (another quantity, price or total), it is not deleted, the clerk is
+    // told what changed and the grid shows it as it now is. Run again whole,
+    // and compared again, when another workstation's transaction took its
+    // place.
+    platform::sql::RowAsRead line =
+        platform::sql::RowAsRead::of(*qryGrid, QStringLiteral("pedidocompraitens"), QStringLiteral("CodItem"));
+    line.figuresTold();
+    bool deleted = false;
+    try {
+        deleted = platform::sql::runOverRowAsRead({line}, {}, [&] {
+            if (lockedReceived(m_numped))
+                return false;
+            run(kDeleteLine, {{"coditem", coditem}, {"numped", m_numped}});
+            run(kOrderTotal, {{"numped", m_numped}});
+            return true;
+        });
+    } catch (const platform::sql::RowChanged &) {
+        refreshOrder();
+        qryGrid->Locate(QStringLiteral("CodItem"), coditem);
+        throw;
+    }
     if (!deleted)
         platform::Warn(this, kReceived, platform::titles::Atencao);
     refreshOrder();

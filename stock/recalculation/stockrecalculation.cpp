@@ -30,10 +30,14 @@ namespace {
 // its exchanges. Every step that moves an order's stock writes its row, under
 // whichever value the stock option had when it ran, and every step that gives
 // it back deletes or offsets its rows, so the rows are what the order holds.
+//
+// What the start-up set back (a product not for resale holds no stock)
+// counts by its own rows; the corrections a rebuild writes do not.
 constexpr auto kPhysicalTargets = R"(
 select cadprod.codprod,
        %1 - %2 - %3 + %4 - %5
-           + ifnull(contagens.qt, 0) + ifnull(fichas.qt, 0) + ifnull(almoxarifado.qt, 0) + ifnull(acabados.qt, 0) qt
+           + ifnull(contagens.qt, 0) + ifnull(fichas.qt, 0) + ifnull(almoxarifado.qt, 0) + ifnull(acabados.qt, 0)
+           + ifnull(inicio.qt, 0) qt
 from cadprod
 left join (select nfentradasitens.codprod, %6
            from nfentradas
@@ -62,6 +66,10 @@ left join (select codmateria codprod, sum(ifnull(qtde, 0)) qt
 left join (select codprod, sum(ifnull(qt, 0)) qt
            from movitens
            group by codprod) acabados on acabados.codprod = cadprod.codprod
+left join (select codprod, sum(ifnull(qt, 0)) qt
+           from extratoitens
+           where AjusteInicio = 'S'
+           group by codprod) inicio on inicio.codprod = cadprod.codprod
 left join (select extratoitens.codprod, %8
            from pedido force index (ix_pedido_devolucao)
            join extratoitens on extratoitens.numped = pedido.numped

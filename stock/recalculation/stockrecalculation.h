@@ -19,7 +19,8 @@ namespace recalculation {
 // inventory counts set it by (their 'EI'/'SI' rows), plus the lines of the
 // production sheets that moved it, the raw-material movements (withdrawals,
 // production orders started; negative) and the products finished by
-// production orders, plus the used goods of the exchanges a billing netted.
+// production orders, plus the used goods of the exchanges a billing netted,
+// plus what the start-up set back (stock::correctAtStartup).
 // Receipts, sales, returns, "nota a negociar" invoices and used goods count
 // as far as each of their rows and lines records that it moved the stock
 // (resale products, when it was written), whatever the product's flag is

@@ -167,13 +167,9 @@ void writeOwnInvoice(const QVariant &sale, const QVariant &numnota, const QStrin
     // It moves no stock: the entry's own lines, what really came back, did.
 }
 
-// The fiscal side of a receipt. Goods sold "a negociar" coming back leave
-// the average cost alone: they come back at what they cost when they left,
-// and the price on the return is the sale's, not a purchase's.
-void receiveFiscal(const stock::Receipt &received, bool returnOfSale, platform::Connection *connection)
-{
-    stock::receiveFiscal(received, connection, returnOfSale ? stock::Cost::Kept : stock::Cost::Weighed);
-}
+// Goods sold "a negociar" coming back leave the average cost alone (Cost::Kept
+// below): they come back at what they cost when they left, and the price on
+// the return is the sale's, not a purchase's.
 
 void stamp(qint64 numtransent, platform::Connection *connection)
 {
@@ -205,10 +201,8 @@ Outcome updateLocked(qint64 numtransent, bool returnOfSale, platform::Connection
     // Goods sold "a negociar" coming back move both figures by what came
     // back, the entry's lines, whether at the Save or at a later update.
     const bool returned = returnOfSale || isReturnOfSale(entry->FieldByName(QStringLiteral("SeloFiscal")).AsString());
-    if (movesPhysical(tipo))
-        stock::receivePhysical(received, connection);
-    if (movesFiscal(tipo))
-        receiveFiscal(received, returned, connection);
+    stock::receive(received, {.physical = movesPhysical(tipo), .fiscal = movesFiscal(tipo)},
+                   returned ? stock::Cost::Kept : stock::Cost::Weighed, connection);
     if (returnOfSale)
         writeOwnInvoice(entry->FieldByName(QStringLiteral("NumTransSaidaNfNegociar")).value(),
                         entry->FieldByName(QStringLiteral("numnota")).value(),
@@ -279,10 +273,8 @@ Outcome updateStockWithoutCost(qint64 numtransent, platform::Connection *connect
             return Outcome::NothingToMove;
         const stock::Receipt received = receiptOf(numtransent, entry->FieldByName(QStringLiteral("numnota")).value(),
                                                   entry->FieldByName(QStringLiteral("codfornec")).value(), connection);
-        if (movesPhysical(tipo))
-            stock::receivePhysical(received, connection);
-        if (movesFiscal(tipo))
-            stock::receiveFiscal(received, connection, stock::Cost::Kept);
+        stock::receive(received, {.physical = movesPhysical(tipo), .fiscal = movesFiscal(tipo)}, stock::Cost::Kept,
+                       connection);
         stamp(numtransent, connection);
         transaction.commit();
         return Outcome::Updated;

@@ -82,7 +82,7 @@ void TestTfrmPincipal::init()
 {
     tests::TestCase::init();
     shelltest::resetProgramState();
-    tests::truncate({QStringLiteral("estoque"), QStringLiteral("contasreceber")});
+    tests::truncate({QStringLiteral("estoque"), QStringLiteral("contasreceber"), QStringLiteral("extratoitens")});
     tests::exec(QStringLiteral("delete from cadprod"));
     tests::exec(QStringLiteral("update cadparametos set GeraEstoque = 'N', UltBackup = null"));
     m_folder = std::make_unique<tests::ProgramFolder>();
@@ -167,6 +167,11 @@ void TestTfrmPincipal::startupCorrections()
     QCOMPARE(tests::scalar(QStringLiteral("select qtestoque from cadprod where codprod = 1")).toInt(), 0);
     QCOMPARE(tests::scalar(QStringLiteral("select qtestoque from cadprod where codprod = 2")).toInt(), 0);
     QCOMPARE(tests::scalar(QStringLiteral("select qtestoque from cadprod where codprod = 3")).toInt(), 7);
+    // The service's stock set back is a movement of its own, logged; the
+    // null stock was unknown, no movement.
+    QCOMPARE(tests::scalar(QStringLiteral("select group_concat(concat_ws(':', codprod, tipo, qt)) "
+                                          "from extratoitens")).toString(),
+             QStringLiteral("1:SI:-5"));
     QCOMPARE(tests::scalar(QStringLiteral("select concat_ws('/', codbanco, codcaixa, codconta) "
                                           "from contasreceber where codrec = 1")).toString(),
              QStringLiteral("1/1/1"));

@@ -706,6 +706,7 @@ void TestCarimbos::carimbosDoServidor_data()
                tests::truncate({u"vale"_s});
                tests::exec(u"insert into cadfunc (codfunc, nome) values (12, 'ANA SOUZA')"_s);
                tests::exec(u"update cadparametos set moedadinheiro = 1, contavale = 9"_s);
+               tests::exec(u"replace into cadcontagerencial (codconta, descricao) values (9, 'VALES')"_s);
                tests::exec(u"insert into vale (codvale, codfunc, dtvale, dtvenc, valor, historico, codconta, "
                            u"quitado) values (1, 12, '2026-12-10', '2027-01-05', 150, 'ADIANTAMENTO', 2, 'N')"_s);
                TfrmBaixaVales w;

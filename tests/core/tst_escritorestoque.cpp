@@ -3,6 +3,8 @@
 #include "platform/connection.h"
 #include "tests/support/testsupport.h"
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 using stock::Line;
 using stock::Log;
@@ -81,6 +83,8 @@ private Q_SLOTS:
     void saveAfterAnExchange();
     void startupCorrections();
     void receiptMovesBothFigures();
+    void aReceiptAtOnceAsItsTwoSides_data();
+    void aReceiptAtOnceAsItsTwoSides();
     void twoReceiptsAtOnce();
     void fiscalMove();
 };
@@ -436,7 +440,16 @@ void TestStockWriter::startupCorrections()
     tests::exec(u"update cadprod set quota = null where codprod = 1"_s);
     stock::correctAtStartup(true);
     QCOMPARE(figures(), u"1/5/0/3/2 2/0/4/3/2 3/0/7/0/1 4/6/0/2/0 5/0/0/0/0"_s);
-    QCOMPARE(tests::scalar(u"select count(*) from extratoitens"_s).toInt(), 0);
+    // The null figures were unknown: no movement. The stock of the product
+    // not for resale set back to 0 is one, logged so its log adds up.
+    QCOMPARE(tests::scalar(u"select group_concat(concat_ws(':', codprod, tipo, qt, MovEstoque, ifnull(numinvent, '-'), "
+                           u"AjusteInicio)) from extratoitens"_s)
+                 .toString(),
+             u"2:SI:-5:S:-:S"_s);
+    QCOMPARE(stockOf(2), 5.0 + loggedOf(2));
+    // Nothing left to set back: a second start-up writes nothing.
+    stock::correctAtStartup(true);
+    QCOMPARE(tests::scalar(u"select count(*) from extratoitens"_s).toInt(), 1);
 }
 
 // Two lines of one resale product and two of a product the receipt lookup
@@ -479,6 +492,62 @@ void TestStockWriter::receiptMovesBothFigures()
     QCOMPARE(stockOf(1), 15.0);
     CurrentUserCode.clear();
     CurrentLogin.clear();
+}
+
+// The receipt's Save moves both figures in one update of its products; what
+// it leaves must be exactly what the physical side then the fiscal side
+// leave, for a purchase and for goods coming back at their cost: every
+// figure of every product (a product the entry names and the register lacks
+// included), the rows and the lines' marks.
+void TestStockWriter::aReceiptAtOnceAsItsTwoSides_data()
+{
+    QTest::addColumn<bool>("weighed");
+    QTest::newRow("compra") << true;
+    QTest::newRow("retorno") << false;
+}
+
+void TestStockWriter::aReceiptAtOnceAsItsTwoSides()
+{
+    QFETCH(bool, weighed);
+    const stock::Cost cost = weighed ? stock::Cost::Weighed : stock::Cost::Kept;
+    const auto run = [&](const std::function<void(const stock::Receipt &)> &receive) -> QString {
+        tests::truncate({u"cadprod"_s, u"extratoitens"_s, u"nfentradasitens"_s});
+        tests::exec(u"insert into cadprod (codprod, descricao, revenda, qtestoque, quota, custocont) values "
+                    u"(1, 'ANEL', 'S', 5, 10, 5), (3, 'CAIXA', 'I', 5, 0, 2), (4, 'BRINCO', 'S', null, null, null)"_s);
+        tests::exec(u"insert into nfentradasitens (numtransent, codprod, qtent) values "
+                    u"(31, 1, 4), (31, 1, 6), (31, 3, 2), (31, 4, 1), (31, 9, 1)"_s);
+        const stock::Receipt receipt{.numnota = 900,
+                                     .codfornec = 12,
+                                     .lines = {{1, q(4), 7.0}, {1, q(6), 9.0}, {3, q(2), 3.0}, {4, q(1), 8.0},
+                                               {9, q(1), 1.0}},
+                                     .numtransent = 31};
+        receive(receipt);
+        return tests::scalar(u"select group_concat(concat_ws('/', codprod, ifnull(qtestoque, '-'), ifnull(quota, '-'), "
+                             u"ifnull(round(custocont, 6), '-'), ifnull(dtultcompra, '-')) order by codprod) "
+                             u"from cadprod"_s)
+                   .toString()
+               + u" | "_s
+               + tests::scalar(u"select group_concat(concat_ws('/', codprod, qt, tipo, MovEstoque) "
+                               u"order by codextrato) from extratoitens"_s)
+                     .toString()
+               + u" | "_s
+               + tests::scalar(u"select group_concat(concat_ws('/', codprod, ifnull(MovEstoque, '-')) "
+                               u"order by codent) from nfentradasitens"_s)
+                     .toString();
+    };
+    CurrentUserCode = u"7"_s;
+    CurrentLogin = u"MARIA"_s;
+    const QString apart = run([&](const stock::Receipt &receipt) {
+        stock::receivePhysical(receipt);
+        stock::receiveFiscal(receipt, nullptr, cost);
+    });
+    const QString atOnce = run([&](const stock::Receipt &receipt) {
+        stock::receive(receipt, {.physical = true, .fiscal = true}, cost);
+    });
+    CurrentUserCode.clear();
+    CurrentLogin.clear();
+    QCOMPARE(atOnce, apart);
+    QVERIFY2(apart.contains(u"1/15/20/"_s), qPrintable(apart));
 }
 
 // Two receipts of one product at once, fiscal stock 10 at a cost of 10: the

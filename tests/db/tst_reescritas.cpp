@@ -112,7 +112,7 @@ const Declared kDeclared[] = {
     {"fiscal/invoices/supplierreturn.cpp", "kMarkReturn", Kind::Stamp},
     {"fiscal/invoices/supplierreturn.cpp", "kWriteOrder", Kind::UnderLock},
     {"fiscal/invoices/tfrmemissaonotanegociar.cpp", "kCarrierFromSupplier", Kind::UnderLock},
-    {"fiscal/invoices/tfrmgeranotafiscal.cpp", "kDesistiu", Kind::Stamp},
+    {"fiscal/invoices/tfrmgeranotafiscal.cpp", "kDesistiu", Kind::AsRead},
     {"fiscal/invoices/tfrmvisualizanotasaida.cpp", "kClienteNasLinhas", Kind::UnderLock},
     {"fiscal/nfe/worklist.cpp", "kPurpose", Kind::Typed},
     {"fiscal/nfe/worklist.cpp", "kDiscount", Kind::Typed},
@@ -140,7 +140,7 @@ const Declared kDeclared[] = {
     {"sales/entry/tfrmedicaopedidovenda.cpp", "kCustomerOfPendingTitle", Kind::UnderLock},
     {"sales/entry/tfrmedicaopedidovenda.cpp", "kGlobalDiscount", Kind::Typed},
     {"sales/entry/tfrmvendadeprodutos.cpp", "kBillOrder", Kind::Stamp},
-    {"sales/entry/tfrmvendadeprodutos.cpp", "kExchangeLine", Kind::UnderLock},
+    {"sales/entry/tfrmvendadeprodutos.cpp", "kExchangeLine", Kind::AsRead},
     {"sales/entry/tfrmvendas.cpp", "kLineFigures", Kind::UnderLock},
     {"sales/entry/tfrmvendas.cpp", "kHeader", Kind::UnderLock},
     {"sales/entry/tfrmvendas.cpp", "kFirstService", Kind::Stamp},
@@ -207,7 +207,8 @@ const Declared kDeclared[] = {
 
 // What goes through the one home of the row as read.
 const QStringList kHome{u"runOverRowAsRead"_s, u"holdAsRead"_s,  u"whatChanged"_s,
-                        u"changeOwnRow"_s,     u"PostWith"_s,     u"lockPayableAsRead"_s};
+                        u"changeOwnRow"_s,     u"PostWith"_s,     u"lockPayableAsRead"_s,
+                        u"lineChanged"_s};
 
 const char *kindName(Kind kind)
 {
@@ -227,15 +228,18 @@ QString plain(const QString &sql)
     return sql.toLower().simplified();
 }
 
-// Whether the text rewrites stored rows: an UPDATE of a table with its SET
-// (not a locking read's "for update", not a column's "on update"), or an
-// insert over an existing row.
+// Whether the text rewrites stored rows: an UPDATE of a table (not a
+// locking read's "for update", not a column's "on update", not a trigger's
+// "update on"), with its SET or with the SET in another text it is put
+// together with (a statement split across literals is a rewrite all the
+// same, and is declared by the piece that names the table), or an insert
+// over an existing row.
 bool rewrites(const QString &sql)
 {
     static const QRegularExpression update(
-        uR"re((?:^|[^a-z0-9_.>])update\s+(?!set\b)[`%a-z0-9_]+[\s\S]*?\bset\b)re"_s);
+        uR"re((?:^|[^a-z0-9_.>])(?<!\bon )update\s+(?!set\b|on\b)[`%a-z0-9_]+)re"_s);
     static const QRegularExpression over(uR"re(on\s+duplicate\s+key\s+update|\breplace\s+into\b)re"_s);
-    const QString text = sql.toLower();
+    const QString text = sql.toLower().simplified();
     return update.match(text).hasMatch() || over.match(text).hasMatch();
 }
 
@@ -306,6 +310,42 @@ bool callsAny(const QString &code, const QStringList &names)
     return false;
 }
 
+// Whether every comparison of the body that answers with what changed
+// (whatChanged) has its answer read: called as a statement of its own, or
+// put into a name the body never reads again, it compared the row and let
+// the action write all the same.
+bool answersRead(const QString &body)
+{
+    static const QRegularExpression call(
+        uR"re((?:\bplatform\s*::\s*)?(?:\bsql\s*::\s*)?\bwhatChanged\s*\()re"_s);
+    static const QRegularExpression statementStart(uR"re((?:[;{}]|\belse)\s*$)re"_s);
+    static const QRegularExpression assigned(
+        uR"re(([A-Za-z_][\w.]*(?:->\w+)?)\s*=\s*$)re"_s);
+    auto it = call.globalMatch(body);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        const QString before = body.left(m.capturedStart());
+        if (statementStart.match(before).hasMatch() || before.trimmed().isEmpty())
+            return false;
+        const auto name = assigned.match(before);
+        if (!name.hasMatch())
+            continue;
+        // A member of an answer handed on whole is read with it.
+        const QString whole = name.captured(1).section(u'.', 0, 0).section(u"->"_s, 0, 0);
+        const qsizetype end = body.indexOf(u';', m.capturedEnd());
+        const QRegularExpression read(u"(?<![\\w.])"_s + QRegularExpression::escape(whole) + u"\\b"_s);
+        if (end < 0 || !read.match(body, end).hasMatch())
+            return false;
+    }
+    return true;
+}
+
+// Whether the body goes through the home and reads what it answers.
+bool comparesThroughTheHome(const QString &body, const QStringList &homeCallers)
+{
+    return callsAny(body, homeCallers) && answersRead(body);
+}
+
 // Whether the statement goes through the home: the function that runs it
 // (the one its constant is used in, or that holds it) calls the home, or
 // calls a function of the same file that does.
@@ -314,7 +354,7 @@ bool throughTheHome(const Source &s, const Literal &literal)
     const QList<Body> bodies = functionBodies(s);
     QStringList homeCallers = kHome;
     for (const Body &b : bodies) {
-        if (callsAny(s.code.mid(b.begin, b.end - b.begin), kHome))
+        if (comparesThroughTheHome(s.code.mid(b.begin, b.end - b.begin), kHome))
             homeCallers << b.name;
     }
     QList<qsizetype> uses;
@@ -332,7 +372,7 @@ bool throughTheHome(const Source &s, const Literal &literal)
             if (at < b.begin || at > b.end)
                 continue;
             used = true;
-            if (!callsAny(s.code.mid(b.begin, b.end - b.begin), homeCallers))
+            if (!comparesThroughTheHome(s.code.mid(b.begin, b.end - b.begin), homeCallers))
                 return false;
         }
     }
@@ -347,7 +387,94 @@ class TestReescritas : public tests::TestCase
 
 private Q_SLOTS:
     void everyRewriteDeclared();
+    void sweepSeesWhatPassesTheHomeBy_data();
+    void sweepSeesWhatPassesTheHomeBy();
+    void statementSplitAcrossTextsIsARewrite_data();
+    void statementSplitAcrossTextsIsARewrite();
 };
+
+void TestReescritas::statementSplitAcrossTextsIsARewrite_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("rewrite");
+    QTest::newRow("inteira") << u"update titulo set valor = ? where codigo = ?"_s << true;
+    QTest::newRow("cabeca_sem_set") << u"update titulo "_s << true;
+    QTest::newRow("cabeca_com_crase") << u"update `titulo` t"_s << true;
+    QTest::newRow("sobre_linha_existente") << u"insert into x values (?) on duplicate key update v = ?"_s << true;
+    QTest::newRow("substitui") << u"replace into x values (?)"_s << true;
+    QTest::newRow("leitura_com_trava") << u"select v from x where k = ? for update"_s << false;
+    QTest::newRow("coluna_on_update") << u"alter table x add c timestamp on update current_timestamp"_s << false;
+    QTest::newRow("gatilho") << u"create trigger t before update on x for each row set new.v = 1"_s << false;
+    QTest::newRow("so_o_set") << u" set valor = ? where codigo = ?"_s << false;
+}
+
+// A statement put together from texts (its table in one, its SET in the
+// next, joined by a `+` or through a name) is a rewrite all the same: the
+// piece naming the table counts, so it must be declared.
+void TestReescritas::statementSplitAcrossTextsIsARewrite()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, rewrite);
+    QCOMPARE(rewrites(text), rewrite);
+}
+
+void TestReescritas::sweepSeesWhatPassesTheHomeBy_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<bool>("through"); // whether kSettle goes through the home
+    const QString head = u"constexpr auto kSettle = \"update titulo set valor = ? where codigo = ?\";\n"_s;
+    QTest::newRow("resposta_lida") << head + uR"(void settle(const RowAsRead &shown) {
+    const QString changed = platform::sql::whatChanged(shown, now);
+    if (!changed.isEmpty())
+        throw RowChanged(changed);
+    run(kSettle, {});
+})"_s << true;
+    QTest::newRow("resposta_na_condicao") << head + uR"(void settle(const RowAsRead &shown) {
+    if (!platform::sql::whatChanged({shown}).isEmpty()) return;
+    run(kSettle, {});
+})"_s << true;
+    QTest::newRow("pela_funcao_que_compara") << head + uR"(void check(const RowAsRead &shown) {
+    platform::sql::holdAsRead({shown});
+}
+void settle(const RowAsRead &shown) {
+    check(shown);
+    run(kSettle, {});
+})"_s << true;
+    QTest::newRow("resposta_ignorada") << head + uR"(void settle(const RowAsRead &shown) {
+    platform::sql::whatChanged(shown, now);
+    run(kSettle, {});
+})"_s << false;
+    QTest::newRow("resposta_guardada_e_nunca_lida") << head + uR"(void settle(const RowAsRead &shown) {
+    const QString changed = platform::sql::whatChanged(shown, now);
+    run(kSettle, {});
+})"_s << false;
+    QTest::newRow("pela_funcao_que_ignora") << head + uR"(void check(const RowAsRead &shown) {
+    QVariantMap now;
+    whatChanged(shown, now);
+}
+void settle(const RowAsRead &shown) {
+    check(shown);
+    run(kSettle, {});
+})"_s << false;
+    QTest::newRow("sem_casa") << head + uR"(void settle() {
+    run(kSettle, {});
+})"_s << false;
+}
+
+// The sweep's own judgement on small sources: a function that compares the
+// row and writes whatever the comparison answered does not pass for one
+// that goes through the home.
+void TestReescritas::sweepSeesWhatPassesTheHomeBy()
+{
+    QFETCH(QString, code);
+    QFETCH(bool, through);
+    const Source source = sourcescan::lexed(u"finance/x.cpp"_s, code);
+    const auto settle = std::find_if(source.literals.begin(), source.literals.end(),
+                                     [](const Literal &l) { return l.name == u"kSettle"_s; });
+    QVERIFY(settle != source.literals.end());
+    QVERIFY(rewrites(settle->text));
+    QCOMPARE(throughTheHome(source, *settle), through);
+}
 
 void TestReescritas::everyRewriteDeclared()
 {

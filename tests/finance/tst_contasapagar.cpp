@@ -125,6 +125,9 @@ private Q_SLOTS:
     void folhaUsadaPorOutraEstacaoNaoGrava();
     void valorDaFolhaIlegivelRecusado_data();
     void valorDaFolhaIlegivelRecusado();
+    void codigoVazioNaoProcuraECancelarSoCancela();
+    void valorIlegivelUmaCaixaSo_data();
+    void valorIlegivelUmaCaixaSo();
 };
 
 void TestContasAPagar::init()
@@ -614,6 +617,58 @@ void TestContasAPagar::folhaUsadaPorOutraEstacaoNaoGrava()
     QCOMPARE(tests::scalar(u"select count(*) from contaspagar"_s).toInt(), 0);
     QCOMPARE(stored(u"select Valor from cadchequeproprio"_s), u"9"_s);
     QCOMPARE(enabledButtons(&w, kButtons), (QStringList{u"btnSalvar"_s, u"btnCancelar"_s}));
+}
+
+// After "Novo" the clerk clicks from field to field: a code nobody typed
+// looks nothing up and asks nothing, and "Cancelar" gives the typing up
+// without judging it, with its own message only.
+void TestContasAPagar::codigoVazioNaoProcuraECancelarSoCancela()
+{
+    TfrmCadastroContasAPagar w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTest::mouseClick(w.btnNovo, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), w.edtCodFornec);
+    QTest::mouseClick(w.edtContaGerencial, Qt::LeftButton);
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    QCOMPARE(QApplication::focusWidget(), w.edtContaGerencial);
+    QTest::mouseClick(w.edtHistorico, Qt::LeftButton);
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    QTest::mouseClick(w.edtContaGerencial, Qt::LeftButton);
+    QTest::keyClicks(w.edtContaGerencial, u"3COMPRA D"_s);
+    tests::dialogs().answer(Button::Ok);
+    QTest::mouseClick(w.btnCancelar, Qt::LeftButton);
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Procedimento cancelado com sucesso."_s});
+    QCOMPARE(tests::scalar(u"select count(*) from contaspagar"_s).toInt(), 0);
+    QCOMPARE(enabledButtons(&w, kButtons), (QStringList{u"btnNovo"_s, u"btnSair"_s}));
+}
+
+// A value that cannot be read is told once, by the field, quoting it.
+void TestContasAPagar::valorIlegivelUmaCaixaSo_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("tres_decimais") << u"12,345"_s;
+    QTest::newRow("expoente") << u"1e300"_s;
+    QTest::newRow("negativo") << u"-5"_s;
+}
+
+void TestContasAPagar::valorIlegivelUmaCaixaSo()
+{
+    QFETCH(QString, typed);
+    TfrmCadastroContasAPagar w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTest::mouseClick(w.btnNovo, Qt::LeftButton);
+    QTest::mouseClick(w.edtValor, Qt::LeftButton);
+    type(w.edtValor, typed);
+    tests::dialogs().answer(Button::Ok);
+    pressTab(&w);
+    const QStringList told = tests::dialogs().takeTexts();
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told.first().contains(typed), qPrintable(told.first()));
+    QCOMPARE(QApplication::focusWidget(), w.edtValor);
 }
 
 TARVELO_TEST_MAIN(TestContasAPagar)

@@ -419,13 +419,18 @@ void TestCorrentistas::dadosDoCheque()
             QCOMPARE(d->Label15->text(), u"Digite o CPF do(a) correntista desejado(a):"_s);
             QCOMPARE(d->lblBanco->text(), u"BANCO DO BRASIL"_s);
             QCOMPARE(d->lblCorrentista->text(), QString());
+            // Typed as the clerk does, each field left by a click on the next.
+            d->show();
+            QApplication::setActiveWindow(d);
+            QVERIFY(QTest::qWaitForWindowActive(d));
+            QTest::mouseClick(d->MaskEdit1, Qt::LeftButton);
             type(d->MaskEdit1, u"11144477735"_s);
-            d->MaskEdit1Exit();
+            QTest::mouseClick(d->DBEdit4, Qt::LeftButton);
             QCOMPARE(d->edtCodCor->text(), u"5"_s);
             QCOMPARE(d->lblCorrentista->text(), u"PEDRO ALVES"_s);
             type(d->DBEdit4, u"999"_s);
             tests::dialogs().answer(Button::No);
-            d->DBEdit4Exit();
+            QTest::mouseClick(d->edtNumCheque, Qt::LeftButton);
             QCOMPARE(tests::dialogs().takeTexts(),
                      QStringList{u"Nãi foi encontrado esse banco. Deseja procurá-lo em uma "
                                  "lista?"_s});
@@ -437,11 +442,14 @@ void TestCorrentistas::dadosDoCheque()
                 QTest::keyClick(grid, Qt::Key_Return);
                 return 1;
             });
-            d->DBEdit4Exit();
+            QTest::mouseClick(d->DBEdit4, Qt::LeftButton);
+            QTest::mouseClick(d->edtNumCheque, Qt::LeftButton);
             QCOMPARE(d->DBEdit4->text(), u"341"_s);
             QCOMPARE(d->lblBanco->text(), u"ITAU"_s);
+            QTest::mouseClick(d->edtNumCheque, Qt::LeftButton);
             type(d->edtNumCheque, u"777"_s);
-            d->btnSairClick();
+            pressTab(d);
+            QTest::mouseClick(d->btnSair, Qt::LeftButton);
         }();
         return 1;
     });
@@ -454,7 +462,10 @@ void TestCorrentistas::dadosDoCheque()
     QVERIFY(w.qryCheques->FieldByName(u"codcor"_s).AsInteger() == 5);
 }
 
-// A holder registered without a CPF is not found by an empty one.
+// A holder registered without a CPF is not found by an empty one. The step
+// is run by hand: it is asked what it does with an empty document, which no
+// typing gives it (the dialog opens with the field empty and the focus
+// elsewhere).
 void TestCorrentistas::documentoVazioNaoAchaCorrentista()
 {
     TfrmDadosCheque d;
@@ -477,7 +488,10 @@ void TestCorrentistas::pesquisaDeCorrentista()
     TfrmDadosCheque d;
     d.show();
     d.prepare({.codrec = 302});
+    QApplication::setActiveWindow(&d);
+    QVERIFY(QTest::qWaitForWindowActive(&d));
     QCOMPARE(d.lblCorrentista->text(), u"PEDRO ALVES"_s);
+    QTest::mouseClick(d.edtCodCor, Qt::LeftButton);
     type(d.edtCodCor, u"99"_s);
     tests::dialogs().answer(Button::Yes);
     tests::dialogs().onModal(u"TfrmPesqCorrentista"_s, [](QDialog *search) {
@@ -487,12 +501,12 @@ void TestCorrentistas::pesquisaDeCorrentista()
         Q_EMIT grid->rowDoubleClicked();
         return 1;
     });
-    d.edtCodCorExit();
+    QTest::mouseClick(d.edtNumCheque, Qt::LeftButton);
     QCOMPARE(tests::dialogs().takeTexts(),
              QStringList{u"Não foi encontrado esse correntista. Deseja pesquisá-lo em uma lista?"_s});
     QCOMPARE(d.edtCodCor->text(), u"6"_s);
     QCOMPARE(d.lblCorrentista->text(), u"SEM CPF LTDA"_s);
-    d.btnSair->click();
+    QTest::mouseClick(d.btnSair, Qt::LeftButton);
     QCOMPARE(holderOf(302), 6);
 }
 

@@ -72,6 +72,8 @@ private Q_SLOTS:
     void longStatementGoesOnToPage2();
     void newLineIsSavedAndCounted();
     void changeAndDeleteLine();
+    void deleteOfALineChangedElsewhere_data();
+    void deleteOfALineChangedElsewhere();
     void lineBeingTypedIsSavedOnPickingAnother();
     void badDateKeepsTheList();
 };
@@ -312,6 +314,68 @@ void tst_ExtratoBancario::changeAndDeleteLine()
     QCOMPARE(w.DBGrid1->model()->rowCount(), 2);
     QCOMPARE(w.lblSaldoFinal->text(), QStringLiteral("100,00 C"));
     QCOMPARE(tests::scalar(QStringLiteral("select count(*) from extratobancario where Historico = 'ESTORNO'")).toInt(), 0);
+}
+
+void tst_ExtratoBancario::deleteOfALineChangedElsewhere_data()
+{
+    QTest::addColumn<bool>("otherFirst"); // desk B's change before desk A read the line
+    QTest::newRow("mudada_depois_de_lida") << false;
+    QTest::newRow("mudada_antes_de_lida") << true;
+}
+
+// Desk A has the line of 100,00 open ("Alterar") and deletes it after desk B
+// changed it to 5.000,00: a delete is judged as a Save of the same line is,
+// so nothing is deleted, A is told the figure with what it showed and what
+// the line holds now, and the window shows the line as it now is. Changed
+// before A read it, the line A saw is the line deleted.
+void tst_ExtratoBancario::deleteOfALineChangedElsewhere()
+{
+    QFETCH(bool, otherFirst);
+    handWorkedAccount();
+    const auto otherDesk = [] {
+        tests::OtherWorkstation other([](platform::Connection &c, tests::OtherWorkstation &) {
+            if (c.execute(QStringLiteral("update extratobancario set Valor = 5000 "
+                                         "where Historico = 'CREDITO DE COBRANCA'"),
+                          {})
+                    .numRowsAffected() != 1)
+                throw std::runtime_error("a outra estação não mudou a linha");
+        });
+        QCOMPARE(other.finish(), QString());
+    };
+    if (otherFirst)
+        otherDesk();
+    TfrmLancExtratoBancario w;
+    w.prepare(kConta);
+    QVERIFY(w.qryLista->Locate(QStringLiteral("Historico"), QStringLiteral("CREDITO DE COBRANCA")));
+    w.DBGrid1DblClick();
+    w.btnAlterar->click();
+    if (!otherFirst)
+        otherDesk();
+    tests::dialogs().setLenient(true);
+    tests::dialogs().answer(Button::Yes);
+    w.btnExcluir->click();
+    const QStringList told = tests::dialogs().takeTexts();
+    tests::dialogs().setLenient(false);
+    const int left = tests::scalar(QStringLiteral("select count(*) from extratobancario "
+                                                  "where Historico = 'CREDITO DE COBRANCA' and Valor = 5000"))
+                         .toInt();
+    if (otherFirst) {
+        QCOMPARE(told, QStringList{QStringLiteral("Tem certeza de que quer excluir esse registro?")});
+        QCOMPARE(left, 0);
+        return;
+    }
+    QCOMPARE(told, (QStringList{QStringLiteral("Tem certeza de que quer excluir esse registro?"),
+                                QStringLiteral("O valor do lançamento mudou em outra estação (100,00 na tela, "
+                                               "5.000,00 agora); nada foi gravado.")}));
+    QCOMPARE(left, 1);
+    QCOMPARE(w.DBEdit2->text(), QStringLiteral("5.000,00"));
+    QCOMPARE(w.lblSaldoFinal->text(), QStringLiteral("5.010,00 C"));
+    QVERIFY(w.qryLista->Locate(QStringLiteral("Historico"), QStringLiteral("CREDITO DE COBRANCA")));
+    QCOMPARE(w.qryLista->FieldByName(QStringLiteral("Credito")).AsFloat(), 5000.0);
+    // Idle, on the line as it now is: "Alterar" takes it up again.
+    QCOMPARE(enabledButtons(&w, {QStringLiteral("btnNovo"), QStringLiteral("btnAlterar"),
+                                 QStringLiteral("btnSalvar"), QStringLiteral("btnExcluir")}),
+             (QStringList{QStringLiteral("btnNovo"), QStringLiteral("btnAlterar")}));
 }
 
 // A new line typed, or a picked one changed, and then another line picked

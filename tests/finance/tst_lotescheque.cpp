@@ -55,6 +55,8 @@ private Q_SLOTS:
     void chequeQuePodeIrParaOLote();
     void inserirRecusado_data();
     void inserirRecusado();
+    void cliqueEmInserirLevaOChequeDigitado_data();
+    void cliqueEmInserirLevaOChequeDigitado();
     void bancoEChequeProcuradosNaLista();
     void excluirItemECancelarOLote();
     void loteVazioGravaSoOLote();
@@ -553,6 +555,36 @@ void TestLotesCheque::conciliacaoDeChequeBaixadoPorOutro()
     QCOMPARE(tests::scalar(u"select codusurbaixa from contasreceber where codrec = 12"_s).toInt(), 9);
     QCOMPARE(holderRows(), QString());
     QCOMPARE(gridRows(w.DBGrid1), QStringList());
+}
+
+// A cheque looked up ("Inserir" on), another typed over it and "Inserir"
+// clicked with the mouse at once: the click inserts the cheque typed, as Tab
+// and then the click do, in one click.
+void TestLotesCheque::cliqueEmInserirLevaOChequeDigitado_data()
+{
+    QTest::addColumn<bool>("custody");
+    QTest::newRow("custodia") << true;
+    QTest::newRow("deposito") << false;
+}
+
+void TestLotesCheque::cliqueEmInserirLevaOChequeDigitado()
+{
+    QFETCH(bool, custody);
+    cheque(10, 1, 1, "2026-04-10", "150", "000101", u"CP"_s);
+    cheque(11, 2, 2, "2026-03-16", "49.9", "000202", u"CA"_s);
+    const auto w = batchWindow(custody);
+    w->show();
+    fillBatch(*w, u"341"_s, {});
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    QTest::mouseClick(w->edtCodigo, Qt::LeftButton);
+    type(w->edtCodigo, u"10"_s);
+    pressTab(w.get());
+    QVERIFY(w->btnInserir->isEnabled());
+    QTest::mouseClick(w->edtCodigo, Qt::LeftButton);
+    type(w->edtCodigo, u"11"_s);
+    QTest::mouseClick(w->btnInserir, Qt::LeftButton);
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    QCOMPARE(gridRows(w->DBGrid1), QStringList{u"11|MARIA SOUZA|341|000202|49,90"_s});
 }
 
 TARVELO_TEST_MAIN(TestLotesCheque)

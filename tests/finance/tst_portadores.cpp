@@ -4,6 +4,9 @@
 
 #include "app/logincontext.h"
 #include "core/finance/holderlog.h"
+#include "finance/holders/holderhistoryprint.h"
+#include "platform/print/printdata.h"
+#include "platform/print/printjob.h"
 #include "finance/holders/tfrmconsultaportador.h"
 #include "finance/holders/tfrmextratoportador.h"
 #include "finance/holders/tfrmtransferenciaportador.h"
@@ -75,6 +78,7 @@ private Q_SLOTS:
     void transferenciaComCommitRecusado();
     void extratoEmOrdem();
     void extratoImpresso();
+    void extratoComUsuarioCheio();
 };
 
 void TestPortadores::init()
@@ -382,6 +386,27 @@ void TestPortadores::extratoImpresso()
         u"07  38..83+8       128  Pagamento a Fornecedor ref. Lancamento: 9 dia 12/03/2026 as 09:15:00 por MARIA\n"
         u"07  88..87+6       128  7\n"
         u"07  90..92         128  MARIA\n"));
+}
+
+// A user's code of four digits and a login of twenty letters: the code keeps
+// clear of the login, the login of the rule's end.
+void TestPortadores::extratoComUsuarioCheio()
+{
+    const platform::TableRows rows(
+        {u"PORTADOR"_s, u"TIPO"_s, u"DtPorte"_s, u"HrPorte"_s, u"Historico"_s, u"CodUsuario"_s, u"Usuario"_s},
+        {{u"BANCO DO NORDESTE"_s, u"CLIENTE"_s, QDate(2026, 3, 16), u"10:30:00"_s, QString(80, u'H'), 1234,
+          u"ADMINISTRADORGERALXY"_s},
+         {u"CAIXA"_s, u"LOJA"_s, QDate(2026, 3, 16), u"10:31:00"_s, u"TRANSFERIDO"_s, 12, u"ADMINISTRADORGERALXY"_s}});
+    platform::PrintJob job(platform::PrintProfile{.title = u"Extrato"_s});
+    printHolderHistory(job, TitleOfHolderQuery{.codrec = 1, .cliente = u"JOSE"_s}, rows);
+    QStringList users;
+    const QList<tests::PaperPage> pages = tests::paperPages(job);
+    for (const tests::PaperText &text : pages.at(0).texts) { // fails on a text over another
+        QVERIFY2(text.end() <= 960, qPrintable(text.text));
+        if (text.line >= 6 && text.x >= 870)
+            users << text.text;
+    }
+    QCOMPARE(users, (QStringList{u"1234 ADMINISTRA"_s, u"12"_s, u"ADMINISTRADO"_s.left(11)}));
 }
 
 TARVELO_TEST_MAIN(TestPortadores)

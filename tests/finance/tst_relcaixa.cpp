@@ -1,6 +1,7 @@
 #include "app/logincontext.h"
 #include "finance/reports/tfrmrelcaixa.h"
 #include "tests/finance/cashfixture.h"
+#include "tests/support/paper.h"
 #include "tests/support/widgets.h"
 
 #include <QCheckBox>
@@ -9,6 +10,7 @@
 
 using namespace platform;
 using namespace cashfixture;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -54,6 +56,7 @@ private Q_SLOTS:
     void handWorkedPeriod();
     void emptyPeriodPrintsTheBalanceBefore();
     void printedRunningBalance();
+    void figuresOfMillionsKeepBetweenTheBars();
     void accountFilter_data();
     void accountFilter();
     void equalReceiptsCountAndListTwice();
@@ -228,6 +231,23 @@ void tst_RelCaixa::printedRunningBalance()
         u"15  1..12           33  Saldo Final:\n"
         u"15  33..38          33  120,00\n"));
     QCOMPARE(w.lblSaldoFinal->text(), QStringLiteral("20,00"));
+}
+
+// "Saldo Anterior" sums every receipt since the data began: a shop passes a
+// million. Figures too wide for their bars print smaller, every digit kept,
+// none across a bar (the paper reader fails the test on one).
+void tst_RelCaixa::figuresOfMillionsKeepBetweenTheBars()
+{
+    receivable({.quitacao = day(1), .vlliq = 1111111.11, .codcli = 10, .contaN4 = QStringLiteral("1.1.01")});
+    receivable({.quitacao = day(11), .vlliq = 9999999.99, .codcli = 10, .contaN4 = QStringLiteral("1.1.01")});
+    payable({.pagamento = day(12), .valor = 9999999.99, .codfornec = 4, .historico = QStringLiteral("NF 55"),
+             .contaN4 = QStringLiteral("2.1.01")});
+    TfrmRelCaixa w;
+    search(w, 10, 16);
+    const QStringList texts = tests::printedTexts(paperOf([&] { w.SpeedButton1->click(); }));
+    for (const QString &figure : {u"1.111.111,11"_s, u"9999999,99"_s, u"11.111.111,10"_s})
+        QVERIFY2(texts.contains(figure) || texts.contains(QString(figure).remove(u'.')), qPrintable(texts.join(u'\n')));
+    QCOMPARE(texts.count(u"9999999,99"_s), 2); // the receipt's debit and the payment's credit
 }
 
 void tst_RelCaixa::accountFilter_data()

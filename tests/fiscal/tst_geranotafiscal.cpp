@@ -31,6 +31,7 @@ private Q_SLOTS:
     void footwearLooksAtTheChosenOrderOnly();
     void invoicedOrderShowsItsValidInvoice();
     void secondWorkstationIsRefused();
+    void givingUpAnOrderInvoicedElsewhere();
     void saleInvoiceInTheStockExtract();
     void pricesAndTaxes_data();
     void pricesAndTaxes();
@@ -285,6 +286,35 @@ void TestGeraNotaFiscal::secondWorkstationIsRefused()
     QCOMPARE(row(u"select group_concat(quota order by codprod) from cadprod"_s), u"97,8,5"_s);
     QCOMPARE(row(u"select count(*) from nfsaidasitens"_s), u"2"_s);
     QCOMPARE(row(u"select concat(numnota, '/', SeloFiscal) from cadparametos"_s), after.section(u'|', 3, 3));
+}
+
+// The list showed order 900 without an invoice; another desk invoiced it
+// through its own list meanwhile. Marked as given up, the order would leave
+// the list with its valid invoice out of reach: nothing is written, the clerk
+// reads what changed and the list shows the order with its invoice.
+void TestGeraNotaFiscal::givingUpAnOrderInvoicedElsewhere()
+{
+    TfrmGeraNotaFiscal w;
+    QVERIFY(w.qryPedidos->Locate(u"numped"_s, 900));
+    tests::SecondDesk desk;
+    desk.act([&] {
+        TfrmGeraNotaFiscal other;
+        QVERIFY(other.qryPedidos->Locate(u"numped"_s, 900));
+        tests::dialogs().answer(Button::Yes);
+        tests::dialogs().onModal(u"TfrmNotaFiscal"_s, [](QDialog *) { return 0; });
+        other.DBGrid1DblClick();
+    });
+    tests::dialogs().take();
+    const QString invoice = row(u"select numnota from pedido where numped = 900"_s);
+    QVERIFY(invoice.toLongLong() > 0);
+    tests::dialogs().answer(Button::Ok);
+    w.DesistiudaCompra1->trigger();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{u"Este pedido recebeu a nota fiscal %1 em outra estação; nada foi gravado. "
+                         u"A lista já mostra o pedido como está agora."_s.arg(invoice)});
+    QCOMPARE(row(u"select desistiu from pedido where numped = 900"_s), u"N"_s);
+    QVERIFY(w.qryPedidos->Locate(u"numped"_s, 900));
+    QCOMPARE(w.qryPedidos->FieldByName(u"numnota"_s).AsString(), invoice);
 }
 
 // The invoice of a sale is an outgoing one for every reader: the fiscal

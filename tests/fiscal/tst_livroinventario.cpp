@@ -90,8 +90,11 @@ private Q_SLOTS:
     void recalculoNaData();
     void backupAntesNaoRecalcula();
     void editarEExcluirSoNaData();
+    void editarLinhaMudadaEmOutraEstacao_data();
+    void editarLinhaMudadaEmOutraEstacao();
     void livroNoPapel();
     void sessentaLinhasEmDuasPaginas();
+    void figurasLegiveisComDescricaoCheia();
 };
 
 // Up to and including the day: entries of the types with 'A' from an existing
@@ -201,6 +204,80 @@ void TestLivroInventario::editarEExcluirSoNaData()
     QCOMPARE(tests::scalar(u"select count(*) from estoque"_s).toInt(), 1);
 }
 
+// Another workstation corrects the same snapshot row between the panel's
+// reading and "Fechar" (through its own panel, or holding the row while the
+// clerk clicks): the figures typed here would be written over a row no
+// longer the one shown, so nothing is written, the clerk is told which
+// figure changed, and the panel shows the row as it now stands.
+void TestLivroInventario::editarLinhaMudadaEmOutraEstacao_data()
+{
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<QString>("told");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("panel");
+    QTest::newRow("estoque") << u"estoque"_s << u"O estoque de ANEL PRATA mudou em outra estação (6 na tela, 7 agora)"_s
+                             << u"5:7"_s << u"5,00:7"_s;
+    QTest::newRow("estoque travado") << u"travado"_s
+                                     << u"O estoque de ANEL PRATA mudou em outra estação (6 na tela, 7 agora)"_s
+                                     << u"5:7"_s << u"5,00:7"_s;
+    QTest::newRow("custo") << u"custo"_s
+                           << u"O custo contábil de ANEL PRATA mudou em outra estação (5,00 na tela, 6,25 agora)"_s
+                           << u"6.25:6"_s << u"6,25:6"_s;
+}
+
+void TestLivroInventario::editarLinhaMudadaEmOutraEstacao()
+{
+    QFETCH(QString, meanwhile);
+    QFETCH(QString, told);
+    QFETCH(QString, stored);
+    QFETCH(QString, panel);
+    tests::exec(u"insert into estoque (codprod, dtestoque, quota, custocont) values (1, ?, 6, 5)"_s, {kDay});
+    const auto openPanel = [](TfrmRelInventarioFiscal &w) {
+        w.show();
+        w.dt->setDate(kDay);
+        w.btnPesquisarClick();
+        QVERIFY(w.qryLista->Locate(u"codprod"_s, 1));
+        w.EditarProduto1->trigger();
+        QVERIFY(w.pnlEditar->isVisibleTo(&w));
+    };
+    TfrmRelInventarioFiscal w;
+    openPanel(w);
+    QCOMPARE(w.edtEstoque->text(), u"6"_s);
+
+    std::unique_ptr<tests::OtherWorkstation> holding;
+    if (meanwhile == u"travado") {
+        holding = std::make_unique<tests::OtherWorkstation>(tests::heldUntilWaitedFor([](platform::Connection &c) {
+            c.execute(u"update estoque set quota = 7 where codprod = 1"_s, {});
+        }));
+        holding->waitUntilReached();
+    } else {
+        tests::SecondDesk desk;
+        desk.act([&] {
+            TfrmRelInventarioFiscal other;
+            openPanel(other);
+            type(meanwhile == u"custo" ? other.edtCusto : other.edtEstoque, meanwhile == u"custo" ? u"6,25"_s : u"7"_s);
+            QTest::mouseClick(other.Button1, Qt::LeftButton);
+        });
+    }
+    type(w.edtEstoque, u"11"_s);
+    tests::dialogs().answer(Button::Ok);
+    QTest::mouseClick(w.Button1, Qt::LeftButton);
+    if (holding)
+        QCOMPARE(holding->finish(), QString());
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{told + u"; nada foi gravado."_s});
+    QCOMPARE(tests::scalar(u"select concat_ws(':', custocont, quota) from estoque where codprod = 1"_s).toString(),
+             stored);
+    QVERIFY(w.pnlEditar->isVisibleTo(&w));
+    QCOMPARE(w.edtCusto->text() + u':' + w.edtEstoque->text(), panel);
+
+    // Typed again over the row as it now stands, it is written.
+    type(w.edtEstoque, u"11"_s);
+    QTest::mouseClick(w.Button1, Qt::LeftButton);
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{});
+    QCOMPARE(tests::scalar(u"select quota from estoque where codprod = 1"_s).toDouble(), 11.0);
+    QVERIFY(!w.pnlEditar->isVisibleTo(&w));
+}
+
 void TestLivroInventario::livroNoPapel()
 {
     tests::exec(u"insert into estoque (codprod, dtestoque, quota, custocont) values (1, ?, 6, 5), (2, ?, 2, 12.5)"_s,
@@ -266,6 +343,29 @@ void TestLivroInventario::sessentaLinhasEmDuasPaginas()
     };
     QCOMPARE(bodyLines(pages.at(0)), 51);
     QCOMPARE(bodyLines(pages.at(1)), 9);
+}
+
+// A fiscal book is read by its figures: a description of the column's full
+// width keeps to its room, and a stock's value too large for its columns ends
+// at the rule instead of running past it, every digit printed.
+void TestLivroInventario::figurasLegiveisComDescricaoCheia()
+{
+    tests::exec(u"update cadprod set descricao = rpad('ANEL SOLITARIO OURO 18K COM ZIRCONIA CRAVACAO GARRA ', 100, 'X'), "
+                "quota = 123456.5, custocont = 98765.432 where codprod = 1"_s);
+    TfrmRelInventarioFiscal w;
+    w.CheckBox1->setChecked(true);
+    w.CheckBox1Click();
+    platform::PrintJob job(MatrixPrintProfile(u"Relação de Inventário"_s));
+    w.printMatrix(job);
+    const QList<tests::PaperPage> pages = tests::paperPages(job);
+    QStringList line13;
+    for (const tests::PaperText &text : pages.at(0).texts) {
+        QVERIFY2(text.line < 12 || text.end() <= 960, qPrintable(text.text)); // the 96-column rule
+        if (text.line == 13)
+            line13 << text.text;
+    }
+    QCOMPARE(line13, (QStringList{u"1"_s, u"ANEL SOLITARIO OURO 18K COM ZIRCONIA CRAVAC"_s.left(41), u"123.456,500"_s,
+                                  u"98.765,432"_s, u"12.193.234.555,708"_s}));
 }
 
 TARVELO_TEST_MAIN(TestLivroInventario)

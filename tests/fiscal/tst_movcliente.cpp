@@ -22,6 +22,7 @@ private Q_SLOTS:
     void figuresAndLists();
     void customerWithoutTitles();
     void printout();
+    void printoutAtFullWidth();
     void summaryLines_data();
     void summaryLines();
 };
@@ -156,6 +157,34 @@ void TestMovCliente::printout()
         u"26  22+1..25+3      64  150,50\n"
         u"27  1..11+9         64  Lim. Disponivel.:\n"
         u"27  22+1..25+3      64  349,50\n"));
+}
+
+// A customer whose texts fill their columns and titles of millions: the
+// left texts stop short of the right ones, every value whole.
+void TestMovCliente::printoutAtFullWidth()
+{
+    tests::exec(u"update cadcliente set cliente = rpad('JOSE DAS COUVES COMERCIO DE ', 80, 'X'), "
+                u"endereco = rpad('RUA DAS FLORES ', 50, 'Y'), numero = '12345', tel1 = '(85) 99999-0001', "
+                u"tel2 = '(85) 99999-0002', bairro = rpad('CENTRO ', 30, 'B') where codcli = 10"_s);
+    tests::exec(u"update contasreceber set vlliq = 9999999.99 where comanda = 101"_s);
+    TfrmMovCliente w;
+    w.prepare(InvoiceCustomer{10});
+    QString paper;
+    tests::dialogs().onModal(u"platform::PrintPreview"_s, [&](QDialog *d) {
+        paper = tests::paperText(tests::previewJob(d)); // fails on a text over another or cut
+        return 0;
+    });
+    tests::dialogs().answer(Button::No);
+    w.btnImprimir->click();
+    tests::dialogs().take();
+    const QStringList lines = tests::printedLines(paper);
+    QVERIFY2(lines.contains(QString(u"Cliente.: JOSE DAS COUVES COMERCIO DE "_s + QString(80, u'X')).left(48)
+                            + u"|CNPJ....: 12.345.678/0001-90"_s),
+             qPrintable(paper));
+    QVERIFY2(lines.contains(QString(u"Endereco: RUA DAS FLORES "_s + QString(50, u'Y')).left(48)
+                            + u"|Telefone: (85) 99999-0001/(85) 99999-0002"_s),
+             qPrintable(paper));
+    QVERIFY2(paper.contains(u"9.999.999,99"_s), qPrintable(paper));
 }
 
 // The lines the summary starts on, counted as the printout counts them: the

@@ -30,6 +30,7 @@ private Q_SLOTS:
     void cancelarESairNaoGravam();
     void conferenciaAoSairDoCampo_data();
     void conferenciaAoSairDoCampo();
+    void cnpjErradoAindaGrava_data();
     void cnpjErradoAindaGrava();
     void escSaiEEnterAvanca();
 };
@@ -242,16 +243,45 @@ void TestEmpresa::conferenciaAoSairDoCampo()
     QCOMPARE(w.tblEmpresa->FieldByName(field).AsString(), stored);
 }
 
+// A company's papers may carry a number the check refuses: the clerk is told
+// once, the focus back in the field, and the next click on "Salvar" with the
+// number unchanged stores it.
+void TestEmpresa::cnpjErradoAindaGrava_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("cnpj") << "cnpj" << "11.222.333/0001-80" << "Existe um erro do CNPJ informado";
+    QTest::newRow("cpf_primeiro_socio") << "cpfsocio1" << "529.982.247-26"
+                                        << "Existe um erro do CPF informado";
+    QTest::newRow("cpf_segundo_socio") << "cpfsocio2" << "529.982.247-26"
+                                       << "Existe um erro do CPF informado";
+    QTest::newRow("cpf_contador") << "cpfcont" << "529.982.247-26"
+                                  << "Existe um erro do CPF informado";
+}
+
 void TestEmpresa::cnpjErradoAindaGrava()
 {
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
     TfrmCadastroEmpresa w;
-    w.btnAlterar->click();
-    type(w.edtCnpj, QStringLiteral("11.222.333/0001-80"));
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTest::mouseClick(w.btnAlterar, Qt::LeftButton);
+    QLineEdit *edit = w.fieldOf(field);
+    w.PageControl1->setCurrentWidget(edit->parentWidget());
+    QTest::mouseClick(edit, Qt::LeftButton);
+    type(edit, typed);
     tests::dialogs().answer(Button::Ok);
-    w.edtCnpjExit();
-    w.btnSalvar->click();
-    QCOMPARE(tests::scalar(QStringLiteral("select cnpj from cadempresa")).toString(),
-             QStringLiteral("11.222.333/0001-80"));
+    QTest::mouseClick(w.btnSalvar, Qt::LeftButton);
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{message});
+    QCOMPARE(QApplication::focusWidget(), edit);
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from cadempresa")).toInt(), 0);
+    QTest::mouseClick(w.btnSalvar, Qt::LeftButton);
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    QCOMPARE(tests::scalar(QStringLiteral("select %1 from cadempresa").arg(field)).toString(), typed);
 }
 
 void TestEmpresa::escSaiEEnterAvanca()

@@ -88,6 +88,7 @@ private Q_SLOTS:
     void restockingList_data();
     void restockingList();
     void restockingPrintoutBySection();
+    void restockingPrintoutAtFullWidth();
     void restockingPrintoutOfOneSection();
 };
 
@@ -465,6 +466,25 @@ void tst_AnalisesEstoque::restockingPrintoutBySection()
     // Afterwards the grid shows the list without the description typed.
     QCOMPARE(w.edtDescricao->text(), QString());
     QCOMPARE(gridRows(w.DBGrid1).size(), 4);
+}
+
+// A section's name, a reference and a description of their columns' full
+// width: the name prints whole at a smaller pitch, each text short of the next.
+void tst_AnalisesEstoque::restockingPrintoutAtFullWidth()
+{
+    CurrentLogin = u"JOAO"_s;
+    tests::exec(u"update cadsecao set secao = rpad('ANEIS DE FORMATURA E ', 50, 'S') where secao = 'ANEIS'"_s);
+    tests::exec(u"update cadprod set referencia = rpad('AN01', 20, '1'), "
+                u"descricao = rpad('ANEL OURO 18K COM ZIRCONIA CRAVACAO GARRA ', 100, 'X'), "
+                u"estoqueminimo = 123456 where codprod = 100"_s);
+    TfrmRelatorioReabastecimento w;
+    const QString paper = tests::previewedPaper([&w] { w.btnImprimirClick(); }); // fails on a text over another
+    const QStringList lines = tests::printedLines(paper);
+    const QString section = QString(u"Secao: ANEIS DE FORMATURA E "_s + QString(50, u'S')).left(57);
+    QVERIFY2(lines.contains(section), qPrintable(paper));
+    const QString description = QString(u"ANEL OURO 18K COM ZIRCONIA CRAVACAO GARRA "_s + QString(100, u'X')).left(51);
+    QVERIFY2(lines.contains(u"100|7890000000100|AN011111111111111111|"_s + description + u"|123456|10"_s),
+             qPrintable(paper));
 }
 
 void tst_AnalisesEstoque::restockingPrintoutOfOneSection()

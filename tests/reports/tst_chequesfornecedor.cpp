@@ -284,7 +284,7 @@ void tst_ChequesFornecedor::paymentPrintout()
     choose(w, 1, [&](TfrmRelCHPagamento &p) { paper = tests::previewedPaper([&] { p.btnImprimir->click(); }); });
     QCOMPARE(paper, QString::fromUtf16(
         u"== página 1 de 1 ==\n"
-        u"01  1..96            8  Relacao de Cheques de Pagamento de Forne\n"
+        u"01  18+5..71+5      17  Relacao de Cheques de Pagamento de Fornecedor\n"
         u"06  1..28           33  Titulo(s) de Fornecedor(es):\n"
         u"08  1..4+2          64  Codigo\n"
         u"08  15..21          64  Fornecedor\n"

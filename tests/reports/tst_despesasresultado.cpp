@@ -88,6 +88,7 @@ private Q_SLOTS:
     void closingTheAccountListSearches();
     void printsEachAccountWithItsPayments();
     void paymentsGoOnToANewPage();
+    void printsNamesAndFiguresOfFullWidth();
     void resultSetsRevenueAgainstExpenses();
     void resultPrintsASideAsChartOrListing();
 };
@@ -305,6 +306,25 @@ void tst_DespesasResultado::paymentsGoOnToANewPage()
         u"30  70..73+2        65  Total:\n"
         u"30  92+1..95+3      65  480,00\n").arg(rule);
     QCOMPARE(paper, expected);
+}
+
+// The account's name at its full width, expanded, keeps to the page; a
+// payment of a figure with no room before the page's edge prints plainly as
+// none, never a figure without its digits.
+void tst_DespesasResultado::printsNamesAndFiguresOfFullWidth()
+{
+    tests::exec(u"update cadcontagerencial set descricao = rpad(descricao, 50, 'W')"_s);
+    tests::exec(u"update cadfornec set fantasia = rpad('IMOB SUL ', 50, 'W'), fornecedor = rpad('IMOB ', 90, 'W')"_s);
+    tests::exec(u"update contaspagar set vlpago = 999999.99, historico = rpad(historico, 200, 'W') where coddebito = 1"_s);
+    tests::exec(u"update contaspagar set vlpago = 9999999.99 where coddebito = 3"_s);
+    TfrmAnaliseDespesas w;
+    march(w.edtPeriodo1, w.edtPeriodo2);
+    w.RadioGroup1->setItemIndex(2);
+    const QStringList printed = tests::printedTexts(tests::previewedPaper([&] { w.btnImprimir->click(); }));
+    QVERIFY(printed.contains(u"ALUGUEL"_s.leftJustified(40, u'W')));
+    QVERIFY(printed.contains(u"999.999,99"_s));
+    QVERIFY(printed.contains(QString(10, u'*')));
+    QVERIFY(!printed.contains(u"9.999.999,9"_s));
 }
 
 void tst_DespesasResultado::resultSetsRevenueAgainstExpenses()

@@ -47,6 +47,7 @@ private Q_SLOTS:
     void listsBilledInstallmentsAndEveryPayment();
     void printsTheMovement();
     void readsLongListsWhole();
+    void keepsRegistersOfFullWidthToTheirColumns();
 };
 
 void tst_MovPeriodo::init()
@@ -79,7 +80,8 @@ void tst_MovPeriodo::printsTheMovement()
 {
     TfrmMovPeriodo w;
     const QString paper = tests::previewedPaper([&] { w.btnImprimir->click(); });
-    // The two equal payments print as two lines and count twice.
+    // The two equal payments print as two lines and count twice. The values
+    // end at the page's last column.
     QCOMPARE(paper, QString::fromUtf16(
         u"== página 1 de 1 ==\n"
         u"02  19+7..76+3       8  Movimentacoes do Periodo\n"
@@ -100,17 +102,17 @@ void tst_MovPeriodo::printsTheMovement()
         u"09  30..30+4        64  50\n"
         u"09  40..44+6        64  ANA LIMA\n"
         u"09  70..74+6        64  DINHEIRO\n"
-        u"09  92+1..95+3      64  100,00\n"
+        u"09  92+8..96        64  100,00\n"
         u"10  1..7            64  16/03/2026\n"
         u"10  10..16          64  16/04/2026\n"
         u"10  20..19+7        64  2\n"
         u"10  30..30+4        64  50\n"
         u"10  40..44+6        64  ANA LIMA\n"
         u"10  70..73+2        64  CARTAO\n"
-        u"10  92+8..95+3      64  60,50\n"
+        u"10  93+5..96        64  60,50\n"
         u"11  1..96           32  ------------------------------------------------------------------------------------------------\n"
         u"12  70..73+2        65  Total:\n"
-        u"12  92+1..95+3      65  160,50\n"
+        u"12  92+8..96        65  160,50\n"
         u"15  1..21+6          8  Despesas:\n"
         u"17  1..6+3          64  Pagamento\n"
         u"17  10..16          64  Vencimento\n"
@@ -124,21 +126,21 @@ void tst_MovPeriodo::printsTheMovement()
         u"19  20..20+4        64  10\n"
         u"19  30..32+5        64  123/1\n"
         u"19  40..54+4        64  DISTRIBUIDORA SUL LTDA\n"
-        u"19  92+8..95+3      64  40,00\n"
+        u"19  93+5..96        64  40,00\n"
         u"20  1..7            64  16/03/2026\n"
         u"20  10..16          64  16/03/2026\n"
         u"20  20..20+4        64  11\n"
         u"20  30..32+5        64  123/1\n"
         u"20  40..54+4        64  DISTRIBUIDORA SUL LTDA\n"
-        u"20  92+8..95+3      64  40,00\n"
+        u"20  93+5..96        64  40,00\n"
         u"21  1..7            64  16/03/2026\n"
         u"21  10..16          64  10/03/2026\n"
         u"21  20..20+4        64  12\n"
         u"21  40..48+8        64  JOSE MOTORISTA\n"
-        u"21  92+8..95+3      64  25,50\n"
+        u"21  93+5..96        64  25,50\n"
         u"22  1..96           32  ------------------------------------------------------------------------------------------------\n"
         u"23  70..73+2        65  Total:\n"
-        u"23  92+1..95+3      65  105,50\n"
+        u"23  92+8..96        65  105,50\n"
         u"24  1..21           33  Resumo do Faturamento\n"
         u"26  1..4+2          64  CARTAO\n"
         u"26  42+8..45+3      64  60,50\n"
@@ -173,6 +175,27 @@ void tst_MovPeriodo::readsLongListsWhole()
     QVERIFY(paper.contains(u"Total Faturamento   :"_s));
     QVERIFY(paper.contains(u"610,50"_s));
     QVERIFY(paper.contains(u"607,50"_s)); // 105,50 + 251 × 2,00
+}
+
+// Names, species and the bill's number at their columns' full width, and
+// figures of millions: each text keeps to its column (the paper is read for
+// texts over others), the figures whole up to the page's edge.
+void tst_MovPeriodo::keepsRegistersOfFullWidthToTheirColumns()
+{
+    tests::exec(u"update cadcliente set cliente = rpad('ANA LIMA ', 80, 'W')"_s);
+    tests::exec(u"update cadfornec set fornecedor = rpad('DISTRIBUIDORA SUL ', 90, 'W')"_s);
+    tests::exec(u"update cadfunc set nome = rpad('JOSE MOTORISTA ', 50, 'W')"_s);
+    tests::exec(u"update cadmoeda set moeda = rpad(moeda, 50, 'W')"_s);
+    tests::exec(u"update contaspagar set Duplicata = repeat('9', 20), vlpago = 9999999.99 where coddebito = 10"_s);
+    tests::exec(u"update contasreceber set vlliq = 9999999.99 where codrec = 1"_s);
+    TfrmMovPeriodo w;
+    const QStringList printed = tests::printedTexts(tests::previewedPaper([&] { w.btnImprimir->click(); }));
+    QVERIFY(printed.contains(QString(11, u'9')));
+    QVERIFY(printed.contains(u"DISTRIBUIDORA SUL "_s.leftJustified(30, u'W')));
+    QVERIFY(printed.contains(u"ANA LIMA "_s.leftJustified(30, u'W')));
+    QVERIFY(printed.contains(u"DINHEIRO"_s.leftJustified(20, u'W')));
+    QVERIFY(printed.contains(u"9.999.999,99"_s));
+    QVERIFY(printed.contains(u"10.000.060,49"_s)); // the billing's total
 }
 
 TARVELO_TEST_MAIN(tst_MovPeriodo)

@@ -377,7 +377,7 @@ void tst_ReceberPorVendedor::speciesPrintout()
     const QString paper = tests::previewedPaper([&] { w.btnImprimir->click(); });
     QCOMPARE(paper, QString::fromUtf16(
         u"== página 1 de 1 ==\n"
-        u"01  1..86+4          8  Relacao de C. Receber por Especie de\n"
+        u"01  20+9..75+1      17  Relacao de C. Receber por Especie de Pagamento\n"
         u"01  89+2..96       128  Pagina 1 de 1\n"
         u"02  37+3..58+7      64  Periodo: 15/01/2026 a 16/03/2026\n"
         u"04  1..7+7          64  Faturamento\n"

@@ -5,12 +5,14 @@
 #include "core/stock/stockwriter.h"
 #include "sales/orders/ordercancellation.h"
 #include "sales/orders/tfrmcancelpedidos.h"
+#include "sales/orders/tfrmconsultapedidos.h"
 #include "sales/returns/tfrmdevolucaomercgarantia.h"
 #include "sales/returns/tfrmtrocamercadoria.h"
 #include "services/commissions/tfrmformulariocomissao.h"
 
 #include <QAction>
 #include <QLineEdit>
+#include <QScopeGuard>
 
 using platform::Button;
 using namespace Qt::StringLiterals;
@@ -326,14 +328,18 @@ void TestCancelPedidos::documentsMadeOfTheOrderKeepIt_data()
 {
     QTest::addColumn<QString>("writer");
     QTest::addColumn<QString>("refusal");
-    QTest::newRow("troca_de_mercadoria")
-        << u"troca"_s
-        << u"O pedido 7 não pode ser excluído: a troca de mercadoria %1 deste pedido deu ao cliente um "
-           u"crédito de R$ 10,00, que continua lançado."_s;
-    QTest::newRow("devolucao_em_garantia")
-        << u"garantia"_s << u"O pedido 7 não pode ser excluído: a devolução %1 registra mercadoria deste pedido."_s;
-    QTest::newRow("comissao_paga")
-        << u"comissao"_s << u"O pedido 7 não pode ser excluído: a comissão deste pedido já foi paga ao vendedor."_s;
+    QTest::addColumn<bool>("fromOrderList"); // "Consulta de Pedidos"'s "Excluir"
+    const QString exchange =
+        u"O pedido 7 não pode ser excluído: a troca de mercadoria %1 deste pedido deu ao cliente um "
+        u"crédito de R$ 10,00, que continua lançado."_s;
+    const QString warranty = u"O pedido 7 não pode ser excluído: a devolução %1 registra mercadoria deste pedido."_s;
+    const QString commission = u"O pedido 7 não pode ser excluído: a comissão deste pedido já foi paga ao vendedor."_s;
+    for (const bool list : {false, true}) {
+        const char *where = list ? "_na_consulta" : "";
+        QTest::addRow("troca_de_mercadoria%s", where) << u"troca"_s << exchange << list;
+        QTest::addRow("devolucao_em_garantia%s", where) << u"garantia"_s << warranty << list;
+        QTest::addRow("comissao_paga%s", where) << u"comissao"_s << commission << list;
+    }
 }
 
 // Order 7 of ANA, billed and waiting for its split (two rings of 10,00): what
@@ -346,6 +352,7 @@ void TestCancelPedidos::documentsMadeOfTheOrderKeepIt()
 {
     QFETCH(QString, writer);
     QFETCH(QString, refusal);
+    QFETCH(bool, fromOrderList);
     const QDate day(2026, 3, 16);
     tests::exec(u"update cadprod set referencia = 'AN0001', und = 'UN' where codprod = 1"_s);
     tests::exec(u"insert into cadfunc (codfunc, nome, recebecomissao) values (5, 'ANA MARIA', 'S')"_s);
@@ -398,8 +405,30 @@ void TestCancelPedidos::documentsMadeOfTheOrderKeepIt()
                              u"(select qtestoque from cadprod where codprod = 1))"_s)
             .toString();
     };
+    if (fromOrderList) {
+        // The order list deletes only an order not billed: its billing was
+        // undone at the cash desk after the other document was made of it.
+        tests::exec(u"update pedido set dtfatura = null where numped = 7"_s);
+        tests::exec(u"delete from contasreceber where numped = 7 and parcela = 0"_s);
+    }
     const QString before = kept();
 
+    if (fromOrderList) {
+        CurrentExcluiPedido = u"S"_s;
+        const auto rightGone = qScopeGuard([] { CurrentExcluiPedido.clear(); });
+        TfrmConsultaPedidos w;
+        QVERIFY(w.qryEst->Locate(u"numped"_s, 7));
+        tests::dialogs().answer(Button::Yes);
+        tests::dialogs().answer(Button::Ok);
+        w.ExcluirClick();
+        const QList<tests::RecordedDialog> shown = tests::dialogs().take();
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown[1].text, refusal.contains(u"%1"_s) ? refusal.arg(document) : refusal);
+        QCOMPARE(shown[1].icon, platform::Icon::Warning);
+        QCOMPARE(kept(), before);
+        QVERIFY(w.qryEst->Locate(u"numped"_s, 7));
+        return;
+    }
     TfrmCancelPedidos w;
     QVERIFY(pick(w, 7));
     tests::dialogs().answer(Button::Yes);

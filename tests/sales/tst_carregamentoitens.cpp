@@ -6,6 +6,8 @@
 #include "core/finance/paidtoemployee.h"
 #include "platform/numbers/conversionerror.h"
 #include "platform/dateedit.h"
+#include "platform/print/printdata.h"
+#include "sales/loads/loadprints.h"
 #include "sales/loads/loadsearches.h"
 #include "sales/loads/tfrmlanccontapagarlote.h"
 #include "sales/loads/tfrmlancprodcarregamento.h"
@@ -79,6 +81,7 @@ private Q_SLOTS:
     void printsTheLoadSheet();
     void returnListSetsSoldAgainstLoaded();
     void printsTheReturnList();
+    void loadSheetAndReturnListAtFullWidth();
     void booksTripExpensesAndVouchers();
     void refusesTripPaymentsWithoutAccountOrLoad();
     void refusesAnAccountThatIsNone_data();
@@ -325,7 +328,7 @@ void tst_CarregamentoItens::printsTheReturnList()
     const QString paper = tests::previewedPaper([&] { w.btnImprimir->click(); });
     QCOMPARE(paper, QString::fromUtf16(
         u"== página 1 de 1 ==\n"
-        u"01  1..86+4          8  Relacao de Devolucao por Carregament\n"
+        u"01  26+3..69+7      17  Relacao de Devolucao por Carregamento\n"
         u"01  89+2..96       128  Pagina 1 de 1\n"
         u"02  33+5..62+5      33  Carregamento: 7 - SERTAO NORTE\n"
         u"02  77+8..96       128  Impresso em: 16/03/2026 10:30:00\n"
@@ -357,6 +360,26 @@ void tst_CarregamentoItens::printsTheReturnList()
         u"09  40..46+7        65  Volumes: 07\n"
         u"09  80..83+2        65  Total:\n"
         u"09  92+8..95+3      65  69,50\n"));
+}
+
+// Descriptions of their column's full width and figures of millions: the
+// description stops short of the quantity, every figure whole.
+void tst_CarregamentoItens::loadSheetAndReturnListAtFullWidth()
+{
+    const QString description = u"ANEL SOLITARIO OURO 18K COM ZIRCONIA CRAVACAO GARRA TAMANHO 18 "_s.leftJustified(100, u'X');
+    const platform::TableRows lines({u"CodProd"_s, u"descricao"_s, u"Qtde"_s, u"Preco"_s, u"SubTotal"_s},
+                                    {{123456, description, 12345, 9999999.99, 9999999.99}});
+    QString paper = tests::previewedPaper([&] { // fails on a text over another
+        loads::printLoadSheet(nullptr, lines, {.codlote = u"1"_s, .lote = u"LOTE"_s}, {});
+    });
+    QVERIFY2(tests::printedLines(paper).contains(u"123456|"_s + description.left(75) + u"|12345|9.999.999,99|9.999.999,99"_s),
+             qPrintable(paper));
+    const platform::TableRows returns({u"codprod"_s, u"descricao"_s, u"qt_vendido"_s, u"qt_carregado"_s,
+                                       u"qt_devolucao"_s, u"Preco"_s, u"vl_devolucao"_s},
+                                      {{123456, description, 12345, 23456, 11111, 9999999.99, 9999999.99}});
+    paper = tests::previewedPaper([&] { loads::printReturnList(nullptr, returns, {.codlote = u"1"_s, .lote = u"LOTE"_s}); });
+    QVERIFY2(tests::printedLines(paper).contains(u"123456|"_s + description.left(40) + u"|12345|23456|11111|9.999.999,99|9.999.999,99"_s),
+             qPrintable(paper));
 }
 
 void tst_CarregamentoItens::booksTripExpensesAndVouchers()

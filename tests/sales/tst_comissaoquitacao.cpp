@@ -1,7 +1,9 @@
+#include "tests/support/droppedbefore.h"
 #include "tests/support/paper.h"
 #include "tests/support/widgets.h"
 
 #include "app/logincontext.h"
+#include "platform/connection.h"
 #include "platform/print/preview.h"
 #include "sales/commission/commissionpayout.h"
 #include "sales/commission/tfrmbaixacomissaoquitacao.h"
@@ -80,6 +82,7 @@ private Q_SLOTS:
     void amountPaidInCents();
     void payoutBooksPayableAndMarksOnlyTheTitlesCounted();
     void payoutRunTwicePaysNothingTheSecondTime();
+    void clickAfterTheListWasLostReadsItAgain();
     void periodThatIsNoDateIsToldPlainly();
     void detailShowsTheTitlesOfTheHighlightedSalesperson();
     void printedList();
@@ -256,6 +259,72 @@ void tst_ComissaoQuitacao::payoutRunTwicePaysNothingTheSecondTime()
     QCOMPARE(*sales::payCommission({5, u"ANA"_s}, {kFirst, kLast}, 44), Money::parse(u"60,03"_s));
     QVERIFY(!sales::payCommission({5, u"ANA"_s}, {kFirst, kLast}, 44).has_value());
     QCOMPARE(tests::scalar(u"select count(*) from contaspagar"_s).toInt(), 2);
+}
+
+// BRUNO is paid, and the connection is lost, the server gone for a while,
+// as "Pagar Comissão" reads the list again after the payment: the list goes
+// with the connection. Once the server is back the next click reads the list
+// again, on the salesperson highlighted: BRUNO, paid, is no longer in it, so
+// that click pays nobody and shows what is left; the clerk need not know to
+// press "Pesquisar" before ANA can be paid.
+void tst_ComissaoQuitacao::clickAfterTheListWasLostReadsItAgain()
+{
+    seedPeriod();
+    TfrmBaixaComissaoQuitacao w;
+    const QString listRead = u"select coalesce(nullif(trim(f.Apelido)"_s;
+    // Where the list is read after the payment: the statements of one
+    // payment, counted on a run undone afterwards.
+    QStringList sent;
+    {
+        platform::Connection &c = tests::TestDatabase::connection();
+        const auto hook = c.onStatement;
+        c.onStatement = [&](const QString &sql, const QVariantList &values) {
+            if (hook)
+                hook(sql, values);
+            sent << sql.simplified();
+        };
+        QVERIFY(w.qryLista->Locate(u"codfunc"_s, 6));
+        tests::dialogs().answer(Button::Yes);
+        tests::dialogs().answer(Button::Ok);
+        w.PagarComissao1->trigger();
+        c.onStatement = hook;
+    }
+    tests::dialogs().take();
+    tests::exec(u"delete from contaspagar"_s);
+    tests::exec(u"update contasreceber set dtpagcomissao = null"_s);
+    w.btnPesquisarClick();
+    QVERIFY(w.qryLista->Locate(u"codfunc"_s, 6));
+    qsizetype refresh = sent.size() - 1;
+    while (refresh >= 0 && !sent[refresh].startsWith(listRead))
+        --refresh;
+    QVERIFY(refresh > 0);
+    {
+        tests::DroppedBefore drop(tests::DroppedBefore::FromNow{}, int(refresh) + 1, true);
+        tests::dialogs().answer(Button::Yes);
+        tests::dialogs().setLenient(true);
+        w.PagarComissao1->trigger();
+        tests::dialogs().setLenient(false);
+        drop.stop();
+        QVERIFY(drop.statement().simplified().startsWith(listRead));
+        QVERIFY(drop.afterCommit());
+    }
+    tests::TestDatabase::connection().ensureOpen();
+    tests::dialogs().take();
+    QCOMPARE(tests::scalar(u"select concat_ws('|', codfunc, vlpago) from contaspagar"_s).toString(), u"6|9"_s);
+    QVERIFY(!w.qryLista->Active());
+
+    w.PagarComissao1->trigger();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    QCOMPARE(gridRows(w.DBGrid1), QStringList{u"5|ANA|1.200,50|60,03|5,00|123.456.789-09"_s});
+    QCOMPARE(tests::scalar(u"select count(*) from contaspagar"_s).toInt(), 1);
+
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.PagarComissao1->trigger();
+    QCOMPARE(tests::dialogs().takeTexts().last(), u"Comissão lançada com sucesso."_s);
+    QCOMPARE(tests::scalar(u"select group_concat(concat_ws('|', codfunc, vlpago) order by codfunc) from contaspagar"_s)
+                 .toString(),
+             u"5|60.03,6|9"_s);
 }
 
 void tst_ComissaoQuitacao::periodThatIsNoDateIsToldPlainly()

@@ -236,6 +236,8 @@ void TestEtiquetas::grandeExcluirProduto()
 // more than 15) prints at 12 cpi, the description on the two lines the long
 // ones take; a text that cannot be centred on its column within them starts
 // at the label's first column.
+// A description too long for one line goes on to the second at a blank:
+// no word broken between the two.
 void TestEtiquetas::grandeImpressao()
 {
     tests::exec(QStringLiteral("update cadprod set descricao = 'ANEL SOLITARIO OURO 18K ..' where codprod = 3"));
@@ -250,11 +252,11 @@ void TestEtiquetas::grandeImpressao()
 02  1..20           32  123456AB123450  (UN)
 02  39+5..54+5      32  0002BR1250  (PR)
 03  1..33+6          8  ANEL SOLITARIO
-03  39..60          32  BRINCO DE ARGOLA COM P
-04  45..49          32  EDRAS
+03  39..58          32  BRINCO DE ARGOLA COM
+04  44+5..49+5      32  PEDRAS
 08  1+5..16+5       32  0003CO4000  (UN)
-09  1..22           32  ANEL SOLITARIO OURO 18
-10  7+5..10+5       32  K ..
+09  1..19           32  ANEL SOLITARIO OURO
+10  6+5..11+5       32  18K ..
 )"));
 }
 

@@ -398,11 +398,11 @@ void TestImpressaoPedidos::servico()
                                             u"58  img  674 pontos\n"
                                             u"59  img  674 pontos\n"
                                             u"59  49..90         128  Digitado: MARIA 15/03/2026 15:00:00 Impresso: JOAO 16/03/2026 10:30:00\n"
-                                            u"60  1..96           32  +----------------------------------------------+-----------------------------------------------+\n"
                                             u"60  img  674 pontos\n"
                                             u"61  img  674 pontos\n"
                                             u"62  img  674 pontos\n"
-                                            u"63  img  674 pontos\n"));
+                                            u"63  img  674 pontos\n"
+                                            u"64  1..96           32  +----------------------------------------------+-----------------------------------------------+\n"));
     QCOMPARE(paper.bars, QString::fromUtf16(u"== página 1 de 1 ==\n"
                                             u"2: 1 96\n"
                                             u"4-9: 96\n"
@@ -414,7 +414,7 @@ void TestImpressaoPedidos::servico()
                                             u"55: 1 48 96\n"
                                             u"56: 1\n"
                                             u"57: 1 96\n"
-                                            u"58-59: 1 48 96\n"));
+                                            u"58-63: 1 48 96\n"));
     // The order keeps the gold index of its first line.
     QCOMPARE(tests::scalar(QStringLiteral("select indice from pedido where numped = 203")).toDouble(), 260.0);
 }

@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 
 using platform::Button;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -118,6 +119,8 @@ private Q_SLOTS:
     void alterarCorrentePeloIndiceDaLinha();
     void excluirLinha();
     void trocaInverteALinha();
+    void linhaMudadaEmOutraEstacao_data();
+    void linhaMudadaEmOutraEstacao();
     void linhasComCommitRecusado_data();
     void linhasComCommitRecusado();
     void pedidoParceladoNoCaixaNaoRecebeLinha();
@@ -722,6 +725,76 @@ void TestItensVenda::trocaInverteALinha()
              QStringLiteral("-2|-10|-20|1"));
     QCOMPARE(tests::scalar(QStringLiteral("select vlliquido from pedido")).toDouble(), -10.0);
     QCOMPARE(w.qryItensPedido->FieldByName(QStringLiteral("coditem")).AsInteger(), exchanged);
+}
+
+// Another desk changed or deleted the line this screen is about to change,
+// delete or turn into an exchange: done over it, the action would write over
+// (or undo) what the other desk did. Nothing is written, the clerk reads what
+// changed, and the grid, read again, shows the line as it now is (the order
+// is still in hand: "Cancelar" would delete it whole).
+void TestItensVenda::linhaMudadaEmOutraEstacao_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QString>("lines"); // codprod|qt|punit|vldesc|vlliq;... after the refusal
+    const QString changed = u"update pedidoitens set qt = 5, vlliq = 225 where coditem = ?"_s;
+    const QString deleted = u"delete from pedidoitens where coditem = ?"_s;
+    const QString quantity =
+        u"A quantidade do item AN0001 mudou em outra estação (2,00 na tela, 5,00 agora); nada foi gravado."_s;
+    const QString gone = u"O item AN0001 foi excluído em outra estação; nada foi gravado."_s;
+    for (const char *action : {"alterar", "excluir", "troca"}) {
+        QTest::addRow("%s_linha_alterada", action) << QString::fromLatin1(action) << changed << quantity
+                                                   << u"1|5|50|10|225;8|1|10|10|9"_s;
+        QTest::addRow("%s_linha_excluida", action) << QString::fromLatin1(action) << deleted << gone
+                                                   << u"8|1|10|10|9"_s;
+    }
+}
+
+void TestItensVenda::linhaMudadaEmOutraEstacao()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, meanwhile);
+    QFETCH(QString, refusal);
+    QFETCH(QString, lines);
+    TfrmVendasNQ w;
+    newOrder(w, QStringLiteral("10"));
+    insertLine(w, QStringLiteral("AN0001"), QStringLiteral("2"));
+    insertLine(w, QStringLiteral("BR0008"), QStringLiteral("1"));
+    w.qryItensPedido->First();
+    const qint64 coditem = w.qryItensPedido->FieldByName(QStringLiteral("coditem")).AsInteger();
+    if (action == u"alterar") {
+        w.DBGrid1DblClick();
+        type(w.edtQt, QStringLiteral("4"));
+        w.edtQtExit();
+        w.edtDescExit();
+    }
+    tests::SecondDesk desk;
+    desk.act([&] { tests::exec(meanwhile, {coditem}); });
+    const QString before = header(w.currentOrder());
+    QStringList expected;
+    if (action == u"alterar") {
+        tests::dialogs().answer(Button::Ok);
+        w.sbAlterarClick();
+    } else {
+        tests::dialogs().answer(Button::Yes);
+        tests::dialogs().answer(Button::Ok);
+        if (action == u"excluir") {
+            w.ExcluirItem1Click();
+            expected << u"Deseja excluir esse item?"_s;
+        } else {
+            w.LanarcomoTroca1Click();
+            expected << u"Deseja fazer uma troca com esse item?"_s;
+        }
+    }
+    expected << refusal + u" A tela já mostra o pedido como está agora."_s;
+    QCOMPARE(tests::dialogs().takeTexts(), expected);
+    QCOMPARE(lineRows(), lines);
+    QCOMPARE(header(w.currentOrder()), before);
+    QCOMPARE(gridRows(w.DBGrid1).size(), lines.count(u';') + 1);
+    if (lines.startsWith(u"1|"))
+        QVERIFY(gridRows(w.DBGrid1).first().contains(u"|5,000|"_s));
+    QCOMPARE(w.tblPedido->State(), platform::DatasetState::Edit);
 }
 
 // The server refuses the commit of a line put in, changed, deleted or turned

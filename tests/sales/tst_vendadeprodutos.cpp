@@ -280,6 +280,8 @@ private Q_SLOTS:
     void cancelarDevolveOEstoqueDaLiberacao();
     void commitRecusadoGravaUmaVez();
     void excluirItemETroca();
+    void trocaOuExclusaoDeLinhaMudadaEmOutraEstacao_data();
+    void trocaOuExclusaoDeLinhaMudadaEmOutraEstacao();
     void observacaoDoPedido();
     void previsaoDigitadaNumDomingo();
     void modoServicos();
@@ -1462,6 +1464,66 @@ void TestVendaDeProdutos::commitRecusadoGravaUmaVez()
     QCOMPARE(count("pedido"), 1);
     QCOMPARE(count("pedidoitens"), 1);
     QCOMPARE(onButtons(w), list({"btnNovo", "btnLocalizar", "btnSair"}));
+}
+
+void TestVendaDeProdutos::trocaOuExclusaoDeLinhaMudadaEmOutraEstacao_data()
+{
+    QTest::addColumn<bool>("exchange"); // this desk's click: "Lançar como Troca", else "Excluir Item"
+    QTest::newRow("troca") << true;
+    QTest::newRow("exclusao") << false;
+}
+
+// Two desks hold the same order, both grids showing 6 bracelets sold; the
+// other desk turns the line into an exchange first. This desk's exchange
+// turns the stored signs over again and would silently undo the other's;
+// its deletion would take away a line it never saw as an exchange. Either
+// is refused naming the change, and the grid shows the line as it now is.
+void TestVendaDeProdutos::trocaOuExclusaoDeLinhaMudadaEmOutraEstacao()
+{
+    QFETCH(bool, exchange);
+    TfrmVendaDeProdutos w;
+    novo(w);
+    product(w, QStringLiteral("1"));
+    typeLine(w, QStringLiteral("2"));
+    w.btnInserir->click();
+    product(w, QStringLiteral("4"));
+    typeLine(w, QStringLiteral("6"));
+    w.btnInserir->click();
+    const qint64 numped = w.currentOrder();
+    save(w);
+    QVERIFY(w.reloadOrder(numped));
+    w.qryItensPedido->Last();
+    tests::dialogs().take();
+
+    tests::SecondDesk desk;
+    desk.act([&] {
+        TfrmVendaDeProdutos other;
+        QVERIFY(other.reloadOrder(numped));
+        other.qryItensPedido->Last();
+        tests::dialogs().answer(Button::Yes);
+        other.LanarcomoTroca1->trigger();
+        tests::dialogs().take();
+    });
+    const QString exchanged = QStringLiteral("-6|-25|-150");
+    const QString line = QStringLiteral("select concat_ws('|', qt, punit, vlliq) from pedidoitens where codprod = 4");
+    QCOMPARE(row(line), exchanged);
+
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    if (exchange)
+        w.LanarcomoTroca1->trigger();
+    else
+        w.ExcluirItem1->trigger();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             (QStringList{exchange ? QStringLiteral("Deseja fazer informar uma troca com esse item?")
+                                   : QStringLiteral("Deseja excluir esse item?"),
+                          QStringLiteral("A quantidade do item PU0004 mudou em outra estação (6,00 na tela, "
+                                         "-6,00 agora); nada foi gravado. A tela já mostra o pedido como está "
+                                         "agora.")}));
+    QCOMPARE(row(line), exchanged);
+    QCOMPARE(count("pedidoitens"), 2);
+    QVERIFY(w.qryItensPedido->Locate(QStringLiteral("codprod"), 4));
+    QCOMPARE(w.qryItensPedido->FieldByName(QStringLiteral("qt")).AsFloat(), -6.0);
 }
 
 void TestVendaDeProdutos::excluirItemETroca()

@@ -60,26 +60,57 @@ QString vendaHeader(qint64 numped)
         {numped});
 }
 
-void enterCustomer(TfrmVendas &w, const QString &code)
+// The window in front, as the clerk has it: the fields are left by the keyboard.
+void toFront(TfrmVendas &w)
 {
-    type(w.edtCodCli, code);
-    w.edtCodCliExit();
+    if (w.isActiveWindow())
+        return;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
 }
 
-// A line as the seller types it, field by field, then "Incluir Produto".
+// A click into the field, the text typed and the field left by Tab, as the
+// clerk does: the field's step runs as the focus leaves it.
+void typeAndTab(TfrmVendas &w, QLineEdit *field, const QString &text)
+{
+    toFront(w);
+    QTest::mouseClick(field, Qt::LeftButton);
+    type(field, text);
+    pressTab(&w);
+}
+
+// A field the clerk passes through by Tab without typing (the proposed price).
+void tabThrough(TfrmVendas &w, QLineEdit *field)
+{
+    toFront(w);
+    QTest::mouseClick(field, Qt::LeftButton);
+    pressTab(&w);
+}
+
+// The customer typed on the "Detalhes" page and left.
+void enterCustomer(TfrmVendas &w, const QString &code)
+{
+    toFront(w);
+    w.PageControl1->setCurrentIndex(0);
+    typeAndTab(w, w.edtCodCli, code);
+}
+
+// A line as the seller types it, field by field on the "Itens" page, then a
+// click on "Incluir Produto".
 void addLine(TfrmVendas &w, const QString &codprod, const QString &qt, const QString &codfunc,
              const QString &price = {})
 {
-    type(w.edtCodigo, codprod);
-    w.edtCodigoExit();
-    type(w.edtQt, qt);
-    w.edtQtExit();
-    type(w.edtCodfunc, codfunc);
-    w.edtCodfuncExit();
+    toFront(w);
+    w.PageControl1->setCurrentIndex(1);
+    typeAndTab(w, w.edtCodigo, codprod);
+    typeAndTab(w, w.edtQt, qt);
+    typeAndTab(w, w.edtCodfunc, codfunc);
     if (!price.isNull())
-        type(w.edtPr, price);
-    w.edtPrExit();
-    w.btnIncluir->click();
+        typeAndTab(w, w.edtPr, price);
+    else
+        tabThrough(w, w.edtPr);
+    QTest::mouseClick(w.btnIncluir, Qt::LeftButton);
 }
 
 } // namespace
@@ -268,17 +299,17 @@ void TestVendas::linhaComDescontoEComissao()
     w.btnNovo->click();
     enterCustomer(w, QStringLiteral("10"));
     w.PageControl1->setCurrentIndex(1);
-    type(w.edtCodigo, codprod);
-    w.edtCodigoExit();
+    typeAndTab(w, w.edtCodigo, codprod);
     QVERIFY(!w.btnIncluir->isEnabled());
+    QTest::mouseClick(w.edtQt, Qt::LeftButton);
     type(w.edtQt, qt);
     QCOMPARE(w.edtQt->text(), qt);
-    w.edtQtExit();
-    type(w.edtCodfunc, codfunc);
-    w.edtCodfuncExit();
+    pressTab(&w);
+    typeAndTab(w, w.edtCodfunc, codfunc);
     if (!price.isNull())
-        type(w.edtPr, price);
-    w.edtPrExit();
+        typeAndTab(w, w.edtPr, price);
+    else
+        tabThrough(w, w.edtPr);
     QCOMPARE(w.edtPerDesc->text(), percent);
     QVERIFY(w.btnIncluir->isEnabled());
     w.btnIncluir->click();
@@ -307,13 +338,10 @@ void TestVendas::atendenteTrocadoSemSairDoCampo()
     TfrmVendas w;
     w.btnNovo->click();
     enterCustomer(w, QStringLiteral("10"));
-    type(w.edtCodigo, QStringLiteral("1"));
-    w.edtCodigoExit();
-    type(w.edtQt, QStringLiteral("1"));
-    w.edtQtExit();
-    type(w.edtCodfunc, QStringLiteral("7"));
-    w.edtCodfuncExit();
-    w.edtPrExit();
+    typeAndTab(w, w.edtCodigo, QStringLiteral("1"));
+    typeAndTab(w, w.edtQt, QStringLiteral("1"));
+    typeAndTab(w, w.edtCodfunc, QStringLiteral("7"));
+    tabThrough(w, w.edtPr);
     type(w.edtCodfunc, QStringLiteral("8"));
     w.btnIncluir->click();
     QCOMPARE(vendaRow(QStringLiteral("select concat(codfunc, '|', vlcomissao) from pedidoitens "
@@ -372,9 +400,15 @@ void TestVendas::numerosDigitadosEColados()
     QFETCH(QString, text);
     QFETCH(QString, shown);
     QFETCH(QString, stored);
+    // The fields' steps run by hand here, their errors shown as leaving the
+    // field shows them: a figure refused is kept in its field while the
+    // fields after it are still filled and "Incluir" is pressed, which a
+    // clerk could not do without leaving the refused field again (the walk
+    // of tst_numberfields types and leaves these fields as a clerk does).
     TfrmVendas w;
     w.btnNovo->click();
-    enterCustomer(w, QStringLiteral("10"));
+    type(w.edtCodCli, QStringLiteral("10"));
+    w.edtCodCliExit();
     type(w.edtCodigo, QStringLiteral("1"));
     w.edtCodigoExit();
     auto *edit = child<QLineEdit>(&w, field.toLatin1().constData());
@@ -410,7 +444,6 @@ void TestVendas::numerosDigitadosEColados()
         }
         QCOMPARE(edit->text(), shown);
     };
-    // The fields' steps run as leaving the field runs them, their errors shown.
     if (edit == w.edtQt) {
         enter();
     } else {
@@ -531,6 +564,9 @@ void TestVendas::recusasAbremAsPesquisas()
         tests::dialogs().onModal(search, [](QDialog *) { return 0; });
     else if (!search.isEmpty())
         tests::dialogs().answer(Button::Ok);
+    // Each field's refusal is asked of its step alone, run by hand on the
+    // window as "Novo" leaves it: a clerk could reach the product's fields
+    // only through a customer, whose own step would stand first.
     auto *edit = child<QLineEdit>(&w, field.toLatin1().constData());
     type(edit, typed);
     if (field == u"edtCodCli")
@@ -737,13 +773,10 @@ void TestVendas::commitRecusadoGravaUmaVez()
     enterCustomer(w, QStringLiteral("10"));
     addLine(w, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("7"));
     if (action == u"incluir") {
-        type(w.edtCodigo, QStringLiteral("2"));
-        w.edtCodigoExit();
-        type(w.edtQt, QStringLiteral("3"));
-        w.edtQtExit();
-        type(w.edtCodfunc, QStringLiteral("7"));
-        w.edtCodfuncExit();
-        w.edtPrExit();
+        typeAndTab(w, w.edtCodigo, QStringLiteral("2"));
+        typeAndTab(w, w.edtQt, QStringLiteral("3"));
+        typeAndTab(w, w.edtCodfunc, QStringLiteral("7"));
+        tabThrough(w, w.edtPr);
     } else if (action == u"finalizar") {
         tests::dialogs().answer(Button::Yes);
         tests::dialogs().answer(Button::Ok);

@@ -214,6 +214,8 @@ private Q_SLOTS:
     void cancelarESairComCommitRecusado();
     void fecharPelaJanelaNoMeioDoPedido();
     void recarregarESalvarDeNovoBaixaUmaVez();
+    void cabecalhoMudadoEmOutraEstacao_data();
+    void cabecalhoMudadoEmOutraEstacao();
     void observacaoDigitadaNoPedidoRecarregadoGravada_data();
     void observacaoDigitadaNoPedidoRecarregadoGravada();
     void trocaNoPedidoRecarregadoDevolveAoEstoque_data();
@@ -912,6 +914,97 @@ void TestVendasNQ::recarregarESalvarDeNovoBaixaUmaVez()
              (QStringList{QStringLiteral("1|1|PN|%1|10|1|JOAO|2026-03-16|10:30:00").arg(numped),
                           QStringLiteral("3|-1|EN|%1|10|1|JOAO|2026-03-16|10:30:00").arg(numped)}));
     QCOMPARE(tests::scalar(QStringLiteral("select vlliquido from pedido")).toDouble(), 150.0);
+}
+
+void TestVendasNQ::cabecalhoMudadoEmOutraEstacao_data()
+{
+    QTest::addColumn<bool>("reloaded");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<QString>("refusal");
+    const QString customer = QStringLiteral("update pedido set codcli = 1 where numped = ?");
+    const QString note = QStringLiteral("update pedido set obs1 = 'ENTREGAR SEXTA' where numped = ?");
+    const QString customerChanged = QStringLiteral(
+        "O cliente do pedido mudou em outra estação (10 na tela, 1 agora); nada foi gravado.");
+    const QString noteChanged =
+        QStringLiteral("A observação do pedido mudou em outra estação (“” na tela, “ENTREGAR SEXTA” agora); "
+                       "nada foi gravado.");
+    for (const char *action : {"inserir", "salvar"}) {
+        QTest::addRow("%s_cliente", action) << false << QString::fromLatin1(action) << customer << customerChanged;
+        QTest::addRow("%s_observacao", action) << false << QString::fromLatin1(action) << note << noteChanged;
+    }
+    QTest::newRow("recarregado_salvar_cliente") << true << QStringLiteral("salvar") << customer << customerChanged;
+    QTest::newRow("recarregado_salvar_observacao") << true << QStringLiteral("salvar") << note << noteChanged;
+}
+
+// Another desk changed the header of the order this screen holds (its
+// customer, its observation). "Inserir" would add a line sold to another
+// customer than the one the credit check was made for; "Salvar" would write
+// this screen's empty, locked observation over the other desk's. Each is
+// refused naming what changed; the screen then shows the order as it now is,
+// so that the clerk is never stuck on a refusal (a reloaded order cannot be
+// cancelled, and "Pesquisar" saves first), and the next click goes through
+// over what it shows, keeping the other desk's change.
+void TestVendasNQ::cabecalhoMudadoEmOutraEstacao()
+{
+    QFETCH(bool, reloaded);
+    QFETCH(QString, action);
+    QFETCH(QString, meanwhile);
+    QFETCH(QString, refusal);
+    TfrmVendasNQ w;
+    newOrder(w);
+    typeLine(w, QStringLiteral("AN0001"), QStringLiteral("2"));
+    w.sbInserirClick();
+    const qint64 numped = w.currentOrder();
+    if (reloaded) {
+        save(w);
+        QVERIFY(reloadThroughSearch(w, numped));
+    }
+    tests::SecondDesk desk;
+    desk.act([&] { tests::exec(meanwhile, {numped}); });
+    const auto stored = [numped]() -> QString {
+        return orderRow(numped) + u'|' +
+               tests::scalar(QStringLiteral("select concat(ifnull(obs1, '-'), '|', count(pedidoitens.coditem)) "
+                                            "from pedido left join pedidoitens using (numped) "
+                                            "where pedido.numped = ? group by pedido.numped"),
+                             {numped})
+                   .toString() +
+               u'|' + QString::number(stockOf(1)) + u'|' + QString::number(stockOf(3));
+    };
+    const QString before = stored();
+    tests::dialogs().answer(Button::Ok);
+    if (action == u"inserir") {
+        typeLine(w, QStringLiteral("PU0003"), QStringLiteral("1"));
+        w.sbInserirClick();
+    } else {
+        w.sbSalvarClick();
+    }
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{refusal + QStringLiteral(" A tela já mostra o pedido como está agora.")});
+    QCOMPARE(stored(), before);
+    // The order as it now is, still in hand.
+    const bool customer = meanwhile.contains(u"codcli");
+    QCOMPARE(w.dbedtCodCli->text(), customer ? QStringLiteral("1") : QStringLiteral("10"));
+    QCOMPARE(w.dbtNomeCliente->text(), customer ? QStringLiteral("CONSUMIDOR") : QStringLiteral("JOSÉ D'ÁVILA"));
+    QCOMPARE(w.Memo1->toPlainText(), customer ? QString() : QStringLiteral("ENTREGAR SEXTA"));
+    QCOMPARE(w.currentOrder(), numped);
+    QVERIFY(w.sbSalvar->isEnabled());
+
+    // Done again over what the screen shows, it goes through and keeps the
+    // other desk's change.
+    if (action == u"inserir") {
+        w.sbInserirClick();
+        QCOMPARE(tests::scalar(QStringLiteral("select count(*) from pedidoitens where numped = ?"), {numped}).toInt(), 2);
+        tests::dialogs().take();
+    }
+    save(w);
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    QCOMPARE(tests::scalar(QStringLiteral("select concat(codcli, '|', ifnull(obs1, '')) from pedido where numped = ?"),
+                           {numped})
+                 .toString(),
+             customer ? QStringLiteral("1|") : QStringLiteral("10|ENTREGAR SEXTA"));
+    QVERIFY(!w.sbSalvar->isEnabled());
+    QVERIFY(w.sbNovo->isEnabled());
 }
 
 void TestVendasNQ::observacaoDigitadaNoPedidoRecarregadoGravada_data()

@@ -287,6 +287,7 @@ void seedDesks()
     tests::exec(u"update cadparametos set moedadinheiro = 1, contavendamerc = 40, UsaControlCheques = 'N', "
                 "BaixaCHDeposito = 'S', BaixaCHCustodia = 'S', contacomissao = 44, contavale = 45, "
                 "ContaEstornoCredito = 46, contaadmcartao = 47, bancorecebimentocartao = 8"_s);
+    tests::exec(u"replace into cadcontagerencial (codconta, descricao) values (40, 'VENDAS'), (45, 'VALES')"_s);
     tests::exec(u"insert into cadmoeda (codmoeda, moeda, tipo, codfornec, codbanco) values "
                 "(1, 'DINHEIRO', 'D', null, null), (2, 'CHEQUE', 'CH', null, null), "
                 "(4, 'PROMISSORIA', 'PR', null, null), (5, 'CARTAO', 'CC', 3, 8)"_s);

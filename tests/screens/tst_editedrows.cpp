@@ -22,6 +22,7 @@
 #include "tests/support/testsupport.h"
 #include "tests/support/widgets.h"
 
+#include "app/registerwindow.h"
 #include "db/schema.h"
 #include "platform/connection.h"
 #include "platform/data/binders.h"
@@ -271,11 +272,14 @@ private Q_SLOTS:
     void postOnlyOverTheRowAsRead();
     void keptFiguresAreTheNamedOnes();
     void receiptKeepsTheProductBeingEdited();
+    void deleteOnlyOverTheRowAsRead_data();
+    void deleteOnlyOverTheRowAsRead();
 
 private:
     // What one dataset's walk found wrong, empty when nothing; `note` says
     // what was walked or why it was not.
     QString walk(platform::Query *q, const QString &where, QString &note);
+    QString walkDelete(platform::Query *q, QWidget *window, QString &note);
 
     QStringList m_walked;
     QStringList m_insertOnly;
@@ -525,6 +529,148 @@ QString TestEditedRows::walk(platform::Query *q, const QString &where, QString &
             wrong << u"cancelada, a linha mostra %1 = %2, gravado %3"_s.arg(
                 other->name, fieldText(q->FieldByName(other->name)), storedText(otherNow));
     }
+    return wrong.join(u"; "_s);
+}
+
+void TestEditedRows::deleteOnlyOverTheRowAsRead_data()
+{
+    postOnlyOverTheRowAsRead_data();
+}
+
+// A delete is written only over the row as it was read, as a Post is: every
+// dataset of every registered window that writes a table, on a stored row,
+// is asked to delete it after another workstation changed a column of it
+// (a money or quantity one first, not a figure the program keeps). Nothing
+// may be deleted, the refusal names what changed (a figure by its name,
+// with both values) and the dataset shows the row as it now is.
+void TestEditedRows::deleteOnlyOverTheRowAsRead()
+{
+    QFETCH(QString, name);
+    tests::dialogs().setLenient(true);
+    const OpenedWindow window(name);
+    QVERIFY(window);
+    QStringList faults;
+    QStringList walked;
+    for (platform::Query *q : window->findChildren<platform::Query *>()) {
+        if (!window)
+            break;
+        if (q->updateTable().isEmpty() || q->master())
+            continue;
+        const QString where = name + u'/' + q->objectName() + u" (" + q->updateTable() + u')';
+        QString note;
+        const QString fault = walkDelete(q, window, note);
+        if (!fault.isEmpty())
+            faults << where + u": " + fault;
+        walked << where + u": " + note;
+    }
+    tests::dialogs().take();
+    for (const QString &line : std::as_const(walked))
+        qInfo("  exclusão %s", qPrintable(line));
+    if (!faults.isEmpty())
+        QFAIL(qPrintable(faults.join(u"\n    "_s)));
+}
+
+QString TestEditedRows::walkDelete(platform::Query *q, QWidget *window, QString &note)
+{
+    try {
+        if (!q->Active() && !q->sql().trimmed().isEmpty())
+            q->Open();
+        if (q->State() == platform::DatasetState::Insert)
+            q->Cancel();
+        if (q->Active() && q->IsEmpty() && q->State() == platform::DatasetState::Browse)
+            openOnAStoredRow(q);
+    } catch (const platform::DatabaseError &e) {
+        note = u"sem linha: o conjunto não abre (%1)"_s.arg(e.message());
+        return {};
+    }
+    if (!q->Active() || q->IsEmpty()) {
+        note = u"sem linha gravada"_s;
+        return {};
+    }
+    const QString table = q->updateTable();
+    const QString key = q->keyField();
+    const platform::Field *keyField = q->FindField(key);
+    if (!keyField || keyField->IsNull()) {
+        note = u"sem chave na linha"_s;
+        return {};
+    }
+    const QVariant keyValue = keyField->value();
+    // A money or quantity column first, then any number, then the rest.
+    const platform::ColumnInfo *other = nullptr;
+    const QList<platform::ColumnInfo> &columns = q->connection()->columns(table);
+    for (const int rank : {0, 1, 2}) {
+        for (const platform::ColumnInfo &c : columns) {
+            const platform::Field *f = q->FindField(c.name);
+            if (other || !f || q->columnOf(*f) == nullptr || c.name.compare(key, Qt::CaseInsensitive) == 0
+                || c.generated || c.autoIncrement || platform::isKeptColumn(table, c.name)
+                || otherValue(c).isEmpty())
+                continue;
+            const bool figure = c.dataType == u"double" || c.dataType == u"float" || c.dataType == u"decimal";
+            if ((rank == 0 && figure) || (rank == 1 && isNumber(c)) || rank == 2)
+                other = &c;
+        }
+    }
+    if (!other) {
+        note = u"sem coluna a mudar"_s;
+        return {};
+    }
+    const bool figure =
+        other->dataType == u"double" || other->dataType == u"float" || other->dataType == u"decimal";
+    // A register offers "Excluir" on the row it shows, some only once
+    // "Alterar" took the row up: taken up as the clerk does, before the other
+    // desk's change.
+    auto *form = dynamic_cast<RegisterWindow *>(window);
+    if (form && form->table() == q && form->btnExcluir && !form->btnExcluir->isEnabled() && form->btnAlterar
+        && form->btnAlterar->isVisible() && form->btnAlterar->isEnabled())
+        QTest::mouseClick(form->btnAlterar, Qt::LeftButton);
+    {
+        const QString sql = u"update `%1` set `%2` = %3 where `%4` = ?"_s.arg(table, other->name, otherValue(*other), key);
+        tests::OtherWorkstation otherDesk([&](platform::Connection &c, tests::OtherWorkstation &) {
+            if (c.execute(sql, {keyValue}).numRowsAffected() != 1)
+                throw std::runtime_error("a outra estação não mudou a linha");
+        });
+        const QString failed = otherDesk.finish();
+        if (!failed.isEmpty()) {
+            note = u"sem mudança da outra estação (%1)"_s.arg(failed);
+            return {};
+        }
+    }
+    const QVariant otherNow = stored(table, other->name, key, keyValue);
+    bool deleted = false;
+    QString refusal;
+    // A register's own "Excluir" where it offers it on the row, clicked as
+    // the clerk clicks it and answered "Sim"; else the dataset's delete.
+    if (form && form->table() == q && form->btnExcluir && form->btnExcluir->isVisible()
+        && form->btnExcluir->isEnabled()) {
+        tests::dialogs().take();
+        tests::dialogs().answer(platform::Button::Yes);
+        QTest::mouseClick(form->btnExcluir, Qt::LeftButton);
+        for (const tests::RecordedDialog &box : tests::dialogs().take()) {
+            if (box.text.contains(u" mudou em outra estação ("_s) || box.text.startsWith(kChanged))
+                refusal = box.text;
+        }
+        note = u"pelo botão Excluir, "_s;
+    } else {
+        try {
+            deleted = q->Delete(std::function<bool()>());
+        } catch (const platform::DatabaseError &e) {
+            refusal = e.message();
+        }
+    }
+    const bool gone = tests::scalar(u"select count(*) from `%1` where `%2` = ?"_s.arg(table, key), {keyValue})
+                          .toInt() == 0;
+    note += u"%1 mudada pela outra estação: %2"_s.arg(
+        other->name, deleted || gone ? u"excluiu"_s : refusal.isEmpty() ? u"recusada em silêncio"_s : refusal);
+    QStringList wrong;
+    if (deleted || gone)
+        wrong << u"excluiu a linha que a outra estação mudou (%1)"_s.arg(other->name);
+    else if (figure ? !refusal.contains(u" mudou em outra estação ("_s)
+                    : !refusal.contains(u" mudou em outra estação ("_s) && !refusal.startsWith(kChanged))
+        wrong << u"recusada sem dizer o que mudou: %1"_s.arg(refusal.isEmpty() ? u"(nada dito)"_s : refusal);
+    else if (q->Active() && q->Locate(key, keyValue)
+             && fieldText(q->FieldByName(other->name)) != storedText(otherNow))
+        wrong << u"recusada, a linha mostra %1 = %2, gravado %3"_s.arg(
+            other->name, fieldText(q->FieldByName(other->name)), storedText(otherNow));
     return wrong.join(u"; "_s);
 }
 

@@ -110,6 +110,7 @@ private Q_SLOTS:
     void listFilters();
     void rowColours();
     void printedList();
+    void printedListAtFullWidth();
 };
 
 void tst_Agendamento::init()
@@ -559,6 +560,20 @@ void tst_Agendamento::printedList()
         u"16  45..51          64  Fones:8899\n"
         u"17  1..9+6         128  LIMPEZA DE JOIAS\n"
         u"18  1..96           32  ------------------------------------------------------------------------------------------------\n"));
+}
+
+// A customer whose name, address, city and three phones fill their columns:
+// each text keeps to its room, nothing past the rule or over the next one.
+void tst_Agendamento::printedListAtFullWidth()
+{
+    tests::exec(u"update cadcliente set cliente = rpad('MARIA PEREIRA DOS SANTOS ', 80, 'X'), "
+                u"endereco = rpad('RUA DAS FLORES ', 50, 'Y'), cidade = rpad('SAO JOAO ', 30, 'Z'), "
+                u"tel1 = '(85) 99999-0001', tel2 = '(85) 99999-0002', tel3 = '(85) 99999-0003'"_s);
+    TfrmAgendamento w;
+    const QString paper = tests::previewedPaper([&] { w.btnImprimir->click(); }); // fails on a text over another
+    const QStringList texts = tests::printedTexts(paper);
+    QVERIFY2(texts.contains(QString(u"Cliente: MARIA PEREIRA DOS SANTOS "_s + QString(80, u'X')).left(73)), qPrintable(paper));
+    QVERIFY2(texts.contains(u"Fones:(85) 99999-0001 (85) 99999-0002 (85) 99999-0003"_s), qPrintable(paper));
 }
 
 TARVELO_TEST_MAIN(tst_Agendamento)

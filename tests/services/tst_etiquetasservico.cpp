@@ -72,6 +72,7 @@ private Q_SLOTS:
     void umaEtiquetaPorLinhaEmCadaLinguagem_data();
     void umaEtiquetaPorLinhaEmCadaLinguagem();
     void recusas();
+    void linhaDaPecaNaLarguraDaEtiqueta();
     void portasDoArquivo_data();
     void portasDoArquivo();
 
@@ -227,6 +228,20 @@ void TestEtiquetasServico::portasDoArquivo()
     const serviceorders::LabelPorts read = serviceorders::labelPorts(file);
     QCOMPARE(read.ports, ports);
     QCOMPARE(read.selected, 0);
+}
+
+// A description, a service and a note of their columns' full width keep to
+// the width the customer's line takes on the label: the description gives
+// way first, the service and the start of the note still printed.
+void TestEtiquetasServico::linhaDaPecaNaLarguraDaEtiqueta()
+{
+    const serviceorders::LabelLine line{.coditem = 7,
+                                        .description = u"ANEL SOLITÁRIO OURO 18K COM ZIRCÔNIA CRAVAÇÃO GARRA"_s,
+                                        .serviceType = u"POLIMENTO"_s,
+                                        .observation = u"CLIENTE PEDE CUIDADO COM A PEDRA CENTRAL SOLTA"_s};
+    const platform::label::Label label = serviceorders::serviceOrderLabel(1, 2, QDate(2026, 3, 16), line, 1);
+    QCOMPARE(label.texts.at(0).text.size(), 45);
+    QCOMPARE(label.texts.at(1).text, u"ANEL SOLITARIO OURO 18K  | POLIMENTO | CLIENT"_s);
 }
 
 TARVELO_TEST_MAIN(TestEtiquetasServico)

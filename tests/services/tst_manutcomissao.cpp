@@ -65,6 +65,8 @@ private Q_SLOTS:
     void search_data();
     void search();
     void salespersonRegisteredMeanwhile();
+    void cashDayReadAsEveryDateField_data();
+    void cashDayReadAsEveryDateField();
     void confirmAndPending();
     void orderPercent();
     void linesDialogRewritesTheOrder();
@@ -135,13 +137,35 @@ void tst_ManutComissao::salespersonRegisteredMeanwhile()
     QCOMPARE(orders(w), QStringList{u"130"_s});
 }
 
+// The day of the cash is read as every date field reads a typed date.
+void tst_ManutComissao::cashDayReadAsEveryDateField_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("so_digitos") << u"16122025"_s << u"2025-12-16"_s;
+    QTest::newRow("sem_zeros") << u"1/2/2024"_s << u"2024-02-01"_s;
+    QTest::newRow("dia_e_mes") << u"1612"_s << u"2026-12-16"_s;
+}
+
+void tst_ManutComissao::cashDayReadAsEveryDateField()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    TfrmManutComissao w;
+    QCOMPARE(orders(w), QStringList{u"12"_s});
+    tests::dialogs().answerInput(typed);
+    w.PedidoConfirmado1->trigger();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    QCOMPARE(orderRow(12), u"C|7|%1|2.00|8.00"_s.arg(stored));
+}
+
 void tst_ManutComissao::confirmAndPending()
 {
     TfrmManutComissao w;
     QCOMPARE(orders(w), QStringList{u"12"_s});
     tests::dialogs().answerInput(QString()); // Cancel
     w.PedidoConfirmado1->trigger();
-    tests::dialogs().answerInput(u"1/2/2024"_s);
+    tests::dialogs().answerInput(u"32/1/2024"_s);
     tests::dialogs().answer(Button::Ok);
     w.PedidoConfirmado1->trigger();
     tests::dialogs().answerInput(u"31/02/2024"_s);
@@ -158,6 +182,7 @@ void tst_ManutComissao::confirmAndPending()
     w.PedidoConfirmado1->trigger();
     tests::dialogs().take();
     QCOMPARE(orderRow(12), u"C|7|2024-02-01|2.00|8.00"_s);
+
     QCOMPARE(orders(w), QStringList{}); // gone from the pending ones
 
     w.RadioGroup1->setItemIndex(0);

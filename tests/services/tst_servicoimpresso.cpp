@@ -164,6 +164,12 @@ void TestServicoImpresso::umaPagina()
         u"59  49..89+4       128  Digitado: JOAO 16/03/2026 10:30:00 Impresso: JOAO 16/03/2026 10:30:00\n"));
     // The order number's barcode, struck from line 55 on.
     QVERIFY(paper.contains(QRegularExpression(QStringLiteral("\\n55  4\\.\\.[^\\n]* img "))));
+    // The frame closes under the barcode's last band, never across its bars.
+    const QRegularExpressionMatch closing =
+        QRegularExpression(QStringLiteral("\\n(\\d+)  1\\.\\.96 +32  \\+-+\\+-+\\+\\n(?![\\s\\S]*\\+-+\\+-+\\+)")).match(paper);
+    QVERIFY2(closing.hasMatch(), qPrintable(paper));
+    QVERIFY2(!paper.contains(QRegularExpression(QStringLiteral("\\n") + closing.captured(1) + QStringLiteral("  \\S+ +img "))),
+             qPrintable(paper));
 }
 
 void TestServicoImpresso::trintaEQuatroLinhasEmDuasPaginas()

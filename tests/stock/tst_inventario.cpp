@@ -32,17 +32,29 @@ using namespace stockfixture;
 
 namespace {
 
-// Types one line in the typing window as a clerk does: product, quantity,
-// counter, each box left in turn.
-void typeLine(CountTypingWindow &w, int codprod, const QString &qt, int codfunc)
+// Types one line in the typing window as a clerk does: a click into the
+// product's box, then product, quantity and counter each typed and left by
+// Tab, then a click on "Inserir". A box that keeps the focus in its field (a
+// refused figure, a product already counted) stops the line there, to be
+// mended, as it stops the clerk.
+void typeLine(CountTypingWindow &w, int codprod, const QString &qt, int codfunc, bool qtPasted = false)
 {
-    w.edtCodProd->setText(QString::number(codprod));
-    w.edtCodProdExit();
-    w.edtQtde->setText(qt);
-    w.edtQtdeExit();
-    w.edtCodFunc->setText(QString::number(codfunc));
-    w.edtCodFuncExit();
-    w.btnInserir->click();
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTest::mouseClick(w.edtCodProd, Qt::LeftButton);
+    const std::pair<QLineEdit *, QString> boxes[] = {
+        {w.edtCodProd, QString::number(codprod)}, {w.edtQtde, qt}, {w.edtCodFunc, QString::number(codfunc)}};
+    for (const auto &[box, text] : boxes) {
+        if (QApplication::focusWidget() != box)
+            return;
+        if (qtPasted && box == w.edtQtde)
+            paste(box, text);
+        else
+            type(box, text);
+        pressTab(&w);
+    }
+    QTest::mouseClick(w.btnInserir, Qt::LeftButton);
 }
 
 QString rows()
@@ -86,6 +98,7 @@ private Q_SLOTS:
     void dataDaConferenciaDigitada_data();
     void dataDaConferenciaDigitada();
     void diferencasNoPapel();
+    void diferencasComTextosCheios();
     void folhasDeContagem();
     void saidaSemEsc();
 };
@@ -121,8 +134,9 @@ void TestInventario::contagemDigitadaEAplicada()
     QCOMPARE(refused.first().text, u"Já existe este item digitado no inventário"_s);
     QCOMPARE(w.qryItens->FieldByName(u"codprod"_s).AsInteger(), 1);
     tests::dialogs().answer(Button::No);
-    w.edtCodProd->setText(u"5"_s);
-    w.edtCodProdExit();
+    QTest::mouseClick(w.edtCodProd, Qt::LeftButton);
+    type(w.edtCodProd, u"5"_s);
+    pressTab(&w);
     const auto notFound = tests::dialogs().take();
     QCOMPARE(notFound.first().text, u"Não foi encontrado esse produto. Deseja procurá-lo em uma lista?"_s);
     QCOMPARE(notFound.first().buttons, Button::Yes | Button::No);
@@ -162,14 +176,16 @@ void TestInventario::quantidadeContada_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("refusal"); // "" when the line is written
     QTest::addColumn<QString>("stored");
-    QTest::newRow("zero") << u"0"_s << QString() << u"0"_s;
-    QTest::newRow("fracao") << u"2,5"_s << QString() << u"2.5"_s;
+    QTest::addColumn<bool>("pasted"); // the keys take no letter: a clerk brings it from elsewhere
+    QTest::newRow("zero") << u"0"_s << QString() << u"0"_s << false;
+    QTest::newRow("fracao") << u"2,5"_s << QString() << u"2.5"_s << false;
     QTest::newRow("negativa") << u"-5"_s << u"'-5' não é um valor válido: o valor não pode ser negativo."_s
-                              << QString();
-    QTest::newRow("enorme") << u"1e300"_s << u"'1e300' não é um valor numérico válido"_s << QString();
+                              << QString() << false;
+    QTest::newRow("enorme") << u"1e300"_s << u"'1e300' não é um valor numérico válido"_s << QString() << true;
     QTest::newRow("casas_demais")
         << u"1,23456789"_s
-        << u"'1,23456789' não é um valor válido: informe o valor com até três casas decimais."_s << QString();
+        << u"'1,23456789' não é um valor válido: informe o valor com até três casas decimais."_s << QString()
+        << false;
 }
 
 void TestInventario::quantidadeContada()
@@ -177,13 +193,14 @@ void TestInventario::quantidadeContada()
     QFETCH(QString, typed);
     QFETCH(QString, refusal);
     QFETCH(QString, stored);
+    QFETCH(bool, pasted);
     tests::exec(u"insert into cadinventario (codinvent, dtinvent, codusur, usuario, atualizado) "
                 u"values (1, '2026-03-16', 7, 'JOAO', 'N')"_s);
     TfrmDigitacaoInventario w;
     w.DBGrid1DblClick();
     if (!refusal.isEmpty())
         tests::dialogs().answer(Button::Ok);
-    typeLine(w, 1, typed, 7);
+    typeLine(w, 1, typed, 7, pasted);
     QCOMPARE(tests::dialogs().takeTexts(), refusal.isEmpty() ? QStringList() : QStringList{refusal});
     QCOMPARE(tests::scalar(u"select ifnull(group_concat(qt), '') from itensinventario"_s).toString(), stored);
     // A refused quantity can be mended and the line inserted.
@@ -513,6 +530,29 @@ void TestInventario::diferencasNoPapel()
 11  1..14           32  Vl. Diferenca:
 11  34..38          33  17,00
 )"));
+}
+
+// A product's reference and description of their columns' full width and
+// counts of six figures keep apart on paper: every figure readable.
+void TestInventario::diferencasComTextosCheios()
+{
+    tests::exec(u"update cadprod set referencia = rpad('REF-', 20, '8'), "
+                "descricao = rpad('ANEL SOLITARIO OURO 18K COM ZIRCONIA CRAVACAO GARRA ', 100, 'X') where codprod = 1"_s);
+    setStock(1, 123456.5);
+    const auto &family = inventory::physicalCounts();
+    const qint64 count = inventory::openCount(family, QDate(2026, 3, 16));
+    inventory::addLine(family, count, 1, 98765.432, 7);
+    TfrmRelacaoContagemInventario w;
+    w.DBGrid1DblClick();
+    platform::PrintJob job(platform::PrintProfile{.title = w.windowTitle()});
+    w.print(job);
+    QStringList line6;
+    const QList<tests::PaperPage> pages = tests::paperPages(job);
+    for (const tests::PaperText &text : pages.at(0).texts) // the reader fails on a text over another
+        if (text.line == 6)
+            line6 << text.text;
+    QCOMPARE(line6.mid(1, 5), (QStringList{u"REF-888888888"_s, u"ANEL SOLITARIO OURO 18K COM ZIRCONIA CRAVACAO G"_s,
+                                           u"123456,5"_s, u"98765,432"_s, u"-24691,068"_s}));
 }
 
 // The counting sheets of a department: with stock only and in line by

@@ -126,6 +126,8 @@ private Q_SLOTS:
     void centavosDaLinha_data();
     void centavosDaLinha();
     void alterarEExcluirLinha();
+    void exclusaoDeLinhaMudadaEmOutraEstacao_data();
+    void exclusaoDeLinhaMudadaEmOutraEstacao();
     void conflitoNasLinhasRodaDeNovo();
     void reabrirPelaPesquisa();
     void pedidoRecebidoGuardaSeusItens_data();
@@ -542,6 +544,67 @@ void TestPedidoCompra::alterarEExcluirLinha()
     QCOMPARE(lines(), QStringLiteral("1 5 UN 10 20 8 40"));
     QCOMPARE(w.lblTotal->text(), QStringLiteral("40,00"));
     QCOMPARE(orderRow(w.OrderNumber()).section(u'|', 3, 3), QStringLiteral("40"));
+}
+
+void TestPedidoCompra::exclusaoDeLinhaMudadaEmOutraEstacao_data()
+{
+    QTest::addColumn<bool>("otherFirst"); // desk B's change before desk A read the lines
+    QTest::newRow("mudada_depois_de_lida") << false;
+    QTest::newRow("mudada_antes_de_lida") << true;
+}
+
+// Desk A's grid shows the line of 3 units; desk B changes it to 5 and A
+// deletes it from the grid's popup: a delete is judged as "Alterar" judges
+// the same line, so nothing is deleted, the order's total stays B's, A is
+// told the quantity shown and the quantity now, and the grid shows the line
+// as it now is. Changed before A read it, the line A saw is the line deleted.
+void TestPedidoCompra::exclusaoDeLinhaMudadaEmOutraEstacao()
+{
+    QFETCH(bool, otherFirst);
+    TfrmPedidoCompra w;
+    w.btnNovo->click();
+    type(w.edtFornec, QStringLiteral("12"));
+    typeLine(w, QStringLiteral("AN1"), QStringLiteral("3"), QStringLiteral("0"));
+    w.sbInserir->click();
+    typeLine(w, QStringLiteral("CR2"), QStringLiteral("2"), QStringLiteral("0"));
+    w.sbInserir->click();
+    const qint64 order = w.OrderNumber();
+    const auto otherDesk = [order] {
+        tests::OtherWorkstation other([order](platform::Connection &c, tests::OtherWorkstation &) {
+            if (c.execute(QStringLiteral("update pedidocompraitens set qtde = 5, vltotal = 50 "
+                                         "where NumPed = ? and codprod = 1"),
+                          {order})
+                    .numRowsAffected() != 1)
+                throw std::runtime_error("a outra estação não mudou a linha");
+        });
+        QCOMPARE(other.finish(), QString());
+    };
+    if (otherFirst) {
+        otherDesk();
+        QVERIFY(w.loadOrder(order));
+    }
+    w.qryGrid->First();
+    if (!otherFirst)
+        otherDesk();
+    tests::dialogs().setLenient(true);
+    tests::dialogs().answer(Button::Yes);
+    w.Excluir1->trigger();
+    const QStringList told = tests::dialogs().takeTexts();
+    tests::dialogs().setLenient(false);
+    if (otherFirst) {
+        QCOMPARE(told, QStringList{QStringLiteral("Deseja excluir esse item?")});
+        QCOMPARE(lines(), QStringLiteral("2 2 G 2.5 0 2.5 5"));
+        QCOMPARE(orderRow(order).section(u'|', 3, 3), QStringLiteral("5"));
+        return;
+    }
+    QCOMPARE(told, (QStringList{QStringLiteral("Deseja excluir esse item?"),
+                                QStringLiteral("A quantidade do item mudou em outra estação (3,00 na tela, "
+                                               "5,00 agora); nada foi gravado.")}));
+    QCOMPARE(lines(), QStringLiteral("1 5 UN 10 0 10 50, 2 2 G 2.5 0 2.5 5"));
+    QCOMPARE(orderRow(order).section(u'|', 3, 3), QStringLiteral("35"));
+    QCOMPARE(w.qryGrid->FieldByName(QStringLiteral("codprod")).AsInteger(), 1);
+    QCOMPARE(w.qryGrid->FieldByName(QStringLiteral("qtde")).AsFloat(), 5.0);
+    QCOMPARE(w.lblTotal->text(), QStringLiteral("55,00"));
 }
 
 // A line inserted, changed or deleted, undone once by the server for another

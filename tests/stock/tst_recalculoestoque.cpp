@@ -3,6 +3,8 @@
 #include "tests/support/refusedcommits.h"
 #include "tests/support/widgets.h"
 
+#include "app/housekeeping.h"
+#include "core/stock/stockwriter.h"
 #include "platform/connection.h"
 #include "platform/print/printjob.h"
 #include "platform/radiogroup.h"
@@ -110,8 +112,12 @@ private Q_SLOTS:
     void recalculoComCommitRecusado_data();
     void recalculoComCommitRecusado();
     void extratoDoPeriodo();
+    void extratoComTextosCheios();
     void conferenciaEReguladorDeEstoque();
     void reguladorDigitadoENovaTentativa();
+    void reguladorMudadoEmOutraEstacao_data();
+    void reguladorMudadoEmOutraEstacao();
+    void inicioERecalculoConcordam();
 };
 
 // Receipts, a cancelled receipt, a billing, an applied count and a withdrawal
@@ -499,6 +505,28 @@ void TestRecalculoEstoque::extratoDoPeriodo()
     QCOMPARE(gridRows(w.DBGrid1).size(), 1);
 }
 
+// A product's texts of their columns' full width keep to their rooms on the
+// printed extract: the manufacturer's code off the description, the
+// product's name within the page.
+void TestRecalculoEstoque::extratoComTextosCheios()
+{
+    tests::exec(u"update cadprod set descricao = rpad('ANEL SOLITARIO OURO 18K COM ZIRCONIA CRAVACAO ', 100, 'X'), "
+                "codfabricante = rpad('FAB-', 25, '7') where codprod = 1"_s);
+    entry(u"AB"_s, QDate(2026, 3, 10), {{1, 5}});
+    TfrmExtratoProd w;
+    w.chkProduto->setChecked(true);
+    w.chkProdutoClick();
+    w.Edit1->setText(u"1"_s);
+    w.Edit1Exit();
+    platform::PrintJob job(MatrixPrintProfile(u"Extrato de Produtos"_s));
+    w.print(job);
+    const auto lines = paperLines(tests::paperText(job)); // the reader fails on a text over another or cut
+    QCOMPARE(lines.value(4), QStringList{QString(u"Produto: ANEL SOLITARIO OURO 18K COM ZIRCONIA CRAVACAO "_s
+                                                 + QString(100, u'X')).left(89)});
+    QCOMPARE(lines.value(7).mid(3, 2), (QStringList{u"FAB-7777777777777777"_s,
+                                                    u"ANEL SOLITARIO OURO 18K COM ZIRCONIA CRA"_s}));
+}
+
 void TestRecalculoEstoque::conferenciaEReguladorDeEstoque()
 {
     setStock(3, 7, 10);
@@ -570,6 +598,144 @@ void TestRecalculoEstoque::reguladorDigitadoENovaTentativa()
     QVERIFY(!w.pnlRegulador->isVisibleTo(&w));
     QCOMPARE(fiscal(1), 1.5);
     QCOMPARE(physical(1), 4.0);
+}
+
+// What another workstation does to the fiscal stock between the panel's
+// reading and "Fechar": an invoice that took 3 units (committed, or still
+// holding the product when the clerk clicks), or another regulator. The
+// typed figure written over it would lose those units without a word, so
+// nothing is written, the clerk is told both figures, and the panel shows
+// the stored one to decide again over it.
+void TestRecalculoEstoque::reguladorMudadoEmOutraEstacao_data()
+{
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("nota de outra estação") << u"nota"_s << u"11"_s << u"7"_s;
+    QTest::newRow("nota ainda travando o produto") << u"nota travando"_s << u"11"_s << u"7"_s;
+    QTest::newRow("outro regulador") << u"regulador"_s << u"12"_s << u"8"_s;
+}
+
+void TestRecalculoEstoque::reguladorMudadoEmOutraEstacao()
+{
+    QFETCH(QString, meanwhile);
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    setStock(1, 4, 10);
+    TfrmReguladorEstoque w;
+    w.show();
+    QVERIFY(w.qryProdutos->Locate(u"codprod"_s, 1));
+    w.AlterarEstoque1->trigger();
+    QCOMPARE(w.edtRegulador->text(), u"10"_s);
+
+    const auto invoice = [](platform::Connection &connection) {
+        stock::moveFiscal(1, stock::Quantity(-3), {stock::Products::Every}, &connection);
+    };
+    std::unique_ptr<tests::OtherWorkstation> holding;
+    if (meanwhile == u"nota") {
+        tests::SecondDesk desk;
+        desk.act([&] {
+            platform::Transaction transaction(&desk.connection());
+            invoice(desk.connection());
+            transaction.commit();
+        });
+    } else if (meanwhile == u"nota travando") {
+        holding = std::make_unique<tests::OtherWorkstation>(tests::heldUntilWaitedFor(invoice));
+        holding->waitUntilReached();
+    } else {
+        tests::SecondDesk desk;
+        desk.act([] {
+            TfrmReguladorEstoque other;
+            other.show();
+            QVERIFY(other.qryProdutos->Locate(u"codprod"_s, 1));
+            other.AlterarEstoque1->trigger();
+            type(other.edtRegulador, u"8"_s);
+            QTest::mouseClick(other.btnFechar, Qt::LeftButton);
+        });
+    }
+    type(w.edtRegulador, typed);
+    tests::dialogs().answer(Button::Ok);
+    QTest::mouseClick(w.btnFechar, Qt::LeftButton);
+    if (holding)
+        QCOMPARE(holding->finish(), QString());
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{u"O estoque fiscal de ANEL PRATA mudou em outra estação (10 na tela, %1 agora); nada "
+                         "foi gravado."_s.arg(stored)});
+    QCOMPARE(fiscal(1), stored.toDouble());
+    QVERIFY(w.pnlRegulador->isVisibleTo(&w));
+    QCOMPARE(w.edtRegulador->text(), stored);
+    QVERIFY(gridRows(w.DBGrid1).contains(u"1|AN1|ANEL PRATA|%1|4|"_s.arg(stored)));
+
+    // Typed again over the figure it now shows, it is written.
+    type(w.edtRegulador, typed);
+    QTest::mouseClick(w.btnFechar, Qt::LeftButton);
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{});
+    QCOMPARE(fiscal(1), typed.toDouble());
+    QVERIFY(!w.pnlRegulador->isVisibleTo(&w));
+    QCOMPARE(physical(1), 4.0);
+
+    // Deleted by another workstation while the panel showed it: told, and
+    // nothing written anywhere.
+    w.AlterarEstoque1->trigger();
+    tests::exec(u"delete from cadprod where codprod = 1"_s);
+    type(w.edtRegulador, u"15"_s);
+    tests::dialogs().answer(Button::Ok);
+    QTest::mouseClick(w.btnFechar, Qt::LeftButton);
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{u"O registro foi excluído por outro usuário; nada foi gravado."_s});
+    QVERIFY(!w.pnlRegulador->isVisibleTo(&w));
+    QCOMPARE(tests::scalar(u"select count(*) from cadprod where quota = 15"_s).toInt(), 0);
+}
+
+// A product not for resale holding a physical stock: one a production sheet
+// made 2 of (5), and one sold 2 while for resale and taken out of resale
+// since (1). Each start-up sets it back to 0 as a movement of its own, which
+// "Recálculo de Produtos" counts as it counts the documents: after two rounds
+// of both, neither has undone the other, each product's log (its movement
+// rows and the sheet's lines) adds up to its stock, and the second round
+// writes nothing.
+void TestRecalculoEstoque::inicioERecalculoConcordam()
+{
+    tests::exec(u"insert into producao (codproducao, dtproducao) values (1, ?)"_s, {kToday});
+    tests::exec(u"insert into producaoitens (codproducao, codprod, qt) values (1, 5, 2)"_s);
+    {
+        platform::Transaction transaction;
+        stock::saveProductionSheet({.codproducao = 1, .physical = true});
+        stock::move({.codprod = 1, .qt = stock::Quantity(2), .tipo = stock::PutOnOrder, .numped = 40});
+        transaction.commit();
+    }
+    tests::exec(u"update cadprod set revenda = 'N' where codprod = 1"_s);
+    QCOMPARE(physical(5), 2.0);
+    QCOMPARE(physical(1), -2.0);
+    const auto ledger = [](int codprod) {
+        return logged(codprod)
+               + tests::scalar(u"select ifnull(sum(producaoitens.qt), 0) from producaoitens "
+                               "join producao on producao.codproducao = producaoitens.codproducao "
+                               "where producao.EstoqueFisico = 'S' and producaoitens.codprod = ?"_s,
+                               {codprod})
+                     .toDouble();
+    };
+    const auto rows = [] {
+        return tests::scalar(u"select group_concat(concat_ws(':', codprod, tipo, qt) order by codextrato "
+                             "separator ' ') from extratoitens"_s)
+            .toString();
+    };
+    TfrmRecalculaProd w;
+    w.show();
+    for (int round = 1; round <= 2; ++round) {
+        shell::runStartupCorrections(tests::TestDatabase::connection());
+        tests::dialogs().answer(Button::Yes);
+        tests::dialogs().answer(Button::Ok);
+        QTest::mouseClick(w.btnRecalculo, Qt::LeftButton);
+        QCOMPARE(tests::dialogs().takeTexts(),
+                 QStringList({u"Deseja Recalcular Estoque?"_s, u"Estoque Recalculados com sucesso"_s}));
+        for (int codprod : {1, 5}) {
+            QCOMPARE(physical(codprod), 0.0);
+            QCOMPARE(physical(codprod), ledger(codprod));
+        }
+        // The sale's row, then the first start-up's two.
+        QCOMPARE(rows(), u"1:PN:2 1:EI:2 5:SI:-2"_s);
+    }
 }
 
 TARVELO_TEST_MAIN(TestRecalculoEstoque)

@@ -11,6 +11,11 @@
 #include "platform/data/query.h"
 #include "platform/data/rowasread.h"
 #include "platform/data/statement.h"
+#include "tests/support/refusedcommits.h"
+
+#include <QScopeGuard>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 using platform::Money;
@@ -20,7 +25,7 @@ namespace {
 // The row as the window reads it: the table under an alias, beside a figure
 // of its own.
 constexpr auto kListed = R"(
-select t.codigo, t.valor, t.nota, t.fixo, t.estoque, t.aberto, t.valor * 2 as dobro
+select t.codigo, t.valor, t.nota, t.fixo, t.estoque, t.aberto, t.juros, t.valor * 2 as dobro
 from titulolido t
 where t.codigo = 1)";
 
@@ -67,13 +72,17 @@ private Q_SLOTS:
     void writtenOnlyOverTheRowAsRead_data();
     void writtenOnlyOverTheRowAsRead();
     void figureWorkedOutUnderTheLock();
+    void aCentIsAChange();
+    void runAgainAfterAConflictComparesAgain_data();
+    void runAgainAfterAConflictComparesAgain();
+    void deleteRunAgainComparesAgain();
     void lockHeldUntilAnotherWorkstationCommits();
 };
 
 void tst_RowAsRead::initTestCase()
 {
     tests::exec(u"create table titulolido (codigo int primary key, valor double, nota varchar(20), "
-                "fixo char(4), estoque double, aberto date null)"_s);
+                "fixo char(4), estoque double, aberto date null, juros double)"_s);
     // The figure this test's program keeps for itself beside the columns its
     // windows show.
     platform::declareKeptColumns(u"titulolido"_s, {u"estoque"_s});
@@ -83,7 +92,7 @@ void tst_RowAsRead::init()
 {
     tests::TestCase::init();
     tests::exec(u"delete from titulolido"_s);
-    tests::exec(u"insert into titulolido values (1, 100, 'A', 'XY', 5, null)"_s);
+    tests::exec(u"insert into titulolido values (1, 100, 'A', 'XY', 5, null, 0)"_s);
 }
 
 void tst_RowAsRead::writtenOnlyOverTheRowAsRead_data()
@@ -101,6 +110,15 @@ void tst_RowAsRead::writtenOnlyOverTheRowAsRead_data()
     QTest::newRow("baixado_e_alterado")
         << u"update titulolido set aberto = '2026-03-16', valor = 30, nota = 'B'"_s << kSettled;
     QTest::newRow("excluido") << u"delete from titulolido"_s << platform::sql::kRowDeleted;
+    // A cent is money: neither a figure confirmed nor any other figure read
+    // is taken for the same within one.
+    QTest::newRow("valor_confirmado_um_centavo")
+        << u"update titulolido set valor = 100.01"_s
+        << u"O valor do título mudou em outra estação (100,00 na tela, 100,01 agora); nada foi gravado."_s;
+    QTest::newRow("valor_confirmado_um_centavo_a_menos")
+        << u"update titulolido set valor = 99.99"_s
+        << u"O valor do título mudou em outra estação (100,00 na tela, 99,99 agora); nada foi gravado."_s;
+    QTest::newRow("coluna_lida_um_centavo") << u"update titulolido set juros = 0.01"_s << platform::sql::kRowChanged;
 }
 
 void tst_RowAsRead::writtenOnlyOverTheRowAsRead()
@@ -144,6 +162,162 @@ void tst_RowAsRead::figureWorkedOutUnderTheLock()
         QCOMPARE(changed.message(), u"O dobro mudou em outra estação (190,00 na tela, 200,00 agora); nada foi gravado."_s);
     }
     QCOMPARE(stored().section(u'|', 1, 1), u"A"_s);
+}
+
+// A cent more or less on a large figure, read or worked out, is as much a
+// change as on a small one: the figures are compared exactly, whatever their
+// size, and never within a cent.
+void tst_RowAsRead::aCentIsAChange()
+{
+    for (const double figure : {0.0, 100.0, 5000.0, 1234567.89, 98765432.1}) {
+        tests::exec(u"update titulolido set valor = ?, juros = ?, nota = 'A'"_s, {figure, figure});
+        const platform::sql::RowAsRead row = listed();
+        const auto twice = [] {
+            return Money::fromDouble(
+                tests::scalar(u"select cast(valor * 2 as decimal(20, 2)) from titulolido where codigo = 1"_s).toDouble());
+        };
+        const Money shownTwice = Money::fromDouble(figure * 2);
+        for (const auto &[meanwhile, told] : QList<std::pair<QString, QString>>{
+                 {u"update titulolido set valor = valor + 0.01"_s, u"O valor do título mudou"_s},
+                 {u"update titulolido set juros = juros - 0.01"_s, platform::sql::kRowChanged}}) {
+            tests::exec(u"update titulolido set valor = ?, juros = ?"_s, {figure, figure});
+            tests::exec(meanwhile);
+            QString refusal;
+            try {
+                act(row);
+            } catch (const platform::sql::RowChanged &changed) {
+                refusal = changed.message();
+            }
+            QVERIFY2(refusal.startsWith(told), qPrintable(QString::number(figure, 'f', 2) + u": "_s + refusal));
+            QCOMPARE(stored().section(u'|', 1, 1), u"A"_s);
+        }
+        tests::exec(u"update titulolido set valor = ?, juros = ?"_s, {figure, figure});
+        // The figure worked out again is a cent off what was shown.
+        QString refusal;
+        try {
+            act(listed(), {{u"O dobro"_s, shownTwice + Money::fromDouble(0.01), twice}});
+        } catch (const platform::sql::RowChanged &changed) {
+            refusal = changed.message();
+        }
+        QVERIFY2(refusal.startsWith(u"O dobro mudou em outra estação"_s),
+                 qPrintable(QString::number(figure, 'f', 2) + u": "_s + refusal));
+        QCOMPARE(stored().section(u'|', 1, 1), u"A"_s);
+    }
+}
+
+void tst_RowAsRead::runAgainAfterAConflictComparesAgain_data()
+{
+    QTest::addColumn<int>("code"); // the server's error, or 0 for a commit the cluster refused
+    QTest::newRow("impasse") << 1213;
+    QTest::newRow("espera_de_trava") << 1205;
+    QTest::newRow("commit_recusado_pelo_cluster") << 0;
+}
+
+// The server undoes the action's first run for a conflict (a deadlock, a
+// lock waited for too long, another cluster node's commit), and in the
+// moment between the runs another workstation changes the confirmed figure
+// by a cent: the run again finds the row changed and writes nothing. Every
+// run compares the row again, as it is when that run locks it: what the first
+// run saw is gone with the first run.
+void tst_RowAsRead::runAgainAfterAConflictComparesAgain()
+{
+    QFETCH(int, code);
+    const platform::sql::RowAsRead row = listed();
+    platform::Connection &own = tests::TestDatabase::connection();
+    platform::Connection other(u"OutraEstacao"_s);
+    tests::TestDatabase::pointAt(other);
+    other.open();
+    // Desk B's change goes in just before the first statement of the run
+    // after the one undone (whose lock went with it).
+    int runs = 0;
+    bool undone = false;
+    bool begunAgain = false;
+    bool changed = false;
+    const auto hook = own.onStatement;
+    own.onStatement = [&](const QString &sql, const QVariantList &values) {
+        if (undone && sql.startsWith(u"begin"_s)) {
+            begunAgain = true;
+        } else if (begunAgain && !changed) {
+            changed = true;
+            other.execute(u"update titulolido set valor = 100.01 where codigo = 1"_s, {});
+        }
+        if (hook)
+            hook(sql, values);
+    };
+    const auto unhooked = qScopeGuard([&] { own.onStatement = hook; });
+    std::unique_ptr<tests::RefusedCommits> refused;
+    if (code == 0)
+        refused = std::make_unique<tests::RefusedCommits>(1);
+    QString refusal;
+    try {
+        platform::sql::runOverRowAsRead({row}, {}, [&] {
+            ++runs;
+            platform::sql::run("update titulolido set nota = 'GRAVADO' where codigo = 1");
+            if (runs > 1)
+                return;
+            undone = true;
+            if (code != 0)
+                throw platform::TransactionConflict(u"O servidor desfez a transação."_s, {}, false, code);
+        });
+    } catch (const platform::sql::RowChanged &changedMeanwhile) {
+        refusal = changedMeanwhile.message();
+    }
+    if (refused)
+        QCOMPARE(refused->refused(), 1);
+    QVERIFY(changed);
+    QCOMPARE(runs, 1);
+    QCOMPARE(refusal, u"O valor do título mudou em outra estação (100,00 na tela, 100,01 agora); nada foi gravado."_s);
+    QCOMPARE(stored(), u"100.01|A|XY|5|-"_s);
+}
+
+// A dataset's delete is judged as an action over the row as read: its first
+// run refused at the commit by the cluster, another desk changes a figure by
+// a cent before the run again, which compares again and deletes nothing; the
+// clerk is told the figure by its name and the dataset shows the row as it
+// now is.
+void tst_RowAsRead::deleteRunAgainComparesAgain()
+{
+    platform::sql::declareFigureName(u"titulolido"_s, u"valor"_s, u"O valor do título"_s);
+    platform::Query q(nullptr);
+    q.setSql(u"select * from titulolido where codigo = 1"_s);
+    q.setUpdateTable(u"titulolido"_s);
+    q.Open();
+    platform::Connection &own = tests::TestDatabase::connection();
+    platform::Connection other(u"OutraEstacao"_s);
+    tests::TestDatabase::pointAt(other);
+    other.open();
+    bool committed = false;
+    bool begunAgain = false;
+    bool changed = false;
+    const auto hook = own.onStatement;
+    own.onStatement = [&](const QString &sql, const QVariantList &values) {
+        if (sql.startsWith(u"commit"_s)) {
+            committed = true;
+        } else if (committed && sql.startsWith(u"begin"_s)) {
+            begunAgain = true;
+        } else if (begunAgain && !changed) {
+            changed = true;
+            other.execute(u"update titulolido set valor = 100.01 where codigo = 1"_s, {});
+        }
+        if (hook)
+            hook(sql, values);
+    };
+    const auto unhooked = qScopeGuard([&] { own.onStatement = hook; });
+    QString refusal;
+    {
+        const tests::RefusedCommits refused(1);
+        try {
+            q.Delete();
+        } catch (const platform::sql::RowChanged &changedMeanwhile) {
+            refusal = changedMeanwhile.message();
+        }
+        QCOMPARE(refused.refused(), 1);
+    }
+    QVERIFY(changed);
+    QCOMPARE(refusal, u"O valor do título mudou em outra estação (100,00 na tela, 100,01 agora); nada foi gravado."_s);
+    QCOMPARE(stored(), u"100.01|A|XY|5|-"_s);
+    QCOMPARE(q.RecordCount(), 1);
+    QCOMPARE(q.FieldByName(u"valor"_s).AsFloat(), 100.01);
 }
 
 // Another workstation's change still open when the action begins: the action

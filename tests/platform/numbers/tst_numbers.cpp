@@ -732,6 +732,10 @@ void tst_Numbers::strToDate_data()
     QTest::newRow("bissexto") << QStringLiteral("29/02/2024") << QDate(2024, 2, 29);
     QTest::newRow("so_digitos") << QStringLiteral("17122026") << QDate(2026, 12, 17);
     QTest::newRow("so_digitos_ano_curto") << QStringLiteral("171226") << QDate(2026, 12, 17);
+    // Every date field reads the day and month alone the same way, typed as
+    // digits or left with the year blank in the field's mask.
+    QTest::newRow("so_dia_e_mes_em_digitos") << QStringLiteral("1712") << QDate(2026, 12, 17);
+    QTest::newRow("ano_em_branco_na_mascara") << QStringLiteral("17/12/    ") << QDate(2026, 12, 17);
 }
 
 void tst_Numbers::strToDate()
@@ -761,6 +765,8 @@ void tst_Numbers::strToDateRefuses_data()
     QTest::newRow("ano_de_cinco_digitos") << QStringLiteral("05/03/20245");
     QTest::newRow("digitos_de_dia_inexistente") << QStringLiteral("31022026");
     QTest::newRow("sete_digitos") << QStringLiteral("1712202");
+    QTest::newRow("tres_digitos") << QStringLiteral("171");
+    QTest::newRow("so_dia_com_barra") << QStringLiteral("17//");
 }
 
 void tst_Numbers::strToDateRefuses()

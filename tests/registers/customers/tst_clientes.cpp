@@ -103,6 +103,7 @@ private Q_SLOTS:
     void proximaVisita_data();
     void proximaVisita();
     void novoPessoaFisicaGravaComMunicipio();
+    void nomeLongoGravadoMostraSeuComeco();
     void novoMostraCodigoEsperadoEFocaODocumento_data();
     void novoMostraCodigoEsperadoEFocaODocumento();
     void periodicidadeDigitadaSemEditarEntraEmEdicao();
@@ -223,6 +224,33 @@ void TestClientes::novoPessoaFisicaGravaComMunicipio()
     QVERIFY(!w.isEditing());
     QCOMPARE(w.lblCodigo->text(), tests::scalar(QStringLiteral("select codcli from cadcliente"))
                                       .toString());
+}
+
+// A name longer than its field, typed to its end and saved: the record is
+// read from the name's first words, as any record the list opens.
+void TestClientes::nomeLongoGravadoMostraSeuComeco()
+{
+    TfrmCadastroClientes w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    tests::dialogs().answer(Button::Yes); // pessoa física
+    w.btnNovo->click();
+    const QString name = QStringLiteral("MARIA APARECIDA DE SOUZA MONTEIRO DOS SANTOS FIGUEIREDO E OLIVEIRA");
+    w.edtCpf->setFocus();
+    type(w.edtCpf, QStringLiteral("52998224725"));
+    w.edtCliente->setFocus();
+    QTest::keyClicks(w.edtCliente, name);
+    QVERIFY(w.edtCliente->fontMetrics().horizontalAdvance(name) > w.edtCliente->width());
+    QCOMPARE(w.edtCliente->cursorPosition(), name.size());
+    w.edtCodMunicipio->setFocus();
+    type(w.edtCodMunicipio, QStringLiteral("3550308"));
+    w.edtEndereco->setFocus();
+    w.btnSalvar->click();
+    tests::dialogs().take();
+    QVERIFY(!w.isEditing());
+    QCOMPARE(tests::scalar(QStringLiteral("select cliente from cadcliente")).toString(), name);
+    QCOMPARE(w.edtCliente->text(), name);
+    QCOMPARE(w.edtCliente->cursorPosition(), 0);
 }
 
 void TestClientes::novoMostraCodigoEsperadoEFocaODocumento_data()
@@ -1253,13 +1281,13 @@ void TestClientes::analiseDeCreditoEImpressao()
         u"19  40..50+9        64  Total em Aberto.:\n"
         u"19  62+1..65+3      64  100,00\n"
         u"19  70..80+9        64  Total em Atraso.:\n"
-        u"19  93+5..95+3      64  0,00\n"
+        u"19  93+2..95        64  0,00\n"
         u"20  1..11+9         64  Total Quitado...:\n"
         u"20  22+1..25+3      64  200,00\n"
         u"20  40..50+9        64  Maximo Atraso...:\n"
         u"20  65..65+4        64  03\n"
         u"20  70..80+9        64  Qtde. Atrasados.:\n"
-        u"20  95..95+4        64  00\n"
+        u"20  95+6..96        64  00\n"
         u"22  1..11+9         64  Lim. Credito....:\n"
         u"22  20+7..25+3      64  1.000,00\n"
         u"23  1..11+9         64  Lim. Utilizado..:\n"

@@ -138,6 +138,9 @@ private Q_SLOTS:
     void aClickFormsThePricesOfTheFigureTyped_data();
     void aClickFormsThePricesOfTheFigureTyped();
     void aStepLostHalfWayRunsAgainBeforeTheSave();
+    void aClickLeavingThePurchaseKeepsTheFocusWhereItWasPut_data();
+    void aClickLeavingThePurchaseKeepsTheFocusWhereItWasPut();
+    void cancellingANewProductBringsBackTheOneShown();
 };
 
 void TestCustos::initTestCase()
@@ -1677,6 +1680,70 @@ void TestCustos::aStepLostHalfWayRunsAgainBeforeTheSave()
     QTest::mouseClick(w.btnSalvar, Qt::LeftButton);
     QCOMPARE(tests::dialogs().takeTexts(), QStringList());
     QCOMPARE(storedFigures(), QStringLiteral("10|5|15|30|30"));
+}
+
+// Leaving "Compra (R$)" by Tab goes on to the labour; leaving it by a click
+// must not move the focus away from what was clicked: a click on "Salvar"
+// saves at once, and the figure typed after a click on "Pedra" is the stone's.
+void TestCustos::aClickLeavingThePurchaseKeepsTheFocusWhereItWasPut_data()
+{
+    QTest::addColumn<QString>("clicked");
+    QTest::addColumn<QString>("stored"); // pcompra|maodeobra|pedra|pcusto|punit
+    QTest::newRow("salvar") << QStringLiteral("btnSalvar") << QStringLiteral("12|0|0|12|24");
+    QTest::newRow("pedra") << QStringLiteral("edtPedra") << QStringLiteral("12|0|3|15|30");
+}
+
+void TestCustos::aClickLeavingThePurchaseKeepsTheFocusWhereItWasPut()
+{
+    QFETCH(QString, clicked);
+    QFETCH(QString, stored);
+    AccessoryInEdit accessory;
+    TfrmCustos &w = accessory.w;
+    QTest::mouseClick(w.edtcompra, Qt::LeftButton);
+    type(w.edtcompra, QStringLiteral("12"));
+    auto *target = w.findChild<QWidget *>(clicked);
+    QVERIFY(target);
+    QTest::mouseClick(target, Qt::LeftButton);
+    if (target == w.edtPedra) {
+        QCOMPARE(QApplication::focusWidget(), w.edtPedra);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3"));
+        QTest::mouseClick(w.btnSalvar, Qt::LeftButton);
+    }
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    QCOMPARE(value(QStringLiteral("concat_ws('|', pcompra, ifnull(maodeobra, 0), ifnull(pedra, 0), "
+                                  "pcusto, punit)"),
+                   9),
+             stored);
+}
+
+// "Cancelar" gives the new product up and finishes nothing: no step of the
+// fields the focus passes through on the way (no supplier search for the
+// supplier nobody typed), and the product on the screen before "Novo" is
+// shown again, as it was.
+void TestCustos::cancellingANewProductBringsBackTheOneShown()
+{
+    product(7, QStringLiteral("AN0042"), QStringLiteral("ANEL"), 10, 26, 35);
+    TfrmCustos w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.edtRefConf->setText(QStringLiteral("AN0042"));
+    QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+    QCOMPARE(w.lblSituacao->text(), QStringLiteral("NAVEGAÇÃO"));
+    QTest::mouseClick(w.btnNovo, Qt::LeftButton);
+    QCOMPARE(w.lblSituacao->text(), QStringLiteral("INSERÇÃO"));
+    QCOMPARE(QApplication::focusWidget(), w.edtSecao);
+    tests::dialogs().setLenient(true);
+    QTest::mouseClick(w.btnCancelar, Qt::LeftButton);
+    QStringList shown;
+    for (const auto &d : tests::dialogs().take())
+        shown << d.text;
+    tests::dialogs().setLenient(false);
+    QCOMPARE(shown.join(u" / "), QString());
+    QCOMPARE(w.lblSituacao->text(), QStringLiteral("NAVEGAÇÃO"));
+    QCOMPARE(w.tblCadProd->FieldByName(QStringLiteral("codprod")).AsString(), QStringLiteral("7"));
+    QCOMPARE(w.edtDescricao->text(), QStringLiteral("ANEL"));
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from cadprod")).toInt(), 1);
 }
 
 TARVELO_TEST_MAIN(TestCustos)

@@ -92,6 +92,7 @@ private Q_SLOTS:
     void referenceSearchIgnoresTheFilters();
     void openedRowStepsThroughItsOwnPrefix();
     void offerList();
+    void offerListAtFullWidth();
     void auditOfTheKits();
     void eightyFourthProductStartsASecondPage();
 };
@@ -245,6 +246,24 @@ void TestCustosListagem::offerList()
         u"07  89..96          32  1.234,50\n"
         u"08  1..95           32  -----------------------------------------------------------------------------------------------\n"));
 
+}
+
+// A reference and a description of their columns' full width and prices of
+// millions: the reference ends before the description, the description
+// before the suggested price, every price whole.
+void TestCustosListagem::offerListAtFullWidth()
+{
+    offerProduct(1, QStringLiteral("AN00000000000000000X"),
+                 QStringLiteral("ANEL SOLITARIO OURO 18K COM ZIRCONIA CRAVACAO GARRA TAMANHO 18 ARO FINO POLIDO"),
+                 u"NSNN"_s, 1234567.89, 9999999.99);
+    TfrmCustos w;
+    const QString paper = printOffer(w.btnOfertaBruto, Button::No); // fails on a text over another
+    tests::dialogs().takeTexts();
+    QVERIFY2(paper.contains(u"06  1..13           32  AN00000000000\n"_s), qPrintable(paper));
+    QVERIFY2(paper.contains(u"06  15..67          32  ANEL SOLITARIO OURO 18K COM ZIRCONIA CRAVACAO GARRA T\n"_s),
+             qPrintable(paper));
+    QVERIFY2(paper.contains(u"06  69..80          32  9.999.999,99\n"_s), qPrintable(paper));
+    QVERIFY2(paper.contains(u"06  85..96          32  1.234.567,89\n"_s), qPrintable(paper));
 }
 
 void TestCustosListagem::auditOfTheKits()

@@ -2,6 +2,7 @@
 #include "platform/connection.h"
 #include "platform/numbers/clock.h"
 #include "registers/products/massprice.h"
+#include "registers/products/tfrmcustos.h"
 #include "registers/products/tfrmmodificacaomassa.h"
 #include "tests/support/refusedcommits.h"
 #include "tests/support/testsupport.h"
@@ -77,6 +78,9 @@ private Q_SLOTS:
     void refusedCommitRunsTheChangeOnce();
     void locksOnlyTheFamilysRows_data();
     void locksOnlyTheFamilysRows();
+    void productScreenOpenShowsTheNewPrices_data();
+    void productScreenOpenShowsTheNewPrices();
+    void productBeingEditedKeepsWhatWasTyped();
 };
 
 void TestModificacaoMassa::init()
@@ -306,6 +310,75 @@ void TestModificacaoMassa::locksOnlyTheFamilysRows()
     QCOMPARE(tests::scalar(u"select qtestoque from cadprod where codprod = ?"_s, {product}).toDouble(),
              waits ? 0.0 : -1.0);
     QCOMPARE(pricesOf("punit", "perlucro").section(u", "_s, 1, 2), u"AC0001 33 65, PB0001 55 null"_s);
+}
+
+// The product screen left open behind the change lets its product go before
+// the prices change, and shows it again at the new price when the change's
+// window is left: found again by the reference typed for "PROCURAR", or,
+// with none, the product it showed.
+void TestModificacaoMassa::productScreenOpenShowsTheNewPrices_data()
+{
+    QTest::addColumn<bool>("byReference");
+    QTest::newRow("referência digitada") << true;
+    QTest::newRow("sem referência") << false;
+}
+
+void TestModificacaoMassa::productScreenOpenShowsTheNewPrices()
+{
+    QFETCH(bool, byReference);
+    TfrmCustos custos;
+    custos.show();
+    type(custos.edtRefConf, u"AN0001"_s);
+    QTest::mouseClick(custos.BitBtn1, Qt::LeftButton);
+    if (!byReference)
+        type(custos.edtRefConf, QString());
+    QCOMPARE(custos.edtPrBruto->text(), u"123,45"_s);
+
+    TfrmModificacaoMassa w;
+    w.show();
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    run(w, u"10"_s, 1);
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList({u"Recalcular Preço"_s, u"Acréscimo feito com sucesso"_s}));
+    QCOMPARE(tests::scalar(u"select PRBRUTO from cadprod where codprod = 1"_s).toDouble(), 135.8);
+    QVERIFY(!custos.tblCadProd->Active());
+
+    QTest::mouseClick(w.btnSair, Qt::LeftButton);
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{});
+    QVERIFY(custos.tblCadProd->Active());
+    QCOMPARE(custos.tblCadProd->FieldByName(u"codprod"_s).AsInteger(), 1);
+    QCOMPARE(custos.edtPrBruto->text(), u"135,80"_s);
+}
+
+// A product being edited on the open screen is not let go without the
+// clerk's word: asked to save it first, "Cancelar" keeps what he typed, and
+// the change waits, nothing written.
+void TestModificacaoMassa::productBeingEditedKeepsWhatWasTyped()
+{
+    TfrmCustos custos;
+    custos.show();
+    type(custos.edtRefConf, u"AN0001"_s);
+    QTest::mouseClick(custos.BitBtn1, Qt::LeftButton);
+    QTest::mouseClick(custos.btnAlterar, Qt::LeftButton);
+    type(custos.edtDescricao, u"ANEL NOVO"_s);
+    const QString before = pricesOf("PRBRUTO", "MARGELUCROBRUTO");
+
+    TfrmModificacaoMassa w;
+    w.show();
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Cancel);
+    run(w, u"10"_s, 1);
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList({u"Recalcular Preço"_s, u"O produto atual tem alterações não salvas. Deseja salvá-las?"_s}));
+    QCOMPARE(pricesOf("PRBRUTO", "MARGELUCROBRUTO"), before);
+    QCOMPARE(historyRows(), QString());
+    QVERIFY(custos.btnSalvar->isEnabled());
+    QCOMPARE(custos.edtDescricao->text(), u"ANEL NOVO"_s);
+
+    QTest::mouseClick(w.btnSair, Qt::LeftButton);
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{});
+    QCOMPARE(custos.edtDescricao->text(), u"ANEL NOVO"_s);
+    QVERIFY(custos.btnSalvar->isEnabled());
 }
 
 TARVELO_TEST_MAIN(TestModificacaoMassa)
