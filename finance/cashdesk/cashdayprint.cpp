@@ -66,11 +66,11 @@ void printMovements(PrintJob &job, const char *sql, const QString &caption, cons
         {.column = 14, .style = Style::Cpi17, .field = u"nome"_s, .room = 14},
         // The history stops short of the value at column 90: 85 letters.
         {.column = 30, .style = Style::Cpi17, .field = u"Historico"_s, .room = 85},
-        {.column = 90, .style = Style::Cpi17, .field = u"Valor"_s, .mask = kMoneyMask}}};
+        {.column = 90, .style = Style::Cpi17, .field = u"Valor"_s, .mask = kMoneyMask, .room = 14}}};
     listing.total = {.cells = {{.line = 0, .column = 1, .style = Style::Cpi12 | Style::Bold, .text = u"Total:"_s},
                                {.line = 0, .column = 30, .style = Style::Cpi12 | Style::Bold,
                                 .value = [sum](const PrintContext &) { return QVariant::fromValue(sum); },
-                                .mask = kMoneyMask},
+                                .mask = kMoneyMask, .room = 14},
                                {.line = 1, .column = 1, .text = kRule}},
                      .lead = 1};
     printListing(job, listing, QueryRows(*movements));
@@ -102,7 +102,7 @@ void printCashDayConference(QWidget *owner, const Query &titles, const Query &sp
         // The species stops short of the due date at column 80: 35 letters.
         {.column = 55, .style = Style::Cpi17, .field = u"nomemoeda"_s, .room = 35},
         {.column = 80, .style = Style::Cpi17, .field = u"dtvencimento"_s, .mask = u"dd/MM/yyyy"_s},
-        {.column = 90, .style = Style::Cpi17, .field = u"vlliq"_s, .mask = kMoneyMask}}};
+        {.column = 90, .style = Style::Cpi17, .field = u"vlliq"_s, .mask = kMoneyMask, .room = 14}}};
     listing.total = {.cells = {{.line = 0, .column = 1, .text = kRule},
                                {.line = 1, .column = 1, .style = Style::Cpi12 | Style::Bold, .text = u"Resumo"_s}}};
     printListing(job, listing, QueryRows(titles));
@@ -110,7 +110,7 @@ void printCashDayConference(QWidget *owner, const Query &titles, const Query &sp
     Listing summary;
     summary.bodyFirst = 7;
     summary.detail = {.cells = {{.column = 1, .style = Style::Cpi12, .field = u"nomemoeda"_s, .room = 38},
-                                {.column = 40, .style = Style::Cpi12, .field = u"total"_s, .mask = kMoneyMask}}};
+                                {.column = 40, .style = Style::Cpi12, .field = u"total"_s, .mask = kMoneyMask, .room = 14}}};
     printListing(job, summary, QueryRows(species));
 
     printMovements(job, kOpenWithdrawals, u"Sangrias:"_s, u"Recebedor"_s, u"DtSangria"_s, u"HrSangria"_s,
@@ -123,7 +123,7 @@ void printCashDayConference(QWidget *owner, const Query &titles, const Query &sp
         return QList<Cell>{{.line = line, .column = 1, .style = bold12, .text = caption},
                            {.line = line, .column = 30, .style = bold12,
                             .value = [value](const PrintContext &) { return QVariant::fromValue(value); },
-                            .mask = kMoneyMask}};
+                            .mask = kMoneyMask, .room = 14}};
     };
     Band totalsBand{.lead = 1};
     totalsBand.cells = total(0, u"Total Recebimentos.:"_s, totals.receipts) +

@@ -40,19 +40,20 @@ void printOpenTitles(QWidget *owner, const Query &titles)
     };
     listing.detail = {.cells = {
         {.column = 1, .style = cpi17, .field = u"dtvencimento"_s, .mask = u"dd/MM/yyyy"_s},
-        {.column = 10, .align = Align::Right, .style = cpi17, .field = u"atraso"_s, .mask = u"00"_s},
+        {.column = 10, .align = Align::Right, .style = cpi17, .field = u"atraso"_s, .mask = u"00"_s, .room = 4},
         {.column = 15, .style = cpi17, .field = u"numped"_s},
         {.column = 25, .style = cpi17, .field = u"cliente"_s, .room = 25},
         // The species stops short of the history at column 55: 14 letters.
         {.column = 45, .style = cpi17, .field = u"moeda"_s, .room = 14},
         {.column = 55, .style = cpi17, .field = u"historico"_s, .room = 45},
-        {.column = 90, .style = cpi17, .field = u"vlliq"_s, .mask = money}}};
+        {.column = 90, .style = cpi17, .field = u"vlliq"_s, .mask = money, .room = 14}}};
     const int bold17 = Style::Cpi17 | Style::Bold;
     const Band total = {.cells = {
         {.line = 0, .column = 1, .text = rule},
         {.line = 1, .column = 70, .style = bold17, .text = u"Total Geral:"_s},
         {.line = 1, .column = 90, .style = bold17,
-         .value = [](const PrintContext &c) { return QVariant::fromValue(c.sum(u"vlliq"_s)); }, .mask = money}}};
+         .value = [](const PrintContext &c) { return QVariant::fromValue(c.sum(u"vlliq"_s)); }, .mask = money,
+         .room = 14}}};
     PrintJob job(MatrixPrintProfile(u"Relatório de Titulos em Aberto"_s));
     const QueryRows rows(titles);
     printListing(job, listing, rows);

@@ -111,8 +111,8 @@ void printLoadOrders(QWidget *parent, const ReportRows &orders, const LoadName &
     rv.columns = {{u"Data"_s, u"dtpedido"_s, {}, Qt::AlignLeft, 10},
                   {u"Pedido"_s, u"numped"_s, {}, Qt::AlignLeft, 8},
                   {u"Qt. Itens"_s, u"qt_itens"_s, {}, Qt::AlignRight, 10},
-                  {u"Valor"_s, u"vlliquido"_s, kMoney, Qt::AlignRight, 12},
-                  {u"Cliente"_s, u"cliente"_s, {}, Qt::AlignLeft, 34},
+                  {u"Valor"_s, u"vlliquido"_s, kMoney, Qt::AlignRight, 14},
+                  {u"Cliente"_s, u"cliente"_s, {}, Qt::AlignLeft, 32},
                   {u"Cidade"_s, u"cidade"_s, {}, Qt::AlignLeft, 20}};
     rv.moreLines = {{{u"Endereço"_s, u"endereco"_s, {}, Qt::AlignLeft, 60,
                       [](const ReportRows &rows, int row) {
@@ -169,7 +169,7 @@ void printProductsOfOrders(QWidget *parent, const ReportRows &products, const Lo
     for (int row = 0; row < products.count(); ++row) {
         job.text(job.line(), 1, products.value(row, u"codprod"_s).toString(), Style::Cpi12);
         // The description stops short of the widest quantity (10 columns before 90).
-        job.text(job.line(), 10, products.value(row, u"descricao"_s).toString().left(70), Style::Cpi12);
+        job.field(job.line(), 10, 70, products.value(row, u"descricao"_s).toString(), Style::Cpi12);
         job.right(job.line(), 90, quantityText(products.value(row, u"Qtde"_s)), Style::Cpi12);
         job.advance();
     }
