@@ -219,7 +219,8 @@ void TfrmCaixaSimples::btnImprimirClick()
                  job.text(line, 1, formatPrintValue(list.value(row, u"dtemissao"_s)), body);
                  job.right(line, 10, list.value(row, u"numnota"_s).toString(), body);
                  job.text(line, 15, list.value(row, u"cfop"_s).toString(), body);
-                 job.text(line, 20, list.value(row, u"cliente"_s).toString(), body);
+                 // The customer stops short of the value at column 90.
+                 job.field(line, 20, 70, list.value(row, u"cliente"_s).toString(), body);
                  job.number(line, 90, kMoney, printNumber(list.value(row, u"vlnota"_s)).value_or(0), body);
              },
              m_receitas);

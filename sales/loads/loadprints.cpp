@@ -9,6 +9,7 @@
 #include "platform/print/graphicreport.h"
 #include "platform/print/printdata.h"
 #include "platform/print/printjob.h"
+#include "platform/print/roomtext.h"
 
 using namespace platform;
 using namespace Qt::StringLiterals;
@@ -209,11 +210,11 @@ void printLoadSheet(QWidget *parent, const ReportRows &lines, const LoadName &lo
     job.text(job.line(), 1, SeparatorLine);
     job.advance();
     job.text(job.line(), 1, u"Quantidade"_s, body);
-    job.number(job.line(), 20, u"00"_s, double(lines.count()), body);
+    job.field(job.line(), 20, 10, figureInRoom(u"00"_s, double(lines.count()), 10), body);
     job.text(job.line(), 30, u"Volumes"_s, body);
-    job.number(job.line(), 40, u"00"_s, volumes, body);
+    job.field(job.line(), 40, 14, figureInRoom(u"00"_s, volumes, 14), body);
     job.text(job.line(), 80, u"Total"_s, body);
-    job.number(job.line(), 90, kMoney, total, body);
+    job.field(job.line(), 90, 17, figureInRoom(kMoney, total, 17), body);
     // The signature goes five lines under the totals; where the page has no
     // room left for it, it goes on the next page rather than off the paper.
     int signature = job.line() + 5;
@@ -222,8 +223,8 @@ void printLoadSheet(QWidget *parent, const ReportRows &lines, const LoadName &lo
         signature = job.bodyFirst();
     }
     job.text(signature, 1, QString(51, u'_'), Style::Cpi12);
-    job.text(signature + 1, 1, u"Responsável: "_s + signer.nome, body);
-    job.text(signature + 2, 1, u"CPF: "_s + signer.cpf, body);
+    job.field(signature + 1, 1, 80, u"Responsável: "_s + signer.nome, body);
+    job.field(signature + 2, 1, 80, u"CPF: "_s + signer.cpf, body);
     job.close(parent);
 }
 

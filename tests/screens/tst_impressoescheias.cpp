@@ -472,18 +472,11 @@ const QList<Pending> kPending{
     {Pending::Sala, u"finance/financing/tfrmemissaopromissoria.cpp|platform::PrintJob job(platform::PrintProfile{.title = u\"Carnê de mensalidade\"_s});"_s},
     {Pending::Sala, u"finance/financing/tfrmlancamentoavulsocontasreceber.cpp|platform::PrintJob job(platform::PrintProfile{"_s},
     {Pending::Sala, u"finance/financing/tfrmlancamentoavulsocontasreceber.cpp|platform::PrintJob job(platform::PrintProfile{.title = u\"Recibo\"_s, .lines = 33});"_s},
-    {Pending::Sala, u"finance/reports/tfrmrelcaixa.cpp|PrintJob job(MatrixPrintProfile(QStringLiteral(\"Relatório do Caixa\")));"_s},
     {Pending::Sala, u"fiscal/invoices/tfrmnotafiscal.cpp|platform::PrintJob job(layout->profile(u\"Impressao de Notas Fiscais\"_s));"_s},
     {Pending::Sala, u"reports/customers/tfrmanalisedepositivacaoclientes.cpp|PrintJob job(MatrixPrintProfile(u\"Análise de Positivação de Clientes\"_s));"_s},
-    {Pending::Sala, u"reports/customers/tfrmrelclivendedor.cpp|PrintJob job(MatrixPrintProfile(u\"Relação de Clientes por Vendedor\"_s));"_s},
-    {Pending::Sala, u"reports/finance/tfrmcaixasimples.cpp|PrintJob job(MatrixPrintProfile(u\"Caixa Simples\"_s));"_s},
     {Pending::Sala, u"reports/invoices/tfrmanaliseentradassaidas.cpp|PrintJob job(MatrixPrintProfile(u\"Análise de Entradas e Saídas\"_s));"_s},
     {Pending::Sala, u"reports/receivables/tfrmdevolucaocheques.cpp|PrintJob job(MatrixPrintProfile(windowTitle()));"_s},
-    {Pending::Sala, u"sales/commission/commissionprint.cpp|PrintJob job(MatrixPrintProfile(title));"_s},
-    {Pending::Sala, u"sales/delivery/deliverylist.cpp|PrintJob job(MatrixPrintProfile(windowTitle()));"_s},
     {Pending::Sala, u"sales/labels/tfrmetiquetagra.cpp|platform::PrintJob job(MatrixPrintProfile(windowTitle()));"_s},
-    {Pending::Sala, u"sales/loads/loadprints.cpp|PrintJob job(MatrixPrintProfile(u\"Relação de Produtos por Carregamento\"_s));"_s},
-    {Pending::Sala, u"sales/loads/loadprints.cpp|PrintJob job(MatrixPrintProfile(u\"Relação de Itens por Carregamento\"_s));"_s},
     {Pending::Sala, u"sales/orders/tfrmconsultapedidos.cpp|platform::PrintJob job(orderDocumentProfile(document));"_s},
     {Pending::Corpo, u"finance/cheques/tfrmcontrolecheques.cpp|platform::PrintJob job(MatrixPrintProfile(QStringLiteral(\"Relação de Cheques\")));"_s},
     {Pending::Corpo, u"finance/cheques/tfrmrelchequesproprioutilizados.cpp|platform::PrintJob job("_s},
@@ -761,6 +754,7 @@ void TestImpressoesCheias::everyPrintoutOnFullRegisters()
         return false;
     };
     QStringList report;
+    QStringList tolerated; // the faults of the printouts listed as without their rooms
     for (auto it = walk.faults.cbegin(); it != walk.faults.cend(); ++it) {
         // A printout listed as without its rooms passes on those faults
         // alone: a text struck over another or cut fails it all the same.
@@ -771,8 +765,10 @@ void TestImpressoesCheias::everyPrintoutOnFullRegisters()
             if (!fault.endsWith(u" sem espaço (room)"_s))
                 others << fault;
         }
-        if (others.size() < faults.size() && pending(Pending::Sala, key))
+        if (others.size() < faults.size() && pending(Pending::Sala, key)) {
+            tolerated << it.key().text() + u":\n    "_s + faults.join(u"\n    "_s);
             faults = others;
+        }
         if (!faults.isEmpty())
             report << it.key().text() + u":\n    "_s + faults.join(u"\n    "_s);
     }
@@ -828,6 +824,7 @@ void TestImpressoesCheias::everyPrintoutOnFullRegisters()
             nowRight << p.key + u"  (listada: "_s + p.lacking() + u')';
     }
     qInfo("%s", qPrintable(u"impressões ainda sem a largura cheia:\n"_s + stillLacking.join(u'\n')));
+    qInfo("%s", qPrintable(u"textos sem sala das impressões listadas:\n"_s + tolerated.join(u'\n')));
     if (!nowRight.isEmpty())
         qWarning("%s", qPrintable(u"listadas como pendentes e já certas (tire-as da lista):\n"_s +
                          nowRight.join(u'\n')));
