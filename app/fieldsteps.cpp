@@ -5,15 +5,79 @@
 #include "platform/wayout.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTimer>
 
 namespace {
 
 // Set while a button a key pressed finishes the field.
 bool finishingForButton = false;
+
+// The control a focus move whose exit step failed was going to: its entry
+// step does not run in that move (one box, not a second about the same
+// cause).
+QPointer<QWidget> exitFailedFor;
+
+// Whether the clerk typed into the field since it last took the keyboard or
+// its exit step last ran whole: a "0", an empty field or a figure the
+// program put there is no figure of the clerk's. A line edit is marked
+// typed by a key that writes into it (a mask may lay the text out itself)
+// and by an edit of its text (a paste); the mark goes when the field takes
+// the keyboard again (a box handing it back keeps it). Any other kind of
+// field counts as typed.
+const char *const kTyped = "tarveloTyped";
+const char *const kFollowed = "tarveloFollowed";
+// A typed figure its step refused (a box, the focus handed back) stays the
+// clerk's to mend, wherever the step put the keyboard: it is judged again
+// when the field is left.
+const char *const kRefused = "tarveloRefused";
+
+void followTyping(QLineEdit *edit)
+{
+    if (edit->property(kFollowed).toBool())
+        return;
+    edit->setProperty(kFollowed, true);
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit] { edit->setProperty(kTyped, true); });
+}
+
+// A key that writes into a line edit: a character, or one that takes text
+// away or brings it (Backspace, Delete, Ctrl+V, Ctrl+X).
+bool writingKey(const QKeyEvent *key)
+{
+    switch (key->key()) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+        return true;
+    case Qt::Key_V:
+    case Qt::Key_X:
+        if (key->modifiers() & Qt::ControlModifier)
+            return true;
+        break;
+    default:
+        break;
+    }
+    const QString text = key->text();
+    return !text.isEmpty() && text.at(0).isPrint() && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+}
+
+bool typedInto(const QWidget *field)
+{
+    const auto *edit = qobject_cast<const QLineEdit *>(field);
+    return !edit || edit->property(kTyped).toBool() || edit->property(kRefused).toBool();
+}
+
+// Taken as it stands: left again untouched it is no new typing.
+void takenAsTyped(QWidget *field)
+{
+    field->setProperty(kTyped, false);
+    field->setProperty(kRefused, false);
+}
 
 // The steps of a window that failed half-way, kept by the window, each with
 // the turn it failed at.
@@ -67,10 +131,75 @@ bool runPendingSteps(QWidget *window, quint64 turn)
 
 } // namespace
 
+namespace {
+
+// The reason of the focus move under way, from the moment a control hears it
+// lost the focus until the next one hears it gained it (or a key comes): the
+// exit steps of the field left, and its end of typing, read it.
+Qt::FocusReason movingFor = Qt::OtherFocusReason;
+bool moving = false;
+
+class FocusMoves : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::FocusOut:
+            moving = true;
+            movingFor = static_cast<QFocusEvent *>(event)->reason();
+            break;
+        case QEvent::FocusIn:
+            moving = false;
+            if (auto *edit = qobject_cast<QLineEdit *>(watched)) {
+                followTyping(edit);
+                const auto reason = static_cast<QFocusEvent *>(event)->reason();
+                if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                    edit->setProperty(kTyped, false);
+            }
+            break;
+        case QEvent::KeyPress:
+            moving = false;
+            if (auto *edit = qobject_cast<QLineEdit *>(watched)) {
+                followTyping(edit);
+                if (!edit->isReadOnly() && writingKey(static_cast<QKeyEvent *>(event)))
+                    edit->setProperty(kTyped, true);
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+};
+
+void watchFocusMoves()
+{
+    qApp->installEventFilter(new FocusMoves(qApp));
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(watchFocusMoves)
+
+// Left by the clerk's keyboard: Tab, Shift+Tab, Enter moving on, or the
+// end of typing a key gives (Return), not by a click nor by the program.
+static bool leftByKeyboard()
+{
+    return !finishingForButton
+           && (!moving || movingFor == Qt::TabFocusReason || movingFor == Qt::BacktabFocusReason
+               || movingFor == Qt::ShortcutFocusReason);
+}
+
 bool leftByClick()
 {
-    // The button is still down while the press moves the focus.
-    return finishingForButton || QGuiApplication::mouseButtons() != Qt::NoButton;
+    // The button is still down while the press moves the focus; the focus
+    // moved by a click says so itself.
+    return finishingForButton || QGuiApplication::mouseButtons() != Qt::NoButton
+           || (moving && movingFor == Qt::MouseFocusReason);
 }
 
 void pendingStep(QWidget *field, bool failed, std::function<void()> step)
@@ -96,10 +225,78 @@ bool runFieldStep(QWidget *field, const std::function<void()> &step)
     return whole;
 }
 
+// A click on a button that is disabled while the field being typed has not
+// been left: the field is left as Tab leaves it, and when its step enabled
+// the button (the line's "Inserir" enabled by its product's code), the click
+// acts as it would have after Tab.
+static bool finishFieldForDisabled(QAbstractButton *button)
+{
+    QWidget *window = button->window();
+    // Only typing can enable it: a line edit the clerk typed into.
+    auto *edit = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    if (!edit || edit->window() != window || !typedInto(edit))
+        return false;
+    QPointer<QWidget> field = edit;
+    const QPointer<QAbstractButton> pressed(button);
+    const quint64 turn = failedTurns;
+    const unsigned long long boxes = platform::boxesShown();
+    const bool wasFinishing = std::exchange(finishingForButton, true);
+    field->clearFocus();
+    finishingForButton = wasFinishing;
+    const bool pendingWhole = runPendingSteps(window, turn);
+    if (!pressed)
+        return false;
+    const bool acts = pendingWhole && !QApplication::focusWidget() && platform::boxesShown() == boxes
+                      && pressed->isEnabled() && pressed->isVisible();
+    if (!acts) {
+        // The button stays as it was: the keyboard goes back to the field,
+        // unless the step put it somewhere itself.
+        if (!QApplication::focusWidget() && field && field->isEnabled() && field->isVisible())
+            field->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    if (pressed->focusPolicy() & Qt::ClickFocus)
+        pressed->setFocus(Qt::MouseFocusReason);
+    else if (field && field->isEnabled() && field->isVisible())
+        field->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+static void runExitStepNow(QWidget *field, const std::function<void()> &step)
+{
+    const unsigned long long boxes = platform::boxesShown();
+    // Qt has given the focus to where it goes before the field hears it lost it.
+    const QPointer<QWidget> goingTo = QApplication::focusWidget();
+    if (!runFieldStep(field, step)) {
+        exitFailedFor = goingTo;
+        // Only the move under way: the next turn of the event loop starts another.
+        QTimer::singleShot(0, [] { exitFailedFor = nullptr; });
+    } else if (platform::boxesShown() == boxes && QApplication::focusWidget() != field) {
+        takenAsTyped(field);
+    } else if (qobject_cast<QLineEdit *>(field)) {
+        field->setProperty(kRefused, true);
+    }
+}
+
+void runExitStep(QWidget *field, const std::function<void()> &step)
+{
+    // The figure is the program's own, not the clerk's: only the clerk's
+    // own move on by the keyboard asks about it.
+    if (field && (typedInto(field) || leftByKeyboard()))
+        runExitStepNow(field, step);
+}
+
 bool finishFieldFor(QAbstractButton *button, bool byMouse)
 {
-    if (!button || !button->isEnabled())
+    if (!button)
         return true;
+    if (!button->isEnabled()) {
+        // The press Qt would drop, given to the button when leaving the
+        // field enabled it.
+        if (byMouse && !platform::isWayOut(button) && finishFieldForDisabled(button))
+            button->click();
+        return false;
+    }
     QWidget *window = button->window();
     // The way out gives the typing up, the steps left pending with it.
     if (platform::isWayOut(button)) {
@@ -187,6 +384,15 @@ bool FieldSteps::eventFilter(QObject *watched, QEvent *event)
     // not run after the command that closed it.
     if (!in && field && !field->isEnabled())
         return false;
+    // The entry step of a field reached by a move whose exit step failed.
+    if (in && exitFailedFor && field == exitFailedFor) {
+        exitFailedFor = nullptr;
+        return false;
+    }
+    // A field the clerk did not type into, left otherwise than by his
+    // keyboard, runs no step (runExitStep).
+    if (!in && field && !typedInto(field) && !leftByKeyboard())
+        return false;
     for (const auto &[owner, step] : std::as_const(in ? m_enter : m_exit)) {
         if (owner != field)
             continue;
@@ -194,7 +400,7 @@ bool FieldSteps::eventFilter(QObject *watched, QEvent *event)
         if (in)
             platform::guarded(step);
         else
-            runFieldStep(field, step);
+            runExitStepNow(field, step);
         m_inStep = false;
     }
     return false;

@@ -40,6 +40,15 @@ void pendingStep(QWidget *field, bool failed, std::function<void()> step = {});
 // fails; true when it ran whole.
 bool runFieldStep(QWidget *field, const std::function<void()> &step);
 
+// A field's exit step as every window runs it when the field is left for
+// another control. A field the clerk did not type into (a "0", an empty
+// field, a figure the program put there) left by a click, on a button or on
+// another field, looks nothing up and asks nothing: the step does not run;
+// Tab out of it still runs it. The step runs through runFieldStep; when it
+// fails, the next field's entry step does not run in the same move (one box
+// for one cause). A window with a filter of its own calls this.
+void runExitStep(QWidget *field, const std::function<void()> &step);
+
 // The steps a window runs when the user enters or leaves one of its fields,
 // and the yellow of the field being typed. A box or another window taking the
 // focus is no exit: a field is left only for another control of its window,

@@ -49,7 +49,9 @@ struct ChosenOrder
     QVariant codcli;
 };
 
-// A new sales order left before its Save, to be finished (TfrmVendasNQ).
+// A new order left before its Save, to be finished on the screen it was
+// started on (TfrmVendasNQ, TfrmVendaDeProdutos, TfrmOrcamentoNQ,
+// TfrmServicosNQ).
 struct UnsavedOrderToFinish
 {
     qint64 numped = 0;

@@ -558,7 +558,7 @@ bool RegisterWindow::eventFilter(QObject *watched, QEvent *event)
                 m_inExitStep = true;
                 if (auto *edit = qobject_cast<QLineEdit *>(watched))
                     platform::guarded([&] { commitEdit(edit); });
-                runFieldStep(qobject_cast<QWidget *>(watched), step);
+                runExitStep(qobject_cast<QWidget *>(watched), step);
                 m_inExitStep = false;
             }
         }

@@ -1,5 +1,6 @@
 #include "app/reportwindow.h"
 
+#include "app/fieldsteps.h"
 #include "app/logincontext.h"
 #include "platform/application.h"
 #include "platform/data/binders.h"
@@ -58,8 +59,12 @@ Cell MiddleHeading(int line, int column, const QString &text, int style, int rig
     if (2 * (rightEnd + 1 - centre) >= width)
         return {.line = line, .column = column, .align = Align::Centre, .style = style, .text = text,
                 .room = 2 * (rightEnd + 1 - centre) / units};
-    // A title too long for expanded letters prints whole at 10 cpi, in bold,
-    // rather than cut mid-word.
+    // Too wide to stand centred, a title that fits whole from the first
+    // column prints there, in its own letters.
+    if (width <= rightEnd + 1)
+        return {.line = line, .column = 1, .style = style, .text = text, .room = (rightEnd + 1) / units};
+    // A title too long even so for expanded letters prints whole at 10 cpi,
+    // in bold, rather than cut mid-word.
     if (style & Style::Expanded)
         return MiddleHeading(line, column, text,
                              (style & (Style::Italic | Style::Underline)) | Style::Bold | Style::Cpi10, rightEnd);
@@ -241,12 +246,12 @@ public:
     }
 
 protected:
-    bool eventFilter(QObject *, QEvent *event) override
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::FocusOut) {
+        if (event->type() == QEvent::FocusOut && watched->isWidgetType()) {
             const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
             if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-                guarded(m_step);
+                runExitStep(static_cast<QWidget *>(watched), m_step);
         }
         return false;
     }

@@ -434,9 +434,15 @@ QIcon TfrmModelo::ImagensHot(int position)
     return picture(position, 16);
 }
 
-bool TfrmModelo::buttonPressed(QAbstractButton *button)
+bool TfrmModelo::buttonPressed(QAbstractButton *button, Press how)
 {
-    return finishFieldFor(button, true);
+    if (how == Press::Mouse)
+        return finishFieldFor(button, true);
+    // The mnemonic's press acts now, as the key the caption names does; Qt's
+    // own would flash the button and act a moment later.
+    if (finishFieldFor(button, false) && button->isEnabled())
+        button->click();
+    return false;
 }
 
 bool TfrmModelo::previewKey(QWidget *receiver, QKeyEvent *event)
@@ -467,7 +473,8 @@ bool TfrmModelo::previewKey(QWidget *receiver, QKeyEvent *event)
         // Enter on a focused push button presses it, as on the desktop the
         // shop used: a clerk at the keyboard adds a line with "Inserir".
         if (auto *pushed = qobject_cast<QPushButton *>(receiver)) {
-            if (pushed->isEnabled())
+            // The steps still pending run first, as for every other press.
+            if (pushed->isEnabled() && finishFieldFor(pushed, false))
                 pushed->click();
             return true;
         }
@@ -617,8 +624,10 @@ void TfrmModelo::leaveLater()
 static void pressAsClicked(QAbstractButton *button)
 {
     const QPointer<QAbstractButton> pressed = button;
-    if (button->focusPolicy() & Qt::ClickFocus)
-        button->setFocus(Qt::MouseFocusReason);
+    if (!finishFieldFor(button, true))
+        return;
+    if (pressed && (pressed->focusPolicy() & Qt::ClickFocus))
+        pressed->setFocus(Qt::MouseFocusReason);
     if (pressed && pressed->isEnabled() && pressed->isVisible())
         pressed->click();
 }

@@ -180,9 +180,10 @@ protected:
     QAbstractButton *captionButton(QStringView caption) const;
 
     bool previewKey(QWidget *receiver, QKeyEvent *event) override;
-    // A click on any of its buttons finishes the field being typed first
-    // (app/fieldsteps.h, finishFieldFor), as a key that presses one does.
-    bool buttonPressed(QAbstractButton *button) override;
+    // A click on any of its buttons, and its Alt mnemonic, finishes the field
+    // being typed first (app/fieldsteps.h, finishFieldFor), as a key that
+    // presses one does.
+    bool buttonPressed(QAbstractButton *button, Press how) override;
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void moveEvent(QMoveEvent *event) override;

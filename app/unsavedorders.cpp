@@ -6,25 +6,65 @@
 #include "platform/dialogs.h"
 #include "platform/numbers/format.h"
 
+namespace {
+
+// How each kind of document is named, and the screen it is finished on.
+struct Kind
+{
+    QString name;     // "O pedido"
+    QString saved;    // "salvo"
+    QString finishIt; // "terminá-lo"
+    QString drop;     // "o pedido"
+    QStringView window;
+};
+
+Kind kindOf(const QString &tipopedido)
+{
+    if (tipopedido == u"S")
+        return {QStringLiteral("A ordem de serviço"), QStringLiteral("salva"), QStringLiteral("terminá-la"),
+                QStringLiteral("a ordem de serviço"), windows::TfrmServicosNQ};
+    if (tipopedido == u"O")
+        return {QStringLiteral("O orçamento"), QStringLiteral("salvo"), QStringLiteral("terminá-lo"),
+                QStringLiteral("o orçamento"), windows::TfrmOrcamentoNQ};
+    if (tipopedido == u"V")
+        return {QStringLiteral("O pedido"), QStringLiteral("salvo"), QStringLiteral("terminá-lo"),
+                QStringLiteral("o pedido"), windows::TfrmVendasNQ};
+    return {QStringLiteral("O pedido"), QStringLiteral("salvo"), QStringLiteral("terminá-lo"),
+            QStringLiteral("o pedido"), windows::TfrmVendaDeProdutos};
+}
+
+} // namespace
+
 void offerUnsavedOrders(QWidget *owner)
 {
     for (const orders::UnsavedOrder &order : orders::unsavedOrdersToOffer()) {
+        const Kind kind = kindOf(order.kind);
         const QString which =
-            QStringLiteral("O pedido %1%2, no valor de %3,")
+            QStringLiteral("%1 %2%3, no valor de %4,")
+                .arg(kind.name)
                 .arg(order.numped)
                 .arg(order.cliente.isEmpty() ? QString() : QStringLiteral(" do cliente ") + order.cliente)
                 .arg(platform::FormatFloat(QStringLiteral("R$ ##,##0.00"), order.total));
-        if (platform::Ask(owner, which + QStringLiteral(" não foi salvo. Deseja terminá-lo agora?"),
+        if (platform::Ask(owner,
+                          which + QStringLiteral(" não foi %1. Deseja %2 agora?").arg(kind.saved, kind.finishIt),
                           platform::titles::Atencao)) {
-            platform::OpenWindowWith(windows::TfrmVendasNQ, owner, UnsavedOrderToFinish{order.numped});
+            platform::OpenWindowWith(kind.window, owner, UnsavedOrderToFinish{order.numped});
             continue;
         }
-        if (!platform::Ask(owner, QStringLiteral("Deseja excluir o pedido %1, que não foi salvo?").arg(order.numped),
+        if (!platform::Ask(owner,
+                           QStringLiteral("Deseja excluir %1 %2, que não foi %3?")
+                               .arg(kind.drop)
+                               .arg(order.numped)
+                               .arg(kind.saved),
                            platform::titles::Atencao, platform::Preset::No))
             continue;
         if (!orders::dropUnsaved(order.numped))
             platform::Warn(owner,
-                           QStringLiteral("O pedido %1 foi salvo ou excluído em outra estação.").arg(order.numped),
+                           QStringLiteral("%1 %2 foi %3 ou excluíd%4 em outra estação.")
+                               .arg(kind.name)
+                               .arg(order.numped)
+                               .arg(kind.saved)
+                               .arg(order.kind == u"S" ? QStringLiteral("a") : QStringLiteral("o")),
                            platform::titles::Atencao);
     }
 }

@@ -64,12 +64,14 @@
 #include "sales/entry/tfrmvendasnq.h"
 
 #include <QAbstractEventDispatcher>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QHash>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QMap>
 #include <QProcess>
 #include <QPushButton>
@@ -88,6 +90,22 @@ using bench::scalar;
 using bench::settle;
 
 namespace {
+
+// A press of the left button on a button and its release, through the
+// application as the window system hands them over: the press first finishes
+// the field being typed (its exit step runs) and the button acts only when
+// nothing stood in the way, as a clerk's click.
+void clickWithTheMouse(QWidget *button)
+{
+    const QPoint at = button->rect().center();
+    const QPoint global = button->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), QPointF(global), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(button, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), QPointF(global), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(button, &release);
+}
 
 // The boxes a workstation's clerk meets: a question answered "Sim", an
 // information read, as bench::BenchDialogs answers them; any other box read
@@ -192,15 +210,15 @@ int station(platform::Connection &connection, int number, qint64 seconds)
     // The names of the order's steps, kept for the lines they report.
     const std::array<const char *, 3> product{"produto 1", "produto 2", "produto 3"};
     const std::array<const char *, 3> quantity{"quantidade 1", "quantidade 2", "quantidade 3"};
-    const std::array<const char *, 3> discount{"desconto 1", "desconto 2", "desconto 3"};
     const std::array<const char *, 3> insert{"inserir 1", "inserir 2", "inserir 3"};
     while (clock.elapsed() < seconds * 1000) {
         qint64 numped = 0;
-        // The order: "Novo", the customer typed and left by Tab for the
-        // salesperson, the salesperson left by a click on the reference;
-        // each line's reference left by Tab for the quantity, the quantity
-        // left by a click on the discount, the discount left by the press on
-        // "Inserir" and the click that inserts; "Salvar".
+        // The order: a click on "Novo", the customer typed and left by Tab
+        // for the salesperson, the salesperson left by a click on the
+        // reference; each line's reference left by Tab for the quantity, the
+        // quantity left by a click on the discount, and a click on "Inserir",
+        // whose press finishes the discount; a click on "Salvar", whose press
+        // finishes the field the insertion left the focus in.
         const bool saved = timed("pedido", [&] {
             // The new header's number, once "Novo" has written it, even when
             // a read after its commit fails.
@@ -209,7 +227,7 @@ int station(platform::Connection &connection, int number, qint64 seconds)
                 const auto given = qScopeGuard([&] {
                     numped = order.currentOrder() != before ? order.currentOrder() : 0;
                 });
-                order.sbNovoClick();
+                clickWithTheMouse(order.sbNovo);
             });
             typeAndLeave("cliente", order.dbedtCodCli, QString::number(1 + next(50000)), order.dbedtCodFun,
                          Qt::TabFocusReason);
@@ -219,10 +237,9 @@ int station(platform::Connection &connection, int number, qint64 seconds)
                 typeAndLeave(product[line], order.edtCodProd, refs[int(next(quint32(refs.size())))], order.edtQt,
                              Qt::TabFocusReason);
                 typeAndLeave(quantity[line], order.edtQt, QStringLiteral("1"), order.edtDesc, Qt::MouseFocusReason);
-                step(discount[line], [&] { order.sbInserir->setFocus(Qt::MouseFocusReason); });
-                step(insert[line], [&] { order.sbInserirClick(); });
+                step(insert[line], [&] { clickWithTheMouse(order.sbInserir); });
             }
-            step("salvar", [&] { order.sbSalvarClick(); });
+            step("salvar", [&] { clickWithTheMouse(order.sbSalvar); });
         });
         // What the clerk was told is done, for the checks at the end: the
         // nodes must hold each of them ("told<TAB>step<TAB>key"), each
@@ -259,13 +276,16 @@ int station(platform::Connection &connection, int number, qint64 seconds)
         }
         told("faturar", numped);
         qint64 cash = 0;
-        if (!timedStep("dividir", [&] {
-                QSqlQuery pending = bench::run(connection, QStringLiteral("select codrec, codcli, vlliq from contasreceber "
-                                                                          "where parcela = 0 and numped = %1")
-                                                               .arg(numped));
+        // The parts typed in the split's dialog, each "Adicionar" a write of
+        // its own, are an action apart from the split's "Sair": what a lost
+        // connection tells of the split is the split's own transaction's.
+        QSqlQuery pending;
+        if (!timedStep("parcelas", [&] {
+                pending = bench::run(connection, QStringLiteral("select codrec, codcli, vlliq from contasreceber "
+                                                                "where parcela = 0 and numped = %1")
+                                                     .arg(numped));
                 if (!pending.next())
                     throw platform::DatabaseError(QStringLiteral("título pendente ausente"));
-                const platform::Money value = platform::Money::parse(pending.value(2).toString(), u'.');
                 const QString half = QString::number(pending.value(2).toDouble() / 2, 'f', 2);
                 bench::run(connection,
                            QStringLiteral("insert into cadformapag (numped, parcela, codmoeda, dtvencimento, valor, "
@@ -275,6 +295,10 @@ int station(platform::Connection &connection, int number, qint64 seconds)
                                .arg(platform::Clock::today().toString(Qt::ISODate), half,
                                     platform::Clock::today().addDays(30).toString(Qt::ISODate),
                                     QString::number(pending.value(2).toDouble() - half.toDouble(), 'f', 2)));
+            }))
+            continue;
+        if (!timedStep("dividir", [&] {
+                const platform::Money value = platform::Money::parse(pending.value(2).toString(), u'.');
                 const cd::SplitOrder split{.numped = numped,
                                            .codcli = pending.value(1).toLongLong(),
                                            .codrec = pending.value(0).toLongLong(),

@@ -4,7 +4,9 @@
 #include "platform/dialogs.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QShortcutEvent>
 #include <QPushButton>
 #include <QToolButton>
 #include <QLibraryInfo>
@@ -20,7 +22,7 @@ namespace platform {
 
 KeyPreviewWindow::~KeyPreviewWindow() = default;
 
-bool KeyPreviewWindow::buttonPressed(QAbstractButton *)
+bool KeyPreviewWindow::buttonPressed(QAbstractButton *, Press)
 {
     return true;
 }
@@ -120,6 +122,21 @@ bool Application::notify(QObject *receiver, QEvent *event)
             g_press = {event, boxesShown()};
         if (clerkInput(receiver, event))
             action.emplace();
+        // A key that writes into a line edit marks it typed by the clerk
+        // (app/fieldsteps.cpp), before any window's handler takes the key to
+        // lay the text out itself (a mask, a figure).
+        if (event->type() == QEvent::KeyPress) {
+            if (auto *edit = qobject_cast<QLineEdit *>(receiver); edit && !edit->isReadOnly()) {
+                const auto *key = static_cast<QKeyEvent *>(event);
+                const bool control = key->modifiers() & Qt::ControlModifier;
+                const bool writes = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete
+                                    || (control && (key->key() == Qt::Key_V || key->key() == Qt::Key_X))
+                                    || (!key->text().isEmpty() && key->text().at(0).isPrint()
+                                        && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)));
+                if (writes)
+                    edit->setProperty("tarveloTyped", true);
+            }
+        }
         // Called once per key, before Qt hands it up the parent chain.
         if (event->type() == QEvent::KeyPress && receiver->isWidgetType()) {
             auto *widget = static_cast<QWidget *>(receiver);
@@ -129,14 +146,20 @@ bool Application::notify(QObject *receiver, QEvent *event)
             }
         }
         // Before Qt gives a focus-taking button the focus, so that the window
-        // sees every press alike.
-        if (event->type() == QEvent::MouseButtonPress
-            && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton
+        // sees every press alike: the mouse's, on an enabled button or on one
+        // that the field being typed would enable when left, and the Alt
+        // mnemonic's, which Qt hands the button as a shortcut.
+        const bool mousePress = event->type() == QEvent::MouseButtonPress
+                                && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
+        const bool mnemonic = event->type() == QEvent::Shortcut
+                              && !static_cast<QShortcutEvent *>(event)->isAmbiguous();
+        if ((mousePress || mnemonic)
             && (qobject_cast<QPushButton *>(receiver) || qobject_cast<QToolButton *>(receiver))) {
             auto *button = static_cast<QAbstractButton *>(receiver);
-            if (button->isEnabled()) {
+            if (button->isEnabled() || mousePress) {
                 if (auto *preview = dynamic_cast<KeyPreviewWindow *>(button->window())) {
-                    if (!preview->buttonPressed(button))
+                    const auto how = mousePress ? KeyPreviewWindow::Press::Mouse : KeyPreviewWindow::Press::Mnemonic;
+                    if (!preview->buttonPressed(button, how))
                         return true;
                 }
             }

@@ -14,10 +14,13 @@ class KeyPreviewWindow
 public:
     virtual ~KeyPreviewWindow();
     virtual bool previewKey(QWidget *receiver, QKeyEvent *event) = 0;
-    // A mouse press on one of the window's push or tool buttons, before the
-    // button (or Qt's focus) hears of it. False keeps the press from the
-    // button, so the click does not act.
-    virtual bool buttonPressed(QAbstractButton *button);
+    // How a button was pressed: the mouse (on the button, enabled or not) or
+    // its Alt mnemonic ("&Salvar").
+    enum class Press { Mouse, Mnemonic };
+    // A press of one of the window's push or tool buttons, before the button
+    // (or Qt's focus) hears of it. False keeps the press from the button, so
+    // it does not act.
+    virtual bool buttonPressed(QAbstractButton *button, Press how);
 };
 
 // The program's application object: key preview and the presses of their

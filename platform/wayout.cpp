@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QRadioButton>
+#include <QVariant>
 #include <QRegularExpression>
 
 namespace platform {
@@ -18,7 +19,27 @@ QString plainCaption(const QString &text)
     return plain.trimmed();
 }
 
+namespace {
+const char *const kWrites = "tarveloWrites";
+}
+
+void markWrites(QWidget *button)
+{
+    if (button)
+        button->setProperty(kWrites, true);
+}
+
+bool writes(const QWidget *button)
+{
+    return button && button->property(kWrites).toBool();
+}
+
 bool isWayOut(const QWidget *control)
+{
+    return leavesWindow(control) && !writes(control);
+}
+
+bool leavesWindow(const QWidget *control)
 {
     const auto *button = qobject_cast<const QAbstractButton *>(control);
     if (!button || qobject_cast<const QCheckBox *>(button) || qobject_cast<const QRadioButton *>(button))

@@ -5,12 +5,15 @@
 #include "core/stock/stockwriter.h"
 #include "platform/connection.h"
 #include "platform/data/query.h"
+#include "platform/data/rowasread.h"
 #include "platform/data/statement.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/money.h"
 #include "platform/numbers/typednumber.h"
 
 #include <QLineEdit>
+
+#include <utility>
 
 namespace services {
 
@@ -23,6 +26,16 @@ where numped = :numped
 for update)";
 
 } // namespace
+
+void declareLineFigures()
+{
+    for (const auto &[column, name] : {std::pair{"qt", "A quantidade do item"},
+                                       std::pair{"punit", "O preço do item"},
+                                       std::pair{"vldesc", "O desconto do item"},
+                                       std::pair{"vlliq", "O total do item"}})
+        platform::sql::declareFigureName(QStringLiteral("pedidoitens"), QString::fromLatin1(column),
+                                         QString::fromUtf8(name));
+}
 
 bool deleteUnbilledOrder(qint64 numped)
 {

@@ -17,6 +17,11 @@ namespace services {
 // meanwhile.
 bool deleteUnbilledOrder(qint64 numped);
 
+// How a refused write of a line names its figures: a line deleted on screen
+// and changed at another workstation meanwhile is told by the figure that
+// changed, as shown and now.
+void declareLineFigures();
+
 // Whether the figure in the figure field (decimalField) is one its rule
 // takes; otherwise the box says why and the field takes the focus back, its
 // text kept to be mended. An empty field is left to the line's own steps.

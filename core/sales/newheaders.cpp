@@ -66,21 +66,29 @@ constexpr auto kDelete = R"(
 delete from pedido
 where numped = :numped)";
 
-// Unsaved sales orders with a customer or a line, of this workstation or
-// the user's from more than two hours ago; the lines' total as typed.
+// Unsaved orders of the sales, product sales, quote and service order
+// screens with a customer or a line, of this workstation or the user's from
+// more than two hours ago; the lines' total as typed.
 constexpr auto kUnsaved = R"(
 select p.numped, ifnull(c.cliente, '') cliente,
-       (select ifnull(sum(i.vlliq), 0) from pedidoitens i where i.numped = p.numped) total
+       (select ifnull(sum(i.vlliq), 0) from pedidoitens i where i.numped = p.numped) total,
+       p.tipopedido
 from pedido p
 left join cadcliente c on c.codcli = p.codcli
 where p.Estatistica is null
-  and p.tipopedido = 'V'
+  and p.tipopedido in ('V', 'I', 'E', 'P', 'O', 'S')
+  and p.Estacao is not null
   and p.dtfatura is null
   and (p.Estacao = :estacao
        or (p.codusur = :codusur
            and timestamp(p.dtpedido, coalesce(p.HrPedido, '00:00:00')) < now() - interval 2 hour))
   and (ifnull(p.codcli, 0) <> 0 or exists (select 1 from pedidoitens i where i.numped = p.numped))
 order by p.numped)";
+
+constexpr auto kMarkSaved = R"(
+update pedido set Estatistica = 'S'
+where numped = :numped
+  and Estatistica is null)";
 
 constexpr auto kLockUnsaved = R"(
 select p.numped, ifnull(c.cliente, '') cliente
@@ -221,9 +229,16 @@ void startUnsaved(platform::Query *header)
 
 void markSaved(platform::Query *header)
 {
-    platform::Field &mark = header->FieldByName(QStringLiteral("Estatistica"));
-    if (mark.IsNull())
-        mark.setValue(QStringLiteral("S"));
+    if (!header->FieldByName(QStringLiteral("Estatistica")).IsNull())
+        return;
+    if (!header->Editing())
+        header->Edit();
+    header->FieldByName(QStringLiteral("Estatistica")).setValue(QStringLiteral("S"));
+}
+
+void markSavedRow(qint64 numped, platform::Connection *connection)
+{
+    platform::sql::run(kMarkSaved, {{"numped", numped}}, connection);
 }
 
 QList<UnsavedOrder> unsavedOrdersToOffer(platform::Connection *connection)
@@ -232,7 +247,8 @@ QList<UnsavedOrder> unsavedOrdersToOffer(platform::Connection *connection)
     auto rows = platform::sql::rows(kUnsaved, {{"estacao", CurrentWorkstation()}, {"codusur", CurrentUserCodeOrNull()}},
                                     connection);
     for (rows->First(); !rows->Eof(); rows->Next())
-        found.append({rows->fieldAt(0).AsInteger(), rows->fieldAt(1).AsString(), rows->fieldAt(2).AsMoney()});
+        found.append({rows->fieldAt(0).AsInteger(), rows->fieldAt(1).AsString(), rows->fieldAt(2).AsMoney(),
+                      rows->fieldAt(3).AsString()});
     return found;
 }
 

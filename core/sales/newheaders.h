@@ -48,7 +48,8 @@ void removeLeftHeaders(platform::Connection *connection = nullptr);
 // hand at another workstation where the same user is logged in.
 void removeEmptyHeadersOfUser(platform::Connection *connection = nullptr);
 
-// A new sales order is no sale until its Save has finished. "Novo" writes
+// A new sales order is no sale until its Save has finished, nor is a new
+// product sale, quote or service order a document until its own. "Novo" writes
 // its header with `Estatistica` null and the workstation it is typed at
 // (`Estacao`); the Save writes `Estatistica` 'S'. Every list that bills,
 // counts or reports orders goes by `Estatistica` = 'S' (the cash desk's
@@ -58,10 +59,15 @@ void removeEmptyHeadersOfUser(platform::Connection *connection = nullptr);
 // offered at the next login at that workstation, or at its user's a while
 // later, to be finished or removed (app/unsavedorders.h).
 void startUnsaved(platform::Query *header);
-// The Save's mark, set into the header it posts; a saved order keeps it.
+// The Save's mark, set into the header it posts (taken into edit when it is
+// not); a saved order keeps it.
 void markSaved(platform::Query *header);
+// The same mark written straight to the stored row, by a Save that posts no
+// header (the product sales form's order kept open at its Save for the cash
+// desk to bill).
+void markSavedRow(qint64 numped, platform::Connection *connection = nullptr);
 
-// A sales order left unsaved with something of its own (a customer or a
+// An order of those screens left unsaved with something of its own (a customer or a
 // line): those started at this workstation, whoever logs in, and those of
 // the logged-in user started elsewhere more than two hours ago (one younger
 // may be in hand at another workstation where he is logged in too).
@@ -70,6 +76,7 @@ struct UnsavedOrder
     qint64 numped = 0;
     QString cliente;
     platform::Money total; // its lines' net total
+    QString kind;          // tipopedido: the screen it was started on
 };
 QList<UnsavedOrder> unsavedOrdersToOffer(platform::Connection *connection = nullptr);
 

@@ -8,8 +8,8 @@ class Connection;
 // left half-typed by a workstation that stopped (a crash, a power cut, a
 // kill). Every report, rebuild and file skips a document until it is saved;
 // what was left is either listed where a clerk finishes or removes it (a
-// goods entry in the cancellation of incoming entries, a quote or service
-// order with lines in the orders list, a sales order at the next login
+// goods entry in the cancellation of incoming entries, a sales order,
+// product sale, quote or service order at the next login
 // (core/sales/newheaders.h, unsavedOrdersToOffer), a Serie D or service
 // invoice with lines in its window's search, an inventory count in the
 // counts lists), or removed here (the empty order headers by

@@ -2,6 +2,7 @@
 
 #include "app/charcase.h"
 #include "app/fieldkit.h"
+#include "app/fieldsteps.h"
 #include "app/formlayout.h"
 #include "app/paymentparts.h"
 #include "app/windownames.h"
@@ -147,7 +148,7 @@ bool PartsDialog::eventFilter(QObject *watched, QEvent *event)
                 if (field == edtValor && field->text().trimmed().isEmpty())
                     field->setText(QStringLiteral("0,00"));
                 else if (field == edtNumBanco && field->isEnabled() && checksBankOnExit())
-                    edtNumBancoExit();
+                    runExitStep(field, [this] { edtNumBancoExit(); });
                 else if (field != edtValor && field != edtParcela && field->text().trimmed().isEmpty())
                     field->setText(QStringLiteral("0"));
             });

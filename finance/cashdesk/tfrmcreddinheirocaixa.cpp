@@ -2,6 +2,7 @@
 
 #include "app/fieldkit.h"
 #include "app/charcase.h"
+#include "app/fieldsteps.h"
 #include "app/formlayout.h"
 #include "app/logincontext.h"
 #include "app/parameters.h"
@@ -118,7 +119,7 @@ bool TfrmCredDinheiroCaixa::eventFilter(QObject *watched, QEvent *event)
         if (event->type() == QEvent::FocusOut && edit->isEnabled() && !m_inExit &&
             reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
             m_inExit = true;
-            platform::guarded([&] {
+            runExitStep(edit, [this, edit] {
                 if (edit == edtCodFunc)
                     edtCodFuncExit();
                 else if (edit == edtValor)

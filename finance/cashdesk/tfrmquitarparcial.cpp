@@ -1,6 +1,7 @@
 #include "finance/cashdesk/tfrmquitarparcial.h"
 
 #include "app/fieldkit.h"
+#include "app/fieldsteps.h"
 #include "app/formlayout.h"
 #include "app/windownames.h"
 #include "finance/cashdesk/receipts.h"
@@ -58,7 +59,7 @@ TfrmQuitarParcial::TfrmQuitarParcial(QWidget *owner) : TfrmModelo(owner)
     onClick(btnProcessar, &TfrmQuitarParcial::btnProcessarClick);
     setKeyButtons({{Qt::Key_Escape, btnSair}});
     connect(Edit1, &QLineEdit::editingFinished, this,
-            [this] { platform::guarded([this] { Edit1Exit(); }); });
+            [this] { runExitStep(Edit1, [this] { Edit1Exit(); }); });
 }
 
 void TfrmQuitarParcial::prepare(const TitleToReceive &title)

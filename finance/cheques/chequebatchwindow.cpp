@@ -1,6 +1,7 @@
 #include "finance/cheques/chequebatchwindow.h"
 
 #include "app/charcase.h"
+#include "app/fieldsteps.h"
 #include "app/formlayout.h"
 #include "app/logincontext.h"
 #include "finance/chequestates.h"
@@ -189,9 +190,9 @@ bool ChequeBatchWindow::eventFilter(QObject *watched, QEvent *event)
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
             if (watched == edtNumBanco || (watched == edtData && m_setup.custody))
-                platform::guarded([this] { edtNumBancoExit(); });
+                runExitStep(static_cast<QWidget *>(watched), [this] { edtNumBancoExit(); });
             else if (watched == edtCodigo)
-                platform::guarded([this] { edtCodigoExit(); });
+                runExitStep(edtCodigo, [this] { edtCodigoExit(); });
         }
     }
     return TfrmModelo::eventFilter(watched, event);

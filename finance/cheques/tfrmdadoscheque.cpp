@@ -1,6 +1,7 @@
 #include "finance/cheques/tfrmdadoscheque.h"
 
 #include "app/charcase.h"
+#include "app/fieldsteps.h"
 #include "app/formlayout.h"
 #include "app/leavewriting.h"
 #include "app/maskedtext.h"
@@ -9,6 +10,7 @@
 #include "platform/data/binders.h"
 #include "platform/data/query.h"
 #include "platform/dialogs.h"
+#include "platform/wayout.h"
 
 #include <QCheckBox>
 #include <QFocusEvent>
@@ -122,6 +124,8 @@ void TfrmDadosCheque::layOut()
 void TfrmDadosCheque::connectHandlers()
 {
     onClick(btnSair, &TfrmDadosCheque::btnSairClick);
+    // Its "Sair" writes what was typed: it finishes the field first.
+    platform::markWrites(btnSair);
     onClick(CheckBox1, &TfrmDadosCheque::CheckBox1Click);
     setKeyButtons({{Qt::Key_Escape, btnSair}});
     for (QWidget *w : {static_cast<QWidget *>(edtCodCor), static_cast<QWidget *>(MaskEdit1),
@@ -136,11 +140,11 @@ bool TfrmDadosCheque::eventFilter(QObject *watched, QEvent *event)
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
             if (watched == edtCodCor)
-                platform::guarded([this] { edtCodCorExit(); });
+                runExitStep(edtCodCor, [this] { edtCodCorExit(); });
             else if (watched == MaskEdit1)
-                platform::guarded([this] { MaskEdit1Exit(); });
+                runExitStep(MaskEdit1, [this] { MaskEdit1Exit(); });
             else if (watched == DBEdit4)
-                platform::guarded([this] { DBEdit4Exit(); });
+                runExitStep(DBEdit4, [this] { DBEdit4Exit(); });
         }
     }
     return TfrmModelo::eventFilter(watched, event);

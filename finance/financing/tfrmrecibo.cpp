@@ -2,6 +2,7 @@
 
 #include "app/fieldkit.h"
 #include "app/charcase.h"
+#include "app/fieldsteps.h"
 #include "app/formlayout.h"
 #include "app/logincontext.h"
 #include "app/windownames.h"
@@ -214,7 +215,7 @@ bool TfrmRecibo::eventFilter(QObject *watched, QEvent *event)
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
         if (!in && widget->isEnabled() && reason != Qt::ActiveWindowFocusReason &&
             reason != Qt::PopupFocusReason)
-            platform::guarded(*found);
+            runExitStep(widget, *found);
     }
     return TfrmModelo::eventFilter(watched, event);
 }

@@ -8,6 +8,7 @@
 #include "platform/data/query.h"
 #include "platform/dateedit.h"
 #include "platform/dialogs.h"
+#include "platform/wayout.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,6 +26,8 @@ TfrmEdicaoContPagar::TfrmEdicaoContPagar(QWidget *owner) : TfrmModelo(owner)
     createControls();
     layOut();
     onClick(btnSair, &TfrmEdicaoContPagar::btnSairClick);
+    // Its "Sair" writes what was typed: it finishes the field first.
+    platform::markWrites(btnSair);
     setKeyButtons({{Qt::Key_Escape, btnSair}});
 }
 

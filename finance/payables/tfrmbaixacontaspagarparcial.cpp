@@ -2,6 +2,7 @@
 
 #include "app/fieldkit.h"
 #include "app/charcase.h"
+#include "app/fieldsteps.h"
 #include "app/formlayout.h"
 #include "app/windownames.h"
 #include "finance/payables/dropdownlookup.h"
@@ -135,7 +136,7 @@ bool TfrmBaixaContasPagarParcial::eventFilter(QObject *watched, QEvent *event)
     if (watched == Edit1 && event->type() == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            platform::guarded([this] { Edit1Exit(); });
+            runExitStep(Edit1, [this] { Edit1Exit(); });
     }
     return TfrmModelo::eventFilter(watched, event);
 }

@@ -1,6 +1,7 @@
 #include "finance/payables/tfrmbaixadetituloapagar.h"
 
 #include "app/charcase.h"
+#include "app/fieldsteps.h"
 #include "app/formlayout.h"
 #include "app/logincontext.h"
 #include "app/windownames.h"
@@ -306,7 +307,7 @@ bool TfrmBaixaDeTituloAPagar::eventFilter(QObject *watched, QEvent *event)
     if (watched == edtBanco && event->type() == QEvent::FocusOut && edtBanco->isEnabled()) {
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            platform::guarded([this] { edtBancoExit(); });
+            runExitStep(edtBanco, [this] { edtBancoExit(); });
     }
     return TfrmModelo::eventFilter(watched, event);
 }

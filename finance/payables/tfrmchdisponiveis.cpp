@@ -3,6 +3,7 @@
 #include "app/formlayout.h"
 #include "app/windownames.h"
 #include "finance/payables/dropdownlookup.h"
+#include "platform/wayout.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -83,6 +84,8 @@ void TfrmCHDisponiveis::connectHandlers()
 {
     onClick(CheckBox1, &TfrmCHDisponiveis::CheckBox1Click);
     onClick(btnSair, &TfrmCHDisponiveis::btnSairClick);
+    // Its "Sair" writes what was typed: it finishes the field first.
+    platform::markWrites(btnSair);
     DBLookupComboBox1->beforeDropDown = [this] {
         bool open = false;
         platform::guarded([&] { open = DBLookupComboBox1DropDown(); });

@@ -39,7 +39,7 @@ protected:
             if (field != watched || !field->isEnabled())
                 continue;
             m_running = true;
-            runFieldStep(field, step);
+            runExitStep(field, step);
             m_running = false;
         }
         return false;

@@ -2,6 +2,7 @@
 
 #include "app/fieldkit.h"
 #include "app/charcase.h"
+#include "app/fieldsteps.h"
 #include "app/formlayout.h"
 #include "app/logincontext.h"
 #include "app/parameters.h"
@@ -118,7 +119,7 @@ void TfrmDepositoDinheiro::connectHandlers()
     const auto exitOf = [this](QLineEdit *field, void (TfrmDepositoDinheiro::*step)()) {
         connect(field, &QLineEdit::editingFinished, this, [this, field, step] {
             if (field->isEnabled())
-                platform::guarded([this, step] { (this->*step)(); });
+                runExitStep(field, [this, step] { (this->*step)(); });
         });
     };
     exitOf(edtNumBanco, &TfrmDepositoDinheiro::edtNumBancoExit);

@@ -2,6 +2,7 @@
 
 #include "app/fieldkit.h"
 #include "app/charcase.h"
+#include "app/fieldsteps.h"
 #include "app/formlayout.h"
 #include "app/parameters.h"
 #include "app/windownames.h"
@@ -96,9 +97,9 @@ void TfrmTransferenciaNumerarios::connectHandlers()
     onClick(btnSair, &TfrmTransferenciaNumerarios::btnSairClick);
     onClick(btnProcessar, &TfrmTransferenciaNumerarios::btnProcessarClick);
     connect(edtOrigem, &QLineEdit::editingFinished, this,
-            [this] { platform::guarded([this] { edtOrigemExit(); }); });
+            [this] { runExitStep(edtOrigem, [this] { edtOrigemExit(); }); });
     connect(edtDestino, &QLineEdit::editingFinished, this,
-            [this] { platform::guarded([this] { edtDestinoExit(); }); });
+            [this] { runExitStep(edtDestino, [this] { edtDestinoExit(); }); });
     setKeyButtons({{Qt::Key_Escape, btnSair}});
 }
 

@@ -132,6 +132,42 @@ int recalculate(const QDate &day, platform::Connection *connection)
     });
 }
 
+namespace {
+
+// Locks the snapshot row and holds it as the panel showed it: false when it
+// is gone; a figure changed since throws platform::sql::RowChanged naming it,
+// as shown and now.
+bool lockedAsShown(platform::Query &query, qint64 codinventario, const Shown &shown)
+{
+    query.setSql(QString::fromLatin1(kRowLocked));
+    query.bind(QStringLiteral("codigo"), codinventario).Open();
+    if (query.IsEmpty())
+        return false;
+    const auto changed = [&](const QString &name, const QString &shownText, const QString &nowText) {
+        return platform::sql::RowChanged(
+            QStringLiteral("%1 de %2 mudou em outra estação (%3 na tela, %4 agora); nada foi gravado.")
+                .arg(name, shown.product, shownText, nowText));
+    };
+    // The stock is a quantity kept to the ten-thousandth; the average
+    // cost is compared as the column keeps it, its double read the same
+    // way both times.
+    const auto quantity = [](double q) {
+        return platform::FormatFloat(QStringLiteral("0.####"), stock::Quantity::fromDouble(q));
+    };
+    const double quotaNow = query.FieldByName(QStringLiteral("quota")).AsFloat();
+    if (stock::Quantity::fromDouble(quotaNow) != stock::Quantity::fromDouble(shown.quota))
+        throw changed(QStringLiteral("O estoque"), quantity(shown.quota), quantity(quotaNow));
+    const double costNow = query.FieldByName(QStringLiteral("custocont")).AsFloat();
+    if (costNow != shown.custocont) {
+        const auto cost = [](double c) { return platform::FormatFloat(QStringLiteral("#,##0.00##########"), c); };
+        throw changed(QStringLiteral("O custo contábil"), cost(shown.custocont), cost(costNow));
+    }
+    query.Close();
+    return true;
+}
+
+} // namespace
+
 void correct(qint64 codinventario, const Shown &shown, std::optional<double> custocont,
              std::optional<double> quota, platform::Connection *connection)
 {
@@ -140,30 +176,8 @@ void correct(qint64 codinventario, const Shown &shown, std::optional<double> cus
     platform::retryOnConflict(connection, [&] {
         platform::Transaction transaction(connection);
         platform::Query query(nullptr, connection);
-        query.setSql(QString::fromLatin1(kRowLocked));
-        query.bind(QStringLiteral("codigo"), codinventario).Open();
-        if (query.IsEmpty())
+        if (!lockedAsShown(query, codinventario, shown))
             throw platform::sql::RowChanged(platform::sql::kRowDeleted);
-        const auto changed = [&](const QString &name, const QString &shownText, const QString &nowText) {
-            return platform::sql::RowChanged(
-                QStringLiteral("%1 de %2 mudou em outra estação (%3 na tela, %4 agora); nada foi gravado.")
-                    .arg(name, shown.product, shownText, nowText));
-        };
-        // The stock is a quantity kept to the ten-thousandth; the average
-        // cost is compared as the column keeps it, its double read the same
-        // way both times.
-        const auto quantity = [](double q) {
-            return platform::FormatFloat(QStringLiteral("0.####"), stock::Quantity::fromDouble(q));
-        };
-        const double quotaNow = query.FieldByName(QStringLiteral("quota")).AsFloat();
-        if (stock::Quantity::fromDouble(quotaNow) != stock::Quantity::fromDouble(shown.quota))
-            throw changed(QStringLiteral("O estoque"), quantity(shown.quota), quantity(quotaNow));
-        const double costNow = query.FieldByName(QStringLiteral("custocont")).AsFloat();
-        if (costNow != shown.custocont) {
-            const auto cost = [](double c) { return platform::FormatFloat(QStringLiteral("#,##0.00##########"), c); };
-            throw changed(QStringLiteral("O custo contábil"), cost(shown.custocont), cost(costNow));
-        }
-        query.Close();
         query.setSql(QString::fromLatin1(kCorrect));
         // The quota is a quantity of goods, kept to three decimals: not a
         // money figure.
@@ -175,11 +189,18 @@ void correct(qint64 codinventario, const Shown &shown, std::optional<double> cus
     });
 }
 
-void remove(qint64 codinventario, platform::Connection *connection)
+void remove(qint64 codinventario, const Shown &shown, platform::Connection *connection)
 {
-    platform::Query query(nullptr, connection);
-    query.setSql(QString::fromLatin1(kRemove));
-    query.bind(QStringLiteral("codigo"), codinventario).ExecSQL();
+    platform::retryOnConflict(connection, [&] {
+        platform::Transaction transaction(connection);
+        platform::Query query(nullptr, connection);
+        // Gone already: what the clerk asked for is so.
+        if (lockedAsShown(query, codinventario, shown)) {
+            query.setSql(QString::fromLatin1(kRemove));
+            query.bind(QStringLiteral("codigo"), codinventario).ExecSQL();
+        }
+        transaction.commit();
+    });
 }
 
 } // namespace inventorybook

@@ -47,6 +47,8 @@ struct Shown
 // shown and now, or says the row is gone.
 void correct(qint64 codinventario, const Shown &shown, std::optional<double> custocont,
              std::optional<double> quota, platform::Connection *connection = nullptr);
-void remove(qint64 codinventario, platform::Connection *connection = nullptr);
+// Deletes the snapshot row only as the panel showed it: a figure changed
+// since refuses it as correct does; a row gone already is left so.
+void remove(qint64 codinventario, const Shown &shown, platform::Connection *connection = nullptr);
 
 } // namespace inventorybook

@@ -283,7 +283,19 @@ void TfrmRelInventarioFiscal::ExcluirItem1Click()
         return;
     if (!platform::Ask(this, QStringLiteral("Deseja excluir este item?"), platform::titles::Atencao))
         return;
-    inventorybook::remove(qryLista->FieldByName(QStringLiteral("codinventario")).AsInteger());
+    const qint64 codigo = qryLista->FieldByName(QStringLiteral("codinventario")).AsInteger();
+    const inventorybook::Shown shown{qryLista->FieldByName(QStringLiteral("descricao")).AsString().trimmed(),
+                                     qryLista->FieldByName(QStringLiteral("custocont")).AsFloat(),
+                                     qryLista->FieldByName(QStringLiteral("estoque")).AsFloat()};
+    try {
+        inventorybook::remove(codigo, shown);
+    } catch (const platform::sql::RowChanged &changed) {
+        // The clerk decides again over the row as it now stands.
+        platform::Warn(this, changed.message(), platform::titles::Atencao);
+        btnPesquisarClick();
+        qryLista->Locate(QStringLiteral("codinventario"), codigo);
+        return;
+    }
     btnPesquisarClick();
 }
 

@@ -15,6 +15,7 @@
 #include "platform/dialogs.h"
 #include "platform/radiogroup.h"
 #include "platform/windowregistry.h"
+#include "platform/wayout.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -349,6 +350,8 @@ void TfrmEdicaoNFSaida::layOut()
 void TfrmEdicaoNFSaida::connectHandlers()
 {
     onClick(btnSair, &TfrmEdicaoNFSaida::btnSairClick);
+    // Its "Sair" writes what was typed: it finishes the field first.
+    platform::markWrites(btnSair);
     connect(rgModFrete, &platform::RadioGroup::itemClicked, this,
             [this] { platform::guarded([this] { rgModFreteClick(); }); });
     auto *steps = new FieldSteps(this);

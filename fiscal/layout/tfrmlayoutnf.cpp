@@ -8,6 +8,7 @@
 #include "platform/data/statement.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/clock.h"
+#include "platform/wayout.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -218,6 +219,8 @@ void TfrmLayoutNF::connectHandlers()
 {
     onClick(btnNovo, &TfrmLayoutNF::btnNovoClick);
     onClick(btnSair, &TfrmLayoutNF::btnSairClick);
+    // Its "Sair" writes what was typed: it finishes the field first.
+    platform::markWrites(btnSair);
     connect(cbxLayouts, &QComboBox::activated, this,
             [this](int index) { platform::guarded([this, index] { cbxLayoutsChange(index); }); });
     setKeyButtons({{Qt::Key_Escape, btnSair}});

@@ -299,10 +299,11 @@ void EditBinder::commit()
     Field *f = field();
     if (!f || !editing(m_query))
         return;
-    // Left for "Cancelar" or "Sair": the typing is given up, and a box about
+    // Left for "Cancelar" or "Sair" (one that writes tells a figure its column
+    // refuses through its save, and asks): the typing is given up, and a box about
     // it would stand in the way out. Text still refused stays in the edit,
     // where Post refuses it should the row be saved after all.
-    if (isWayOut(QApplication::focusWidget()))
+    if (leavesWindow(QApplication::focusWidget()))
         return;
     const QString text = typedText(m_edit);
     // What the field holds, untouched (a figure the program worked out, with

@@ -2,6 +2,7 @@
 
 #include "platform/connection.h"
 #include "platform/data/queryvalues.h"
+#include "platform/data/rowasread.h"
 
 #include <QScopeGuard>
 
@@ -134,7 +135,9 @@ void Query::cacheDelete()
         if (key < 0)
             throw DatasetError(QStringLiteral("%1: a chave '%2' não está entre as colunas.")
                                    .arg(objectName(), tableInfo().key));
-        m_pendingDeletes.append(it == m_pending.end() ? row->values[key] : it->oldValues[key]);
+        // The line as read, before any change of it kept in memory: its
+        // delete is written over that alone.
+        m_pendingDeletes.append(it == m_pending.end() ? row->values : it->oldValues);
     }
     if (it != m_pending.end())
         m_pending.erase(it);
@@ -175,10 +178,21 @@ std::vector<QVariantList> Query::writePending(const QVariantList &links)
     if (!hasPendingUpdates())
         return stored;
     Connection &c = *connection();
-    for (const QVariant &key : std::as_const(m_pendingDeletes))
+    // A line deleted on screen goes only as it was shown: changed at another
+    // workstation meanwhile, the whole Post is refused, naming what changed,
+    // as a Delete of a row of its own is. Gone already, it is as asked.
+    for (const QVariantList &read : std::as_const(m_pendingDeletes)) {
+        const sql::RowAsRead asRead = deletedAsRead(read);
+        QVariantMap now;
+        const QString changed = sql::whatChanged(asRead, now, &c);
+        if (changed == sql::kRowDeleted)
+            continue;
+        if (!changed.isEmpty())
+            throw sql::RowChanged(changed);
         c.execute(QStringLiteral("delete from %1 where %2 = ?")
                 .arg(quoteIdentifier(m_updateTable), quoteIdentifier(tableInfo().key)),
-            {key});
+            {asRead.key});
+    }
     const DatasetState state = m_state;
     Row *const editRow = m_editRow;
     const QVariantList oldValues = m_oldValues;

@@ -26,6 +26,9 @@ class QSqlQuery;
 namespace platform {
 
 class Query;
+namespace sql {
+struct RowAsRead;
+}
 
 // A dataset used the wrong way by the code (unknown field, edit of a closed or
 // read-only dataset): a fault of the screen, not of the server, so it does not
@@ -540,6 +543,10 @@ private:
     void fillLinkValues();
     void cachePost();
     void cacheDelete();
+    // The stored row with the values read, every column of the update table
+    // the dataset holds (but those the window follows itself) to be compared
+    // under the delete's lock, its figures told by name.
+    sql::RowAsRead deletedAsRead(const QVariantList &read);
     void writeDetails(const QVariantList &masterValues);
     std::vector<QVariantList> writePending(const QVariantList &masterValues);
     void detailsWritten(const QVariantList &masterValues);
@@ -598,7 +605,7 @@ private:
     QStringList m_linkFields;
     std::vector<QPointer<Query>> m_details;
     std::vector<PendingRow> m_pending;
-    QVariantList m_pendingDeletes; // keys
+    QList<QVariantList> m_pendingDeletes; // the rows as read, to be compared at the write
     std::vector<QVariantList> m_written; // stored values of m_pending, until the commit
 
     struct Paging

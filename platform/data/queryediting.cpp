@@ -413,7 +413,7 @@ void Query::takeBackWhenUndone()
         QPointer<Query> query;
         std::vector<PendingRow> pending;
         std::vector<QVariantList> values;
-        QVariantList deletes;
+        QList<QVariantList> deletes;
         std::vector<std::pair<QString, QVariant>> links;
     };
     Row *const row = m_editRow;
@@ -961,15 +961,7 @@ bool Query::Delete(const std::function<bool()> &stillDeletable)
     // What the window showed, before an edit begun is given up: the delete
     // acts on that, not on what a refused Save of the edit read since. The
     // columns the window follows itself are its own to judge.
-    const QVariantList &read = m_state == DatasetState::Edit ? m_oldValues : row->values;
-    sql::RowAsRead asRead{m_updateTable, info.key, read.value(key), {}, {}};
-    const std::vector<int> &map = columnFields();
-    for (const int column : heldColumns()) {
-        const QString &name = info.columns[column].name;
-        if (!m_followed.contains(name, Qt::CaseInsensitive))
-            asRead.columns.insert(name, read.value(map[size_t(column)]));
-    }
-    asRead.figuresTold(connection());
+    const sql::RowAsRead asRead = deletedAsRead(m_state == DatasetState::Edit ? m_oldValues : row->values);
     if (m_state == DatasetState::Edit) {
         Cancel();
         // Found deleted by the Save refused before: gone already.
@@ -1005,6 +997,20 @@ bool Query::Delete(const std::function<bool()> &stillDeletable)
     if (deleted)
         removeRow(row);
     return deleted;
+}
+
+sql::RowAsRead Query::deletedAsRead(const QVariantList &read)
+{
+    const TableInfo &info = tableInfo();
+    sql::RowAsRead asRead{m_updateTable, info.key, read.value(keyIndex()), {}, {}};
+    const std::vector<int> &map = columnFields();
+    for (const int column : heldColumns()) {
+        const QString &name = info.columns[column].name;
+        if (!m_followed.contains(name, Qt::CaseInsensitive))
+            asRead.columns.insert(name, read.value(map[size_t(column)]));
+    }
+    asRead.figuresTold(connection());
+    return asRead;
 }
 
 // Takes a row out of the dataset, the cursor staying at its place.

@@ -507,8 +507,8 @@ void TfrmCadastroProdutos::connectHandlers()
         {edtDun, &TfrmCadastroProdutos::edtDunExit},
         {edtEan13, &TfrmCadastroProdutos::edtEan13Exit}};
     for (const auto &[edit, step] : exits)
-        connect(edit, &QLineEdit::editingFinished, this, [this, step = step] {
-            platform::guarded([&] {
+        connect(edit, &QLineEdit::editingFinished, this, [this, edit = edit, step = step] {
+            runExitStep(edit, [this, step] {
                 if (editing())
                     (this->*step)();
             });

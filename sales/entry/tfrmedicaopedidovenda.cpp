@@ -9,6 +9,7 @@
 #include "platform/dialogs.h"
 #include "platform/numbers/format.h"
 #include "platform/numbers/typednumber.h"
+#include "sales/entry/ordershown.h"
 #include "sales/entry/ordersave.h"
 #include "sales/entry/productsaleorder.h"
 #include "sales/entry/productsalerules.h"
@@ -296,10 +297,16 @@ void TfrmEdicaoPedidoVenda::ExcluirItem1Click()
         return;
     reopenParameters();
     const QVariant coditem = qryItensPedido->FieldByName(QStringLiteral("coditem")).value();
+    const LineShown shown = lineShown(*qryItensPedido);
     const bool raises = stockRule();
+    QString refusal;
     const bool deleted = platform::retryOnConflict(nullptr, [&] {
         platform::Transaction transaction;
         if (!productsale::lockOpenOrder(m_numped))
+            return false;
+        // The line goes only as the grid showed it.
+        refusal = ordershown::lineChanged(shown.row, shown.reference);
+        if (!refusal.isEmpty())
             return false;
         platform::Query line(nullptr);
         line.setSql(text(kLine));
@@ -322,8 +329,10 @@ void TfrmEdicaoPedidoVenda::ExcluirItem1Click()
         transaction.commit();
         return true;
     });
-    if (!deleted)
+    if (!deleted) {
+        tellLineRefused(refusal);
         return;
+    }
     reopenLists();
 }
 

@@ -21,6 +21,7 @@ public:
     QPushButton *Button3 = nullptr; // "Altera Cliente"
     QPushButton *Button4 = nullptr; // "Desconto Global"
 
+    using TfrmVendaDeProdutos::prepare;
     void prepare(const ChosenOrder &order) override;
 
     void btnAlterarClick();

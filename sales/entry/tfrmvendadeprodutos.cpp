@@ -2,6 +2,7 @@
 
 #include "app/charcase.h"
 #include "app/fieldkit.h"
+#include "app/fieldsteps.h"
 #include "app/formlayout.h"
 #include "app/handoffs.h"
 #include "app/logincontext.h"
@@ -10,6 +11,7 @@
 #include "app/statuspanels.h"
 #include "app/tfrmpincipal.h"
 #include "core/sales/deliveryloads.h"
+#include "core/sales/newheaders.h"
 #include "app/actionlist.h"
 #include "app/windownames.h"
 #include "core/finance/pendingtitle.h"
@@ -843,7 +845,8 @@ void TfrmVendaDeProdutos::btnNovoClick()
     };
     set("dtpedido", today);
     set("faturado", QStringLiteral("N"));
-    set("Estatistica", QStringLiteral("S"));
+    // Billed, counted and listed once its Save has finished.
+    orders::startUnsaved(tblPedido);
     set("codusur", CurrentUserCode);
     set("usuariodig", CurrentLogin);
     set("codcli", consumer.isNull() ? QVariant(0) : consumer);
@@ -983,14 +986,19 @@ void TfrmVendaDeProdutos::btnSalvarClick()
     const bool empty = qryItensPedido->IsEmpty();
     // An order kept open, or one without lines, has its totals rewritten all the same.
     if (!closing || empty) {
-        const bool open = platform::retryOnConflict(nullptr, [this] {
+        const bool open = platform::retryOnConflict(nullptr, [&] {
             platform::Transaction transaction;
             if (!productsale::lockOpenOrder(m_numped))
                 return false;
             const ordersave::HeaderFigures figures = writeSaveTotals();
             // The totals are the header's own: its Post at the Save checks
-            // the rest of the row against what this screen read.
-            tblPedido->changeOwnRow([&] { ordersave::writeTotals(m_numped, figures); });
+            // the rest of the row against what this screen read. An order
+            // with lines kept open is saved so, for the cash desk to bill.
+            tblPedido->changeOwnRow([&] {
+                ordersave::writeTotals(m_numped, figures);
+                if (!empty)
+                    orders::markSavedRow(m_numped);
+            });
             transaction.commit();
             return true;
         });
@@ -1064,6 +1072,7 @@ TfrmVendaDeProdutos::SaveOutcome TfrmVendaDeProdutos::writeSave(bool *askInstall
         return SaveOutcome::ClosedElsewhere;
     }
     const ordersave::HeaderFigures figures = writeSaveTotals();
+    orders::markSaved(tblPedido);
     // The typed customer, salesperson, kind, comanda, gold index, forecast
     // and observation, with the totals over the lines, the header's own; a
     // row changed by another workstation stops here.
@@ -1257,6 +1266,16 @@ bool TfrmVendaDeProdutos::reloadOrder(const QVariant &numped)
                        static_cast<QWidget *>(edtVlUnit)})
         w->setEnabled(true);
     return true;
+}
+
+// A new order a workstation left before its Save, offered at a login to be
+// finished: in hand as a reloaded order is, with "Cancelar" to remove it.
+void TfrmVendaDeProdutos::prepare(const UnsavedOrderToFinish &order)
+{
+    if (!reloadOrder(order.numped))
+        return;
+    setButtons(Buttons::New);
+    btnInserir->setEnabled(true);
 }
 
 void TfrmVendaDeProdutos::btnDolarClick()
@@ -1727,7 +1746,7 @@ bool TfrmVendaDeProdutos::eventFilter(QObject *watched, QEvent *event)
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
             m_inExitStep = true;
-            platform::guarded(m_exitSteps.value(watched));
+            runExitStep(static_cast<QWidget *>(watched), m_exitSteps.value(watched));
             m_inExitStep = false;
         }
     }

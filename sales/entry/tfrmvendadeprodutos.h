@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/handoffs.h"
 #include "app/tfrmmodelo.h"
 #include "platform/data/datasetmodel.h"
 #include "platform/data/query.h"
@@ -37,12 +38,15 @@ class DateEdit;
 // title of an external sale or pre-sale, the printouts); Cancel deletes it.
 // A line priced below the product's cost or minimum price goes in only
 // through a supervisor's release.
-class TfrmVendaDeProdutos : public TfrmModelo
+class TfrmVendaDeProdutos : public TfrmModelo, public platform::Takes<UnsavedOrderToFinish>
 {
     Q_OBJECT
 
 public:
     explicit TfrmVendaDeProdutos(QWidget *owner = nullptr);
+
+    // A new one left before its Save, offered at a login to be finished.
+    void prepare(const UnsavedOrderToFinish &order) override;
 
     // Header.
     QPushButton *btnNovo = nullptr;
@@ -249,7 +253,6 @@ protected:
     productsale::Profit m_profit;
     platform::Money m_subtotal;
 
-private:
     // A line as the grid shows it, for a deletion or an exchange to compare
     // under the order's lock.
     struct LineShown
@@ -259,6 +262,8 @@ private:
     };
     static LineShown lineShown(const platform::Query &lines);
     void tellLineRefused(const QString &refusal);
+
+private:
     QList<QWidget *> m_entryFields;
     QHash<QObject *, std::function<void()>> m_exitSteps;
     QList<QLineEdit *> m_quantityEdits;

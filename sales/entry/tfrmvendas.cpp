@@ -7,6 +7,7 @@
 #include "app/searchpick.h"
 #include "app/windownames.h"
 #include "platform/connection.h"
+#include "platform/data/rowasread.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/clock.h"
 #include "platform/numbers/conversionerror.h"
@@ -14,6 +15,7 @@
 #include "platform/numbers/typednumber.h"
 #include "sales/entry/countersalerules.h"
 #include "app/fieldsteps.h"
+#include "sales/entry/ordershown.h"
 #include "sales/entry/ordersave.h"
 #include "sales/entry/productsaleorder.h"
 #include "sales/salesqueries.h"
@@ -132,6 +134,12 @@ where numped = :numped
 constexpr auto kDeleteLines = R"(
 delete from pedidoitens
 where numped = :numped)";
+
+constexpr auto kProductLines = R"(
+select count(*)
+from pedidoitens
+where numped = :numped
+  and codprod = :codprod)";
 
 constexpr auto kDeleteOrder = R"(
 delete from pedido
@@ -721,17 +729,50 @@ void TfrmVendas::ExcluirItem1Click()
                    platform::titles::Pergunta))
         return;
     const QVariant codprod = qryItensPedido->FieldByName(QStringLiteral("codprod")).value();
+    // Every line of the product goes: each only as the grid showed it.
+    QList<std::pair<platform::sql::RowAsRead, QString>> shown;
+    const QVariant at = qryItensPedido->FieldByName(QStringLiteral("coditem")).value();
+    for (qryItensPedido->First(); !qryItensPedido->Eof(); qryItensPedido->Next()) {
+        if (qryItensPedido->FieldByName(QStringLiteral("codprod")).value() == codprod)
+            shown.append({platform::sql::RowAsRead::of(*qryItensPedido, QStringLiteral("pedidoitens"),
+                                                       QStringLiteral("coditem")),
+                          qryItensPedido->FieldByName(QStringLiteral("descricao")).AsString().trimmed()});
+    }
+    qryItensPedido->Locate(QStringLiteral("coditem"), at);
+    QString refusal;
     const bool open = platform::retryOnConflict(nullptr, [&] {
         platform::Transaction transaction;
         if (!productsale::lockOpenOrder(m_numped))
             return false;
+        for (const auto &[line, reference] : std::as_const(shown)) {
+            refusal = ordershown::lineChanged(line, reference);
+            if (!refusal.isEmpty())
+                return false;
+        }
+        QVariant count;
+        {
+            platform::Query lines(nullptr);
+            lines.setSql(text(kProductLines));
+            reopen(&lines, {{"numped", m_numped}, {"codprod", codprod}});
+            count = lines.fieldAt(0).value();
+        }
+        if (count.toLongLong() != shown.size()) {
+            refusal = QStringLiteral("Outra estação lançou mais %1 neste pedido; nada foi gravado.")
+                          .arg(shown.isEmpty() ? QString() : shown.first().second);
+            return false;
+        }
         run(kDeleteProduct, {{"numped", m_numped}, {"codprod", codprod}});
         rewriteHeader();
         transaction.commit();
         return true;
     });
-    if (!open)
+    if (!open) {
+        if (!refusal.isEmpty()) {
+            reopenLines();
+            warn(ordershown::shownAsNow(refusal), Icon::Warning);
+        }
         return;
+    }
     reopenLines();
     showTotals(false);
     resetEntry();

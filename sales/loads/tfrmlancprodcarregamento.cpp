@@ -7,6 +7,7 @@
 #include "app/tfrmpincipal.h"
 #include "app/windownames.h"
 #include "platform/data/query.h"
+#include "platform/data/rowasread.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/format.h"
 #include "platform/print/printdata.h"
@@ -75,6 +76,8 @@ void TfrmLancProdCarregamento::createControls()
     qryItens = dataset(u"qryItens"_s, QString::fromLatin1(kLines));
     qryItens->setDisplayFormat(u"Preco"_s, kMoney);
     qryItens->setDisplayFormat(u"SubTotal"_s, kMoney);
+    sql::declareFigureName(u"loteitens"_s, u"Qtde"_s, u"A quantidade do item"_s);
+    sql::declareFigureName(u"loteitens"_s, u"Preco"_s, u"O preço do item"_s);
     qryProduto = dataset(u"qryProduto"_s, QString::fromLatin1(kProduct));
     qryFuncionario = dataset(u"qryFuncionario"_s, QString::fromLatin1(kEmployee));
 
@@ -265,8 +268,25 @@ void TfrmLancProdCarregamento::ExcluirItem1Click()
         return;
     if (!Ask(this, u"Deseja excluir este item?"_s, titles::Atencao))
         return;
-    run(kDeleteLine, {}, {}, qryItens->FieldByName(u"CodItem"_s).value());
+    const QVariant coditem = qryItens->FieldByName(u"CodItem"_s).value();
+    if (!overLineShown([&] { run(kDeleteLine, {}, {}, coditem); }))
+        return;
     readLines();
+}
+
+bool TfrmLancProdCarregamento::overLineShown(const std::function<void()> &write)
+{
+    const QVariant coditem = qryItens->FieldByName(u"CodItem"_s).value();
+    sql::RowAsRead shown = sql::RowAsRead::of(*qryItens, u"loteitens"_s, u"CodItem"_s, u"li"_s);
+    shown.figuresTold();
+    try {
+        sql::runOverRowAsRead(shown, write);
+    } catch (const sql::RowChanged &changed) {
+        readLines(coditem);
+        warn(changed.message());
+        return false;
+    }
+    return true;
 }
 
 void TfrmLancProdCarregamento::AlterarQuantidade1Click()
@@ -285,7 +305,8 @@ void TfrmLancProdCarregamento::AlterarQuantidade1Click()
         warn(u"Não está informada uma quantidade maior que zero."_s);
         return;
     }
-    run(kSetQuantity, u"valor"_s, qtde, coditem);
+    if (!overLineShown([&] { run(kSetQuantity, u"valor"_s, qtde, coditem); }))
+        return;
     readLines(coditem);
 }
 
@@ -301,7 +322,8 @@ void TfrmLancProdCarregamento::AlterarPreco1Click()
     const Money preco = Money::fromDouble(platform::readTypedNumber(typed, platform::TypedNumber::amount()));
     if (preco.isZero())
         return;
-    run(kSetPrice, u"valor"_s, preco.toDouble(), coditem);
+    if (!overLineShown([&] { run(kSetPrice, u"valor"_s, preco.toDouble(), coditem); }))
+        return;
     readLines(coditem);
 }
 

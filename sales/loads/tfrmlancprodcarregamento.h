@@ -2,6 +2,8 @@
 
 #include "app/tfrmmodelo.h"
 
+#include <functional>
+
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -54,6 +56,11 @@ private:
     void layOut();
     void connectHandlers();
     void readLines(const QVariant &at = {});
+    // Runs `write` over the line the grid shows only while it is as the grid
+    // read it; changed or deleted at another workstation meanwhile, nothing
+    // is written, the clerk is told what changed, the grid shows the line as
+    // it now is, and false is given.
+    bool overLineShown(const std::function<void()> &write);
     void warn(const QString &text);
 
     qint64 m_codlote = 0;

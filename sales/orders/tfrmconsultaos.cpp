@@ -8,6 +8,7 @@
 #include "platform/connection.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/clock.h"
+#include "platform/wayout.h"
 #include "sales/salesqueries.h"
 
 #include <QAction>
@@ -429,6 +430,8 @@ TfrmCondicaoPagamento::TfrmCondicaoPagamento(QWidget *owner) : TfrmModelo(owner)
     using namespace layout;
     Form{{u"PRAZO ENTREGA:", DBEdit1}, {u"CONDIÇÃO DE PAGAMENTO:", DBEdit2}}.attachTo(Panel2);
     onClick(btnSair, &TfrmCondicaoPagamento::btnSairClick);
+    // Its "Sair" writes what was typed: it finishes the field first.
+    platform::markWrites(btnSair);
     setKeyButtons({{Qt::Key_Escape, btnSair}});
 }
 

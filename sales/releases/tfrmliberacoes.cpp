@@ -1,5 +1,6 @@
 #include "sales/releases/tfrmliberacoes.h"
 
+#include "app/fieldsteps.h"
 #include "app/formlayout.h"
 #include "app/logincontext.h"
 #include "app/windownames.h"
@@ -197,7 +198,10 @@ bool TfrmLiberacoes::eventFilter(QObject *watched, QEvent *event)
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
             m_inExitStep = true;
-            platform::guarded([&] { watched == DBEdit2 ? DBEdit2Exit() : DBEdit3Exit(); });
+            if (watched == DBEdit2)
+                runExitStep(DBEdit2, [this] { DBEdit2Exit(); });
+            else
+                runExitStep(DBEdit3, [this] { DBEdit3Exit(); });
             m_inExitStep = false;
         }
     }

@@ -304,6 +304,7 @@ void TfrmOrcamentoNQ::createDatasets()
     qryItensPedido->setUpdateTable(QStringLiteral("pedidoitens"));
     qryItensPedido->bind(QStringLiteral("forma"), m_linesForm);
     qryItensPedido->setMaster(tblPedido, {QStringLiteral("numped")});
+    services::declareLineFigures();
     qryTotal = dataset(QStringLiteral("qryTotal"), text(kTotals));
     qryMiudeza = dataset(QStringLiteral("qryMiudeza"), text(kClassTotal));
     qryMiudeza->bind(QStringLiteral("cormiudeza"), QStringLiteral("M"));
@@ -659,7 +660,8 @@ void TfrmOrcamentoNQ::sbNovoClick()
     set("dtpedido", now.date());
     set("HrPedido", now.time());
     set("faturado", QStringLiteral("N"));
-    set("Estatistica", QStringLiteral("S"));
+    // Listed once its Save has finished.
+    orders::startUnsaved(tblPedido);
     set("tipopedido", QStringLiteral("O"));
     set("codusur", CurrentUserCode);
     set("usuariodig", CurrentLogin);
@@ -931,6 +933,7 @@ bool TfrmOrcamentoNQ::writeSaveOnce()
     // The typed customer, salesperson, gold value and sale mode, with the
     // totals and the observation, the header's own; a row changed by another
     // workstation meanwhile stops the Save here.
+    orders::markSaved(tblPedido);
     if (!tblPedido->PostWith(writeTotals))
         return false;
     transaction.commit();
@@ -988,6 +991,14 @@ void TfrmOrcamentoNQ::sbPesquisarClick()
     platform::OpenWindowWith(
         windows::TfrmProcPedOrcamento, this,
         SearchTarget{nullptr, {}, [this](const QVariant &numped) { return reloadQuote(numped); }});
+}
+
+// A new quote a workstation left before its Save, offered at a login to be
+// finished: in hand as a new quote is, with "Cancelar" to remove it.
+void TfrmOrcamentoNQ::prepare(const UnsavedOrderToFinish &order)
+{
+    if (reloadQuote(order.numped))
+        setState(State::New);
 }
 
 bool TfrmOrcamentoNQ::reloadQuote(const QVariant &numped)

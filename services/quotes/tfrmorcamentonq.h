@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/handoffs.h"
 #include "app/tfrmmodelo.h"
 #include "platform/data/datasetmodel.h"
 #include "platform/data/query.h"
@@ -26,12 +27,15 @@ class QTimer;
 // quote's totals in the same transaction. Save closes it, Cancel deletes a new
 // one; a saved quote comes back through "Pesquisar" to be changed. A quote
 // never moves stock and carries no commission.
-class TfrmOrcamentoNQ : public TfrmModelo
+class TfrmOrcamentoNQ : public TfrmModelo, public platform::Takes<UnsavedOrderToFinish>
 {
     Q_OBJECT
 
 public:
     explicit TfrmOrcamentoNQ(QWidget *owner = nullptr);
+
+    // A new one left before its Save, offered at a login to be finished.
+    void prepare(const UnsavedOrderToFinish &order) override;
 
     // Header buttons.
     QPushButton *sbNovo = nullptr;

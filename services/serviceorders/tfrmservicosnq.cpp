@@ -123,6 +123,7 @@ void TfrmServicosNQ::createDatasets()
     qryItensPedido = dataset(QStringLiteral("qryItensPedido"), text(kLines));
     qryItensPedido->setUpdateTable(QStringLiteral("pedidoitens"));
     qryItensPedido->setMaster(tblPedido, {QStringLiteral("numped")});
+    services::declareLineFigures();
     qryTotal = dataset(QStringLiteral("qryTotal"), text(kTotals));
     qryOuro = dataset(QStringLiteral("qryOuro"), text(kGold));
     qryCliente = dataset(QStringLiteral("qryCliente"), text(kCustomer));
@@ -389,7 +390,8 @@ void TfrmServicosNQ::sbNovoClick()
     set("tipopedido", QStringLiteral("S"));
     set("status", QStringLiteral("S"));
     set("faturado", QStringLiteral("N"));
-    set("Estatistica", QStringLiteral("S"));
+    // Billed, counted and listed once its Save has finished.
+    orders::startUnsaved(tblPedido);
     set("codusur", CurrentUserCode);
     set("usuariodig", CurrentLogin);
     set("codfunc", employee.isNull() ? QVariant() : employee);
@@ -582,6 +584,7 @@ bool TfrmServicosNQ::writeSave(QDate forecast)
         // The typed customer, gold value and observation, with what the Save
         // works out over the lines, written only over the header as read: a
         // row changed by another workstation meanwhile stops the Save here.
+        orders::markSaved(tblPedido);
         const bool posted = tblPedido->PostWith([&] {
             run(kForecast, {{"dtprevisao", forecast}, {"numped", m_numped}});
             run(kLinesCustomer, {{"numped", m_numped}});
@@ -740,6 +743,14 @@ bool TfrmServicosNQ::reloadOrder(const QVariant &numped)
     m_overdue = Money();
     resetEntry();
     return true;
+}
+
+// A new order a workstation left before its Save, offered at a login to be
+// finished: in hand as a new order is, with "Cancelar" to remove it.
+void TfrmServicosNQ::prepare(const UnsavedOrderToFinish &order)
+{
+    if (reloadOrder(order.numped))
+        setState(State::New);
 }
 
 // ---------------------------------------------------------------- Exit

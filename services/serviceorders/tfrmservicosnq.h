@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/handoffs.h"
 #include "app/tfrmmodelo.h"
 #include "platform/data/datasetmodel.h"
 #include "platform/data/query.h"
@@ -33,12 +34,15 @@ class DateEdit;
 // the moment they are inserted, changed or deleted, each time with the
 // order's totals in the same transaction. A saved order comes back through
 // "Pesquisar" to have its exit weights typed.
-class TfrmServicosNQ : public TfrmModelo
+class TfrmServicosNQ : public TfrmModelo, public platform::Takes<UnsavedOrderToFinish>
 {
     Q_OBJECT
 
 public:
     explicit TfrmServicosNQ(QWidget *owner = nullptr);
+
+    // A new one left before its Save, offered at a login to be finished.
+    void prepare(const UnsavedOrderToFinish &order) override;
 
     // Tool bar.
     QPushButton *sbNovo = nullptr;

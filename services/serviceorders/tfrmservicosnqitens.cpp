@@ -8,6 +8,7 @@
 #include "app/productphoto.h"
 #include "app/searchpick.h"
 #include "app/windownames.h"
+#include "platform/data/rowasread.h"
 #include "platform/connection.h"
 #include "platform/data/statement.h"
 #include "platform/dialogs.h"
@@ -569,7 +570,13 @@ bool TfrmServicosNQ::postLines(Totals totals)
         if (!posted)
             reopenLines();
     });
-    posted = tblPedido->Post();
+    try {
+        posted = tblPedido->Post();
+    } catch (const platform::sql::RowChanged &changed) {
+        // A line deleted here was changed at another workstation: nothing
+        // was written, and the list shows it again as it now is.
+        m_refusal = changed.message();
+    }
     if (!posted) {
         if (!m_refusal.isEmpty())
             warn(m_refusal);

@@ -12,6 +12,7 @@
 #include "platform/data/query.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/format.h"
+#include "platform/wayout.h"
 #include "stock/costs/costsheet.h"
 
 #include <QBoxLayout>
@@ -210,6 +211,8 @@ TfrmCalcMateriaPrima::TfrmCalcMateriaPrima(QWidget *owner) : TfrmModelo(owner)
         .attachTo(Panel2);
 
     onClick(btnSair, &TfrmCalcMateriaPrima::btnSairClick);
+    // Its "Sair" writes what was typed: it finishes the field first.
+    platform::markWrites(btnSair);
     connectRowPick(DBGrid1, this, [this] { DBGrid1DblClick(); });
 }
 
@@ -312,6 +315,8 @@ TfrmCustoDaMateriaPrima::TfrmCustoDaMateriaPrima(QWidget *owner) : TfrmModelo(ow
         .attachTo(Panel2);
 
     onClick(btnSair, &TfrmCustoDaMateriaPrima::btnSairClick);
+    // Its "Sair" writes what was typed: it finishes the field first.
+    platform::markWrites(btnSair);
     for (QLineEdit *e : std::as_const(m_typed)) {
         steps->paint(e);
         steps->onExit(e, [this, e] {
@@ -489,6 +494,8 @@ TfrmAlteraCustoCont::TfrmAlteraCustoCont(QWidget *owner) : TfrmModelo(owner)
          Stretch{}}
         .attachTo(Panel2);
     onClick(btnSair, &TfrmAlteraCustoCont::btnSairClick);
+    // Its "Sair" writes what was typed: it finishes the field first.
+    platform::markWrites(btnSair);
 }
 
 void TfrmAlteraCustoCont::prepare(const AccountingCostOfSheet &product)

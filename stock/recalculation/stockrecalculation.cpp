@@ -4,7 +4,10 @@
 #include "core/stock/stockwriter.h"
 #include "platform/connection.h"
 #include "platform/data/query.h"
+#include "platform/data/statement.h"
 #include "platform/numbers/clock.h"
+
+#include <QScopeGuard>
 
 namespace recalculation {
 
@@ -87,6 +90,9 @@ left join (select pedidousadoitens.CodProd codprod, %10
            join pedidousadoitens on pedidousadoitens.NumPedUsado = pedidotroca.NumPedUsado
            where pedidotroca.dtprocessamento is not null
            group by pedidousadoitens.CodProd) usados on usados.codprod = cadprod.codprod)";
+
+constexpr auto kOnePassPerBlock = "set session optimizer_switch = 'split_materialized=off'";
+constexpr auto kServersChoice = "set session optimizer_switch = 'split_materialized=default'";
 
 constexpr auto kPreviousYearCount = R"(
 select count(*)
@@ -181,6 +187,12 @@ QVariantMap years(const QDate &today)
 // Every product is locked before the documents are read, so a movement
 // elsewhere waits for the new figures and then moves them, and the documents'
 // millions of lines are read as committed, without a lock on each.
+//
+// Every block of the documents is summed in one pass over its rows and then
+// joined to the products: on a smaller shop the server would otherwise look
+// each product's rows up one product at a time (a split, "lateral" grouping),
+// which read the movements' index a hundred thousand times and took three
+// times as long as the one pass. The session's choice is given back after.
 int rebuildPhysical(platform::Connection *connection)
 {
     platform::LongJob longJob(connection);
@@ -188,6 +200,14 @@ int rebuildPhysical(platform::Connection *connection)
     // figures half rebuilt are never kept.
     return platform::retryOnConflict(connection, [&] {
         platform::Transaction transaction(connection, platform::Isolation::ReadCommitted);
+        platform::sql::run(kOnePassPerBlock, {}, connection);
+        const auto restore = qScopeGuard([connection] {
+            try {
+                platform::sql::run(kServersChoice, {}, connection);
+            } catch (const platform::DatabaseError &) {
+                // A connection lost meanwhile takes the session's choice with it.
+            }
+        });
         const int changed = stock::settlePhysical(physicalTargets(), {}, {}, connection, stock::Locking::EveryFirst);
         transaction.commit();
         return changed;

@@ -318,8 +318,8 @@ void TestFaturamento::estoqueSoQuandoATelaNaoBaixou()
 // While the Save lowers the stock, an order of the sales screens the cash desk
 // bills before any Save took its goods: the product sales form's order kept
 // open ("Deseja encerrar esse pedido?" answered No: every line already
-// stored) or left on a window that went away mid-entry, and the sales order
-// screen's order left so. The goods leave the shop with the billing, so the
+// stored, the order saved so). One left on a window that went away mid-entry
+// is not billed at all. The goods leave the shop with the billing, so the
 // billing takes them, as the billing's own rows; its reversal gives them
 // back, and a Save after the billing finds them taken. (A billing that took
 // nothing here would let the goods of such an order leave the shop still
@@ -407,9 +407,9 @@ void TestFaturamento::pedidoEmAbertoFaturadoComEstoqueNaVenda()
     TfrmFaturamento desk;
     desk.show();
     QCOMPARE(desk.PageControl1->currentIndex(), 0);
-    if (screen == u"TfrmVendasNQ"_s) {
-        // A sales order is no sale until its Save has finished: left mid-entry
-        // it is not offered for billing, but at the next login, to be finished.
+    if (!keptOpen) {
+        // An order is no sale until its Save has finished: left mid-entry it
+        // is not offered for billing, but at the next login, to be finished.
         QVERIFY(!desk.qryFaturar->Locate(u"numped"_s, numped));
         return;
     }

@@ -92,6 +92,8 @@ private Q_SLOTS:
     void editarEExcluirSoNaData();
     void editarLinhaMudadaEmOutraEstacao_data();
     void editarLinhaMudadaEmOutraEstacao();
+    void excluirLinhaMudadaEmOutraEstacao_data();
+    void excluirLinhaMudadaEmOutraEstacao();
     void livroNoPapel();
     void sessentaLinhasEmDuasPaginas();
     void figurasLegiveisComDescricaoCheia();
@@ -276,6 +278,69 @@ void TestLivroInventario::editarLinhaMudadaEmOutraEstacao()
     QCOMPARE(tests::dialogs().takeTexts(), QStringList{});
     QCOMPARE(tests::scalar(u"select quota from estoque where codprod = 1"_s).toDouble(), 11.0);
     QVERIFY(!w.pnlEditar->isVisibleTo(&w));
+}
+
+// "Excluir Item" deletes the row the list showed: corrected meanwhile at
+// another workstation (through its panel, or holding the row while the clerk
+// clicks), the row is no longer the one the clerk chose to throw away, so it
+// stays, the clerk is told which figure changed and the list shows it as it
+// now stands; asked again over that, it goes.
+void TestLivroInventario::excluirLinhaMudadaEmOutraEstacao_data()
+{
+    QTest::addColumn<QString>("meanwhile");
+    QTest::newRow("outra estação") << u"estoque"_s;
+    QTest::newRow("linha travada") << u"travado"_s;
+}
+
+void TestLivroInventario::excluirLinhaMudadaEmOutraEstacao()
+{
+    QFETCH(QString, meanwhile);
+    tests::exec(u"insert into estoque (codprod, dtestoque, quota, custocont) values (1, ?, 6, 5), (2, ?, 2, 12.5)"_s,
+                {kDay, kDay});
+    const auto openList = [](TfrmRelInventarioFiscal &w) {
+        w.show();
+        w.dt->setDate(kDay);
+        w.btnPesquisarClick();
+        QVERIFY(w.qryLista->Locate(u"codprod"_s, 1));
+    };
+    TfrmRelInventarioFiscal w;
+    openList(w);
+    QCOMPARE(w.qryLista->FieldByName(u"estoque"_s).AsFloat(), 6.0);
+
+    std::unique_ptr<tests::OtherWorkstation> holding;
+    if (meanwhile == u"travado") {
+        holding = std::make_unique<tests::OtherWorkstation>(tests::heldUntilWaitedFor([](platform::Connection &c) {
+            c.execute(u"update estoque set quota = 7 where codprod = 1"_s, {});
+        }));
+        holding->waitUntilReached();
+    } else {
+        tests::SecondDesk desk;
+        desk.act([&] {
+            TfrmRelInventarioFiscal other;
+            openList(other);
+            other.EditarProduto1->trigger();
+            type(other.edtEstoque, u"7"_s);
+            QTest::mouseClick(other.Button1, Qt::LeftButton);
+        });
+    }
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.ExcluirItem1->trigger();
+    if (holding)
+        QCOMPARE(holding->finish(), QString());
+    QCOMPARE(tests::dialogs().takeTexts(),
+             (QStringList{u"Deseja excluir este item?"_s,
+                          u"O estoque de ANEL PRATA mudou em outra estação (6 na tela, 7 agora); nada foi gravado."_s}));
+    QCOMPARE(tests::scalar(u"select group_concat(concat_ws(':', codprod, quota) order by codprod separator ' ') "
+                           "from estoque"_s).toString(),
+             u"1:7 2:2"_s);
+    QCOMPARE(w.qryLista->FieldByName(u"codprod"_s).AsInteger(), 1);
+    QCOMPARE(w.qryLista->FieldByName(u"estoque"_s).AsFloat(), 7.0);
+
+    tests::dialogs().answer(Button::Yes);
+    w.ExcluirItem1->trigger();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Deseja excluir este item?"_s});
+    QCOMPARE(tests::scalar(u"select group_concat(codprod) from estoque"_s).toString(), u"2"_s);
 }
 
 void TestLivroInventario::livroNoPapel()

@@ -211,14 +211,15 @@ void TestContasGerenciais::contaNovaComecaDespesaNaoFixaEExigeContaContabil()
     QVERIFY(w.findChild<QRadioButton *>(QStringLiteral("rgDespesa0"))->isChecked());
     QVERIFY(w.findChild<QRadioButton *>(QStringLiteral("rgFixa1"))->isChecked());
     type(w.edtDescricao, QStringLiteral("aluguel da loja"));
-    // Leaving the accounting account empty makes it "0", which is refused.
+    // Tab out of the accounting account left empty makes it "0", which is
+    // refused.
     w.edtCodContaContabil->setFocus();
     tests::dialogs().answer(Button::Ok);
     tests::dialogs().onModal(QStringLiteral("TfrmPesquisaContaContabil"), [](QDialog *d) {
         child<QPushButton>(d, "btnSair")->click();
         return -1;
     });
-    w.edtDescricao->setFocus();
+    QTest::keyClick(w.edtCodContaContabil, Qt::Key_Tab);
     QCOMPARE(w.edtCodContaContabil->text(), QStringLiteral("0"));
     tests::dialogs().take();
     tests::dialogs().answer(Button::Ok);

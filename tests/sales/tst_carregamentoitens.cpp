@@ -77,6 +77,8 @@ private Q_SLOTS:
     void refusesWhatIsNoLoading_data();
     void refusesWhatIsNoLoading();
     void changesAndDeletesLines();
+    void lineChangedAtAnotherDesk_data();
+    void lineChangedAtAnotherDesk();
     void searchesProductsForResale();
     void printsTheLoadSheet();
     void returnListSetsSoldAgainstLoaded();
@@ -228,6 +230,48 @@ void tst_CarregamentoItens::changesAndDeletesLines()
     QCOMPARE(tests::dialogs().takeTexts(), (QStringList{u"Deseja excluir este item?"_s, u"Deseja excluir este item?"_s}));
     QCOMPARE(lines(), u"7:1:2.000:10.00"_s);
     QCOMPARE(w.lblTotal->text(), u"Total: 20,00"_s);
+}
+
+void tst_CarregamentoItens::lineChangedAtAnotherDesk_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::newRow("excluir") << u"excluir"_s;
+    QTest::newRow("alterar quantidade") << u"quantidade"_s;
+    QTest::newRow("alterar preço") << u"preco"_s;
+}
+
+// Each action of the grid's menu acts on the line as the grid showed it:
+// another workstation raised its quantity meanwhile, so nothing is written,
+// the clerk is told which figure changed and the grid shows it as it now is.
+void tst_CarregamentoItens::lineChangedAtAnotherDesk()
+{
+    QFETCH(QString, action);
+    tests::exec(u"insert into loteitens (CodItem, CodLote, CodProd, Qtde, Preco) values "
+                u"(1, 7, 1, 2, 10), (2, 7, 2, 1, 8)"_s);
+    TfrmLancProdCarregamento w;
+    QVERIFY(w.qryItens->Locate(u"CodItem"_s, 2));
+    tests::SecondDesk desk;
+    desk.act([] { tests::exec(u"update loteitens set Qtde = 4 where CodItem = 2"_s); });
+    if (action == u"excluir") {
+        tests::dialogs().answer(Button::Yes);
+        tests::dialogs().answer(Button::Ok);
+        w.ExcluirItem1->trigger();
+    } else if (action == u"quantidade") {
+        tests::dialogs().answerInput(u"3"_s);
+        tests::dialogs().answer(Button::Ok);
+        w.AlterarQuantidade1->trigger();
+    } else {
+        tests::dialogs().answerInput(u"9,75"_s);
+        tests::dialogs().answer(Button::Ok);
+        w.AlterarPreco1->trigger();
+    }
+    const QStringList told = tests::dialogs().takeTexts();
+    QVERIFY2(!told.isEmpty() && told.last().startsWith(u"A quantidade do item mudou em outra estação (1"_s) &&
+                 told.last().endsWith(u"; nada foi gravado."_s),
+             qPrintable(told.join(u" / "_s)));
+    QCOMPARE(lines().section(u' ', 1).section(u':', 0, 3), u"7:2:4.000:8.00"_s);
+    QCOMPARE(w.qryItens->FieldByName(u"CodItem"_s).AsInteger(), 2);
+    QCOMPARE(w.qryItens->FieldByName(u"Qtde"_s).AsFloat(), 4.0);
 }
 
 void tst_CarregamentoItens::searchesProductsForResale()

@@ -78,6 +78,7 @@ private Q_SLOTS:
     void inserirEExcluirConformeARegraDeEstoque_data();
     void inserirEExcluirConformeARegraDeEstoque();
     void excluirSoALinhaEscolhida();
+    void excluirLinhaMudadaEmOutraEstacao();
     void naoRevendaSoGanhaALinhaDeMovimento_data();
     void naoRevendaSoGanhaALinhaDeMovimento();
     void totaisAoSalvar_data();
@@ -227,6 +228,38 @@ void TestEdicaoPedido::excluirSoALinhaEscolhida()
     tests::dialogs().take();
     QCOMPARE(edicaoLines(), QStringList{"1|10|1|100|0|100|100|40|5|2026-03-16"});
     QCOMPARE(edicaoHeader(), QStringLiteral("10|100|100|0|5"));
+}
+
+// The line deleted is the line the grid showed: another workstation raised
+// its quantity meanwhile, so the order keeps it, the clerk is told which
+// figure changed and the grid shows it as it now is.
+void TestEdicaoPedido::excluirLinhaMudadaEmOutraEstacao()
+{
+    EditWindow e;
+    TfrmEdicaoPedidoVenda &w = e.w;
+    w.btnAlterar->click();
+    typeProduct(w, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("100"));
+    w.btnInserir->click();
+    typeProduct(w, QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("100"));
+    w.btnInserir->click();
+    const QString header = edicaoHeader();
+    tests::SecondDesk desk;
+    desk.act([] {
+        tests::exec(QStringLiteral("update pedidoitens set qt = 5 where numped = 100 and qt = 3"));
+    });
+    w.qryItensPedido->Last();
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.ExcluirItem1->trigger();
+    const QStringList told = tests::dialogs().takeTexts();
+    QCOMPARE(told.size(), 2);
+    QVERIFY2(told[1].startsWith(QStringLiteral("A quantidade do item")) &&
+                 told[1].contains(QStringLiteral("mudou em outra estação (3,00 na tela, 5,00 agora); nada foi gravado.")),
+             qPrintable(told[1]));
+    QCOMPARE(edicaoLines().size(), 2);
+    QCOMPARE(edicaoHeader(), header);
+    w.qryItensPedido->Last();
+    QCOMPARE(w.qryItensPedido->FieldByName(QStringLiteral("qt")).AsFloat(), 5.0);
 }
 
 // A service put in and taken out where the stock rule moves the stock: its

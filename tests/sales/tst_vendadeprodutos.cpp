@@ -388,11 +388,12 @@ void TestVendaDeProdutos::novoGravaOPedidoNaHora()
     const qint64 numped = w.currentOrder();
     QVERIFY(numped > 0);
     QCOMPARE(row(QStringLiteral(
-                     "select concat_ws('|', tipopedido, faturado, Estatistica, codcli, codfunc, codusur, "
+                     "select concat_ws('|', tipopedido, faturado, ifnull(Estatistica, '-'), codcli, codfunc, codusur, "
                      "usuariodig, dtpedido, dtprevisao, indice, lote, vlcomissao, PercComiss, "
                      "ifnull(dtfatura, '-')) from pedido where numped = ?"),
                  {numped}),
-             QStringLiteral("I|N|S|1|0|1|JOAO|2026-03-16|2026-03-25|250|0|0|0|-"));
+             QStringLiteral("I|N|-|1|0|1|JOAO|2026-03-16|2026-03-25|250|0|0|0|-"));
+    // No sale until its Save: unmarked, nothing bills or counts it meanwhile.
     QCOMPARE(onButtons(w), list({"btnSalvar", "btnCancelar"}));
     QCOMPARE(w.Label8->text(), QStringLiteral("Pedido: \n%1").arg(numped));
     QVERIFY(!w.Label8->isHidden());

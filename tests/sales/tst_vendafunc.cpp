@@ -8,6 +8,7 @@
 #include "sales/entry/tfrmvendafunc.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QLabel>
 
@@ -63,6 +64,7 @@ private Q_SLOTS:
     void closedWithoutLinesWritesNoVoucher();
     void cancelRemovesTheOrder();
     void searches();
+    void clickedAsTheClerkClicks();
 };
 
 void TestVendaFunc::init()
@@ -335,6 +337,39 @@ void TestVendaFunc::searches()
     QCOMPARE(gridRows(s.DBGrid1), (QStringList{u"4|ALIANCA"_s, u"1|ANEL"_s, u"2|BRINCO"_s}));
     s.tipos->button(TfrmPesqProduto::Servicos)->click();
     QCOMPARE(gridRows(s.DBGrid1), (QStringList{u"3|CONSERTO"_s}));
+}
+
+// The clerk's mouse alone: "Incluir Produto" clicked right after the
+// negotiated price is typed adds the line (the price's step enables it, as
+// Tab would), and "Finalizar" clicked with the program's "0" in the code
+// closes the order at the first click, looking nothing up.
+void TestVendaFunc::clickedAsTheClerkClicks()
+{
+    TfrmVendaFunc w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTest::mouseClick(w.btnNovo, Qt::LeftButton);
+    QTest::mouseClick(w.edtCodfunc, Qt::LeftButton);
+    type(w.edtCodfunc, u"5"_s);
+    QTest::mouseClick(w.edtCodigo, Qt::LeftButton);
+    type(w.edtCodigo, u"1"_s);
+    QTest::mouseClick(w.edtQt, Qt::LeftButton);
+    type(w.edtQt, u"1"_s);
+    QTest::mouseClick(w.edtPr, Qt::LeftButton);
+    type(w.edtPr, u"80"_s);
+    QVERIFY(!w.btnIncluir->isEnabled());
+    QTest::mouseClick(w.btnIncluir, Qt::LeftButton);
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    QCOMPARE(rowsOf(u"codprod, punit, qt"_s, u"pedidoitens"_s), u"1|80|1"_s);
+    QCOMPARE(w.edtCodigo->text(), u"0"_s);
+    QVERIFY(w.edtCodigo->hasFocus());
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    QTest::mouseClick(w.btnFinalizar, Qt::LeftButton);
+    QCOMPARE(tests::dialogs().takeTexts(),
+             (QStringList{u"Tem certeza de que quer encerrar o pedido?"_s, u"Pedido gravado com sucesso."_s}));
+    QCOMPARE(countOf(u"vale"_s), u"1"_s);
 }
 
 TARVELO_TEST_MAIN(TestVendaFunc)

@@ -130,6 +130,8 @@ private Q_SLOTS:
     void linhaComDescontoEComissao_data();
     void linhaComDescontoEComissao();
     void mesmoProdutoDuasVezesEExcluir();
+    void excluirLinhaMudadaEmOutraEstacao_data();
+    void excluirLinhaMudadaEmOutraEstacao();
     void atendenteTrocadoSemSairDoCampo();
     void numerosDigitadosEColados_data();
     void numerosDigitadosEColados();
@@ -477,6 +479,49 @@ void TestVendas::numerosDigitadosEColados()
                                       "where numped = ?"),
                        {w.currentOrder()}),
              QStringList{stored});
+}
+
+void TestVendas::excluirLinhaMudadaEmOutraEstacao_data()
+{
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<QString>("told");
+    QTest::addColumn<int>("lines");
+    QTest::newRow("quantidade mudada")
+        << QStringLiteral("update pedidoitens set qt = 5 where numped = ? and codprod = 1 and qt = 2")
+        << QStringLiteral("(2,00 na tela, 5,00 agora); nada foi gravado.") << 3;
+    QTest::newRow("outra linha do produto")
+        << QStringLiteral("insert into pedidoitens (numped, codprod, qt, punit, vlliq) values (?, 1, 1, 90, 90)")
+        << QStringLiteral("Outra estação lançou mais ") << 4;
+}
+
+// Every line of the product deleted is a line the grid showed, as it showed
+// it: another workstation raised the quantity of one of them, or put in one
+// more line of it, meanwhile, so none goes, the clerk is told what changed
+// and the grid shows the order as it now is.
+void TestVendas::excluirLinhaMudadaEmOutraEstacao()
+{
+    QFETCH(QString, meanwhile);
+    QFETCH(QString, told);
+    QFETCH(int, lines);
+    TfrmVendas w;
+    w.btnNovo->click();
+    enterCustomer(w, QStringLiteral("10"));
+    addLine(w, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("7"), QStringLiteral("90"));
+    addLine(w, QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("7"));
+    addLine(w, QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("7"), QStringLiteral("100"));
+    const qint64 numped = w.currentOrder();
+    const QString header = vendaHeader(numped);
+    tests::SecondDesk desk;
+    desk.act([&] { tests::exec(meanwhile, {numped}); });
+    QVERIFY(w.qryItensPedido->Locate(QStringLiteral("codprod"), 1));
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.ExcluirItem1->trigger();
+    const QStringList texts = tests::dialogs().takeTexts();
+    QVERIFY2(texts.size() == 2 && texts[1].contains(told), qPrintable(texts.join(QStringLiteral(" / "))));
+    QCOMPARE(vendaLines(numped).size(), lines);
+    QCOMPARE(vendaHeader(numped), header);
+    QCOMPARE(gridRows(w.DBGrid1).size(), lines);
 }
 
 void TestVendas::mesmoProdutoDuasVezesEExcluir()

@@ -1,14 +1,26 @@
 // A click on a button acts on what the screen shows, formed by its own
 // rules: the field being typed is finished first, exactly as leaving it by
 // Tab does. Every registered window is brought to where its fields take
-// typing ("Editar" or "Alterar" on the row it shows, else "Novo"); each field
-// whose leaving does something (a figure formed, a name looked up, a box, a
-// search) is typed into and each button of the window's header clicked with
-// the mouse while the field keeps the keyboard. The same typing left by Tab
-// and then the same click must give the same boxes and windows, the same
-// rows in the window and the same stored rows. The windows are found in the
-// registry, so a screen added later is walked too; the fields found are
-// listed at the end.
+// typing as a clerk brings it ("Editar" or "Alterar" on the row it shows, a
+// product looked up first where the window starts from a reference, else
+// "Novo"); each field whose leaving does something (a figure formed, a name
+// looked up, a box, a search) is typed into and each button of the window's
+// header pressed while the field keeps the keyboard: with the mouse, and by
+// its Alt mnemonic where its caption has one. A "Sair" or "Cancelar" is
+// pressed as well: one that writes is a writing button and must act as the
+// others do, and one that gives the typing up must store what leaving first
+// stores, so a way out that writes without finishing the field is found by
+// what it stores. The same typing left first and then the same press must
+// give the same boxes and windows, the same rows in the window and the same
+// stored rows; a box the field's step raised stops the press; where the
+// press after leaving acts, the press alone acts too. Then, with nothing
+// typed, right after the window is brought to typing and after each button
+// beside the fields that readies the next line (the keyboard back in a
+// field holding what the program put there), each header button pressed at
+// once must act as it does after a click elsewhere: a figure nobody typed
+// looks nothing up. The windows are found in the registry, so a screen added
+// later is walked too; the windows, fields and buttons reached are listed at
+// the end.
 
 #include "tests/screens/demorows.h"
 #include "tests/support/testsupport.h"
@@ -17,6 +29,7 @@
 #include "app/logincontext.h"
 #include "app/tfrmmodelo.h"
 #include "db/schema.h"
+#include "platform/dialogs.h"
 #include "platform/data/binders.h"
 #include "platform/data/query.h"
 #include "platform/wayout.h"
@@ -50,9 +63,18 @@ QAbstractButton *buttonCaptioned(QWidget *window, QStringView caption)
     return nullptr;
 }
 
-// Where a clerk starts typing: the row shown opened for changes, else a new one.
+// Where a clerk starts typing: the row shown opened for changes, else a new
+// one. A window that shows a product once its reference is typed (the price
+// formation) is shown the demo's ring first, so that "Editar" opens its
+// prices to typing.
 void bringToTyping(QWidget *window)
 {
+    if (auto *reference = window->findChild<QLineEdit *>(u"edtRefConf"_s);
+        reference && reference->isVisible() && reference->isEnabled()) {
+        QTest::mouseClick(reference, Qt::LeftButton);
+        type(reference, u"AN0003"_s);
+        QTest::keyClick(reference, Qt::Key_Return);
+    }
     for (QStringView caption : {u"Editar", u"Alterar", u"Novo"}) {
         if (QAbstractButton *b = buttonCaptioned(window, caption)) {
             QTest::mouseClick(b, Qt::LeftButton);
@@ -111,17 +133,51 @@ QStringList typedFields(QWidget *window)
     return fields;
 }
 
-// The header's buttons a click may press now, by name: the way out
-// ("Cancelar", "Sair") finishes nothing and is left out.
-QStringList headerButtons(TfrmModelo *window)
+// Every push and tool button of the window a person sees, by name: in the
+// header and beside the fields, enabled or not (a click on one the field's
+// step enables acts as it does after the field is left).
+QStringList windowButtons(QWidget *window)
 {
     QStringList names;
-    for (QAbstractButton *b : window->Panel1->findChildren<QAbstractButton *>()) {
-        if ((qobject_cast<QPushButton *>(b) || qobject_cast<QToolButton *>(b)) && b->isVisible() && b->isEnabled()
-            && !platform::isWayOut(b) && !b->objectName().isEmpty())
+    for (QAbstractButton *b : window->findChildren<QAbstractButton *>()) {
+        // A button that drops a menu down is a menu, not a press.
+        const auto *push = qobject_cast<QPushButton *>(b);
+        const auto *tool = qobject_cast<QToolButton *>(b);
+        if ((push || tool) && !(push && push->menu()) && !(tool && tool->menu()) && b->window() == window
+            && b->isVisible() && !b->objectName().isEmpty() && !names.contains(b->objectName()))
             names << b->objectName();
     }
     return names;
+}
+
+// The letter of a button's Alt mnemonic ("&Salvar [F5]": S), when the
+// window gives that letter to no other control.
+QChar mnemonicOf(QWidget *window, QAbstractButton *button)
+{
+    const auto letterOf = [](const QString &text) {
+        for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+            if (text[i] == u'&' && text[i + 1] != u'&')
+                return text[i + 1].toUpper();
+            if (text[i] == u'&')
+                ++i;
+        }
+        return QChar();
+    };
+    const QChar letter = letterOf(button->text());
+    if (letter.isNull() || !letter.isLetterOrNumber())
+        return {};
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (w == button || w->window() != window || !w->isVisible())
+            continue;
+        QString text;
+        if (auto *b = qobject_cast<QAbstractButton *>(w))
+            text = b->text();
+        else if (auto *l = qobject_cast<QLabel *>(w); l && l->buddy())
+            text = l->text();
+        if (letterOf(text) == letter)
+            return {};
+    }
+    return letter;
 }
 
 // What the window shows: each dataset's row and each field's and name's text.
@@ -164,11 +220,14 @@ QStringList shown(QWidget *window, const QString &skipped = {})
     return lines;
 }
 
+// The boxes and windows met, each once: a refusal told again by the press
+// after the field was left is the same refusal.
 QString dialogsTold(const QList<tests::RecordedDialog> &told)
 {
     QStringList texts;
     for (const tests::RecordedDialog &d : told)
         texts << d.text;
+    texts.removeDuplicates();
     return texts.join(u" / ");
 }
 
@@ -201,6 +260,28 @@ struct Outcome
     QStringList window;
     QStringList stored;
     QString focused;
+    // The first press acted; a box came before it acted; the button could be
+    // pressed at all (shown, and enabled for a key).
+    bool actedFirst = false;
+    bool boxBeforeActing = false;
+    bool acted = false;
+    bool reached = false;
+    // The rows that were being changed, as stored afterwards.
+    QStringList kept;
+};
+
+enum class Way { Mouse, Mnemonic };
+
+// One press of the walk: what is typed first (nothing, or "7" into a
+// field), a button pressed before that readies the next line, the button
+// pressed and how, and whether the field is left for another first.
+struct Press
+{
+    QString field;
+    QString readying;
+    QString button;
+    bool leftFirst = false;
+    Way way = Way::Mouse;
 };
 
 // Two texts alike but for the numbers of new documents: each run takes the
@@ -277,14 +358,15 @@ QString difference(const Outcome &click, const Outcome &tab)
     return {};
 }
 
-// The window opened afresh and brought to typing, the field clicked and
-// typed into; when asked, the field left first for another field by a click,
-// as Tab leaves it (a field of the test's own, whose leaving does nothing, so
-// that the click on the button finishes no other field's step); then the
-// button clicked. A click that the field's step stopped (a box, a search, a
-// figure to mend) is clicked again, as the clerk does once it is answered:
-// the two runs then meet the same boxes and store the same rows.
-Outcome typeAndClick(const QString &name, const QString &fieldName, const QString &buttonName, bool tabFirst)
+// The window opened afresh and brought to typing; when asked, a button that
+// readies the next line pressed; the field clicked and typed into; when
+// asked, the field left first for another field by a click, as Tab leaves it
+// (a field of the test's own, whose leaving does nothing, so that the press
+// finishes no other field's step); then the button pressed. A press that the
+// field's step stopped (a box, a search, a figure to mend) is clicked again,
+// as the clerk does once it is answered: the two runs then meet the same
+// boxes and store the same rows.
+Outcome typeAndClick(const QString &name, const Press &press)
 {
     Outcome out;
     const OpenedWindow window(name);
@@ -295,55 +377,146 @@ Outcome typeAndClick(const QString &name, const QString &fieldName, const QStrin
     elsewhere->setGeometry(0, 0, 30, 20);
     elsewhere->show();
     bringToTyping(window);
+    if (!press.readying.isEmpty()) {
+        auto *readying = window->findChild<QAbstractButton *>(press.readying);
+        if (!readying || !readying->isVisible() || !readying->isEnabled())
+            return out;
+        QTest::mouseClick(readying, Qt::LeftButton);
+        if (!window || !QTest::qWaitForWindowActive(window))
+            return out;
+    }
     tests::dialogs().take();
-    auto *field = window->findChild<QWidget *>(fieldName);
-    auto *button = window->findChild<QAbstractButton *>(buttonName);
+    QWidget *field = press.field.isEmpty() ? nullptr : window->findChild<QWidget *>(press.field);
+    auto *button = window->findChild<QAbstractButton *>(press.button);
     if (field)
         showPageOf(field);
-    if (!field || !takesTyping(field) || !button) {
+    if ((!press.field.isEmpty() && (!field || !takesTyping(field))) || !button || !button->isVisible()) {
         out.told = u"(campo ou botão fora de alcance)"_s;
         return out;
     }
-    QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(4, field->height() / 2));
-    if (auto *edit = qobject_cast<QLineEdit *>(field))
-        type(edit, u"7"_s);
-    else
-        QTest::keyClicks(field, u"7"_s);
-    if (tabFirst)
+    if (field) {
+        QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(4, field->height() / 2));
+        if (auto *edit = qobject_cast<QLineEdit *>(field))
+            type(edit, u"7"_s);
+        else
+            QTest::keyClicks(field, u"7"_s);
+    }
+    if (press.leftFirst)
         QTest::mouseClick(elsewhere, Qt::LeftButton);
-    QList<platform::Query *> typing;
-    QList<platform::Query *> inserting;
+    QList<QPointer<platform::Query>> typing;
+    QList<QPointer<platform::Query>> inserting;
+    QList<std::pair<platform::Query *, QVariant>> edited; // a row being changed, by its key
     for (platform::Query *q : window->findChildren<platform::Query *>()) {
         if (q->Editing() && !q->updateTable().isEmpty())
             typing << q;
         if (q->State() == platform::DatasetState::Insert && !q->updateTable().isEmpty())
             inserting << q;
+        if (q->State() == platform::DatasetState::Edit && !q->updateTable().isEmpty() && !q->keyField().isEmpty()
+            && q->FindField(q->keyField()) && !q->FieldByName(q->keyField()).IsNull())
+            edited.append({q, q->FieldByName(q->keyField()).value()});
     }
+    // What the rows being changed store, read by the key they had before the
+    // press (a way out may move the dataset to another row).
+    const auto readEdited = [&] {
+        QStringList rows;
+        for (const auto &[q, key] : std::as_const(edited)) {
+            QSqlQuery read(tests::TestDatabase::connection().database_());
+            read.prepare(u"select * from "_s + q->updateTable() + u" where "_s + q->keyField() + u" = ?"_s);
+            read.addBindValue(key);
+            QStringList values;
+            if (read.exec() && read.next()) {
+                const QSqlRecord record = read.record();
+                for (int i = 0; i < record.count(); ++i)
+                    values << record.fieldName(i) + u'=' + read.value(i).toString();
+            }
+            rows << q->updateTable() + u": " + values.join(u'|');
+        }
+        return rows;
+    };
+    // The boxes up to the moment the button goes down are the finishing's.
+    const unsigned long long boxes = platform::boxesShown();
+    bool first = true;
+    bool pressedFirst = false;
+    QObject::connect(button, &QAbstractButton::pressed, button, [&] {
+        if (first && !pressedFirst) {
+            pressedFirst = true;
+            out.boxBeforeActing = platform::boxesShown() != boxes;
+        }
+    });
     int acted = 0;
     QObject::connect(button, &QAbstractButton::clicked, button, [&acted] { ++acted; });
-    if (button->isVisible() && button->isEnabled())
+    const QPointer<QAbstractButton> pressed(button);
+    if (press.way == Way::Mnemonic) {
+        const QChar letter = mnemonicOf(window, button);
+        if (letter.isNull() || !button->isEnabled())
+            return out;
+        QWidget *focus = QApplication::focusWidget();
+        QTest::keyClick(focus && focus->window() == window ? focus : static_cast<QWidget *>(window),
+                        letter.toLatin1(), Qt::AltModifier);
+    } else {
         QTest::mouseClick(button, Qt::LeftButton);
-    if (!tabFirst && !acted && window && button && button->isVisible() && button->isEnabled()
+    }
+    out.reached = true;
+    first = false;
+    out.actedFirst = acted > 0;
+    out.boxBeforeActing = out.boxBeforeActing && out.actedFirst;
+    if (!press.leftFirst && !acted && window && pressed && pressed->isVisible() && pressed->isEnabled()
         && QTest::qWaitForWindowActive(window))
-        QTest::mouseClick(button, Qt::LeftButton);
+        QTest::mouseClick(pressed, Qt::LeftButton);
+    out.acted = acted > 0;
     out.told = dialogsTold(tests::dialogs().take());
+    out.kept = readEdited();
     if (!window)
         return out;
     out.window = shown(window);
     if (QWidget *f = QApplication::focusWidget(); f && f->window() == window)
         out.focused = f->objectName();
     out.window.removeIf([](const QString &line) { return line.startsWith(u"outroCampoDoTeste="); });
-    for (platform::Query *q : std::as_const(typing))
-        out.stored << storedRow(q);
+    for (const QPointer<platform::Query> &q : std::as_const(typing)) {
+        if (q)
+            out.stored << storedRow(q);
+    }
     // A new row is taken away again, so that the other run's new row is no
     // repeat of it (a cheque or a number registered twice).
-    for (platform::Query *q : std::as_const(inserting)) {
+    for (const QPointer<platform::Query> &q : std::as_const(inserting)) {
+        if (!q)
+            continue;
         const QString key = q->keyField();
-        if (q && q->Active() && !q->IsEmpty() && !key.isEmpty() && q->FindField(key) && !q->FieldByName(key).IsNull())
+        if (q->Active() && !q->IsEmpty() && !key.isEmpty() && q->FindField(key) && !q->FieldByName(key).IsNull())
             tests::exec(u"delete from "_s + q->updateTable() + u" where "_s + key + u" = ?"_s,
                         {q->FieldByName(key).value()});
     }
     return out;
+}
+
+// What a press alone did apart from the same press after the field was left:
+// empty when it acted alike.
+QString faultOf(const Outcome &alone, const Outcome &left, bool wayOut)
+{
+    if (!alone.reached || !left.reached)
+        return {};
+    // A way out gives the typing up: what it stores is all that counts, and
+    // one that stores what leaving first would have formed writes.
+    if (wayOut) {
+        for (qsizetype i = 0; i < std::max(alone.kept.size(), left.kept.size()); ++i) {
+            if (!sameButNewNumbers(alone.kept.value(i), left.kept.value(i)))
+                return u"sai gravando sem terminar o campo: gravou "_s
+                       + apart(alone.kept.value(i), left.kept.value(i));
+        }
+        return {};
+    }
+    if (alone.boxBeforeActing)
+        return u"a caixa do campo (\"%1\") não parou o botão"_s.arg(alone.told);
+    // Nothing stood in the way after leaving, nor alone: the press alone acts.
+    if (left.actedFirst && left.told.isEmpty() && alone.told.isEmpty() && !alone.actedFirst)
+        return u"o clique se perdeu (depois de sair do campo, age)"_s;
+    const QString apartFrom = difference(alone, left);
+    if (apartFrom.isEmpty())
+        return {};
+    const auto acting = [](const Outcome &o) {
+        return o.actedFirst ? u"agiu ao 1º clique"_s : o.acted ? u"agiu ao 2º clique"_s : u"não agiu"_s;
+    };
+    return apartFrom + u" (só: %1; depois de sair: %2)"_s.arg(acting(alone), acting(left));
 }
 
 } // namespace
@@ -387,7 +560,8 @@ void TestClickFinishesField::cleanup()
 
 void TestClickFinishesField::cleanupTestCase()
 {
-    qInfo("campos cuja saída faz algo, clicados com cada botão do cabeçalho: %lld", qsizetype(m_found.size()));
+    qInfo("janela/campo × botão alcançados (o campo digitado, ou intocado após o botão que prepara a "
+          "linha seguinte; o botão clicado ou por seu Alt): %lld", qsizetype(m_found.size()));
     for (const QString &line : std::as_const(m_found))
         qInfo("  %s", qPrintable(line));
 }
@@ -403,9 +577,15 @@ void TestClickFinishesField::clickActsAsTabThenClick()
 {
     QFETCH(QString, name);
     // The fields whose leaving does something, found by leaving each of
-    // them by Tab once, and the header's buttons a click may press.
+    // them by Tab once; the buttons of the window; the field holding the
+    // keyboard once the window is brought to typing.
     QStringList stepped;
     QStringList buttons;
+    QStringList wayOuts;
+    QStringList withMnemonic;
+    QStringList inHeader;
+    QMap<QString, QString> lineButtons;
+    QString startsIn;
     {
         const OpenedWindow window(name);
         QVERIFY(window);
@@ -415,7 +595,18 @@ void TestClickFinishesField::clickActsAsTabThenClick()
             return;
         bringToTyping(window);
         tests::dialogs().take();
-        buttons = headerButtons(modelo);
+        buttons = windowButtons(window);
+        for (const QString &buttonName : std::as_const(buttons)) {
+            auto *b = window->findChild<QAbstractButton *>(buttonName);
+            if (platform::isWayOut(b))
+                wayOuts << buttonName;
+            if (!mnemonicOf(window, b).isNull())
+                withMnemonic << buttonName;
+            if (modelo->Panel1->isAncestorOf(b))
+                inHeader << buttonName;
+        }
+        if (QWidget *f = QApplication::focusWidget(); f && f->window() == window && takesTyping(f))
+            startsIn = f->objectName();
         for (const QString &fieldName : typedFields(window)) {
             auto *field = window ? window->findChild<QWidget *>(fieldName) : nullptr;
             if (field)
@@ -435,18 +626,89 @@ void TestClickFinishesField::clickActsAsTabThenClick()
             if (told || shown(window, fieldName) != before)
                 stepped << fieldName;
         }
+        // Each button beside the fields, with the field whose leaving does
+        // something that comes last before it in the window's order.
+        if (window) {
+            QString last;
+            for (QWidget *w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
+                if (stepped.contains(w->objectName()))
+                    last = w->objectName();
+                else if (buttons.contains(w->objectName()) && !inHeader.contains(w->objectName()) && !last.isEmpty()
+                         && !wayOuts.contains(w->objectName()))
+                    lineButtons.insert(w->objectName(), last);
+            }
+        }
     }
+    if (stepped.isEmpty())
+        return;
     QStringList faults;
+    const auto check = [&](const Press &press, const QString &label) {
+        Press left = press;
+        left.leftFirst = true;
+        left.way = Way::Mouse;
+        // The press alone first: a save it made stale is then typed over by
+        // the second run, whose leaving forms it again and shows the two apart.
+        const Outcome alone = typeAndClick(name, press);
+        if (press.way == Way::Mnemonic && !alone.reached)
+            return;
+        const Outcome after = typeAndClick(name, left);
+        const QString wrong = faultOf(alone, after, wayOuts.contains(press.button));
+        m_found << name + u'/' + label + (wrong.isEmpty() ? QString() : u"  FALHA"_s);
+        if (!wrong.isEmpty())
+            faults << label + u": " + wrong;
+    };
+    // Typed, then each button pressed: by the mouse, and by its mnemonic.
+    // The header's buttons after each such field; a button beside the
+    // fields ("Inserir", "Incluir Produto") after the field typed last
+    // before it, as a clerk reaches it.
     for (const QString &fieldName : std::as_const(stepped)) {
         for (const QString &buttonName : std::as_const(buttons)) {
-            // The click alone first: a save it made stale is then typed over
-            // by the second run, whose Tab forms it again and shows the two apart.
-            const Outcome click = typeAndClick(name, fieldName, buttonName, false);
-            const Outcome tab = typeAndClick(name, fieldName, buttonName, true);
-            const QString wrong = difference(click, tab);
-            m_found << name + u'/' + fieldName + u" × " + buttonName + (wrong.isEmpty() ? QString() : u"  FALHA"_s);
-            if (!wrong.isEmpty())
-                faults << fieldName + u" e " + buttonName + u": " + wrong;
+            if (!inHeader.contains(buttonName))
+                continue;
+            check(Press{fieldName, {}, buttonName, false, Way::Mouse}, fieldName + u" × " + buttonName);
+            if (withMnemonic.contains(buttonName))
+                check(Press{fieldName, {}, buttonName, false, Way::Mnemonic},
+                      fieldName + u" × Alt de " + buttonName);
+        }
+    }
+    // Nothing typed: the figure the program put in the field with the
+    // keyboard, right after the window is brought to typing and after each
+    // button that readies the next line, looks nothing up when a press
+    // leaves it.
+    QList<std::pair<QString, QString>> untouched; // the readying button, the field it leaves the keyboard in
+    if (stepped.contains(startsIn))
+        untouched.append({QString(), startsIn});
+    // The buttons beside the fields that ready the next line ("Inserir",
+    // "Incluir Produto"); the header's "Novo" readies the window itself.
+    for (const QString &readying : lineButtons.keys()) {
+        const OpenedWindow window(name);
+        if (!window || !QTest::qWaitForWindowActive(window))
+            continue;
+        bringToTyping(window);
+        auto *b = window->findChild<QAbstractButton *>(readying);
+        if (!b || !b->isVisible() || !b->isEnabled() || platform::isWayOut(b))
+            continue;
+        const QPointer<QWidget> before = QApplication::focusWidget();
+        const auto *beforeEdit = qobject_cast<QLineEdit *>(before.data());
+        const QString textBefore = beforeEdit ? beforeEdit->text() : QString();
+        int acted = 0;
+        QObject::connect(b, &QAbstractButton::clicked, b, [&acted] { ++acted; });
+        QTest::mouseClick(b, Qt::LeftButton);
+        tests::dialogs().take();
+        if (!window || !acted)
+            continue;
+        auto *f = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        // Nothing was typed in this run: the field holds what the program put there.
+        if (f && f->window() == window && takesTyping(f) && stepped.contains(f->objectName())
+            && (f != before || f->text() != textBefore))
+            untouched.append({readying, f->objectName()});
+    }
+    for (const auto &[readying, fieldName] : std::as_const(untouched)) {
+        for (const QString &buttonName : std::as_const(inHeader)) {
+            if (buttonName != readying)
+                check(Press{{}, readying, buttonName, false, Way::Mouse},
+                      (readying.isEmpty() ? u"ao abrir"_s : u"após "_s + readying) + u", "_s + fieldName + u" intocado × "
+                          + buttonName);
         }
     }
     if (!faults.isEmpty())

@@ -37,6 +37,8 @@
 #include "reports/sales/tfrmrelacaovendas.h"
 #include "reports/sales/tfrmvendassecao.h"
 #include "reports/stock/tfrmrelfabricacao.h"
+#include "services/quotes/tfrmorcamentonq.h"
+#include "services/serviceorders/tfrmservicosnq.h"
 #include "sales/entry/tfrmvendadeprodutos.h"
 #include "sales/entry/tfrmvendafunc.h"
 #include "sales/entry/tfrmvendasnq.h"
@@ -179,9 +181,19 @@ const QMap<QString, Fate> &fates()
         // A layout is named at its creation: the whole register row.
         f[u"TfrmLayoutNF"_s] = {{u"cadlayoutnf"_s}, listedIn<TfrmLayoutNF>("qryLayout", u"cadlayoutnf"_s, u"CodLayout"_s)};
         // The product sales form's new order is its customer's, the consumer
-        // as the form proposes: in the orders list.
-        f[u"TfrmVendaDeProdutos"_s] = {{u"pedido"_s},
-                                       listedIn<TfrmConsultaPedidos>("qryEst", u"pedido"_s, u"numped"_s)};
+        // as the form proposes: offered at the next login at the workstation,
+        // where it is removed.
+        f[u"TfrmVendaDeProdutos"_s] = {{u"pedido"_s}, [] {
+                                           platform::DialogService::install(std::make_unique<tests::ScriptedDialogs>());
+                                           const qint64 left = newest(u"pedido"_s, u"numped"_s);
+                                           tests::dialogs().answer(Button::No);
+                                           tests::dialogs().answer(Button::Yes);
+                                           offerUnsavedOrders(nullptr);
+                                           const QStringList asked = tests::dialogs().takeTexts();
+                                           return asked.size() == 2 && asked[1].contains(QString::number(left))
+                                                  && tests::scalar(u"select count(*) from pedido where numped = ?"_s,
+                                                                   {left}).toInt() == 0;
+                                       }};
         for (const char *order : {"TfrmVendasNQ", "TfrmVendas", "TfrmVendaFunc",
                                   "TfrmOrcamentoNQ", "TfrmServicosNQ", "TfrmDigitacaoNF", "TfrmDigitacaoNFNegociar",
                                   "TfrmDevFornecedor"})
@@ -426,7 +438,8 @@ private Q_SLOTS:
     void ordersStoppedMidTyping_data();
     void ordersStoppedMidTyping();
     void ordersBilledByTheirSave();
-    void productSaleStoppedMidTyping();
+    void documentStoppedMidTyping_data();
+    void documentStoppedMidTyping();
     void salesOrderStoppedMidTyping_data();
     void salesOrderStoppedMidTyping();
     void salesOrderOfferedWhereItWasLeft_data();
@@ -869,19 +882,54 @@ void TestStoppedMidEntry::ordersBilledByTheirSave()
     QVERIFY(section() != before);
 }
 
-// A product sale stopped after a line is an order kept open: the orders list
-// shows it to its clerk, who deletes it there with its line; it took no
-// stock, and gives none back.
-void TestStoppedMidEntry::productSaleStoppedMidTyping()
+void TestStoppedMidEntry::documentStoppedMidTyping_data()
 {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("offer");
+    QTest::addColumn<QString>("drop");
+    QTest::addColumn<bool>("finished");
+    const struct
+    {
+        const char *name;
+        QString window, offer, drop;
+    } kinds[] = {
+        {"venda de produtos", u"TfrmVendaDeProdutos"_s,
+         u"O pedido %1 do cliente %2, no valor de %3, não foi salvo. Deseja terminá-lo agora?"_s,
+         u"Deseja excluir o pedido %1, que não foi salvo?"_s},
+        {"ordem de servico", u"TfrmServicosNQ"_s,
+         u"A ordem de serviço %1 do cliente %2, no valor de %3, não foi salva. Deseja terminá-la agora?"_s,
+         u"Deseja excluir a ordem de serviço %1, que não foi salva?"_s},
+        {"orcamento", u"TfrmOrcamentoNQ"_s,
+         u"O orçamento %1 do cliente %2, no valor de %3, não foi salvo. Deseja terminá-lo agora?"_s,
+         u"Deseja excluir o orçamento %1, que não foi salvo?"_s},
+    };
+    for (const auto &k : kinds)
+        for (const bool finished : {false, true})
+            QTest::addRow("%s, %s", k.name, finished ? "terminado" : "excluido")
+                << k.window << k.offer << k.drop << finished;
+}
+
+// A product sale, a service order or a quote stopped after a line of
+// product 1 (the window gone without Save or Cancel): no sale.
+// The cash desk does not bill it, the sales report does not count it, the
+// orders list does not show it, and it took no stock; the next login at the
+// workstation offers it, kept ("Não" twice) it is offered again; finished
+// on its screen ("Sim") its Save makes it a document, removed it goes with
+// its line.
+void TestStoppedMidEntry::documentStoppedMidTyping()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, offer);
+    QFETCH(QString, drop);
     tests::exec(u"update cadparametos set VerEstoque = 'N', VendeCliAtraso = 'S', LancContReceberPedido = 'N', "
                 u"ImpLaser = 'N', ImpCupom = 'N', ImpMatricial = 'N'"_s);
     const auto stock = [] {
         return tests::scalar(u"select concat_ws('|', qtestoque, quota) from cadprod where codprod = 1"_s).toString();
     };
     const QString stockBefore = stock();
+    const QString before = whereListed(0);
     qint64 numped = 0;
-    {
+    if (window == u"TfrmVendaDeProdutos") {
         auto *w = new TfrmVendaDeProdutos;
         w->show();
         tests::dialogs().answer(Button::No); // "Neste pedido tem comissão?"
@@ -898,20 +946,92 @@ void TestStoppedMidEntry::productSaleStoppedMidTyping()
         w->edtdescontoExit();
         w->btnInserir->click();
         delete w;
+    } else if (window == u"TfrmServicosNQ") {
+        auto *w = new TfrmServicosNQ;
+        w->show();
+        w->sbNovo->click();
+        numped = newest(u"pedido"_s, u"numped"_s);
+        type(w->dbedtCodCli, u"2"_s);
+        w->dbedtCodCliExit();
+        type(w->edtCodProd, u"AN0003"_s);
+        w->edtCodProdExit();
+        type(w->edtKgEntrada, u"2"_s);
+        w->edtKgEntradaExit();
+        type(w->edtKgSaida, u"2"_s);
+        w->edtKgSaidaExit();
+        w->sbInserirClick();
+        delete w;
+    } else {
+        auto *w = new TfrmOrcamentoNQ;
+        w->show();
+        w->sbNovo->click();
+        numped = newest(u"pedido"_s, u"numped"_s);
+        type(w->dbedtCodCli, u"2"_s);
+        w->LookUpCustomer();
+        type(w->edtCodProd, u"AN0003"_s);
+        w->LookUpProduct();
+        w->edtQtEnter();
+        type(w->edtQt, u"2"_s);
+        w->edtQtExit();
+        w->sbInserirClick();
+        delete w;
     }
     tests::dialogs().take();
+    // Gone whatever the row's outcome, so that the next row meets only its own.
+    const auto gone = qScopeGuard([numped] {
+        for (const char *table : {"pedidoitens", "pedido"})
+            tests::exec(u"delete from %1 where numped = ?"_s.arg(QLatin1StringView(table)), {numped});
+    });
     QCOMPARE(tests::scalar(u"select count(*) from pedidoitens where numped = ?"_s, {numped}).toInt(), 1);
+    QCOMPARE(whereListed(numped), before);
     QCOMPARE(stock(), stockBefore);
 
-    CurrentExcluiPedido = u"S"_s;
-    TfrmConsultaPedidos list;
-    QVERIFY(list.qryEst->Locate(u"numped"_s, numped));
-    tests::dialogs().answer(Button::Yes); // "Tem certeza de que deseja excluir?"
-    list.ExcluirClick();
-    QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Tem certeza de que deseja excluir?"_s});
-    QCOMPARE(tests::scalar(u"select count(*) from pedido where numped = ?"_s, {numped}).toInt(), 0);
-    QCOMPARE(tests::scalar(u"select count(*) from pedidoitens where numped = ?"_s, {numped}).toInt(), 0);
-    QCOMPARE(stock(), stockBefore);
+    const QString customer = tests::scalar(u"select c.cliente from pedido p join cadcliente c on c.codcli = p.codcli "
+                                           u"where p.numped = ?"_s, {numped}).toString();
+    const QString total = u"R$ "_s + tests::scalar(u"select format(sum(vlliq), 2, 'de_DE') from pedidoitens "
+                                                   u"where numped = ?"_s, {numped}).toString();
+    const QString asked = offer.arg(numped).arg(customer, total);
+    const QString dropAsked = drop.arg(numped);
+    tests::dialogs().answer(Button::No);
+    tests::dialogs().answer(Button::No);
+    offerUnsavedOrders(nullptr);
+    QCOMPARE(tests::dialogs().takeTexts(), (QStringList{asked, dropAsked}));
+    QFETCH(bool, finished);
+    if (finished) {
+        // "Sim": the screen it was started on opens on it, and its Save
+        // makes it a document the lists take.
+        tests::dialogs().answer(Button::Yes);
+        tests::dialogs().onModal(window, [numped](QDialog *d) {
+            tests::dialogs().onModal(u"platform::PrintPreview"_s, [](QDialog *) { return 0; });
+            if (auto *w = qobject_cast<TfrmServicosNQ *>(d)) {
+                [&] { QCOMPARE(w->edtSrvN->text(), QString::number(numped)); }();
+                QTest::mouseClick(w->sbSalvar, Qt::LeftButton);
+            } else if (auto *w = qobject_cast<TfrmOrcamentoNQ *>(d)) {
+                [&] { QCOMPARE(w->edtOrc->text(), QString::number(numped)); }();
+                QTest::mouseClick(w->sbSalvar, Qt::LeftButton);
+            } else if (auto *w = qobject_cast<TfrmVendaDeProdutos *>(d)) {
+                [&] { QVERIFY(w->Label8->text().endsWith(QString::number(numped))); }();
+                tests::dialogs().answer(Button::Yes); // "Deseja encerrar esse pedido?"
+                QTest::mouseClick(w->btnSalvar, Qt::LeftButton);
+            }
+            return 0;
+        });
+        offerUnsavedOrders(nullptr);
+        const QStringList shown = tests::dialogs().takeTexts();
+        QVERIFY2(!shown.isEmpty() && shown[0] == asked, qPrintable(shown.join(u" / "_s)));
+        QCOMPARE(tests::scalar(u"select Estatistica from pedido where numped = ?"_s, {numped}).toString(), u"S"_s);
+        QVERIFY(whereListed(numped) != before);
+    } else {
+        tests::dialogs().answer(Button::No);
+        tests::dialogs().answer(Button::Yes);
+        offerUnsavedOrders(nullptr);
+        QCOMPARE(tests::dialogs().takeTexts(), (QStringList{asked, dropAsked}));
+        QCOMPARE(tests::scalar(u"select count(*) from pedido where numped = ?"_s, {numped}).toInt(), 0);
+        QCOMPARE(tests::scalar(u"select count(*) from pedidoitens where numped = ?"_s, {numped}).toInt(), 0);
+        QCOMPARE(stock(), stockBefore);
+    }
+    offerUnsavedOrders(nullptr);
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
 }
 
 void TestStoppedMidEntry::salesOrderStoppedMidTyping_data()

@@ -356,6 +356,15 @@ void TestTyping::registerAndOrderScreens()
         QFAIL(qPrintable(name + QStringLiteral(":\n    ") + lost.join(QStringLiteral("\n    "))));
 }
 
+// A digit typed into the CPF and erased: the CPF is left empty by the
+// clerk, so the click that leaves it asks its question (one nobody typed
+// into asks nothing).
+static void eraseTypedCpf(TfrmCadastroClientes &w)
+{
+    QTest::keyClick(w.edtCpf, Qt::Key_1);
+    QTest::keyClick(w.edtCpf, Qt::Key_Backspace);
+}
+
 // The two cases met on a first day: a new customer's name typed after the
 // CPF was left empty, and the observation of an order brought back, typed
 // after a product code that names no product. Each field left asks its
@@ -386,6 +395,7 @@ void TestTyping::textTypedAtTheBoxOfTheFieldLeft()
         w.btnNovo->click();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         QVERIFY(w.edtCpf->hasFocus());
+        eraseTypedCpf(w);
         boxes().texts.clear();
         QCOMPARE(clickAndType(w.edtCliente, typed), typed);
         QCOMPARE(boxes().texts, QStringList{question});
@@ -443,6 +453,7 @@ void TestTyping::figureTypedAtTheBoxOfTheFieldLeft()
     w.btnNovo->click();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     QVERIFY(w.edtCpf->hasFocus());
+    eraseTypedCpf(w);
     boxes().texts.clear();
     QCOMPARE(clickAndType(w.edtPercIcms, typed), typed);
     QVERIFY(QTest::qWaitForWindowActive(&w));

@@ -139,6 +139,7 @@ private Q_SLOTS:
     void pesquisarSemDireito();
     void salvarOrcamentoFaturadoAcertaOTitulo();
     void outraEstacaoAlterouOOrcamento();
+    void excluirLinhaMudadaEmOutraEstacao();
     void teclas();
     void recusadoUmaVezFeitoUmaVez_data();
     void recusadoUmaVezFeitoUmaVez();
@@ -157,8 +158,8 @@ void TestOrcamento::novoGravaOCabecalho_data()
     QTest::addColumn<QString>("carga");
     QTest::addColumn<QString>("funcionarioDaCarga");
     QTest::addColumn<QString>("esperado");
-    QTest::newRow("sem carga") << "0" << "0" << "O|N|S|N|0|7|1|JOAO|285.5|-|-";
-    QTest::newRow("com carga") << "3" << "9" << "O|N|S|N|0|9|1|JOAO|285.5|3|-";
+    QTest::newRow("sem carga") << "0" << "0" << "O|N|-|N|0|7|1|JOAO|285.5|-|-";
+    QTest::newRow("com carga") << "3" << "9" << "O|N|-|N|0|9|1|JOAO|285.5|3|-";
 }
 
 void TestOrcamento::novoGravaOCabecalho()
@@ -182,9 +183,10 @@ void TestOrcamento::novoGravaOCabecalho()
     QCOMPARE(onButtons(w), (QStringList{QStringLiteral("sbSalvar"), QStringLiteral("sbCancelar")}));
     QVERIFY(w.dbedtCodCli->isEnabled());
     QVERIFY(!w.RadioGroup1Items->button(4)->isEnabled());
-    // The status waits for the first line.
+    // The status waits for the first line; the mark that lists it, for its
+    // Save, so that no list takes a quote left unsaved.
     QTEST(tests::scalar(QStringLiteral(R"(
-              select concat_ws('|', tipopedido, faturado, Estatistica, VENDABRUTO, codcli, codfunc,
+              select concat_ws('|', tipopedido, faturado, ifnull(Estatistica, '-'), VENDABRUTO, codcli, codfunc,
                                codusur, usuariodig, indice, ifnull(lote, '-'), ifnull(status, '-'))
               from pedido where numped = ?)"),
                         {numped})
@@ -798,6 +800,46 @@ void TestOrcamento::outraEstacaoAlterouOOrcamento()
     // The list shows the line as stored, and the quote goes on.
     QCOMPARE(w.qryItensPedido->FieldByName(QStringLiteral("vlliq")).AsMoney(), platform::Money(200));
     QVERIFY(w.sbSalvar->isEnabled());
+}
+
+// The line deleted is the line the list showed: another workstation raised
+// its quantity meanwhile, so the line and the quote stay as they are, the
+// clerk is told which figure changed and the list shows it as it now is;
+// asked again over that, it goes.
+void TestOrcamento::excluirLinhaMudadaEmOutraEstacao()
+{
+    TfrmOrcamentoNQ w;
+    newQuote(w, QStringLiteral("1"));
+    insertLine(w, QStringLiteral("AN0001"), QStringLiteral("2"));
+    insertLine(w, QStringLiteral("PC0010"), QStringLiteral("1"));
+    const qint64 numped = w.QuoteNumber();
+    const QString before = header(numped);
+    const auto lines = [] {
+        return tests::scalar(QStringLiteral("select group_concat(concat_ws(':', codprod, qt) order by coditem "
+                                            "separator ' ') from pedidoitens"))
+            .toString();
+    };
+    tests::SecondDesk desk;
+    desk.act([&] {
+        tests::exec(QStringLiteral("update pedidoitens set qt = 5 where numped = ? and codprod = 1"), {numped});
+    });
+    QVERIFY(w.qryItensPedido->Locate(QStringLiteral("codprod"), 1));
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    QTest::keyClick(w.DBGrid1, Qt::Key_Delete);
+    QCOMPARE(tests::dialogs().takeTexts(),
+             (QStringList{QStringLiteral("Deseja excluir esse item?"),
+                          QStringLiteral("A quantidade do item mudou em outra estação (2,00 na tela, 5,00 agora); "
+                                         "nada foi gravado.")}));
+    QCOMPARE(lines(), QStringLiteral("1:5 10:1"));
+    QCOMPARE(header(numped), before);
+    QVERIFY(w.qryItensPedido->Locate(QStringLiteral("codprod"), 1));
+    QCOMPARE(w.qryItensPedido->FieldByName(QStringLiteral("qt")).AsFloat(), 5.0);
+
+    tests::dialogs().answer(Button::Yes);
+    QTest::keyClick(w.DBGrid1, Qt::Key_Delete);
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{QStringLiteral("Deseja excluir esse item?")});
+    QCOMPARE(lines(), QStringLiteral("10:1"));
 }
 
 void TestOrcamento::teclas()

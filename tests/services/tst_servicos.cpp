@@ -185,14 +185,15 @@ void TestServicos::novoGravaOCabecalho()
     QCOMPARE(w.edtIndice->text(), QStringLiteral("300,00"));
     QCOMPARE(onButtons(w), (QStringList{QStringLiteral("sbSalvar"), QStringLiteral("sbCancelar")}));
     QVERIFY(w.dbedtCodCli->isEnabled());
+    // Unmarked until its Save: the cash desk bills no order left unsaved.
     QCOMPARE(tests::scalar(QStringLiteral(R"(
-                 select concat_ws('|', tipopedido, status, faturado, Estatistica, codcli, codfunc,
+                 select concat_ws('|', tipopedido, status, faturado, ifnull(Estatistica, '-'), codcli, codfunc,
                                   codusur, usuariodig, indice, lote, dtprevisao, vlcomissao,
                                   PercComiss)
                  from pedido where numped = ?)"),
                            {numped})
                  .toString(),
-             QStringLiteral("S|S|N|S|0|7|1|JOAO|300|3|2026-03-31|0|0"));
+             QStringLiteral("S|S|N|-|0|7|1|JOAO|300|3|2026-03-31|0|0"));
 }
 
 // The header row is there from New on; Save without a customer keeps it and the state.

@@ -117,6 +117,8 @@ private Q_SLOTS:
     void produtosInacabadosEMateriasPrimas();
     void custoContabilGravaAPlanilhaPendente();
     void sairRecusadoDizOQueMudou();
+    void sairClicadoTerminaOCampoDigitado_data();
+    void sairClicadoTerminaOCampoDigitado();
 };
 
 void TestCustosMateriaPrima::modeloAntigoAplicaOsTotais()
@@ -416,6 +418,42 @@ void TestCustosMateriaPrima::sairRecusadoDizOQueMudou()
     tests::dialogs().answer(Button::Ok);
     w.btnCancelar->click();
     boxes();
+}
+
+void TestCustosMateriaPrima::sairClicadoTerminaOCampoDigitado_data()
+{
+    QTest::addColumn<bool>("tabFirst");
+    QTest::newRow("clique só") << false;
+    QTest::newRow("Tab e clique") << true;
+}
+
+// "Sair" is what saves the raw material's cost: a mouse click on it right
+// after typing the IPI stores the costs the IPI forms, as Tab and then the
+// click does, never the rate beside the costs of before.
+void TestCustosMateriaPrima::sairClicadoTerminaOCampoDigitado()
+{
+    QFETCH(bool, tabFirst);
+    seedModel(u"S"_s);
+    tests::exec(u"insert into cadmateriaprima (codmateria, descricao, unidade, prcompra, percfrete) "
+                u"values (4, 'PRATA', 'G', 50, 5)"_s);
+    TfrmCustoDaMateriaPrima sheet;
+    sheet.prepare(RawMaterialCost{4});
+    sheet.show();
+    QApplication::setActiveWindow(&sheet);
+    QVERIFY(QTest::qWaitForWindowActive(&sheet));
+    QTest::mouseClick(sheet.edtPrCompra, Qt::LeftButton);
+    type(sheet.edtPrCompra, u"100"_s);
+    pressTab(&sheet);
+    QTest::mouseClick(sheet.edtPercIPI, Qt::LeftButton);
+    type(sheet.edtPercIPI, u"10"_s);
+    if (tabFirst)
+        pressTab(&sheet);
+    QTest::mouseClick(sheet.btnSair, Qt::LeftButton);
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    QVERIFY(!sheet.isVisible());
+    QCOMPARE(stored(u"prcompra, percipi, vlipi, vlfrete, pcusto, vlmargem"_s, u"cadmateriaprima"_s,
+                    u"codmateria"_s, 4),
+             u"100|10|10|5|115|0"_s);
 }
 
 TARVELO_TEST_MAIN(TestCustosMateriaPrima)

@@ -201,9 +201,9 @@ void TestPedidoCompra::pedidoPeloTecladoComTab()
     QCOMPARE(lines(), QStringLiteral("1 3 UN 10 10 9 27"));
     QVERIFY(w.edtCodProd->hasFocus());
 
-    // Leaving the empty reference opens the product search, closed unused.
-    tests::dialogs().onModal(QStringLiteral("TfrmPesquisaProdPedidoCOmpra"), [](QDialog *) { return 0; });
-    w.mmObs->setFocus();
+    // The reference the line emptied is no code of the clerk's: leaving it
+    // for the observation looks nothing up.
+    QTest::mouseClick(w.mmObs->viewport(), Qt::LeftButton);
     QTest::keyClicks(w.mmObs, QStringLiteral("URGENTE"));
     pressTab(&w);
     QVERIFY(!w.mmObs->hasFocus());

@@ -3,6 +3,7 @@
 #include "platform/connection.h"
 #include "platform/data/datasetmodel.h"
 #include "platform/data/query.h"
+#include "platform/data/rowasread.h"
 
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -92,6 +93,8 @@ private Q_SLOTS:
     void failedLineLeavesNothingWrittenAndKeepsTheLines();
     void linesFollowTheHeaderRow();
     void changedAndDeletedLinesWaitForTheHeader();
+    void deletedLineGoesOnlyAsShown_data();
+    void deletedLineGoesOnlyAsShown();
     void deletingTheHeaderDeletesItsLines();
     void statementsBeforeCommitGoWithTheRows();
     void lineWithoutHeaderRefused();
@@ -345,6 +348,61 @@ void TestMasterDetail::postedHeaderLinksItsLinesToTheKeyItGot()
         order.lines.Last();
         QCOMPARE(order.lines.FieldByName(QStringLiteral("produto")).AsString(), QStringLiteral("Z"));
     }
+}
+
+void TestMasterDetail::deletedLineGoesOnlyAsShown_data()
+{
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QStringList>("after");
+    const QString told = QStringLiteral("A quantidade da linha mudou em outra estação (2,00 na tela, 5,00 agora); nada foi gravado.");
+    QTest::newRow("mudada") << QStringLiteral("update t_item set qtde = 5 where produto = 'ANEL'") << told
+                            << QStringList{QStringLiteral("A|ANEL|5"), QStringLiteral("A|BRINCO|1")};
+    QTest::newRow("mudada e travada") << QStringLiteral("travada") << told
+                                      << QStringList{QStringLiteral("A|ANEL|5"), QStringLiteral("A|BRINCO|1")};
+    // Gone already: what the clerk asked for is so, and the rest is written.
+    QTest::newRow("excluída") << QStringLiteral("delete from t_item where produto = 'ANEL'") << QString()
+                              << QStringList{QStringLiteral("B|BRINCO|1"), QStringLiteral("B|COLAR|3")};
+}
+
+// A line deleted on screen waits for the header's Post, and another
+// workstation may change it meanwhile: the line the clerk chose to throw
+// away is no longer the one it is, so the whole Post is refused, the figure
+// named, and nothing else of it written.
+void TestMasterDetail::deletedLineGoesOnlyAsShown()
+{
+    QFETCH(QString, meanwhile);
+    QFETCH(QString, refusal);
+    QFETCH(QStringList, after);
+    platform::sql::declareFigureName(QStringLiteral("t_item"), QStringLiteral("qtde"),
+                                     QStringLiteral("A quantidade da linha"));
+    tests::exec(QStringLiteral("insert into t_pedido (numped, cliente) values (1, 'A')"));
+    tests::exec(QStringLiteral("insert into t_item (numped, produto, qtde) values (1, 'ANEL', 2), (1, 'BRINCO', 1)"));
+    Order order;
+    order.lines.First();
+    order.lines.Delete();
+    order.addLine(QStringLiteral("COLAR"), 3);
+    order.header.FieldByName(QStringLiteral("cliente")).setValue(QStringLiteral("B"));
+
+    std::unique_ptr<tests::OtherWorkstation> holding;
+    if (meanwhile == u"travada") {
+        holding = std::make_unique<tests::OtherWorkstation>(tests::heldUntilWaitedFor([](platform::Connection &c) {
+            c.execute(QStringLiteral("update t_item set qtde = 5 where produto = 'ANEL'"), {});
+        }));
+        holding->waitUntilReached();
+    } else {
+        tests::exec(meanwhile);
+    }
+    QString told;
+    try {
+        QVERIFY(order.header.Post());
+    } catch (const platform::sql::RowChanged &changed) {
+        told = changed.message();
+    }
+    if (holding)
+        QCOMPARE(holding->finish(), QString());
+    QCOMPARE(told, refusal);
+    QCOMPARE(stored(), after);
 }
 
 void TestMasterDetail::changedAndDeletedLinesWaitForTheHeader()

@@ -776,8 +776,8 @@ void TestClientes::cancelarDepoisDaCaixaDoCpf_data()
     const QString blank =
         QStringLiteral("Não foi digitado valores no campo de CPF deseja cadastrar o cliente mesmo assim?");
     const QString wrong = QStringLiteral("O CPF informado está incorreto. Deseja corrigi-lo agora?");
-    QTest::newRow("vazio, lista de logradouros, Sim")
-        << "" << "cbTipoLogradouro" << QStringList{u"Sim"_s} << QStringList{blank};
+    // A CPF nobody typed asks nothing when a click leaves it (the list takes
+    // the click): only a typed one raises the box these rows are about.
     QTest::newRow("errado, lista de logradouros, corrigir")
         << "123" << "cbTipoLogradouro" << QStringList{u"Sim"_s} << QStringList{wrong};
     QTest::newRow("errado, vendedor, apagar e Não")
