@@ -54,18 +54,21 @@ Cell MiddleHeading(int line, int column, const QString &text, int style, int rig
     const int units = matrix::charUnits(pitchOf(style, 12));
     const int width = int(printableText(text).size()) * units;
     const int centre = (column - 1) * 10 + 5;
+    // Its room: the letters that fit centred on the column short of the
+    // right-hand text, or from the margin up to it.
     if (2 * (rightEnd + 1 - centre) >= width)
-        return {.line = line, .column = column, .align = Align::Centre, .style = style, .text = text};
+        return {.line = line, .column = column, .align = Align::Centre, .style = style, .text = text,
+                .room = 2 * (rightEnd + 1 - centre) / units};
     // Too wide to stand centred, a title that fits whole from the first
     // column prints there, in its own letters.
     if (width <= rightEnd + 1)
-        return {.line = line, .column = 1, .style = style, .text = text};
+        return {.line = line, .column = 1, .style = style, .text = text, .room = (rightEnd + 1) / units};
     // A title too long even so for expanded letters prints whole at 10 cpi,
     // in bold, rather than cut mid-word.
     if (style & Style::Expanded)
         return MiddleHeading(line, column, text,
                              (style & (Style::Italic | Style::Underline)) | Style::Bold | Style::Cpi10, rightEnd);
-    return {.line = line, .column = 1, .style = style, .text = text.left((rightEnd + 1) / units)};
+    return {.line = line, .column = 1, .style = style, .text = text, .room = (rightEnd + 1) / units};
 }
 
 int printedByStart()

@@ -63,15 +63,14 @@ void printMovements(PrintJob &job, const char *sql, const QString &caption, cons
         {.column = 1, .style = Style::Cpi17, .field = date, .mask = u"dd/MM/yyyy"_s},
         {.column = 10, .style = Style::Cpi17,
          .value = [time](const PrintContext &c) { return QVariant(c.field(time).toTime().toString(u"HH:mm"_s)); }},
-        {.column = 14, .style = Style::Cpi17,
-         .value = [](const PrintContext &c) { return QVariant(c.text(u"nome"_s).left(14)); }},
+        {.column = 14, .style = Style::Cpi17, .field = u"nome"_s, .room = 14},
         // The history stops short of the value at column 90: 85 letters.
         {.column = 30, .style = Style::Cpi17, .field = u"Historico"_s, .room = 85},
-        {.column = 90, .style = Style::Cpi17, .field = u"Valor"_s, .mask = kMoneyMask}}};
+        {.column = 90, .style = Style::Cpi17, .field = u"Valor"_s, .mask = kMoneyMask, .room = 14}}};
     listing.total = {.cells = {{.line = 0, .column = 1, .style = Style::Cpi12 | Style::Bold, .text = u"Total:"_s},
                                {.line = 0, .column = 30, .style = Style::Cpi12 | Style::Bold,
                                 .value = [sum](const PrintContext &) { return QVariant::fromValue(sum); },
-                                .mask = kMoneyMask},
+                                .mask = kMoneyMask, .room = 14},
                                {.line = 1, .column = 1, .text = kRule}},
                      .lead = 1};
     printListing(job, listing, QueryRows(*movements));
@@ -97,13 +96,13 @@ void printCashDayConference(QWidget *owner, const Query &titles, const Query &sp
     listing.bodyFirst = 7;
     listing.detail = {.cells = {
         {.column = 1, .style = Style::Cpi17, .field = u"numped"_s},
-        {.column = 14, .style = Style::Cpi17,
-         .value = [](const PrintContext &c) { return QVariant(c.text(u"cliente"_s).left(50)); }},
+        // The customer stops short of the installment at column 50: 50 letters.
+        {.column = 14, .style = Style::Cpi17, .field = u"cliente"_s, .room = 50},
         {.column = 50, .style = Style::Cpi17, .field = u"parcela"_s},
         // The species stops short of the due date at column 80: 35 letters.
         {.column = 55, .style = Style::Cpi17, .field = u"nomemoeda"_s, .room = 35},
         {.column = 80, .style = Style::Cpi17, .field = u"dtvencimento"_s, .mask = u"dd/MM/yyyy"_s},
-        {.column = 90, .style = Style::Cpi17, .field = u"vlliq"_s, .mask = kMoneyMask}}};
+        {.column = 90, .style = Style::Cpi17, .field = u"vlliq"_s, .mask = kMoneyMask, .room = 14}}};
     listing.total = {.cells = {{.line = 0, .column = 1, .text = kRule},
                                {.line = 1, .column = 1, .style = Style::Cpi12 | Style::Bold, .text = u"Resumo"_s}}};
     printListing(job, listing, QueryRows(titles));
@@ -111,7 +110,7 @@ void printCashDayConference(QWidget *owner, const Query &titles, const Query &sp
     Listing summary;
     summary.bodyFirst = 7;
     summary.detail = {.cells = {{.column = 1, .style = Style::Cpi12, .field = u"nomemoeda"_s, .room = 38},
-                                {.column = 40, .style = Style::Cpi12, .field = u"total"_s, .mask = kMoneyMask}}};
+                                {.column = 40, .style = Style::Cpi12, .field = u"total"_s, .mask = kMoneyMask, .room = 14}}};
     printListing(job, summary, QueryRows(species));
 
     printMovements(job, kOpenWithdrawals, u"Sangrias:"_s, u"Recebedor"_s, u"DtSangria"_s, u"HrSangria"_s,
@@ -124,7 +123,7 @@ void printCashDayConference(QWidget *owner, const Query &titles, const Query &sp
         return QList<Cell>{{.line = line, .column = 1, .style = bold12, .text = caption},
                            {.line = line, .column = 30, .style = bold12,
                             .value = [value](const PrintContext &) { return QVariant::fromValue(value); },
-                            .mask = kMoneyMask}};
+                            .mask = kMoneyMask, .room = 14}};
     };
     Band totalsBand{.lead = 1};
     totalsBand.cells = total(0, u"Total Recebimentos.:"_s, totals.receipts) +

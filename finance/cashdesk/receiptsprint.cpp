@@ -17,11 +17,6 @@ void printOpenTitles(QWidget *owner, const Query &titles)
     const QString rule(96, u'-');
     const QString money = u"##,##0.00"_s;
     const int cpi17 = Style::Cpi17;
-    const auto cut = [](const char16_t *field, int length) {
-        return [field = QString::fromUtf16(field), length](const PrintContext &c) {
-            return QVariant(c.text(field).left(length));
-        };
-    };
     Listing listing;
     listing.pageHeader = {
         {.line = 1, .column = 48, .align = Align::Centre, .style = Style::Expanded,
@@ -45,19 +40,20 @@ void printOpenTitles(QWidget *owner, const Query &titles)
     };
     listing.detail = {.cells = {
         {.column = 1, .style = cpi17, .field = u"dtvencimento"_s, .mask = u"dd/MM/yyyy"_s},
-        {.column = 10, .align = Align::Right, .style = cpi17, .field = u"atraso"_s, .mask = u"00"_s},
+        {.column = 10, .align = Align::Right, .style = cpi17, .field = u"atraso"_s, .mask = u"00"_s, .room = 4},
         {.column = 15, .style = cpi17, .field = u"numped"_s},
-        {.column = 25, .style = cpi17, .value = cut(u"cliente", 25)},
+        {.column = 25, .style = cpi17, .field = u"cliente"_s, .room = 25},
         // The species stops short of the history at column 55: 14 letters.
-        {.column = 45, .style = cpi17, .value = cut(u"moeda", 14)},
-        {.column = 55, .style = cpi17, .value = cut(u"historico", 45)},
-        {.column = 90, .style = cpi17, .field = u"vlliq"_s, .mask = money}}};
+        {.column = 45, .style = cpi17, .field = u"moeda"_s, .room = 14},
+        {.column = 55, .style = cpi17, .field = u"historico"_s, .room = 45},
+        {.column = 90, .style = cpi17, .field = u"vlliq"_s, .mask = money, .room = 14}}};
     const int bold17 = Style::Cpi17 | Style::Bold;
     const Band total = {.cells = {
         {.line = 0, .column = 1, .text = rule},
         {.line = 1, .column = 70, .style = bold17, .text = u"Total Geral:"_s},
         {.line = 1, .column = 90, .style = bold17,
-         .value = [](const PrintContext &c) { return QVariant::fromValue(c.sum(u"vlliq"_s)); }, .mask = money}}};
+         .value = [](const PrintContext &c) { return QVariant::fromValue(c.sum(u"vlliq"_s)); }, .mask = money,
+         .room = 14}}};
     PrintJob job(MatrixPrintProfile(u"Relatório de Titulos em Aberto"_s));
     const QueryRows rows(titles);
     printListing(job, listing, rows);

@@ -147,11 +147,10 @@ void printServiceReceipt(platform::PrintJob &job, const ServiceReceipt &r)
         // Centred on column 48 (475/120 inch in), the expanded trade name
         // (24/120 inch a letter) keeps a blank clear of the number at 12 cpi.
         const int tradeRoom = std::max(0, (475 - 10 * int(number.size()) - 10) / 12);
-        job.centred(1, 48, platform::inRoom(r.tradeName, tradeRoom), Style::Expanded);
-        job.centred(2, 48, platform::inRoom(r.companyName, 96), Style::Cpi12 | Style::Bold);
-        job.centred(3, 48, platform::inRoom(r.message, 96), Style::Cpi12);
-        job.centred(4, 48, platform::inRoom(u"CNPJ: "_s + r.companyCnpj + u" - IE: "_s + r.companyIe, 96),
-                    Style::Cpi12);
+        job.field(1, 48, tradeRoom, r.tradeName, Style::Expanded, platform::Align::Centre);
+        job.field(2, 48, 96, r.companyName, Style::Cpi12 | Style::Bold, platform::Align::Centre);
+        job.field(3, 48, 96, r.message, Style::Cpi12, platform::Align::Centre);
+        job.field(4, 48, 96, u"CNPJ: "_s + r.companyCnpj + u" - IE: "_s + r.companyIe, Style::Cpi12, platform::Align::Centre);
         job.text(5, 1, SeparatorLine);
     });
     job.setBody(6, 63);
@@ -183,14 +182,14 @@ void printServiceReceipt(platform::PrintJob &job, const ServiceReceipt &r)
     for (const ServiceReceiptLine &line : r.lines) {
         const int at = job.line();
         // The description stops short of the unit at column 60: 84 letters at 17 cpi.
-        job.text(at, 1, line.description.left(84), Style::Cpi17);
+        job.field(at, 1, 84, line.description, Style::Cpi17);
         // The unit and the quantity ending at 72 share what lies up to the
         // price at 80; the price keeps 14 letters, short of the total at 90,
         // which may run past the page's last column into the paper's margin.
-        job.text(at, 60, platform::inRoom(line.unit, 8), Style::Cpi17);
+        job.field(at, 60, 8, line.unit, Style::Cpi17);
         job.right(at, 72, platform::figureInRoom(QString::number(line.quantity), 9), Style::Cpi17);
-        job.text(at, 80, platform::figureInRoom(mask, line.unitPrice, 14), Style::Cpi17);
-        job.text(at, 90, platform::figureInRoom(mask, line.total, 12), Style::Cpi17);
+        job.field(at, 80, 14, platform::figureInRoom(mask, line.unitPrice, 14), Style::Cpi17);
+        job.field(at, 90, 12, platform::figureInRoom(mask, line.total, 12), Style::Cpi17);
         job.advance();
     }
     // The foot takes eleven lines and stays whole.
@@ -199,15 +198,12 @@ void printServiceReceipt(platform::PrintJob &job, const ServiceReceipt &r)
     const int foot = job.line();
     job.text(foot, 1, SeparatorLine);
     job.text(foot + 1, 70, u"DESCONTO:"_s, heads);
-    job.text(foot + 1, 90, platform::figureInRoom(mask, r.discount, 12), heads);
+    job.field(foot + 1, 90, 12, platform::figureInRoom(mask, r.discount, 12), heads);
     job.text(foot + 2, 70, u"TOTAL:"_s, heads);
-    job.text(foot + 2, 90, platform::figureInRoom(mask, r.net(), 12), heads);
-    job.right(foot + 4, 96,
-              platform::inRoom(r.companyCity + u" - "_s + r.companyState + u", "_s + upperNames(r.date) + u"."_s,
-                               137),
-              heads);
+    job.field(foot + 2, 90, 12, platform::figureInRoom(mask, r.net(), 12), heads);
+    job.field(foot + 4, 96, 137, r.companyCity + u" - "_s + r.companyState + u", "_s + upperNames(r.date) + u"."_s, heads, platform::Align::Right);
     job.centred(foot + 9, 48, QString(50, QLatin1Char('_')), Style::Cpi12);
-    job.centred(foot + 10, 48, platform::inRoom(r.tradeName, 96), Style::Cpi12 | Style::Bold);
+    job.field(foot + 10, 48, 96, r.tradeName, Style::Cpi12 | Style::Bold, platform::Align::Centre);
 }
 
 qint64 settleServiceReceipt(platform::sql::RowAsRead receipt, Money shownTotal, QObject *owner)

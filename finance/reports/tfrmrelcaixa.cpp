@@ -222,7 +222,8 @@ void TfrmRelCaixa::SpeedButton1Click()
                   {.column = 21, .style = Cpi17,
                    .value = [](const PrintContext &c) {
                        return QVariant(QString(u'|' + c.text(QStringLiteral("historico"))).left(30));
-                   }},
+                   },
+                   .room = 30},
                   {.column = 95, .style = Cpi17, .value = [side](const PrintContext &c) {
                        return QVariant(side(c.money(QStringLiteral("saldo"))));
                    }}},
@@ -258,11 +259,14 @@ void TfrmRelCaixa::SpeedButton1Click()
         {.column = 1, .style = Bold | Cpi12, .text = Rule96},
         {.line = 2, .column = 1, .style = Bold | Cpi12, .text = QStringLiteral("Resumo.....:")},
         {.line = 3, .column = 1, .style = Bold | Cpi12, .text = QStringLiteral("Débitos....:")},
-        {.line = 3, .column = 30, .style = Bold | Cpi12, .value = amount(all.sum(QStringLiteral("entrada"))), .mask = MoneyMask},
+        {.line = 3, .column = 30, .style = Bold | Cpi12, .value = amount(all.sum(QStringLiteral("entrada"))), .mask = MoneyMask,
+         .room = 16},
         {.line = 4, .column = 1, .style = Bold | Cpi12, .text = QStringLiteral("Créditos...:")},
-        {.line = 4, .column = 30, .style = Bold | Cpi12, .value = amount(all.sum(QStringLiteral("saida"))), .mask = MoneyMask},
+        {.line = 4, .column = 30, .style = Bold | Cpi12, .value = amount(all.sum(QStringLiteral("saida"))), .mask = MoneyMask,
+         .room = 16},
         {.line = 5, .column = 1, .style = Bold | Cpi12, .text = QStringLiteral("Saldo Final:")},
-        {.line = 5, .column = 30, .style = Bold | Cpi12, .value = amount(final), .mask = MoneyMask}}};
+        {.line = 5, .column = 30, .style = Bold | Cpi12, .value = amount(final), .mask = MoneyMask,
+         .room = 16}}};
     printBand(job, summary, all);
     job.close(this);
 }

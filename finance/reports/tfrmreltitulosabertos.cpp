@@ -195,11 +195,9 @@ void TfrmRelTitulosAbertos::SpeedButton2Click()
         {.column = 1, .style = Cpi17, .field = QStringLiteral("dtvencimento"), .mask = day},
         {.column = 10, .style = Cpi17, .field = QStringLiteral("dtfaturamento"), .mask = day},
         {.column = 20, .style = Cpi17, .field = QStringLiteral("Atr")},
-        {.column = 25, .style = Cpi17,
-         .value = [](const PrintContext &c) { return QVariant(c.text(QStringLiteral("cliente")).left(70)); }},
-        {.column = 75, .style = Cpi17,
-         .value = [](const PrintContext &c) { return QVariant(c.text(QStringLiteral("moeda")).left(20)); }},
-        {.column = 90, .style = Cpi17, .field = QStringLiteral("vlliq"), .mask = MoneyMask},
+        {.column = 25, .style = Cpi17, .field = QStringLiteral("cliente"), .room = 70},
+        {.column = 75, .style = Cpi17, .field = QStringLiteral("moeda"), .room = 20},
+        {.column = 90, .style = Cpi17, .field = QStringLiteral("vlliq"), .mask = MoneyMask, .room = 14},
     };
     const QueryRows rows(*qryLista);
     PrintJob job(MatrixPrintProfile(QStringLiteral("Relação de Títulos em Aberto")));
@@ -220,7 +218,8 @@ void TfrmRelTitulosAbertos::SpeedButton2Click()
                           .value = [](const PrintContext &c) {
                               return QVariant::fromValue(c.sum(QStringLiteral("vlliq")));
                           },
-                          .mask = MoneyMask}}},
+                          .mask = MoneyMask,
+                          .room = 14}}},
               all);
     job.close(this);
 }

@@ -46,8 +46,9 @@ QString cellText(const Cell &cell, const PrintContext &context)
     if (!cell.mask.isEmpty() && cell.align == Align::Left && printNumber(value) &&
         shown.size() < cell.mask.size())
         shown.prepend(QString(cell.mask.size() - shown.size(), u' '));
-    const QString whole = cell.text + shown;
-    return cell.room > 0 ? whole.left(cell.room) : whole;
+    if (cell.room > 0 && printNumber(value) && (numberMask || value.typeId() != QMetaType::QString))
+        return cell.text + fittedFigure(shown, std::max(0, cell.room - int(cell.text.size())));
+    return keptToRoom(cell.text + shown, cell.room);
 }
 
 int Band::lines() const
@@ -70,18 +71,20 @@ void printCells(PrintJob &job, const QList<Cell> &cells, const PrintContext &con
         const QString text = cellText(cell, here);
         if (text.isEmpty())
             continue;
-        const int line = top + cell.line;
-        switch (cell.align) {
-        case Align::Left:
-            job.text(line, cell.column, text, cell.style, ink);
-            break;
-        case Align::Centre:
-            job.centred(line, cell.column, text, cell.style, ink);
-            break;
-        case Align::Right:
-            job.right(line, cell.column, text, cell.style, ink);
-            break;
-        }
+        PrintItem item;
+        item.line = top + cell.line;
+        item.column = cell.column;
+        item.align = cell.align;
+        item.text = text;
+        item.style = cell.style;
+        item.colour = ink;
+        // A cell that reads a field or works out a value prints data: its room
+        // is what keeps it to its place.
+        item.data = cell.value || !cell.field.isEmpty();
+        item.room = cell.room;
+        if (item.data && (cell.mask.contains(u'0') || cell.mask.contains(u'#')))
+            item.maskLength = int(cell.mask.size() + cell.text.size());
+        job.place(std::move(item));
     }
 }
 

@@ -66,7 +66,11 @@ struct Cell
     CellValue value{}; // worked out from the context
     QString mask{};   // FormatFloat mask for numbers, date format for dates
     // The most letters it prints, its text and value together: the room its
-    // place has before the next field, a bar or the page's edge. 0: no limit.
+    // place has before the next field, a bar or the page's edge. A text is cut
+    // there; a figure (a number through a number mask) too big for it prints
+    // as "*" over the room (fittedFigure). A cell that reads a field or works
+    // out a value must have one: without, its item is data without a room,
+    // which the tests' paper reader names as a fault (PrintItem::room).
     int room = 0;
 };
 

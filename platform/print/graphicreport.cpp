@@ -10,6 +10,7 @@
 #include "platform/textfile.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QFontMetricsF>
 #include <QPageSize>
 #include <QPainter>
@@ -162,15 +163,48 @@ double lineHeight(const QFont &font)
     return QFontMetricsF(font, const_cast<QPaintDevice *>(pointDevice())).height() * 1.15;
 }
 
+} // namespace
+
+const QList<int> &drawnResolutions()
+{
+    // The preview shows a page at 96 dots per inch (and its zoom at 100),
+    // printers print it at 120 to 600, the PDF at 1200.
+    static const QList<int> dpis{96, 100, 120, 150, 200, 300, 600, 1200};
+    return dpis;
+}
+
+double drawnWidth(const QString &text, const QFont &font)
+{
+    // A letter's advance is rounded to the device's pixels when the face is
+    // hinted, so one text is wider, in points, at one resolution than at
+    // another: the widest is what must fit.
+    static thread_local QHash<int, QImage> devices;
+    double widest = 0;
+    for (const int dpi : drawnResolutions()) {
+        auto it = devices.find(dpi);
+        if (it == devices.end()) {
+            QImage image(1, 1, QImage::Format_RGB32);
+            const int dotsPerMeter = qRound(dpi / 0.0254); // not a money figure
+            image.setDotsPerMeterX(dotsPerMeter);
+            image.setDotsPerMeterY(dotsPerMeter);
+            it = devices.insert(dpi, image);
+        }
+        const QFontMetricsF metrics(font, &it.value());
+        widest = std::max(widest, metrics.horizontalAdvance(text) * 72.0 / dpi);
+    }
+    return widest;
+}
+
+namespace {
+
 QStringList wrap(const QString &text, const QFont &font, double width)
 {
-    const QFontMetricsF metrics(font, const_cast<QPaintDevice *>(pointDevice()));
     QStringList lines;
     for (const QString &paragraph : text.split(u'\n')) {
         QString line;
         for (const QString &word : paragraph.split(u' ', Qt::SkipEmptyParts)) {
             const QString candidate = line.isEmpty() ? word : line + u' ' + word;
-            if (line.isEmpty() || metrics.horizontalAdvance(candidate) <= width) {
+            if (line.isEmpty() || drawnWidth(candidate, font) <= width) {
                 line = candidate;
             } else {
                 lines << line;
@@ -182,12 +216,16 @@ QStringList wrap(const QString &text, const QFont &font, double width)
     return lines;
 }
 
+// Cut with an ellipsis so that it fits at every resolution it is drawn at.
 QString elided(const QString &text, const QFont &font, double width)
 {
+    if (drawnWidth(text, font) <= width)
+        return text;
     const QFontMetricsF metrics(font, const_cast<QPaintDevice *>(pointDevice()));
-    return metrics.horizontalAdvance(text) <= width
-               ? text
-               : metrics.elidedText(text, Qt::ElideRight, width);
+    QString cut = metrics.elidedText(text, Qt::ElideRight, width);
+    for (double w = width; w > 0 && !cut.isEmpty() && drawnWidth(cut, font) > width; w -= 1)
+        cut = metrics.elidedText(text, Qt::ElideRight, w);
+    return cut;
 }
 
 class Layout
@@ -433,7 +471,6 @@ private:
         const QFont labelFont = reportFont(9, true);
         const QFont valueFont = reportFont(9, true);
         const double lh = lineHeight(labelFont);
-        const QFontMetricsF metrics(labelFont, const_cast<QPaintDevice *>(pointDevice()));
         for (const ReportTotal &total : totals) {
             const QString value = totalValue(total, from, to);
             if (total.memo) {
@@ -448,7 +485,7 @@ private:
                 continue;
             }
             ensureRoom(lh);
-            const double labelWidth = metrics.horizontalAdvance(total.label) + 6;
+            const double labelWidth = drawnWidth(total.label, labelFont) + 6;
             text(QRectF(Margin, m_y, labelWidth, lh), total.label, Qt::AlignLeft, labelFont);
             // A sum stands under its column, right-aligned as the values are.
             const qsizetype column = total.field.isEmpty() ? -1 : indexOfField(total.field);
@@ -590,8 +627,14 @@ private:
                 for (int c = 0; c < m_report.columns.size(); ++c) {
                     const ReportColumn &column = m_report.columns.at(c);
                     const double width = m_columnX.at(c + 1) - m_columnX.at(c) - 2 * CellPadding;
+                    // A caption wider than its column at some resolution the
+                    // page is drawn at is set a point or two smaller before
+                    // it is cut.
+                    QFont fitted = font;
+                    for (double points = 8; points >= 7 && drawnWidth(column.caption, fitted) > width; points -= 1)
+                        fitted = reportFont(points, true);
                     text(QRectF(m_columnX.at(c) + CellPadding, top, width, lineHeight(font)),
-                         elided(column.caption, font, width), column.alignment, font);
+                         elided(column.caption, fitted, width), column.alignment, fitted);
                 }
                 const double ruleY = top + lineHeight(font) + 1;
                 line(QPointF(Margin, ruleY), QPointF(Margin + m_width, ruleY));
@@ -600,6 +643,8 @@ private:
                 const double ruleY = Margin + headerHeight(false) - 3;
                 line(QPointF(Margin, ruleY), QPointF(Margin + m_width, ruleY));
             }
+            for (ReportDrawing &d : m_doc.pages[p])
+                d.furniture = true;
             m_doc.pages[p] += body;
         }
     }
@@ -624,7 +669,7 @@ QString elidedText(const QString &text, const QFont &font, double width)
 
 double textWidth(const QString &text, const QFont &font)
 {
-    return QFontMetricsF(font, const_cast<QPaintDevice *>(pointDevice())).horizontalAdvance(text);
+    return drawnWidth(text, font);
 }
 
 ReportDocument GraphicReport::layout() const

@@ -103,14 +103,20 @@ struct ReportDrawing
     QFont font{};
     QImage picture{};
     Qt::PenStyle penStyle = Qt::SolidLine; // of a line
+    bool furniture = false; // the page's title, header and foot, not the report's rows
 };
 
 // The reports' typeface (the stand-in for Arial) at a size in points.
 QFont reportFont(double points, bool bold = false, bool italic = false);
 // The text as it fits in `width` points of a drawn page in the font: whole,
 // or cut with an ellipsis; and how wide it is there, in points.
+// Both measure at every resolution a page is drawn at (the preview's screen,
+// printers, the PDF) and keep to the widest, in points: a hinted face rounds
+// its letters' advances to the device's pixels.
 QString elidedText(const QString &text, const QFont &font, double width);
 double textWidth(const QString &text, const QFont &font);
+const QList<int> &drawnResolutions(); // dots per inch
+double drawnWidth(const QString &text, const QFont &font);
 
 // A report laid out on pages: what the preview, the printer and the PDF draw,
 // and what tests read back.

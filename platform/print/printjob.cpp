@@ -49,6 +49,8 @@ void PrintJob::newPage()
     m_pages.append(PrintPage());
     // A header that runs past its own page must not start another one.
     if (m_header && !m_inHeader) {
+        // What the header places is marked as the header's: the tests tell a
+        // page's body from its furniture by it.
         m_inHeader = true;
         m_header(page());
         m_inHeader = false;
@@ -87,7 +89,57 @@ PrintPage &PrintJob::currentPage()
 
 void PrintJob::place(PrintItem item)
 {
+    item.header = item.header || m_inHeader;
     currentPage().items.append(std::move(item));
+}
+
+void PrintJob::field(int line, int column, int room, const QString &text, int style, Align align,
+                     const QColor &colour)
+{
+    PrintItem item;
+    item.line = line;
+    item.column = column;
+    item.align = align;
+    item.text = keptToRoom(text, room);
+    item.style = style;
+    item.colour = colour;
+    item.data = true;
+    item.room = room;
+    place(std::move(item));
+}
+
+void PrintJob::figure(int line, int column, int room, const QString &mask, Money value, int style,
+                      Align align, const QColor &colour)
+{
+    PrintItem item;
+    item.line = line;
+    item.column = column;
+    item.align = align;
+    item.text = fittedFigure(FormatFloat(mask, value), room);
+    if (align == Align::Left && item.text.size() < room)
+        item.text.prepend(QString(room - item.text.size(), u' '));
+    item.style = style;
+    item.colour = colour;
+    item.data = true;
+    item.room = room;
+    place(std::move(item));
+}
+
+void PrintJob::figure(int line, int column, int room, const QString &mask, double value, int style,
+                      Align align, const QColor &colour)
+{
+    PrintItem item;
+    item.line = line;
+    item.column = column;
+    item.align = align;
+    item.text = fittedFigure(FormatFloat(mask, value), room);
+    if (align == Align::Left && item.text.size() < room)
+        item.text.prepend(QString(room - item.text.size(), u' '));
+    item.style = style;
+    item.colour = colour;
+    item.data = true;
+    item.room = room;
+    place(std::move(item));
 }
 
 void PrintJob::text(int line, int column, const QString &text, int style, const QColor &colour)
@@ -131,16 +183,30 @@ static QString padToMask(const QString &mask, const QString &formatted)
     return missing > 0 ? QString(missing, u' ') + formatted : formatted;
 }
 
+static PrintItem figureItem(int line, int column, const QString &mask, const QString &text, int style,
+                            const QColor &colour)
+{
+    PrintItem item;
+    item.line = line;
+    item.column = column;
+    item.text = text;
+    item.style = style;
+    item.colour = colour;
+    item.data = true;
+    item.maskLength = int(mask.size());
+    return item;
+}
+
 void PrintJob::number(int line, int column, const QString &mask, double value, int style,
                       const QColor &colour)
 {
-    text(line, column, padToMask(mask, FormatFloat(mask, value)), style, colour);
+    place(figureItem(line, column, mask, padToMask(mask, FormatFloat(mask, value)), style, colour));
 }
 
 void PrintJob::number(int line, int column, const QString &mask, Money value, int style,
                       const QColor &colour)
 {
-    text(line, column, padToMask(mask, FormatFloat(mask, value)), style, colour);
+    place(figureItem(line, column, mask, padToMask(mask, FormatFloat(mask, value)), style, colour));
 }
 
 void PrintJob::horizontalRule(int line, int firstColumn, int lastColumn)
@@ -318,6 +384,24 @@ int pitchOf(int style, int defaultCpi)
     if (style & Style::Cpi15)
         return 15;
     return defaultCpi;
+}
+
+QString keptToRoom(const QString &text, int room)
+{
+    if (room <= 0 || text.size() <= room)
+        return text;
+    // Never half of a letter outside the basic plane.
+    const qsizetype cut = text.at(room - 1).isHighSurrogate() ? room - 1 : room;
+    return text.left(cut);
+}
+
+QString fittedFigure(const QString &figure, int room)
+{
+    if (room <= 0 || figure.size() <= room)
+        return figure;
+    // Blanks in front (a mask's padding) give way first.
+    const QString bare = figure.trimmed();
+    return bare.size() <= room ? bare : QString(room, u'*');
 }
 
 QStringList wrappedText(const QString &text, int letters)

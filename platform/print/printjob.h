@@ -89,6 +89,15 @@ struct PrintItem
     QString text{};     // text, or the raw codes as decimal numbers
     QByteArray bytes{}; // raw codes
     QImage picture{};
+    // A text taken from a register, a typed field or a worked-out figure, and
+    // the most letters it may print (its room): up to the next field of its
+    // line, a bar, a box or the paper's edge. The tests' paper reader names a
+    // register's text placed without one, and a figure without one that came
+    // out longer than its mask (tests/support/paper.h: roomFaults).
+    bool data = false;
+    int room = 0;
+    int maskLength = 0; // a figure's: the letters of the mask it was printed through
+    bool header = false; // placed by the page header (onNewPage)
 };
 
 struct PrintPage
@@ -178,6 +187,21 @@ public:
     void number(int line, int column, const QString &mask, Money value, int style = Style::Default,
                 const QColor &colour = Qt::black);
 
+    // A text taken from a register, a typed field or a worked-out figure, kept
+    // to its room: at most `room` letters from the column (a left text), up to
+    // the column (right) or around it (centred); longer is cut at the room.
+    void field(int line, int column, int room, const QString &text, int style = Style::Default,
+               Align align = Align::Left, const QColor &colour = Qt::black);
+    // A figure through the mask (as number()) kept to `room` letters: one
+    // longer prints as a row of "*" filling its room, never cut to a figure
+    // it is not. Right: ending at the column.
+    void figure(int line, int column, int room, const QString &mask, Money value, int style = Style::Default,
+                Align align = Align::Left, const QColor &colour = Qt::black);
+    void figure(int line, int column, int room, const QString &mask, double value,
+                int style = Style::Default, Align align = Align::Left, const QColor &colour = Qt::black);
+    // Places an item as given (the cells of bands.h).
+    void place(PrintItem item);
+
     // Rules, printed as "-" and "|" ("+" where they cross). lastColumn 0 means
     // the last column of the page.
     void horizontalRule(int line, int firstColumn = 1, int lastColumn = 0);
@@ -204,7 +228,6 @@ public:
     QString resolvedText(const PrintItem &item) const;
 
 private:
-    void place(PrintItem item);
     PrintPage &currentPage();
 
     PrintProfile m_profile;
@@ -227,6 +250,13 @@ QString printableText(const QString &text);
 // Pitch of a style value in a job whose default pitch is `defaultCpi`: 5 for
 // expanded, else the pitch bit, else the default.
 int pitchOf(int style, int defaultCpi);
+
+// A text kept to `room` letters: cut there. A figure (fittedFigure) kept to
+// `room` letters: whole when it fits, else "*" repeated over the room, so that
+// a figure too big for its place is seen as such and never read as a smaller
+// one. A room of 0 keeps the text whole.
+QString keptToRoom(const QString &text, int room);
+QString fittedFigure(const QString &figure, int room);
 
 // A text broken into lines of at most `letters`, between words where it can
 // (a word longer than a line is broken where the line ends).

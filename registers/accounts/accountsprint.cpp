@@ -40,12 +40,14 @@ QList<Cell> accountLine()
 {
     using namespace Style;
     return {
-        {.column = 1, .style = Cpi17, .field = QStringLiteral("codconta")},
-        {.column = 10, .style = Cpi17, .field = QStringLiteral("descricao")},
-        {.column = 50, .style = Cpi17, .field = QStringLiteral("codgrupoconta")},
-        {.column = 60, .style = Cpi17, .field = QStringLiteral("despesa")},
-        {.column = 70, .style = Cpi17, .field = QStringLiteral("Fixa")},
-        {.column = 80, .style = Cpi17, .field = QStringLiteral("CodContaN4")},
+        // Rooms at 17 cpi up to the next column (12 cpi columns), the last to
+        // the page's edge.
+        {.column = 1, .style = Cpi17, .field = QStringLiteral("codconta"), .room = 11},
+        {.column = 10, .style = Cpi17, .field = QStringLiteral("descricao"), .room = 56},
+        {.column = 50, .style = Cpi17, .field = QStringLiteral("codgrupoconta"), .room = 13},
+        {.column = 60, .style = Cpi17, .field = QStringLiteral("despesa"), .room = 13},
+        {.column = 70, .style = Cpi17, .field = QStringLiteral("Fixa"), .room = 13},
+        {.column = 80, .style = Cpi17, .field = QStringLiteral("CodContaN4"), .room = 30},
     };
 }
 
@@ -78,8 +80,10 @@ int planColumn(int level)
 
 void printPlanAccount(PrintJob &job, const PlanAccount &account, int level)
 {
-    job.text(job.line(), planColumn(level), account.code + QStringLiteral(" - ") + account.descricao,
-             level == 0 ? Style::Cpi12 | Style::Bold : Style::Cpi12);
+    // To the page's edge (96 columns at 12 cpi).
+    job.field(job.line(), planColumn(level), 97 - planColumn(level),
+              account.code + QStringLiteral(" - ") + account.descricao,
+              level == 0 ? Style::Cpi12 | Style::Bold : Style::Cpi12);
     if (!account.children.isEmpty()) {
         job.advance(2);
         for (const PlanAccount &child : account.children)

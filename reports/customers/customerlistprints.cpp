@@ -65,7 +65,8 @@ void printSalespersonCustomers(PrintJob &job, const ReportRows &customers, const
         line({{.column = 1, .text = rule}}),
         line({{.column = 1, .style = Cpi17, .value = [](const PrintContext &c) {
                    return QVariant(u"Cliente.:"_s + c.text(u"cliente"_s).left(40));
-               }},
+               },
+               .room = kFirst},
               {.column = 46, .style = Cpi17, .text = u"Fantasia:"_s, .field = u"fantasia"_s, .room = kSecondWhole}}),
         line({{.column = 1, .style = Cpi17, .value = [](const PrintContext &c) {
                    return QVariant(u"Endereço:"_s + c.text(u"endereco"_s) + u", "_s + c.text(u"numero"_s));
@@ -146,7 +147,8 @@ void printBranchCustomers(PrintJob &job, const ReportRows &customers, const QStr
     const QList<Band> block{
         {.cells = {{.column = 1, .style = Cpi17, .value = [](const PrintContext &c) {
                         return QVariant(u"Cliente.: "_s + c.text(u"cliente"_s).left(50));
-                    }},
+                    },
+                    .room = 83},
                    {.column = 60, .style = Cpi17, .text = u"Fantasia: "_s, .field = u"fantasia"_s, .room = 52}}},
         {.cells = {{.column = 1, .style = Cpi17, .value = [](const PrintContext &c) {
                         return QVariant(u"Endereço: "_s + c.text(u"endereco"_s) + u", "_s + c.text(u"numero"_s));

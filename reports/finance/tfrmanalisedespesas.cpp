@@ -216,7 +216,7 @@ void TfrmAnaliseDespesas::btnImprimirClick()
     const QueryRows accounts(*qryLista);
     for (int a = 0; a < accounts.count(); ++a) {
         // Expanded, the account's name keeps to the page's 40 letters.
-        job.text(job.line(), 1, inRoom(accounts.value(a, u"descricao"_s).toString(), 40), Style::Expanded);
+        job.field(job.line(), 1, 40, accounts.value(a, u"descricao"_s).toString(), Style::Expanded);
         job.advance();
         columnHeadings(job.line());
         job.advance();
@@ -226,11 +226,11 @@ void TfrmAnaliseDespesas::btnImprimirClick()
             const int line = job.line();
             job.text(line, 1, formatPrintValue(paid.value(row, u"Vencimento"_s)), body);
             job.text(line, 10, formatPrintValue(paid.value(row, u"Pagamento"_s)), body);
-            job.text(line, 20, paid.value(row, u"Fantasia"_s).toString().left(25), body);
+            job.field(line, 20, 25, paid.value(row, u"Fantasia"_s).toString(), body);
             // The history stops short of the value (64 letters at 17 cpi).
-            job.text(line, 45, paid.value(row, u"historico"_s).toString().left(64), body);
+            job.field(line, 45, 64, paid.value(row, u"historico"_s).toString(), body);
             // The value keeps to the 10 letters up to the page's edge.
-            job.text(line, 90, figureInRoom(kMoney, paid.value(row, u"Valor"_s).toDouble(), 10), body);
+            job.field(line, 90, 10, figureInRoom(kMoney, paid.value(row, u"Valor"_s).toDouble(), 10), body);
             // A page the payments go on to repeats their headings.
             if (job.advance()) {
                 columnHeadings(5);
@@ -241,7 +241,7 @@ void TfrmAnaliseDespesas::btnImprimirClick()
         job.text(job.line(), 1, SeparatorLine);
         job.advance();
         job.text(job.line(), 70, u"Total:"_s, headings);
-        job.text(job.line(), 90, figureInRoom(kMoney, accounts.value(a, u"ValorPago"_s).toDouble(), 10), headings);
+        job.field(job.line(), 90, 10, figureInRoom(kMoney, accounts.value(a, u"ValorPago"_s).toDouble(), 10), headings);
         job.advance(3);
     }
     job.close(this);

@@ -219,7 +219,8 @@ void TfrmCaixaSimples::btnImprimirClick()
                  job.text(line, 1, formatPrintValue(list.value(row, u"dtemissao"_s)), body);
                  job.right(line, 10, list.value(row, u"numnota"_s).toString(), body);
                  job.text(line, 15, list.value(row, u"cfop"_s).toString(), body);
-                 job.text(line, 20, list.value(row, u"cliente"_s).toString(), body);
+                 // The customer stops short of the value at column 90.
+                 job.field(line, 20, 70, list.value(row, u"cliente"_s).toString(), body);
                  job.number(line, 90, kMoney, printNumber(list.value(row, u"vlnota"_s)).value_or(0), body);
              },
              m_receitas);
@@ -232,8 +233,8 @@ void TfrmCaixaSimples::btnImprimirClick()
              {{1, u"Pagamento"_s}, {10, u"Destino"_s}, {40, u"Histórico"_s}, {90, u"Valor"_s}},
              [&](const QueryRows &list, int row) {
                  job.text(line, 1, formatPrintValue(list.value(row, u"pagamento"_s)), body);
-                 job.text(line, 10, list.value(row, u"destino"_s).toString().left(30), body);
-                 job.text(line, 40, list.value(row, u"historico"_s).toString().left(30), body);
+                 job.field(line, 10, 30, list.value(row, u"destino"_s).toString(), body);
+                 job.field(line, 40, 30, list.value(row, u"historico"_s).toString(), body);
                  job.number(line, 90, kMoney, printNumber(list.value(row, u"valor"_s)).value_or(0), body);
              },
              m_despesas);

@@ -174,8 +174,8 @@ void TfrmExtratoConta::btnImprimirClick()
         const Money out = Money::fromDouble(rows.value(row, u"saida"_s).toDouble());
         job.text(line, 1, formatPrintValue(rows.value(row, u"data"_s)), body);
         job.text(line, 10, rows.value(row, u"codigo"_s).toString(), body);
-        job.text(line, 20, rows.value(row, u"origem_destino"_s).toString().left(20), body);
-        job.text(line, 40, rows.value(row, u"historico"_s).toString().left(35), body);
+        job.field(line, 20, 20, rows.value(row, u"origem_destino"_s).toString(), body);
+        job.field(line, 40, 35, rows.value(row, u"historico"_s).toString(), body);
         job.number(line, 70, kMoney, in, body);
         job.number(line, 80, kMoney, out, body);
         if (out > Money()) {

@@ -7,6 +7,7 @@
 #include "platform/dialogs.h"
 #include "platform/print/printdata.h"
 #include "platform/print/printjob.h"
+#include "platform/print/roomtext.h"
 #include "platform/windowregistry.h"
 #include "reports/finance/accounthandoffs.h"
 
@@ -121,11 +122,11 @@ void TfrmExtratoContasGerenciais::btnImprimirClick()
         const int line = job.line();
         job.text(line, 1, formatPrintValue(rows.value(row, u"data"_s)), body);
         // The account stops short of the origin at column 25: 21 letters at 17 cpi.
-        job.text(line, 10, rows.value(row, u"conta"_s).toString().left(21), body);
-        job.text(line, 25, rows.value(row, u"origem_destino"_s).toString().left(25), body);
-        job.text(line, 50, rows.value(row, u"historico"_s).toString().left(30), body);
-        job.number(line, 80, kMoney, rows.value(row, u"entrada"_s).toDouble(), body);
-        job.number(line, 90, kMoney, rows.value(row, u"saida"_s).toDouble(), body);
+        job.field(line, 10, 21, rows.value(row, u"conta"_s).toString(), body);
+        job.field(line, 25, 25, rows.value(row, u"origem_destino"_s).toString(), body);
+        job.field(line, 50, 30, rows.value(row, u"historico"_s).toString(), body);
+        job.field(line, 80, 14, platform::figureInRoom(kMoney, rows.value(row, u"entrada"_s).toDouble(), 14), body);
+        job.field(line, 90, 14, platform::figureInRoom(kMoney, rows.value(row, u"saida"_s).toDouble(), 14), body);
         job.advance();
     }
     job.text(job.line(), 1, SeparatorLine);
@@ -136,7 +137,7 @@ void TfrmExtratoContasGerenciais::btnImprimirClick()
                                          std::pair{u"Saídas        : "_s, f.totalSaidas()},
                                          std::pair{u"Saldo Atual   : "_s, f.saldoAtual()}}) {
         job.text(job.line(), 1, caption, body);
-        job.number(job.line(), 20, kMoney, value, body);
+        job.field(job.line(), 20, 14, platform::figureInRoom(kMoney, value, 14), body);
         job.advance();
     }
     job.close(this);

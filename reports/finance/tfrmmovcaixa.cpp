@@ -8,6 +8,7 @@
 #include "platform/numbers/format.h"
 #include "platform/print/printdata.h"
 #include "platform/print/printjob.h"
+#include "platform/print/roomtext.h"
 #include "reports/finance/cashpages.h"
 
 #include <QGridLayout>
@@ -248,18 +249,18 @@ void TfrmMovCaixa::btnImprimirClick()
         section(u"Receitas"_s, {{1, u"Emissão"_s}, {10, u"Nota"_s}, {20, u"Pgto"_s}, {30, u"Cliente"_s}, {90, u"Valor"_s}},
                 *qryReceitas, [&](const QueryRows &rows, int row) {
                     job.text(line, 1, formatPrintValue(rows.value(row, u"dtemissao"_s)), body);
-                    job.text(line, 10, rows.value(row, u"numnota"_s).toString(), body);
+                    job.field(line, 10, 14, rows.value(row, u"numnota"_s).toString(), body);
                     job.text(line, 20, u"AVISTA"_s, body);
-                    job.text(line, 30, rows.value(row, u"cliente"_s).toString(), body);
-                    job.number(line, 90, kMoney, printNumber(rows.value(row, u"vlnota"_s)).value_or(0), body);
+                    job.field(line, 30, 85, rows.value(row, u"cliente"_s).toString(), body);
+                    job.field(line, 90, 14, platform::figureInRoom(kMoney, printNumber(rows.value(row, u"vlnota"_s)).value_or(0), 14), body);
                 });
     const QList<QPair<int, QString>> paymentHeadings{
         {1, u"Pagamento"_s}, {10, u"Fornecedor"_s}, {50, u"Histórico"_s}, {90, u"Valor"_s}};
     const auto payment = [&](const QueryRows &rows, int row) {
         job.text(line, 1, formatPrintValue(rows.value(row, u"dtpagamento"_s)), body);
-        job.text(line, 10, rows.value(row, u"fornecedor"_s).toString().left(30), body);
-        job.text(line, 50, rows.value(row, u"historico"_s).toString().left(30), body);
-        job.number(line, 90, kMoney, printNumber(rows.value(row, u"vlpago"_s)).value_or(0), body);
+        job.field(line, 10, 30, rows.value(row, u"fornecedor"_s).toString(), body);
+        job.field(line, 50, 30, rows.value(row, u"historico"_s).toString(), body);
+        job.field(line, 90, 14, platform::figureInRoom(kMoney, printNumber(rows.value(row, u"vlpago"_s)).value_or(0), 14), body);
     };
     for (const auto &[title, query] : {std::pair{u"Despesas"_s, qryDespesas}, std::pair{u"Fornecedores"_s, qryFornecedor}}) {
         if (query->IsEmpty())
@@ -283,7 +284,7 @@ void TfrmMovCaixa::btnImprimirClick()
         {13, u"Resultado...:"_s, f.closing(), Style::Cpi12 | Style::Bold}};
     for (const auto &[at, caption, value, style] : summary) {
         job.text(at, 1, caption, style);
-        job.number(at, 30, kMoney, value, style);
+        job.field(at, 30, 14, platform::figureInRoom(kMoney, value, 14), style);
     }
     job.close(this);
 }

@@ -167,10 +167,10 @@ void TfrmMovPeriodo::btnImprimirClick()
     // 70, 27 from 70 to 90. The values end at the page's last column, where
     // their mask ends, and grow to the left up to 14 letters.
     const auto cell = [&](int column, const QVariant &value, int room) {
-        job.text(line, column, inRoom(formatPrintValue(value), room), body);
+        job.field(line, column, room, formatPrintValue(value), body);
     };
     const auto amount = [&](const QVariant &figure, int style) {
-        job.right(line, 96, figureInRoom(kMoney, printNumber(figure).value_or(0), 14), style);
+        job.field(line, 96, 14, figureInRoom(kMoney, printNumber(figure).value_or(0), 14), style, platform::Align::Right);
     };
     // One list: its title, headings once, the rows summed, the total.
     const auto section = [&](const QString &title, const QList<QPair<int, QString>> &headings, const Query &query,
@@ -206,8 +206,8 @@ void TfrmMovPeriodo::btnImprimirClick()
                              cell(10, rows.value(row, u"dtvencimento"_s), 11);
                              job.text(line, 20, figureInRoom(rows.value(row, u"codrec"_s).toString(), 11), body);
                              job.text(line, 30, figureInRoom(rows.value(row, u"numped"_s).toString(), 11), body);
-                             job.text(line, 40, rows.value(row, u"cliente"_s).toString().left(30), body);
-                             job.text(line, 70, rows.value(row, u"moeda_1"_s).toString().left(20), body);
+                             job.field(line, 40, 30, rows.value(row, u"cliente"_s).toString(), body);
+                             job.field(line, 70, 20, rows.value(row, u"moeda_1"_s).toString(), body);
                              amount(rows.value(row, u"vlliq"_s), body);
                          },
                          u"vlliq"_s);
@@ -223,7 +223,7 @@ void TfrmMovPeriodo::btnImprimirClick()
                            job.text(line, 20, figureInRoom(rows.value(row, u"coddebito"_s).toString(), 11), body);
                            // The bill's number, a text of 20, keeps to its 11 letters.
                            cell(30, rows.value(row, u"Duplicata"_s), 11);
-                           job.text(line, 40, rows.value(row, u"fornecedor"_s).toString().left(30), body);
+                           job.field(line, 40, 30, rows.value(row, u"fornecedor"_s).toString(), body);
                            amount(rows.value(row, u"vlpago"_s), body);
                        },
                        u"vlpago"_s);
@@ -236,7 +236,7 @@ void TfrmMovPeriodo::btnImprimirClick()
     for (int row = 0; row < species.count(); ++row) {
         down(1);
         cell(1, species.value(row, u"moeda"_s), 54);
-        job.text(line, 40, figureInRoom(kMoney, printNumber(species.value(row, u"valor"_s)).value_or(0), 14), body);
+        job.field(line, 40, 14, figureInRoom(kMoney, printNumber(species.value(row, u"valor"_s)).value_or(0), 14), body);
     }
     const QList<QPair<QString, Money>> summary{{u"Total Faturamento   :"_s, billed},
                                                {u"Despesas            :"_s, paid},
@@ -245,7 +245,7 @@ void TfrmMovPeriodo::btnImprimirClick()
     for (const auto &[caption, value] : summary) {
         down(1);
         job.text(line, 1, caption, Style::Cpi12);
-        job.text(line, 40, figureInRoom(kMoney, value, 14), body | Style::Bold);
+        job.field(line, 40, 14, figureInRoom(kMoney, value, 14), body | Style::Bold);
     }
     job.close(this);
 }

@@ -282,7 +282,7 @@ void TfrmAnaliseEntradasSaidas::print(const Side &side)
         job.text(line, 1, formatPrintValue(value(side.date)), body);
         job.text(line, 10, value("numnota").toString(), body);
         // The name stops short of the series at column 55: 49 letters at 17 cpi.
-        job.text(line, 20, value(side.name).toString().left(49), body);
+        job.field(line, 20, 49, value(side.name).toString(), body);
         job.text(line, 55, u"00"_s + value("serie").toString(), body);
         job.text(line, 60, value("cfop").toString(), body);
         job.number(line, 65, kMoney, product, body);
@@ -305,7 +305,7 @@ void TfrmAnaliseEntradasSaidas::print(const Side &side)
                 ++line;
                 job.text(line, 1, items.value(item, u"codprod"_s).toString(), body);
                 // The description stops short of the unit at column 50.
-                job.text(line, 10, items.value(item, u"descricao"_s).toString().left(56), body);
+                job.field(line, 10, 56, items.value(item, u"descricao"_s).toString(), body);
                 job.text(line, 50, items.value(item, u"und"_s).toString(), body);
                 job.text(line, 60, formatPrintValue(items.value(item, u"qt"_s)), body);
                 job.number(line, 65, kMoney, printNumber(items.value(item, u"preco"_s)).value_or(0), body);

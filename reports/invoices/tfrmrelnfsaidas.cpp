@@ -151,7 +151,7 @@ void TfrmRelNFSaidas::btnImprimirClick()
         const auto value = [&](const char *field) { return rows.value(row, QString::fromLatin1(field)); };
         job.text(line, 1, formatPrintValue(value("dtemissao")), body);
         job.text(line, 10, value("numnota").toString(), body);
-        job.text(line, 20, value("cliente").toString().left(49), body);
+        job.field(line, 20, 49, value("cliente").toString(), body);
         job.text(line, 55, u"00"_s + value("serie").toString(), body);
         job.text(line, 60, value("cfop").toString(), body);
         job.number(line, 65, kMoney, printNumber(value("vlprod")).value_or(0), body);

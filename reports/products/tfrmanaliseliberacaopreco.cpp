@@ -68,18 +68,19 @@ GraphicReport TfrmAnaliseLiberacaoPreco::report() const
     rv.title = windowTitle();
     AddUsualFurniture(rv);
     rv.landscape = true;
-    // Fourteen columns across the page: each as wide as its title, the
-    // description cut to what is left.
-    rv.columns = {{u"Data"_s, u"data"_s, u"dd/MM/yyyy"_s, Qt::AlignLeft, 10},
-                  {u"Hora"_s, u"hora"_s, {}, Qt::AlignLeft, 8},
+    // Fourteen columns across the page: each as wide as its title and its
+    // values at every resolution the page is drawn at, the description cut to
+    // what is left.
+    rv.columns = {{u"Data"_s, u"data"_s, u"dd/MM/yyyy"_s, Qt::AlignLeft, 11},
+                  {u"Hora"_s, u"hora"_s, {}, Qt::AlignLeft, 9},
                   {u"Pedido"_s, u"numped"_s, {}, Qt::AlignRight, 7},
                   {u"Cód.Usu."_s, u"codusuario"_s, {}, Qt::AlignRight, 9},
-                  {u"Usuário"_s, u"usuario"_s, {}, Qt::AlignLeft, 10},
+                  {u"Usuário"_s, u"usuario"_s, {}, Qt::AlignLeft, 11},
                   {u"Código"_s, u"codprod"_s, {}, Qt::AlignRight, 7},
-                  {u"Descrição"_s, u"descricao"_s, {}, Qt::AlignLeft, 12},
+                  {u"Descrição"_s, u"descricao"_s, {}, Qt::AlignLeft, 11},
                   {u"Qtde"_s, u"qtde"_s, {}, Qt::AlignRight, 6},
-                  {u"P.Venda"_s, u"pvenda"_s, MoneyMask, Qt::AlignRight, 9},
-                  {u"M.Preço"_s, u"menorpreco"_s, MoneyMask, Qt::AlignRight, 9},
+                  {u"P.Venda"_s, u"pvenda"_s, MoneyMask, Qt::AlignRight, 8},
+                  {u"M.Preço"_s, u"menorpreco"_s, MoneyMask, Qt::AlignRight, 8},
                   {u"P.Liberado"_s, u"pliberado"_s, MoneyMask, Qt::AlignRight, 11},
                   {u"Tot.Liberado"_s, u"total_liberado"_s, MoneyMask, Qt::AlignRight, 12},
                   {u"Tot.P.Venda"_s, u"total_dif_pvenda"_s, MoneyMask, Qt::AlignRight, 12},

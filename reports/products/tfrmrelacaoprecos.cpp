@@ -263,7 +263,7 @@ void TfrmRelacaoPrecos::btnImprimirClick()
         {.column = 1, .style = Cpi17, .field = u"codprod"_s},
         {.column = 15, .style = Cpi17, .field = u"Referencia"_s, .room = 14}, // short of the description
         {.column = 25, .style = Cpi17,
-         .value = [](const PrintContext &c) { return QVariant(c.text(u"descricao"_s).left(35)); }},
+         .field = u"descricao"_s, .room = 35},
         {.column = 60, .style = Cpi17, .field = u"und"_s},
         {.column = 70, .style = Cpi17, .field = u"punit"_s, .mask = MoneyMask},
     };

@@ -6,6 +6,7 @@
 #include "app/tfrmmodelo.h"
 #include "platform/numbers/datetime.h"
 #include "platform/numbers/format.h"
+#include "platform/print/roomtext.h"
 #include "reports/receivables/reportparts.h"
 
 #include <QList>
@@ -169,7 +170,7 @@ void printReturnedCheques(PrintJob &job, const QString &period, const ReportRows
         job.text(job.line(), 1, QStringLiteral("Quantidade:"), Style::Cpi12);
         job.number(job.line(), 20, QStringLiteral("00"), double(end - first), bold12);
         job.text(job.line(), 60, QStringLiteral("Total:"), Style::Cpi12);
-        job.number(job.line(), 85, MoneyMask, sum, bold12);
+        job.field(job.line(), 85, 12, platform::figureInRoom(MoneyMask, sum, 12), bold12);
         job.advance();
         job.advance(2);
         first = end;
@@ -358,7 +359,7 @@ void printSettledTitles(PrintJob &job, const QString &period, const ReportRows &
     job.text(job.line(), 1, Rule96);
     job.advance();
     job.text(job.line(), 70, QStringLiteral("Total: "), Style::Cpi17 | Style::Bold);
-    job.number(job.line(), 90, MoneyMask, total, Style::Cpi17 | Style::Bold);
+    job.field(job.line(), 90, 17, platform::figureInRoom(MoneyMask, total, 17), Style::Cpi17 | Style::Bold);
 }
 
 GraphicReport defaultingReport(const ReportRows &titles, const QString &total)

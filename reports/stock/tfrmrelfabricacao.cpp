@@ -83,7 +83,7 @@ void TfrmRelFabricacao::btnImprimirClick()
         const auto field = [this](const char *name) { return qryFabricacao->FieldByName(QString::fromLatin1(name)); };
         job.text(line, 1, field("dtproducao").AsDate().toString(u"dd/MM/yyyy"_s), Style::Cpi17);
         job.text(line, 15, field("codprod").AsString(), Style::Cpi17);
-        job.text(line, 25, field("descricao").AsString().left(40), Style::Cpi17);
+        job.field(line, 25, 40, field("descricao").AsString(), Style::Cpi17);
         job.right(line, 60, FloatToStr(field("qt").AsFloat()), Style::Cpi17);
         job.text(line, 70, field("usuario").AsString(), Style::Cpi17);
         job.text(line, 90, field("codproducao").AsString(), Style::Cpi17);

@@ -36,18 +36,20 @@ void printCommissionList(QWidget *parent, const ReportRows &lines, const PrintCo
     listing.detail.cells = {
         {.column = 1, .style = Style::Cpi17, .field = QStringLiteral("codfunc"), .room = 12},
         {.column = 10, .style = Style::Cpi17, .field = QStringLiteral("nome"), .room = 70},
-        {.column = 60, .style = Style::Cpi17, .field = QStringLiteral("Valor"), .mask = kMoney},
-        {.column = 80, .style = Style::Cpi17, .field = QStringLiteral("comissao"), .mask = kMoney},
+        {.column = 60, .style = Style::Cpi17, .field = QStringLiteral("Valor"), .mask = kMoney, .room = 14},
+        {.column = 80, .style = Style::Cpi17, .field = QStringLiteral("comissao"), .mask = kMoney, .room = 14},
     };
     const int bold = Style::Cpi17 | Style::Bold;
     listing.total.cells = {
         {.column = 1, .text = SeparatorLine},
         {.line = 1, .column = 1, .style = bold, .text = QStringLiteral("Valor da Venda...: "),
          .value = [&totals](const PrintContext &) { return totals.field(QStringLiteral("Valor")); },
-         .mask = kMoney},
+         .mask = kMoney,
+         .room = 33},
         {.line = 1, .column = 70, .style = bold, .text = QStringLiteral("Valor da Comissão: "),
          .value = [&totals](const PrintContext &) { return totals.field(QStringLiteral("comissao")); },
-         .mask = kMoney},
+         .mask = kMoney,
+         .room = 33},
     };
     PrintJob job(MatrixPrintProfile(title));
     printListing(job, listing, lines);

@@ -304,7 +304,7 @@ void DeliveryListWindow::printList(const PrintColumns &columns, int orders, Mone
          .mask = QStringLiteral("00")},
         {.line = 3, .column = 1, .style = Style::Cpi12, .text = QStringLiteral("Total.....:")},
         {.line = 3, .column = 30, .style = Style::Cpi12, .field = QStringLiteral("total"),
-         .mask = money},
+         .mask = money, .room = 14},
     };
     const TableRows summaryRows({QStringLiteral("qtde"), QStringLiteral("total")},
                                 {{orders, QVariant::fromValue(total)}});

@@ -196,10 +196,11 @@ void TfrmRelControlePedido::btnImprimirClick()
         {.column = 33, .style = Style::Cpi17, .field = QStringLiteral("NumPed")},
         {.column = 43, .style = Style::Cpi17, .value = [](const PrintContext &c) {
              return QVariant(c.text(QStringLiteral("nomecliente")).left(30));
-         }},
-        {.column = 70, .style = Style::Cpi17, .field = QStringLiteral("Valor"), .mask = money},
-        {.column = 80, .style = Style::Cpi17, .field = QStringLiteral("Entrada"), .mask = money},
-        {.column = 90, .style = Style::Cpi17, .field = QStringLiteral("saldo"), .mask = money},
+         },
+         .room = 30},
+        {.column = 70, .style = Style::Cpi17, .field = QStringLiteral("Valor"), .mask = money, .room = 14},
+        {.column = 80, .style = Style::Cpi17, .field = QStringLiteral("Entrada"), .mask = money, .room = 14},
+        {.column = 90, .style = Style::Cpi17, .field = QStringLiteral("saldo"), .mask = money, .room = 14},
     };
     const QueryRows rows(*qryLista);
     Money owed;

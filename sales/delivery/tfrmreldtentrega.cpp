@@ -132,9 +132,10 @@ void TfrmRelDtEntrega::btnImprimirClick()
         {.column = 33, .style = Style::Cpi17, .field = QStringLiteral("numped")},
         {.column = 43, .style = Style::Cpi17, .value = [](const PrintContext &c) {
              return QVariant(c.text(QStringLiteral("cliente_1")).left(30));
-         }},
-        {.column = 80, .style = Style::Cpi17, .field = QStringLiteral("vlentrada"), .mask = money},
-        {.column = 90, .style = Style::Cpi17, .field = QStringLiteral("vlliquido"), .mask = money},
+         },
+         .room = 30},
+        {.column = 80, .style = Style::Cpi17, .field = QStringLiteral("vlentrada"), .mask = money, .room = 14},
+        {.column = 90, .style = Style::Cpi17, .field = QStringLiteral("vlliquido"), .mask = money, .room = 14},
     };
     printList(columns, int(qryTotal->FieldByName(QStringLiteral("qtde")).AsInteger()),
               qryTotal->FieldByName(QStringLiteral("total")).AsMoney());

@@ -9,6 +9,7 @@
 #include "platform/print/graphicreport.h"
 #include "platform/print/printdata.h"
 #include "platform/print/printjob.h"
+#include "platform/print/roomtext.h"
 
 using namespace platform;
 using namespace Qt::StringLiterals;
@@ -111,8 +112,8 @@ void printLoadOrders(QWidget *parent, const ReportRows &orders, const LoadName &
     rv.columns = {{u"Data"_s, u"dtpedido"_s, {}, Qt::AlignLeft, 10},
                   {u"Pedido"_s, u"numped"_s, {}, Qt::AlignLeft, 8},
                   {u"Qt. Itens"_s, u"qt_itens"_s, {}, Qt::AlignRight, 10},
-                  {u"Valor"_s, u"vlliquido"_s, kMoney, Qt::AlignRight, 12},
-                  {u"Cliente"_s, u"cliente"_s, {}, Qt::AlignLeft, 34},
+                  {u"Valor"_s, u"vlliquido"_s, kMoney, Qt::AlignRight, 14},
+                  {u"Cliente"_s, u"cliente"_s, {}, Qt::AlignLeft, 32},
                   {u"Cidade"_s, u"cidade"_s, {}, Qt::AlignLeft, 20}};
     rv.moreLines = {{{u"Endereço"_s, u"endereco"_s, {}, Qt::AlignLeft, 60,
                       [](const ReportRows &rows, int row) {
@@ -169,7 +170,7 @@ void printProductsOfOrders(QWidget *parent, const ReportRows &products, const Lo
     for (int row = 0; row < products.count(); ++row) {
         job.text(job.line(), 1, products.value(row, u"codprod"_s).toString(), Style::Cpi12);
         // The description stops short of the widest quantity (10 columns before 90).
-        job.text(job.line(), 10, products.value(row, u"descricao"_s).toString().left(70), Style::Cpi12);
+        job.field(job.line(), 10, 70, products.value(row, u"descricao"_s).toString(), Style::Cpi12);
         job.right(job.line(), 90, quantityText(products.value(row, u"Qtde"_s)), Style::Cpi12);
         job.advance();
     }
@@ -209,11 +210,11 @@ void printLoadSheet(QWidget *parent, const ReportRows &lines, const LoadName &lo
     job.text(job.line(), 1, SeparatorLine);
     job.advance();
     job.text(job.line(), 1, u"Quantidade"_s, body);
-    job.number(job.line(), 20, u"00"_s, double(lines.count()), body);
+    job.field(job.line(), 20, 10, figureInRoom(u"00"_s, double(lines.count()), 10), body);
     job.text(job.line(), 30, u"Volumes"_s, body);
-    job.number(job.line(), 40, u"00"_s, volumes, body);
+    job.field(job.line(), 40, 14, figureInRoom(u"00"_s, volumes, 14), body);
     job.text(job.line(), 80, u"Total"_s, body);
-    job.number(job.line(), 90, kMoney, total, body);
+    job.field(job.line(), 90, 17, figureInRoom(kMoney, total, 17), body);
     // The signature goes five lines under the totals; where the page has no
     // room left for it, it goes on the next page rather than off the paper.
     int signature = job.line() + 5;
@@ -222,8 +223,8 @@ void printLoadSheet(QWidget *parent, const ReportRows &lines, const LoadName &lo
         signature = job.bodyFirst();
     }
     job.text(signature, 1, QString(51, u'_'), Style::Cpi12);
-    job.text(signature + 1, 1, u"Responsável: "_s + signer.nome, body);
-    job.text(signature + 2, 1, u"CPF: "_s + signer.cpf, body);
+    job.field(signature + 1, 1, 80, u"Responsável: "_s + signer.nome, body);
+    job.field(signature + 2, 1, 80, u"CPF: "_s + signer.cpf, body);
     job.close(parent);
 }
 

@@ -145,8 +145,8 @@ void printReceipt(PrintJob &job, const OrderExtra &order)
     for (int r = 0; r < order.lines.count(); ++r) {
         const PrintContext line(order.lines, r);
         const int at = job.line();
-        job.text(at, 1, line.text(QStringLiteral("descricao")).left(18));
-        job.text(at, 20, line.text(QStringLiteral("und")).left(3));
+        job.field(at, 1, 18, line.text(QStringLiteral("descricao")));
+        job.field(at, 20, 3, line.text(QStringLiteral("und")));
         job.right(at, 34, money(line, QStringLiteral("punit")));
         job.right(at, kReceiptWidth, money(line, QStringLiteral("vlliq")));
         job.advance();
@@ -234,7 +234,7 @@ void printServiceForm(PrintJob &job, const OrderExtra &order)
         const int at = job.line();
         job.text(at, 1, FormatFloat(QStringLiteral("000"), double(r + 1)));
         job.text(at, 7, FormatFloat(QStringLiteral("000000"), numberOf(line, QStringLiteral("codprod"))));
-        job.text(at, 16, line.text(QStringLiteral("descricao")).left(40));
+        job.field(at, 16, 40, line.text(QStringLiteral("descricao")));
         job.text(at, 56, line.text(QStringLiteral("und")));
         job.right(at, 68, FloatToStr(numberOf(line, QStringLiteral("qt"))));
         job.right(at, 81, money(line, QStringLiteral("punit")));
@@ -319,7 +319,7 @@ void printCompactQuote(PrintJob &job, const OrderExtra &order)
         job.text(at, 1, FormatFloat(QStringLiteral("000"), double(r + 1)), style);
         job.text(at, 7, FormatFloat(QStringLiteral("000000"), numberOf(line, QStringLiteral("codprod"))), style);
         job.text(at, 15, line.text(QStringLiteral("referencia")), style);
-        job.text(at, 25, line.text(QStringLiteral("descricao")).left(40), style);
+        job.field(at, 25, 40, line.text(QStringLiteral("descricao")), style);
         job.text(at, 60, line.text(QStringLiteral("und")), style);
         job.right(at, 72, FloatToStr(numberOf(line, QStringLiteral("qt"))), style);
         job.text(at, 75, money(line, QStringLiteral("punit")), style);

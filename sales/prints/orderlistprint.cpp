@@ -73,7 +73,7 @@ void printOrderList(PrintJob &job, const OrderListReport &report, const ReportRo
         job.text(line, 1, c.text(QStringLiteral("dtpedido")), style);
         job.text(line, 15, c.text(QStringLiteral("numped")), style);
         job.text(line, 25, c.text(QStringLiteral("codcli")), style);
-        job.text(line, 35, c.text(QStringLiteral("cliente")).left(30), style);
+        job.field(line, 35, 30, c.text(QStringLiteral("cliente")), style);
         // Columns of 20 cpi (six 1/120 inch) under letters of 17 (seven): the
         // phones keep clear of a value of twelve letters ending at 140, a blank
         // between; three phones, too many for that room, print whole at 20 cpi.

@@ -134,8 +134,7 @@ void printPhotoQuote(PrintJob &job, const TableRows &lines, const QImage &placeh
         const int text = left ? 15 : 65;
         const int second = left ? 30 : 80;
         // The reference stops short of the order's number, 15 columns on.
-        job.text(row, text, QString(QStringLiteral("REF.: ") + line.text(QStringLiteral("referencia"))).left(21),
-                 Style::Cpi17);
+        job.field(row, text, 21, QString(QStringLiteral("REF.: ") + line.text(QStringLiteral("referencia"))), Style::Cpi17);
         job.text(row, second, QStringLiteral("PED.: ") + line.text(QStringLiteral("numped")), Style::Cpi17);
         job.text(row + 1, left ? 15 : 66,
                  QStringLiteral("QT..: ") + FloatToStr(numberOf(line, QStringLiteral("qt"))), Style::Cpi17);
@@ -450,7 +449,7 @@ void printShowcase(PrintJob &job, const TableRows &lines, const QString &logoFol
         if (!picture.isNull())
             job.picture(top, left + 1, picture);
         // The reference stops short of the price, 10 columns on.
-        job.text(top + 15, left + 5, reference.left(14), Style::Cpi17 | Style::Bold);
+        job.field(top + 15, left + 5, 14, reference, Style::Cpi17 | Style::Bold);
         job.text(top + 15, left + 15,
                  FormatFloat(QStringLiteral("R$ ##,##0.00"), numberOf(line, QStringLiteral("punit"))),
                  Style::Cpi17 | Style::Bold);

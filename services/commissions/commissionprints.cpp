@@ -128,9 +128,9 @@ void printConference(QWidget *parent, const ReportRows &rows, const ConferenceHe
         const auto text = [&](const QString &field) { return rows.value(row, field).toString(); };
         const auto money = [&](const QString &field) { return Money::fromDouble(rows.value(row, field).toDouble()); };
         job.text(line, 2, text(QStringLiteral("numped")), body);
-        job.text(line, 15, text(QStringLiteral("cliente")).left(20), body);
-        job.text(line, 30, text(QStringLiteral("descricao")).left(30), body);
-        job.text(line, 60, text(QStringLiteral("Referencia")).left(15), body);
+        job.field(line, 15, 20, text(QStringLiteral("cliente")), body);
+        job.field(line, 30, 30, text(QStringLiteral("descricao")), body);
+        job.field(line, 60, 15, text(QStringLiteral("Referencia")), body);
         job.number(line, 75, kMoney, money(QStringLiteral("ptabela")), body);
         job.number(line, 85, kMoney, money(QStringLiteral("punit")), body);
         job.right(line, 99, FormatFloat(QStringLiteral("##,##0.###"), rows.value(row, QStringLiteral("qt")).toDouble()), body);

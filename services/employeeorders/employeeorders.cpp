@@ -122,7 +122,8 @@ void printEmployeeOrder(QWidget *parent, const ReportRows &order, int row, const
         int line = at(5);
         for (const auto &[caption, value] : heading) {
             job.text(line, 1, caption, plain);
-            job.text(line, 14, value, plain);
+            // To the page's edge (96 columns at 12 cpi).
+            job.field(line, 14, 83, value, plain);
             ++line;
         }
         job.text(at(10), 1, SeparatorLine);
@@ -135,7 +136,7 @@ void printEmployeeOrder(QWidget *parent, const ReportRows &order, int row, const
         for (int i = 0; i < lines.count(); ++i, ++line) {
             job.text(line, 1, lines.value(i, u"codprod"_s).toString(), plain);
             // The description stops a column short of "Qtde" (column 60).
-            job.text(line, 14, lines.value(i, u"descricao"_s).toString().left(45), plain);
+            job.field(line, 14, 45, lines.value(i, u"descricao"_s).toString(), plain);
             job.right(line, 64, FormatFloat(u"0.###"_s, lines.value(i, u"qt"_s).toDouble()), plain);
             job.number(line, 69, kMoney, lines.value(i, u"punit"_s).toDouble(), plain);
             job.number(line, 88, kMoney, lines.value(i, u"vlliq"_s).toDouble(), plain);
@@ -147,7 +148,8 @@ void printEmployeeOrder(QWidget *parent, const ReportRows &order, int row, const
         job.text(line + 1, 1, u"Forma de Pagamento: Vale"_s, plain);
         job.text(line + 2, 1, u"Vencimento........: "_s + dateText(order.value(row, u"dtvenc"_s)), plain);
         job.centred(line + 5, 45, QString(44, u'_'), plain);
-        job.centred(line + 6, 45, text("nome"), plain);
+        // Centred on the page: its whole width (96 columns at 12 cpi).
+        job.field(line + 6, 45, 88, text("nome"), plain, Align::Centre);
         job.centred(line + 7, 45, u"CPF: "_s + text("cpf"), plain);
         return line + 7;
     };
@@ -179,7 +181,8 @@ void printEmployeeOrders(QWidget *parent, const ReportRows &orders)
         {.column = 1, .style = small, .field = u"dtpedido"_s},
         {.column = 10, .style = small, .field = u"dtvenc"_s},
         {.column = 20, .style = small, .field = u"numped"_s},
-        {.column = 30, .style = small, .field = u"nome"_s},
+        // The name stops short of the CPF at column 77.
+        {.column = 30, .style = small, .field = u"nome"_s, .room = 66},
         {.column = 77, .style = small, .field = u"cpf"_s},
         {.column = 90, .style = small, .field = u"vlliquido"_s, .mask = kMoney},
     };

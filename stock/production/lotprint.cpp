@@ -39,9 +39,9 @@ void printLotList(platform::PrintJob &job, const CompanyHeader &company, const Q
     job.onNewPage([&job, company, title, quantityTitle, address](int page) {
         job.text(1, 1, QString(96, u'='));
         // The company's lines keep to the page's 96 columns.
-        job.centred(2, 50, platform::inRoom(plain(company.fantasia), 90));
-        job.text(3, 15, platform::inRoom(plain(u"CNPJ: "_s + company.cnpj + u" INSCRIÇÃO ESTADUAL: "_s + company.ie), 82));
-        job.text(4, 30, platform::inRoom(plain(u"TELEFONE: "_s + company.telefone + u"  FAX: "_s + company.fax), 67));
+        job.field(2, 50, 90, plain(company.fantasia), platform::Style::Default, platform::Align::Centre);
+        job.field(3, 15, 82, plain(u"CNPJ: "_s + company.cnpj + u" INSCRIÇÃO ESTADUAL: "_s + company.ie));
+        job.field(4, 30, 67, plain(u"TELEFONE: "_s + company.telefone + u"  FAX: "_s + company.fax));
         job.text(5, 20, plain(company.mensagem.left(70)));
         job.text(6, 25, u"Pagina: %1 de &page&"_s.arg(page));
         job.text(7, 1, QString(96, u'='));
@@ -51,7 +51,7 @@ void printLotList(platform::PrintJob &job, const CompanyHeader &company, const Q
         if (heading.size() <= 89)
             job.centred(8, 45, heading);
         else
-            job.centred(8, 45, platform::inRoom(heading, 127), platform::Style::Cpi17);
+            job.field(8, 45, 127, heading, platform::Style::Cpi17, platform::Align::Centre);
         job.text(9, 1, QString(96, u'-'));
         job.text(10, 1, u"Codigo"_s);
         job.text(10, 15, u"Descricao"_s);
@@ -77,20 +77,20 @@ void printLotList(platform::PrintJob &job, const CompanyHeader &company, const Q
         }
         const int line = job.line();
         const QString qt = platform::FormatFloat(u",0.000"_s, row.qt);
-        job.text(line, 1, platform::inRoom(plain(row.code), 13));
+        job.field(line, 1, 13, plain(row.code));
         if (address) {
             // Between the description and the building at 73 the quantity has
             // nine letters, ending at 71, with a blank on either side; the
             // description keeps 47; the address's numbers keep seven letters,
             // the bay six up to the paper's edge.
-            job.text(line, 15, plain(row.description).left(47));
+            job.field(line, 15, 47, plain(row.description));
             job.right(line, 71, platform::figureInRoom(qt, 9));
             job.text(line, 73, platform::figureInRoom(row.predio, 7));
             job.text(line, 81, platform::figureInRoom(row.rua, 7));
             job.text(line, 89, platform::figureInRoom(row.nivel, 7));
             job.text(line, 97, platform::figureInRoom(row.apto, 6));
         } else {
-            job.text(line, 15, plain(row.description).left(60));
+            job.field(line, 15, 60, plain(row.description));
             job.right(line, 85, platform::figureInRoom(qt, 10));
         }
         job.setLine(line + 1);

@@ -39,9 +39,9 @@ void rowsFrom(platform::PrintJob &job, const QList<MaterialRow> &rows)
         // description 59 up to the unit at 70, the unit 5 and the quantity
         // ending at 90 up to 14.
         const int line = job.line();
-        job.text(line, 1, platform::inRoom(plain(row.code), 8));
-        job.text(line, 10, platform::inRoom(plain(row.description), 59));
-        job.text(line, 70, platform::inRoom(plain(row.unit), 5));
+        job.field(line, 1, 8, plain(row.code));
+        job.field(line, 10, 59, plain(row.description));
+        job.field(line, 70, 5, plain(row.unit));
         job.right(line, 90, platform::figureInRoom(platform::FormatFloat(u",0.000"_s, row.qt), 14));
         if (line + 1 > kLastRow) {
             job.newPage();

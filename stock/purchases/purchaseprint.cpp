@@ -46,17 +46,12 @@ void pageHeader(platform::PrintJob &job, const OrderPaper &paper, int page)
     job.right(2, 94, QStringLiteral("Página: %1 de &page&").arg(page), Cpi20);
     // The company's lines at 10 cpi (12/120 inch a letter), centred on
     // column 48: the name short of the page number, the others within the page.
-    job.centred(2, 48, platform::inRoom(str(c, "razaosocial"), 61), Cpi10);
-    job.centred(3, 48, platform::inRoom(QStringLiteral("CNPJ: %1 - IE: %2").arg(str(c, "cnpj"), str(c, "ie")), 79),
-                Cpi10);
-    job.centred(4, 48, platform::inRoom(QStringLiteral("%1 - %2").arg(str(c, "endereco"), str(c, "bairro")), 79),
-                Cpi10);
-    job.centred(5, 48,
-                platform::inRoom(QStringLiteral("%1-%2 / %3 / Fone: %4")
-                                     .arg(str(c, "cidade"), str(c, "uf"), str(c, "cep"), str(c, "telefone")),
-                                 79),
-                Cpi10);
-    job.centred(6, 48, platform::inRoom(str(c, "email"), 79), Cpi10);
+    job.field(2, 48, 61, str(c, "razaosocial"), Cpi10, platform::Align::Centre);
+    job.field(3, 48, 79, QStringLiteral("CNPJ: %1 - IE: %2").arg(str(c, "cnpj"), str(c, "ie")), Cpi10, platform::Align::Centre);
+    job.field(4, 48, 79, QStringLiteral("%1 - %2").arg(str(c, "endereco"), str(c, "bairro")), Cpi10, platform::Align::Centre);
+    job.field(5, 48, 79, QStringLiteral("%1-%2 / %3 / Fone: %4")
+                                     .arg(str(c, "cidade"), str(c, "uf"), str(c, "cep"), str(c, "telefone")), Cpi10, platform::Align::Centre);
+    job.field(6, 48, 79, str(c, "email"), Cpi10, platform::Align::Centre);
     const QString rule = QStringLiteral("= ").repeated(48);
     job.text(7, 1, rule);
     job.centred(8, 48, QStringLiteral("PEDIDO"), Expanded);
@@ -79,8 +74,8 @@ void pageHeader(platform::PrintJob &job, const OrderPaper &paper, int page)
     // 70, which stop at the page's last column.
     int line = 10;
     for (const auto &[left, right] : rows) {
-        job.text(line, 2, platform::inRoom(left, 67), Cpi12);
-        job.text(line, 70, platform::inRoom(right, 27), Cpi12);
+        job.field(line, 2, 67, left, Cpi12);
+        job.field(line, 70, 27, right, Cpi12);
         ++line;
     }
     job.text(16, 2, SeparatorLine);
@@ -126,15 +121,15 @@ void printPurchaseOrder(platform::PrintJob &job, const OrderPaper &paper)
         // Each cell keeps to its place between the grid's bars (condensed
         // letters, 7/120 inch against the bars' 10); the amounts have 11.
         job.text(at, 2, platform::figureInRoom(QStringLiteral("%1").arg(++seq, 2, 10, QLatin1Char('0')), 4), Cpi17);
-        job.text(at, 6, platform::inRoom(str(l, "Referencia"), 8), Cpi17);
-        job.text(at, 13, platform::inRoom(str(l, "codfabricante"), 14), Cpi17);
-        job.text(at, 24, l.value(QStringLiteral("descricao")).toString().left(37), Cpi17);
+        job.field(at, 6, 8, str(l, "Referencia"), Cpi17);
+        job.field(at, 13, 14, str(l, "codfabricante"), Cpi17);
+        job.field(at, 24, 37, l.value(QStringLiteral("descricao")).toString(), Cpi17);
         job.text(at, 52, platform::figureInRoom(platform::FloatToStr(qt), 7), Cpi17);
-        job.text(at, 58, platform::inRoom(str(l, "und"), 4), Cpi17);
-        job.text(at, 62, platform::figureInRoom(kAmount, num(l, "vlunit"), 11), Cpi17);
-        job.text(at, 71, platform::figureInRoom(kAmount, num(l, "desconto"), 11), Cpi17);
-        job.text(at, 80, platform::figureInRoom(kAmount, net, 11), Cpi17);
-        job.text(at, 89, platform::figureInRoom(kAmount, net * qt, 11), Cpi17);
+        job.field(at, 58, 4, str(l, "und"), Cpi17);
+        job.field(at, 62, 11, platform::figureInRoom(kAmount, num(l, "vlunit"), 11), Cpi17);
+        job.field(at, 71, 11, platform::figureInRoom(kAmount, num(l, "desconto"), 11), Cpi17);
+        job.field(at, 80, 11, platform::figureInRoom(kAmount, net, 11), Cpi17);
+        job.field(at, 89, 11, platform::figureInRoom(kAmount, net * qt, 11), Cpi17);
         printed.append({str(l, "und"), qt, num(l, "vlunit"), net});
         job.setLine(at + 1);
     }

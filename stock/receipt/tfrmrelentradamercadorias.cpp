@@ -324,7 +324,7 @@ void TfrmRelEntradaMercadorias::printInvoiceLine(PrintJob &job)
     job.right(line, 30, field("cfop").AsString(), style);
     job.right(line, 36, field("serie").AsString(), style);
     job.right(line, 46, field("codfornec").AsString(), style);
-    job.text(line, 50, field("fornecedor").AsString().left(49), style);
+    job.field(line, 50, 49, field("fornecedor").AsString(), style);
     job.text(line, 85, field("uf").AsString(), style);
     job.number(line, 90, kMoney, field("vltotalnf").AsFloat(), style);
     job.advance();
@@ -395,7 +395,7 @@ void TfrmRelEntradaMercadorias::printOneInvoice(PrintJob &job)
         const double value = field("vltotalnf").AsFloat();
         job.text(line, 1, field("codprod").AsString(), style);
         job.text(line, 10, field("referencia").AsString(), style);
-        job.text(line, 30, field("descricao").AsString().left(39), style);
+        job.field(line, 30, 39, field("descricao").AsString(), style);
         job.text(line, 70, platform::FormatFloat(QStringLiteral("0.###"), qt), style);
         // A line of quantity 0 has no unit value to show: 0.
         job.number(line, 80, kMoney, qt != 0 ? value / qt : 0.0, style);

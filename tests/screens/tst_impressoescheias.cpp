@@ -13,8 +13,11 @@
 #include "tests/support/testsupport.h"
 
 #include "db/schema.h"
+#include "app/tfrmpincipal.h"
 #include "finance/financing/tfrmlancamentoavulsocontasreceber.h"
+#include "sales/labels/labelrows.h"
 #include "platform/data/query.h"
+#include "reports/products/tfrmrelprodfornecedor.h"
 #include "platform/print/preview.h"
 #include "platform/windowregistry.h"
 
@@ -34,6 +37,7 @@ struct Site
     QString file; // from the project's root
     int line = 0;
     QString words{}; // the line, trimmed
+    QString key{};   // file|words, and " (2)" on for a later line of the same words in the file
     friend bool operator<(const Site &a, const Site &b)
     {
         return a.file != b.file ? a.file < b.file : a.line < b.line;
@@ -84,18 +88,33 @@ QList<Site> printoutSites()
         }
     }
     std::sort(sites.begin(), sites.end());
+    QHash<QString, int> times;
+    for (Site &site : sites) {
+        site.key = site.file + u'|' + site.words;
+        if (const int n = ++times[site.key]; n > 1)
+            site.key += u" (%1)"_s.arg(n);
+    }
     return sites;
 }
 
 // The boxes and windows of the walk: a question whether to print is answered
 // "Sim", any other box with its safe button, an input with nothing, a window
 // closed at once; a print preview is read and closed.
+// What fillToFullWidth pads a register's texts with (tests/support/seed.h):
+// a text that prints it came from a filled register.
+const QString kFill = u"WWW"_s;
+
 class PrintingDialogs : public tests::ScriptedDialogs
 {
 public:
     QMap<Site, QStringList> faults; // by the printout that made the paper
     QSet<QString> reached;
+    QMap<QString, QString> reachedBy; // the site, the first window and command that printed it
+    QMap<QString, QString> emptyBodies; // the site, the window whose job printed none of the fill
+    int jobs = 0;
+    int jobsWithFill = 0;
     QString window;
+    QString command;
 
     platform::Button messageBox(QWidget *parent, const platform::MessageBoxRequest &request) override
     {
@@ -112,9 +131,21 @@ public:
             return tests::ScriptedDialogs::execModal(dialog);
         const Site site = siteOf(preview->madeAt());
         reached.insert(site.text());
+        if (!reachedBy.contains(site.text()))
+            reachedBy.insert(site.text(), window + u": "_s + command);
         QStringList found = preview->job() ? tests::paperFaults(*preview->job()) : QStringList();
+        if (preview->job())
+            found += tests::roomFaults(*preview->job(), kFill);
         if (preview->document())
             found += tests::paperFaults(*preview->document());
+        // Every job prints some of the full registers in its body: a listing
+        // of no rows, or of rows the walk did not fill, judges nothing.
+        ++jobs;
+        if ((preview->job() && tests::bodyCarries(*preview->job(), kFill)) ||
+            (preview->document() && tests::bodyCarries(*preview->document(), kFill)))
+            ++jobsWithFill;
+        else
+            emptyBodies.insert(site.text(), window + u": "_s + command);
         for (const QString &fault : found)
             faults[site] << window + u": "_s + fault;
         return QDialog::Rejected;
@@ -140,21 +171,68 @@ const QHash<QString, std::function<void(QDialog *)>> kOpenRow{
          if (w->qryLista->Locate(u"codrec"_s, 900))
              w->DBGrid1DblClick();
      }},
+    {u"TfrmRelProdFornecedor"_s,
+     [](QDialog *window) {
+         auto *w = static_cast<TfrmRelProdFornecedor *>(window);
+         w->edtFornecedorChange();
+         w->grdFornecedorDblClick();
+     }},
 };
 
-// Printouts the walk does not reach: each needs a document typed through its
-// own window first, or a choice the walk does not make. Each names the test
-// that prints it (its paper read there as every preview's is), at its
-// columns' full width where the test says so; by file and the words of the
-// line that makes its job or shows its report (several such lines in a file
-// share a name).
-const QHash<QString, QString> kReachedElsewhere{
+// Every printout of the sources (by file and the words of the line that makes
+// its job or shows its report, " (2)" on for a later line of the same words in
+// the file) and how it is reached: "passeio: " and the window whose printing
+// commands the walk runs, or the test that prints it, with the document it
+// needs typed through its own window first or the choice the walk does not
+// make (its paper read there as every preview's is), at its columns' full
+// width.
+const QHash<QString, QString> kSites{
+    {u"finance/cashdesk/cashdayprint.cpp|PrintJob job(PrintProfile{.title = u\"Relatório para Conferência do Caixa\"_s});"_s,
+     u"passeio: TfrmFaturamento"_s},
+    {u"finance/cashdesk/receiptsprint.cpp|PrintJob job(MatrixPrintProfile(u\"Relatório de Titulos em Aberto\"_s));"_s,
+     u"passeio: TfrmRecebimentoCaixa"_s},
+    {u"finance/cheques/tfrmcontrolecheques.cpp|platform::PrintJob job(MatrixPrintProfile(QStringLiteral(\"Relação de Cheques\")));"_s,
+     u"passeio: TfrmControleCheques"_s},
+    {u"finance/cheques/tfrmrelchequesproprioutilizados.cpp|platform::PrintJob job("_s,
+     u"passeio: TfrmRelChequesProprioUtilizados"_s},
+    {u"finance/financing/tfrmanfinanciamentoprice.cpp|PrintJob job(PrintProfile{.title = QStringLiteral(\"Orçamento\"), .columns = 60});"_s,
+     u"passeio: TfrmAnFinanciamentoPRICE"_s},
+    {u"finance/financing/tfrmcartacobranca.cpp|finance::collectionLetter(letter).preview(this);"_s,
+     u"passeio: TfrmCartaCobranca"_s},
+    {u"finance/financing/tfrmemissaopromissoria.cpp|platform::PrintJob job(platform::PrintProfile{.title = u\"Carnê de mensalidade\"_s});"_s,
+     u"passeio: TfrmEmissaoPromissoria"_s},
+    {u"finance/financing/tfrmemissaopromissoria.cpp|finance::graphicBooklet(*coupons, tradeName()).preview(this);"_s,
+     u"passeio: TfrmEmissaoPromissoria"_s},
+    {u"finance/financing/tfrmlancamentoavulsocontasreceber.cpp|platform::PrintJob job(platform::PrintProfile{"_s,
+     u"passeio: TfrmLancamentoAvulsoContasReceber"_s},
+    {u"finance/financing/tfrmlancamentoavulsocontasreceber.cpp|platform::PrintJob job(platform::PrintProfile{.title = u\"Recibo\"_s, .lines = 33});"_s,
+     u"passeio: TfrmLancamentoAvulsoContasReceber"_s},
+    {u"finance/financing/tfrmrecibo.cpp|platform::PrintJob job(platform::PrintProfile{.title = u\"Recibo\"_s});"_s,
+     u"tst_recibo::reciboComTextosNaLarguraCheia"_s},
+    {u"finance/financing/tfrmrelreciboavulsoquitado.cpp|PrintJob job(MatrixPrintProfile(windowTitle()));"_s,
+     u"passeio: TfrmRelReciboAvulsoQuitado"_s},
+    {u"finance/holders/tfrmextratoportador.cpp|platform::PrintJob job(platform::PrintProfile{.title = QStringLiteral(\"Extrato de Portador de Título\")});"_s,
+     u"passeio: TfrmExtratoPortador"_s},
     {u"finance/payroll/tfrmfolhapgto.cpp|platform::PrintJob job(finance::payslipProfile());"_s,
      u"tst_folhapgto: a month's payroll computed first"_s},
     {u"finance/payroll/tfrminclusaovale.cpp|platform::PrintJob job(finance::voucherReceiptProfile());"_s,
-     u"tst_vales: a voucher typed first"_s},
+     u"passeio: TfrmInclusaoVale"_s},
+    {u"finance/reports/tfrmanaliseliqcontpagar.cpp|report().preview(this);"_s,
+     u"passeio: TfrmAnaliseLiqContPagar"_s},
+    {u"finance/reports/tfrmfluxocaixareal.cpp|report().preview(this);"_s,
+     u"passeio: TfrmFluxoCaixaReal"_s},
+    {u"finance/reports/tfrmlancextratobancario.cpp|PrintJob job(MatrixPrintProfile(QStringLiteral(\"Extrato Bancário\")));"_s,
+     u"passeio: TfrmLancExtratoBancario"_s},
+    {u"finance/reports/tfrmlivrocaixa.cpp|report().preview(this);"_s,
+     u"passeio: TfrmLivroCaixa"_s},
+    {u"finance/reports/tfrmrelcaixa.cpp|PrintJob job(MatrixPrintProfile(QStringLiteral(\"Relatório do Caixa\")));"_s,
+     u"passeio: TfrmRelCaixa"_s},
+    {u"finance/reports/tfrmreltitulosabertos.cpp|PrintJob job(MatrixPrintProfile(QStringLiteral(\"Relação de Títulos em Aberto\")));"_s,
+     u"passeio: TfrmRelTitulosAbertos"_s},
     {u"fiscal/customers/tfrmmovcliente.cpp|platform::PrintJob job(MatrixPrintProfile(u\"Análise de Crédito\"_s));"_s,
      u"tst_movcliente: a customer chosen first"_s},
+    {u"fiscal/exports/tfrmdarf.cpp|platform::PrintJob job(MatrixPrintProfile(windowTitle()));"_s,
+     u"passeio: TfrmDARF"_s},
     {u"fiscal/inventorybook/tfrmrelinventariofiscal.cpp|platform::PrintJob job(MatrixPrintProfile(QStringLiteral(\"Relação de Inventário\")));"_s,
      u"tst_livroinventario: a fiscal inventory taken first"_s},
     {u"fiscal/inventorybook/tfrmrelinventariofiscal.cpp|rv.preview(this);"_s,
@@ -163,61 +241,332 @@ const QHash<QString, QString> kReachedElsewhere{
      u"tst_retornonegociar, tst_cadastroscheios (full registers): opened on a returned entry"_s},
     {u"fiscal/invoices/tfrmgeradornfservico.cpp|platform::PrintJob job(layout->profile(u\"Impressao de Nota de Servico\"_s));"_s,
      u"tst_notaservico: a service invoice typed first"_s},
+    {u"fiscal/invoices/tfrmnotafiscal.cpp|platform::PrintJob job(layout->profile(u\"Impressao de Notas Fiscais\"_s));"_s,
+     u"passeio: TfrmNotaFiscal"_s},
+    {u"registers/accounts/tfrmcadastrocontagerencial.cpp|platform::PrintJob job(MatrixPrintProfile(QStringLiteral(\"Relação de Contas Gerenciais\")));"_s,
+     u"passeio: TfrmCadastroContaGerencial"_s},
+    {u"registers/accounts/tfrmcadcontacontabil.cpp|platform::PrintJob job(MatrixPrintProfile(QStringLiteral(\"Plano de Contas\")));"_s,
+     u"passeio: TfrmCadContaContabil"_s},
     {u"registers/customers/tfrmcadastroclientes.cpp|platform::PrintJob job(profile);"_s,
      u"tst_clientes: a customer loaded first"_s},
+    {u"registers/customers/tfrmfichadecliente.cpp|platform::PrintJob job(profile);"_s,
+     u"passeio: TfrmFichaDeCliente"_s},
+    {u"registers/products/offerprint.cpp|PrintJob job(profile);"_s,
+     u"passeio: TfrmCustos"_s},
+    {u"registers/products/productlistprint.cpp|PrintJob job(MatrixPrintProfile(QStringLiteral(\"Relação de Produtos\")));"_s,
+     u"passeio: TfrmCadastroProdutos"_s},
+    {u"registers/tfrmcadastrodefuncionarios.cpp|report.preview(this);"_s,
+     u"passeio: TfrmCadastroDeFuncionarios"_s},
+    {u"reports/customers/tfrmanalisedepositivacaoclientes.cpp|PrintJob job(MatrixPrintProfile(u\"Análise de Positivação de Clientes\"_s));"_s,
+     u"passeio: TfrmAnaliseDePositivacaoClientes"_s},
+    {u"reports/customers/tfrmpositivacao.cpp|PrintJob job(MatrixPrintProfile(u\"Positivação de Clientes\"_s));"_s,
+     u"passeio: TfrmPositivacao"_s},
+    {u"reports/customers/tfrmrelacaoaniversariantes.cpp|rv.preview(this);"_s,
+     u"passeio: TfrmRelacaoAniversariantes"_s},
+    {u"reports/customers/tfrmrelacaoclienteporramo.cpp|PrintJob job(MatrixPrintProfile(u\"Relação de Cliente por Ramo de Atividade\"_s));"_s,
+     u"passeio: TfrmRelacaoClientePorRamo"_s},
+    {u"reports/customers/tfrmrelatorioclientessemmovimentacao.cpp|rv.preview(this);"_s,
+     u"passeio: TfrmRelatorioClientesSemMovimentacao"_s},
+    {u"reports/customers/tfrmrelclivendedor.cpp|PrintJob job(MatrixPrintProfile(u\"Relação de Clientes por Vendedor\"_s));"_s,
+     u"passeio: TfrmRelCliVendedor"_s},
+    {u"reports/customers/tfrmrelprodutosconsumidos.cpp|PrintJob job(MatrixPrintProfile(u\"Relação de Consumo de Produtos\"_s));"_s,
+     u"passeio: TfrmRelProdutosConsumidos"_s},
+    {u"reports/finance/tfrmanalisedespesas.cpp|PrintJob job(MatrixPrintProfile(title));"_s,
+     u"passeio: TfrmAnaliseDespesas"_s},
+    {u"reports/finance/tfrmcaixasimples.cpp|PrintJob job(MatrixPrintProfile(u\"Caixa Simples\"_s));"_s,
+     u"passeio: TfrmCaixaSimples"_s},
+    {u"reports/finance/tfrmextratoconta.cpp|PrintJob job(MatrixPrintProfile(title));"_s,
+     u"passeio: TfrmExtratoConta"_s},
+    {u"reports/finance/tfrmextratocontasgerenciais.cpp|PrintJob job(MatrixPrintProfile(u\"Extrato de Contas Gerenciais\"_s));"_s,
+     u"passeio: TfrmExtratoContasGerenciais"_s},
+    {u"reports/finance/tfrmmovcaixa.cpp|PrintJob job(MatrixPrintProfile(u\"Movimento do Caixa\"_s));"_s,
+     u"passeio: TfrmMovCaixa"_s},
+    {u"reports/finance/tfrmmovperiodo.cpp|PrintJob job(MatrixPrintProfile(u\"Movimentação do Período\"_s));"_s,
+     u"passeio: TfrmMovPeriodo"_s},
+    {u"reports/finance/tfrmrelacaocontaspagas.cpp|rv.preview(this);"_s,
+     u"passeio: TfrmRelacaoContasPagas"_s},
+    {u"reports/finance/tfrmrelacaocontaspagas.cpp|rv.preview(this); (2)"_s,
+     u"passeio: TfrmRelacaoContasAPagar"_s},
+    {u"reports/finance/tfrmresultadoempresa.cpp|chartReport(despesas ? u\"Despesas\"_s : u\"Receitas\"_s).preview(this);"_s,
+     u"passeio: TfrmResultadoEmpresa"_s},
     {u"reports/finance/tfrmresultadoempresa.cpp|PrintJob job(MatrixPrintProfile(despesas ? u\"Despesas\"_s : u\"Receitas\"_s));"_s,
      u"tst_despesasresultado: the listing chosen over the chart"_s},
+    {u"reports/invoices/tfrmanaliseentradassaidas.cpp|PrintJob job(MatrixPrintProfile(u\"Análise de Entradas e Saídas\"_s));"_s,
+     u"passeio: TfrmAnaliseEntradasSaidas"_s},
+    {u"reports/invoices/tfrmrelnfsaidas.cpp|PrintJob job(MatrixPrintProfile(u\"Relação de Notas de Saídas\"_s));"_s,
+     u"passeio: TfrmRelNFSaidas"_s},
+    {u"reports/products/tfrmanaliseliberacaopreco.cpp|rv.preview(this);"_s,
+     u"passeio: TfrmAnaliseLiberacaoPreco"_s},
     {u"reports/products/tfrmprodutossemvenda.cpp|rv.preview(this);"_s,
      u"tst_listasprodutos: a period without sales chosen"_s},
     {u"reports/products/tfrmrelacaoprecos.cpp|rv.preview(this);"_s,
      u"tst_listasprodutos: the table without sections chosen"_s},
+    {u"reports/products/tfrmrelacaoprecos.cpp|PrintJob job(MatrixPrintProfile(u\"Tabela de Preços\"_s));"_s,
+     u"passeio: TfrmRelacaoPrecos"_s},
+    {u"reports/products/tfrmrelfornecedor.cpp|rv.preview(this);"_s,
+     u"passeio: TfrmRelFornecedor"_s},
     {u"reports/products/tfrmrelprodfornecedor.cpp|rv.preview(this);"_s,
-     u"tst_listasprodutos: a supplier chosen"_s},
+     u"passeio: TfrmRelProdFornecedor"_s},
+    {u"reports/receivables/chequebatchreport.cpp|PrintJob job(MatrixPrintProfile(m_kind.printTitle));"_s,
+     u"passeio: TfrmRelCustodia"_s},
+    {u"reports/receivables/tfrmanalisecontasrecebervendedor.cpp|PrintJob job(MatrixPrintProfile(QStringLiteral(\"Análise de Contas Receber por Vendedor\")));"_s,
+     u"passeio: TfrmAnaliseContasReceberVendedor"_s},
+    {u"reports/receivables/tfrmdevolucaocheques.cpp|PrintJob job(MatrixPrintProfile(windowTitle()));"_s,
+     u"passeio: TfrmDevolucaoCheques"_s},
+    {u"reports/receivables/tfrmespeciepagamento.cpp|PrintJob job(MatrixPrintProfile(QStringLiteral(\"Relação de Contas Receber por Espécie de Pagamento\")));"_s,
+     u"passeio: TfrmEspeciePagamento"_s},
+    {u"reports/receivables/tfrmrelacaoinadimplencia.cpp|report.preview(this);"_s,
+     u"passeio: TfrmRelacaoInadimplencia"_s},
     {u"reports/receivables/tfrmrelacaorecebimentocaixa.cpp|receivables::cashReceiptsByTitle(rows, competence(), dayTotal()).preview(this);"_s,
      u"tst_titulosliquidados: a day's receipts"_s},
     {u"reports/receivables/tfrmrelacaorecebimentocaixa.cpp|receivables::cashReceiptsBySpecies(rows, competence(), dayTotal()).preview(this);"_s,
      u"tst_titulosliquidados: a day's receipts"_s},
+    {u"reports/receivables/tfrmrelchpagamento.cpp|PrintJob job(MatrixPrintProfile(QStringLiteral(\"Relação de Cheques de Pagamento de Fornecedor\")));"_s,
+     u"passeio: TfrmRelCHPagamento"_s},
+    {u"reports/receivables/tfrmtitulosliquidadosperiodo.cpp|PrintJob job(MatrixPrintProfile(windowTitle()));"_s,
+     u"passeio: TfrmTitulosLiquidadosPeriodo"_s},
+    {u"reports/sales/salessharewindow.cpp|rv.preview(this);"_s,
+     u"passeio: TfrmAnaliseVendaPorCidade"_s},
+    {u"reports/sales/tfrmabcclientes.cpp|rv.preview(this);"_s,
+     u"passeio: TfrmABCClientes"_s},
+    {u"reports/sales/tfrmabcprodutos.cpp|rv.preview(this);"_s,
+     u"passeio: TfrmABCProdutos"_s},
+    {u"reports/sales/tfrmanaliseprazo.cpp|rv.preview(this);"_s,
+     u"passeio: TfrmAnalisePrazo"_s},
+    {u"reports/sales/tfrmrelacaocomissao.cpp|rv.preview(this);"_s,
+     u"passeio: TfrmRelacaoComissao"_s},
+    {u"reports/sales/tfrmrelacaovendas.cpp|rv.preview(this);"_s,
+     u"passeio: TfrmRelacaoVendas"_s},
+    {u"reports/sales/tfrmrelatoriovendastipopagamento.cpp|rv.preview(this);"_s,
+     u"passeio: TfrmRelatorioVendasTipoPagamento"_s},
+    {u"reports/sales/tfrmvendasvendedor.cpp|PrintJob job(MatrixPrintProfile(QStringLiteral(\"Análise de Vendas por Vendedor\")));"_s,
+     u"passeio: TfrmVendasVendedor"_s},
     {u"reports/sales/tfrmvendasvendedor.cpp|PrintJob job(MatrixPrintProfile(QStringLiteral(\"Relação de Pedidos\")));"_s,
      u"tst_vendasvendedor: a salesperson's orders opened"_s},
+    {u"reports/stock/tfrmrelatorioreabastecimento.cpp|PrintJob job(MatrixPrintProfile(windowTitle()));"_s,
+     u"passeio: TfrmRelatorioReabastecimento"_s},
+    {u"reports/stock/tfrmrelestoque.cpp|rv.preview(this);"_s,
+     u"passeio: TfrmRelEstoque"_s},
+    {u"reports/stock/tfrmrelfabricacao.cpp|PrintJob job(MatrixPrintProfile(u\"Relatório de Fabricação\"_s));"_s,
+     u"passeio: TfrmRelFabricacao"_s},
+    {u"reports/stock/tfrmrelretavarias.cpp|PrintJob job(MatrixPrintProfile(u\"Retirada Avulsa de Avarias\"_s));"_s,
+     u"passeio: TfrmRelRetAvarias"_s},
+    {u"sales/commission/commissionprint.cpp|PrintJob job(MatrixPrintProfile(title));"_s,
+     u"passeio: TfrmBaixaComissaoQuitacao"_s},
     {u"sales/commission/commissionprint.cpp|PrintJob job(profile);"_s,
      u"tst_acertocomissao: a commission settled first"_s},
+    {u"sales/commission/commissionprint.cpp|PrintJob job(MatrixPrintProfile(QStringLiteral(\"Detalhamento da Comissão\")));"_s,
+     u"passeio: TfrmDetalhamentoComissao"_s},
+    {u"sales/delivery/deliverylist.cpp|PrintJob job(MatrixPrintProfile(windowTitle()));"_s,
+     u"passeio: TfrmRelControlePedido"_s},
     {u"sales/entry/tfrmvendadeprodutos.cpp|orderReport(data).preview(this);"_s,
      u"tst_impressosvendaprodutos: printed by an order's Save"_s},
     {u"sales/entry/tfrmvendadeprodutos.cpp|platform::PrintJob job(couponProfile(data));"_s,
      u"tst_impressosvendaprodutos: printed by an order's Save"_s},
+    {u"sales/entry/tfrmvendadeprodutos.cpp|platform::PrintJob job(halfPageProfile());"_s,
+     u"tst_impressosvendaprodutos::meiaFolhaComCadastrosNaLarguraCheia"_s},
     {u"sales/entry/tfrmvendasnq.cpp|platform::PrintJob job(MatrixPrintProfile(QStringLiteral(\"Vendas\")));"_s,
      u"tst_pedidoimpresso, tst_cadastroscheios (full registers): printed by an order's Save"_s},
+    {u"sales/labels/tfrmetiquetagra.cpp|platform::PrintJob job(MatrixPrintProfile(windowTitle()));"_s,
+     u"passeio: TfrmEtiquetaGra"_s},
+    {u"sales/labels/tfrmetiquetapeq.cpp|platform::PrintJob job(MatrixPrintProfile(windowTitle()));"_s,
+     u"passeio: TfrmEtiquetaPeq"_s},
     {u"sales/loads/loadprints.cpp|rv.preview(parent);"_s,
+     u"passeio: TfrmImpPedidosPorLote"_s},
+    {u"sales/loads/loadprints.cpp|rv.preview(parent); (2)"_s,
      u"tst_carregamentos: a load with its orders"_s},
+    {u"sales/loads/loadprints.cpp|PrintJob job(MatrixPrintProfile(u\"Relação de Produtos por Carregamento\"_s));"_s,
+     u"passeio: TfrmImpPedidosPorLote"_s},
+    {u"sales/loads/loadprints.cpp|PrintJob job(MatrixPrintProfile(u\"Relação de Itens por Carregamento\"_s));"_s,
+     u"passeio: TfrmLancProdCarregamento"_s},
+    {u"sales/loads/loadprints.cpp|PrintJob job(MatrixPrintProfile(u\"Relação de Devolução por Carregamento\"_s));"_s,
+     u"passeio: TfrmRelDevolucao"_s},
+    {u"sales/orders/tfrmconsultapedidos.cpp|platform::PrintJob job(orderDocumentProfile(document));"_s,
+     u"passeio: TfrmConsultaPedidos"_s},
+    {u"sales/orders/tfrmconsultapedidos.cpp|platform::PrintJob job(photoQuoteProfile());"_s,
+     u"passeio: TfrmConsultaPedidos"_s},
+    {u"sales/orders/tfrmconsultapedidos.cpp|photoSaleReport(lines).preview(this);"_s,
+     u"passeio: TfrmConsultaPedidos"_s},
+    {u"sales/orders/tfrmconsultapedidos.cpp|platform::PrintJob job(markUpProfile());"_s,
+     u"tst_fotospedidos: a quote re-priced by the customer's mark-up"_s},
+    {u"sales/orders/tfrmconsultapedidos.cpp|platform::PrintJob job(showcaseProfile());"_s,
+     u"passeio: TfrmConsultaPedidos"_s},
+    {u"sales/orders/tfrmconsultapedidos.cpp|platform::PrintJob job(orderListProfile());"_s,
+     u"passeio: TfrmConsultaPedidos"_s},
     {u"sales/orders/tfrmconsultapedidos.cpp|platform::PrintJob job(profile);"_s,
      u"tst_impressaopedidos: a quote re-priced by the customer's mark-up"_s},
     {u"sales/orders/tfrmconsultapedidos.cpp|orderMirrorReport(data).preview(this);"_s,
      u"tst_impressaopedidos: an order of the product sales form"_s},
-    {u"sales/orders/tfrmconsultapedidos.cpp|platform::PrintJob job(markUpProfile());"_s,
-     u"tst_fotospedidos: a quote re-priced by the customer's mark-up"_s},
     {u"sales/returns/warrantyreturnprint.cpp|PrintJob job(MatrixPrintProfile(QStringLiteral(\"Relação de Troca\")));"_s,
      u"tst_devolucaogarantia: a return typed first"_s},
+    {u"sales/warranty/warrantyprint.cpp|PrintJob job(MatrixPrintProfile(title));"_s,
+     u"passeio: TfrmRelRenovacaoGarantia"_s},
     {u"services/commissions/commissionprints.cpp|PrintJob job(MatrixPrintProfile(QStringLiteral(\"Recibo de Comissão\")));"_s,
      u"tst_comissaoquitacao: a commission paid first"_s},
+    {u"services/commissions/commissionprints.cpp|PrintJob job(profile);"_s,
+     u"passeio: TfrmRelConfComissao"_s},
+    {u"services/commissions/tfrmformulariocomissao.cpp|rv.preview(this);"_s,
+     u"passeio: TfrmFormularioComissao"_s},
+    {u"services/employeeorders/employeeorders.cpp|PrintJob job(profile);"_s,
+     u"passeio: TfrmRelPedFunc"_s},
+    {u"services/employeeorders/employeeorders.cpp|PrintJob job(MatrixPrintProfile(u\"Relação de Pedidos\"_s));"_s,
+     u"passeio: TfrmRelPedFunc"_s},
     {u"services/quotes/tfrmorcamentonq.cpp|platform::PrintJob job(MatrixPrintProfile(QStringLiteral(\"Orçamento\")));"_s,
      u"tst_orcamentoimpresso: printed by a quote's Save"_s},
     {u"services/scheduling/tfrmagendamento.cpp|PrintJob job(MatrixPrintProfile(u\"Relação dos Agendamentos\"_s));"_s,
      u"tst_agendamento: appointments typed first"_s},
     {u"services/serviceorders/tfrmservicosnq.cpp|platform::PrintJob job(MatrixPrintProfile(QStringLiteral(\"Servicos\")));"_s,
      u"tst_servicoimpresso, tst_cadastroscheios (full registers): printed by a service order's Save"_s},
+    {u"stock/extract/tfrmextratoprod.cpp|platform::PrintJob job(profile);"_s,
+     u"passeio: TfrmExtratoProd"_s},
+    {u"stock/extract/tfrmrelacaoconferenciaestoque.cpp|rv.preview(this);"_s,
+     u"passeio: TfrmRelacaoConferenciaEstoque"_s},
     {u"stock/inventory/countdifferences.cpp|platform::PrintJob job(profile);"_s,
      u"tst_inventario: a count typed first"_s},
+    {u"stock/inventory/tfrmrelinventario.cpp|rv.preview(this);"_s,
+     u"passeio: TfrmRelInventario"_s},
+    {u"stock/production/lotmaterialswindow.cpp|platform::PrintJob job(MatrixPrintProfile(windowTitle()));"_s,
+     u"passeio: TfrmRelItensMateria"_s},
     {u"stock/production/materialswindow.cpp|platform::PrintJob job(MatrixPrintProfile(windowTitle()));"_s,
+     u"tst_ordemproducao: a production lot"_s},
+    {u"stock/production/materialswindow.cpp|platform::PrintJob job(MatrixPrintProfile(windowTitle())); (2)"_s,
+     u"tst_ordemproducao: a production lot"_s},
+    {u"stock/production/materialswindow.cpp|platform::PrintJob job(MatrixPrintProfile(windowTitle())); (3)"_s,
      u"tst_ordemproducao: a production lot"_s},
     {u"stock/purchases/tfrmpedidocompra.cpp|platform::PrintJob job(MatrixPrintProfile(windowTitle()));"_s,
      u"tst_pedidocompra: a purchase order typed first"_s},
+    {u"stock/receipt/tfrmrelentradamercadorias.cpp|report.preview(this);"_s,
+     u"passeio: TfrmRelEntradaMercadorias"_s},
     {u"stock/receipt/tfrmrelentradamercadorias.cpp|PrintJob job(MatrixPrintProfile(QStringLiteral(\"Relação de Notas Fiscais de Entrada\")));"_s,
      u"tst_relentradamercadorias: the items' and the invoices' listings chosen"_s},
-    {u"finance/financing/tfrmrecibo.cpp|platform::PrintJob job(platform::PrintProfile{.title = u\"Recibo\"_s});"_s,
-     u"tst_recibo::reciboComTextosNaLarguraCheia"_s},
-    {u"sales/entry/tfrmvendadeprodutos.cpp|platform::PrintJob job(halfPageProfile());"_s,
-     u"tst_impressosvendaprodutos::meiaFolhaComCadastrosNaLarguraCheia"_s},
+    {u"stock/receipt/tfrmrelentradamercadorias.cpp|report.preview(this); (2)"_s,
+     u"passeio: TfrmRelEntradaMercadorias"_s},
+    {u"stock/receipt/tfrmrelentradamercadorias.cpp|PrintJob job(MatrixPrintProfile(QStringLiteral(\"Relação de Notas Fiscais de Entrada\"))); (2)"_s,
+     u"tst_relentradamercadorias: the items' and the invoices' listings chosen"_s},
 };
+
+// The printouts not yet right on full registers, each with what it lacks.
+// The walk passes them on that one fault alone and fails on any other, on a
+// printout not listed, and on a listed one that has become right (its line
+// is then taken off), so the list only shrinks.
+struct Pending
+{
+    enum Lack { Sala, Corpo, Estreita };
+    Lack lack;
+    QString key; // as in kSites
+    QString lacking() const
+    {
+        switch (lack) {
+        case Sala:
+            return u"sem sala declarada: textos dos cadastros ou figuras fora da máscara postos sem a sua sala"_s;
+        case Corpo:
+            return u"corpo sem linhas semeadas: o corpo não imprime nada dos cadastros cheios"_s;
+        case Estreita:
+            return u"levada só por um teste de cadastros estreitos"_s;
+        }
+        return {};
+    }
+};
+
+const QList<Pending> kPending{
+    {Pending::Sala, u"finance/financing/tfrmemissaopromissoria.cpp|platform::PrintJob job(platform::PrintProfile{.title = u\"Carnê de mensalidade\"_s});"_s},
+    {Pending::Sala, u"finance/financing/tfrmlancamentoavulsocontasreceber.cpp|platform::PrintJob job(platform::PrintProfile{"_s},
+    {Pending::Sala, u"finance/financing/tfrmlancamentoavulsocontasreceber.cpp|platform::PrintJob job(platform::PrintProfile{.title = u\"Recibo\"_s, .lines = 33});"_s},
+    {Pending::Sala, u"fiscal/invoices/tfrmnotafiscal.cpp|platform::PrintJob job(layout->profile(u\"Impressao de Notas Fiscais\"_s));"_s},
+    {Pending::Sala, u"reports/customers/tfrmanalisedepositivacaoclientes.cpp|PrintJob job(MatrixPrintProfile(u\"Análise de Positivação de Clientes\"_s));"_s},
+    {Pending::Sala, u"reports/invoices/tfrmanaliseentradassaidas.cpp|PrintJob job(MatrixPrintProfile(u\"Análise de Entradas e Saídas\"_s));"_s},
+    {Pending::Sala, u"reports/receivables/tfrmdevolucaocheques.cpp|PrintJob job(MatrixPrintProfile(windowTitle()));"_s},
+    {Pending::Sala, u"sales/labels/tfrmetiquetagra.cpp|platform::PrintJob job(MatrixPrintProfile(windowTitle()));"_s},
+    {Pending::Sala, u"sales/orders/tfrmconsultapedidos.cpp|platform::PrintJob job(orderDocumentProfile(document));"_s},
+    {Pending::Corpo, u"finance/cheques/tfrmcontrolecheques.cpp|platform::PrintJob job(MatrixPrintProfile(QStringLiteral(\"Relação de Cheques\")));"_s},
+    {Pending::Corpo, u"finance/cheques/tfrmrelchequesproprioutilizados.cpp|platform::PrintJob job("_s},
+    {Pending::Corpo, u"finance/financing/tfrmanfinanciamentoprice.cpp|PrintJob job(PrintProfile{.title = QStringLiteral(\"Orçamento\"), .columns = 60});"_s},
+    {Pending::Corpo, u"finance/financing/tfrmrelreciboavulsoquitado.cpp|PrintJob job(MatrixPrintProfile(windowTitle()));"_s},
+    {Pending::Corpo, u"finance/holders/tfrmextratoportador.cpp|platform::PrintJob job(platform::PrintProfile{.title = QStringLiteral(\"Extrato de Portador de Título\")});"_s},
+    {Pending::Corpo, u"finance/reports/tfrmanaliseliqcontpagar.cpp|report().preview(this);"_s},
+    {Pending::Corpo, u"finance/reports/tfrmfluxocaixareal.cpp|report().preview(this);"_s},
+    {Pending::Corpo, u"finance/reports/tfrmlancextratobancario.cpp|PrintJob job(MatrixPrintProfile(QStringLiteral(\"Extrato Bancário\")));"_s},
+    {Pending::Corpo, u"fiscal/exports/tfrmdarf.cpp|platform::PrintJob job(MatrixPrintProfile(windowTitle()));"_s},
+    {Pending::Corpo, u"registers/products/offerprint.cpp|PrintJob job(profile);"_s},
+    {Pending::Corpo, u"reports/customers/tfrmpositivacao.cpp|PrintJob job(MatrixPrintProfile(u\"Positivação de Clientes\"_s));"_s},
+    {Pending::Corpo, u"reports/customers/tfrmrelacaoaniversariantes.cpp|rv.preview(this);"_s},
+    {Pending::Corpo, u"reports/customers/tfrmrelacaoclienteporramo.cpp|PrintJob job(MatrixPrintProfile(u\"Relação de Cliente por Ramo de Atividade\"_s));"_s},
+    {Pending::Corpo, u"reports/customers/tfrmrelatorioclientessemmovimentacao.cpp|rv.preview(this);"_s},
+    {Pending::Corpo, u"reports/customers/tfrmrelprodutosconsumidos.cpp|PrintJob job(MatrixPrintProfile(u\"Relação de Consumo de Produtos\"_s));"_s},
+    {Pending::Corpo, u"reports/finance/tfrmextratoconta.cpp|PrintJob job(MatrixPrintProfile(title));"_s},
+    {Pending::Corpo, u"reports/finance/tfrmresultadoempresa.cpp|chartReport(despesas ? u\"Despesas\"_s : u\"Receitas\"_s).preview(this);"_s},
+    {Pending::Corpo, u"reports/invoices/tfrmanaliseentradassaidas.cpp|PrintJob job(MatrixPrintProfile(u\"Análise de Entradas e Saídas\"_s));"_s},
+    {Pending::Corpo, u"reports/invoices/tfrmrelnfsaidas.cpp|PrintJob job(MatrixPrintProfile(u\"Relação de Notas de Saídas\"_s));"_s},
+    {Pending::Corpo, u"reports/products/tfrmanaliseliberacaopreco.cpp|rv.preview(this);"_s},
+    {Pending::Corpo, u"reports/receivables/chequebatchreport.cpp|PrintJob job(MatrixPrintProfile(m_kind.printTitle));"_s},
+    {Pending::Corpo, u"reports/receivables/tfrmrelacaoinadimplencia.cpp|report.preview(this);"_s},
+    {Pending::Corpo, u"reports/receivables/tfrmrelchpagamento.cpp|PrintJob job(MatrixPrintProfile(QStringLiteral(\"Relação de Cheques de Pagamento de Fornecedor\")));"_s},
+    {Pending::Corpo, u"reports/sales/tfrmanaliseprazo.cpp|rv.preview(this);"_s},
+    {Pending::Corpo, u"reports/sales/tfrmrelacaocomissao.cpp|rv.preview(this);"_s},
+    {Pending::Corpo, u"reports/stock/tfrmrelfabricacao.cpp|PrintJob job(MatrixPrintProfile(u\"Relatório de Fabricação\"_s));"_s},
+    {Pending::Corpo, u"reports/stock/tfrmrelretavarias.cpp|PrintJob job(MatrixPrintProfile(u\"Retirada Avulsa de Avarias\"_s));"_s},
+    {Pending::Corpo, u"sales/commission/commissionprint.cpp|PrintJob job(MatrixPrintProfile(QStringLiteral(\"Detalhamento da Comissão\")));"_s},
+    {Pending::Corpo, u"sales/labels/tfrmetiquetapeq.cpp|platform::PrintJob job(MatrixPrintProfile(windowTitle()));"_s},
+    {Pending::Corpo, u"sales/loads/loadprints.cpp|PrintJob job(MatrixPrintProfile(u\"Relação de Devolução por Carregamento\"_s));"_s},
+    {Pending::Corpo, u"services/commissions/commissionprints.cpp|PrintJob job(profile);"_s},
+    {Pending::Corpo, u"services/commissions/tfrmformulariocomissao.cpp|rv.preview(this);"_s},
+    {Pending::Corpo, u"stock/extract/tfrmextratoprod.cpp|platform::PrintJob job(profile);"_s},
+    {Pending::Corpo, u"stock/production/lotmaterialswindow.cpp|platform::PrintJob job(MatrixPrintProfile(windowTitle()));"_s},
+    {Pending::Corpo, u"stock/receipt/tfrmrelentradamercadorias.cpp|report.preview(this);"_s},
+    {Pending::Corpo, u"stock/receipt/tfrmrelentradamercadorias.cpp|report.preview(this); (2)"_s},
+    {Pending::Estreita, u"finance/payroll/tfrmfolhapgto.cpp|platform::PrintJob job(finance::payslipProfile());"_s},
+    {Pending::Estreita, u"fiscal/customers/tfrmmovcliente.cpp|platform::PrintJob job(MatrixPrintProfile(u\"Análise de Crédito\"_s));"_s},
+    {Pending::Estreita, u"fiscal/inventorybook/tfrmrelinventariofiscal.cpp|platform::PrintJob job(MatrixPrintProfile(QStringLiteral(\"Relação de Inventário\")));"_s},
+    {Pending::Estreita, u"fiscal/inventorybook/tfrmrelinventariofiscal.cpp|rv.preview(this);"_s},
+    {Pending::Estreita, u"fiscal/invoices/tfrmgeradornfservico.cpp|platform::PrintJob job(layout->profile(u\"Impressao de Nota de Servico\"_s));"_s},
+    {Pending::Estreita, u"registers/customers/tfrmcadastroclientes.cpp|platform::PrintJob job(profile);"_s},
+    {Pending::Estreita, u"reports/finance/tfrmresultadoempresa.cpp|PrintJob job(MatrixPrintProfile(despesas ? u\"Despesas\"_s : u\"Receitas\"_s));"_s},
+    {Pending::Estreita, u"reports/products/tfrmprodutossemvenda.cpp|rv.preview(this);"_s},
+    {Pending::Estreita, u"reports/products/tfrmrelacaoprecos.cpp|rv.preview(this);"_s},
+    {Pending::Estreita, u"reports/receivables/tfrmrelacaorecebimentocaixa.cpp|receivables::cashReceiptsByTitle(rows, competence(), dayTotal()).preview(this);"_s},
+    {Pending::Estreita, u"reports/receivables/tfrmrelacaorecebimentocaixa.cpp|receivables::cashReceiptsBySpecies(rows, competence(), dayTotal()).preview(this);"_s},
+    {Pending::Estreita, u"reports/sales/tfrmvendasvendedor.cpp|PrintJob job(MatrixPrintProfile(QStringLiteral(\"Relação de Pedidos\")));"_s},
+    {Pending::Estreita, u"sales/commission/commissionprint.cpp|PrintJob job(profile);"_s},
+    {Pending::Estreita, u"sales/loads/loadprints.cpp|rv.preview(parent); (2)"_s},
+    {Pending::Estreita, u"sales/orders/tfrmconsultapedidos.cpp|platform::PrintJob job(markUpProfile());"_s},
+    {Pending::Estreita, u"sales/orders/tfrmconsultapedidos.cpp|platform::PrintJob job(profile);"_s},
+    {Pending::Estreita, u"sales/orders/tfrmconsultapedidos.cpp|orderMirrorReport(data).preview(this);"_s},
+    {Pending::Estreita, u"sales/returns/warrantyreturnprint.cpp|PrintJob job(MatrixPrintProfile(QStringLiteral(\"Relação de Troca\")));"_s},
+    {Pending::Estreita, u"services/commissions/commissionprints.cpp|PrintJob job(MatrixPrintProfile(QStringLiteral(\"Recibo de Comissão\")));"_s},
+    {Pending::Estreita, u"services/quotes/tfrmorcamentonq.cpp|platform::PrintJob job(MatrixPrintProfile(QStringLiteral(\"Orçamento\")));"_s},
+    {Pending::Estreita, u"services/scheduling/tfrmagendamento.cpp|PrintJob job(MatrixPrintProfile(u\"Relação dos Agendamentos\"_s));"_s},
+    {Pending::Estreita, u"stock/inventory/countdifferences.cpp|platform::PrintJob job(profile);"_s},
+    {Pending::Estreita, u"stock/production/materialswindow.cpp|platform::PrintJob job(MatrixPrintProfile(windowTitle()));"_s},
+    {Pending::Estreita, u"stock/production/materialswindow.cpp|platform::PrintJob job(MatrixPrintProfile(windowTitle())); (2)"_s},
+    {Pending::Estreita, u"stock/production/materialswindow.cpp|platform::PrintJob job(MatrixPrintProfile(windowTitle())); (3)"_s},
+    {Pending::Estreita, u"stock/purchases/tfrmpedidocompra.cpp|platform::PrintJob job(MatrixPrintProfile(windowTitle()));"_s},
+    {Pending::Estreita, u"stock/receipt/tfrmrelentradamercadorias.cpp|PrintJob job(MatrixPrintProfile(QStringLiteral(\"Relação de Notas Fiscais de Entrada\")));"_s},
+    {Pending::Estreita, u"stock/receipt/tfrmrelentradamercadorias.cpp|PrintJob job(MatrixPrintProfile(QStringLiteral(\"Relação de Notas Fiscais de Entrada\"))); (2)"_s},
+};
+
+// Whether one of the tests a way names (its words "tst_...", a function of
+// it after "::") prints on registers filled to full width: its source fills
+// them, or the function named is one of full-width texts ("LarguraCheia").
+bool printsAtFullWidth(const QString &way)
+{
+    static const QRegularExpression named(u"\\b(tst_\\w+)(::(\\w+))?"_s);
+    for (auto it = named.globalMatch(way); it.hasNext();) {
+        const QRegularExpressionMatch test = it.next();
+        const QString function = test.captured(3);
+        QDirIterator files(sourceRoot() + u"/tests"_s, {test.captured(1) + u".cpp"_s}, QDir::Files,
+                           QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray source = file.readAll();
+            if (source.contains("fillToFullWidth(") ||
+                (function.contains(u"LarguraCheia"_s) && source.contains(QByteArray(function.toUtf8() + "()"))))
+                return true;
+        }
+    }
+    return false;
+}
 
 } // namespace
 
@@ -228,6 +577,9 @@ class TestImpressoesCheias : public tests::TestCase
 private Q_SLOTS:
     void initTestCase();
     void everyPrintoutOnFullRegisters();
+
+private:
+    void seedListingRows();
 };
 
 void TestImpressoesCheias::initTestCase()
@@ -246,12 +598,107 @@ void TestImpressoesCheias::initTestCase()
     tests::exec(u"insert into pedido (numped, codcli, dtpedido, dtvenc, dtfatura, vlliquido, codfuncdeb) "
                 "values (950, 0, '2026-03-16', '2026-04-05', '2026-03-16', 45, 1)"_s);
     tests::exec(u"insert into pedidoitens (numped, codfuncdeb, codprod, qt, punit, vlliq) values (950, 1, 1, 1, 45, 45)"_s);
+    seedListingRows();
+    // The codes of the plan of accounts join the management accounts to their
+    // accounting levels, which are not filled: they stay as they are.
     tests::fillToFullWidth({u"cadbanco"_s, u"cadcfop"_s, u"cadchequeproprio"_s, u"cadcliente"_s,
                             u"CadContaContabil"_s, u"cadcontagerencial"_s, u"cadcorrentista"_s,
                             u"caddepartamento"_s, u"cadempresa"_s, u"cadfornec"_s, u"cadfunc"_s,
                             u"cadgrupoconta"_s, u"cadlote"_s, u"cadmateriaprima"_s, u"cadmoeda"_s, u"cadprod"_s,
                             u"cadramosativ"_s, u"cadsecao"_s, u"cadsubsecao"_s},
-                           {u"foto"_s, u"logotipo"_s});
+                           {u"foto"_s, u"logotipo"_s, u"CodContaN4"_s});
+}
+
+// What the listings print their bodies from, beyond the demo company's
+// registers: each listing of the walk needs rows of its own kind in the
+// period its window opens on (the month up to today), with texts of their
+// columns' full width and figures of the largest a shop meets.
+void TestImpressoesCheias::seedListingRows()
+{
+    const QString w20 = u"ADMINISTRADORWWWWWWW"_s;
+    // Salespeople with customers, products with a warranty and a minimum stock
+    // above what is on the shelf.
+    tests::exec(u"update cadcliente set CodFunc = 2 where codcli > 1"_s);
+    tests::exec(u"update cadprod set DiasGarantia = 9, estoqueminimo = 999999, foradelinha = 'N' "
+                "where revenda = 'S'"_s);
+    // An order billed at the start of the month with a warranty line falling
+    // due within it; on the current load, with its goods.
+    tests::exec(u"insert into pedido (numped, codcli, dtpedido, dtfatura, tipopedido, status, faturado, "
+                "Estatistica, vltotal, vldesconto, vlliquido, codfunc, lote) values (960, 2, '2026-03-02', "
+                "'2026-03-02', 'V', 'F', 'S', 'S', 9999999.99, 0, 9999999.99, 2, 1)"_s);
+    tests::exec(u"insert into pedidoitens (numped, codprod, codcli, dtpedido, qt, punit, ptabela, vlbruto, "
+                "vldesc, vlliq, dtprevtroca, lote) values (960, 1, 2, '2026-03-02', 99999, 99999.99, 99999.99, "
+                "9999999.99, 0, 9999999.99, '2026-03-11', 1), (960, 101, 2, '2026-03-02', 1, 36.88, 36.88, "
+                "36.88, 0, 36.88, '2026-03-11', 1)"_s);
+    tests::exec(u"insert into loteitens (CodLote, CodProd, Qtde, Preco, Data, Hora, CodUsuario, Usuario) "
+                "values (1, 1, 99999, 99999.99, '2026-03-16', '10:00', 1, ?)"_s,
+                {w20});
+    CodLoteAtual = u"1"_s;
+    NomeLoteAtual = u"ROTA DO LITORAL OESTE"_s;
+    CodFuncLoteAtual = u"3"_s;
+    // Labels staged at this workstation, large and small.
+    tests::exec(u"insert into etiquetas (referencia, codprod, codfabricante, prunit, estacao) values "
+                "('AN0003', 1, 'G', 2, ?), ('AN0001', 101, '10', 1, ?)"_s,
+                {labels::workstation(), labels::workstation()});
+    // Payables of the month, paid and open, of a supplier and an employee,
+    // each booked to an account; one paid by cheque.
+    tests::exec(u"insert into contaspagar (coddebito, codfornec, codfunc, codconta, dtlancamento, dtvencimento, "
+                "dtpagamento, valor, vlpago, quitado, moeda, codbanco, codcaixa, Duplicata, historico, Usuario, "
+                "nomeusur) values "
+                "(910, 1, null, 4, '2026-03-02', '2026-03-10', '2026-03-10', 9999999.99, 9999999.99, 'S', '1', "
+                "1, 1, rpad('NF 123', 20, 'W'), rpad('ALUGUEL DA LOJA ', 500, 'W'), ?, ?), "
+                "(911, null, 2, 6, '2026-03-02', '2026-03-05', '2026-03-05', 99999.99, 99999.99, 'S', '1', "
+                "1, 1, rpad('FOLHA', 20, 'W'), rpad('ADIANTAMENTO ', 500, 'W'), ?, ?), "
+                "(912, 2, null, 5, '2026-03-02', '2026-03-12', null, 9999999.99, 0, 'N', '1', "
+                "null, null, rpad('NF 456', 20, 'W'), rpad('ENERGIA ', 500, 'W'), ?, ?), "
+                "(913, null, 2, 6, '2026-03-02', '2026-03-14', null, 99999.99, 0, 'N', '1', "
+                "null, null, rpad('VALE', 20, 'W'), rpad('SALARIO ', 500, 'W'), ?, ?), "
+                "(914, 1, null, 3, '2026-03-02', '2026-03-09', '2026-03-09', 9999999.99, 9999999.99, 'S', '2', "
+                "1, 1, rpad('NF 789', 20, 'W'), rpad('COMPRA DE MERCADORIAS ', 500, 'W'), ?, ?)"_s,
+                {w20, w20, w20, w20, w20, w20, w20, w20, w20, w20});
+    // A cheque received from a customer, paid to the supplier above; another
+    // returned by the bank; titles of a salesperson settled this month, with
+    // their commission.
+    tests::exec(u"insert into contasreceber (codrec, numped, parcela, codcli, vlliq, moeda, moedaorig, avulso, "
+                "dtfaturamento, dtvencimento, dtquitacao, numcheque, numbanco, StatusCH, DtDevolucao, "
+                "UsuarioDevolucao, CodVendedor, VLCOMISSAO, PERCCOMISS) values "
+                "(910, 960, '1', 2, 9999999.99, 2, '2', 'N', '2026-03-02', '2026-03-09', '2026-03-09', "
+                "'999999999999999', '99999', 'RM', null, null, 2, 999999.99, 10), "
+                "(911, 960, '2', 2, 9999999.99, 2, '2', 'N', '2026-03-02', '2026-03-10', null, "
+                "'999999999999998', '99999', 'CD1', '2026-03-12', ?, 2, 0, 0), "
+                "(912, 960, '3', 2, 9999999.99, 5, '5', 'N', '2026-03-02', '2026-03-12', '2026-03-12', "
+                "null, null, null, null, null, 2, 999999.99, 10)"_s,
+                {w20});
+    tests::exec(u"insert into pagtitulo (codrec, valor, numcheque, numbanco, codusuario, usuario, dtlancamento, "
+                "hrlancamento, coddebito) values (910, 9999999.99, '999999999999999', '99999', 1, ?, "
+                "'2026-03-09', '10:00', 914)"_s,
+                {w20});
+    // Today's money, for the windows that open on today: a receipt in cash
+    // and a payable paid from the cash box, and a movement of the box.
+    tests::exec(u"insert into contasreceber (codrec, numped, parcela, codcli, vlliq, moeda, moedaorig, avulso, "
+                "dtfaturamento, dtvencimento, dtquitacao, codbanco, codcaixa, historico, CodVendedor, VLCOMISSAO, "
+                "PERCCOMISS) values (913, 960, '4', 2, 9999999.99, 1, '1', 'N', '2026-03-16', '2026-03-16', "
+                "'2026-03-16', 1, 1, rpad('RECEBIMENTO ', 100, 'W'), 2, 999999.99, 10)"_s);
+    tests::exec(u"insert into contaspagar (coddebito, codfornec, codconta, dtlancamento, dtvencimento, dtpagamento, "
+                "valor, vlpago, quitado, moeda, codbanco, codcaixa, Duplicata, historico, Usuario, nomeusur) values "
+                "(915, 1, 4, '2026-03-16', '2026-03-16', '2026-03-16', 9999999.99, 9999999.99, 'S', '1', 1, 1, "
+                "rpad('NF 999', 20, 'W'), rpad('ALUGUEL DO DEPOSITO ', 500, 'W'), ?, ?)"_s,
+                {w20, w20});
+    tests::exec(u"insert into MovCaixa (DtMov, HrMov, Valor, CodConta, CodBanco, DebCred, CodUsuario, Usuario, "
+                "Historico) values ('2026-03-16', '10:00', 9999999.99, 12, 1, 'D', 1, ?, "
+                "rpad('TRANSFERENCIA AO BANCO ', 200, 'W')), ('2026-03-16', '10:00', 9999999.99, 12, 2, 'C', 1, ?, "
+                "rpad('TRANSFERENCIA DO CAIXA ', 200, 'W'))"_s,
+                {w20, w20});
+    // An employee's voucher, open, and the lines of the bank's statement.
+    tests::exec(u"insert into vale (codvale, codfunc, dtvale, dtvenc, valor, historico, codconta, quitado, codusur, "
+                "nomeusur) values (910, 2, '2026-03-05', '2026-03-20', 99999.99, rpad('ADIANTAMENTO ', 1000, 'W'), "
+                "6, 'N', 1, ?)"_s,
+                {w20});
+    tests::exec(u"insert into extratobancario (CodBanco, DtMov, Historico, Valor, Tipo, CodUsuario, Usuario, "
+                "DtLancamento, HrLancamento) values (2, '2026-03-10', rpad('TARIFA ', 200, 'W'), 9999999.99, 'D', "
+                "1, ?, '2026-03-10', '10:00'), (2, '2026-03-11', rpad('DEPOSITO ', 200, 'W'), 9999999.99, 'C', "
+                "1, ?, '2026-03-11', '10:00')"_s,
+                {w20, w20});
 }
 
 void TestImpressoesCheias::everyPrintoutOnFullRegisters()
@@ -282,36 +729,122 @@ void TestImpressoesCheias::everyPrintoutOnFullRegisters()
         for (const QPointer<QObject> &command : commands) {
             if (!command || !window)
                 break;
-            if (auto *b = qobject_cast<QAbstractButton *>(command.data()); b && b->isEnabled())
+            if (auto *b = qobject_cast<QAbstractButton *>(command.data()); b && b->isEnabled()) {
+                walk.command = b->objectName().isEmpty() ? b->text() : b->objectName();
                 b->click();
-            else if (auto *a = qobject_cast<QAction *>(command.data()); a && a->isEnabled())
+            } else if (auto *a = qobject_cast<QAction *>(command.data()); a && a->isEnabled()) {
+                walk.command = a->objectName().isEmpty() ? a->text() : a->objectName();
                 a->trigger();
+            }
         }
         walk.take();
     }
-    QStringList report;
-    for (auto it = walk.faults.cbegin(); it != walk.faults.cend(); ++it)
-        report << it.key().text() + u":\n    "_s + it.value().join(u"\n    "_s);
-    // Every printout of the sources is reached, here or by the test named
-    // for it; a name for one the walk reaches is one too many.
-    QStringList unreached;
-    QStringList listedButReached;
     const QList<Site> sites = printoutSites();
-    for (const Site &site : sites) {
-        const QString key = site.file + u'|' + site.words;
-        if (walk.reached.contains(site.text()) && kReachedElsewhere.contains(key))
-            listedButReached << key;
-        else if (!walk.reached.contains(site.text()) && !kReachedElsewhere.contains(key))
-            unreached << site.text() + u"  "_s + site.words;
+    QHash<QString, QString> keyOf; // a site's place, its key
+    for (const Site &site : sites)
+        keyOf.insert(site.text(), site.key);
+    QSet<QString> pendingSeen; // the lack and the key of a listed printout found lacking it
+    const auto pending = [&](Pending::Lack lack, const QString &key) {
+        for (const Pending &p : kPending) {
+            if (p.lack == lack && p.key == key) {
+                pendingSeen.insert(QString::number(lack) + u'|' + key);
+                return true;
+            }
+        }
+        return false;
+    };
+    QStringList report;
+    QStringList tolerated; // the faults of the printouts listed as without their rooms
+    for (auto it = walk.faults.cbegin(); it != walk.faults.cend(); ++it) {
+        // A printout listed as without its rooms passes on those faults
+        // alone: a text struck over another or cut fails it all the same.
+        QStringList faults = it.value();
+        const QString key = keyOf.value(it.key().text(), it.key().text());
+        QStringList others;
+        for (const QString &fault : faults) {
+            if (!fault.endsWith(u" sem espaço (room)"_s))
+                others << fault;
+        }
+        if (others.size() < faults.size() && pending(Pending::Sala, key)) {
+            tolerated << it.key().text() + u":\n    "_s + faults.join(u"\n    "_s);
+            faults = others;
+        }
+        if (!faults.isEmpty())
+            report << it.key().text() + u":\n    "_s + faults.join(u"\n    "_s);
     }
-    qInfo("alcançadas pelo passeio: %lld de %lld", qlonglong(walk.reached.size()), qlonglong(sites.size()));
+    // Every printout of the sources is listed with how it is reached: by the
+    // walk, through the window named, or by the test named for it, which
+    // counts only where it prints on registers filled to full width; a
+    // printout the walk reaches is listed as the walk's.
+    QStringList unlisted;
+    QStringList notAsListed;
+    QStringList narrowElsewhere;
+    QStringList sitesAndWays;
+    QSet<QString> keys;
+    for (const Site &site : sites) {
+        keys.insert(site.key);
+        const bool walked = walk.reached.contains(site.text());
+        const QString how = kSites.value(site.key);
+        const QString window = walk.reachedBy.value(site.text()).section(u':', 0, 0);
+        if (how.isEmpty())
+            unlisted << site.text() + u"  "_s + site.words +
+                            (walked ? u"  (passeio: "_s + window + u')' : QString());
+        else if (how.startsWith(u"passeio: "_s) && how != u"passeio: "_s + window)
+            notAsListed << site.key + u"  listada \""_s + how + u"\", "_s +
+                               (walked ? u"alcançada por "_s + window : u"não alcançada"_s);
+        else if (!how.startsWith(u"passeio: "_s) && walked)
+            notAsListed << site.key + u"  listada \""_s + how + u"\", alcançada pelo passeio por "_s + window;
+        else if (!how.startsWith(u"passeio: "_s) && !printsAtFullWidth(how) &&
+                 !pending(Pending::Estreita, site.key))
+            narrowElsewhere << site.key + u"  ("_s + how + u')';
+        sitesAndWays << site.text() + u"  "_s +
+                            (walked ? u"passeio: "_s + walk.reachedBy.value(site.text()) : u"fora: "_s + how);
+    }
+    for (auto it = kSites.cbegin(); it != kSites.cend(); ++it) {
+        if (!keys.contains(it.key()))
+            notAsListed << it.key() + u"  listada e não achada nas fontes"_s;
+    }
+    // The list of every printout and how it is reached, for whoever reads the run.
+    qInfo("%s", qPrintable(u"impressões e como são alcançadas:\n"_s + sitesAndWays.join(u'\n')));
+    qInfo("alcançadas pelo passeio: %lld de %lld; trabalhos %d, com o preenchimento no corpo %d",
+          qlonglong(walk.reached.size()), qlonglong(sites.size()), walk.jobs, walk.jobsWithFill);
+    QStringList empty;
+    for (auto it = walk.emptyBodies.cbegin(); it != walk.emptyBodies.cend(); ++it) {
+        if (!pending(Pending::Corpo, keyOf.value(it.key(), it.key())))
+            empty << it.key() + u"  ("_s + it.value() + u')';
+    }
+    // What is still lacking, for whoever reads the run; a listed printout
+    // found right is taken off the list.
+    QStringList stillLacking;
+    QStringList nowRight;
+    for (const Pending &p : kPending) {
+        if (pendingSeen.contains(QString::number(p.lack) + u'|' + p.key))
+            stillLacking << p.key + u"  ("_s + p.lacking() + u')';
+        else
+            nowRight << p.key + u"  (listada: "_s + p.lacking() + u')';
+    }
+    qInfo("%s", qPrintable(u"impressões ainda sem a largura cheia:\n"_s + stillLacking.join(u'\n')));
+    qInfo("%s", qPrintable(u"textos sem sala das impressões listadas:\n"_s + tolerated.join(u'\n')));
+    if (!nowRight.isEmpty())
+        qWarning("%s", qPrintable(u"listadas como pendentes e já certas (tire-as da lista):\n"_s +
+                         nowRight.join(u'\n')));
     if (!report.isEmpty())
-        QFAIL(qPrintable(u"papel estragado:\n"_s + report.join(u'\n')));
-    QVERIFY2(listedButReached.isEmpty(), qPrintable(u"Alcançadas pelo passeio, e ainda na lista:\n"_s +
-                                                    listedButReached.join(u'\n')));
-    for (const QString &site : unreached)
-        qWarning("não alcançada: %s", qPrintable(site));
-    QVERIFY2(unreached.isEmpty(), "Há impressões que nenhum teste leva com os cadastros cheios (listadas acima)");
+        qWarning("%s", qPrintable(u"papel estragado:\n"_s + report.join(u'\n')));
+    if (!empty.isEmpty())
+        qWarning("%s", qPrintable(u"corpo sem os cadastros cheios:\n"_s + empty.join(u'\n')));
+    if (!narrowElsewhere.isEmpty())
+        qWarning("%s", qPrintable(u"levadas por um teste que não imprime com os cadastros cheios:\n"_s +
+                         narrowElsewhere.join(u'\n')));
+    if (!notAsListed.isEmpty())
+        qWarning("%s", qPrintable(u"impressões fora do que a lista diz:\n"_s + notAsListed.join(u'\n')));
+    for (const QString &site : unlisted)
+        qWarning("não listada: %s", qPrintable(site));
+    QVERIFY2(report.isEmpty(), "papel estragado (listado acima)");
+    QVERIFY2(empty.isEmpty(), "Há impressões cujo corpo não imprime os cadastros cheios (acima)");
+    QVERIFY2(nowRight.isEmpty(), "Há impressões listadas como pendentes que já estão certas (acima)");
+    QVERIFY2(notAsListed.isEmpty(), qPrintable(u"Impressões fora do que a lista diz:\n"_s + notAsListed.join(u'\n')));
+    QVERIFY2(narrowElsewhere.isEmpty(), "Há impressões levadas só por testes de cadastros estreitos (acima)");
+    QVERIFY2(unlisted.isEmpty(), "Há impressões que a lista não diz como são alcançadas (listadas acima)");
 }
 
 TARVELO_TEST_MAIN(TestImpressoesCheias)

@@ -9,6 +9,7 @@
 
 #include <QDialog>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 #include <QMap>
 #include <QRegularExpression>
@@ -309,17 +310,19 @@ void fail(const void *printout, const QStringList &faults)
                  __FILE__, __LINE__);
 }
 
-// The drawings' measures are in points, as the report lays them out.
-const QPaintDevice *pointDevice()
+// A device of the resolution (dots per inch) to measure letters on.
+const QPaintDevice *deviceAt(int dpi)
 {
-    static const QImage device = [] {
+    static QHash<int, QImage> devices;
+    auto it = devices.find(dpi);
+    if (it == devices.end()) {
         QImage image(1, 1, QImage::Format_RGB32);
-        const int dotsPerMeter = qRound(72 / 0.0254); // not a money figure
+        const int dotsPerMeter = qRound(dpi / 0.0254); // not a money figure
         image.setDotsPerMeterX(dotsPerMeter);
         image.setDotsPerMeterY(dotsPerMeter);
-        return image;
-    }();
-    return &device;
+        it = devices.insert(dpi, image);
+    }
+    return &it.value();
 }
 
 } // namespace
@@ -373,16 +376,32 @@ QStringList paperFaults(const platform::ReportDocument &document)
         for (const ReportDrawing &d : drawings) {
             if (d.kind != ReportDrawing::Kind::Text || d.text.trimmed().isEmpty())
                 continue;
-            const QFontMetricsF metrics(d.font, const_cast<QPaintDevice *>(pointDevice()));
             const int flags = (d.flags & Qt::TextWordWrap) ? d.flags : d.flags | Qt::TextSingleLine;
-            QRectF ink = metrics.boundingRect(d.rect, flags, d.text);
-            // Blanks at the ends of a text strike nothing.
-            const QString trimmed = d.text.trimmed();
-            if (!(d.flags & Qt::TextWordWrap) && trimmed != d.text) {
-                const double lead = metrics.horizontalAdvance(d.text.left(d.text.indexOf(trimmed)));
-                const double width = metrics.horizontalAdvance(trimmed);
-                ink = QRectF(ink.left() + lead, ink.top(), width, ink.height());
+            // Where its letters reach at every resolution the page is drawn
+            // at (the preview's screen, printers, the PDF): a hinted face is
+            // wider at some than at others.
+            QRectF ink;
+            for (const int dpi : platform::drawnResolutions()) {
+                const double scale = dpi / 72.0;
+                const QRectF box(d.rect.x() * scale, d.rect.y() * scale, d.rect.width() * scale,
+                                 d.rect.height() * scale);
+                const QFontMetricsF metrics(d.font, const_cast<QPaintDevice *>(deviceAt(dpi)));
+                QRectF here = metrics.boundingRect(box, flags, d.text);
+                // Blanks at the ends of a text strike nothing.
+                const QString trimmed = d.text.trimmed();
+                if (!(d.flags & Qt::TextWordWrap) && trimmed != d.text) {
+                    const double lead = metrics.horizontalAdvance(d.text.left(d.text.indexOf(trimmed)));
+                    const double width = metrics.horizontalAdvance(trimmed);
+                    here = QRectF(here.left() + lead, here.top(), width, here.height());
+                }
+                here = QRectF(here.x() / scale, here.y() / scale, here.width() / scale, here.height() / scale);
+                ink = ink.isNull() ? here : ink.united(here);
             }
+            // Drawn into its box, a text is clipped at the box's edges: what
+            // passes them is lost (an ellipsis among it).
+            if (!(d.flags & Qt::TextDontClip) && !d.rect.isEmpty() &&
+                (ink.left() < d.rect.left() - Touch || ink.right() > d.rect.right() + Touch))
+                faults << page + shown(d.text) + QStringLiteral(" cortado na sua caixa");
             if (ink.left() < -Touch || ink.right() > document.pageSize.width() + Touch ||
                 ink.bottom() > document.pageSize.height() + Touch)
                 faults << page + shown(d.text) + QStringLiteral(" passa da borda da página");
@@ -422,6 +441,50 @@ QStringList paperFaults(const platform::ReportDocument &document)
         }
     }
     return faults;
+}
+
+QStringList roomFaults(const platform::PrintJob &job, const QString &fill)
+{
+    QStringList faults;
+    for (int p = 0; p < job.pageCount(); ++p) {
+        for (const platform::PrintItem &item : job.pages().at(p).items) {
+            if (item.kind != platform::PrintItem::Kind::Text || item.room > 0)
+                continue;
+            const QString text = job.resolvedText(item);
+            const bool pastMask = item.maskLength > 0 && text.trimmed().size() > item.maskLength;
+            if (!pastMask && !text.contains(fill))
+                continue;
+            faults << QStringLiteral("página %1, linha %2, coluna %3: %4 sem espaço (room)")
+                          .arg(p + 1)
+                          .arg(item.line)
+                          .arg(item.column)
+                          .arg(shown(text));
+        }
+    }
+    return faults;
+}
+
+bool bodyCarries(const platform::PrintJob &job, const QString &fill)
+{
+    for (const platform::PrintPage &page : job.pages()) {
+        for (const platform::PrintItem &item : page.items) {
+            if (item.kind == platform::PrintItem::Kind::Text && !item.header &&
+                job.resolvedText(item).contains(fill))
+                return true;
+        }
+    }
+    return false;
+}
+
+bool bodyCarries(const platform::ReportDocument &document, const QString &fill)
+{
+    for (const QList<platform::ReportDrawing> &page : document.pages) {
+        for (const platform::ReportDrawing &d : page) {
+            if (d.kind == platform::ReportDrawing::Kind::Text && !d.furniture && d.text.contains(fill))
+                return true;
+        }
+    }
+    return false;
 }
 
 void checkPaper(const platform::PrintJob &job)

@@ -80,6 +80,17 @@ RuledPaper splitRules(const QString &paper);
 // into another text, across a line drawn through it, or past the page's edge.
 QStringList paperFaults(const platform::PrintJob &job);
 QStringList paperFaults(const platform::ReportDocument &document);
+// The texts of a job taken from data and placed without their room
+// (PrintItem::room): any text that carries a register's fill (`fill`, the
+// letters fillToFullWidth pads with, tests/support/seed.h), by a cell or a
+// plain text call, and a figure that came out longer than the mask it was
+// printed through. One row a text, "página 1, linha 5, coluna 3: ...".
+QStringList roomFaults(const platform::PrintJob &job, const QString &fill);
+// Whether the body of the job's pages (what its page header did not place)
+// or the document's rows (not its page furniture) print any of the fill.
+bool bodyCarries(const platform::PrintJob &job, const QString &fill);
+bool bodyCarries(const platform::ReportDocument &document, const QString &fill);
+
 // Fails the running test with the faults of the job or document, if any. The
 // paper reader (paperPages, paperText) and every print preview a test opens
 // (ScriptedDialogs) call it, so every printout a test reaches is looked at; a

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -118,10 +119,29 @@ void fillToFullWidth(const QStringList &tables, const QStringList &kept)
             const QString column = q.value(0).toString();
             if (kept.contains(column, Qt::CaseInsensitive))
                 continue;
-            sets << QStringLiteral("`%1` = if(ifnull(`%1`, '') = '' or `%1` regexp '^[-0-9 ./()]+$', `%1`, "
-                                   "rpad(`%1`, %2, 'W'))")
+            const int width = q.value(1).toInt();
+            // A number written with its punctuation (a document, a phone, a
+            // postal code, a code of digits) grows by digits, so it is still
+            // read as one; an empty phone becomes one of full width, as a
+            // customer with all his phones has; any other text grows by W.
+            static const QRegularExpression phone(QStringLiteral("^(tel|fone|cel|fax)"),
+                                                  QRegularExpression::CaseInsensitiveOption);
+            // A document (CPF, CNPJ, state registration) written in full is as
+            // long as one gets already, and digits added would spoil its check
+            // digits, which the documents' screens verify.
+            static const QRegularExpression document(QStringLiteral("^(cpf|cnpj|cgc|ie|rg)$"),
+                                                     QRegularExpression::CaseInsensitiveOption);
+            if (document.match(column).hasMatch())
+                continue;
+            const QString empty = phone.match(column).hasMatch()
+                                      ? QStringLiteral("rpad('(99) 99999-9999', %1, '9')").arg(width)
+                                      : QStringLiteral("`%1`").arg(column);
+            sets << QStringLiteral("`%1` = case when ifnull(`%1`, '') = '' then %3 "
+                                   "when `%1` regexp '^[-0-9 ./()]+$' then rpad(`%1`, %2, '9') "
+                                   "else rpad(`%1`, %2, 'W') end")
                         .arg(column)
-                        .arg(q.value(1).toInt());
+                        .arg(width)
+                        .arg(empty);
         }
         QVERIFY2(!sets.isEmpty(), qPrintable(table));
         exec(QStringLiteral("update %1 set %2").arg(table, sets.join(QStringLiteral(", "))));

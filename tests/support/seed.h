@@ -52,10 +52,13 @@ void seedEmployee(int code, const QString &name, const QVariant &nickname = {},
 
 // Every text column of the tables that holds a text filled to its full width:
 // the text followed by letters W, the widest. A number written with its
-// punctuation (document, phone, postal code) is as long as it ever is already
-// and stays that number; columns of one or two characters are flags and
-// states, kept as they are, as are the columns named in `kept` (the paths of
-// pictures name files).
+// punctuation or a code of digits (phone, postal code, cheque number)
+// followed by nines, so it stays a number, of full width (a document, CPF,
+// CNPJ or state registration, written whole is as long as one gets, and
+// stays valid as it is); an empty
+// phone (tel..., fone..., cel..., fax...) given one of full width. Columns of
+// one or two characters are flags and states, kept as they are, as are the
+// columns named in `kept` (the paths of pictures name files).
 void fillToFullWidth(const QStringList &tables, const QStringList &kept);
 
 } // namespace tests

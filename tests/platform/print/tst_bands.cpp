@@ -85,6 +85,8 @@ private Q_SLOTS:
     void bandPastTheBodyGoesToTheNextPage();
     void cellTexts_data();
     void cellTexts();
+    void roomsKeepTextsAndFigures();
+    void dataWithoutRoomIsNamed();
 };
 
 void tst_Bands::listingOnPaper()
@@ -257,6 +259,54 @@ void tst_Bands::cellTexts()
                            QVariant(QMetaType::fromType<double>()), QDate(2026, 3, 5), 3}});
     const Cell cell{.align = Align(align), .text = text, .field = field, .mask = mask};
     QCOMPARE(cellText(cell, PrintContext(rows, 0)), printed);
+}
+
+// A text is cut at its room; a figure too big for its room is shown as such,
+// never as the smaller figure its first digits make.
+void tst_Bands::roomsKeepTextsAndFigures()
+{
+    const QString money = u"##,##0.00"_s;
+    const TableRows rows({u"nome"_s, u"valor"_s, u"pouco"_s}, {{u"ANA PAULA FERREIRA"_s, 1234567.89, 12.5}});
+    const PrintContext row(rows, 0);
+    QCOMPARE(cellText({.text = u"Nome: "_s, .field = u"nome"_s, .room = 10}, row), u"Nome: ANA "_s);
+    QCOMPARE(cellText({.field = u"valor"_s, .mask = money, .room = 9}, row), u"*********"_s);
+    QCOMPARE(cellText({.align = Align::Right, .text = u"Total: "_s, .field = u"valor"_s, .mask = money, .room = 12},
+                      row),
+             u"Total: *****"_s);
+    QCOMPARE(cellText({.field = u"pouco"_s, .mask = money, .room = 9}, row), u"    12,50"_s);
+    QCOMPARE(cellText({.field = u"valor"_s, .mask = money, .room = 12}, row), u"1.234.567,89"_s);
+
+    PrintJob job(PrintProfile{.lines = 4, .columns = 40});
+    job.field(1, 1, 5, u"ABCDEFGH"_s);
+    job.figure(2, 1, 8, money, 1234567.89);
+    job.figure(3, 1, 8, money, Money::fromDouble(12.5));
+    job.figure(4, 40, 8, money, 1234.5, Style::Default, Align::Right);
+    QStringList texts;
+    for (const PrintItem &item : job.pages().at(0).items)
+        texts << item.text;
+    QCOMPARE(texts, (QStringList{u"ABCDE"_s, u"********"_s, u"   12,50"_s, u"1.234,50"_s}));
+}
+
+// The paper reader names a register's text placed without its room, by a
+// cell or a plain text, and a figure without one that outgrew its mask.
+void tst_Bands::dataWithoutRoomIsNamed()
+{
+    const TableRows rows({u"nome"_s}, {{u"ANA WWWW"_s}});
+    PrintJob job(PrintProfile{.lines = 8, .columns = 40});
+    printCells(job,
+               {{.line = 1, .column = 1, .field = u"nome"_s},
+                {.line = 2, .column = 1, .field = u"nome"_s, .room = 20},
+                {.line = 3, .column = 1, .text = u"Fixo"_s}},
+               PrintContext(rows, 0));
+    job.text(4, 1, u"ANA WWWW"_s);
+    job.field(5, 1, 20, u"ANA WWWW"_s);
+    job.text(6, 1, u"Total"_s);
+    job.number(7, 1, u"##0.00"_s, 1234567.5);
+    job.number(8, 1, u"##0.00"_s, 123.5);
+    const QStringList faults = tests::roomFaults(job, u"WWW"_s);
+    QVERIFY2(faults.size() == 3 && faults.at(0).contains(u"linha 1,"_s) && faults.at(1).contains(u"linha 4,"_s) &&
+                 faults.at(2).contains(u"linha 7,"_s),
+             qPrintable(faults.join(u'\n')));
 }
 
 TARVELO_TEST_PLAIN(tst_Bands)

@@ -108,6 +108,7 @@ private Q_SLOTS:
     void spoiledDrawnPageFound_data();
     void spoiledDrawnPageFound();
     void titleKeepsLeftOfThePageNumber();
+    void elidedTextsFitAtEveryResolution();
 
 private:
     QTemporaryDir m_dir;
@@ -479,8 +480,9 @@ void tst_GraphicReport::headerRuleWithoutColumns()
 }
 
 // A drawn page's texts: one whose letters reach into another, or are crossed
-// by a line, or run past the page's edge is a fault; neighbours, a rule under
-// a text and a text inside a box are not.
+// by a line, or run past the page's edge, or past its own box (where it is
+// clipped) is a fault; neighbours, a rule under a text and a text inside a
+// box are not.
 void tst_GraphicReport::spoiledDrawnPageFound_data()
 {
     QTest::addColumn<QList<ReportDrawing>>("drawings");
@@ -506,7 +508,8 @@ void tst_GraphicReport::spoiledDrawnPageFound_data()
     QTest::newRow("texto_sobre_texto")
         << QList<ReportDrawing>{text({40, 40, 30, 12}, QStringLiteral("ABCDEFGHIJKL")),
                                 text({60, 40, 30, 12}, QStringLiteral("X"))}
-        << QStringList{QStringLiteral("página 1: \"X\" sobre \"ABCDEFGHIJKL\"")};
+        << QStringList{QStringLiteral("página 1: \"ABCDEFGHIJKL\" cortado na sua caixa"),
+                       QStringLiteral("página 1: \"X\" sobre \"ABCDEFGHIJKL\"")};
     QTest::newRow("linha_pelo_texto")
         << QList<ReportDrawing>{text({40, 40, 200, 12}, QStringLiteral("ABCDEFGHIJKL")),
                                 line({60, 30}, {60, 60})}
@@ -550,6 +553,30 @@ void tst_GraphicReport::titleKeepsLeftOfThePageNumber()
         QCOMPARE(tests::paperFaults(doc), QStringList());
         QCOMPARE(doc.texts(0).first().startsWith(title.left(10)), true);
     }
+}
+
+// A text shortened to its column with an ellipsis fits there however the page
+// is drawn: a hinted face is wider at a screen's resolution than at 72 dpi, and
+// a text wider than its box is clipped, its ellipsis with it.
+void tst_GraphicReport::elidedTextsFitAtEveryResolution()
+{
+    using namespace Qt::StringLiterals;
+    TableRows rows({u"codigo"_s, u"descricao"_s, u"fornecedor"_s, u"valor"_s});
+    const QString words = u"ANEL SOLITARIO OURO 18K COM ZIRCONIA CRAVACAO GARRA TAMANHO 17 FOLHEADO "_s;
+    for (int i = 1; i <= 40; ++i)
+        rows.append({QString(QString::number(i) + u"WWWWWWWWWWWW"_s), words.left(30 + i), words.mid(i % 7).repeated(2),
+                     1234567.89 * i});
+    GraphicReport rv;
+    rv.title = u"Relação de Produtos por Fornecedor"_s;
+    rv.headerLeft = {ReportText(u"Fornecedor: "_s + words.repeated(3), true)};
+    rv.columns = {{u"Código"_s, u"codigo"_s, {}, Qt::AlignLeft, 7},
+                  {u"Descrição"_s, u"descricao"_s, {}, Qt::AlignLeft, 23},
+                  {u"Fornecedor"_s, u"fornecedor"_s, {}, Qt::AlignLeft, 13},
+                  {u"Tot.Liberado"_s, u"valor"_s, u"##,##0.00"_s, Qt::AlignRight, 9}};
+    rv.rows = &rows;
+    const ReportDocument document = rv.layout();
+    const QStringList faults = tests::paperFaults(document);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
 }
 
 TARVELO_TEST_PLAIN(tst_GraphicReport)
