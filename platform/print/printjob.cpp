@@ -108,38 +108,39 @@ void PrintJob::field(int line, int column, int room, const QString &text, int st
     place(std::move(item));
 }
 
-void PrintJob::figure(int line, int column, int room, const QString &mask, Money value, int style,
-                      Align align, const QColor &colour)
+namespace {
+
+// A figure as its mask shows it, kept to its room; a left-aligned one is
+// padded in front to the room, so that its digits end where the room ends.
+PrintItem figureItem(int line, int column, int room, const QString &shown, int style, Align align,
+                     const QColor &colour)
 {
     PrintItem item;
     item.line = line;
     item.column = column;
     item.align = align;
-    item.text = fittedFigure(FormatFloat(mask, value), room);
+    item.text = fittedFigure(shown, room);
     if (align == Align::Left && item.text.size() < room)
         item.text.prepend(QString(room - item.text.size(), u' '));
     item.style = style;
     item.colour = colour;
     item.data = true;
     item.room = room;
-    place(std::move(item));
+    return item;
+}
+
+} // namespace
+
+void PrintJob::figure(int line, int column, int room, const QString &mask, Money value, int style,
+                      Align align, const QColor &colour)
+{
+    place(figureItem(line, column, room, FormatFloat(mask, value), style, align, colour));
 }
 
 void PrintJob::figure(int line, int column, int room, const QString &mask, double value, int style,
                       Align align, const QColor &colour)
 {
-    PrintItem item;
-    item.line = line;
-    item.column = column;
-    item.align = align;
-    item.text = fittedFigure(FormatFloat(mask, value), room);
-    if (align == Align::Left && item.text.size() < room)
-        item.text.prepend(QString(room - item.text.size(), u' '));
-    item.style = style;
-    item.colour = colour;
-    item.data = true;
-    item.room = room;
-    place(std::move(item));
+    place(figureItem(line, column, room, FormatFloat(mask, value), style, align, colour));
 }
 
 void PrintJob::text(int line, int column, const QString &text, int style, const QColor &colour)
