@@ -52,6 +52,8 @@ where numped = :numped)";
 
 constexpr auto kBilled = "update pedido set dtfatura = :hoje where numped = :numped";
 
+constexpr auto kAccountRegistered = "select count(*) from cadcontagerencial where codconta = :conta";
+
 constexpr auto kLockOrder = R"(
 select numped
 from pedido
@@ -177,6 +179,11 @@ Outcome closeOrder(qint64 numped, const QVariant &codfunc, const QString &employ
         parameters.setSql(QString::fromLatin1(kParameters));
         parameters.Open();
         const QVariant account = parameters.FieldByName(QStringLiteral("contavale")).value();
+        // The voucher and its paid payable are booked on this account, and the
+        // cash book reads them through it: on none they would show nowhere.
+        if (account.isNull() || account.toLongLong() == 0
+            || salesql::value(kAccountRegistered, {{"conta", account}}).toLongLong() == 0)
+            return Outcome::NoVoucherAccount;
         const QDate today = platform::ServerClock::today();
         salesql::run(kVoucher,
                      {{"codfunc", codfunc},

@@ -49,6 +49,7 @@ enum class Outcome {
     Done,
     Empty, // closed with no line: nothing to charge, the empty header goes
     Gone,  // closed or cancelled meanwhile: nothing written
+    NoVoucherAccount, // the parameters' voucher account names no account: nothing written
 };
 
 // The voucher, the paid payable, the stock of the order's resale goods and

@@ -260,6 +260,14 @@ void TfrmVendaFunc::btnFinalizarClick()
                                  ? qryFuncionario->FieldByName(QStringLiteral("codfunc")).value()
                                  : QVariant();
     const auto outcome = employeesale::closeOrder(m_numped, codfunc, lblNome->text());
+    if (outcome == employeesale::Outcome::NoVoucherAccount) {
+        // Nothing was written: the order stays open as typed, to be closed
+        // once the parameters name the account.
+        warn(QStringLiteral("A conta gerencial dos vales no cadastro de parâmetros não está cadastrada: "
+                            "o pedido não foi encerrado."),
+             Icon::Warning);
+        return;
+    }
     m_numped = 0;
     setState(State::Idle);
     switch (outcome) {
@@ -274,6 +282,8 @@ void TfrmVendaFunc::btnFinalizarClick()
     case employeesale::Outcome::Gone:
         warn(QStringLiteral("Este pedido já foi encerrado ou excluído em outra estação."), Icon::Warning);
         closeDatasets();
+        break;
+    case employeesale::Outcome::NoVoucherAccount:
         break;
     }
 }

@@ -65,6 +65,7 @@ private Q_SLOTS:
     void cancelRemovesTheOrder();
     void searches();
     void clickedAsTheClerkClicks();
+    void voucherAccountOfNothingRefused();
 };
 
 void TestVendaFunc::init()
@@ -73,6 +74,7 @@ void TestVendaFunc::init()
     tests::truncate({u"pedido"_s, u"pedidoitens"_s, u"extratoitens"_s, u"cadprod"_s, u"cadfunc"_s,
                      u"vale"_s, u"contaspagar"_s});
     tests::exec(u"update cadparametos set contavale = 9, moedadinheiro = 1"_s);
+    tests::exec(u"replace into cadcontagerencial (codconta, descricao) values (9, 'VALES')"_s);
     tests::exec(u"insert into cadfunc (codfunc, nome) values (5, 'CARLOS'), (6, 'BEATRIZ'), (7, 'CAMILA')"_s);
     tests::exec(u"insert into cadprod (codprod, descricao, revenda, punit, pcusto, qtestoque, quota) values "
                 u"(1, 'ANEL', 'S', 100, 40, 10, 10), (2, 'BRINCO', 'S', 19.99, 7.33, 5, 5), "
@@ -370,6 +372,40 @@ void TestVendaFunc::clickedAsTheClerkClicks()
     QCOMPARE(tests::dialogs().takeTexts(),
              (QStringList{u"Tem certeza de que quer encerrar o pedido?"_s, u"Pedido gravado com sucesso."_s}));
     QCOMPARE(countOf(u"vale"_s), u"1"_s);
+}
+
+// The parameters' voucher account naming no account: "Finalizar" writes
+// nothing and the order stays open as typed; with the account registered
+// the next "Finalizar" closes it.
+void TestVendaFunc::voucherAccountOfNothingRefused()
+{
+    tests::exec(u"update cadparametos set contavale = 99"_s);
+    TfrmVendaFunc w;
+    w.btnNovo->click();
+    const qint64 numped = w.numped();
+    employeesalefixture::enterEmployee(w, u"5"_s);
+    employeesalefixture::addLine(w, u"1"_s, u"1"_s);
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.btnFinalizar->click();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             (QStringList{u"Tem certeza de que quer encerrar o pedido?"_s,
+                          u"A conta gerencial dos vales no cadastro de parâmetros não está cadastrada: "
+                          u"o pedido não foi encerrado."_s}));
+    QCOMPARE(countOf(u"vale"_s), u"0"_s);
+    QCOMPARE(countOf(u"contaspagar"_s), u"0"_s);
+    QCOMPARE(rowsOf(u"ifnull(dtfatura, '-')"_s, u"pedido"_s), u"-"_s);
+    QCOMPARE(rowsOf(u"qtestoque"_s, u"cadprod where codprod = 1"_s), u"10"_s);
+    QCOMPARE(w.numped(), numped);
+    QVERIFY(w.btnFinalizar->isEnabled());
+
+    tests::exec(u"update cadparametos set contavale = 9"_s);
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.btnFinalizar->click();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             (QStringList{u"Tem certeza de que quer encerrar o pedido?"_s, u"Pedido gravado com sucesso."_s}));
+    QCOMPARE(rowsOf(u"numped, codconta"_s, u"vale"_s), u"%1|9"_s.arg(numped));
 }
 
 TARVELO_TEST_MAIN(TestVendaFunc)

@@ -72,8 +72,9 @@ inline void seed()
                 u"CFOPNotaNegociarDentro = 5917, CFOPNotaNegociarFora = 6917, codcli_empresa = 10, "
                 u"codFornec_empresa = 99, CFOPRetornoNotaNegociarDentro = 1917, CFOPRetornoNotaNegociarFora = 2917, "
                 u"VerEstoque = 'N', moedadinheiro = 1, codcontatroca = 60, cfop_venda_dentro_estado = '5102', "
-                u"cfop_venda_fora_estado = '6102'"_s);
-    tests::exec(u"insert into cadcontagerencial (codconta, descricao) values (50, 'COMPRA DE MERCADORIAS')"_s);
+                u"cfop_venda_fora_estado = '6102', contavale = 51"_s);
+    tests::exec(u"insert into cadcontagerencial (codconta, descricao) values (50, 'COMPRA DE MERCADORIAS'), "
+                u"(51, 'VALES')"_s);
     tests::exec(u"insert into cadfornec (codfornec, fornecedor, fantasia, cgc) values "
                 u"(12, 'DISTRIBUIDORA SUL LTDA', 'SUL', '11.222.333/0001-44'), "
                 u"(99, 'NOSSA LOJA LTDA', 'LOJA', '00.000.000/0001-00')"_s);
