@@ -227,6 +227,22 @@ void TestLivroInventario::editarLinhaMudadaEmOutraEstacao_data()
                            << u"6.25:6"_s << u"6,25:6"_s;
 }
 
+namespace {
+
+// Another desk's correction of ANEL PRATA's row (6 to 7), through the book's
+// own writer, held open until this desk's click waits for the row.
+std::unique_ptr<tests::OtherWorkstation> correctionHeldOpen()
+{
+    const qint64 row = tests::scalar(u"select codinventario from estoque where codprod = 1"_s).toLongLong();
+    auto holding = std::make_unique<tests::OtherWorkstation>(tests::heldUntilWaitedFor([row](platform::Connection &c) {
+        inventorybook::correct(row, {u"ANEL PRATA"_s, 5, 6}, std::nullopt, 7.0, &c);
+    }));
+    holding->waitUntilReached();
+    return holding;
+}
+
+} // namespace
+
 void TestLivroInventario::editarLinhaMudadaEmOutraEstacao()
 {
     QFETCH(QString, meanwhile);
@@ -248,10 +264,7 @@ void TestLivroInventario::editarLinhaMudadaEmOutraEstacao()
 
     std::unique_ptr<tests::OtherWorkstation> holding;
     if (meanwhile == u"travado") {
-        holding = std::make_unique<tests::OtherWorkstation>(tests::heldUntilWaitedFor([](platform::Connection &c) {
-            c.execute(u"update estoque set quota = 7 where codprod = 1"_s, {});
-        }));
-        holding->waitUntilReached();
+        holding = correctionHeldOpen();
     } else {
         tests::SecondDesk desk;
         desk.act([&] {
@@ -309,10 +322,7 @@ void TestLivroInventario::excluirLinhaMudadaEmOutraEstacao()
 
     std::unique_ptr<tests::OtherWorkstation> holding;
     if (meanwhile == u"travado") {
-        holding = std::make_unique<tests::OtherWorkstation>(tests::heldUntilWaitedFor([](platform::Connection &c) {
-            c.execute(u"update estoque set quota = 7 where codprod = 1"_s, {});
-        }));
-        holding->waitUntilReached();
+        holding = correctionHeldOpen();
     } else {
         tests::SecondDesk desk;
         desk.act([&] {
