@@ -16,21 +16,25 @@ struct Kind
     QString finishIt; // "terminá-lo"
     QString drop;     // "o pedido"
     QStringView window;
+    QString gone;     // "o": the ending of "excluído" for its name
 };
 
 Kind kindOf(const QString &tipopedido)
 {
     if (tipopedido == u"S")
         return {QStringLiteral("A ordem de serviço"), QStringLiteral("salva"), QStringLiteral("terminá-la"),
-                QStringLiteral("a ordem de serviço"), windows::TfrmServicosNQ};
+                QStringLiteral("a ordem de serviço"), windows::TfrmServicosNQ, QStringLiteral("a")};
     if (tipopedido == u"O")
         return {QStringLiteral("O orçamento"), QStringLiteral("salvo"), QStringLiteral("terminá-lo"),
-                QStringLiteral("o orçamento"), windows::TfrmOrcamentoNQ};
+                QStringLiteral("o orçamento"), windows::TfrmOrcamentoNQ, QStringLiteral("o")};
     if (tipopedido == u"V")
         return {QStringLiteral("O pedido"), QStringLiteral("salvo"), QStringLiteral("terminá-lo"),
-                QStringLiteral("o pedido"), windows::TfrmVendasNQ};
+                QStringLiteral("o pedido"), windows::TfrmVendasNQ, QStringLiteral("o")};
+    if (tipopedido.isEmpty())
+        return {QStringLiteral("A venda"), QStringLiteral("encerrada"), QStringLiteral("encerrá-la"),
+                QStringLiteral("a venda"), windows::TfrmVendas, QStringLiteral("a")};
     return {QStringLiteral("O pedido"), QStringLiteral("salvo"), QStringLiteral("terminá-lo"),
-            QStringLiteral("o pedido"), windows::TfrmVendaDeProdutos};
+            QStringLiteral("o pedido"), windows::TfrmVendaDeProdutos, QStringLiteral("o")};
 }
 
 } // namespace
@@ -64,7 +68,7 @@ void offerUnsavedOrders(QWidget *owner)
                                .arg(kind.name)
                                .arg(order.numped)
                                .arg(kind.saved)
-                               .arg(order.kind == u"S" ? QStringLiteral("a") : QStringLiteral("o")),
+                               .arg(kind.gone),
                            platform::titles::Atencao);
     }
 }

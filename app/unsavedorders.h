@@ -2,8 +2,8 @@
 
 class QWidget;
 
-// At login, each order (sales, product sale, quote, service order) a
-// workstation left before its Save (orders::unsavedOrdersToOffer) is
+// At login, each order (sales, product sale, quote, service order, counter
+// sale) a workstation left before its Save or "Finalizar" (orders::unsavedOrdersToOffer) is
 // offered: "Sim" opens the screen it was started on to finish or cancel it; "Não" asks whether to remove it, and
 // one kept is offered again at the next login.
 void offerUnsavedOrders(QWidget *owner);

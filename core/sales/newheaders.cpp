@@ -67,8 +67,10 @@ delete from pedido
 where numped = :numped)";
 
 // Unsaved orders of the sales, product sales, quote and service order
-// screens with a customer or a line, of this workstation or the user's from
-// more than two hours ago; the lines' total as typed.
+// screens, and counter sales not finished (no kind until then; of the orders
+// with none, only they carry a workstation), with a customer or a line, of
+// this workstation or the user's from more than two hours ago; the lines'
+// total as typed.
 constexpr auto kUnsaved = R"(
 select p.numped, ifnull(c.cliente, '') cliente,
        (select ifnull(sum(i.vlliq), 0) from pedidoitens i where i.numped = p.numped) total,
@@ -76,7 +78,7 @@ select p.numped, ifnull(c.cliente, '') cliente,
 from pedido p
 left join cadcliente c on c.codcli = p.codcli
 where p.Estatistica is null
-  and p.tipopedido in ('V', 'I', 'E', 'P', 'O', 'S')
+  and (p.tipopedido in ('V', 'I', 'E', 'P', 'O', 'S') or p.tipopedido is null)
   and p.Estacao is not null
   and p.dtfatura is null
   and (p.Estacao = :estacao

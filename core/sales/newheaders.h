@@ -76,7 +76,7 @@ struct UnsavedOrder
     qint64 numped = 0;
     QString cliente;
     platform::Money total; // its lines' net total
-    QString kind;          // tipopedido: the screen it was started on
+    QString kind;          // tipopedido: the screen it was started on (empty: the counter sale)
 };
 QList<UnsavedOrder> unsavedOrdersToOffer(platform::Connection *connection = nullptr);
 

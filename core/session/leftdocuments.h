@@ -34,8 +34,8 @@ class Connection;
 //   offers it, and it moved no stock;
 // - a counter sale or a sale to an employee with no customer and no line,
 //   and a sale to an employee never finished (its voucher, payable and stock
-//   are written by "Finalizar"), from a day before. A counter sale with lines
-//   is stored as typed: "Finalizar" only stamps the customer's visit.
+//   are written by "Finalizar"), from a day before. A counter sale with a
+//   customer or a line is offered at the next login (core/sales/newheaders.h).
 // The same user may be logged in at another workstation with such a
 // document in hand: one started within the hours named stays. Runs in the
 // caller's transaction (the login's).
@@ -47,8 +47,8 @@ class Connection;
 //   voucher: a reader of orders skips them by Estatistica = 'S' (none of
 //   them has it), by a billing date, or, reading every kind of order, by
 //   (dtfatura is not null or (ifnull(faturado, 'N') <> 'S' and dtvenc is
-//   null)). A counter sale is stored as it is typed; one left empty holds
-//   no customer, line, figure or load, so no reader meets it;
+//   null)). A counter sale has neither kind nor Estatistica until
+//   "Finalizar" makes it a sale ('V', Estatistica 'S');
 // - a cheque custody or deposit batch and a cash deposit get their bank
 //   (NumBanco), and the batch's cheques their link to it, from the Save;
 //   a stand-alone receipt its customer, a purchase order its supplier:

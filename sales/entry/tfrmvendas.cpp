@@ -17,7 +17,6 @@
 #include "app/fieldsteps.h"
 #include "sales/entry/ordershown.h"
 #include "sales/entry/ordersave.h"
-#include "sales/entry/productsaleorder.h"
 #include "sales/salesqueries.h"
 
 #include <QAction>
@@ -40,9 +39,39 @@ using salesql::text;
 
 namespace {
 
+// A counter sale is no sale until "Finalizar": no kind (tipopedido) and no
+// Estatistica until then, so no list bills or counts it, and the
+// workstation it is typed at, where the next login offers it when it was
+// left with a customer or a line (core/sales/newheaders.h).
 constexpr auto kNewOrder = R"(
-insert into pedido (codusur, dtpedido)
-values (?, current_date))";
+insert into pedido (codusur, dtpedido, HrPedido, Estacao)
+values (?, current_date, current_time, ?))";
+
+// The order as this screen holds it: still being typed, not yet a sale.
+constexpr auto kLockTyping = R"(
+select numped
+from pedido
+where numped = :numped
+  and tipopedido is null
+  and Estatistica is null
+  and dtfatura is null
+for update)";
+
+// "Finalizar": a counter sale from now on, billed at the cash desk and
+// counted by every report.
+constexpr auto kFinish = R"(
+update pedido
+set tipopedido = 'V', status = 'V', faturado = 'N', Estatistica = 'S'
+where numped = :numped)";
+
+// An order left before "Finalizar", brought back to be finished.
+constexpr auto kTypingOrder = R"(
+select numped, codcli
+from pedido
+where numped = :numped
+  and tipopedido is null
+  and Estatistica is null
+  and dtfatura is null)";
 
 constexpr auto kLines = R"(
 select pedidoitens.coditem, pedidoitens.numped, pedidoitens.codprod, cadprod.descricao,
@@ -179,6 +208,20 @@ bool confirmed(const QString &question, const platform::Title &title = platform:
 {
     return platform::Ask(nullptr, question, title);
 }
+
+// Locks the order this screen holds while it is still being typed: one
+// finished or cancelled at another workstation (the same order offered
+// there at a login) takes no more lines, and is neither finished nor
+// deleted again.
+bool lockTyping(qint64 numped)
+{
+    platform::Query order(nullptr);
+    order.setSql(text(kLockTyping));
+    reopen(&order, {{"numped", numped}});
+    return !order.IsEmpty();
+}
+
+const QString kNotTyping = QStringLiteral("Este pedido já foi encerrado ou excluído em outra estação.");
 
 } // namespace
 
@@ -390,7 +433,7 @@ void TfrmVendas::btnNovoClick()
     setOrderOpen(true);
     platform::Connection *connection = platform::Connection::defaultConnection();
     m_numped = connection
-                   ->execute(text(kNewOrder), {CurrentUserCode.toInt()})
+                   ->execute(text(kNewOrder), {CurrentUserCode.toInt(), CurrentWorkstation()})
                    .lastInsertId()
                    .toLongLong();
     m_codcli = QVariant();
@@ -419,21 +462,78 @@ void TfrmVendas::btnFinalizarClick()
 {
     if (!confirmed(QStringLiteral("Tem certeza de que quer encerrar o pedido?")))
         return;
-    // Stamped before the screen goes idle: a stamp the server refused for
-    // good leaves the order open to be finished again.
-    if (!m_codcli.isNull()) {
-        platform::retryOnConflict(nullptr, [this] {
-            platform::Transaction transaction;
+    // Made a sale and stamped before the screen goes idle: a commit the
+    // server refused for good leaves the order open to be finished again.
+    const bool finished = platform::retryOnConflict(nullptr, [this] {
+        platform::Transaction transaction;
+        if (!lockTyping(m_numped))
+            return false;
+        run(kFinish, {{"numped", m_numped}});
+        if (!m_codcli.isNull()) {
             ordersave::stampVisit(m_codcli);
             run(kFirstService, {{"codcli", m_codcli}});
-            transaction.commit();
-        });
+        }
+        transaction.commit();
+        return true;
+    });
+    if (!finished) {
+        // Finished or cancelled at another workstation (the same order
+        // offered there at a login): nothing more to do with it here.
+        closeOrder();
+        warn(kNotTyping, Icon::Warning);
+        return;
     }
+    closeOrder();
+    warn(QStringLiteral("Pedido gravado com sucesso."), Icon::Information);
+}
+
+void TfrmVendas::closeOrder()
+{
     setOrderOpen(false);
     edtComanda->clear();
-    warn(QStringLiteral("Pedido gravado com sucesso."), Icon::Information);
     qryDebitosEmAtraso->Close();
     m_numped = 0;
+}
+
+// A counter sale a workstation left before "Finalizar", offered at a login:
+// in hand as it was left, its customer shown and its lines in the grid.
+void TfrmVendas::prepare(const UnsavedOrderToFinish &left)
+{
+    platform::Query order(nullptr);
+    order.setSql(text(kTypingOrder));
+    reopen(&order, {{"numped", left.numped}});
+    if (order.IsEmpty()) {
+        warn(kNotTyping, Icon::Warning);
+        return;
+    }
+    PageControl1->setCurrentIndex(0);
+    if (edtComanda->text() != u"0")
+        edtComanda->setText(QStringLiteral("0"));
+    setOrderOpen(true);
+    m_numped = left.numped;
+    lblPedido->setText(QString::number(m_numped));
+    const qint64 codcli = order.FieldByName(QStringLiteral("codcli")).AsInteger();
+    m_codcli = codcli != 0 ? QVariant(codcli) : QVariant();
+    if (codcli != 0) {
+        edtCodCli->setText(QString::number(codcli));
+        if (readCustomer()) {
+            qryDebitosEmAtraso->bind(QStringLiteral("codcli"), m_codcli);
+            qryDebitosEmAtraso->Reopen();
+        }
+        showCustomer();
+    }
+    reopenLines();
+    if (qryItensPedido->IsEmpty()) {
+        for (QLabel *l : {fldTotalSem, fldDesconto, flfTotalCom})
+            l->hide();
+        edtCodCli->setFocus();
+        return;
+    }
+    // Lines typed: the customer stays as it was, as once the lines page is
+    // reached.
+    showTotals(true);
+    PageControl1->setCurrentIndex(1);
+    resetEntry();
 }
 
 void TfrmVendas::btnCancelClick()
@@ -442,12 +542,17 @@ void TfrmVendas::btnCancelClick()
         PageControl1->setCurrentIndex(1);
         return;
     }
-    platform::retryOnConflict(nullptr, [this] {
+    const bool typing = platform::retryOnConflict(nullptr, [this] {
         platform::Transaction transaction;
+        if (!lockTyping(m_numped))
+            return false;
         run(kDeleteLines, {{"numped", m_numped}});
         run(kDeleteOrder, {{"numped", m_numped}});
         transaction.commit();
+        return true;
     });
+    if (!typing)
+        warn(kNotTyping, Icon::Warning);
     setOrderOpen(false);
     edtComanda->setText(QStringLiteral("0"));
     m_numped = 0;
@@ -655,10 +760,13 @@ void TfrmVendas::btnIncluirClick()
         qryProcuraItens->FieldByName(QStringLiteral("percomis")).AsMoney());
     const bool specialRate = rate && special.AsMoney() > Money();
     // A conflict with another workstation runs the whole line again.
+    bool gone = false;
     const bool open = platform::retryOnConflict(nullptr, [&] {
         platform::Transaction transaction;
-        if (!productsale::lockOpenOrder(m_numped))
+        if (!lockTyping(m_numped)) {
+            gone = true;
             return false;
+        }
         ordersave::stampSaleDate(codprod);
         if (rate) {
             run(kInsertLine,
@@ -684,6 +792,11 @@ void TfrmVendas::btnIncluirClick()
         transaction.commit();
         return true;
     });
+    if (gone) {
+        closeOrder();
+        warn(kNotTyping, Icon::Warning);
+        return;
+    }
     if (!open || !rate)
         return;
     showTotals(specialRate);
@@ -740,10 +853,13 @@ void TfrmVendas::ExcluirItem1Click()
     }
     qryItensPedido->Locate(QStringLiteral("coditem"), at);
     QString refusal;
+    bool gone = false;
     const bool open = platform::retryOnConflict(nullptr, [&] {
         platform::Transaction transaction;
-        if (!productsale::lockOpenOrder(m_numped))
+        if (!lockTyping(m_numped)) {
+            gone = true;
             return false;
+        }
         for (const auto &[line, reference] : std::as_const(shown)) {
             refusal = ordershown::lineChanged(line, reference);
             if (!refusal.isEmpty())
@@ -766,6 +882,11 @@ void TfrmVendas::ExcluirItem1Click()
         transaction.commit();
         return true;
     });
+    if (gone) {
+        closeOrder();
+        warn(kNotTyping, Icon::Warning);
+        return;
+    }
     if (!open) {
         if (!refusal.isEmpty()) {
             reopenLines();

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "app/handoffs.h"
 #include "app/tfrmmodelo.h"
+#include "platform/windowregistry.h"
 #include "platform/data/datasetmodel.h"
 #include "platform/data/query.h"
 #include "platform/numbers/money.h"
@@ -18,15 +20,19 @@ class QTimer;
 
 // The counter sale: New writes the order at once, the customer is named and
 // shown with his unsettled titles, then each line goes into the order as it
-// is added, the order's totals rewritten with it. "Finalizar" keeps the
-// order and stamps the customer's visit; "Cancelar" deletes it. No stock,
-// installments or printouts here.
-class TfrmVendas : public TfrmModelo
+// is added, the order's totals rewritten with it. "Finalizar" makes it a
+// sale the cash desk bills and the reports count, and stamps the customer's
+// visit; "Cancelar" deletes it. No stock, installments or printouts here.
+// One left before "Finalizar" is offered at the next login and finished
+// here.
+class TfrmVendas : public TfrmModelo, public platform::Takes<UnsavedOrderToFinish>
 {
     Q_OBJECT
 
 public:
     explicit TfrmVendas(QWidget *owner = nullptr);
+
+    void prepare(const UnsavedOrderToFinish &order) override;
 
     QPushButton *btnNovo = nullptr;
     QPushButton *btnFinalizar = nullptr;
@@ -94,6 +100,7 @@ private:
     void layOut();
     void connectHandlers();
     void setOrderOpen(bool open);
+    void closeOrder(); // the screen idle again, no order in hand
     void resetEntry();
     void reopenLines();
     // The totals read again and shown; with `formatted` as money, else as

@@ -2,6 +2,8 @@
 #include "tests/support/refusedcommits.h"
 
 #include "app/logincontext.h"
+#include "finance/cashdesk/tfrmfaturamento.h"
+#include "platform/connection.h"
 #include "platform/application.h"
 #include "platform/numbers/format.h"
 #include "sales/entry/countersalerules.h"
@@ -140,6 +142,10 @@ private Q_SLOTS:
     void clienteEscolhidoNaPesquisa_data();
     void clienteEscolhidoNaPesquisa();
     void finalizarSemLinhas();
+    void finalizarFazDoPedidoUmaVenda();
+    void pedidoEncerradoEmOutraEstacao_data();
+    void pedidoEncerradoEmOutraEstacao();
+    void cancelarEsperaAOutraEstacaoQueEncerra();
     void cancelarApagaOPedido();
     void novoPedidoDepoisDoAnterior_data();
     void novoPedidoDepoisDoAnterior();
@@ -710,6 +716,125 @@ void TestVendas::finalizarSemLinhas()
                  "select concat_ws('|', dtultvisita, dtprimeiroservico) from cadcliente "
                  "where codcli = 11")),
              QStringLiteral("2026-03-16|2025-05-05"));
+}
+
+QString orderKind(qint64 numped)
+{
+    return vendaRow(QStringLiteral("select concat_ws('|', ifnull(tipopedido, '-'), ifnull(status, '-'), "
+                                   "ifnull(Estatistica, '-'), ifnull(faturado, '-')) from pedido where numped = ?"),
+                    {numped});
+}
+
+bool billable(qint64 numped)
+{
+    TfrmFaturamento desk;
+    desk.show();
+    return desk.qryFaturar->Locate(QStringLiteral("numped"), numped);
+}
+
+// A counter sale is a sale once "Finalizar" closed it: before, the cash desk
+// does not bill it (it may still change, or be cancelled); after, it does,
+// as a sales order ('V') counted in statistics.
+void TestVendas::finalizarFazDoPedidoUmaVenda()
+{
+    TfrmVendas w;
+    w.btnNovo->click();
+    const qint64 numped = w.currentOrder();
+    enterCustomer(w, QStringLiteral("10"));
+    addLine(w, QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("7"));
+    QCOMPARE(orderKind(numped), QStringLiteral("-|-|-|-"));
+    QVERIFY(!billable(numped));
+
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    QTest::mouseClick(w.btnFinalizar, Qt::LeftButton);
+    QCOMPARE(tests::dialogs().takeTexts(),
+             (QStringList{"Tem certeza de que quer encerrar o pedido?", "Pedido gravado com sucesso."}));
+    QCOMPARE(orderKind(numped), QStringLiteral("V|V|S|N"));
+    QVERIFY(billable(numped));
+}
+
+void TestVendas::pedidoEncerradoEmOutraEstacao_data()
+{
+    QTest::addColumn<QString>("meanwhile"); // at the other workstation, the same order
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QStringList>("answers"); // the clerk's to the boxes before the refusal
+    const QString finished = QStringLiteral(
+        "update pedido set tipopedido = 'V', status = 'V', faturado = 'N', Estatistica = 'S' where numped = ?");
+    const QString deleted = QStringLiteral("delete from pedido where numped = ?");
+    for (const auto &[name, meanwhile] : {std::pair{"encerrado", finished}, std::pair{"excluido", deleted}}) {
+        QTest::addRow("%s, Incluir", name) << meanwhile << "btnIncluir" << QStringList();
+        QTest::addRow("%s, Finalizar", name) << meanwhile << "btnFinalizar" << QStringList{"yes"};
+        QTest::addRow("%s, Cancelar", name) << meanwhile << "btnCancel" << QStringList{"yes"};
+    }
+}
+
+// The same counter sale, left unfinished, may be offered at a login at
+// another workstation and finished or removed there while this screen still
+// holds it: it then takes no line, is not finished again and, finished,
+// is not deleted by this screen's "Cancelar".
+void TestVendas::pedidoEncerradoEmOutraEstacao()
+{
+    QFETCH(QString, meanwhile);
+    QFETCH(QString, button);
+    QFETCH(QStringList, answers);
+    TfrmVendas w;
+    w.btnNovo->click();
+    const qint64 numped = w.currentOrder();
+    enterCustomer(w, QStringLiteral("10"));
+    addLine(w, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("7"));
+    if (button == u"btnIncluir") {
+        typeAndTab(w, w.edtCodigo, QStringLiteral("2"));
+        typeAndTab(w, w.edtQt, QStringLiteral("1"));
+        typeAndTab(w, w.edtCodfunc, QStringLiteral("7"));
+        tabThrough(w, w.edtPr);
+    }
+    const QString header = vendaHeader(numped);
+    const QString kind = orderKind(numped);
+    tests::SecondDesk desk;
+    desk.act([&] { tests::exec(meanwhile, {numped}); });
+    const QString after = orderKind(numped);
+    for (int i = 0; i < answers.size(); ++i)
+        tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    QTest::mouseClick(child<QPushButton>(&w, button.toLatin1().constData()), Qt::LeftButton);
+    const QStringList texts = tests::dialogs().takeTexts();
+    QVERIFY2(!texts.isEmpty() && texts.last() == u"Este pedido já foi encerrado ou excluído em outra estação.",
+             qPrintable(texts.join(QStringLiteral(" / "))));
+    QVERIFY(kind != after);
+    QCOMPARE(orderKind(numped), after);
+    QCOMPARE(vendaLines(numped).size(), 1);
+    if (meanwhile.startsWith(u"update"))
+        QCOMPARE(vendaHeader(numped), header);
+    QVERIFY(w.btnNovo->isEnabled() && !w.btnFinalizar->isEnabled());
+    QCOMPARE(w.currentOrder(), 0);
+}
+
+// "Cancelar" while the other workstation is finishing the same order (its
+// transaction still open): the cancel waits for it and then leaves the sale
+// as finished there, rather than deleting it from what it read before.
+void TestVendas::cancelarEsperaAOutraEstacaoQueEncerra()
+{
+    TfrmVendas w;
+    w.btnNovo->click();
+    const qint64 numped = w.currentOrder();
+    enterCustomer(w, QStringLiteral("10"));
+    addLine(w, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("7"));
+    tests::OtherWorkstation other(tests::heldUntilWaitedFor([numped](platform::Connection &connection) {
+        connection.execute(QStringLiteral("update pedido set tipopedido = 'V', status = 'V', faturado = 'N', "
+                                          "Estatistica = 'S' where numped = ?"),
+                           {numped});
+    }));
+    other.waitUntilReached();
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    QTest::mouseClick(w.btnCancel, Qt::LeftButton);
+    QCOMPARE(other.finish(), QString());
+    QCOMPARE(tests::dialogs().takeTexts(),
+             (QStringList{"Tem certeza de que quer cancelar o pedido?",
+                          "Este pedido já foi encerrado ou excluído em outra estação."}));
+    QCOMPARE(orderKind(numped), QStringLiteral("V|V|S|N"));
+    QCOMPARE(vendaLines(numped).size(), 1);
 }
 
 void TestVendas::cancelarApagaOPedido()

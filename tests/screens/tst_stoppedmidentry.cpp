@@ -40,6 +40,7 @@
 #include "services/quotes/tfrmorcamentonq.h"
 #include "services/serviceorders/tfrmservicosnq.h"
 #include "sales/entry/tfrmvendadeprodutos.h"
+#include "sales/entry/tfrmvendas.h"
 #include "sales/entry/tfrmvendafunc.h"
 #include "sales/entry/tfrmvendasnq.h"
 #include "sales/loads/tfrmmotagemlote.h"
@@ -902,6 +903,9 @@ void TestStoppedMidEntry::documentStoppedMidTyping_data()
         {"orcamento", u"TfrmOrcamentoNQ"_s,
          u"O orçamento %1 do cliente %2, no valor de %3, não foi salvo. Deseja terminá-lo agora?"_s,
          u"Deseja excluir o orçamento %1, que não foi salvo?"_s},
+        {"venda no balcao", u"TfrmVendas"_s,
+         u"A venda %1 do cliente %2, no valor de %3, não foi encerrada. Deseja encerrá-la agora?"_s,
+         u"Deseja excluir a venda %1, que não foi encerrada?"_s},
     };
     for (const auto &k : kinds)
         for (const bool finished : {false, true})
@@ -945,6 +949,23 @@ void TestStoppedMidEntry::documentStoppedMidTyping()
         type(w->edtdesconto, u"0"_s);
         w->edtdescontoExit();
         w->btnInserir->click();
+        delete w;
+    } else if (window == u"TfrmVendas") {
+        auto *w = new TfrmVendas;
+        w->show();
+        w->btnNovo->click();
+        numped = newest(u"pedido"_s, u"numped"_s);
+        type(w->edtCodCli, u"2"_s);
+        w->edtCodCliExit();
+        w->PageControl1->setCurrentIndex(1);
+        type(w->edtCodigo, u"1"_s);
+        w->edtCodigoExit();
+        type(w->edtQt, u"2"_s);
+        w->edtQtExit();
+        type(w->edtCodfunc, u"1"_s);
+        w->edtCodfuncExit();
+        w->edtPrExit();
+        w->btnIncluirClick();
         delete w;
     } else if (window == u"TfrmServicosNQ") {
         auto *w = new TfrmServicosNQ;
@@ -1009,6 +1030,14 @@ void TestStoppedMidEntry::documentStoppedMidTyping()
             } else if (auto *w = qobject_cast<TfrmOrcamentoNQ *>(d)) {
                 [&] { QCOMPARE(w->edtOrc->text(), QString::number(numped)); }();
                 QTest::mouseClick(w->sbSalvar, Qt::LeftButton);
+            } else if (auto *w = qobject_cast<TfrmVendas *>(d)) {
+                [&] {
+                    QCOMPARE(w->lblPedido->text(), QString::number(numped));
+                    QCOMPARE(w->DBGrid1->model()->rowCount(), 1);
+                }();
+                tests::dialogs().answer(Button::Yes); // "Tem certeza de que quer encerrar o pedido?"
+                tests::dialogs().answer(Button::Ok);
+                QTest::mouseClick(w->btnFinalizar, Qt::LeftButton);
             } else if (auto *w = qobject_cast<TfrmVendaDeProdutos *>(d)) {
                 [&] { QVERIFY(w->Label8->text().endsWith(QString::number(numped))); }();
                 tests::dialogs().answer(Button::Yes); // "Deseja encerrar esse pedido?"
