@@ -626,7 +626,7 @@ void TfrmDigitacaoBlocoSerieD::ExcluirItem1Click()
         return;
     // Only the line as the grid shows it: one another desk changed meanwhile
     // is told, kept, and shown as it now is.
-    const QString item = u"do item %1"_s.arg(qryItens->FieldByName(u"numsaidas"_s).AsString());
+    const QString item = u"de %1"_s.arg(qryItens->FieldByName(u"descricao"_s).AsString().trimmed());
     try {
         if (told(seried::deleteLine(
                 m_key, platform::sql::RowAsRead::of(*qryItens, u"nfsaidasitens"_s, u"numsaidas"_s, u"i"_s)

@@ -499,7 +499,7 @@ void TfrmGeradorNFServico::ExcluirItem1Click()
     const QVariant numsaidas = qryItens->FieldByName(u"numsaidas"_s).value();
     // Only the line as the grid shows it, compared under its lock: one
     // another desk changed meanwhile is told, kept, and shown as it now is.
-    const QString item = u"do item %1"_s.arg(numsaidas.toString());
+    const QString item = u"de %1"_s.arg(qryItens->FieldByName(u"descricao"_s).AsString().trimmed());
     const QList<platform::sql::RowAsRead> shown{
         platform::sql::RowAsRead::of(*qryItens, u"nfsaidasitens"_s, u"numsaidas"_s, u"i"_s)
             .figure(u"qtsaida"_s, u"A quantidade "_s + item)

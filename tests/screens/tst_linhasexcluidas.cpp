@@ -152,7 +152,7 @@ QMap<QString, LineDelete> lineDeletes()
         },
         u"update nfsaidasitens set qtsaida = 4, qtsaiger = 4, vltotalnf = 20 where numsaidas = 1"_s,
         triggering(&TfrmDigitacaoBlocoSerieD::ExcluirItem1),
-        u"A quantidade do item 1 mudou em outra estação (3,00 na tela, 4,00 agora); nada foi gravado."_s,
+        u"A quantidade de ANEL mudou em outra estação (3,00 na tela, 4,00 agora); nada foi gravado."_s,
         u"select qtsaida from nfsaidasitens where numsaidas = 1"_s, u"4"_s,
         "qryItens", u"numsaidas"_s, 1, u"qtsaida"_s};
     cases[u"nota_de_servico"_s] = {
@@ -168,7 +168,8 @@ QMap<QString, LineDelete> lineDeletes()
         },
         u"update nfsaidasitens set prvenda = 95, vltotalnf = 190 where numsaidas = 1"_s,
         triggering(&TfrmGeradorNFServico::ExcluirItem1),
-        u"O valor unitário do item 1 mudou em outra estação (80,00 na tela, 95,00 agora); nada foi gravado."_s,
+        u"O valor unitário de MAO DE OBRA mudou em outra estação (80,00 na tela, 95,00 agora); "
+        u"nada foi gravado."_s,
         u"select prvenda from nfsaidasitens where numsaidas = 1"_s, u"95"_s,
         "qryItens", u"numsaidas"_s, 1, u"prvenda"_s};
     cases[u"custodia"_s] = {
