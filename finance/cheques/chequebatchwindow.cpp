@@ -322,8 +322,25 @@ void ChequeBatchWindow::ExcluirItem1Click()
         return;
     if (!ask(QStringLiteral("Deseja realmente excluir este cheque?")))
         return;
-    finance::cheques::removeFromBatch(*m_setup.kind,
-                                      qryItens->FieldByName(QStringLiteral("CodItem")).AsInteger());
+    // Only the line as the grid shows it: one another desk changed meanwhile
+    // is told, kept, and shown as it now is.
+    try {
+        finance::cheques::removeFromBatch(
+            *m_setup.kind, m_batch,
+            platform::sql::RowAsRead::of(*qryItens, m_setup.kind->items, QStringLiteral("CodItem"),
+                                         QStringLiteral("i"))
+                .figure(QStringLiteral("Valor"),
+                        QStringLiteral("O valor do cheque %1")
+                            .arg(qryItens->FieldByName(QStringLiteral("NumCheque")).AsString().trimmed())));
+    } catch (const platform::sql::RowChanged &changed) {
+        refreshItems();
+        warn(changed.message());
+        return;
+    } catch (const finance::cheques::MoveRefused &refused) {
+        refreshItems();
+        warn(refused.refusal().text, refused.refusal().icon);
+        return;
+    }
     refreshItems();
 }
 

@@ -478,11 +478,19 @@ void addToBatch(const BatchKind &kind, qint64 batch, qint64 codrec,
     });
 }
 
-void removeFromBatch(const BatchKind &kind, qint64 item, platform::Connection *connection)
+void removeFromBatch(const BatchKind &kind, qint64 batch, const platform::sql::RowAsRead &item,
+                     platform::Connection *connection)
 {
-    Statement(connection, QString::fromLatin1(kDeleteItem).arg(kind.items))
-        .bind("item", item)
-        .exec();
+    // Run again whole when another workstation's transaction took its place.
+    return platform::retryOnConflict(connection, [&]() -> void {
+        platform::Transaction transaction(connection);
+        lockBatch(kind, batch, connection);
+        platform::sql::holdAsRead({item}, {}, connection);
+        Statement(connection, QString::fromLatin1(kDeleteItem).arg(kind.items))
+            .bind("item", item.key)
+            .exec();
+        transaction.commit();
+    });
 }
 
 void cancelBatch(const BatchKind &kind, qint64 batch, platform::Connection *connection)

@@ -107,7 +107,9 @@ qint64 openBatch(const BatchKind &kind, platform::Connection *connection = nullp
 // now. Refused when it may not go on a batch or already stands on this one.
 void addToBatch(const BatchKind &kind, qint64 batch, qint64 codrec,
                 platform::Connection *connection = nullptr);
-void removeFromBatch(const BatchKind &kind, qint64 item,
+// The batch's line as its grid showed it, compared under its lock: a change
+// meanwhile throws platform::sql::RowChanged with nothing written.
+void removeFromBatch(const BatchKind &kind, qint64 batch, const platform::sql::RowAsRead &item,
                      platform::Connection *connection = nullptr);
 void cancelBatch(const BatchKind &kind, qint64 batch, platform::Connection *connection = nullptr);
 

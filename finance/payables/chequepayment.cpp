@@ -385,18 +385,20 @@ void dropLinesPayingNothing(qint64 coddebito, platform::Connection *connection)
     deleteWhere(kDropLinesPayingNothing, "coddebito", coddebito, connection);
 }
 
-bool deleteLine(qint64 codpag, platform::Connection *connection)
+bool deleteLine(const platform::sql::RowAsRead &line, platform::Connection *connection)
 {
+    const qint64 codpag = line.key.toLongLong();
     return platform::retryOnConflict(connection, [&]() -> bool {
         platform::Transaction transaction(connection);
-        platform::Query line(nullptr, connection);
-        line.setSql(QString::fromLatin1(kPayableOfLine));
-        line.bind(QStringLiteral("codpag"), codpag);
-        line.Open();
-        if (line.IsEmpty())
+        platform::Query payable(nullptr, connection);
+        payable.setSql(QString::fromLatin1(kPayableOfLine));
+        payable.bind(QStringLiteral("codpag"), codpag);
+        payable.Open();
+        if (payable.IsEmpty())
             return true; // deleted already
         const bool open =
-            lockOpenPayable(line.FieldByName(QStringLiteral("coddebito")).AsInteger(), connection);
+            lockOpenPayable(payable.FieldByName(QStringLiteral("coddebito")).AsInteger(), connection);
+        platform::sql::holdAsRead({line}, {}, connection);
         const int deleted = deleteWhere(open ? kDeleteLine : kDeleteLineInHand, "codpag", codpag, connection);
         if (!open && deleted == 0)
             return false;

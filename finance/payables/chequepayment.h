@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/finance/holderlog.h"
+#include "platform/data/rowasread.h"
 #include "platform/numbers/money.h"
 
 #include <QList>
@@ -86,7 +87,9 @@ void dropLinesPayingNothing(qint64 coddebito, platform::Connection *connection =
 // Once it is settled or gone, only a cheque's line whose cheque is still in
 // hand goes, freeing the cheque; the others are the record of how it was
 // paid. Each is false when it kept a line.
-bool deleteLine(qint64 codpag, platform::Connection *connection = nullptr);
+// A line goes only as the grid showed it: compared under its lock, a change
+// meanwhile throws platform::sql::RowChanged with nothing written.
+bool deleteLine(const platform::sql::RowAsRead &line, platform::Connection *connection = nullptr);
 bool deleteLinesOf(qint64 coddebito, platform::Connection *connection = nullptr);
 
 // Whether every one of the payables is there and still open, as read now.

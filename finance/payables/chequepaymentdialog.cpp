@@ -391,8 +391,22 @@ void ChequePaymentDialog::Excluir1Click()
         return;
     if (ask(QStringLiteral("Deseja excluir este lançamento?"), platform::titles::Atencao) != Button::Yes)
         return;
-    const bool deleted =
-        finance::deleteLine(qryLinhas->FieldByName(QStringLiteral("CodPag")).AsInteger());
+    // Only the line as the grid shows it: one another desk changed meanwhile
+    // is told, kept, and shown as it now is.
+    const QString numcheque = qryLinhas->FieldByName(QStringLiteral("numcheque")).AsString().trimmed();
+    bool deleted = false;
+    try {
+        deleted = finance::deleteLine(
+            platform::sql::RowAsRead::of(*qryLinhas, QStringLiteral("pagtitulo"), QStringLiteral("CodPag"))
+                .figure(QStringLiteral("valor"), numcheque.isEmpty() || numcheque == u"0"
+                                                     ? QStringLiteral("O valor do lançamento")
+                                                     : QStringLiteral("O valor do cheque %1").arg(numcheque)));
+    } catch (const platform::sql::RowChanged &changed) {
+        refreshLines();
+        warn(changed.message(), Icon::Warning);
+        showBalance(finance::paymentBalance(due(), total(), discountInBalance()));
+        return;
+    }
     refreshLines();
     if (!deleted)
         warn(finance::kAlreadySettled, Icon::Warning);

@@ -5,6 +5,7 @@
 #include "core/stock/stockwriter.h"
 #include "platform/connection.h"
 #include "platform/data/query.h"
+#include "platform/data/rowasread.h"
 #include "platform/data/statement.h"
 
 #include <memory>
@@ -130,9 +131,11 @@ Outcome addLine(qint64 numtranssaida, const Line &line, platform::Connection *co
     });
 }
 
-Outcome deleteLine(qint64 numtranssaida, qint64 numsaidas, platform::Connection *connection)
+Outcome deleteLine(qint64 numtranssaida, const platform::sql::RowAsRead &line, platform::Connection *connection)
 {
+    const QVariant numsaidas = line.key;
     return onLockedHeader(numtranssaida, connection, [&] {
+        platform::sql::holdAsRead({line}, {}, connection);
         const auto found = platform::sql::rows(kLine, {{"chave", numtranssaida}, {"linha", numsaidas}}, connection);
         if (found->IsEmpty())
             return;

@@ -8,7 +8,10 @@
 
 namespace platform {
 class Connection;
+namespace sql {
+struct RowAsRead;
 }
+} // namespace platform
 
 // Serie D slips and pre-printed invoices issued on paper, typed afterwards so
 // that they count in the invoice tables and the fiscal stock: a document is an
@@ -57,8 +60,11 @@ struct Line
 // customer, number, date and CFOP, so that the document is found should it
 // be left before its Save.
 Outcome addLine(qint64 numtranssaida, const Line &line, platform::Connection *connection = nullptr);
-// The line off the document and its quantity back to the fiscal stock.
-Outcome deleteLine(qint64 numtranssaida, qint64 numsaidas, platform::Connection *connection = nullptr);
+// The line off the document and its quantity back to the fiscal stock, only
+// as the grid showed it: compared under its lock, a change meanwhile throws
+// platform::sql::RowChanged with nothing written.
+Outcome deleteLine(qint64 numtranssaida, const platform::sql::RowAsRead &line,
+                   platform::Connection *connection = nullptr);
 // The document and its lines, their quantities back to the fiscal stock
 // (a cancelled document's were given back by its cancellation).
 Outcome remove(qint64 numtranssaida, platform::Connection *connection = nullptr);

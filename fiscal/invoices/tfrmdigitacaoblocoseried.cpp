@@ -13,6 +13,7 @@
 #include "platform/connection.h"
 #include "platform/data/datasetmodel.h"
 #include "platform/data/query.h"
+#include "platform/data/rowasread.h"
 #include "platform/data/statement.h"
 #include "platform/dateedit.h"
 #include "platform/dialogs.h"
@@ -623,8 +624,22 @@ void TfrmDigitacaoBlocoSerieD::ExcluirItem1Click()
     }
     if (!platform::Ask(this, kExcluirItem, platform::Title(u"Atenção "_s)))
         return;
-    if (told(seried::deleteLine(m_key, qryItens->FieldByName(u"numsaidas"_s).AsInteger())))
+    // Only the line as the grid shows it: one another desk changed meanwhile
+    // is told, kept, and shown as it now is.
+    const QString item = u"de %1"_s.arg(qryItens->FieldByName(u"descricao"_s).AsString().trimmed());
+    try {
+        if (told(seried::deleteLine(
+                m_key, platform::sql::RowAsRead::of(*qryItens, u"nfsaidasitens"_s, u"numsaidas"_s, u"i"_s)
+                           .with(u"numtranssaida"_s, m_key)
+                           .figure(u"qtsaida"_s, u"A quantidade "_s + item)
+                           .figure(u"prvenda"_s, u"O preço "_s + item)
+                           .figuresTold())))
+            return;
+    } catch (const platform::sql::RowChanged &changed) {
+        showLines();
+        platform::Warn(this, changed.message(), platform::titles::Atencao);
         return;
+    }
     showLines();
 }
 

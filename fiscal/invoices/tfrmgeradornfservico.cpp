@@ -11,6 +11,7 @@
 #include "platform/connection.h"
 #include "platform/data/datasetmodel.h"
 #include "platform/data/query.h"
+#include "platform/data/rowasread.h"
 #include "platform/data/statement.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/clock.h"
@@ -496,15 +497,34 @@ void TfrmGeradorNFServico::ExcluirItem1Click()
     if (!platform::Ask(this, u"Deseja excluir este ítem?"_s, platform::titles::Atencao))
         return;
     const QVariant numsaidas = qryItens->FieldByName(u"numsaidas"_s).value();
+    // Only the line as the grid shows it, compared under its lock: one
+    // another desk changed meanwhile is told, kept, and shown as it now is.
+    const QString item = u"de %1"_s.arg(qryItens->FieldByName(u"descricao"_s).AsString().trimmed());
+    const QList<platform::sql::RowAsRead> shown{
+        platform::sql::RowAsRead::of(*qryItens, u"nfsaidasitens"_s, u"numsaidas"_s, u"i"_s)
+            .figure(u"qtsaida"_s, u"A quantidade "_s + item)
+            .figure(u"prvenda"_s, u"O valor unitário "_s + item)
+            .figure(u"vltotalnf"_s, u"O valor "_s + item),
+        platform::sql::RowAsRead::byKey(u"CadComplementoItens"_s, u"NumSaidas"_s, numsaidas)
+            .with(u"Complemento"_s, qryItens->FieldByName(u"Complemento"_s).value())};
+    QString changed;
     // Run again whole when another workstation's transaction took its place.
     platform::retryOnConflict(nullptr, [&] {
         platform::Transaction work;
+        changed = platform::sql::whatChanged(shown);
+        if (!changed.isEmpty())
+            return;
         platform::sql::run("delete from nfsaidasitens where numsaidas = :numsaidas",
                            {{"numsaidas", numsaidas}});
         platform::sql::run("delete from CadComplementoItens where NumSaidas = :numsaidas",
                            {{"numsaidas", numsaidas}});
         postWithTotals(work, transaction());
     });
+    if (!changed.isEmpty()) {
+        readLines();
+        platform::Warn(this, changed, platform::titles::Atencao);
+        return;
+    }
     if (linesRefused())
         return;
     qryNota->Edit();

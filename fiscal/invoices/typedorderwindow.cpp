@@ -5,6 +5,7 @@
 #include "platform/application.h"
 #include "platform/data/datasetmodel.h"
 #include "platform/data/query.h"
+#include "platform/data/rowasread.h"
 #include "platform/data/statement.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/format.h"
@@ -72,7 +73,21 @@ void TypedOrderWindow::ExcluirItem1Click()
         return;
     if (!platform::Ask(this, m_question, platform::titles::Atencao))
         return;
-    invoicing::typedorder::deleteLine(m_numped, qryItens->FieldByName(u"coditem"_s).AsInteger());
+    // Only the line as the grid shows it: one another desk changed meanwhile
+    // is told, kept, and shown as it now is.
+    const QString item = u"do item %1 do pedido %2"_s.arg(qryItens->FieldByName(u"coditem"_s).AsString())
+                             .arg(m_numped);
+    try {
+        invoicing::typedorder::deleteLine(
+            m_numped, platform::sql::RowAsRead::of(*qryItens, u"pedidoitens"_s, u"coditem"_s, u"i"_s)
+                          .figure(u"qt"_s, u"A quantidade "_s + item)
+                          .figure(u"punit"_s, u"O preço "_s + item)
+                          .figure(u"vlliq"_s, u"O valor "_s + item));
+    } catch (const platform::sql::RowChanged &changed) {
+        showOrder();
+        platform::Warn(this, changed.message(), platform::titles::Atencao);
+        return;
+    }
     showOrder();
 }
 

@@ -595,7 +595,15 @@ void TfrmDigitacaoNF::ExcluirItem1Click()
         return;
     if (!platform::Ask(this, kExcluirItem, platform::titles::Atencao))
         return;
-    typedorder::deleteLine(m_numped, qryItens->FieldByName(u"coditem"_s).AsInteger());
+    // Only the line as the grid shows it: one another desk changed meanwhile
+    // is told, kept, and shown as it now is.
+    try {
+        typedorder::deleteLine(m_numped, lineAsShown());
+    } catch (const platform::sql::RowChanged &changed) {
+        showOrder();
+        platform::Warn(this, changed.message(), platform::titles::Atencao);
+        return;
+    }
     showOrder();
 }
 
@@ -686,18 +694,22 @@ bool TfrmDigitacaoNF::takeOverOrder(const QVariant &numped)
     return true;
 }
 
+// The grid's current line as read, its figures told by name.
+platform::sql::RowAsRead TfrmDigitacaoNF::lineAsShown() const
+{
+    const QString item = u"do item %1 do pedido %2"_s.arg(qryItens->FieldByName(u"coditem"_s).AsString())
+                             .arg(m_numped);
+    return platform::sql::RowAsRead::of(*qryItens, u"pedidoitens"_s, u"coditem"_s, u"i"_s)
+        .figure(u"qt"_s, u"A quantidade "_s + item)
+        .figure(u"punit"_s, u"O preço "_s + item)
+        .figure(u"vlliq"_s, u"O valor "_s + item);
+}
+
 invoicing::typed::OrderAsShown TfrmDigitacaoNF::linesAsShown() const
 {
     invoicing::typed::OrderAsShown shown;
     for (int row = 0; row < qryItens->RecordCount(); ++row)
-        qryItens->readRow(row, [&] {
-            const QString item = u"do item %1 do pedido %2"_s.arg(qryItens->FieldByName(u"coditem"_s).AsString())
-                                     .arg(m_numped);
-            shown.lines.append(platform::sql::RowAsRead::of(*qryItens, u"pedidoitens"_s, u"coditem"_s, u"i"_s)
-                                   .figure(u"qt"_s, u"A quantidade "_s + item)
-                                   .figure(u"punit"_s, u"O preço "_s + item)
-                                   .figure(u"vlliq"_s, u"O valor "_s + item));
-        });
+        qryItens->readRow(row, [&] { shown.lines.append(lineAsShown()); });
     shown.total = qryTotais->FieldByName(u"total"_s).AsMoney();
     return shown;
 }
@@ -770,9 +782,18 @@ void TfrmDigitacaoNF::btnCancelarClick()
         return;
     if (!platform::Ask(this, kCancelar, platform::titles::Atencao))
         return;
-    // An order taken over is someone else's: only the lines typed here go.
-    const auto outcome = m_takenOver ? typedorder::dropLinesAfter(m_numped, m_lastOwnLine)
-                                     : typedorder::drop(m_numped);
+    // An order taken over is someone else's: only the lines typed here go,
+    // as the grid shows them; one another desk changed meanwhile is told and
+    // the typing goes on, the order shown as it now is.
+    typedorder::Outcome outcome = typedorder::Outcome::Done;
+    try {
+        outcome = m_takenOver ? typedorder::dropLinesAfter(m_numped, m_lastOwnLine, linesAsShown().lines)
+                              : typedorder::drop(m_numped);
+    } catch (const platform::sql::RowChanged &changed) {
+        showOrder();
+        platform::Warn(this, changed.message(), platform::titles::Atencao);
+        return;
+    }
     if (outcome == typedorder::Outcome::Invoiced)
         platform::Warn(this, u"Este pedido já tem nota fiscal emitida. Não posso excluí-lo."_s,
                        platform::titles::Atencao);

@@ -99,6 +99,7 @@ public:
     void btnVardunaClick();
     void btnSalvarClick();
     invoicing::typed::OrderAsShown linesAsShown() const;
+    platform::sql::RowAsRead lineAsShown() const;
     void btnCancelarClick();
     void btnSairClick();
     void rgTipoNotaClick();

@@ -4,6 +4,7 @@
 #include "core/stock/stockwriter.h"
 #include "platform/connection.h"
 #include "platform/data/query.h"
+#include "platform/data/rowasread.h"
 #include "platform/data/statement.h"
 
 using namespace Qt::StringLiterals;
@@ -59,7 +60,6 @@ set p.vltotal = ifnull(s.liq, 0),
 where p.numped = :numped)";
 
 constexpr auto kDeleteLine = "delete from pedidoitens where numped = :numped and coditem = :coditem";
-constexpr auto kDeleteLinesAfter = "delete from pedidoitens where numped = :numped and coditem > :coditem";
 constexpr auto kDeleteLines = "delete from pedidoitens where numped = :numped";
 constexpr auto kDeleteOrder = "delete from pedido where numped = :numped";
 constexpr auto kLastLine = "select ifnull(max(coditem), 0) from pedidoitens where numped = :numped";
@@ -143,10 +143,11 @@ Outcome addLine(qint64 numped, qint64 codcli, const TypedLine &line, LineMarks m
     });
 }
 
-Outcome deleteLine(qint64 numped, qint64 coditem, platform::Connection *connection)
+Outcome deleteLine(qint64 numped, const platform::sql::RowAsRead &line, platform::Connection *connection)
 {
     return onLockedOrder(numped, connection, [&] {
-        platform::sql::run(kDeleteLine, {{"numped", numped}, {"coditem", coditem}}, connection);
+        platform::sql::holdAsRead({line}, {}, connection);
+        platform::sql::run(kDeleteLine, {{"numped", numped}, {"coditem", line.key}}, connection);
         writeTotals(numped, connection);
     });
 }
@@ -163,10 +164,20 @@ Outcome drop(qint64 numped, platform::Connection *connection)
     });
 }
 
-Outcome dropLinesAfter(qint64 numped, qint64 lastKept, platform::Connection *connection)
+Outcome dropLinesAfter(qint64 numped, qint64 lastKept, const QList<platform::sql::RowAsRead> &shown,
+                       platform::Connection *connection)
 {
+    // Only the lines the grid showed: one another desk added to the order
+    // meanwhile is its own, and stays.
+    QList<platform::sql::RowAsRead> typedHere;
+    for (const platform::sql::RowAsRead &line : shown) {
+        if (line.key.toLongLong() > lastKept)
+            typedHere.append(line);
+    }
     return onLockedOrder(numped, connection, [&] {
-        platform::sql::run(kDeleteLinesAfter, {{"numped", numped}, {"coditem", lastKept}}, connection);
+        platform::sql::holdAsRead(typedHere, {}, connection);
+        for (const platform::sql::RowAsRead &line : std::as_const(typedHere))
+            platform::sql::run(kDeleteLine, {{"numped", numped}, {"coditem", line.key}}, connection);
         writeTotals(numped, connection);
     });
 }

@@ -2,11 +2,15 @@
 
 #include "platform/numbers/money.h"
 
+#include <QList>
 #include <QVariant>
 
 namespace platform {
 class Connection;
+namespace sql {
+struct RowAsRead;
 }
+} // namespace platform
 
 // The order a typed invoice is made of: created billed ('S') by the typing
 // window and dated billed by its invoice's build, a line written as soon as
@@ -51,13 +55,18 @@ Outcome addLine(qint64 numped, qint64 codcli, const TypedLine &line, LineMarks m
 // caller's transaction.
 void markLastSale(const QVariant &codprod, platform::Connection *connection = nullptr);
 void markLastVisit(const QVariant &codcli, platform::Connection *connection = nullptr);
-// One line off, then the order's totals.
-Outcome deleteLine(qint64 numped, qint64 coditem, platform::Connection *connection = nullptr);
+// One line off, as the grid showed it (compared under its lock: a change
+// meanwhile throws platform::sql::RowChanged, nothing written), then the
+// order's totals.
+Outcome deleteLine(qint64 numped, const platform::sql::RowAsRead &line,
+                   platform::Connection *connection = nullptr);
 // The order, its lines and whatever its movement rows took from the stock.
 Outcome drop(qint64 numped, platform::Connection *connection = nullptr);
-// The lines typed after `lastKept` (an order taken over keeps its own), then
-// the order's totals.
-Outcome dropLinesAfter(qint64 numped, qint64 lastKept, platform::Connection *connection = nullptr);
+// The lines typed after `lastKept` (an order taken over keeps its own) among
+// those the grid showed, each as shown (else platform::sql::RowChanged,
+// nothing written), then the order's totals.
+Outcome dropLinesAfter(qint64 numped, qint64 lastKept, const QList<platform::sql::RowAsRead> &shown,
+                       platform::Connection *connection = nullptr);
 
 // The order's totals from its lines, in the caller's transaction.
 void writeTotals(qint64 numped, platform::Connection *connection = nullptr);

@@ -6,6 +6,7 @@
 #include "app/parameters.h"
 #include "app/windownames.h"
 #include "platform/data/query.h"
+#include "platform/data/rowasread.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/clock.h"
 #include "platform/numbers/datetime.h"
@@ -380,8 +381,28 @@ void TfrmDevolucaoMercGarantia::ExcluirItemClick()
         return;
     if (!platform::Ask(nullptr, QStringLiteral("Deseja excluir esse registro?"), platform::titles::Atencao))
         return;
-    run(kDeleteLine, {{"coditemtr", qryItensTroca->FieldByName(QStringLiteral("CodItemTr")).value()},
-                      {"codtroca", m_codtroca}});
+    // Only the line as the grid shows it, of a return still being typed: one
+    // another desk changed meanwhile is told, kept, and shown as it now is.
+    using platform::sql::RowAsRead;
+    const QString item = QStringLiteral("de %1").arg(qryItensTroca->FieldByName(QStringLiteral("descricao")).AsString().trimmed());
+    const QList<RowAsRead> shown{
+        RowAsRead::of(*qryItensTroca, QStringLiteral("trocaitens"), QStringLiteral("CodItemTr"))
+            .with(QStringLiteral("CodTroca"), m_codtroca)
+            .figure(QStringLiteral("Qtde"), QStringLiteral("A quantidade devolvida ") + item)
+            .figure(QStringLiteral("PrVenda"), QStringLiteral("O preço ") + item),
+        RowAsRead::byKey(QStringLiteral("troca"), QStringLiteral("CodTroca"), m_codtroca)
+            .tellAs(QStringLiteral("EmDigitacao"),
+                    QStringLiteral("Esta devolução já foi gravada em outra estação; nada foi gravado."))
+            .with(QStringLiteral("EmDigitacao"), QStringLiteral("S"))};
+    try {
+        platform::sql::runOverRowAsRead(shown, {}, [&] {
+            run(kDeleteLine, {{"coditemtr", shown.first().key}, {"codtroca", m_codtroca}});
+        });
+    } catch (const platform::sql::RowChanged &changed) {
+        refreshLists();
+        platform::Warn(nullptr, changed.message(), platform::titles::Atencao);
+        return;
+    }
     refreshLists();
 }
 

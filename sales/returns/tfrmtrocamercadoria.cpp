@@ -3,6 +3,7 @@
 #include "app/formlayout.h"
 #include "app/windownames.h"
 #include "platform/data/query.h"
+#include "platform/data/rowasread.h"
 #include "platform/dialogs.h"
 #include "app/fieldsteps.h"
 #include "sales/reportfields.h"
@@ -290,8 +291,28 @@ void TfrmTrocaMercadoria::ExcluirItemClick()
         return;
     if (!confirmed(QStringLiteral("Deseja excluir este item?")))
         return;
-    run(kDeleteLine, {{"coditemtr", qryDevolvidos->FieldByName(QStringLiteral("coditemtr")).value()},
-                      {"codtroca", m_codtroca}});
+    // Only the line as the grid shows it, of an exchange still being typed:
+    // one another desk changed meanwhile is told, kept, and shown as it now is.
+    using platform::sql::RowAsRead;
+    const QString item = QStringLiteral("de %1").arg(qryDevolvidos->FieldByName(QStringLiteral("descricao")).AsString().trimmed());
+    const QList<RowAsRead> shown{
+        RowAsRead::of(*qryDevolvidos, QStringLiteral("trocaitens"), QStringLiteral("coditemtr"))
+            .with(QStringLiteral("CodTroca"), m_codtroca)
+            .figure(QStringLiteral("qtde"), QStringLiteral("A quantidade devolvida ") + item)
+            .figure(QStringLiteral("prvenda"), QStringLiteral("O preço ") + item),
+        RowAsRead::byKey(QStringLiteral("troca"), QStringLiteral("CodTroca"), m_codtroca)
+            .tellAs(QStringLiteral("EmDigitacao"),
+                    QStringLiteral("Esta troca já foi gravada em outra estação; nada foi gravado."))
+            .with(QStringLiteral("EmDigitacao"), QStringLiteral("S"))};
+    try {
+        platform::sql::runOverRowAsRead(shown, {}, [&] {
+            run(kDeleteLine, {{"coditemtr", shown.first().key}, {"codtroca", m_codtroca}});
+        });
+    } catch (const platform::sql::RowChanged &changed) {
+        refreshReturned();
+        warn(changed.message());
+        return;
+    }
     refreshReturned();
 }
 

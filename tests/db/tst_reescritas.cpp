@@ -14,6 +14,11 @@
 // To declare a statement: one line in kDeclared, under its file, naming the
 // constant it is given to (or, for a text given to none, the start of the
 // statement as written, in lower case with single blanks) and its kind.
+//
+// Every statement that deletes rows (a DELETE ... FROM, split across texts or
+// not) is held the same way: it goes through the home, comparing the rows as
+// its window showed them under their lock, or it is declared in
+// kDeletesDeclared with why no window's row is deleted unseen by it.
 
 #include "tests/db/sourcescan.h"
 #include "tests/support/testsupport.h"
@@ -206,6 +211,123 @@ const Declared kDeclared[] = {
 };
 // clang-format on
 
+// Why a delete is not compared with rows a window showed.
+enum class Unshown {
+    OwnTyping,    // the document this window started and is still typing, given up whole with its lines
+    Whole,        // a whole document the clerk chose to delete or cancel, under its header's lock, by its state
+    Derived,      // rows the program wrote for a document (movements, pending titles, uses), taken off with it
+    Workstation,  // rows only this workstation or user owns: work lists, labels, commit records, its left documents
+    Housekeeping, // the start-up's cleaning of rows no window shows: titles of no value, nameless customers
+    OwnCheck,     // compared under its lock by code of its own, not yet through the home
+    Unchecked,    // a row a window showed, deleted by its key alone: not yet compared, a fault to mend
+};
+
+struct DeclaredDelete
+{
+    const char *file;
+    const char *statement; // the constant's name, or the statement's start
+    Unshown reason;
+};
+
+// clang-format off
+const DeclaredDelete kDeletesDeclared[] = {
+    {"app/housekeeping.cpp", "kDeleteTodaysSnapshot", Unshown::Derived},
+    {"app/housekeeping.cpp", "kDeleteTitlesWithoutValue", Unshown::Housekeeping},
+    {"app/housekeeping.cpp", "kDeleteNamelessCustomers", Unshown::Housekeeping},
+    {"app/paymentpartswindow.cpp", "kDeletePart", Unshown::Unchecked},
+    {"core/sales/newheaders.cpp", "kDelete", Unshown::Workstation},
+    {"core/sales/newheaders.cpp", "kDeleteLines", Unshown::Workstation},
+    {"core/session/leftdocuments.cpp", "kCashDeposits", Unshown::Workstation},
+    {"core/session/leftdocuments.cpp", "kSerieD", Unshown::Workstation},
+    {"core/session/leftdocuments.cpp", "kServiceInvoices", Unshown::Workstation},
+    {"core/session/leftdocuments.cpp", "kEmptySales", Unshown::Workstation},
+    {"core/stock/stockwriter.cpp", "kDeleteRows", Unshown::Derived},
+    {"core/stock/stockwriter.cpp", "kDeleteReceivedRows", Unshown::Derived},
+    {"finance/cashdesk/billing.cpp", "kDropZeroPending", Unshown::Derived},
+    {"finance/cashdesk/billing.cpp", "kDeletePending", Unshown::Derived},
+    {"finance/cashdesk/billing.cpp", "kDeleteNettingTitle", Unshown::Derived},
+    {"finance/cashdesk/billing.cpp", "kDeleteNettingPayables", Unshown::Derived},
+    // The whole split, given up by the clerk's answer.
+    {"finance/cashdesk/partsdialog.cpp", "kDeleteParts", Unshown::Whole},
+    {"finance/cheques/chequemoves.cpp", "kDeleteItems", Unshown::OwnTyping},
+    {"finance/cheques/chequemoves.cpp", "kDeleteBatch", Unshown::OwnTyping},
+    {"finance/cheques/tfrmcadastrochequeproprio.cpp", "kDeleteUnused", Unshown::Unchecked},
+    {"finance/financing/tfrmlancamentoavulsocontasreceber.cpp", "kDelete", Unshown::Unchecked},
+    {"finance/financing/tfrmrecibo.cpp", "kDeleteLine", Unshown::Unchecked},
+    {"finance/financing/tfrmrecibo.cpp", "kDeleteLines", Unshown::OwnTyping},
+    {"finance/financing/tfrmrecibo.cpp", "kDeleteReceipt", Unshown::OwnTyping},
+    {"finance/maintenance/tfrmmanutencaotitulos.cpp", "kDeleteUses", Unshown::Derived},
+    {"finance/maintenance/tfrmmanutencaotitulos.cpp", "kDeleteReceivable", Unshown::Unchecked},
+    {"finance/maintenance/tfrmmanutencaotitulos.cpp", "kDeletePayable", Unshown::Unchecked},
+    {"finance/payables/chequepayment.cpp", "kDeleteLines", Unshown::OwnTyping},
+    {"finance/payables/chequepayment.cpp", "kDropLinesPayingNothing", Unshown::Derived},
+    {"finance/payables/chequepayment.cpp", "kDropChequesInHand", Unshown::OwnTyping},
+    {"finance/payables/tfrmcadastrocontasapagar.cpp", "kDelete", Unshown::Unchecked},
+    {"finance/transfers/tfrmdepositodinheiro.cpp", "kDrop", Unshown::OwnTyping},
+    {"fiscal/inventorybook/inventorybook.cpp", "kRemove", Unshown::OwnCheck},
+    {"fiscal/invoices/seried.cpp", "kDeleteHeader", Unshown::Whole},
+    {"fiscal/invoices/seried.cpp", "kDeleteLines", Unshown::Whole},
+    // The invoice deleted ("Excluir"), and a new one given up at "Cancelar".
+    {"fiscal/invoices/tfrmgeradornfservico.cpp", "kExcluiComplementos", Unshown::Whole},
+    {"fiscal/invoices/tfrmgeradornfservico.cpp", "delete from nfsaidas where numtranssaida", Unshown::Whole},
+    {"fiscal/invoices/tfrmgeradornfservico.cpp", "delete from nfsaidasitens where numtranssaida", Unshown::Whole},
+    {"fiscal/nfe/worklist.cpp", "kRemove", Unshown::Workstation},
+    {"fiscal/nfe/worklist.cpp", "kClear", Unshown::Workstation},
+    {"fiscal/typing/typedorder.cpp", "kDeleteLines", Unshown::OwnTyping},
+    {"fiscal/typing/typedorder.cpp", "kDeleteOrder", Unshown::OwnTyping},
+    {"platform/connection.cpp", "delete from confirmacao_gravacao", Unshown::Workstation},
+    {"registers/customers/tfrmcadreparticao.cpp", "kDelete", Unshown::Unchecked},
+    {"registers/products/productrecord.cpp", "delete from cadprod where codprod", Unshown::Unchecked},
+    {"registers/products/tfrmcustos.cpp", "kDelete", Unshown::Unchecked},
+    {"sales/entry/employeesale.cpp", "kDeleteLines", Unshown::OwnTyping},
+    {"sales/entry/employeesale.cpp", "kDeleteHeader", Unshown::OwnTyping},
+    {"sales/entry/tfrmvendadeprodutos.cpp", "kDeleteOrder", Unshown::OwnTyping},
+    {"sales/entry/tfrmvendadeprodutos.cpp", "kDeleteLines", Unshown::OwnTyping},
+    {"sales/entry/tfrmvendadeprodutos.cpp", "kDeleteMovements", Unshown::Derived},
+    {"sales/entry/tfrmvendas.cpp", "kDeleteLines", Unshown::OwnTyping},
+    {"sales/entry/tfrmvendas.cpp", "kDeleteOrder", Unshown::OwnTyping},
+    {"sales/entry/tfrmvendasnq.cpp", "kDeleteOrder", Unshown::Whole},
+    {"sales/entry/tfrmvendasnq.cpp", "kDeleteLines", Unshown::Whole},
+    {"sales/labels/labelrows.cpp", "kRemoveAll", Unshown::Workstation},
+    {"sales/labels/labelrows.cpp", "kRemoveProduct", Unshown::Workstation},
+    {"sales/loads/loads.cpp", "kDeleteLoad", Unshown::Whole},
+    {"sales/orders/ordercancellation.cpp", "kDeletePending", Unshown::Derived},
+    {"sales/orders/ordercancellation.cpp", "kDeleteMovements", Unshown::Derived},
+    {"sales/orders/ordercancellation.cpp", "kDeleteLines", Unshown::Whole},
+    {"sales/orders/ordercancellation.cpp", "kDeleteHeader", Unshown::Whole},
+    {"sales/orders/orderconversion.cpp", "kDeleteOrder", Unshown::Whole},
+    {"sales/orders/orderconversion.cpp", "kDeleteLines", Unshown::Whole},
+    {"sales/orders/orderconversion.cpp", "kDeleteMoves", Unshown::Derived},
+    {"sales/orders/orderconversion.cpp", "kDeleteStages", Unshown::Derived},
+    {"sales/orders/orderconversion.cpp", "kDeletePending", Unshown::Derived},
+    {"sales/orders/tfrmconsultaos.cpp", "kDeleteLine", Unshown::Unchecked},
+    // The order's production erased or begun again.
+    {"sales/orders/tfrmconsultaos.cpp", "kDeleteOrder", Unshown::Whole},
+    {"sales/returns/goodsreturn.cpp", "kDeleteLines", Unshown::OwnTyping},
+    {"sales/returns/goodsreturn.cpp", "kDeleteHeader", Unshown::OwnTyping},
+    {"services/employeeorders/employeeorders.cpp", "delete from pedidoitens where numped", Unshown::Whole},
+    {"services/employeeorders/employeeorders.cpp", "delete from pedido where numped", Unshown::Whole},
+    {"services/employeeorders/employeeorders.cpp", "delete from vale where numped", Unshown::Derived},
+    {"services/employeeorders/employeeorders.cpp", "delete from contaspagar where numped", Unshown::Derived},
+    {"services/orderentry.cpp", "delete from pedido where numped", Unshown::Whole},
+    {"services/orderentry.cpp", "delete from pedidoitens where numped", Unshown::Whole},
+    {"services/orderentry.cpp", "delete from extratoitens where numped", Unshown::Derived},
+    {"stock/inventory/inventorycounts.cpp", "kDeleteCount", Unshown::Whole},
+    {"stock/production/productionorders.cpp", "kDropPieces", Unshown::Derived},
+    {"stock/production/productionrules.cpp", "kRemoveFinished", Unshown::Unchecked},
+    {"stock/production/productionrules.cpp", "kRemoveUnfinished", Unshown::Unchecked},
+    {"stock/production/productionrules.cpp", "kRemoveSheetLine", Unshown::Unchecked},
+    {"stock/production/productionrules.cpp", "kDeleteLines", Unshown::Whole},
+    {"stock/production/productionrules.cpp", "kDeleteSheet", Unshown::Whole},
+    {"stock/receipt/receiptstock.cpp", "kDeleteLines", Unshown::Whole},
+    {"stock/receipt/receiptstock.cpp", "kDeleteEntry", Unshown::Whole},
+    {"stock/receipt/tfrmentmercadoria.cpp", "kDeleteLine", Unshown::Unchecked},
+    {"stock/receipt/tfrmentradamercadorias.cpp", "kDeleteProduct", Unshown::Unchecked},
+    {"stock/receipt/tfrmentradamercadorias.cpp", "kDeleteLines", Unshown::OwnTyping},
+    {"stock/receipt/tfrmentradamercadorias.cpp", "kDeleteEntry", Unshown::OwnTyping},
+};
+// clang-format on
+
 // What goes through the one home of the row as read.
 const QStringList kHome{u"runOverRowAsRead"_s, u"holdAsRead"_s,  u"whatChanged"_s,
                         u"changeOwnRow"_s,     u"PostWith"_s,     u"lockPayableAsRead"_s,
@@ -380,6 +502,65 @@ bool throughTheHome(const Source &s, const Literal &literal)
     return used;
 }
 
+const char *unshownName(Unshown reason)
+{
+    switch (reason) {
+    case Unshown::OwnTyping: return "documento em digitação desta janela";
+    case Unshown::Whole: return "documento inteiro, pelo seu estado, sob a trava do cabeçalho";
+    case Unshown::Derived: return "linhas que o programa escreveu para o documento";
+    case Unshown::Workstation: return "linhas só desta estação ou usuário";
+    case Unshown::Housekeeping: return "limpeza de linhas que ninguém viu";
+    case Unshown::OwnCheck: return "comparada por código próprio, ainda fora da casa";
+    case Unshown::Unchecked: return "AINDA SEM COMPARAÇÃO: falta a corrigir";
+    }
+    return "";
+}
+
+// Whether the text deletes rows: a DELETE of a table, or the piece of a
+// statement split across texts that begins one.
+bool deletes(const QString &sql)
+{
+    static const QRegularExpression del(uR"re((?:^|[^a-z0-9_.>])delete\s+(?:[`a-z0-9_]+\s+)?from\b)re"_s);
+    return del.match(sql.toLower().simplified()).hasMatch();
+}
+
+// The deletes of the sources that neither go through the home nor are
+// declared; `declared` takes, for each declaration met, its place and why.
+QStringList uncheckedDeletes(const QList<Source> &sources, QSet<int> *met = nullptr,
+                             QStringList *declared = nullptr)
+{
+    QStringList unchecked;
+    for (const Source &s : sources) {
+        for (const Literal &literal : s.literals) {
+            if (!deletes(literal.text))
+                continue;
+            const QString text = plain(literal.text);
+            const QString where = u"%1:%2 %3"_s.arg(s.path).arg(s.lineOf(literal.at))
+                                      .arg(literal.name.isEmpty() ? text.left(60) : literal.name);
+            if (throughTheHome(s, literal))
+                continue;
+            int entry = -1;
+            for (int i = 0; i < int(std::size(kDeletesDeclared)); ++i) {
+                const DeclaredDelete &d = kDeletesDeclared[i];
+                const QString statement = QString::fromUtf8(d.statement);
+                if (s.path == QLatin1String(d.file) &&
+                    ((!literal.name.isEmpty() && literal.name == statement) ||
+                     (literal.name.isEmpty() && text.startsWith(statement))))
+                    entry = i;
+            }
+            if (entry < 0) {
+                unchecked << where + u"  (" + text.left(80) + u')';
+                continue;
+            }
+            if (met)
+                met->insert(entry);
+            if (declared)
+                *declared << where + u": "_s + QString::fromUtf8(unshownName(kDeletesDeclared[entry].reason));
+        }
+    }
+    return unchecked;
+}
+
 } // namespace
 
 class TestReescritas : public tests::TestCase
@@ -392,7 +573,77 @@ private Q_SLOTS:
     void sweepSeesWhatPassesTheHomeBy();
     void statementSplitAcrossTextsIsARewrite_data();
     void statementSplitAcrossTextsIsARewrite();
+    void everyDeleteComparedOrDeclared();
+    void deleteSweepSeesAnUncheckedDelete_data();
+    void deleteSweepSeesAnUncheckedDelete();
 };
+
+// A row a window showed is deleted only as the window showed it: every
+// statement of the program that deletes rows compares them through the home,
+// or is declared with why it deletes nothing a clerk saw.
+void TestReescritas::everyDeleteComparedOrDeclared()
+{
+    const QString root = qEnvironmentVariable("TARVELO_SOURCE_DIR");
+    QVERIFY2(!root.isEmpty(), "TARVELO_SOURCE_DIR");
+    // The dataset's Delete is the home itself.
+    const QList<Source> sources =
+        sourcescan::programSources(root, {u"db/"_s, u"platform/data/"_s}, sourcescan::Joins::Added);
+    QVERIFY(sources.size() > 100);
+    QSet<int> met;
+    QStringList declared;
+    const QStringList unchecked = uncheckedDeletes(sources, &met, &declared);
+    QStringList stale;
+    for (int i = 0; i < int(std::size(kDeletesDeclared)); ++i) {
+        if (!met.contains(i))
+            stale << u"%1 %2"_s.arg(QLatin1String(kDeletesDeclared[i].file),
+                                    QString::fromUtf8(kDeletesDeclared[i].statement));
+    }
+    qInfo("exclusões declaradas: %lld", qsizetype(declared.size()));
+    for (const QString &line : std::as_const(declared))
+        qInfo("  %s", qPrintable(line));
+    for (const QString &line : std::as_const(unchecked))
+        qWarning("exclusão sem comparação nem declaração: %s", qPrintable(line));
+    QVERIFY2(unchecked.isEmpty(),
+             qPrintable(u"exclusão sem comparação nem declaração:\n  "_s + unchecked.join(u"\n  "_s)));
+    QVERIFY2(stale.isEmpty(), qPrintable(u"declarada e não encontrada:\n  "_s + stale.join(u"\n  "_s)));
+}
+
+void TestReescritas::deleteSweepSeesAnUncheckedDelete_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<bool>("unchecked");
+    const QString head = u"constexpr auto kDeleteLine = \"delete from pedidoitens where coditem = :coditem\";\n"_s;
+    QTest::newRow("pela_chave_sem_casa") << head + uR"(void TfrmX::ExcluirItem1Click() {
+    run(kDeleteLine, {{"coditem", qryItens->FieldByName("coditem").value()}});
+})"_s << true;
+    QTest::newRow("pela_casa") << head + uR"(void TfrmX::ExcluirItem1Click() {
+    platform::sql::runOverRowAsRead(RowAsRead::of(*qryItens, "pedidoitens", "coditem"), [&] {
+        run(kDeleteLine, {{"coditem", qryItens->FieldByName("coditem").value()}});
+    });
+})"_s << false;
+    QTest::newRow("resposta_ignorada") << head + uR"(void TfrmX::ExcluirItem1Click() {
+    QVariantMap now;
+    platform::sql::whatChanged(RowAsRead::of(*qryItens, "pedidoitens", "coditem"), now);
+    run(kDeleteLine, {});
+})"_s << true;
+    QTest::newRow("partida_em_textos") << uR"(void TfrmX::ExcluirItem1Click() {
+    run(QStringLiteral("delete ") + u"from pedidoitens where coditem = :coditem"_s, {});
+})"_s << true;
+    QTest::newRow("tabela_num_nome") << uR"(void TfrmX::ExcluirItem1Click() {
+    run(u"delete from "_s + table + u" where coditem = :coditem"_s, {});
+})"_s << true;
+}
+
+// The sweep's own judgement on small sources: a delete by key that compares
+// nothing, or ignores the comparison's answer, is found however its text is
+// put together.
+void TestReescritas::deleteSweepSeesAnUncheckedDelete()
+{
+    QFETCH(QString, code);
+    QFETCH(bool, unchecked);
+    const Source source = sourcescan::lexed(u"sales/x.cpp"_s, code, sourcescan::Joins::Added);
+    QCOMPARE(uncheckedDeletes({source}).size(), unchecked ? 1 : 0);
+}
 
 void TestReescritas::statementSplitAcrossTextsIsARewrite_data()
 {
