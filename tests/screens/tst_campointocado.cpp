@@ -185,6 +185,12 @@ void TestCampoIntocado::firstClickActs_data()
                        u"told:O cliente do pedido mudou em outra estação (2 na tela, 3 agora); nada foi gravado. "
                        u"A tela já mostra o pedido como está agora."_s}
         << u"edtCodProd"_s << u"sbSalvar"_s << QStringList{u"TfrmParcelasPedido"_s, u"platform::PrintPreview"_s};
+    QTest::newRow("despesa de funcionário: Salvar sem funcionário")
+        << u"TfrmDespesasFuncionarios"_s
+        << QStringList{u"click:btnNovo"_s, u"type:edtCodConta=6"_s, u"tab"_s, u"type:edtDestino=2"_s, u"tab"_s,
+                       u"type:edtHistorico=VALE DE TRANSPORTE"_s, u"tab"_s, u"type:edtValor=25"_s, u"tab"_s,
+                       u"click:edtCodFunc"_s, u"answer:yes"_s}
+        << u"edtCodFunc"_s << u"btnSalvar"_s << QStringList{u"Deseja confirmar esta despesa?"_s};
     QTest::newRow("digitação de nota: Salvar após Novo")
         << u"TfrmDigitacaoNF"_s << QStringList{u"click:btnNovo"_s} << u"edtCodProd"_s << u"btnSalvar"_s
         << QStringList{u"Deseja salvar esta nota?"_s};
