@@ -137,6 +137,7 @@ void TestCampoIntocado::init()
 void TestCampoIntocado::cleanup()
 {
     tests::dialogs().setLenient(false);
+    CurrentAlteraJuros.clear();
     CodLoteAtual = u"0"_s;
     NomeLoteAtual.clear();
     CodFuncLoteAtual = u"0"_s;
