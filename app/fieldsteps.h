@@ -10,10 +10,26 @@
 
 class QAbstractButton;
 
-// True while the field being left loses the keyboard to a control the person
-// clicked, or to a button a key presses. A step that moves the focus on to the
-// form's next field leaves it where the click put it: the typing that follows
-// the click is meant there.
+// The rule every window's fields keep:
+// - A field the clerk typed into (a key or a paste since it took the
+//   keyboard) is finished whichever way it is left: Tab, a click elsewhere,
+//   or a press of a button that writes by the mouse, its key, its Alt
+//   mnemonic or Enter; its exit step runs before the button acts.
+// - A field nobody typed into (a "0", an empty field, a figure the program
+//   put there) looks nothing up and asks nothing when a click or a button
+//   leaves it; only the clerk's own keyboard moving on runs its step.
+// - A step that failed half-way stays pending and runs again before any
+//   button of the window acts; while it fails, no button acts.
+// - The way out ("Cancelar", a "Sair" that writes nothing) finishes nothing.
+// - A box a step raises as a click leaves the field spends that click, and
+//   the clicks given the window while it stands; the typing after it goes
+//   where the clerk clicked last.
+
+// True while the field being left loses the keyboard otherwise than by the
+// clerk's keyboard moving on: to a control the person clicked, or to a button
+// pressed any way. A step that moves the focus on to the form's next field
+// asks it, and leaves the focus where the click put it: the typing that
+// follows the click is meant there.
 bool leftByClick();
 
 // What is on the screen when a button is pressed is what the button acts on,

@@ -58,6 +58,15 @@ void typeAtTheKeyboard(const QWidget *front, const QString &text)
     }
 }
 
+// A click as the window system sends it, to the window on the screen at the
+// control's place: a window a box blocks does not take it.
+void clickAtTheScreen(QWidget *control)
+{
+    QWidget *window = control->window();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                      control->mapTo(window, QPoint(4, control->height() / 2)));
+}
+
 QAbstractButton *yesButton(const QMessageBox *box)
 {
     for (QAbstractButton *b : box->buttons()) {
@@ -77,6 +86,9 @@ public:
     Qt::Key answer = Qt::Key_Escape;
     // A box offering "Sim" answered by a click on it instead of the key.
     bool clickYes = false;
+    // Controls of the window behind clicked while the box stands, as the
+    // window system hands such clicks on.
+    QList<QPointer<QWidget>> clicksAtBox;
     QStringList texts;
 
     platform::Button messageBox(QWidget *parent, const platform::MessageBoxRequest &request) override
@@ -89,6 +101,10 @@ public:
             if (!box || !box->isVisible())
                 return;
             meet.stop();
+            for (const QPointer<QWidget> &behind : std::exchange(clicksAtBox, {})) {
+                if (behind)
+                    clickAtTheScreen(behind);
+            }
             typeAtTheKeyboard(box, std::exchange(typeAhead, {}));
             if (!box->isVisible())
                 return;
@@ -271,6 +287,8 @@ private Q_SLOTS:
     void figureTheProgramPutTakesTheFirstKey();
     void blankTypedAtTheBoxOfTheButtonClicked_data();
     void blankTypedAtTheBoxOfTheButtonClicked();
+    void aBoxOfAnUnknownCodeSendsNoTypingElsewhere_data();
+    void aBoxOfAnUnknownCodeSendsNoTypingElsewhere();
 };
 
 void TestTyping::initTestCase()
@@ -623,6 +641,99 @@ void TestTyping::blankTypedAtTheBoxOfTheButtonClicked()
     QCOMPARE(boxes().texts, shown);
     QCOMPARE(tests::scalar(QStringLiteral("select count(*) from contasreceber where CodRecOrig = 990001")).toInt(),
              written);
+}
+
+// An unknown code typed, then a click on another field: the code's question
+// comes, and the clicks given to the window while it stands are the box's
+// (the window behind takes none, as on any desktop). After "Não" the typing
+// goes where the clerk clicked last, the field that raised no question; a
+// click after the box takes the keyboard at once. "Cancelar" then tells only
+// its own texts, none of a field it closed, and the next click acts.
+void TestTyping::aBoxOfAnUnknownCodeSendsNoTypingElsewhere_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("codeField");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QString>("clicked");
+    QTest::addColumn<QStringList>("atBox");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("later");
+    QTest::addColumn<QString>("laterTyped");
+    QTest::addColumn<QStringList>("cancelled");
+    QTest::newRow("contas_a_pagar")
+        << QStringLiteral("TfrmCadastroContasAPagar") << QStringLiteral("edtCodFornec")
+        << QStringLiteral("Não foi encontrada esse fornecedor em nossos registros, deseja procurar em uma lista?")
+        << QStringLiteral("edtHistorico")
+        << QStringList{QStringLiteral("edtContaGerencial"), QStringLiteral("edtValor"), QStringLiteral("edtDtVenc")}
+        << QStringLiteral("COMPRA DE MATERIAL") << QStringLiteral("edtContaGerencial")
+        << QStringLiteral("3COMPRA D") << QStringList{QStringLiteral("Procedimento cancelado com sucesso.")};
+    QTest::newRow("nota_de_servico")
+        << QStringLiteral("TfrmGeradorNFServico") << QStringLiteral("edtCodCli")
+        << QStringLiteral("Não foi encontrado esse cliente. Deseja procurá-lo em uma lista?")
+        << QStringLiteral("edtNumNota") << QStringList{QStringLiteral("edtHrEmissao"), QStringLiteral("edtDtEmissao")}
+        << QStringLiteral("77") << QStringLiteral("edtQuantidade") << QStringLiteral("3")
+        << QStringList{QStringLiteral("Deseja Cancelar este processo?")};
+}
+
+void TestTyping::aBoxOfAnUnknownCodeSendsNoTypingElsewhere()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, codeField);
+    QFETCH(QString, question);
+    QFETCH(QString, clicked);
+    QFETCH(QStringList, atBox);
+    QFETCH(QString, typed);
+    QFETCH(QString, later);
+    QFETCH(QString, laterTyped);
+    QFETCH(QStringList, cancelled);
+    std::unique_ptr<QDialog> w = platform::WindowRegistry::instance().create(window, nullptr);
+    QVERIFY(w);
+    QVERIFY(shownActive(w.get()));
+    const auto field = [&](const QString &name) { return w->findChild<QLineEdit *>(name); };
+    auto *novo = w->findChild<QAbstractButton *>(QStringLiteral("btnNovo"));
+    auto *cancelar = w->findChild<QAbstractButton *>(QStringLiteral("btnCancelar"));
+    QVERIFY(novo && cancelar && field(codeField) && field(clicked) && field(later));
+    QTest::mouseClick(novo, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), field(codeField));
+    QTest::keyClicks(field(codeField), QStringLiteral("999"));
+
+    boxes().texts.clear();
+    boxes().answer = Qt::Key_Escape;
+    QStringList before;
+    for (const QString &name : std::as_const(atBox)) {
+        boxes().clicksAtBox << field(name);
+        before << field(name)->text();
+    }
+    QTest::mouseClick(field(clicked), Qt::LeftButton, {}, QPoint(4, field(clicked)->height() / 2));
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    QCOMPARE(boxes().texts, QStringList{question});
+    QCOMPARE(QApplication::focusWidget(), field(clicked));
+    typeAtTheKeyboard(w.get(), typed);
+    QCOMPARE(field(clicked)->text(), typed);
+    QStringList after;
+    for (const QString &name : std::as_const(atBox))
+        after << field(name)->text();
+    QCOMPARE(after, before);
+    QCOMPARE(field(codeField)->text(), QStringLiteral("999"));
+
+    QTest::mouseClick(field(later), Qt::LeftButton, {}, QPoint(4, field(later)->height() / 2));
+    QCOMPARE(QApplication::focusWidget(), field(later));
+    typeAtTheKeyboard(w.get(), laterTyped);
+    QCOMPARE(field(later)->text(), laterTyped);
+    QCOMPARE(boxes().texts, QStringList{question});
+
+    boxes().texts.clear();
+    boxes().answer = Qt::Key_Return;
+    QTest::mouseClick(cancelar, Qt::LeftButton);
+    QCOMPARE(boxes().texts, cancelled);
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    QVERIFY(!cancelar->isEnabled());
+    boxes().texts.clear();
+    QTest::mouseClick(novo, Qt::LeftButton);
+    QCOMPARE(boxes().texts, QStringList());
+    QVERIFY(cancelar->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), field(codeField));
+    QTest::mouseClick(cancelar, Qt::LeftButton);
 }
 
 TARVELO_TEST_MAIN(TestTyping)

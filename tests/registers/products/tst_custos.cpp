@@ -141,6 +141,7 @@ private Q_SLOTS:
     void aClickLeavingThePurchaseKeepsTheFocusWhereItWasPut_data();
     void aClickLeavingThePurchaseKeepsTheFocusWhereItWasPut();
     void cancellingANewProductBringsBackTheOneShown();
+    void aClickLeavingTheManufacturerCodeActs();
 };
 
 void TestCustos::initTestCase()
@@ -1744,6 +1745,38 @@ void TestCustos::cancellingANewProductBringsBackTheOneShown()
     QCOMPARE(w.tblCadProd->FieldByName(QStringLiteral("codprod")).AsString(), QStringLiteral("7"));
     QCOMPARE(w.edtDescricao->text(), QStringLiteral("ANEL"));
     QCOMPARE(tests::scalar(QStringLiteral("select count(*) from cadprod")).toInt(), 1);
+}
+
+// The manufacturer's code typed, then a click on an offer list's print
+// beside it: the click prints, as it does after the field was left, and the
+// page the clerk clicked on stays in front. Tab out of the field still brings
+// the details forward.
+void TestCustos::aClickLeavingTheManufacturerCodeActs()
+{
+    product(7, QStringLiteral("AN0042"), QStringLiteral("ANEL"), 10, 26, 35);
+    TfrmCustos w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.edtRefConf->setText(QStringLiteral("AN0042"));
+    QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+    QWidget *const configuration = w.pages->currentWidget();
+    QTest::mouseClick(w.edtDun, Qt::LeftButton);
+    type(w.edtDun, QStringLiteral("DUN"));
+    tests::dialogs().setLenient(true);
+    QTest::mouseClick(w.btnOfertaFolheado, Qt::LeftButton);
+    QStringList shown;
+    for (const auto &d : tests::dialogs().take())
+        shown << d.text;
+    tests::dialogs().setLenient(false);
+    QCOMPARE(shown.value(0), QStringLiteral("Fazer auditoria?"));
+    QCOMPARE(w.pages->currentWidget(), configuration);
+    QCOMPARE(w.DBEdit2->text(), QStringLiteral("DUN"));
+
+    QTest::mouseClick(w.edtDun, Qt::LeftButton);
+    type(w.edtDun, QStringLiteral("DUN2"));
+    pressTab(&w);
+    QCOMPARE(w.pages->currentWidget()->objectName(), QStringLiteral("Panel3"));
 }
 
 TARVELO_TEST_MAIN(TestCustos)
