@@ -28,11 +28,13 @@ QString monthOfPay(QDate due)
     return month + u'/' + QString::number(due.year());
 }
 
-Cell amount(int line, int column, Money value, int style = Style::Cpi12)
+// An amount kept to the letters before the next amount of its line: one
+// that does not fit shows plainly as such.
+Cell amount(int line, int column, Money value, int style = Style::Cpi12, int room = 15)
 {
     return {.line = line, .column = column, .style = style,
             .value = [value](const PrintContext &) { return QVariant::fromValue(value); },
-            .mask = MoneyMask};
+            .mask = MoneyMask, .room = room};
 }
 
 } // namespace
@@ -93,12 +95,12 @@ void printPayslip(PrintJob &job, const PrintContext &slip, const PrintContext &c
         cells << Cell{.line = 25, .column = 3, .style = Style::Cpi17 | Style::Bold,
                       .text = QStringLiteral("Observacao")}
               << Cell{.line = 26, .column = 3, .style = Style::Cpi17,
-                      .text = printableText(observation)};
+                      .text = printableText(observation), .room = 134}; // to the paper's edge
     const Money fgts = slip.money(QStringLiteral("FGTS"));
     if (fgts > Money()) {
         const Money base = slip.money(QStringLiteral("SalBase"));
-        cells << amount(29, 7, base) << amount(29, 17, base) << amount(29, 33, base)
-              << amount(29, 47, fgts);
+        cells << amount(29, 7, base, Style::Cpi12, 9) << amount(29, 17, base)
+              << amount(29, 33, base, Style::Cpi12, 13) << amount(29, 47, fgts);
     }
     printCells(job, cells, slip);
 }

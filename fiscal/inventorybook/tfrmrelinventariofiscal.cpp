@@ -319,10 +319,12 @@ void TfrmRelInventarioFiscal::btnImprimirClick()
     rv.headerRight = {platform::ReportText(QStringLiteral("'Página: '+Report.CurrentPage+' de '+Report.TotalPages")),
                       platform::ReportText(QStringLiteral("'Emitido em: '+Report.DateShort+' às '+Report.TimeShort"))};
     rv.columns = {{QStringLiteral("Código"), QStringLiteral("codprod"), {}, Qt::AlignLeft, 8},
-                  {QStringLiteral("Descrição"), QStringLiteral("descricao"), {}, Qt::AlignLeft, 40},
+                  {QStringLiteral("Descrição"), QStringLiteral("descricao"), {}, Qt::AlignLeft, 36},
                   {QStringLiteral("Estoque"), QStringLiteral("estoque"), QStringLiteral("0.###"), Qt::AlignRight, 10},
                   {QStringLiteral("Custo Contábil"), QStringLiteral("custocont"), kMask, Qt::AlignRight, 14},
-                  {QStringLiteral("Valor Estoque"), QStringLiteral("valor"), kMask, Qt::AlignRight, 14}};
+                  // The book's total under it reaches tens of billions with
+                  // its thousandths: its column holds them whole.
+                  {QStringLiteral("Valor Estoque"), QStringLiteral("valor"), kMask, Qt::AlignRight, 18}};
     rv.totals = {{QStringLiteral("Quantidade de Produtos:"), platform::ReportTotal::Kind::Count, {}, QStringLiteral("0")},
                  {QStringLiteral("Total dos Produtos:"), platform::ReportTotal::Kind::Sum, QStringLiteral("valor"), kMask}};
     rv.setParam(QStringLiteral("dt"), dayText());
