@@ -214,7 +214,7 @@ const QHash<QString, QString> kSites{
     {u"finance/holders/tfrmextratoportador.cpp|platform::PrintJob job(platform::PrintProfile{.title = QStringLiteral(\"Extrato de Portador de Título\")});"_s,
      u"passeio: TfrmExtratoPortador"_s},
     {u"finance/payroll/tfrmfolhapgto.cpp|platform::PrintJob job(finance::payslipProfile());"_s,
-     u"tst_folhapgto::holeritesNaLarguraCheia: the month's payslips stored first"_s},
+     u"passeio: TfrmFolhaPgto"_s},
     {u"finance/payroll/tfrminclusaovale.cpp|platform::PrintJob job(finance::voucherReceiptProfile());"_s,
      u"passeio: TfrmInclusaoVale"_s},
     {u"finance/reports/tfrmanaliseliqcontpagar.cpp|report().preview(this);"_s,
@@ -414,7 +414,7 @@ const QHash<QString, QString> kSites{
     {u"services/quotes/tfrmorcamentonq.cpp|platform::PrintJob job(MatrixPrintProfile(QStringLiteral(\"Orçamento\")));"_s,
      u"tst_orcamentoimpresso::orcamentoNaLarguraCheia: printed by a quote's Save"_s},
     {u"services/scheduling/tfrmagendamento.cpp|PrintJob job(MatrixPrintProfile(u\"Relação dos Agendamentos\"_s));"_s,
-     u"tst_agendamento::printedListLarguraCheia: appointments typed first"_s},
+     u"passeio: TfrmAgendamento"_s},
     {u"services/serviceorders/tfrmservicosnq.cpp|platform::PrintJob job(MatrixPrintProfile(QStringLiteral(\"Servicos\")));"_s,
      u"tst_servicoimpresso, tst_cadastroscheios (full registers): printed by a service order's Save"_s},
     {u"stock/extract/tfrmextratoprod.cpp|platform::PrintJob job(profile);"_s,
@@ -677,10 +677,18 @@ void TestImpressoesCheias::seedListingRows()
 
 // What the walk's documents carry typed beside their registers: the order on
 // the current load with an observation of many lines, as a clerk types one,
-// for the load's list of observations.
+// for the load's list of observations; today's appointment of a customer
+// with a service described at length; a payslip of the month, of every
+// earning and deduction, with the largest figures a payslip meets.
 void TestImpressoesCheias::seedObservationRows()
 {
     tests::exec(u"update pedido set obs1 = repeat('ENTREGAR PELA MANHA NO BALCAO DA LOJA ', 16) where numped = 960"_s);
+    tests::exec(u"insert into cadagenda (codcli, CodFunc, dtagendamento, dtservico, hrservico, servico) values "
+                "(2, 2, '2026-03-16', '2026-03-16', '09:00', repeat('LIMPEZA E POLIMENTO DE JOIAS ', 34))"_s);
+    tests::exec(u"insert into contaspagar (coddebito, codfunc, codconta, dtlancamento, dtvencimento, tipo, Olerite, "
+                "SalBase, SalFamilia, Premio, VlComissao, INSS, Vales, FGTS, vlpago) values (920, 2, 6, "
+                "'2026-03-01', '2026-03-05', 'O', 'S', 99999.99, 9999.99, 9999.99, 99999.99, 9999.99, 99999.99, "
+                "9999.99, 99999.99)"_s);
 }
 
 void TestImpressoesCheias::everyPrintoutOnFullRegisters()
