@@ -161,6 +161,20 @@ bool prints(const QString &caption, const QString &name)
     return printing.match(caption).hasMatch() || printing.match(name).hasMatch();
 }
 
+// Commands that print under captions the walk's words do not find, by the
+// command's name or caption: run with the window's printing commands.
+const QHash<QString, QStringList> kMorePrinting{
+    {u"TfrmRelacaoRecebimentoCaixa"_s, {u"btnAnalitico"_s, u"btnSintetico"_s}},
+    {u"TfrmVendasVendedor"_s, {u"Lista de Pedidos"_s}},
+    {u"TfrmBaixaComissaoQuitacao"_s, {u"ReciboComissao1"_s}},
+};
+
+bool printsIn(const QString &window, const QString &caption, const QString &name)
+{
+    const QStringList more = kMorePrinting.value(window);
+    return prints(caption, name) || more.contains(caption) || (!name.isEmpty() && more.contains(name));
+}
+
 // What a window prints only once a row of its list is opened: the walk opens
 // it, as the clerk does, before the window's printing commands run.
 const QHash<QString, std::function<void(QDialog *)>> kOpenRow{
@@ -318,9 +332,9 @@ const QHash<QString, QString> kSites{
     {u"reports/receivables/tfrmrelacaoinadimplencia.cpp|report.preview(this);"_s,
      u"passeio: TfrmRelacaoInadimplencia"_s},
     {u"reports/receivables/tfrmrelacaorecebimentocaixa.cpp|receivables::cashReceiptsByTitle(rows, competence(), dayTotal()).preview(this);"_s,
-     u"tst_titulosliquidados::cashDeskReportsLarguraCheia: a day's receipts"_s},
+     u"passeio: TfrmRelacaoRecebimentoCaixa"_s},
     {u"reports/receivables/tfrmrelacaorecebimentocaixa.cpp|receivables::cashReceiptsBySpecies(rows, competence(), dayTotal()).preview(this);"_s,
-     u"tst_titulosliquidados::cashDeskReportsLarguraCheia: a day's receipts"_s},
+     u"passeio: TfrmRelacaoRecebimentoCaixa"_s},
     {u"reports/receivables/tfrmrelchpagamento.cpp|PrintJob job(MatrixPrintProfile(QStringLiteral(\"Relação de Cheques de Pagamento de Fornecedor\")));"_s,
      u"passeio: TfrmRelCHPagamento"_s},
     {u"reports/receivables/tfrmtitulosliquidadosperiodo.cpp|PrintJob job(MatrixPrintProfile(windowTitle()));"_s,
@@ -342,7 +356,7 @@ const QHash<QString, QString> kSites{
     {u"reports/sales/tfrmvendasvendedor.cpp|PrintJob job(MatrixPrintProfile(QStringLiteral(\"Análise de Vendas por Vendedor\")));"_s,
      u"passeio: TfrmVendasVendedor"_s},
     {u"reports/sales/tfrmvendasvendedor.cpp|PrintJob job(MatrixPrintProfile(QStringLiteral(\"Relação de Pedidos\")));"_s,
-     u"tst_vendasvendedor::printedOrdersLarguraCheia: a salesperson's orders opened"_s},
+     u"passeio: TfrmVendasVendedor"_s},
     {u"reports/stock/tfrmrelatorioreabastecimento.cpp|PrintJob job(MatrixPrintProfile(windowTitle()));"_s,
      u"passeio: TfrmRelatorioReabastecimento"_s},
     {u"reports/stock/tfrmrelestoque.cpp|rv.preview(this);"_s,
@@ -354,7 +368,7 @@ const QHash<QString, QString> kSites{
     {u"sales/commission/commissionprint.cpp|PrintJob job(MatrixPrintProfile(title));"_s,
      u"passeio: TfrmBaixaComissaoQuitacao"_s},
     {u"sales/commission/commissionprint.cpp|PrintJob job(profile);"_s,
-     u"tst_comissaoquitacao::printedReceiptLarguraCheia: a salesperson's commission listed first"_s},
+     u"passeio: TfrmBaixaComissaoQuitacao"_s},
     {u"sales/commission/commissionprint.cpp|PrintJob job(MatrixPrintProfile(QStringLiteral(\"Detalhamento da Comissão\")));"_s,
      u"passeio: TfrmDetalhamentoComissao"_s},
     {u"sales/delivery/deliverylist.cpp|PrintJob job(MatrixPrintProfile(windowTitle()));"_s,
@@ -484,7 +498,6 @@ const QList<Pending> kPending{
     {Pending::Corpo, u"finance/financing/tfrmrelreciboavulsoquitado.cpp|PrintJob job(MatrixPrintProfile(windowTitle()));"_s},
     {Pending::Corpo, u"finance/holders/tfrmextratoportador.cpp|platform::PrintJob job(platform::PrintProfile{.title = QStringLiteral(\"Extrato de Portador de Título\")});"_s},
     {Pending::Corpo, u"finance/reports/tfrmanaliseliqcontpagar.cpp|report().preview(this);"_s},
-    {Pending::Corpo, u"finance/reports/tfrmfluxocaixareal.cpp|report().preview(this);"_s},
     {Pending::Corpo, u"finance/reports/tfrmlancextratobancario.cpp|PrintJob job(MatrixPrintProfile(QStringLiteral(\"Extrato Bancário\")));"_s},
     {Pending::Corpo, u"fiscal/exports/tfrmdarf.cpp|platform::PrintJob job(MatrixPrintProfile(windowTitle()));"_s},
     {Pending::Corpo, u"registers/products/offerprint.cpp|PrintJob job(profile);"_s},
@@ -679,7 +692,8 @@ void TestImpressoesCheias::seedListingRows()
 // the current load with an observation of many lines, as a clerk types one,
 // for the load's list of observations; today's appointment of a customer
 // with a service described at length; a payslip of the month, of every
-// earning and deduction, with the largest figures a payslip meets.
+// earning and deduction, with the largest figures a payslip meets; a title
+// of the day's closed cash.
 void TestImpressoesCheias::seedObservationRows()
 {
     tests::exec(u"update pedido set obs1 = repeat('ENTREGAR PELA MANHA NO BALCAO DA LOJA ', 16) where numped = 960"_s);
@@ -689,6 +703,10 @@ void TestImpressoesCheias::seedObservationRows()
                 "SalBase, SalFamilia, Premio, VlComissao, INSS, Vales, FGTS, vlpago) values (920, 2, 6, "
                 "'2026-03-01', '2026-03-05', 'O', 'S', 99999.99, 9999.99, 9999.99, 99999.99, 9999.99, 99999.99, "
                 "9999.99, 99999.99)"_s);
+    // An installment billed today and taken in by the day's closing.
+    tests::exec(u"insert into contasreceber (codrec, numped, parcela, codcli, vlliq, moeda, moedaorig, avulso, "
+                "dtfaturamento, dtvencimento, cxencerrado) values (921, 0, '1', 2, 9999999.99, 1, '1', 'S', "
+                "'2026-03-16', '2026-03-16', '2026-03-16')"_s);
 }
 
 void TestImpressoesCheias::everyPrintoutOnFullRegisters()
@@ -709,11 +727,11 @@ void TestImpressoesCheias::everyPrintoutOnFullRegisters()
             kOpenRow.value(name)(window);
         QList<QPointer<QObject>> commands;
         for (QAbstractButton *b : window->findChildren<QAbstractButton *>()) {
-            if (!b->isCheckable() && prints(b->text(), b->objectName()))
+            if (!b->isCheckable() && printsIn(name, b->text(), b->objectName()))
                 commands << b;
         }
         for (QAction *a : window->findChildren<QAction *>()) {
-            if (prints(a->text(), a->objectName()))
+            if (printsIn(name, a->text(), a->objectName()))
                 commands << a;
         }
         for (const QPointer<QObject> &command : commands) {
