@@ -350,8 +350,9 @@ void TfrmRelInventarioFiscal::printMatrix(platform::PrintJob &job)
         job.centred(1, 48, QStringLiteral("Relação de Inventário"), Expanded + Bold);
         job.centred(2, 48, QStringLiteral("Dt. Inventário: ") + day, Cpi12 + Bold);
         job.right(2, 100, QStringLiteral("   Página: %1 de &page&").arg(job.page()), Cpi12);
+        // The company's lines have the width of the page to themselves.
         for (int i = 0; i < lines.size(); ++i)
-            job.centred(4 + i, 48, lines.at(i), Cpi12);
+            job.field(4 + i, 48, 94, lines.at(i), Cpi12, platform::Align::Centre);
         job.text(11, 1, QStringLiteral("Código"), Cpi17);
         job.text(11, 15, QStringLiteral("Descrição"), Cpi17);
         job.text(11, 45, QStringLiteral("Estoque"), Cpi17);

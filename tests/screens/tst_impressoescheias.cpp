@@ -15,6 +15,11 @@
 #include "db/schema.h"
 #include "app/tfrmpincipal.h"
 #include "finance/financing/tfrmlancamentoavulsocontasreceber.h"
+#include "fiscal/customers/tfrmmovcliente.h"
+#include "fiscal/inventorybook/tfrmrelinventariofiscal.h"
+#include "stock/inventory/inventorycounts.h"
+#include "stock/inventory/tfrmrelacaocontageminventario.h"
+#include "stock/purchases/tfrmpedidocompra.h"
 #include "sales/labels/labelrows.h"
 #include "platform/data/query.h"
 #include "reports/products/tfrmrelprodfornecedor.h"
@@ -193,6 +198,23 @@ const QHash<QString, std::function<void(QDialog *)>> kOpenRow{
      }},
 };
 
+// What a window prints only for a document it is handed or opens from its
+// list, beyond the rows above: the walk hands or opens it first, as its
+// opener or the clerk does (the documents are seedObservationRows').
+const QHash<QString, std::function<void(QDialog *)>> kOpenDocument{
+    {u"TfrmMovCliente"_s,
+     [](QDialog *window) { static_cast<TfrmMovCliente *>(window)->prepare(InvoiceCustomer{2}); }},
+    {u"TfrmPedidoCompra"_s, [](QDialog *window) { static_cast<TfrmPedidoCompra *>(window)->loadOrder(910); }},
+    {u"TfrmRelacaoContagemInventario"_s,
+     [](QDialog *window) { static_cast<TfrmRelacaoContagemInventario *>(window)->DBGrid1DblClick(); }},
+    {u"TfrmRelInventarioFiscal"_s,
+     [](QDialog *window) {
+         auto *w = static_cast<TfrmRelInventarioFiscal *>(window);
+         w->CheckBox1->setChecked(true); // the stock as it is now
+         w->CheckBox1Click();
+     }},
+};
+
 // Every printout of the sources (by file and the words of the line that makes
 // its job or shows its report, " (2)" on for a later line of the same words in
 // the file) and how it is reached: "passeio: " and the window whose printing
@@ -244,11 +266,11 @@ const QHash<QString, QString> kSites{
     {u"finance/reports/tfrmreltitulosabertos.cpp|PrintJob job(MatrixPrintProfile(QStringLiteral(\"Relação de Títulos em Aberto\")));"_s,
      u"passeio: TfrmRelTitulosAbertos"_s},
     {u"fiscal/customers/tfrmmovcliente.cpp|platform::PrintJob job(MatrixPrintProfile(u\"Análise de Crédito\"_s));"_s,
-     u"tst_movcliente::printoutLarguraCheia: a customer chosen first"_s},
+     u"passeio: TfrmMovCliente"_s},
     {u"fiscal/exports/tfrmdarf.cpp|platform::PrintJob job(MatrixPrintProfile(windowTitle()));"_s,
      u"passeio: TfrmDARF"_s},
     {u"fiscal/inventorybook/tfrmrelinventariofiscal.cpp|platform::PrintJob job(MatrixPrintProfile(QStringLiteral(\"Relação de Inventário\")));"_s,
-     u"tst_livroinventario::livroComCadastrosNaLarguraCheia: the current stock, in character mode"_s},
+     u"passeio: TfrmRelInventarioFiscal"_s},
     {u"fiscal/inventorybook/tfrmrelinventariofiscal.cpp|rv.preview(this);"_s,
      u"tst_livroinventario::livroComCadastrosNaLarguraCheia: the current stock, drawn"_s},
     {u"fiscal/invoices/tfrmemissaonotanegociar.cpp|platform::PrintJob job(profile);"_s,
@@ -412,7 +434,7 @@ const QHash<QString, QString> kSites{
     {u"sales/orders/tfrmconsultapedidos.cpp|orderMirrorReport(data).preview(this);"_s,
      u"tst_impressaopedidos::impressosDaListaNaLarguraCheia: an order of the product sales form"_s},
     {u"sales/returns/warrantyreturnprint.cpp|PrintJob job(MatrixPrintProfile(QStringLiteral(\"Relação de Troca\")));"_s,
-     u"tst_devolucaogarantia::devolucaoNaLarguraCheia: a return typed first"_s},
+     u"passeio: TfrmRelDevGrarantia"_s},
     {u"sales/warranty/warrantyprint.cpp|PrintJob job(MatrixPrintProfile(title));"_s,
      u"passeio: TfrmRelRenovacaoGarantia"_s},
     {u"services/commissions/commissionprints.cpp|PrintJob job(MatrixPrintProfile(QStringLiteral(\"Recibo de Comissão\")));"_s,
@@ -436,7 +458,7 @@ const QHash<QString, QString> kSites{
     {u"stock/extract/tfrmrelacaoconferenciaestoque.cpp|rv.preview(this);"_s,
      u"passeio: TfrmRelacaoConferenciaEstoque"_s},
     {u"stock/inventory/countdifferences.cpp|platform::PrintJob job(profile);"_s,
-     u"tst_inventario::diferencasNaLarguraCheia: a count typed first"_s},
+     u"passeio: TfrmRelacaoContagemInventario"_s},
     {u"stock/inventory/tfrmrelinventario.cpp|rv.preview(this);"_s,
      u"passeio: TfrmRelInventario"_s},
     {u"stock/production/lotmaterialswindow.cpp|platform::PrintJob job(MatrixPrintProfile(windowTitle()));"_s,
@@ -448,7 +470,7 @@ const QHash<QString, QString> kSites{
     {u"stock/production/materialswindow.cpp|platform::PrintJob job(MatrixPrintProfile(windowTitle())); (3)"_s,
      u"tst_fichaproducao::materialPrintsLarguraCheia: a production sheet typed first"_s},
     {u"stock/purchases/tfrmpedidocompra.cpp|platform::PrintJob job(MatrixPrintProfile(windowTitle()));"_s,
-     u"tst_pedidocompra::impressaoNaLarguraCheia: a purchase order stored first"_s},
+     u"passeio: TfrmPedidoCompra"_s},
     {u"stock/receipt/tfrmrelentradamercadorias.cpp|report.preview(this);"_s,
      u"passeio: TfrmRelEntradaMercadorias"_s},
     {u"stock/receipt/tfrmrelentradamercadorias.cpp|PrintJob job(MatrixPrintProfile(QStringLiteral(\"Relação de Notas Fiscais de Entrada\")));"_s,
@@ -703,6 +725,18 @@ void TestImpressoesCheias::seedObservationRows()
                 "SalBase, SalFamilia, Premio, VlComissao, INSS, Vales, FGTS, vlpago) values (920, 2, 6, "
                 "'2026-03-01', '2026-03-05', 'O', 'S', 99999.99, 9999.99, 9999.99, 99999.99, 9999.99, 99999.99, "
                 "9999.99, 99999.99)"_s);
+    // A purchase order of the largest figures and a long observation; a
+    // count of the shelf under way; a warranty return of the month.
+    tests::exec(u"insert into pedidocompra (NumPed, CodFornec, DtPedido, Valor, obs) values (910, 1, '2026-03-10', "
+                "9999999.99, repeat('ENTREGAR ATE SEXTA NO DEPOSITO ', 10))"_s);
+    tests::exec(u"insert into pedidocompraitens (NumPed, codprod, qtde, und, vlunit, desconto, vlliq, vltotal) values "
+                "(910, 1, 9999, 'UN', 99999.99, 0, 99999.99, 999899900.01)"_s);
+    const auto &counts = inventory::physicalCounts();
+    inventory::addLine(counts, inventory::openCount(counts, QDate(2026, 3, 16)), 1, 98765.432, 2);
+    tests::exec(u"insert into troca (CodTroca, DtTroca, HrTroca, CodUsur, Usuario) values "
+                "(910, '2026-03-10', '10:00:00', 1, 'ADMINISTRADORWWWWWWW')"_s);
+    tests::exec(u"insert into trocaitens (CodTroca, NumPed, CodItem, Qtde, PrVenda, CodProd, UND) select 910, numped, "
+                "coditem, 99999, punit, codprod, 'UN' from pedidoitens where numped = 960 and codprod = 1"_s);
     // An installment billed today and taken in by the day's closing.
     tests::exec(u"insert into contasreceber (codrec, numped, parcela, codcli, vlliq, moeda, moedaorig, avulso, "
                 "dtfaturamento, dtvencimento, cxencerrado) values (921, 0, '1', 2, 9999999.99, 1, '1', 'S', "
@@ -725,6 +759,8 @@ void TestImpressoesCheias::everyPrintoutOnFullRegisters()
             continue;
         if (kOpenRow.contains(name))
             kOpenRow.value(name)(window);
+        if (kOpenDocument.contains(name))
+            kOpenDocument.value(name)(window);
         QList<QPointer<QObject>> commands;
         for (QAbstractButton *b : window->findChildren<QAbstractButton *>()) {
             if (!b->isCheckable() && printsIn(name, b->text(), b->objectName()))
