@@ -17,6 +17,7 @@
 #include "finance/financing/tfrmlancamentoavulsocontasreceber.h"
 #include "fiscal/customers/tfrmmovcliente.h"
 #include "fiscal/inventorybook/tfrmrelinventariofiscal.h"
+#include "registers/customers/tfrmcadastroclientes.h"
 #include "stock/inventory/inventorycounts.h"
 #include "stock/inventory/tfrmrelacaocontageminventario.h"
 #include "stock/purchases/tfrmpedidocompra.h"
@@ -204,6 +205,12 @@ const QHash<QString, std::function<void(QDialog *)>> kOpenRow{
 const QHash<QString, std::function<void(QDialog *)>> kOpenDocument{
     {u"TfrmMovCliente"_s,
      [](QDialog *window) { static_cast<TfrmMovCliente *>(window)->prepare(InvoiceCustomer{2}); }},
+    {u"TfrmCadastroClientes"_s,
+     [](QDialog *window) {
+         auto *w = static_cast<TfrmCadastroClientes *>(window);
+         w->DBGrid1DblClick();
+         w->btnImprimir->setEnabled(true); // as a clerk with the right to the finance figures has it
+     }},
     {u"TfrmPedidoCompra"_s, [](QDialog *window) { static_cast<TfrmPedidoCompra *>(window)->loadOrder(910); }},
     {u"TfrmRelacaoContagemInventario"_s,
      [](QDialog *window) { static_cast<TfrmRelacaoContagemInventario *>(window)->DBGrid1DblClick(); }},
@@ -284,7 +291,7 @@ const QHash<QString, QString> kSites{
     {u"registers/accounts/tfrmcadcontacontabil.cpp|platform::PrintJob job(MatrixPrintProfile(QStringLiteral(\"Plano de Contas\")));"_s,
      u"passeio: TfrmCadContaContabil"_s},
     {u"registers/customers/tfrmcadastroclientes.cpp|platform::PrintJob job(profile);"_s,
-     u"tst_clientes::analiseDeCreditoNaLarguraCheia: a customer loaded first"_s},
+     u"passeio: TfrmCadastroClientes"_s},
     {u"registers/customers/tfrmfichadecliente.cpp|platform::PrintJob job(profile);"_s,
      u"passeio: TfrmFichaDeCliente"_s},
     {u"registers/products/offerprint.cpp|PrintJob job(profile);"_s,
