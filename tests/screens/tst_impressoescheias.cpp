@@ -201,7 +201,7 @@ const QHash<QString, std::function<void(QDialog *)>> kOpenRow{
 
 // What a window prints only for a document it is handed or opens from its
 // list, beyond the rows above: the walk hands or opens it first, as its
-// opener or the clerk does (the documents are seedObservationRows').
+// opener or the clerk does (the documents are seedDocumentRows').
 const QHash<QString, std::function<void(QDialog *)>> kOpenDocument{
     {u"TfrmMovCliente"_s,
      [](QDialog *window) { static_cast<TfrmMovCliente *>(window)->prepare(InvoiceCustomer{2}); }},
@@ -445,7 +445,7 @@ const QHash<QString, QString> kSites{
     {u"sales/warranty/warrantyprint.cpp|PrintJob job(MatrixPrintProfile(title));"_s,
      u"passeio: TfrmRelRenovacaoGarantia"_s},
     {u"services/commissions/commissionprints.cpp|PrintJob job(MatrixPrintProfile(QStringLiteral(\"Recibo de Comissão\")));"_s,
-     u"tst_acertocomissao::printedReceiptLarguraCheia: a commission settled first"_s},
+     u"passeio: TfrmAcertoComissao"_s},
     {u"services/commissions/commissionprints.cpp|PrintJob job(profile);"_s,
      u"passeio: TfrmRelConfComissao"_s},
     {u"services/commissions/tfrmformulariocomissao.cpp|rv.preview(this);"_s,
@@ -594,7 +594,7 @@ private Q_SLOTS:
 
 private:
     void seedListingRows();
-    void seedObservationRows();
+    void seedDocumentRows();
 };
 
 void TestImpressoesCheias::initTestCase()
@@ -614,7 +614,7 @@ void TestImpressoesCheias::initTestCase()
                 "values (950, 0, '2026-03-16', '2026-04-05', '2026-03-16', 45, 1)"_s);
     tests::exec(u"insert into pedidoitens (numped, codfuncdeb, codprod, qt, punit, vlliq) values (950, 1, 1, 1, 45, 45)"_s);
     seedListingRows();
-    seedObservationRows();
+    seedDocumentRows();
     // The codes of the plan of accounts join the management accounts to their
     // accounting levels, which are not filled: they stay as they are.
     tests::fillToFullWidth({u"cadbanco"_s, u"cadcfop"_s, u"cadchequeproprio"_s, u"cadcliente"_s,
@@ -717,13 +717,12 @@ void TestImpressoesCheias::seedListingRows()
                 {w20, w20});
 }
 
-// What the walk's documents carry typed beside their registers: the order on
-// the current load with an observation of many lines, as a clerk types one,
-// for the load's list of observations; today's appointment of a customer
-// with a service described at length; a payslip of the month, of every
-// earning and deduction, with the largest figures a payslip meets; a title
-// of the day's closed cash.
-void TestImpressoesCheias::seedObservationRows()
+// The documents the walk prints beyond the listings' rows, typed at length
+// as a clerk may type them: the current load's order with an observation of
+// many lines, today's appointment, a payslip of the month of every earning
+// and deduction, a purchase order, a count under way, a warranty return, a
+// service order's commission owed and a title of the day's closed cash.
+void TestImpressoesCheias::seedDocumentRows()
 {
     tests::exec(u"update pedido set obs1 = repeat('ENTREGAR PELA MANHA NO BALCAO DA LOJA ', 16) where numped = 960"_s);
     tests::exec(u"insert into cadagenda (codcli, CodFunc, dtagendamento, dtservico, hrservico, servico) values "
@@ -744,6 +743,9 @@ void TestImpressoesCheias::seedObservationRows()
                 "(910, '2026-03-10', '10:00:00', 1, 'ADMINISTRADORWWWWWWW')"_s);
     tests::exec(u"insert into trocaitens (CodTroca, NumPed, CodItem, Qtde, PrVenda, CodProd, UND) select 910, numped, "
                 "coditem, 99999, punit, codprod, 'UN' from pedidoitens where numped = 960 and codprod = 1"_s);
+    // A service order confirmed, its salesperson's commission still owed.
+    tests::exec(u"insert into pedido (numped, codcli, dtpedido, tipopedido, situacao, vlliquido, vlcomissao, codfunc) "
+                "values (961, 2, '2026-03-05', 'S', 'C', 9999999.99, 999999.99, 2)"_s);
     // An installment billed today and taken in by the day's closing.
     tests::exec(u"insert into contasreceber (codrec, numped, parcela, codcli, vlliq, moeda, moedaorig, avulso, "
                 "dtfaturamento, dtvencimento, cxencerrado) values (921, 0, '1', 2, 9999999.99, 1, '1', 'S', "
