@@ -341,7 +341,7 @@ const QHash<QString, QString> kSites{
     {u"reports/products/tfrmanaliseliberacaopreco.cpp|rv.preview(this);"_s,
      u"passeio: TfrmAnaliseLiberacaoPreco"_s},
     {u"reports/products/tfrmprodutossemvenda.cpp|rv.preview(this);"_s,
-     u"tst_listasprodutos::listingsLarguraCheia: a period without sales chosen"_s},
+     u"passeio: TfrmProdutosSemVenda"_s},
     {u"reports/products/tfrmrelacaoprecos.cpp|rv.preview(this);"_s,
      u"tst_listasprodutos::listingsLarguraCheia: the table without sections chosen"_s},
     {u"reports/products/tfrmrelacaoprecos.cpp|PrintJob job(MatrixPrintProfile(u\"Tabela de Preços\"_s));"_s,
@@ -721,7 +721,8 @@ void TestImpressoesCheias::seedListingRows()
 // as a clerk may type them: the current load's order with an observation of
 // many lines, today's appointment, a payslip of the month of every earning
 // and deduction, a purchase order, a count under way, a warranty return, a
-// service order's commission owed and a title of the day's closed cash.
+// service order's commission owed, a title of the day's closed cash and a
+// product long without a sale.
 void TestImpressoesCheias::seedDocumentRows()
 {
     tests::exec(u"update pedido set obs1 = repeat('ENTREGAR PELA MANHA NO BALCAO DA LOJA ', 16) where numped = 960"_s);
@@ -746,6 +747,8 @@ void TestImpressoesCheias::seedDocumentRows()
     // A service order confirmed, its salesperson's commission still owed.
     tests::exec(u"insert into pedido (numped, codcli, dtpedido, tipopedido, situacao, vlliquido, vlcomissao, codfunc) "
                 "values (961, 2, '2026-03-05', 'S', 'C', 9999999.99, 999999.99, 2)"_s);
+    // The ring last sold two months ago, for the products without sales.
+    tests::exec(u"update cadprod set dtultvenda = '2026-01-10' where codprod = 1"_s);
     // An installment billed today and taken in by the day's closing.
     tests::exec(u"insert into contasreceber (codrec, numped, parcela, codcli, vlliq, moeda, moedaorig, avulso, "
                 "dtfaturamento, dtvencimento, cxencerrado) values (921, 0, '1', 2, 9999999.99, 1, '1', 'S', "
