@@ -28,11 +28,13 @@ QString monthOfPay(QDate due)
     return month + u'/' + QString::number(due.year());
 }
 
-Cell amount(int line, int column, Money value, int style = Style::Cpi12)
+// An amount kept to the letters before the next amount of its line: one
+// that does not fit shows plainly as such.
+Cell amount(int line, int column, Money value, int style = Style::Cpi12, int room = 15)
 {
     return {.line = line, .column = column, .style = style,
             .value = [value](const PrintContext &) { return QVariant::fromValue(value); },
-            .mask = MoneyMask};
+            .mask = MoneyMask, .room = room};
 }
 
 } // namespace
@@ -50,14 +52,18 @@ void printPayslip(PrintJob &job, const PrintContext &slip, const PrintContext &c
         job.newPage();
     else
         job.open();
+    // The company's lines to the paper's edge, the CNPJ a blank short of the
+    // month at 60; the employee's code short of the name at 12.
     printCells(job,
                {{.line = 1, .column = 3, .style = Style::Bold,
-                 .value = [](const PrintContext &c) { return plain(c.text(QStringLiteral("razaosocial"))); }},
+                 .value = [](const PrintContext &c) { return plain(c.text(QStringLiteral("razaosocial"))); },
+                 .room = 94},
                 {.line = 2, .column = 3, .style = Style::Cpi12,
                  .value = [](const PrintContext &c) {
                      return plain(c.text(QStringLiteral("endereco")) + u", " + c.text(QStringLiteral("numero")));
-                 }},
-                {.line = 3, .column = 3, .style = Style::Cpi12, .field = QStringLiteral("cnpj")}},
+                 },
+                 .room = 94},
+                {.line = 3, .column = 3, .style = Style::Cpi12, .field = QStringLiteral("cnpj"), .room = 56}},
                company);
 
     const QString tipo = slip.text(QStringLiteral("tipo"));
@@ -65,10 +71,11 @@ void printPayslip(PrintJob &job, const PrintContext &slip, const PrintContext &c
         {.line = 3, .column = 60, .style = Style::Bold,
          .value = [](const PrintContext &c) {
              return plain(monthOfPay(c.field(QStringLiteral("dtvencimento")).toDate()));
-         }},
-        {.line = 5, .column = 5, .style = Style::Cpi12, .field = QStringLiteral("codfunc")},
+         },
+         .room = 37},
+        {.line = 5, .column = 5, .style = Style::Cpi12, .field = QStringLiteral("codfunc"), .room = 6},
         {.line = 5, .column = 12, .style = Style::Cpi12,
-         .value = [](const PrintContext &c) { return plain(c.text(QStringLiteral("nome"))); }},
+         .value = [](const PrintContext &c) { return plain(c.text(QStringLiteral("nome"))); }, .room = 85},
     };
     Money earnings;
     Money deductions;
@@ -88,17 +95,17 @@ void printPayslip(PrintJob &job, const PrintContext &slip, const PrintContext &c
     cells << amount(25, 57, earnings, Style::Cpi12 | Style::Bold)
           << amount(25, 74, deductions, Style::Cpi12 | Style::Bold)
           << Cell{.line = 27, .column = 74, .style = Style::Cpi12 | Style::Bold,
-                  .field = QStringLiteral("vlpago"), .mask = MoneyMask};
+                  .field = QStringLiteral("vlpago"), .mask = MoneyMask, .room = 23};
     if (!observation.trimmed().isEmpty())
         cells << Cell{.line = 25, .column = 3, .style = Style::Cpi17 | Style::Bold,
                       .text = QStringLiteral("Observacao")}
               << Cell{.line = 26, .column = 3, .style = Style::Cpi17,
-                      .text = printableText(observation)};
+                      .text = printableText(observation), .room = 134}; // to the paper's edge
     const Money fgts = slip.money(QStringLiteral("FGTS"));
     if (fgts > Money()) {
         const Money base = slip.money(QStringLiteral("SalBase"));
-        cells << amount(29, 7, base) << amount(29, 17, base) << amount(29, 33, base)
-              << amount(29, 47, fgts);
+        cells << amount(29, 7, base, Style::Cpi12, 9) << amount(29, 17, base)
+              << amount(29, 33, base, Style::Cpi12, 13) << amount(29, 47, fgts);
     }
     printCells(job, cells, slip);
 }

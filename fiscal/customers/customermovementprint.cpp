@@ -56,7 +56,7 @@ Listing titles(int bodyLast, bool overdueInRed)
     listing.detail.cells = {
         {.column = 1, .style = Cpi12, .value = [](const PrintContext &c) -> QVariant {
              return c.text(u"especie"_s).left(10);
-         }},
+         }, .room = 10},
         {.column = 27, .align = Align::Right, .style = Cpi12, .field = u"comanda"_s, .room = 16},
         {.column = 30, .style = Cpi12, .field = u"data"_s, .mask = Day},
         {.column = 45, .style = Cpi12, .field = u"dtvencimento"_s, .mask = Day},

@@ -319,10 +319,12 @@ void TfrmRelInventarioFiscal::btnImprimirClick()
     rv.headerRight = {platform::ReportText(QStringLiteral("'Página: '+Report.CurrentPage+' de '+Report.TotalPages")),
                       platform::ReportText(QStringLiteral("'Emitido em: '+Report.DateShort+' às '+Report.TimeShort"))};
     rv.columns = {{QStringLiteral("Código"), QStringLiteral("codprod"), {}, Qt::AlignLeft, 8},
-                  {QStringLiteral("Descrição"), QStringLiteral("descricao"), {}, Qt::AlignLeft, 40},
+                  {QStringLiteral("Descrição"), QStringLiteral("descricao"), {}, Qt::AlignLeft, 36},
                   {QStringLiteral("Estoque"), QStringLiteral("estoque"), QStringLiteral("0.###"), Qt::AlignRight, 10},
                   {QStringLiteral("Custo Contábil"), QStringLiteral("custocont"), kMask, Qt::AlignRight, 14},
-                  {QStringLiteral("Valor Estoque"), QStringLiteral("valor"), kMask, Qt::AlignRight, 14}};
+                  // The book's total under it reaches tens of billions with
+                  // its thousandths: its column holds them whole.
+                  {QStringLiteral("Valor Estoque"), QStringLiteral("valor"), kMask, Qt::AlignRight, 18}};
     rv.totals = {{QStringLiteral("Quantidade de Produtos:"), platform::ReportTotal::Kind::Count, {}, QStringLiteral("0")},
                  {QStringLiteral("Total dos Produtos:"), platform::ReportTotal::Kind::Sum, QStringLiteral("valor"), kMask}};
     rv.setParam(QStringLiteral("dt"), dayText());
@@ -348,8 +350,9 @@ void TfrmRelInventarioFiscal::printMatrix(platform::PrintJob &job)
         job.centred(1, 48, QStringLiteral("Relação de Inventário"), Expanded + Bold);
         job.centred(2, 48, QStringLiteral("Dt. Inventário: ") + day, Cpi12 + Bold);
         job.right(2, 100, QStringLiteral("   Página: %1 de &page&").arg(job.page()), Cpi12);
+        // The company's lines have the width of the page to themselves.
         for (int i = 0; i < lines.size(); ++i)
-            job.centred(4 + i, 48, lines.at(i), Cpi12);
+            job.field(4 + i, 48, 94, lines.at(i), Cpi12, platform::Align::Centre);
         job.text(11, 1, QStringLiteral("Código"), Cpi17);
         job.text(11, 15, QStringLiteral("Descrição"), Cpi17);
         job.text(11, 45, QStringLiteral("Estoque"), Cpi17);

@@ -81,8 +81,9 @@ void printSalespersonOrders(PrintJob &job, const ReportRows &orders, const Sales
          .text = QStringLiteral("Período: ") + list.d1 + QStringLiteral(" a ") + list.d2},
         {.line = 3, .column = 48, .align = Align::Centre, .style = Cpi12 | Bold,
          .text = QStringLiteral("Filtro: ") + list.filtro},
+        // The salesperson's line has the width of the page to itself.
         {.line = 5, .column = 48, .align = Align::Centre, .style = Cpi12 | Bold,
-         .text = QStringLiteral("Vendedor: ") + list.vendedor},
+         .text = QStringLiteral("Vendedor: ") + list.vendedor, .room = 94},
         {.line = 7, .column = 1, .style = Cpi12, .text = QStringLiteral("Dt.Pedido")},
         {.line = 7, .column = 15, .style = Cpi12, .text = QStringLiteral("Pedido")},
         {.line = 7, .column = 25, .style = Cpi12, .text = QStringLiteral("Cód.Cli.")},

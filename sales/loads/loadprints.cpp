@@ -135,10 +135,12 @@ void printOrderObservations(QWidget *parent, const ReportRows &orders, const Loa
                                   u"'Impresso em: '+Report.TimeShort+' às '+Report.DateShort"_s);
     rv.columns = {{u"Data"_s, u"dtpedido"_s, {}, Qt::AlignLeft, 10},
                   {u"Pedido"_s, u"numped"_s, {}, Qt::AlignLeft, 8},
-                  {u"Cliente"_s, u"cliente"_s, {}, Qt::AlignLeft, 34},
+                  {u"Cliente"_s, u"cliente"_s, {}, Qt::AlignLeft, 32},
                   {u"Cidade"_s, u"cidade"_s, {}, Qt::AlignLeft, 20},
                   {u"Qt. Itens"_s, u"qt_itens"_s, {}, Qt::AlignRight, 10},
-                  {u"Valor"_s, u"vlliquido"_s, kMoney, Qt::AlignRight, 12}};
+                  // As wide as in the list of the load's orders: an order or
+                  // the load's total in the millions whole.
+                  {u"Valor"_s, u"vlliquido"_s, kMoney, Qt::AlignRight, 14}};
     rv.moreLines = {{{.caption = u"Observações do Pedido"_s, .field = u"obs1"_s, .width = 80,
                       .memo = true}}};
     rv.rows = &orders;

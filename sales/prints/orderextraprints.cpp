@@ -192,21 +192,24 @@ void printFormHeader(PrintJob &job, const PrintContext &c)
                 Style::Expanded | Style::Bold);
     job.right(1, 96, QStringLiteral("Página: ") + QString::number(job.page()) + QStringLiteral(" de &page&"),
               Style::Cpi20);
-    job.text(3, 1, c.text(QStringLiteral("emp_fantasia")), Style::Cpi12 | Style::Bold);
-    job.text(3, 60, QStringLiteral("CNPJ: ") + c.text(QStringLiteral("emp_cnpj")), Style::Cpi17);
-    job.text(4, 1, joined({companyAddress(c), companyCity(c)}, QStringLiteral(" - ")), Style::Cpi17);
-    job.text(4, 60, QStringLiteral("IE: ") + c.text(QStringLiteral("emp_ie")), Style::Cpi17);
-    job.text(5, 1, QStringLiteral("Fone: ") + c.text(QStringLiteral("emp_telefone")), Style::Cpi17);
+    // Each text keeps a blank short of the next on its line: the left ones of
+    // the company before column 60 (12 cpi: 58 letters; 17 cpi: 82), the
+    // customer's before column 70 (68 letters), the right ones to the edge.
+    job.field(3, 1, 58, c.text(QStringLiteral("emp_fantasia")), Style::Cpi12 | Style::Bold);
+    job.field(3, 60, 52, QStringLiteral("CNPJ: ") + c.text(QStringLiteral("emp_cnpj")), Style::Cpi17);
+    job.field(4, 1, 82, joined({companyAddress(c), companyCity(c)}, QStringLiteral(" - ")), Style::Cpi17);
+    job.field(4, 60, 52, QStringLiteral("IE: ") + c.text(QStringLiteral("emp_ie")), Style::Cpi17);
+    job.field(5, 1, 82, QStringLiteral("Fone: ") + c.text(QStringLiteral("emp_telefone")), Style::Cpi17);
     job.horizontalRule(6);
-    job.text(7, 1, QStringLiteral("Cliente: ") + c.text(QStringLiteral("codcli")) + QStringLiteral(" - ") +
-                       c.text(QStringLiteral("cliente")));
-    job.text(7, 70, QStringLiteral("Pedido: ") + c.text(QStringLiteral("numped")));
-    job.text(8, 1, QStringLiteral("Endereço: ") + c.text(QStringLiteral("endereco")) + QStringLiteral(", ") +
-                       c.text(QStringLiteral("numero")));
-    job.text(8, 70, QStringLiteral("Data: ") + c.text(QStringLiteral("dtpedido")));
-    job.text(9, 1, QStringLiteral("Cidade: ") + c.text(QStringLiteral("cidade")) + QStringLiteral(" - ") +
-                       c.text(QStringLiteral("uf")));
-    job.text(9, 70, QStringLiteral("Fone: ") + c.text(QStringLiteral("tel1")));
+    job.field(7, 1, 68, QStringLiteral("Cliente: ") + c.text(QStringLiteral("codcli")) + QStringLiteral(" - ") +
+                            c.text(QStringLiteral("cliente")));
+    job.field(7, 70, 27, QStringLiteral("Pedido: ") + c.text(QStringLiteral("numped")));
+    job.field(8, 1, 68, QStringLiteral("Endereço: ") + c.text(QStringLiteral("endereco")) + QStringLiteral(", ") +
+                            c.text(QStringLiteral("numero")));
+    job.field(8, 70, 27, QStringLiteral("Data: ") + c.text(QStringLiteral("dtpedido")));
+    job.field(9, 1, 68, QStringLiteral("Cidade: ") + c.text(QStringLiteral("cidade")) + QStringLiteral(" - ") +
+                            c.text(QStringLiteral("uf")));
+    job.field(9, 70, 27, QStringLiteral("Fone: ") + c.text(QStringLiteral("tel1")));
     job.horizontalRule(10);
     const int titles = Style::Cpi12 | Style::Bold;
     job.text(11, 1, QStringLiteral("Item"), titles);
@@ -235,16 +238,20 @@ void printServiceForm(PrintJob &job, const OrderExtra &order)
         job.text(at, 1, FormatFloat(QStringLiteral("000"), double(r + 1)));
         job.text(at, 7, FormatFloat(QStringLiteral("000000"), numberOf(line, QStringLiteral("codprod"))));
         job.field(at, 16, 40, line.text(QStringLiteral("descricao")));
-        job.text(at, 56, line.text(QStringLiteral("und")));
-        job.right(at, 68, FloatToStr(numberOf(line, QStringLiteral("qt"))));
-        job.right(at, 81, money(line, QStringLiteral("punit")));
-        job.right(at, 96, money(line, QStringLiteral("vlliq")));
+        // The unit a blank short of the quantity's room; the figures end at
+        // their headings' ends, each a blank short of the one before.
+        job.field(at, 56, 4, line.text(QStringLiteral("und")));
+        job.field(at, 68, 7, fittedFigure(FloatToStr(numberOf(line, QStringLiteral("qt"))), 7), Style::Default,
+                  Align::Right);
+        job.figure(at, 81, 12, kMoney, line.money(QStringLiteral("punit")), Style::Default, Align::Right);
+        job.figure(at, 96, 14, kMoney, line.money(QStringLiteral("vlliq")), Style::Default, Align::Right);
         job.advance();
     }
     job.horizontalRule(37);
     job.text(38, 1, QStringLiteral("* * * VÁLIDO SOMENTE COMO ORÇAMENTO * * *"), Style::Cpi12 | Style::Bold);
     job.text(38, 70, QStringLiteral("Total: "), Style::Cpi12 | Style::Bold);
-    job.right(38, 96, money(record, QStringLiteral("TotalLiquido")), Style::Cpi12 | Style::Bold);
+    job.figure(38, 96, 19, kMoney, record.money(QStringLiteral("TotalLiquido")), Style::Cpi12 | Style::Bold,
+               Align::Right);
     job.horizontalRule(39);
     job.text(40, 1,
              QStringLiteral("As informações acima, foram por mim fornecidas,  por  livre  e  expotânea vontade "
@@ -260,7 +267,7 @@ void printServiceForm(PrintJob &job, const OrderExtra &order)
                                    QStringLiteral(") ___/___/___ R$_____"), Style::Cpi12);
     }
     job.text(55, 48, QString(47, u'_'));
-    job.text(56, 49, record.text(QStringLiteral("cliente")));
+    job.field(56, 49, 48, record.text(QStringLiteral("cliente")));
     job.onNewPage({});
     job.onContinue({});
 }

@@ -56,7 +56,8 @@ void printWarrantyReturn(QWidget *parent, qint64 codtroca, qint64 codcli, const 
         {.line = 2, .column = 48, .align = Align::Centre,
          .text = QString(QStringLiteral("Cliente: ") + FormatFloat(QStringLiteral("0000"), double(codcli)) +
                          QStringLiteral(" - ") + cliente)
-                     .left(kCustomerLineWidth)},
+                     .left(kCustomerLineWidth),
+         .room = kCustomerLineWidth},
         {.line = 2, .column = 96, .align = Align::Right, .value = [](const PrintContext &c) { return QVariant(printedAt(c)); }},
         {.line = 3, .column = 96, .align = Align::Right, .text = QStringLiteral("Impresso por: ") + CurrentLogin},
         {.line = 4, .column = 1, .text = QStringLiteral("Referência")},
@@ -67,18 +68,19 @@ void printWarrantyReturn(QWidget *parent, qint64 codtroca, qint64 codcli, const 
         {.line = 4, .column = 85, .text = QStringLiteral("Sub-Total")},
         {.line = 5, .column = 1, .text = SeparatorLine},
     };
+    // Each a blank short of the next column; the subtotal to the paper's edge.
     listing.detail = {.cells = {
-        {.column = 1, .field = QStringLiteral("referencia")},
-        {.column = 15, .field = QStringLiteral("descricao")},
-        {.column = 55, .field = QStringLiteral("und")},
-        {.column = 60, .field = QStringLiteral("qtde"), .mask = QStringLiteral("#,##0.##")},
-        {.column = 70, .field = QStringLiteral("prvenda"), .mask = kMoney},
-        {.column = 85, .field = QStringLiteral("subtotal"), .mask = kMoney},
+        {.column = 1, .field = QStringLiteral("referencia"), .room = 13},
+        {.column = 15, .field = QStringLiteral("descricao"), .room = 39},
+        {.column = 55, .field = QStringLiteral("und"), .room = 4},
+        {.column = 60, .field = QStringLiteral("qtde"), .mask = QStringLiteral("#,##0.##"), .room = 9},
+        {.column = 70, .field = QStringLiteral("prvenda"), .mask = kMoney, .room = 14},
+        {.column = 85, .field = QStringLiteral("subtotal"), .mask = kMoney, .room = 12},
     }};
     listing.total = {.cells = {
         {.column = 1, .text = SeparatorLine},
         {.line = 1, .column = 60, .text = QStringLiteral("Total....:")},
-        {.line = 1, .column = 85, .field = QStringLiteral("total"), .mask = kMoney},
+        {.line = 1, .column = 85, .field = QStringLiteral("total"), .mask = kMoney, .room = 12},
     }};
     PrintJob job(MatrixPrintProfile(QStringLiteral("Relação de Troca")));
     printListing(job, listing, QueryRows(lines), &record);

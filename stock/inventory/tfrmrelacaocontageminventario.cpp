@@ -117,7 +117,9 @@ void TfrmRelacaoContagemInventario::print(platform::PrintJob &job)
     job.text(job.line(), 30, platform::FormatFloat(QStringLiteral("00"), lines), Cpi12 + Bold);
     job.nextLine();
     job.text(job.line(), 1, QStringLiteral("Vl. Diferença:"), Cpi12);
-    job.number(job.line(), 30, QStringLiteral("##,##0.00"), m_total, Cpi12 + Bold);
+    // The total ends where its mask from column 30 ends, growing to the left
+    // up to a blank after its label.
+    job.figure(job.line(), 38, 23, QStringLiteral("##,##0.00"), m_total, Cpi12 + Bold, platform::Align::Right);
 }
 
 TARVELO_REGISTER_WINDOW(TfrmRelacaoContagemInventario)

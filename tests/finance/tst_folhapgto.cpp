@@ -1,4 +1,5 @@
 #include "tests/support/paper.h"
+#include "tests/support/seed.h"
 #include "tests/support/widgets.h"
 
 #include "app/logincontext.h"
@@ -100,6 +101,7 @@ private Q_SLOTS:
     void listaDoPeriodo();
     void alterarSoSemPagamento();
     void holeritesImpressosDoQueEstaGravado();
+    void holeritesNaLarguraCheia();
 };
 
 void TestFolhaPgto::init()
@@ -359,4 +361,21 @@ void TestFolhaPgto::holeritesImpressosDoQueEstaGravado()
 }
 
 #include "tst_folhapgto.moc"
+// The company and the employees at their columns' full width, a long typed
+// observation and pay of millions: every payslip keeps to its paper.
+void TestFolhaPgto::holeritesNaLarguraCheia()
+{
+    seedPayslips();
+    tests::fillToFullWidth({u"cadfunc"_s, u"cadempresa"_s}, {u"foto"_s, u"logotipo"_s});
+    tests::exec(u"update contaspagar set SalBase = 9999999.99, Vales = 9999999.99, vlpago = 9999999.99 "
+                "where coddebito = 1"_s);
+    TfrmFolhaPgto w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.PageControl1->setCurrentWidget(w.tsListagem);
+    w.cbImprimirObs->setChecked(true);
+    type(w.edtObs, u"PAGO EM ESPECIE "_s.leftJustified(200, u'W'));
+    QVERIFY(tests::previewCarries([&] { w.ImprimirTodos1->trigger(); }, u"WWW"_s));
+}
+
 TARVELO_TEST_MAIN(TestFolhaPgto)

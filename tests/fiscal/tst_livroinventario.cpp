@@ -97,6 +97,7 @@ private Q_SLOTS:
     void livroNoPapel();
     void sessentaLinhasEmDuasPaginas();
     void figurasLegiveisComDescricaoCheia();
+    void livroComCadastrosNaLarguraCheia();
 };
 
 // Up to and including the day: entries of the types with 'A' from an existing
@@ -441,6 +442,23 @@ void TestLivroInventario::figurasLegiveisComDescricaoCheia()
     }
     QCOMPARE(line13, (QStringList{u"1"_s, u"ANEL SOLITARIO OURO 18K COM ZIRCONIA CRAVAC"_s.left(41), u"123.456,500"_s,
                                   u"98.765,432"_s, u"12.193.234.555,708"_s}));
+}
+
+// The products and the company at their columns' full width, with stocks
+// and costs of the largest a shop keeps: the book printed from the window in
+// character mode and drawn, each keeping its texts apart and on the paper.
+void TestLivroInventario::livroComCadastrosNaLarguraCheia()
+{
+    tests::fillToFullWidth({u"cadprod"_s, u"cadempresa"_s}, {u"foto"_s, u"logotipo"_s});
+    tests::exec(u"update cadprod set quota = 123456.5, custocont = 98765.432"_s);
+    TfrmRelInventarioFiscal w;
+    w.CheckBox1->setChecked(true);
+    w.CheckBox1Click();
+    for (const Button answer : {Button::Yes, Button::No}) {
+        tests::dialogs().answer(answer); // matricial or drawn
+        QVERIFY(tests::previewCarries([&] { w.btnImprimir->click(); }, u"WWW"_s));
+        tests::dialogs().take();
+    }
 }
 
 TARVELO_TEST_MAIN(TestLivroInventario)

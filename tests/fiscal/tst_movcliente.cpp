@@ -1,4 +1,5 @@
 #include "tests/support/paper.h"
+#include "tests/support/seed.h"
 #include "tests/support/widgets.h"
 
 #include "app/handoffs.h"
@@ -23,6 +24,7 @@ private Q_SLOTS:
     void customerWithoutTitles();
     void printout();
     void printoutAtFullWidth();
+    void printoutLarguraCheia();
     void summaryLines_data();
     void summaryLines();
 };
@@ -185,6 +187,25 @@ void TestMovCliente::printoutAtFullWidth()
                             + u"|Telefone: (85) 99999-0001/(85) 99999-0002"_s),
              qPrintable(paper));
     QVERIFY2(paper.contains(u"9.999.999,99"_s), qPrintable(paper));
+}
+
+// The customer and the species registers filled to every column's full
+// width, settled titles printed too: every text keeps to its place.
+void TestMovCliente::printoutLarguraCheia()
+{
+    tests::fillToFullWidth({u"cadcliente"_s, u"cadmoeda"_s}, {u"foto"_s});
+    tests::exec(u"update contasreceber set vlliq = 9999999.99"_s);
+    TfrmMovCliente w;
+    w.prepare(InvoiceCustomer{10});
+    QString paper;
+    tests::dialogs().onModal(u"platform::PrintPreview"_s, [&](QDialog *d) {
+        paper = tests::paperText(tests::previewJob(d)); // fails on a text over another or cut
+        return 0;
+    });
+    tests::dialogs().answer(Button::No);
+    w.btnImprimir->click();
+    tests::dialogs().take();
+    QVERIFY2(paper.contains(u"JOSE DAS COUVES LTDAWWW"_s), qPrintable(paper));
 }
 
 // The lines the summary starts on, counted as the printout counts them: the

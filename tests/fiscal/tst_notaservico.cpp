@@ -1,4 +1,5 @@
 #include "tests/support/paper.h"
+#include "tests/support/seed.h"
 #include "tests/support/refusedcommits.h"
 #include "tests/support/widgets.h"
 
@@ -34,6 +35,7 @@ private Q_SLOTS:
     void cancelNewInvoice();
     void cancellationGivesNoStockBack();
     void printedForm();
+    void printedFormLarguraCheia();
 };
 
 namespace {
@@ -495,6 +497,37 @@ void TestNotaServico::printedForm()
                                        u"15  52..57+6       128  -- -- -- --\n"
                                        u"17  31+8..48+2     128  OPTANTE PELO SIMPLES NACIONAL\n"
                                        u"18  1..11+4        128  GARANTIA DE 90 DIAS\n"));
+}
+
+// The customer and the services at their columns' full width, figures of
+// millions, on the layout above: the form keeps every text apart and on the
+// paper.
+void TestNotaServico::printedFormLarguraCheia()
+{
+    tests::exec(
+        u"insert into cadlayoutnf (CodLayout, Descricao, QtLinhasDoc, QtColunasDoc, LinNome, "
+        u"ColNome, "
+        u"TamNome, LinCNPJ, ColCNPJ, LinEndereco, ColEndereco, TamEndereco, LinNumero, ColNumero, "
+        u"LinBairro, ColBairro, TamBairro, LinMunicipio, ColMunicipio, LinUF, ColUF, LinIECliente, "
+        u"ColIECliente, LinDtEmissao, ColDtEmissao, LinDescricao, ColDescricao, TamDescricao, "
+        u"ColUnd, "
+        u"ColQtde, ColVlUnit, ColVlTotal, QtdeItens, PulaLinhas, LinVlTotalProdutos, "
+        u"ColVlTotalProdutos, "
+        u"LinVlTotalNF, ColVlTotalNF, LinObsAleatoria, ColObsAleatoria, LinObsAleatoria2, "
+        u"ColObsAleatoria2, TamObsAleatoria2) values "
+        u"(4, 'SERVICO', 24, 80, 3, 1, 30, 3, 50, 4, 1, 20, 4, 30, 5, 1, 10, 5, 20, 5, 40, 5, 50, "
+        u"6, 1, 8, 1, 25, 30, 35, 40, 52, 5, 1, 14, 52, 15, 52, 17, 40, 18, 1, 20)"_s);
+    tests::exec(u"update cadparametos set codLayoutServico = 4"_s);
+    tests::fillToFullWidth({u"cadcliente"_s, u"cadprod"_s}, {u"foto"_s});
+    TfrmGeradorNFServico w;
+    startInvoice(w, u"31"_s);
+    addLine(w, u"1"_s, u"999"_s, u"99999,99"_s);
+    w.ObservacaoAleatoria1->trigger();
+    w.edtObservacoes[0]->setText(u"GARANTIA DE 90 DIAS "_s.leftJustified(200, u'W'));
+    w.btnFecharObservacoes->click();
+    tests::dialogs().answer(Button::Yes);
+    w.btnSalvar->click();
+    QVERIFY(tests::previewCarries([&] { w.btnImprimir->click(); }, u"WWW"_s));
 }
 
 TARVELO_TEST_MAIN(TestNotaServico)

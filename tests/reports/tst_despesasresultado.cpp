@@ -1,4 +1,5 @@
 #include "tests/support/paper.h"
+#include "tests/support/seed.h"
 #include "tests/support/widgets.h"
 
 #include "app/logincontext.h"
@@ -91,6 +92,7 @@ private Q_SLOTS:
     void printsNamesAndFiguresOfFullWidth();
     void resultSetsRevenueAgainstExpenses();
     void resultPrintsASideAsChartOrListing();
+    void resultListingsLarguraCheia();
 };
 
 void tst_DespesasResultado::init()
@@ -422,6 +424,23 @@ void tst_DespesasResultado::resultPrintsASideAsChartOrListing()
         u"07  87+8..92+4      64  33,333 %\n"
         u"08  1..95           32  -----------------------------------------------------------------------------------------------\n"
         u"09  1..15           35  Total: 1.000,00\n"));
+}
+
+// The species and the accounts at their columns' full width, of sums in the
+// millions: each side's listing keeps its texts apart and on the paper.
+void tst_DespesasResultado::resultListingsLarguraCheia()
+{
+    tests::fillToFullWidth({u"cadmoeda"_s, u"cadcontagerencial"_s}, {});
+    tests::exec(u"update contasreceber set vlliq = 9999999.99"_s);
+    tests::exec(u"update contaspagar set vlpago = 9999999.99 where vlpago is not null"_s);
+    TfrmResultadoEmpresa w;
+    march(w.edtDt1, w.edtDt2);
+    for (QAbstractButton *side : {static_cast<QAbstractButton *>(w.btnImprimir),
+                                  static_cast<QAbstractButton *>(w.SpeedButton1)}) {
+        tests::dialogs().answer(platform::Button::No); // the listing, not the chart
+        QVERIFY(tests::previewCarries([&] { side->click(); }, u"WWW"_s));
+        tests::dialogs().take();
+    }
 }
 
 TARVELO_TEST_MAIN(tst_DespesasResultado)

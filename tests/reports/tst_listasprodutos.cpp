@@ -1,3 +1,5 @@
+#include "tests/support/paper.h"
+#include "tests/support/seed.h"
 #include "platform/data/query.h"
 #include "platform/print/printdata.h"
 #include "platform/radiogroup.h"
@@ -85,6 +87,7 @@ private Q_SLOTS:
     void priceTablePrintedBySection();
     void priceTableOfADepartmentWithoutSections();
     void priceTableOverPagesOfProductsWithoutDescription();
+    void listingsLarguraCheia();
 };
 
 void tst_ListasProdutos::init()
@@ -311,6 +314,22 @@ void tst_ListasProdutos::priceTableOverPagesOfProductsWithoutDescription()
     for (int row = 0; row < rows.count(); ++row)
         read << rows.value(row, u"codprod"_s).toString();
     QCOMPARE(read, expected);
+}
+
+// The products, suppliers, sections and departments at their columns' full
+// width, with figures of millions: the products without sales and the price
+// table without sections keep their texts apart and on the page.
+void tst_ListasProdutos::listingsLarguraCheia()
+{
+    tests::fillToFullWidth({u"cadprod"_s, u"cadfornec"_s, u"cadsecao"_s, u"caddepartamento"_s}, {u"foto"_s});
+    tests::exec(u"update cadprod set qtestoque = 99999, pcusto = 9999999.99, punit = 9999999.99"_s);
+    {
+        TfrmProdutosSemVenda w;
+        QVERIFY(tests::previewCarries([&] { w.btnImprimir->click(); }, u"WWW"_s));
+    }
+    TfrmRelacaoPrecos w;
+    w.rgSecao->button(1)->click();
+    QVERIFY(tests::previewCarries([&] { w.btnImprimir->click(); }, u"WWW"_s));
 }
 
 TARVELO_TEST_MAIN(tst_ListasProdutos)

@@ -1,3 +1,5 @@
+#include "tests/support/paper.h"
+#include "tests/support/seed.h"
 #include "platform/numbers/format.h"
 #include "reports/receivables/tfrmrelacaorecebimentocaixa.h"
 #include "reports/receivables/tfrmtitulosliquidadosperiodo.h"
@@ -73,6 +75,7 @@ private Q_SLOTS:
     void cashDeskDayBySpecies();
     void cashDeskDayStillOpenShowsNothing();
     void cashDeskReports();
+    void cashDeskReportsLarguraCheia();
 };
 
 void tst_TitulosLiquidados::init()
@@ -257,6 +260,18 @@ void tst_TitulosLiquidados::cashDeskReports()
              QStringLiteral("Relatório de Recebimento do Caixa - Sintético|Página  1  de  1|"
                             "Data   de   Competência: 16/03/2026|Moeda|Valor|CHEQUE|120,00|DINHEIRO|80,00|"
                             "Total|R$  200,00"));
+}
+
+// The customers and the species at their columns' full width, of sums in
+// the millions: both reports keep their texts apart and on the page.
+void tst_TitulosLiquidados::cashDeskReportsLarguraCheia()
+{
+    cashDay();
+    tests::fillToFullWidth({QStringLiteral("cadcliente"), QStringLiteral("cadmoeda")}, {QStringLiteral("foto")});
+    tests::exec(QStringLiteral("update contasreceber set vlliq = 9999999.99"));
+    TfrmRelacaoRecebimentoCaixa w;
+    QVERIFY(tests::previewCarries([&] { w.btnAnalitico->click(); }, QStringLiteral("WWW")));
+    QVERIFY(tests::previewCarries([&] { w.btnSintetico->click(); }, QStringLiteral("WWW")));
 }
 
 TARVELO_TEST_MAIN(tst_TitulosLiquidados)

@@ -1,3 +1,5 @@
+#include "tests/support/paper.h"
+#include "tests/support/seed.h"
 #include "platform/numbers/format.h"
 #include "platform/radiogroup.h"
 #include "reports/sales/saleskit.h"
@@ -47,6 +49,7 @@ private Q_SLOTS:
     void emptyPeriod();
     void printedSummary();
     void printedOrdersOfOneSalesperson();
+    void printedOrdersLarguraCheia();
     void evolutionChart();
 };
 
@@ -181,6 +184,18 @@ void tst_VendasVendedor::printedOrdersOfOneSalesperson()
     // The grid back on every salesperson, on the first.
     QCOMPARE(w.DBGrid1->model()->rowCount(), 2);
     QCOMPARE(w.qryLista->RecNo(), 1);
+}
+
+// The customers and the salespeople at their columns' full width, orders of
+// millions: the salesperson's list of orders keeps its texts apart and on
+// the page.
+void tst_VendasVendedor::printedOrdersLarguraCheia()
+{
+    tests::fillToFullWidth({u"cadcliente"_s, u"cadfunc"_s}, {u"foto"_s});
+    tests::exec(u"update pedido set vlliquido = 9999999.99"_s);
+    TfrmVendasVendedor w;
+    w.RadioGroup1->button(1)->click();
+    QVERIFY(tests::previewCarries([&] { w.ListadePedidos1->trigger(); }, u"WWW"_s));
 }
 
 // ANINHA's days, billed and in statistics, and her totals over the same

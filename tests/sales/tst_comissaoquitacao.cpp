@@ -1,5 +1,6 @@
 #include "tests/support/droppedbefore.h"
 #include "tests/support/paper.h"
+#include "tests/support/seed.h"
 #include "tests/support/widgets.h"
 
 #include "app/logincontext.h"
@@ -87,6 +88,7 @@ private Q_SLOTS:
     void detailShowsTheTitlesOfTheHighlightedSalesperson();
     void printedList();
     void printedReceiptMatchesThePayable();
+    void printedReceiptLarguraCheia();
     void printedDetail();
 };
 
@@ -433,6 +435,19 @@ void tst_ComissaoQuitacao::printedReceiptMatchesThePayable()
     w.PagarComissao1->trigger();
     tests::dialogs().take();
     QCOMPARE(tests::scalar(u"select vlpago from contaspagar"_s).toDouble(), 60.03);
+}
+
+// The salespeople at their columns' full width and commissions of millions:
+// the receipt keeps the name, the history and the amounts on the page, none
+// over another.
+void tst_ComissaoQuitacao::printedReceiptLarguraCheia()
+{
+    seedPeriod();
+    tests::fillToFullWidth({u"cadfunc"_s, u"cadcliente"_s, u"cadmoeda"_s}, {u"foto"_s});
+    tests::exec(u"update contasreceber set vlliq = 99999999.99, VLCOMISSAO = 9999999.99"_s);
+    TfrmBaixaComissaoQuitacao w;
+    QVERIFY(w.qryLista->Locate(u"codfunc"_s, 5));
+    QVERIFY(tests::previewCarries([&] { w.ReciboComissao1->trigger(); }, u"WWW"_s));
 }
 
 void tst_ComissaoQuitacao::printedDetail()

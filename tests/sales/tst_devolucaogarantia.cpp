@@ -1,4 +1,5 @@
 #include "tests/support/paper.h"
+#include "tests/support/seed.h"
 #include "tests/support/widgets.h"
 
 #include "app/logincontext.h"
@@ -98,6 +99,7 @@ private Q_SLOTS:
     void nomeEReferenciaLongosCortados();
     void codigosDesconhecidosAbremAsProcuras();
     void relacaoListaEReimprime();
+    void devolucaoNaLarguraCheia();
 };
 
 void TestDevolucaoGarantia::init()
@@ -445,6 +447,23 @@ void TestDevolucaoGarantia::relacaoListaEReimprime()
     const QString paper = tests::previewedPaper([&] { w.btnImprimir->click(); });
     QVERIFY2(paper.contains(u"Cliente: 0031 - DORA LIMA"_s), qPrintable(paper));
     QVERIFY2(paper.contains(u"10,00"_s), qPrintable(paper));
+}
+
+// The customers and the products at their columns' full width, a return of
+// the largest figures: the return printed by its Save keeps its texts apart
+// and on the paper.
+void TestDevolucaoGarantia::devolucaoNaLarguraCheia()
+{
+    tests::fillToFullWidth({u"cadcliente"_s, u"cadprod"_s}, {u"foto"_s});
+    tests::exec(u"update pedidoitens set qt = 99999, punit = 99.99, vlliq = 9998900.01 where coditem = 11"_s);
+    TfrmDevolucaoMercGarantia w;
+    w.btnInserir->click();
+    w.edtCodCli->setText(u"30"_s);
+    w.edtCodCliExit();
+    w.edtCod->setText(tests::scalar(u"select referencia from cadprod where codprod = 1"_s).toString());
+    w.edtCodExit();
+    returnFrom(w, 600, u"99990"_s);
+    QVERIFY(tests::previewCarries([&] { w.btnSalvar->click(); }, u"WWW"_s));
 }
 
 TARVELO_TEST_MAIN(TestDevolucaoGarantia)

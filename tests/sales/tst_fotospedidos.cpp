@@ -1,4 +1,5 @@
 #include "tests/support/paper.h"
+#include "tests/support/seed.h"
 #include "tests/support/widgets.h"
 
 #include "app/logincontext.h"
@@ -99,6 +100,7 @@ private Q_SLOTS:
     void markUpDoCliente_data();
     void markUpDoCliente();
     void orcamentoComMarkUp();
+    void orcamentoComMarkUpLarguraCheia();
     void markUpCanceladoOuSemItens();
     void mostruario();
 };
@@ -305,6 +307,21 @@ void TestFotosPedidos::orcamentoComMarkUp()
     QCOMPARE(paper.bars, QString::fromUtf16(u"== página 1 de 1 ==\n"
                                             u"11: 6 14 24 59 63 73 85\n"
                                             u"13-15: 6 14 24 59 63 85\n"));
+}
+
+// The customer, the salesperson and the products at their columns' full
+// width, a quote of 45 lines of the largest figures: the quote re-priced by
+// the mark-up keeps its texts apart, its lines above its fixed foot.
+void TestFotosPedidos::orcamentoComMarkUpLarguraCheia()
+{
+    tests::fillToFullWidth({QStringLiteral("cadcliente"), QStringLiteral("cadfunc"), QStringLiteral("cadprod")},
+                           {QStringLiteral("foto")});
+    tests::exec(QStringLiteral("insert into pedidoitens (numped, codcli, codprod, qt, punit, vldesc, vlliq) "
+                               "select 301, 5, 2, 99999, 99.99, 0, 9999900.01 from seq_1_to_42"));
+    TfrmConsultaPedidos w;
+    tests::dialogs().answerInput(QStringLiteral("30"));
+    const Preview printed = preview(w, &TfrmConsultaPedidos::ImprimirMarkUpClick); // the reader fails on a fault
+    QVERIFY2(printed.paper.contains(QStringLiteral("PULSEIRA RIVIERAWWW")), qPrintable(printed.paper));
 }
 
 void TestFotosPedidos::markUpCanceladoOuSemItens()

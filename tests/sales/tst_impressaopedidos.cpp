@@ -1,4 +1,5 @@
 #include "tests/support/paper.h"
+#include "tests/support/seed.h"
 #include "tests/support/widgets.h"
 
 #include "app/logincontext.h"
@@ -112,6 +113,7 @@ private Q_SLOTS:
     void formularioDeOrdemDeServico();
     void orcamentoCompacto();
     void espelhoDoPedido();
+    void impressosDaListaNaLarguraCheia();
 };
 
 void TestImpressaoPedidos::init()
@@ -779,6 +781,26 @@ void TestImpressaoPedidos::espelhoDoPedido()
     QVERIFY(texts.contains(QStringLiteral("Cliente: 1 - ANA LIMA")));
     QVERIFY(texts.contains(QStringLiteral("CORRENTE DE OURO 45CM")));
     QVERIFY(texts.contains(QStringLiteral("285,00")));
+}
+
+// The customers and the products at their columns' full width: the coupon,
+// the service order form and the order's mirror printed from the list keep
+// their texts apart and on the paper.
+void TestImpressaoPedidos::impressosDaListaNaLarguraCheia()
+{
+    tests::fillToFullWidth({QStringLiteral("cadcliente"), QStringLiteral("cadprod")}, {QStringLiteral("foto")});
+    TfrmConsultaPedidos w;
+    const QList<std::pair<int, void (TfrmConsultaPedidos::*)()>> prints{
+        {202, &TfrmConsultaPedidos::ImprimirCupom}, {203, &TfrmConsultaPedidos::ImprimirFormularioOS}};
+    for (const auto &printed : prints) {
+        QVERIFY(w.qryEst->Locate(QStringLiteral("numped"), printed.first));
+        QVERIFY2(tests::previewCarries([&] { (w.*printed.second)(); }, QStringLiteral("WWW")),
+                 qPrintable(QString::number(printed.first)));
+    }
+    QVERIFY(w.qryEst->Locate(QStringLiteral("numped"), 201));
+    tests::dialogs().answer(platform::Button::Yes);
+    QVERIFY(tests::previewCarries([&] { w.ImprimirEspelhoPedido(); }, QStringLiteral("WWW")));
+    tests::dialogs().take();
 }
 
 TARVELO_TEST_MAIN(TestImpressaoPedidos)

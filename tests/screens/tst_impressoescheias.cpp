@@ -15,6 +15,12 @@
 #include "db/schema.h"
 #include "app/tfrmpincipal.h"
 #include "finance/financing/tfrmlancamentoavulsocontasreceber.h"
+#include "fiscal/customers/tfrmmovcliente.h"
+#include "fiscal/inventorybook/tfrmrelinventariofiscal.h"
+#include "registers/customers/tfrmcadastroclientes.h"
+#include "stock/inventory/inventorycounts.h"
+#include "stock/inventory/tfrmrelacaocontageminventario.h"
+#include "stock/purchases/tfrmpedidocompra.h"
 #include "sales/labels/labelrows.h"
 #include "platform/data/query.h"
 #include "reports/products/tfrmrelprodfornecedor.h"
@@ -161,6 +167,20 @@ bool prints(const QString &caption, const QString &name)
     return printing.match(caption).hasMatch() || printing.match(name).hasMatch();
 }
 
+// Commands that print under captions the walk's words do not find, by the
+// command's name or caption: run with the window's printing commands.
+const QHash<QString, QStringList> kMorePrinting{
+    {u"TfrmRelacaoRecebimentoCaixa"_s, {u"btnAnalitico"_s, u"btnSintetico"_s}},
+    {u"TfrmVendasVendedor"_s, {u"Lista de Pedidos"_s}},
+    {u"TfrmBaixaComissaoQuitacao"_s, {u"ReciboComissao1"_s}},
+};
+
+bool printsIn(const QString &window, const QString &caption, const QString &name)
+{
+    const QStringList more = kMorePrinting.value(window);
+    return prints(caption, name) || more.contains(caption) || (!name.isEmpty() && more.contains(name));
+}
+
 // What a window prints only once a row of its list is opened: the walk opens
 // it, as the clerk does, before the window's printing commands run.
 const QHash<QString, std::function<void(QDialog *)>> kOpenRow{
@@ -176,6 +196,29 @@ const QHash<QString, std::function<void(QDialog *)>> kOpenRow{
          auto *w = static_cast<TfrmRelProdFornecedor *>(window);
          w->edtFornecedorChange();
          w->grdFornecedorDblClick();
+     }},
+};
+
+// What a window prints only for a document it is handed or opens from its
+// list, beyond the rows above: the walk hands or opens it first, as its
+// opener or the clerk does (the documents are seedDocumentRows').
+const QHash<QString, std::function<void(QDialog *)>> kOpenDocument{
+    {u"TfrmMovCliente"_s,
+     [](QDialog *window) { static_cast<TfrmMovCliente *>(window)->prepare(InvoiceCustomer{2}); }},
+    {u"TfrmCadastroClientes"_s,
+     [](QDialog *window) {
+         auto *w = static_cast<TfrmCadastroClientes *>(window);
+         w->DBGrid1DblClick();
+         w->btnImprimir->setEnabled(true); // as a clerk with the right to the finance figures has it
+     }},
+    {u"TfrmPedidoCompra"_s, [](QDialog *window) { static_cast<TfrmPedidoCompra *>(window)->loadOrder(910); }},
+    {u"TfrmRelacaoContagemInventario"_s,
+     [](QDialog *window) { static_cast<TfrmRelacaoContagemInventario *>(window)->DBGrid1DblClick(); }},
+    {u"TfrmRelInventarioFiscal"_s,
+     [](QDialog *window) {
+         auto *w = static_cast<TfrmRelInventarioFiscal *>(window);
+         w->CheckBox1->setChecked(true); // the stock as it is now
+         w->CheckBox1Click();
      }},
 };
 
@@ -214,7 +257,7 @@ const QHash<QString, QString> kSites{
     {u"finance/holders/tfrmextratoportador.cpp|platform::PrintJob job(platform::PrintProfile{.title = QStringLiteral(\"Extrato de Portador de Título\")});"_s,
      u"passeio: TfrmExtratoPortador"_s},
     {u"finance/payroll/tfrmfolhapgto.cpp|platform::PrintJob job(finance::payslipProfile());"_s,
-     u"tst_folhapgto: a month's payroll computed first"_s},
+     u"passeio: TfrmFolhaPgto"_s},
     {u"finance/payroll/tfrminclusaovale.cpp|platform::PrintJob job(finance::voucherReceiptProfile());"_s,
      u"passeio: TfrmInclusaoVale"_s},
     {u"finance/reports/tfrmanaliseliqcontpagar.cpp|report().preview(this);"_s,
@@ -230,17 +273,17 @@ const QHash<QString, QString> kSites{
     {u"finance/reports/tfrmreltitulosabertos.cpp|PrintJob job(MatrixPrintProfile(QStringLiteral(\"Relação de Títulos em Aberto\")));"_s,
      u"passeio: TfrmRelTitulosAbertos"_s},
     {u"fiscal/customers/tfrmmovcliente.cpp|platform::PrintJob job(MatrixPrintProfile(u\"Análise de Crédito\"_s));"_s,
-     u"tst_movcliente: a customer chosen first"_s},
+     u"passeio: TfrmMovCliente"_s},
     {u"fiscal/exports/tfrmdarf.cpp|platform::PrintJob job(MatrixPrintProfile(windowTitle()));"_s,
      u"passeio: TfrmDARF"_s},
     {u"fiscal/inventorybook/tfrmrelinventariofiscal.cpp|platform::PrintJob job(MatrixPrintProfile(QStringLiteral(\"Relação de Inventário\")));"_s,
-     u"tst_livroinventario: a fiscal inventory taken first"_s},
+     u"passeio: TfrmRelInventarioFiscal"_s},
     {u"fiscal/inventorybook/tfrmrelinventariofiscal.cpp|rv.preview(this);"_s,
-     u"tst_livroinventario: a fiscal inventory taken first"_s},
+     u"tst_livroinventario::livroComCadastrosNaLarguraCheia: the current stock, drawn"_s},
     {u"fiscal/invoices/tfrmemissaonotanegociar.cpp|platform::PrintJob job(profile);"_s,
      u"tst_retornonegociar, tst_cadastroscheios (full registers): opened on a returned entry"_s},
     {u"fiscal/invoices/tfrmgeradornfservico.cpp|platform::PrintJob job(layout->profile(u\"Impressao de Nota de Servico\"_s));"_s,
-     u"tst_notaservico: a service invoice typed first"_s},
+     u"tst_notaservico::printedFormLarguraCheia: a service invoice typed first"_s},
     {u"fiscal/invoices/tfrmnotafiscal.cpp|platform::PrintJob job(layout->profile(u\"Impressao de Notas Fiscais\"_s));"_s,
      u"passeio: TfrmNotaFiscal"_s},
     {u"registers/accounts/tfrmcadastrocontagerencial.cpp|platform::PrintJob job(MatrixPrintProfile(QStringLiteral(\"Relação de Contas Gerenciais\")));"_s,
@@ -248,7 +291,7 @@ const QHash<QString, QString> kSites{
     {u"registers/accounts/tfrmcadcontacontabil.cpp|platform::PrintJob job(MatrixPrintProfile(QStringLiteral(\"Plano de Contas\")));"_s,
      u"passeio: TfrmCadContaContabil"_s},
     {u"registers/customers/tfrmcadastroclientes.cpp|platform::PrintJob job(profile);"_s,
-     u"tst_clientes: a customer loaded first"_s},
+     u"passeio: TfrmCadastroClientes"_s},
     {u"registers/customers/tfrmfichadecliente.cpp|platform::PrintJob job(profile);"_s,
      u"passeio: TfrmFichaDeCliente"_s},
     {u"registers/products/offerprint.cpp|PrintJob job(profile);"_s,
@@ -290,7 +333,7 @@ const QHash<QString, QString> kSites{
     {u"reports/finance/tfrmresultadoempresa.cpp|chartReport(despesas ? u\"Despesas\"_s : u\"Receitas\"_s).preview(this);"_s,
      u"passeio: TfrmResultadoEmpresa"_s},
     {u"reports/finance/tfrmresultadoempresa.cpp|PrintJob job(MatrixPrintProfile(despesas ? u\"Despesas\"_s : u\"Receitas\"_s));"_s,
-     u"tst_despesasresultado: the listing chosen over the chart"_s},
+     u"tst_despesasresultado::resultListingsLarguraCheia: the listing chosen over the chart"_s},
     {u"reports/invoices/tfrmanaliseentradassaidas.cpp|PrintJob job(MatrixPrintProfile(u\"Análise de Entradas e Saídas\"_s));"_s,
      u"passeio: TfrmAnaliseEntradasSaidas"_s},
     {u"reports/invoices/tfrmrelnfsaidas.cpp|PrintJob job(MatrixPrintProfile(u\"Relação de Notas de Saídas\"_s));"_s,
@@ -298,9 +341,9 @@ const QHash<QString, QString> kSites{
     {u"reports/products/tfrmanaliseliberacaopreco.cpp|rv.preview(this);"_s,
      u"passeio: TfrmAnaliseLiberacaoPreco"_s},
     {u"reports/products/tfrmprodutossemvenda.cpp|rv.preview(this);"_s,
-     u"tst_listasprodutos: a period without sales chosen"_s},
+     u"passeio: TfrmProdutosSemVenda"_s},
     {u"reports/products/tfrmrelacaoprecos.cpp|rv.preview(this);"_s,
-     u"tst_listasprodutos: the table without sections chosen"_s},
+     u"tst_listasprodutos::listingsLarguraCheia: the table without sections chosen"_s},
     {u"reports/products/tfrmrelacaoprecos.cpp|PrintJob job(MatrixPrintProfile(u\"Tabela de Preços\"_s));"_s,
      u"passeio: TfrmRelacaoPrecos"_s},
     {u"reports/products/tfrmrelfornecedor.cpp|rv.preview(this);"_s,
@@ -318,9 +361,9 @@ const QHash<QString, QString> kSites{
     {u"reports/receivables/tfrmrelacaoinadimplencia.cpp|report.preview(this);"_s,
      u"passeio: TfrmRelacaoInadimplencia"_s},
     {u"reports/receivables/tfrmrelacaorecebimentocaixa.cpp|receivables::cashReceiptsByTitle(rows, competence(), dayTotal()).preview(this);"_s,
-     u"tst_titulosliquidados: a day's receipts"_s},
+     u"passeio: TfrmRelacaoRecebimentoCaixa"_s},
     {u"reports/receivables/tfrmrelacaorecebimentocaixa.cpp|receivables::cashReceiptsBySpecies(rows, competence(), dayTotal()).preview(this);"_s,
-     u"tst_titulosliquidados: a day's receipts"_s},
+     u"passeio: TfrmRelacaoRecebimentoCaixa"_s},
     {u"reports/receivables/tfrmrelchpagamento.cpp|PrintJob job(MatrixPrintProfile(QStringLiteral(\"Relação de Cheques de Pagamento de Fornecedor\")));"_s,
      u"passeio: TfrmRelCHPagamento"_s},
     {u"reports/receivables/tfrmtitulosliquidadosperiodo.cpp|PrintJob job(MatrixPrintProfile(windowTitle()));"_s,
@@ -342,7 +385,7 @@ const QHash<QString, QString> kSites{
     {u"reports/sales/tfrmvendasvendedor.cpp|PrintJob job(MatrixPrintProfile(QStringLiteral(\"Análise de Vendas por Vendedor\")));"_s,
      u"passeio: TfrmVendasVendedor"_s},
     {u"reports/sales/tfrmvendasvendedor.cpp|PrintJob job(MatrixPrintProfile(QStringLiteral(\"Relação de Pedidos\")));"_s,
-     u"tst_vendasvendedor: a salesperson's orders opened"_s},
+     u"passeio: TfrmVendasVendedor"_s},
     {u"reports/stock/tfrmrelatorioreabastecimento.cpp|PrintJob job(MatrixPrintProfile(windowTitle()));"_s,
      u"passeio: TfrmRelatorioReabastecimento"_s},
     {u"reports/stock/tfrmrelestoque.cpp|rv.preview(this);"_s,
@@ -354,7 +397,7 @@ const QHash<QString, QString> kSites{
     {u"sales/commission/commissionprint.cpp|PrintJob job(MatrixPrintProfile(title));"_s,
      u"passeio: TfrmBaixaComissaoQuitacao"_s},
     {u"sales/commission/commissionprint.cpp|PrintJob job(profile);"_s,
-     u"tst_acertocomissao: a commission settled first"_s},
+     u"passeio: TfrmBaixaComissaoQuitacao"_s},
     {u"sales/commission/commissionprint.cpp|PrintJob job(MatrixPrintProfile(QStringLiteral(\"Detalhamento da Comissão\")));"_s,
      u"passeio: TfrmDetalhamentoComissao"_s},
     {u"sales/delivery/deliverylist.cpp|PrintJob job(MatrixPrintProfile(windowTitle()));"_s,
@@ -374,7 +417,7 @@ const QHash<QString, QString> kSites{
     {u"sales/loads/loadprints.cpp|rv.preview(parent);"_s,
      u"passeio: TfrmImpPedidosPorLote"_s},
     {u"sales/loads/loadprints.cpp|rv.preview(parent); (2)"_s,
-     u"tst_carregamentos: a load with its orders"_s},
+     u"passeio: TfrmImpPedidosPorLote"_s},
     {u"sales/loads/loadprints.cpp|PrintJob job(MatrixPrintProfile(u\"Relação de Produtos por Carregamento\"_s));"_s,
      u"passeio: TfrmImpPedidosPorLote"_s},
     {u"sales/loads/loadprints.cpp|PrintJob job(MatrixPrintProfile(u\"Relação de Itens por Carregamento\"_s));"_s,
@@ -388,21 +431,21 @@ const QHash<QString, QString> kSites{
     {u"sales/orders/tfrmconsultapedidos.cpp|photoSaleReport(lines).preview(this);"_s,
      u"passeio: TfrmConsultaPedidos"_s},
     {u"sales/orders/tfrmconsultapedidos.cpp|platform::PrintJob job(markUpProfile());"_s,
-     u"tst_fotospedidos: a quote re-priced by the customer's mark-up"_s},
+     u"tst_fotospedidos::orcamentoComMarkUpLarguraCheia: the mark-up typed into its question"_s},
     {u"sales/orders/tfrmconsultapedidos.cpp|platform::PrintJob job(showcaseProfile());"_s,
      u"passeio: TfrmConsultaPedidos"_s},
     {u"sales/orders/tfrmconsultapedidos.cpp|platform::PrintJob job(orderListProfile());"_s,
      u"passeio: TfrmConsultaPedidos"_s},
     {u"sales/orders/tfrmconsultapedidos.cpp|platform::PrintJob job(profile);"_s,
-     u"tst_impressaopedidos: a quote re-priced by the customer's mark-up"_s},
+     u"tst_impressaopedidos::impressosDaListaNaLarguraCheia: the coupon and the service form, which no command of the window runs"_s},
     {u"sales/orders/tfrmconsultapedidos.cpp|orderMirrorReport(data).preview(this);"_s,
-     u"tst_impressaopedidos: an order of the product sales form"_s},
+     u"tst_impressaopedidos::impressosDaListaNaLarguraCheia: the order's mirror, which no command of the window runs"_s},
     {u"sales/returns/warrantyreturnprint.cpp|PrintJob job(MatrixPrintProfile(QStringLiteral(\"Relação de Troca\")));"_s,
-     u"tst_devolucaogarantia: a return typed first"_s},
+     u"passeio: TfrmRelDevGrarantia"_s},
     {u"sales/warranty/warrantyprint.cpp|PrintJob job(MatrixPrintProfile(title));"_s,
      u"passeio: TfrmRelRenovacaoGarantia"_s},
     {u"services/commissions/commissionprints.cpp|PrintJob job(MatrixPrintProfile(QStringLiteral(\"Recibo de Comissão\")));"_s,
-     u"tst_comissaoquitacao: a commission paid first"_s},
+     u"passeio: TfrmAcertoComissao"_s},
     {u"services/commissions/commissionprints.cpp|PrintJob job(profile);"_s,
      u"passeio: TfrmRelConfComissao"_s},
     {u"services/commissions/tfrmformulariocomissao.cpp|rv.preview(this);"_s,
@@ -412,9 +455,9 @@ const QHash<QString, QString> kSites{
     {u"services/employeeorders/employeeorders.cpp|PrintJob job(MatrixPrintProfile(u\"Relação de Pedidos\"_s));"_s,
      u"passeio: TfrmRelPedFunc"_s},
     {u"services/quotes/tfrmorcamentonq.cpp|platform::PrintJob job(MatrixPrintProfile(QStringLiteral(\"Orçamento\")));"_s,
-     u"tst_orcamentoimpresso: printed by a quote's Save"_s},
+     u"tst_orcamentoimpresso::orcamentoNaLarguraCheia: printed by a quote's Save"_s},
     {u"services/scheduling/tfrmagendamento.cpp|PrintJob job(MatrixPrintProfile(u\"Relação dos Agendamentos\"_s));"_s,
-     u"tst_agendamento: appointments typed first"_s},
+     u"passeio: TfrmAgendamento"_s},
     {u"services/serviceorders/tfrmservicosnq.cpp|platform::PrintJob job(MatrixPrintProfile(QStringLiteral(\"Servicos\")));"_s,
      u"tst_servicoimpresso, tst_cadastroscheios (full registers): printed by a service order's Save"_s},
     {u"stock/extract/tfrmextratoprod.cpp|platform::PrintJob job(profile);"_s,
@@ -422,27 +465,27 @@ const QHash<QString, QString> kSites{
     {u"stock/extract/tfrmrelacaoconferenciaestoque.cpp|rv.preview(this);"_s,
      u"passeio: TfrmRelacaoConferenciaEstoque"_s},
     {u"stock/inventory/countdifferences.cpp|platform::PrintJob job(profile);"_s,
-     u"tst_inventario: a count typed first"_s},
+     u"passeio: TfrmRelacaoContagemInventario"_s},
     {u"stock/inventory/tfrmrelinventario.cpp|rv.preview(this);"_s,
      u"passeio: TfrmRelInventario"_s},
     {u"stock/production/lotmaterialswindow.cpp|platform::PrintJob job(MatrixPrintProfile(windowTitle()));"_s,
      u"passeio: TfrmRelItensMateria"_s},
     {u"stock/production/materialswindow.cpp|platform::PrintJob job(MatrixPrintProfile(windowTitle()));"_s,
-     u"tst_ordemproducao: a production lot"_s},
+     u"tst_fichaproducao::materialPrintsLarguraCheia: a production sheet typed first"_s},
     {u"stock/production/materialswindow.cpp|platform::PrintJob job(MatrixPrintProfile(windowTitle())); (2)"_s,
-     u"tst_ordemproducao: a production lot"_s},
+     u"tst_fichaproducao::materialPrintsLarguraCheia: a production sheet typed first"_s},
     {u"stock/production/materialswindow.cpp|platform::PrintJob job(MatrixPrintProfile(windowTitle())); (3)"_s,
-     u"tst_ordemproducao: a production lot"_s},
+     u"tst_fichaproducao::materialPrintsLarguraCheia: a production sheet typed first"_s},
     {u"stock/purchases/tfrmpedidocompra.cpp|platform::PrintJob job(MatrixPrintProfile(windowTitle()));"_s,
-     u"tst_pedidocompra: a purchase order typed first"_s},
+     u"passeio: TfrmPedidoCompra"_s},
     {u"stock/receipt/tfrmrelentradamercadorias.cpp|report.preview(this);"_s,
      u"passeio: TfrmRelEntradaMercadorias"_s},
     {u"stock/receipt/tfrmrelentradamercadorias.cpp|PrintJob job(MatrixPrintProfile(QStringLiteral(\"Relação de Notas Fiscais de Entrada\")));"_s,
-     u"tst_relentradamercadorias: the items' and the invoices' listings chosen"_s},
+     u"tst_relentradamercadorias::notasNaLarguraCheia: the invoices' listing in character mode chosen"_s},
     {u"stock/receipt/tfrmrelentradamercadorias.cpp|report.preview(this); (2)"_s,
      u"passeio: TfrmRelEntradaMercadorias"_s},
     {u"stock/receipt/tfrmrelentradamercadorias.cpp|PrintJob job(MatrixPrintProfile(QStringLiteral(\"Relação de Notas Fiscais de Entrada\"))); (2)"_s,
-     u"tst_relentradamercadorias: the items' and the invoices' listings chosen"_s},
+     u"tst_relentradamercadorias::notasNaLarguraCheia: one invoice opened"_s},
 };
 
 // The printouts not yet right on full registers, each with what it lacks.
@@ -484,7 +527,6 @@ const QList<Pending> kPending{
     {Pending::Corpo, u"finance/financing/tfrmrelreciboavulsoquitado.cpp|PrintJob job(MatrixPrintProfile(windowTitle()));"_s},
     {Pending::Corpo, u"finance/holders/tfrmextratoportador.cpp|platform::PrintJob job(platform::PrintProfile{.title = QStringLiteral(\"Extrato de Portador de Título\")});"_s},
     {Pending::Corpo, u"finance/reports/tfrmanaliseliqcontpagar.cpp|report().preview(this);"_s},
-    {Pending::Corpo, u"finance/reports/tfrmfluxocaixareal.cpp|report().preview(this);"_s},
     {Pending::Corpo, u"finance/reports/tfrmlancextratobancario.cpp|PrintJob job(MatrixPrintProfile(QStringLiteral(\"Extrato Bancário\")));"_s},
     {Pending::Corpo, u"fiscal/exports/tfrmdarf.cpp|platform::PrintJob job(MatrixPrintProfile(windowTitle()));"_s},
     {Pending::Corpo, u"registers/products/offerprint.cpp|PrintJob job(profile);"_s},
@@ -514,34 +556,6 @@ const QList<Pending> kPending{
     {Pending::Corpo, u"stock/production/lotmaterialswindow.cpp|platform::PrintJob job(MatrixPrintProfile(windowTitle()));"_s},
     {Pending::Corpo, u"stock/receipt/tfrmrelentradamercadorias.cpp|report.preview(this);"_s},
     {Pending::Corpo, u"stock/receipt/tfrmrelentradamercadorias.cpp|report.preview(this); (2)"_s},
-    {Pending::Estreita, u"finance/payroll/tfrmfolhapgto.cpp|platform::PrintJob job(finance::payslipProfile());"_s},
-    {Pending::Estreita, u"fiscal/customers/tfrmmovcliente.cpp|platform::PrintJob job(MatrixPrintProfile(u\"Análise de Crédito\"_s));"_s},
-    {Pending::Estreita, u"fiscal/inventorybook/tfrmrelinventariofiscal.cpp|platform::PrintJob job(MatrixPrintProfile(QStringLiteral(\"Relação de Inventário\")));"_s},
-    {Pending::Estreita, u"fiscal/inventorybook/tfrmrelinventariofiscal.cpp|rv.preview(this);"_s},
-    {Pending::Estreita, u"fiscal/invoices/tfrmgeradornfservico.cpp|platform::PrintJob job(layout->profile(u\"Impressao de Nota de Servico\"_s));"_s},
-    {Pending::Estreita, u"registers/customers/tfrmcadastroclientes.cpp|platform::PrintJob job(profile);"_s},
-    {Pending::Estreita, u"reports/finance/tfrmresultadoempresa.cpp|PrintJob job(MatrixPrintProfile(despesas ? u\"Despesas\"_s : u\"Receitas\"_s));"_s},
-    {Pending::Estreita, u"reports/products/tfrmprodutossemvenda.cpp|rv.preview(this);"_s},
-    {Pending::Estreita, u"reports/products/tfrmrelacaoprecos.cpp|rv.preview(this);"_s},
-    {Pending::Estreita, u"reports/receivables/tfrmrelacaorecebimentocaixa.cpp|receivables::cashReceiptsByTitle(rows, competence(), dayTotal()).preview(this);"_s},
-    {Pending::Estreita, u"reports/receivables/tfrmrelacaorecebimentocaixa.cpp|receivables::cashReceiptsBySpecies(rows, competence(), dayTotal()).preview(this);"_s},
-    {Pending::Estreita, u"reports/sales/tfrmvendasvendedor.cpp|PrintJob job(MatrixPrintProfile(QStringLiteral(\"Relação de Pedidos\")));"_s},
-    {Pending::Estreita, u"sales/commission/commissionprint.cpp|PrintJob job(profile);"_s},
-    {Pending::Estreita, u"sales/loads/loadprints.cpp|rv.preview(parent); (2)"_s},
-    {Pending::Estreita, u"sales/orders/tfrmconsultapedidos.cpp|platform::PrintJob job(markUpProfile());"_s},
-    {Pending::Estreita, u"sales/orders/tfrmconsultapedidos.cpp|platform::PrintJob job(profile);"_s},
-    {Pending::Estreita, u"sales/orders/tfrmconsultapedidos.cpp|orderMirrorReport(data).preview(this);"_s},
-    {Pending::Estreita, u"sales/returns/warrantyreturnprint.cpp|PrintJob job(MatrixPrintProfile(QStringLiteral(\"Relação de Troca\")));"_s},
-    {Pending::Estreita, u"services/commissions/commissionprints.cpp|PrintJob job(MatrixPrintProfile(QStringLiteral(\"Recibo de Comissão\")));"_s},
-    {Pending::Estreita, u"services/quotes/tfrmorcamentonq.cpp|platform::PrintJob job(MatrixPrintProfile(QStringLiteral(\"Orçamento\")));"_s},
-    {Pending::Estreita, u"services/scheduling/tfrmagendamento.cpp|PrintJob job(MatrixPrintProfile(u\"Relação dos Agendamentos\"_s));"_s},
-    {Pending::Estreita, u"stock/inventory/countdifferences.cpp|platform::PrintJob job(profile);"_s},
-    {Pending::Estreita, u"stock/production/materialswindow.cpp|platform::PrintJob job(MatrixPrintProfile(windowTitle()));"_s},
-    {Pending::Estreita, u"stock/production/materialswindow.cpp|platform::PrintJob job(MatrixPrintProfile(windowTitle())); (2)"_s},
-    {Pending::Estreita, u"stock/production/materialswindow.cpp|platform::PrintJob job(MatrixPrintProfile(windowTitle())); (3)"_s},
-    {Pending::Estreita, u"stock/purchases/tfrmpedidocompra.cpp|platform::PrintJob job(MatrixPrintProfile(windowTitle()));"_s},
-    {Pending::Estreita, u"stock/receipt/tfrmrelentradamercadorias.cpp|PrintJob job(MatrixPrintProfile(QStringLiteral(\"Relação de Notas Fiscais de Entrada\")));"_s},
-    {Pending::Estreita, u"stock/receipt/tfrmrelentradamercadorias.cpp|PrintJob job(MatrixPrintProfile(QStringLiteral(\"Relação de Notas Fiscais de Entrada\"))); (2)"_s},
 };
 
 // Whether one of the tests a way names (its words "tst_...", a function of
@@ -580,6 +594,7 @@ private Q_SLOTS:
 
 private:
     void seedListingRows();
+    void seedDocumentRows();
 };
 
 void TestImpressoesCheias::initTestCase()
@@ -599,6 +614,7 @@ void TestImpressoesCheias::initTestCase()
                 "values (950, 0, '2026-03-16', '2026-04-05', '2026-03-16', 45, 1)"_s);
     tests::exec(u"insert into pedidoitens (numped, codfuncdeb, codprod, qt, punit, vlliq) values (950, 1, 1, 1, 45, 45)"_s);
     seedListingRows();
+    seedDocumentRows();
     // The codes of the plan of accounts join the management accounts to their
     // accounting levels, which are not filled: they stay as they are.
     tests::fillToFullWidth({u"cadbanco"_s, u"cadcfop"_s, u"cadchequeproprio"_s, u"cadcliente"_s,
@@ -701,6 +717,44 @@ void TestImpressoesCheias::seedListingRows()
                 {w20, w20});
 }
 
+// The documents the walk prints beyond the listings' rows, typed at length
+// as a clerk may type them: the current load's order with an observation of
+// many lines, today's appointment, a payslip of the month of every earning
+// and deduction, a purchase order, a count under way, a warranty return, a
+// service order's commission owed, a title of the day's closed cash and a
+// product long without a sale.
+void TestImpressoesCheias::seedDocumentRows()
+{
+    tests::exec(u"update pedido set obs1 = repeat('ENTREGAR PELA MANHA NO BALCAO DA LOJA ', 16) where numped = 960"_s);
+    tests::exec(u"insert into cadagenda (codcli, CodFunc, dtagendamento, dtservico, hrservico, servico) values "
+                "(2, 2, '2026-03-16', '2026-03-16', '09:00', repeat('LIMPEZA E POLIMENTO DE JOIAS ', 34))"_s);
+    tests::exec(u"insert into contaspagar (coddebito, codfunc, codconta, dtlancamento, dtvencimento, tipo, Olerite, "
+                "SalBase, SalFamilia, Premio, VlComissao, INSS, Vales, FGTS, vlpago) values (920, 2, 6, "
+                "'2026-03-01', '2026-03-05', 'O', 'S', 99999.99, 9999.99, 9999.99, 99999.99, 9999.99, 99999.99, "
+                "9999.99, 99999.99)"_s);
+    // A purchase order of the largest figures and a long observation; a
+    // count of the shelf under way; a warranty return of the month.
+    tests::exec(u"insert into pedidocompra (NumPed, CodFornec, DtPedido, Valor, obs) values (910, 1, '2026-03-10', "
+                "9999999.99, repeat('ENTREGAR ATE SEXTA NO DEPOSITO ', 10))"_s);
+    tests::exec(u"insert into pedidocompraitens (NumPed, codprod, qtde, und, vlunit, desconto, vlliq, vltotal) values "
+                "(910, 1, 9999, 'UN', 99999.99, 0, 99999.99, 999899900.01)"_s);
+    const auto &counts = inventory::physicalCounts();
+    inventory::addLine(counts, inventory::openCount(counts, QDate(2026, 3, 16)), 1, 98765.432, 2);
+    tests::exec(u"insert into troca (CodTroca, DtTroca, HrTroca, CodUsur, Usuario) values "
+                "(910, '2026-03-10', '10:00:00', 1, 'ADMINISTRADORWWWWWWW')"_s);
+    tests::exec(u"insert into trocaitens (CodTroca, NumPed, CodItem, Qtde, PrVenda, CodProd, UND) select 910, numped, "
+                "coditem, 99999, punit, codprod, 'UN' from pedidoitens where numped = 960 and codprod = 1"_s);
+    // A service order confirmed, its salesperson's commission still owed.
+    tests::exec(u"insert into pedido (numped, codcli, dtpedido, tipopedido, situacao, vlliquido, vlcomissao, codfunc) "
+                "values (961, 2, '2026-03-05', 'S', 'C', 9999999.99, 999999.99, 2)"_s);
+    // The ring last sold two months ago, for the products without sales.
+    tests::exec(u"update cadprod set dtultvenda = '2026-01-10' where codprod = 1"_s);
+    // An installment billed today and taken in by the day's closing.
+    tests::exec(u"insert into contasreceber (codrec, numped, parcela, codcli, vlliq, moeda, moedaorig, avulso, "
+                "dtfaturamento, dtvencimento, cxencerrado) values (921, 0, '1', 2, 9999999.99, 1, '1', 'S', "
+                "'2026-03-16', '2026-03-16', '2026-03-16')"_s);
+}
+
 void TestImpressoesCheias::everyPrintoutOnFullRegisters()
 {
     auto owned = std::make_unique<PrintingDialogs>();
@@ -717,13 +771,15 @@ void TestImpressoesCheias::everyPrintoutOnFullRegisters()
             continue;
         if (kOpenRow.contains(name))
             kOpenRow.value(name)(window);
+        if (kOpenDocument.contains(name))
+            kOpenDocument.value(name)(window);
         QList<QPointer<QObject>> commands;
         for (QAbstractButton *b : window->findChildren<QAbstractButton *>()) {
-            if (!b->isCheckable() && prints(b->text(), b->objectName()))
+            if (!b->isCheckable() && printsIn(name, b->text(), b->objectName()))
                 commands << b;
         }
         for (QAction *a : window->findChildren<QAction *>()) {
-            if (prints(a->text(), a->objectName()))
+            if (printsIn(name, a->text(), a->objectName()))
                 commands << a;
         }
         for (const QPointer<QObject> &command : commands) {

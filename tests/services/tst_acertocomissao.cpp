@@ -1,5 +1,6 @@
 #include "tests/services/commissionfixture.h"
 #include "tests/support/paper.h"
+#include "tests/support/seed.h"
 
 #include "services/commissions/commissionrules.h"
 #include "services/commissions/tfrmacertocomissao.h"
@@ -92,6 +93,7 @@ private Q_SLOTS:
     void unregisteredCustomerNeitherListedNorPaid();
     void noCommissionAccountWritesNothing();
     void printedReceipt();
+    void printedReceiptLarguraCheia();
 };
 
 void tst_AcertoComissao::init()
@@ -272,6 +274,19 @@ void tst_AcertoComissao::printedReceipt()
         u"29  1..63+6         16  ASSINATURA DO VENDEDOR: _____________________________\n"
         u"30  30..47          33  ANA MARIA DA SILVA\n"
         u"31  30..48          33  CPF: 123.456.789-09\n"));
+}
+
+// The company and the salesperson at their columns' full width and a long
+// typed history: the receipt keeps every text on the page, none over another.
+void tst_AcertoComissao::printedReceiptLarguraCheia()
+{
+    tests::exec(u"insert into cadempresa (codempresa, fantasia, razaosocial, cnpj, cidade) values "
+                u"(1, 'JOIAS BRILHO', 'BRILHO COMERCIO DE JOIAS LTDA', '12.345.678/0001-90', 'LIMEIRA')"_s);
+    tests::fillToFullWidth({u"cadempresa"_s, u"cadfunc"_s}, {u"foto"_s, u"logotipo"_s});
+    TfrmAcertoComissao w;
+    QVERIFY(w.qryLista2->Locate(u"codfunc"_s, 5));
+    tests::dialogs().answerInput(u"VENDAS DE MARCO "_s.leftJustified(200, u'W'));
+    QVERIFY(tests::previewCarries([&] { w.ImprimirRecibo1->trigger(); }, u"WWW"_s));
 }
 
 TARVELO_TEST_MAIN(tst_AcertoComissao)

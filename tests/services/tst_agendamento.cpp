@@ -1,4 +1,5 @@
 #include "tests/support/paper.h"
+#include "tests/support/seed.h"
 #include "tests/support/widgets.h"
 
 #include "app/logincontext.h"
@@ -111,6 +112,7 @@ private Q_SLOTS:
     void rowColours();
     void printedList();
     void printedListAtFullWidth();
+    void printedListLarguraCheia();
 };
 
 void tst_Agendamento::init()
@@ -574,6 +576,15 @@ void tst_Agendamento::printedListAtFullWidth()
     const QStringList texts = tests::printedTexts(paper);
     QVERIFY2(texts.contains(QString(u"Cliente: MARIA PEREIRA DOS SANTOS "_s + QString(80, u'X')).left(73)), qPrintable(paper));
     QVERIFY2(texts.contains(u"Fones:(85) 99999-0001 (85) 99999-0002 (85) 99999-0003"_s), qPrintable(paper));
+}
+
+// Every register the list reads filled to its columns' full width: the
+// customers with their three phones and the responsibles.
+void tst_Agendamento::printedListLarguraCheia()
+{
+    tests::fillToFullWidth({u"cadcliente"_s, u"cadfunc"_s}, {u"foto"_s});
+    TfrmAgendamento w;
+    QVERIFY(tests::previewCarries([&] { w.btnImprimir->click(); }, u"WWW"_s));
 }
 
 TARVELO_TEST_MAIN(tst_Agendamento)

@@ -1,5 +1,6 @@
 #include "tests/services/quotefixture.h"
 #include "tests/support/paper.h"
+#include "tests/support/seed.h"
 
 #include "platform/print/printjob.h"
 
@@ -101,6 +102,7 @@ private Q_SLOTS:
     void atacadoPelaOrdemDaTabela();
     void descontoNoCentavoDoDecimal_data();
     void descontoNoCentavoDoDecimal();
+    void orcamentoNaLarguraCheia();
 };
 
 // 35 lines in BRUTO: 34 on page 1, which goes on, the 35th and the footer on page 2.
@@ -336,6 +338,26 @@ void TestOrcamentoImpresso::descontoNoCentavoDoDecimal()
     QVERIFY(w.reloadQuote(numped));
     QCOMPARE(w.lblVlBruto->text(), bruto);
     QCOMPARE(w.lblVlDesc->text(), desconto);
+}
+
+// The customer, the salesperson, the company and the products at their
+// columns' full width, a long observation and line text, figures of
+// millions: every page of the quote keeps its texts apart and on the paper,
+// the signing name too.
+void TestOrcamentoImpresso::orcamentoNaLarguraCheia()
+{
+    tests::fillToFullWidth({QStringLiteral("cadcliente"), QStringLiteral("cadprod"), QStringLiteral("cadfunc"),
+                            QStringLiteral("cadempresa")},
+                           {QStringLiteral("foto"), QStringLiteral("logotipo")});
+    TfrmOrcamentoNQ w;
+    newQuote(w, QStringLiteral("10"), 0);
+    const qint64 numped = w.QuoteNumber();
+    w.Memo1->setPlainText(QStringLiteral("ENTREGAR NA LOJA ").leftJustified(160, u'W'));
+    storeLine(numped, 3, 9999, 999.99, 0, 9998900.01, 1.2, QStringLiteral("FECHO REFORCADO ").leftJustified(100, u'W'));
+    for (int i = 0; i < 40; ++i)
+        storeLine(numped, 1, 9999, 999.99, 0, 9998900.01);
+    const QString paper = savedPaper(w); // the reader fails on a text over another or cut
+    QVERIFY2(paper.contains(QStringLiteral("WWW")), qPrintable(paper));
 }
 
 TARVELO_TEST_MAIN(TestOrcamentoImpresso)

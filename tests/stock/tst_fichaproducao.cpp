@@ -5,6 +5,7 @@
 #include "stock/production/tfrmfichaproducao.h"
 #include "stock/production/tfrmnovafichaproducao.h"
 #include "tests/support/paper.h"
+#include "tests/support/seed.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -81,6 +82,7 @@ private Q_SLOTS:
     void sheetSavedElsewhereWritesNothing();
     void codeOfNoFinishedProductOpensTheSearch();
     void materialControlListsAndPrints();
+    void materialPrintsLarguraCheia();
 };
 
 void TestFichaProducao::cleanup()
@@ -406,6 +408,27 @@ void TestFichaProducao::materialControlListsAndPrints()
                     "12  10..13          32  MESA\n"
                     "12  70..71          32  UN\n"
                     "12  86..90          32  2,000\n"_s);
+}
+
+// The products at their columns' full width and quantities of thousands:
+// the three printouts of the material control keep their texts apart.
+void TestFichaProducao::materialPrintsLarguraCheia()
+{
+    productionfixture::seed(u"S"_s, u"S"_s);
+    tests::fillToFullWidth({u"cadprod"_s}, {u"foto"_s});
+    TfrmNovaFichaProducao w;
+    w.btnNovo->click();
+    typeLine(w, u"10"_s, u"9999"_s);
+    QList<bool> carried;
+    tests::dialogs().onModal(u"TfrmControleMateriaisNovo"_s, [&](QDialog *window) {
+        auto *m = static_cast<MaterialsWindow *>(window);
+        carried << tests::previewCarries([m] { m->btnMateriaPrimaClick(); }, u"WWW"_s)
+                << tests::previewCarries([m] { m->btnProdInacabadoClick(); }, u"WWW"_s)
+                << tests::previewCarries([m] { m->btnProdFinalClick(); }, u"WWW"_s);
+        return int(QDialog::Accepted);
+    });
+    w.SpeedButton3->click();
+    QCOMPARE(carried, (QList<bool>{true, true, true}));
 }
 
 TARVELO_TEST_MAIN(TestFichaProducao)

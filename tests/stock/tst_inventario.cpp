@@ -1,5 +1,6 @@
 #include "tests/stock/stockfixture.h"
 #include "tests/support/paper.h"
+#include "tests/support/seed.h"
 #include "tests/support/refusedcommits.h"
 #include "tests/support/widgets.h"
 
@@ -99,6 +100,7 @@ private Q_SLOTS:
     void dataDaConferenciaDigitada();
     void diferencasNoPapel();
     void diferencasComTextosCheios();
+    void diferencasNaLarguraCheia();
     void folhasDeContagem();
     void saidaSemEsc();
 };
@@ -553,6 +555,22 @@ void TestInventario::diferencasComTextosCheios()
             line6 << text.text;
     QCOMPARE(line6.mid(1, 5), (QStringList{u"REF-888888888"_s, u"ANEL SOLITARIO OURO 18K COM ZIRCONIA CRAVACAO G"_s,
                                            u"123456,5"_s, u"98765,432"_s, u"-24691,068"_s}));
+}
+
+// Every product's text at its column's full width and counts of six
+// figures: the differences printed from the window keep apart on paper.
+void TestInventario::diferencasNaLarguraCheia()
+{
+    tests::fillToFullWidth({u"cadprod"_s}, {u"foto"_s});
+    setStock(1, 123456.5);
+    setStock(2, 10);
+    const auto &family = inventory::physicalCounts();
+    const qint64 count = inventory::openCount(family, QDate(2026, 3, 16));
+    inventory::addLine(family, count, 1, 98765.432, 7);
+    inventory::addLine(family, count, 2, 12.5, 8);
+    TfrmRelacaoContagemInventario w;
+    w.DBGrid1DblClick();
+    QVERIFY(tests::previewCarries([&] { w.btnImprimir->click(); }, u"WWW"_s));
 }
 
 // The counting sheets of a department: with stock only and in line by

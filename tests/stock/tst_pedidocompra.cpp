@@ -119,6 +119,7 @@ private Q_SLOTS:
     void pedidoPeloTecladoComTab();
     void linhasResumoEImpressao();
     void impressaoContinuaNaPaginaSeguinte();
+    void impressaoNaLarguraCheia();
     void recusasDaLinhaNaoGravam_data();
     void recusasDaLinhaNaoGravam();
     void linhaPeloMouseTemLiquidoETotal_data();
@@ -349,6 +350,23 @@ void TestPedidoCompra::impressaoContinuaNaPaginaSeguinte()
     QVERIFY(next.contains(QStringLiteral("19  2..2+4          64  42")));
     QVERIFY(!first.filter(QStringLiteral("Qtde Itens")).size());
     QCOMPARE(next.filter(QStringLiteral("Qtde Itens")), QStringList{QStringLiteral("61  5..13+8         65  Qtde Itens: 42")});
+}
+
+// The supplier, the company and the products at their columns' full width,
+// a long observation and figures of millions: the order's texts keep apart
+// and on the paper.
+void TestPedidoCompra::impressaoNaLarguraCheia()
+{
+    tests::fillToFullWidth({QStringLiteral("cadfornec"), QStringLiteral("cadempresa"), QStringLiteral("cadprod")},
+                           {QStringLiteral("logotipo"), QStringLiteral("foto")});
+    tests::exec(QStringLiteral("insert into pedidocompra (NumPed, CodFornec, DtPedido, Valor, obs) "
+                               "values (7, 12, '2026-03-10', 9999999.99, rpad('ENTREGAR ATE SEXTA ', 500, 'W'))"));
+    tests::exec(QStringLiteral("insert into pedidocompraitens (NumPed, codprod, qtde, und, vlunit, desconto, vlliq, "
+                               "vltotal) values (7, 1, 9999, 'UN', 99999.99, 99999.99, 99999.99, 999899900.01), "
+                               "(7, 2, 1, 'G', 2.5, 0, 2.5, 2.5)"));
+    TfrmPedidoCompra w;
+    QVERIFY(w.loadOrder(7));
+    QVERIFY(tests::previewCarries([&] { w.btnImprimir->click(); }, QStringLiteral("WWW")));
 }
 
 void TestPedidoCompra::recusasDaLinhaNaoGravam_data()

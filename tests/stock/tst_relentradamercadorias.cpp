@@ -1,5 +1,6 @@
 #include "tests/stock/receiptcase.h"
 #include "tests/support/paper.h"
+#include "tests/support/seed.h"
 
 #include "app/reportwindow.h"
 #include "platform/dateedit.h"
@@ -7,7 +8,9 @@
 #include "platform/radiogroup.h"
 #include "stock/receipt/tfrmrelentradamercadorias.h"
 
+#include <QAction>
 #include <QLabel>
+#include <QPushButton>
 
 using namespace Qt::StringLiterals;
 
@@ -67,6 +70,7 @@ private Q_SLOTS:
     void periodoSeAcerta();
     void listaDeNotasNoPapel();
     void umaNotaNoPapel();
+    void notasNaLarguraCheia();
 };
 
 void TestRelEntradaMercadorias::filtrosETotais()
@@ -236,6 +240,24 @@ void TestRelEntradaMercadorias::umaNotaNoPapel()
 12  82+8..85+3      64  18,45
 12  92+1..95+3      64  184,50
 )"));
+}
+
+// The suppliers and the products at their columns' full width, invoices of
+// millions: the list of invoices and the one invoice printed in character
+// mode keep their texts apart and on the paper.
+void TestRelEntradaMercadorias::notasNaLarguraCheia()
+{
+    tests::fillToFullWidth({u"cadfornec"_s, u"cadprod"_s}, {u"foto"_s});
+    tests::exec(u"update nfentradas set vltotalnf = 9999999.99, obs = rpad('ENTREGA PARCIAL ', 100, 'W')"_s);
+    tests::exec(u"update nfentradasitens set qtent = 99999, prcompra = 99.99, vltotalnf = 9998900.01"_s);
+    TfrmRelEntradaMercadorias w;
+    w.rgTipo->setItemIndex(3);
+    Q_EMIT w.rgTipo->itemClicked(3);
+    tests::dialogs().answer(platform::Button::No); // character mode
+    QVERIFY(tests::previewCarries([&] { w.btnImprimirNotas->click(); }, u"WWW"_s));
+    tests::dialogs().take();
+    w.qryNotas->First();
+    QVERIFY(tests::previewCarries([&] { w.Imprimirestanota1->trigger(); }, u"WWW"_s));
 }
 
 TARVELO_TEST_MAIN(TestRelEntradaMercadorias)

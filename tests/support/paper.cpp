@@ -584,6 +584,19 @@ QString previewedPaper(const std::function<void()> &print)
     return paper;
 }
 
+bool previewCarries(const std::function<void()> &print, const QString &fill)
+{
+    bool carries = false;
+    dialogs().onModal(QStringLiteral("platform::PrintPreview"), [&](QDialog *d) {
+        const auto *preview = static_cast<platform::PrintPreview *>(d);
+        carries = (preview->job() && bodyCarries(*preview->job(), fill)) ||
+                  (preview->document() && bodyCarries(*preview->document(), fill));
+        return 0;
+    });
+    print();
+    return carries;
+}
+
 namespace {
 
 // Each run of paperText's rows: its line and its letters.

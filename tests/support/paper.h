@@ -104,6 +104,10 @@ const platform::PrintJob &previewJob(QDialog *preview);
 // What reaches paper when `print` runs a printout that opens its preview
 // (the preview is answered and closed); the empty text when none opened.
 QString previewedPaper(const std::function<void()> &print);
+// Whether `print` opened a print preview, of a job or of a drawn report, whose
+// body prints `fill` (bodyCarries); the preview is looked at (checkPaper) and
+// closed.
+bool previewCarries(const std::function<void()> &print, const QString &fill);
 
 // The letters of a paper's runs (paperText's rows without their places), in
 // the order they were printed.

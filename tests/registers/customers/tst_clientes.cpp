@@ -12,6 +12,7 @@
 #include "registers/customers/mappage.h"
 #include "platform/data/statement.h"
 #include "tests/support/paper.h"
+#include "tests/support/seed.h"
 #include "tests/support/testsupport.h"
 #include "registers/customers/tfrmcadastroclientes.h"
 #include "registers/customers/tfrmfichadecliente.h"
@@ -142,6 +143,7 @@ private Q_SLOTS:
     void figuraColadaNaoECortada();
     void municipiosReaisPorNome();
     void analiseDeCreditoEImpressao();
+    void analiseDeCreditoNaLarguraCheia();
     void enterNaoCarregaAnaliseDeCredito();
     void pedidoDoTitulo_data();
     void pedidoDoTitulo();
@@ -1204,6 +1206,30 @@ void TestClientes::municipiosReaisPorNome()
     QTest::keyClick(search->DBGrid1, Qt::Key_Return);
     QCOMPARE(opener.log.first(), QStringLiteral("fill TfrmProcMunicipios 5300108"));
     delete search;
+}
+
+// The customer and the species at their columns' full width, with titles
+// of millions, open and settled: every text of the analysis keeps to its
+// place and to the paper.
+void TestClientes::analiseDeCreditoNaLarguraCheia()
+{
+    tests::exec(QStringLiteral(
+        "insert into cadcliente (codcli, cliente, cpf, endereco, numero, bairro, cidade, uf, tel1, "
+        "tel2, limcred) values (5, 'JOSÉ PEREIRA', '123.456.789-09', 'RUA A', '10', 'CENTRO', "
+        "'SÃO PAULO', 'SP', '(11)1111-1111', '(11)2222-2222', 9999999.99)"));
+    tests::exec(QStringLiteral(
+        "insert into contasreceber (codcli, numped, dtfaturamento, dtvencimento, dtquitacao, vlliq, "
+        "moeda, moedaorig, avulso) values "
+        "(5, 2, '2026-03-01', '2026-03-16', null, 9999999.99, 1, 1, 'N'),"
+        "(5, 3, '2026-01-01', '2026-02-01', '2026-02-04', 9999999.99, 1, 1, 'N')"));
+    tests::fillToFullWidth({QStringLiteral("cadcliente"), QStringLiteral("cadmoeda")}, {QStringLiteral("foto")});
+    TfrmCadastroClientes w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.DBGrid1DblClick();
+    tests::dialogs().answer(Button::No); // also the settled titles
+    QVERIFY(tests::previewCarries([&] { w.btnImprimir->click(); }, QStringLiteral("WWW")));
+    tests::dialogs().take();
 }
 
 void TestClientes::analiseDeCreditoEImpressao()
