@@ -145,9 +145,9 @@ void printReturnedCheques(PrintJob &job, const QString &period, const ReportRows
     const int bold12 = Style::Cpi12 | Style::Bold;
     for (int first = 0; first < cheques.count();) {
         const int end = groupEnd(cheques, first, QStringLiteral("DtDevolucao"));
-        job.text(job.line(), 1,
-                 QStringLiteral("Data de Devolução: ") + cell(cheques, first, QStringLiteral("DtDevolucao")),
-                 bold12);
+        job.field(job.line(), 1, 96,
+                  QStringLiteral("Data de Devolução: ") + cell(cheques, first, QStringLiteral("DtDevolucao")),
+                  bold12);
         job.advance(2);
         headingsAndRule(job, headings, Style::Cpi17 | Style::Bold, Rule96);
         Money sum;
@@ -168,7 +168,8 @@ void printReturnedCheques(PrintJob &job, const QString &period, const ReportRows
         }
         job.advance();
         job.text(job.line(), 1, QStringLiteral("Quantidade:"), Style::Cpi12);
-        job.number(job.line(), 20, QStringLiteral("00"), double(end - first), bold12);
+        // The count up to the total's caption, the sum to the page's edge.
+        job.field(job.line(), 20, 40, platform::figureInRoom(QStringLiteral("00"), double(end - first), 40), bold12);
         job.text(job.line(), 60, QStringLiteral("Total:"), Style::Cpi12);
         job.field(job.line(), 85, 12, platform::figureInRoom(MoneyMask, sum, 12), bold12);
         job.advance();
@@ -179,9 +180,9 @@ void printReturnedCheques(PrintJob &job, const QString &period, const ReportRows
     job.text(job.line(), 1, Rule96);
     job.advance();
     job.text(job.line(), 1, QStringLiteral("Quantidade:"), Style::Cpi12);
-    job.number(job.line(), 20, QStringLiteral("00"), double(count), bold12);
+    job.field(job.line(), 20, 40, platform::figureInRoom(QStringLiteral("00"), double(count), 40), bold12);
     job.text(job.line(), 60, QStringLiteral("Total Geral:"), Style::Cpi12);
-    job.number(job.line(), 85, MoneyMask, total, bold12);
+    job.field(job.line(), 85, 12, platform::figureInRoom(MoneyMask, total, 12), bold12);
 }
 
 void printSupplierPayment(PrintJob &job, const ReportRows &titles, const ReportRows &cheques)
