@@ -75,7 +75,7 @@ void printHalf(platform::PrintJob &job, int at, const BookletCoupon &c, const QS
     job.field(at + 8, h.value, beforeCaption, QString::number(c.numped), bold);
     job.text(at + 8, h.label2, u"Valor..:"_s, Style::Cpi12);
     const int valueRoom = h.boxRight - h.value2 + 1;
-    job.field(at + 8, h.value2, valueRoom, platform::figureInRoom(kMoneyMask, c.vlliq, valueRoom), bold);
+    job.figure(at + 8, h.value2, valueRoom, kMoneyMask, c.vlliq, bold);
     job.text(at + 11, h.label, u"Parcela:"_s, Style::Cpi12);
     job.field(at + 11, h.value, beforeCaption, c.parcela, bold);
     job.text(at + 11, h.label2, u"Vencim.:"_s, Style::Cpi12);

@@ -59,7 +59,7 @@ void printBankSlip(platform::PrintJob &job, const BankSlip &slip)
     // The document ends at column 25, starting after the billing date.
     job.field(5, 25, 22, slip.document, Style::Cpi17, platform::Align::Right);
     job.text(5, 30, QStringLiteral("DM"), Style::Cpi17);
-    job.field(6, 65, 16, platform::figureInRoom(QStringLiteral("##,##0.00"), slip.value, 16), Style::Cpi12);
+    job.figure(6, 65, 16, QStringLiteral("##,##0.00"), slip.value, Style::Cpi12);
     job.field(10, 5, kSlipLine, platform::amountInWords(slip.value), Style::Cpi17);
     job.text(12, 5, QStringLiteral("PROTESTO APOS 05(CINCO) DIAS"), Style::Cpi10);
     job.text(13, 5, QStringLiteral("DO VENCIMENTO, APOS VENCIMENTO"), Style::Cpi10);
@@ -96,8 +96,7 @@ void printTitleReceipt(platform::PrintJob &job, const TitleReceipt &receipt)
     job.text(5, 1, rule);
     job.text(4, 2, QStringLiteral("Valor:"), Style::Expanded);
     // Up to the box's bar at column 70: 16 expanded letters.
-    job.field(4, 30, 16, platform::figureInRoom(QStringLiteral("R$ ##,##0.00"), receipt.value, 16),
-              Style::Bold | Style::Expanded);
+    job.figure(4, 30, 16, QStringLiteral("R$ ##,##0.00"), receipt.value, Style::Bold | Style::Expanded);
     job.text(7, 2, QStringLiteral("Valor por Extenso:"), Style::Bold | Style::Cpi12);
     // The words of a large value go on to the blank line under them.
     const QStringList wordLines = platform::wrappedText(words, kLine12);

@@ -68,13 +68,13 @@ public:
     void number(int line, const char *column, const QString &mask, double value)
     {
         if (line > 0 && at[column] > 0)
-            m_placed.append({line, at[column], platform::paddedFigure(mask, platform::FormatFloat(mask, value)),
+            m_placed.append({line, at[column], platform::maskedFigure(mask, value),
                              kField, true});
     }
     void number(int line, const char *column, const QString &mask, Money value)
     {
         if (line > 0 && at[column] > 0)
-            m_placed.append({line, at[column], platform::paddedFigure(mask, platform::FormatFloat(mask, value)),
+            m_placed.append({line, at[column], platform::maskedFigure(mask, value),
                              kField, true});
     }
     // The first `width` characters of the text.
@@ -95,7 +95,10 @@ public:
             const int units =
                 next > 0 ? (next - p.column) * columnUnits : platform::matrix::printableUnits(profile) - from;
             const int room = std::max(1, units / platform::matrix::charUnits(platform::pitchOf(p.style, profile.cpi)));
-            job.field(p.line, p.column, room, p.figure ? platform::fittedFigure(p.text, room) : p.text, p.style);
+            if (p.figure)
+                job.figureText(p.line, p.column, room, p.text, p.style);
+            else
+                job.field(p.line, p.column, room, p.text, p.style);
         }
         m_placed.clear();
     }

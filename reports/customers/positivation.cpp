@@ -189,26 +189,18 @@ void print(PrintJob &job, const ReportRows &rows, const Printout &printout, bool
     printListing(job, listing, rows);
     // The totals under the rule, after a page test of their own; each figure
     // whole after its caption, up to the next total or the page's edge.
-    const auto figure = [](const QString &caption, const QVariant &value, const QString &mask, int room) {
-        return QVariant(caption + fittedFigure(formatPrintValue(value.isNull() ? QVariant(0) : value, mask),
-                                               room - int(caption.size())));
+    const auto figure = [](const QVariant &value, const QString &mask) {
+        return CellValue([value, mask](const PrintContext &) {
+            return QVariant(formatPrintValue(value.isNull() ? QVariant(0) : value, mask));
+        });
     };
     printBand(job,
-              Band{.cells = {{.column = 1, .style = Cpi17 | Bold,
-                              .value = [&](const PrintContext &) {
-                                  return figure(u"Quantidade: "_s, printout.qtde, u"00"_s, 55);
-                              },
-                              .room = 55},
-                             {.column = 40, .style = Cpi17 | Bold,
-                              .value = [&](const PrintContext &) {
-                                  return figure(u"Total Geral: "_s, printout.valor, customers::MoneyMask, 57);
-                              },
-                              .room = 57},
-                             {.column = 80, .style = Cpi17 | Bold,
-                              .value = [&](const PrintContext &) {
-                                  return figure(u"Positivação: "_s, printout.positiva, u"00"_s, 24);
-                              },
-                              .room = 24}}},
+              Band{.cells = {{.column = 1, .style = Cpi17 | Bold, .text = u"Quantidade: "_s,
+                              .value = figure(printout.qtde, u"00"_s), .room = 55, .figure = true},
+                             {.column = 40, .style = Cpi17 | Bold, .text = u"Total Geral: "_s,
+                              .value = figure(printout.valor, customers::MoneyMask), .room = 57, .figure = true},
+                             {.column = 80, .style = Cpi17 | Bold, .text = u"Positivação: "_s,
+                              .value = figure(printout.positiva, u"00"_s), .room = 24, .figure = true}}},
               PrintContext());
 }
 

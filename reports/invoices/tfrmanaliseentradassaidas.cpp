@@ -288,8 +288,8 @@ void TfrmAnaliseEntradasSaidas::print(const Side &side)
         job.field(line, 20, 49, value(side.name).toString(), body);
         job.field(line, 55, 7, u"00"_s + value("serie").toString(), body);
         job.field(line, 60, 7, value("cfop").toString(), body);
-        job.field(line, 65, 21, figureInRoom(kMoney, product, 21), body);
-        job.field(line, 80, 24, figureInRoom(kMoney, total, 24), body);
+        job.figure(line, 65, 21, kMoney, product, body);
+        job.figure(line, 80, 24, kMoney, total, body);
         ++count;
         products += product;
         totals += total;
@@ -310,11 +310,9 @@ void TfrmAnaliseEntradasSaidas::print(const Side &side)
                 // The description stops short of the unit at column 50.
                 job.field(line, 10, 56, items.value(item, u"descricao"_s).toString(), body);
                 job.field(line, 50, 14, items.value(item, u"und"_s).toString(), body);
-                job.field(line, 60, 7, fittedFigure(formatPrintValue(items.value(item, u"qt"_s)), 7), body);
-                job.field(line, 65, 21,
-                          figureInRoom(kMoney, printNumber(items.value(item, u"preco"_s)).value_or(0), 21), body);
-                job.field(line, 80, 24,
-                          figureInRoom(kMoney, printNumber(items.value(item, u"total"_s)).value_or(0), 24), body);
+                job.figureText(line, 60, 7, formatPrintValue(items.value(item, u"qt"_s)), body);
+                job.figure(line, 65, 21, kMoney, printNumber(items.value(item, u"preco"_s)).value_or(0), body);
+                job.figure(line, 80, 24, kMoney, printNumber(items.value(item, u"total"_s)).value_or(0), body);
                 pageTest();
             }
         }
@@ -334,13 +332,13 @@ void TfrmAnaliseEntradasSaidas::print(const Side &side)
     advance(1);
     job.text(line, 1, u"Quantidade..:"_s, side.totalLabelStyle);
     // The totals' figures run to the page's edge: 67 letters at 12 cpi.
-    job.field(line, 30, 67, figureInRoom(u"00"_s, double(count), 67), figure);
+    job.figure(line, 30, 67, u"00"_s, double(count), figure);
     advance(1);
     job.text(line, 1, u"Vl. Produtos:"_s, side.totalLabelStyle);
-    job.field(line, 30, 67, figureInRoom(kMoney, products, 67), figure);
+    job.figure(line, 30, 67, kMoney, products, figure);
     advance(1);
     job.text(line, 1, u"Vl. Notas...:"_s, side.totalLabelStyle);
-    job.field(line, 30, 67, figureInRoom(kMoney, totals, 67), figure);
+    job.figure(line, 30, 67, kMoney, totals, figure);
     advance(2);
     job.text(line, 1, u"CFOP"_s, Style::Cpi12 | Style::Bold);
     job.text(line, 30, u"Valor"_s, Style::Cpi12 | Style::Bold);
@@ -348,8 +346,7 @@ void TfrmAnaliseEntradasSaidas::print(const Side &side)
     for (int row = 0; row < cfops.count(); ++row) {
         advance(1);
         job.field(line, 1, 29, cfops.value(row, u"cfop"_s).toString(), figure);
-        job.field(line, 30, 67, figureInRoom(kMoney, printNumber(cfops.value(row, u"valor"_s)).value_or(0), 67),
-                  figure);
+        job.figure(line, 30, 67, kMoney, printNumber(cfops.value(row, u"valor"_s)).value_or(0), figure);
     }
     job.close(this);
 }

@@ -1,7 +1,7 @@
 #include "sales/prints/orderprints.h"
 
 #include "app/logincontext.h"
-#include "app/roomedtext.h"
+#include "platform/print/roomtext.h"
 #include "app/tfrmmodelo.h"
 #include "platform/br/codabar.h"
 #include "platform/br/extenso.h"
@@ -93,11 +93,10 @@ Cell amount(int line, int column, const QString &label, const QString &field, co
             int style, int room)
 {
     return {.line = line, .column = column, .style = style, .text = label,
-            .value = [field, mask, room, label](const PrintContext &c) {
-                return QVariant(fittedFigure(FormatFloat(mask, printNumber(c.field(field)).value_or(0)),
-                                             room - int(label.size())));
+            .value = [field, mask](const PrintContext &c) {
+                return QVariant(FormatFloat(mask, printNumber(c.field(field)).value_or(0)));
             },
-            .room = room};
+            .room = room, .figure = true};
 }
 
 // A number padded to its mask from the column, in `room` letters.
@@ -280,10 +279,11 @@ void printHeader(PrintJob &job, const OrderDocument &d, int currentLine)
     PrintContext line(d.lines, currentLine);
     line.record = &record;
     // Up to the quote's observation at column 20.
-    job.field(11, 2, 18,
-              QStringLiteral("INDICE: ") +
-                  fittedFigure(FormatFloat(kMoney, numberOf(line, QStringLiteral("indiceDoPedido"))), 10),
-              Style::Cpi12);
+    const QString index = FormatFloat(kMoney, numberOf(line, QStringLiteral("indiceDoPedido")));
+    printCells(job,
+               {{.line = 11, .column = 2, .style = Style::Cpi12, .text = QStringLiteral("INDICE: "),
+                 .value = [index](const PrintContext &) { return QVariant(index); }, .room = 18, .figure = true}},
+               PrintContext());
     if (d.kind == OrderDocumentKind::Service) {
         for (int rule : {1, 3, 10, 12, 14})
             job.horizontalRule(rule, 1, 96);
@@ -333,9 +333,9 @@ QList<Cell> documentLineCells(OrderDocumentKind kind)
          }, .mask = kThree, .room = 10},
     };
     // The line's total between the bars at 88 and 96 (70/120 inch).
-    cells << figureCells(0, 89, Style::Cpi17, [](const PrintContext &c) {
-        return FormatFloat(kMoney, numberOf(c, QStringLiteral("vlliq"))).rightJustified(kMoney.size());
-    }, 70);
+    cells << Cell{.column = 89, .style = Style::Cpi17, .value = [](const PrintContext &c) {
+        return QVariant(FormatFloat(kMoney, numberOf(c, QStringLiteral("vlliq"))).rightJustified(kMoney.size()));
+    }, .room = 10, .figure = true};
     for (int column : kDocumentBars)
         cells << at(0, column, QStringLiteral("|"));
     return cells;
@@ -420,10 +420,8 @@ QList<Cell> pieceCells(int line, int room)
         {.line = line, .column = 2, .style = Style::Cpi17, .text = QStringLiteral("QTDE. ITENS: "),
          .field = QStringLiteral("qtitens"), .room = room},
         {.line = line + 1, .column = 2, .style = Style::Cpi17, .text = QStringLiteral("QTDE. PEÇAS: "),
-         .value = [room](const PrintContext &c) {
-             return QVariant(fittedFigure(FloatToStr(numberOf(c, QStringLiteral("qtpecas"))), room - 13));
-         },
-         .room = room},
+         .value = [](const PrintContext &c) { return QVariant(FloatToStr(numberOf(c, QStringLiteral("qtpecas")))); },
+         .room = room, .figure = true},
         inWords(line + 2, Style::Cpi17 | Style::Italic, 135),
     };
 }
@@ -457,11 +455,10 @@ QList<Cell> saleFooter()
                     Style::Cpi17, 48)
           << Cell{.line = 51, .column = 48, .style = Style::Cpi17, .text = QStringLiteral("Vl Desconto: "),
                   .value = [](const PrintContext &c) {
-                      return QVariant(fittedFigure(FormatFloat(kMoney, c.money(QStringLiteral("totalBruto")) -
-                                                                           c.money(QStringLiteral("vlliquido"))),
-                                                   42 - 13));
+                      return QVariant(FormatFloat(kMoney, c.money(QStringLiteral("totalBruto")) -
+                                                              c.money(QStringLiteral("vlliquido"))));
                   },
-                  .room = 42}
+                  .room = 42, .figure = true}
           << at(50, 82, QStringLiteral("Valor Líquido:"), Style::Cpi12 | Style::Bold)
           << number(51, 78, QStringLiteral("vlliquido"), kMoney, Style::Expanded | Style::Bold, 10)
           << separatorAt(53) << signatureCells(54, false)
