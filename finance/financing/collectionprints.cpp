@@ -3,6 +3,7 @@
 #include "platform/numbers/datetime.h"
 #include "platform/numbers/format.h"
 #include "platform/print/printjob.h"
+#include "platform/print/roomtext.h"
 
 #include <QPageSize>
 
@@ -63,18 +64,23 @@ void printHalf(platform::PrintJob &job, int at, const BookletCoupon &c, const QS
                const HalfColumns &h, bool boldDate)
 {
     const int bold = Style::Cpi12 | Style::Bold;
-    job.text(at + 2, h.name, tradeName.left(h.nameRoom), Style::Expanded);
+    // The order and the parcel end before the second caption of their line;
+    // the value and the due date before the half's right edge (the box's).
+    const int beforeCaption = h.label2 - h.value;
+    job.field(at + 2, h.name, h.nameRoom, tradeName, Style::Expanded);
     job.frame(at + 4, h.name - 1, at + 6, h.boxRight);
     job.text(at + 5, h.label, u"Cliente:"_s, Style::Cpi12);
-    job.text(at + 5, h.value, c.cliente.left(h.customerRoom), bold);
+    job.field(at + 5, h.value, h.customerRoom, c.cliente, bold);
     job.text(at + 8, h.label, u"Pedido.:"_s, Style::Cpi12);
-    job.text(at + 8, h.value, QString::number(c.numped), bold);
+    job.field(at + 8, h.value, beforeCaption, QString::number(c.numped), bold);
     job.text(at + 8, h.label2, u"Valor..:"_s, Style::Cpi12);
-    job.number(at + 8, h.value2, kMoneyMask, c.vlliq, bold);
+    const int valueRoom = h.boxRight - h.value2 + 1;
+    job.figure(at + 8, h.value2, valueRoom, kMoneyMask, c.vlliq, bold);
     job.text(at + 11, h.label, u"Parcela:"_s, Style::Cpi12);
-    job.text(at + 11, h.value, c.parcela, bold);
+    job.field(at + 11, h.value, beforeCaption, c.parcela, bold);
     job.text(at + 11, h.label2, u"Vencim.:"_s, Style::Cpi12);
-    job.text(at + 11, h.date, platform::DateToStr(c.dtvencimento), boldDate ? bold : Style::Cpi12);
+    job.field(at + 11, h.date, h.boxRight - h.date + 1, platform::DateToStr(c.dtvencimento),
+              boldDate ? bold : Style::Cpi12);
     job.text(at + 14, h.label, u"Pagamen:"_s, bold);
     job.text(at + 14, h.value, h.payDay, Style::Cpi12);
     job.text(at + 14, h.label2, u"Vl.Pag.:"_s, bold);

@@ -5,6 +5,7 @@
 #include "platform/numbers/datetime.h"
 #include "platform/numbers/format.h"
 #include "platform/print/printjob.h"
+#include "platform/print/roomtext.h"
 
 namespace finance {
 
@@ -44,37 +45,45 @@ QString documentOrBlank(const QString &document)
 
 } // namespace
 
+// The slip's texts reach the paper's edge (140 letters at 17 cpi from column 5).
+constexpr int kSlipLine = 140;
+
 void printBankSlip(platform::PrintJob &job, const BankSlip &slip)
 {
     job.open();
-    job.text(2, 55,
-             slip.onPresentation ? QStringLiteral("CONTRA APRESENTAÇÃO")
-                                 : platform::DateToStr(slip.dueDate),
-             Style::Cpi12);
-    job.text(5, 2, platform::DateToStr(slip.billingDate), Style::Cpi17);
-    job.right(5, 25, slip.document, Style::Cpi17);
+    job.field(2, 55, 26,
+              slip.onPresentation ? QStringLiteral("CONTRA APRESENTAÇÃO")
+                                  : platform::DateToStr(slip.dueDate),
+              Style::Cpi12);
+    job.field(5, 2, 10, platform::DateToStr(slip.billingDate), Style::Cpi17);
+    // The document ends at column 25, starting after the billing date.
+    job.field(5, 25, 22, slip.document, Style::Cpi17, platform::Align::Right);
     job.text(5, 30, QStringLiteral("DM"), Style::Cpi17);
-    job.number(6, 65, QStringLiteral("##,##0.00"), slip.value, Style::Cpi12);
-    job.text(10, 5, platform::amountInWords(slip.value), Style::Cpi17);
+    job.figure(6, 65, 16, QStringLiteral("##,##0.00"), slip.value, Style::Cpi12);
+    job.field(10, 5, kSlipLine, platform::amountInWords(slip.value), Style::Cpi17);
     job.text(12, 5, QStringLiteral("PROTESTO APOS 05(CINCO) DIAS"), Style::Cpi10);
     job.text(13, 5, QStringLiteral("DO VENCIMENTO, APOS VENCIMENTO"), Style::Cpi10);
     job.text(14, 5, QStringLiteral("COBRAR 0,40% AO DIA"), Style::Cpi10);
     const QString blanks5(5, QLatin1Char(' '));
-    job.text(16, 5,
-             slip.customer + blanks5 + documentOrBlank(slip.cpf) + QString(6, QLatin1Char(' ')) +
-                 documentOrBlank(slip.cnpj),
-             Style::Cpi17 | Style::Bold);
+    // The name gives up its end before the documents do.
+    const QString documents =
+        blanks5 + documentOrBlank(slip.cpf) + QString(6, QLatin1Char(' ')) + documentOrBlank(slip.cnpj);
+    job.field(16, 5, kSlipLine, platform::inRoom(slip.customer, kSlipLine - int(documents.size())) + documents,
+              Style::Cpi17 | Style::Bold);
     // The address gives up its end so that the town, state and postal code
-    // stay on the page (131 letters at 17 cpi from column 5).
+    // stay on the page.
     const QString dash = QStringLiteral("  -  ");
-    job.text(17, 5,
-             slip.address.left(40) + dash + slip.district + dash + slip.city + dash + slip.state + blanks5 +
-                 slip.postalCode,
-             Style::Cpi17 | Style::Bold);
+    job.field(17, 5, kSlipLine,
+              slip.address.left(40) + dash + slip.district + dash + slip.city + dash + slip.state + blanks5 +
+                  slip.postalCode,
+              Style::Cpi17 | Style::Bold);
 }
 
 void printTitleReceipt(platform::PrintJob &job, const TitleReceipt &receipt)
 {
+    // What the page holds from column 2: 95 letters at 12 cpi, 135 at 17 cpi.
+    constexpr int kLine12 = 95;
+    constexpr int kLine17 = 135;
     const QString words = platform::amountInWords(receipt.value);
     const QString amount = platform::FormatFloat(QStringLiteral("R$ ##,##0.00"), receipt.value);
     job.open();
@@ -86,23 +95,27 @@ void printTitleReceipt(platform::PrintJob &job, const TitleReceipt &receipt)
     job.text(4, 70, QStringLiteral("|"));
     job.text(5, 1, rule);
     job.text(4, 2, QStringLiteral("Valor:"), Style::Expanded);
-    job.number(4, 30, QStringLiteral("R$ ##,##0.00"), receipt.value, Style::Bold | Style::Expanded);
+    // Up to the box's bar at column 70: 16 expanded letters.
+    job.figure(4, 30, 16, QStringLiteral("R$ ##,##0.00"), receipt.value, Style::Bold | Style::Expanded);
     job.text(7, 2, QStringLiteral("Valor por Extenso:"), Style::Bold | Style::Cpi12);
-    job.text(8, 2, words, Style::Cpi12);
+    // The words of a large value go on to the blank line under them.
+    const QStringList wordLines = platform::wrappedText(words, kLine12);
+    for (qsizetype i = 0; i < wordLines.size() && i < 2; ++i)
+        job.field(8 + int(i), 2, kLine12, wordLines.at(i), Style::Cpi12);
     job.text(10, 2, QStringLiteral("Histórico:"), Style::Bold | Style::Cpi12);
-    // The history runs on to the lines below as it reaches the page's edge
-    // (135 letters at 17 cpi from column 2), broken between words.
+    // The history runs on to the lines below as it reaches the page's edge,
+    // broken between words.
     const QStringList history = platform::wrappedText(
         QStringLiteral("Recebemos do(a) cliente ") + receipt.customer + QStringLiteral(" o valor de ") + amount +
             QStringLiteral(" (") + words + QStringLiteral(")."),
-        135);
+        kLine17);
     for (qsizetype i = 0; i < history.size() && i < 8; ++i)
-        job.text(11 + int(i), 2, history.at(i), Style::Cpi17);
+        job.field(11 + int(i), 2, kLine17, history.at(i), Style::Cpi17);
     job.text(20, 2, QStringLiteral("Data: ") + longWrittenDate(receipt.today) + QLatin1Char('.'),
              Style::Bold | Style::Cpi12);
     job.text(25, 2, QString(56, QLatin1Char('_')), Style::Cpi12);
-    job.text(26, 2, receipt.companyName, Style::Bold | Style::Cpi12);
-    job.text(27, 2, QStringLiteral("CNPJ: ") + receipt.companyCnpj, Style::Cpi12);
+    job.field(26, 2, kLine12, receipt.companyName, Style::Bold | Style::Cpi12);
+    job.field(27, 2, kLine12, QStringLiteral("CNPJ: ") + receipt.companyCnpj, Style::Cpi12);
 }
 
 } // namespace finance

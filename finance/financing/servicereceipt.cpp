@@ -187,9 +187,9 @@ void printServiceReceipt(platform::PrintJob &job, const ServiceReceipt &r)
         // price at 80; the price keeps 14 letters, short of the total at 90,
         // which may run past the page's last column into the paper's margin.
         job.field(at, 60, 8, line.unit, Style::Cpi17);
-        job.right(at, 72, platform::figureInRoom(QString::number(line.quantity), 9), Style::Cpi17);
-        job.field(at, 80, 14, platform::figureInRoom(mask, line.unitPrice, 14), Style::Cpi17);
-        job.field(at, 90, 12, platform::figureInRoom(mask, line.total, 12), Style::Cpi17);
+        job.figureText(at, 72, 9, QString::number(line.quantity), Style::Cpi17, platform::Align::Right);
+        job.figure(at, 80, 14, mask, line.unitPrice, Style::Cpi17);
+        job.figure(at, 90, 12, mask, line.total, Style::Cpi17);
         job.advance();
     }
     // The foot takes eleven lines and stays whole.
@@ -198,9 +198,9 @@ void printServiceReceipt(platform::PrintJob &job, const ServiceReceipt &r)
     const int foot = job.line();
     job.text(foot, 1, SeparatorLine);
     job.text(foot + 1, 70, u"DESCONTO:"_s, heads);
-    job.field(foot + 1, 90, 12, platform::figureInRoom(mask, r.discount, 12), heads);
+    job.figure(foot + 1, 90, 12, mask, r.discount, heads);
     job.text(foot + 2, 70, u"TOTAL:"_s, heads);
-    job.field(foot + 2, 90, 12, platform::figureInRoom(mask, r.net(), 12), heads);
+    job.figure(foot + 2, 90, 12, mask, r.net(), heads);
     job.field(foot + 4, 96, 137, r.companyCity + u" - "_s + r.companyState + u", "_s + upperNames(r.date) + u"."_s, heads, platform::Align::Right);
     job.centred(foot + 9, 48, QString(50, QLatin1Char('_')), Style::Cpi12);
     job.field(foot + 10, 48, 96, r.tradeName, Style::Cpi12 | Style::Bold, platform::Align::Centre);

@@ -52,8 +52,8 @@ void printVoucherReceipt(PrintJob &job, const PrintContext &voucher)
          {.line = 2, .column = 45, .style = Expanded, .text = QStringLiteral("Valor:")},
          // Expanded from column 60: 17 letters reach the paper's edge.
          {.line = 2, .column = 60, .style = Expanded | Bold, .value = [](const PrintContext &c) {
-              return QVariant(figureInRoom(QStringLiteral("R$ ##,##0.00"), c.money(QStringLiteral("valor")), 17));
-          }},
+              return QVariant(maskedFigure(QStringLiteral("R$ ##,##0.00"), c.money(QStringLiteral("valor"))));
+          }, .room = 17, .figure = true},
          {.line = 5, .column = 1, .style = Cpi12 | Bold, .text = QStringLiteral("Valor por Extenso:")},
          {.line = 6, .column = 1, .style = Cpi17, .value = plainText([](const PrintContext &c) {
               return amountInWords(c.money(QStringLiteral("valor")));

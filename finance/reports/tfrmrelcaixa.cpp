@@ -1,7 +1,6 @@
 #include "finance/reports/tfrmrelcaixa.h"
 
 #include "app/parameters.h"
-#include "app/roomedtext.h"
 #include "app/windownames.h"
 #include "finance/reports/reportfooter.h"
 #include "finance/reports/cashfigures.h"
@@ -207,13 +206,15 @@ void TfrmRelCaixa::SpeedButton1Click()
     const auto side = [](Money balance) { return cashfigures::balanceOnPaper(balance).right(1); };
     // Figures of millions keep between their bars (65, 75, 85, 94): a figure
     // too wide for its room prints smaller, never across a bar.
-    constexpr int kAmountUnits = 70;  // from 68 or 78 to the bar at 75 or 85
-    constexpr int kBalanceUnits = 80; // from the bar at 85 to the end of 93
+    // Condensed letters (7/120 inch) on the page's columns of 12 cpi (10).
+    constexpr int kAmountRoom = 10;  // from 68 or 78 to the bar at 75 or 85
+    constexpr int kBalanceRoom = 11; // from the bar at 85 to the end of 93
     listing.columns = {
         .cells = QList<Cell>{{.column = 21, .style = Bold | Cpi17, .text = QStringLiteral("Saldo Anterior")},
                              {.column = 95, .style = Bold | Cpi17, .text = side(before)}}
-                 + figureCells(0, 93, Bold | Cpi17, [figure, before](const PrintContext &) { return figure(before); },
-                               kBalanceUnits, Align::Right),
+                 + QList<Cell>{{.column = 93, .align = Align::Right, .style = Bold | Cpi17,
+                                .value = [figure, before](const PrintContext &) { return QVariant(figure(before)); },
+                                .room = kBalanceRoom, .figure = true}},
         .ink = [before](const PrintContext &) { return balanceInk(before); }};
     listing.detail = {
         .cells = {{.column = 2, .style = Cpi17, .field = QStringLiteral("data"), .mask = QStringLiteral("dd/MM/yyyy")},
@@ -230,14 +231,18 @@ void TfrmRelCaixa::SpeedButton1Click()
         .ink = [](const PrintContext &c) { return balanceInk(c.money(QStringLiteral("saldo"))); }};
     const auto cashAmount = [](const char *field) {
         return [name = QString::fromLatin1(field)](const PrintContext &c) {
-            return FormatFloat(MoneyMask, c.money(name)).rightJustified(MoneyMask.size());
+            return QVariant(FormatFloat(MoneyMask, c.money(name)).rightJustified(MoneyMask.size()));
         };
     };
-    listing.detail.cells += figureCells(0, 68, Cpi17, cashAmount("entrada"), kAmountUnits);
-    listing.detail.cells += figureCells(0, 78, Cpi17, cashAmount("saida"), kAmountUnits);
-    listing.detail.cells += figureCells(0, 93, Cpi17, [figure](const PrintContext &c) {
-        return figure(c.money(QStringLiteral("saldo")));
-    }, kBalanceUnits, Align::Right);
+    listing.detail.cells += Cell{.column = 68, .style = Cpi17, .value = cashAmount("entrada"), .room = kAmountRoom,
+                                 .figure = true};
+    listing.detail.cells += Cell{.column = 78, .style = Cpi17, .value = cashAmount("saida"), .room = kAmountRoom,
+                                 .figure = true};
+    listing.detail.cells += Cell{.column = 93, .align = Align::Right, .style = Cpi17,
+                                 .value = [figure](const PrintContext &c) {
+                                     return QVariant(figure(c.money(QStringLiteral("saldo"))));
+                                 },
+                                 .room = kBalanceRoom, .figure = true};
 
     PrintJob job(MatrixPrintProfile(QStringLiteral("Relatório do Caixa")));
     printListing(job, listing, rows);

@@ -3,7 +3,10 @@
 #include "platform/connection.h"
 #include "platform/data/query.h"
 #include "platform/data/statement.h"
+#include "platform/numbers/format.h"
+#include "platform/print/matrixlayout.h"
 #include "platform/print/printjob.h"
+#include "platform/print/roomtext.h"
 
 namespace invoiceprint {
 
@@ -39,6 +42,10 @@ std::optional<FormLayout> read(const char *sql, platform::Connection *connection
 constexpr int kField = Style::Cpi20;
 const QString kAmount = QStringLiteral("##,##0.00");
 
+// The form's texts and figures are gathered first and placed at the end,
+// each kept to the room the layout leaves it: up to the next place of its
+// line, else the paper's edge. A layout's places are typed by the user, so
+// the room of each is found on the form as typed.
 class FormWriter
 {
 public:
@@ -52,7 +59,7 @@ public:
     void put(int line, const char *column, const QString &text, int style = kField)
     {
         if (!text.isEmpty() && line > 0 && at[column] > 0)
-            job.text(line, at[column], text, style);
+            m_placed.append({line, at[column], text, style, false});
     }
     void number(const char *line, const char *column, const QString &mask, double value)
     {
@@ -61,18 +68,54 @@ public:
     void number(int line, const char *column, const QString &mask, double value)
     {
         if (line > 0 && at[column] > 0)
-            job.number(line, at[column], mask, value, kField);
+            m_placed.append({line, at[column], platform::maskedFigure(mask, value),
+                             kField, true});
     }
     void number(int line, const char *column, const QString &mask, Money value)
     {
         if (line > 0 && at[column] > 0)
-            job.number(line, at[column], mask, value, kField);
+            m_placed.append({line, at[column], platform::maskedFigure(mask, value),
+                             kField, true});
     }
     // The first `width` characters of the text.
     QString cut(const QString &text, const char *width) const { return text.left(std::max(0, at[width])); }
 
+    // Places what was gathered, each within its room.
+    void finish()
+    {
+        const platform::PrintProfile &profile = job.profile();
+        const int columnUnits = platform::matrix::charUnits(profile.cpi);
+        for (const Placed &p : std::as_const(m_placed)) {
+            int next = 0;
+            for (const Placed &other : std::as_const(m_placed)) {
+                if (other.line == p.line && other.column > p.column && (next == 0 || other.column < next))
+                    next = other.column;
+            }
+            const int from = (p.column - 1) * columnUnits;
+            const int units =
+                next > 0 ? (next - p.column) * columnUnits : platform::matrix::printableUnits(profile) - from;
+            const int room = std::max(1, units / platform::matrix::charUnits(platform::pitchOf(p.style, profile.cpi)));
+            if (p.figure)
+                job.figureText(p.line, p.column, room, p.text, p.style);
+            else
+                job.field(p.line, p.column, room, p.text, p.style);
+        }
+        m_placed.clear();
+    }
+
     platform::PrintJob &job;
     const FormLayout &at;
+
+private:
+    struct Placed
+    {
+        int line;
+        int column;
+        QString text;
+        int style;
+        bool figure;
+    };
+    QList<Placed> m_placed;
 };
 
 double number(const PrintContext &c, const QString &field)
@@ -239,6 +282,7 @@ bool printGoodsInvoice(platform::PrintJob &job, const FormLayout &layout, const 
               Style::Cpi17 | Style::Bold);
     if (invoice.printNumber)
         form.text("LinNumNotaRod", "ColNumNotaRod", h.text(QStringLiteral("numnota")), kField | Style::Bold);
+    form.finish();
     return fitted;
 }
 
@@ -281,6 +325,7 @@ bool printServiceInvoice(platform::PrintJob &job, const FormLayout &layout, cons
         job.centred(layout["LinObsAleatoria"], layout["ColObsAleatoria"],
                     QStringLiteral("OPTANTE PELO SIMPLES NACIONAL"), kField);
     printObservationLines(form, invoice.observations);
+    form.finish();
     return fitted;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/print/bands.h"
 
+#include "platform/print/roomtext.h"
+
 namespace platform {
 
 QVariant PrintContext::field(const QString &name) const
@@ -33,7 +35,7 @@ Money PrintContext::sum(const QString &name) const
     return total;
 }
 
-QString cellText(const Cell &cell, const PrintContext &context)
+PrintedCell printedCell(const Cell &cell, const PrintContext &context, int defaultCpi)
 {
     QVariant value = cell.value ? cell.value(context)
                      : cell.field.isEmpty() ? QVariant()
@@ -46,9 +48,18 @@ QString cellText(const Cell &cell, const PrintContext &context)
     if (!cell.mask.isEmpty() && cell.align == Align::Left && printNumber(value) &&
         shown.size() < cell.mask.size())
         shown.prepend(QString(cell.mask.size() - shown.size(), u' '));
-    if (cell.room > 0 && printNumber(value) && (numberMask || value.typeId() != QMetaType::QString))
-        return cell.text + fittedFigure(shown, std::max(0, cell.room - int(cell.text.size())));
-    return keptToRoom(cell.text + shown, cell.room);
+    if (cell.room > 0 && !shown.isEmpty() &&
+        (cell.figure || (printNumber(value) && (numberMask || value.typeId() != QMetaType::QString)))) {
+        const FittedFigure fitted =
+            fitFigure(cell.text + shown, cell.room, cell.style, defaultCpi, int(cell.text.size()));
+        return {fitted.text, fitted.style};
+    }
+    return {inRoom(cell.text + shown, cell.room), cell.style};
+}
+
+QString cellText(const Cell &cell, const PrintContext &context)
+{
+    return printedCell(cell, context).text;
 }
 
 int Band::lines() const
@@ -68,15 +79,15 @@ void printCells(PrintJob &job, const QList<Cell> &cells, const PrintContext &con
     here.page = job.page();
     here.now = job.now();
     for (const Cell &cell : cells) {
-        const QString text = cellText(cell, here);
-        if (text.isEmpty())
+        const PrintedCell printed = printedCell(cell, here, job.profile().cpi);
+        if (printed.text.isEmpty())
             continue;
         PrintItem item;
         item.line = top + cell.line;
         item.column = cell.column;
         item.align = cell.align;
-        item.text = text;
-        item.style = cell.style;
+        item.text = printed.text;
+        item.style = printed.style;
         item.colour = ink;
         // A cell that reads a field or works out a value prints data: its room
         // is what keeps it to its place.

@@ -67,13 +67,24 @@ struct Cell
     QString mask{};   // FormatFloat mask for numbers, date format for dates
     // The most letters it prints, its text and value together: the room its
     // place has before the next field, a bar or the page's edge. A text is cut
-    // there; a figure (a number through a number mask) too big for it prints
-    // as "*" over the room (fittedFigure). A cell that reads a field or works
-    // out a value must have one: without, its item is data without a room,
-    // which the tests' paper reader names as a fault (PrintItem::room).
+    // there; a figure (a number through a number mask, or a value marked
+    // `figure`) keeps whole after the cell's text by the figure rule
+    // (platform::fitFigure, roomtext.h): smaller, else "*" over the room. A
+    // cell that reads a field or works out a value must have one: without,
+    // its item is data without a room, which the tests' paper reader names as
+    // a fault (PrintItem::room).
     int room = 0;
+    bool figure = false; // the value is a figure already written as text
 };
 
+// The text a cell prints, and its style (a figure may print smaller), in a
+// job whose default pitch is `defaultCpi`.
+struct PrintedCell
+{
+    QString text;
+    int style = 0;
+};
+PrintedCell printedCell(const Cell &cell, const PrintContext &context, int defaultCpi = 12);
 // The text a cell prints.
 QString cellText(const Cell &cell, const PrintContext &context);
 

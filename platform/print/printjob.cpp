@@ -3,6 +3,7 @@
 #include "platform/numbers/clock.h"
 #include "platform/numbers/format.h"
 #include "platform/print/printer.h"
+#include "platform/print/roomtext.h"
 
 #include <QRegularExpression>
 
@@ -96,11 +97,13 @@ void PrintJob::place(PrintItem item)
 void PrintJob::field(int line, int column, int room, const QString &text, int style, Align align,
                      const QColor &colour)
 {
+    if (text.isEmpty())
+        return;
     PrintItem item;
     item.line = line;
     item.column = column;
     item.align = align;
-    item.text = keptToRoom(text, room);
+    item.text = inRoom(text, room);
     item.style = style;
     item.colour = colour;
     item.data = true;
@@ -108,25 +111,21 @@ void PrintJob::field(int line, int column, int room, const QString &text, int st
     place(std::move(item));
 }
 
+void PrintJob::figureText(int line, int column, int room, const QString &shown, int style, Align align,
+                          const QColor &colour)
+{
+    const FittedFigure fitted = fitFigure(shown, room, style, m_profile.cpi);
+    field(line, column, fitted.room, fitted.text, fitted.style, align, colour);
+}
+
 namespace {
 
-// A figure as its mask shows it, kept to its room; a left-aligned one is
-// padded in front to the room, so that its digits end where the room ends.
-PrintItem figureItem(int line, int column, int room, const QString &shown, int style, Align align,
-                     const QColor &colour)
+// A left-aligned figure is padded in front to its mask's length, never past
+// its room, so that figures of one mask line up on the right.
+QString paddedInRoom(const QString &mask, const QString &shown, int room)
 {
-    PrintItem item;
-    item.line = line;
-    item.column = column;
-    item.align = align;
-    item.text = fittedFigure(shown, room);
-    if (align == Align::Left && item.text.size() < room)
-        item.text.prepend(QString(room - item.text.size(), u' '));
-    item.style = style;
-    item.colour = colour;
-    item.data = true;
-    item.room = room;
-    return item;
+    const qsizetype width = room > 0 ? std::min<qsizetype>(mask.size(), room) : mask.size();
+    return shown.size() < width ? QString(width - shown.size(), u' ') + shown : shown;
 }
 
 } // namespace
@@ -134,13 +133,17 @@ PrintItem figureItem(int line, int column, int room, const QString &shown, int s
 void PrintJob::figure(int line, int column, int room, const QString &mask, Money value, int style,
                       Align align, const QColor &colour)
 {
-    place(figureItem(line, column, room, FormatFloat(mask, value), style, align, colour));
+    const QString shown = FormatFloat(mask, value);
+    figureText(line, column, room, align == Align::Left ? paddedInRoom(mask, shown, room) : shown, style, align,
+               colour);
 }
 
 void PrintJob::figure(int line, int column, int room, const QString &mask, double value, int style,
                       Align align, const QColor &colour)
 {
-    place(figureItem(line, column, room, FormatFloat(mask, value), style, align, colour));
+    const QString shown = FormatFloat(mask, value);
+    figureText(line, column, room, align == Align::Left ? paddedInRoom(mask, shown, room) : shown, style, align,
+               colour);
 }
 
 void PrintJob::text(int line, int column, const QString &text, int style, const QColor &colour)
@@ -385,24 +388,6 @@ int pitchOf(int style, int defaultCpi)
     if (style & Style::Cpi15)
         return 15;
     return defaultCpi;
-}
-
-QString keptToRoom(const QString &text, int room)
-{
-    if (room <= 0 || text.size() <= room)
-        return text;
-    // Never half of a letter outside the basic plane.
-    const qsizetype cut = text.at(room - 1).isHighSurrogate() ? room - 1 : room;
-    return text.left(cut);
-}
-
-QString fittedFigure(const QString &figure, int room)
-{
-    if (room <= 0 || figure.size() <= room)
-        return figure;
-    // Blanks in front (a mask's padding) give way first.
-    const QString bare = figure.trimmed();
-    return bare.size() <= room ? bare : QString(room, u'*');
 }
 
 QStringList wrappedText(const QString &text, int letters)

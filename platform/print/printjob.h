@@ -188,17 +188,22 @@ public:
                 const QColor &colour = Qt::black);
 
     // A text taken from a register, a typed field or a worked-out figure, kept
-    // to its room: at most `room` letters from the column (a left text), up to
-    // the column (right) or around it (centred); longer is cut at the room.
+    // to its room (roomtext.h): at most `room` letters from the column (a left
+    // text), up to the column (right) or around it (centred); longer is cut at
+    // the room. An empty text places nothing.
     void field(int line, int column, int room, const QString &text, int style = Style::Default,
                Align align = Align::Left, const QColor &colour = Qt::black);
-    // A figure through the mask (as number()) kept to `room` letters: one
-    // longer prints as a row of "*" filling its room, never cut to a figure
-    // it is not. Right: ending at the column.
+    // A figure through the mask (as number(), its padding never past the
+    // room) kept to `room` letters by the figure rule (platform::fitFigure):
+    // smaller when it does not fit, never cut to a figure it is not. Right:
+    // ending at the column.
     void figure(int line, int column, int room, const QString &mask, Money value, int style = Style::Default,
                 Align align = Align::Left, const QColor &colour = Qt::black);
     void figure(int line, int column, int room, const QString &mask, double value,
                 int style = Style::Default, Align align = Align::Left, const QColor &colour = Qt::black);
+    // A worked-out figure given as its text, kept to its room by the same rule.
+    void figureText(int line, int column, int room, const QString &shown, int style = Style::Default,
+                    Align align = Align::Left, const QColor &colour = Qt::black);
     // Places an item as given (the cells of bands.h).
     void place(PrintItem item);
 
@@ -250,13 +255,6 @@ QString printableText(const QString &text);
 // Pitch of a style value in a job whose default pitch is `defaultCpi`: 5 for
 // expanded, else the pitch bit, else the default.
 int pitchOf(int style, int defaultCpi);
-
-// A text kept to `room` letters: cut there. A figure (fittedFigure) kept to
-// `room` letters: whole when it fits, else "*" repeated over the room, so that
-// a figure too big for its place is seen as such and never read as a smaller
-// one. A room of 0 keeps the text whole.
-QString keptToRoom(const QString &text, int room);
-QString fittedFigure(const QString &figure, int room);
 
 // A text broken into lines of at most `letters`, between words where it can
 // (a word longer than a line is broken where the line ends).

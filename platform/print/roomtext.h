@@ -1,44 +1,38 @@
 #pragma once
 
-#include "platform/numbers/format.h"
 #include "platform/numbers/money.h"
 
 #include <QString>
 
-// Texts kept to the room their place on the paper has, for printouts that
-// place their texts themselves (a cell's own `room` does it for cells).
+// Every text a printout takes from a register, a typed field or a worked-out
+// figure keeps to the room its place has on the paper: up to the next field
+// of its line, a bar, a box or the paper's edge. A text is cut there; a
+// figure never is, since one without its first or last digits reads as
+// another figure. PrintJob::field and PrintJob::figure place them, a Cell's
+// `room` keeps a cell's (bands.h); the rules themselves are here.
 namespace platform {
 
-// The text cut to `room` letters: what a register holds beyond its place is
-// left off rather than printed over the next field.
-inline QString inRoom(const QString &text, int room)
-{
-    return room > 0 && text.size() > room ? text.left(room) : text;
-}
-
-// A figure as it prints in a place of `room` letters. A figure is never cut,
-// since one without its first or last digits reads as another figure: one
-// that does not fit prints as a row of '*' across its room, plainly no figure.
-inline QString figureInRoom(const QString &figure, int room)
-{
-    return figure.size() > room ? QString(room, u'*') : figure;
-}
+// The text cut to `room` letters (never half of a letter outside the basic
+// plane); a room of 0 keeps it whole.
+QString inRoom(const QString &text, int room);
 
 // The value through the mask (FormatFloat), blanks in front up to the mask's
-// length as PrintJob::number prints it, kept to `room` letters.
-inline QString paddedFigure(const QString &mask, const QString &shown)
-{
-    return shown.size() < mask.size() ? QString(mask.size() - shown.size(), u' ') + shown : shown;
-}
+// length, as PrintJob::number prints it.
+QString maskedFigure(const QString &mask, double value);
+QString maskedFigure(const QString &mask, Money value);
 
-inline QString figureInRoom(const QString &mask, double value, int room)
+// A figure as it prints in a room of `room` letters of its style's pitch
+// (`defaultCpi` for a style without one), after `lead` letters of its own
+// caption that stay as they are: whole at its own pitch when it fits (the
+// blanks of its mask's padding given up first), else at 20 cpi in the same
+// paper, else at 20 cpi without its thousands' dots, else a row of '*' across
+// the room at its own pitch, plainly no figure.
+struct FittedFigure
 {
-    return figureInRoom(paddedFigure(mask, FormatFloat(mask, value)), room);
-}
-
-inline QString figureInRoom(const QString &mask, Money value, int room)
-{
-    return figureInRoom(paddedFigure(mask, FormatFloat(mask, value)), room);
-}
+    QString text;
+    int style = 0;
+    int room = 0; // the letters the room holds at the style printed
+};
+FittedFigure fitFigure(const QString &text, int room, int style, int defaultCpi = 12, int lead = 0);
 
 } // namespace platform

@@ -18,9 +18,9 @@ constexpr int RightRoom = 47;
 // A figure of the field through the mask, kept to `room` letters.
 Cell figureCell(int column, Align align, int style, const QString &field, const QString &mask, int room)
 {
-    return {.column = column, .align = align, .style = style, .value = [field, mask, room](const PrintContext &c) {
-                return QVariant(figureInRoom(mask, c.money(field), room));
-            }};
+    return {.column = column, .align = align, .style = style, .value = [field, mask](const PrintContext &c) {
+                return QVariant(maskedFigure(mask, c.money(field)));
+            }, .room = room, .figure = true};
 }
 
 QList<Cell> header(bool withoutPostDated)
@@ -84,8 +84,8 @@ Listing titles(int bodyLast)
         {.column = 30, .style = Cpi12, .field = QStringLiteral("dtfaturamento"), .mask = Day},
         {.column = 45, .style = Cpi12, .field = QStringLiteral("dtvencimento"), .mask = Day},
         {.column = 70, .align = Align::Right, .style = Cpi12, .value = [](const PrintContext &c) {
-             return QVariant(figureInRoom(FormatFloat(QStringLiteral("00"), double(c.integer(QStringLiteral("dias")))), 14));
-         }},
+             return QVariant(FormatFloat(QStringLiteral("00"), double(c.integer(QStringLiteral("dias")))));
+         }, .room = 14, .figure = true},
         figureCell(95, Align::Right, Cpi12, QStringLiteral("vlliq"), MoneyMask, 24),
     };
     listing.detail.ink = [](const PrintContext &c) {

@@ -92,11 +92,11 @@ void printSalespersonCustomers(PrintJob &job, const ReportRows &customers, const
                        {.line = 1, .column = 80, .style = Cpi17, .text = u"CPF.....:"_s, .field = u"cpf"_s,
                         .room = kThird}}},
         line({{.column = 1, .style = Cpi17, .text = u"Ult.Ped.:"_s, .field = u"ultped"_s, .room = kFirst},
-              {.column = 46, .style = Cpi17, .value = [](const PrintContext &c) {
-                   return QVariant(u"Vl.Pedid:"_s + figureInRoom(formatPrintValue(c.money(u"ultvalor"_s).toDouble(),
-                                                                                  u"R$ ##,##0.00"_s),
-                                                                 kSecondWhole - 9));
-               }}}),
+              {.column = 46, .style = Cpi17, .text = u"Vl.Pedid:"_s,
+               .value = [](const PrintContext &c) {
+                   return QVariant(formatPrintValue(c.money(u"ultvalor"_s).toDouble(), u"R$ ##,##0.00"_s));
+               },
+               .room = kSecondWhole, .figure = true}}),
         line({{.column = 1, .text = rule}}),
     };
     const auto print = [&](const ReportRows &rows) {

@@ -163,45 +163,44 @@ void print(PrintJob &job, const ReportRows &rows, const Printout &printout, bool
         .subtitle2Style = Cpi12 | Bold,
     };
     Listing listing;
+    // Each text ends before the next heading, the last at the page's edge
+    // (17 cpi letters on the page's 12 cpi columns).
     if (bySalesperson) {
         header.headings = {{1, u"Código"_s}, {10, u"Vendedor"_s}, {60, u"Qt. Pedido"_s}, {75, u"Valor"_s},
                            {88, u"Positivação"_s}};
         listing.detail.cells = {
-            {.column = 1, .style = Cpi17, .field = u"codfunc"_s},
-            {.column = 10, .style = Cpi17, .field = u"nome"_s},
-            {.column = 60, .style = Cpi17, .field = u"qtde"_s, .mask = u"00"_s},
-            {.column = 75, .style = Cpi17, .field = u"valor"_s, .mask = customers::MoneyMask},
-            {.column = 88, .style = Cpi17, .field = u"positiva"_s, .mask = u"00"_s},
+            {.column = 1, .style = Cpi17, .field = u"codfunc"_s, .room = 12},
+            {.column = 10, .style = Cpi17, .field = u"nome"_s, .room = 71},
+            {.column = 60, .style = Cpi17, .field = u"qtde"_s, .mask = u"00"_s, .room = 21},
+            {.column = 75, .style = Cpi17, .field = u"valor"_s, .mask = customers::MoneyMask, .room = 18},
+            {.column = 88, .style = Cpi17, .field = u"positiva"_s, .mask = u"00"_s, .room = 12},
         };
     } else {
         header.headings = {{1, u"Código"_s}, {10, u"Cliente"_s}, {50, u"Qtde"_s}, {70, u"Valor"_s}};
         listing.detail.cells = {
-            {.column = 1, .style = Cpi17, .field = u"codcli"_s},
-            {.column = 10, .style = Cpi17, .field = u"cliente"_s},
-            {.column = 50, .style = Cpi17, .field = u"qtde"_s, .mask = u"00"_s},
-            {.column = 70, .style = Cpi17, .field = u"valor"_s, .mask = customers::MoneyMask},
+            {.column = 1, .style = Cpi17, .field = u"codcli"_s, .room = 12},
+            {.column = 10, .style = Cpi17, .field = u"cliente"_s, .room = 57},
+            {.column = 50, .style = Cpi17, .field = u"qtde"_s, .mask = u"00"_s, .room = 28},
+            {.column = 70, .style = Cpi17, .field = u"valor"_s, .mask = customers::MoneyMask, .room = 38},
         };
     }
     listing.pageHeader = ListingHeaderCells(header);
     listing.total.cells = {{.column = 1, .text = SeparatorLine}};
     printListing(job, listing, rows);
-    // The totals under the rule, after a page test of their own.
-    const auto figure = [](const QString &caption, const QVariant &value, const QString &mask) {
-        return QVariant(caption + formatPrintValue(value.isNull() ? QVariant(0) : value, mask));
+    // The totals under the rule, after a page test of their own; each figure
+    // whole after its caption, up to the next total or the page's edge.
+    const auto figure = [](const QVariant &value, const QString &mask) {
+        return CellValue([value, mask](const PrintContext &) {
+            return QVariant(formatPrintValue(value.isNull() ? QVariant(0) : value, mask));
+        });
     };
     printBand(job,
-              Band{.cells = {{.column = 1, .style = Cpi17 | Bold,
-                              .value = [&](const PrintContext &) {
-                                  return figure(u"Quantidade: "_s, printout.qtde, u"00"_s);
-                              }},
-                             {.column = 40, .style = Cpi17 | Bold,
-                              .value = [&](const PrintContext &) {
-                                  return figure(u"Total Geral: "_s, printout.valor, customers::MoneyMask);
-                              }},
-                             {.column = 80, .style = Cpi17 | Bold,
-                              .value = [&](const PrintContext &) {
-                                  return figure(u"Positivação: "_s, printout.positiva, u"00"_s);
-                              }}}},
+              Band{.cells = {{.column = 1, .style = Cpi17 | Bold, .text = u"Quantidade: "_s,
+                              .value = figure(printout.qtde, u"00"_s), .room = 55, .figure = true},
+                             {.column = 40, .style = Cpi17 | Bold, .text = u"Total Geral: "_s,
+                              .value = figure(printout.valor, customers::MoneyMask), .room = 57, .figure = true},
+                             {.column = 80, .style = Cpi17 | Bold, .text = u"Positivação: "_s,
+                              .value = figure(printout.positiva, u"00"_s), .room = 24, .figure = true}}},
               PrintContext());
 }
 

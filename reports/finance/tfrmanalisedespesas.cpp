@@ -230,7 +230,7 @@ void TfrmAnaliseDespesas::btnImprimirClick()
             // The history stops short of the value (64 letters at 17 cpi).
             job.field(line, 45, 64, paid.value(row, u"historico"_s).toString(), body);
             // The value keeps to the 10 letters up to the page's edge.
-            job.field(line, 90, 10, figureInRoom(kMoney, paid.value(row, u"Valor"_s).toDouble(), 10), body);
+            job.figure(line, 90, 10, kMoney, paid.value(row, u"Valor"_s).toDouble(), body);
             // A page the payments go on to repeats their headings.
             if (job.advance()) {
                 columnHeadings(5);
@@ -241,7 +241,7 @@ void TfrmAnaliseDespesas::btnImprimirClick()
         job.text(job.line(), 1, SeparatorLine);
         job.advance();
         job.text(job.line(), 70, u"Total:"_s, headings);
-        job.field(job.line(), 90, 10, figureInRoom(kMoney, accounts.value(a, u"ValorPago"_s).toDouble(), 10), headings);
+        job.figure(job.line(), 90, 10, kMoney, accounts.value(a, u"ValorPago"_s).toDouble(), headings);
         job.advance(3);
     }
     job.close(this);

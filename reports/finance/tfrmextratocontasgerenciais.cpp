@@ -125,8 +125,8 @@ void TfrmExtratoContasGerenciais::btnImprimirClick()
         job.field(line, 10, 21, rows.value(row, u"conta"_s).toString(), body);
         job.field(line, 25, 25, rows.value(row, u"origem_destino"_s).toString(), body);
         job.field(line, 50, 30, rows.value(row, u"historico"_s).toString(), body);
-        job.field(line, 80, 14, platform::figureInRoom(kMoney, rows.value(row, u"entrada"_s).toDouble(), 14), body);
-        job.field(line, 90, 14, platform::figureInRoom(kMoney, rows.value(row, u"saida"_s).toDouble(), 14), body);
+        job.figure(line, 80, 14, kMoney, rows.value(row, u"entrada"_s).toDouble(), body);
+        job.figure(line, 90, 14, kMoney, rows.value(row, u"saida"_s).toDouble(), body);
         job.advance();
     }
     job.text(job.line(), 1, SeparatorLine);
@@ -137,7 +137,7 @@ void TfrmExtratoContasGerenciais::btnImprimirClick()
                                          std::pair{u"Saídas        : "_s, f.totalSaidas()},
                                          std::pair{u"Saldo Atual   : "_s, f.saldoAtual()}}) {
         job.text(job.line(), 1, caption, body);
-        job.field(job.line(), 20, 14, platform::figureInRoom(kMoney, value, 14), body);
+        job.figure(job.line(), 20, 14, kMoney, value, body);
         job.advance();
     }
     job.close(this);

@@ -170,7 +170,7 @@ void TfrmMovPeriodo::btnImprimirClick()
         job.field(line, column, room, formatPrintValue(value), body);
     };
     const auto amount = [&](const QVariant &figure, int style) {
-        job.field(line, 96, 14, figureInRoom(kMoney, printNumber(figure).value_or(0), 14), style, platform::Align::Right);
+        job.figure(line, 96, 14, kMoney, printNumber(figure).value_or(0), style, platform::Align::Right);
     };
     // One list: its title, headings once, the rows summed, the total.
     const auto section = [&](const QString &title, const QList<QPair<int, QString>> &headings, const Query &query,
@@ -204,8 +204,8 @@ void TfrmMovPeriodo::btnImprimirClick()
                          [&](const QueryRows &rows, int row) {
                              cell(1, rows.value(row, u"dtfaturamento"_s), 11);
                              cell(10, rows.value(row, u"dtvencimento"_s), 11);
-                             job.text(line, 20, figureInRoom(rows.value(row, u"codrec"_s).toString(), 11), body);
-                             job.text(line, 30, figureInRoom(rows.value(row, u"numped"_s).toString(), 11), body);
+                             job.figureText(line, 20, 11, rows.value(row, u"codrec"_s).toString(), body);
+                             job.figureText(line, 30, 11, rows.value(row, u"numped"_s).toString(), body);
                              job.field(line, 40, 30, rows.value(row, u"cliente"_s).toString(), body);
                              job.field(line, 70, 20, rows.value(row, u"moeda_1"_s).toString(), body);
                              amount(rows.value(row, u"vlliq"_s), body);
@@ -220,7 +220,7 @@ void TfrmMovPeriodo::btnImprimirClick()
                        [&](const QueryRows &rows, int row) {
                            cell(1, rows.value(row, u"dtpagamento"_s), 11);
                            cell(10, rows.value(row, u"dtvencimento"_s), 11);
-                           job.text(line, 20, figureInRoom(rows.value(row, u"coddebito"_s).toString(), 11), body);
+                           job.figureText(line, 20, 11, rows.value(row, u"coddebito"_s).toString(), body);
                            // The bill's number, a text of 20, keeps to its 11 letters.
                            cell(30, rows.value(row, u"Duplicata"_s), 11);
                            job.field(line, 40, 30, rows.value(row, u"fornecedor"_s).toString(), body);
@@ -236,7 +236,7 @@ void TfrmMovPeriodo::btnImprimirClick()
     for (int row = 0; row < species.count(); ++row) {
         down(1);
         cell(1, species.value(row, u"moeda"_s), 54);
-        job.field(line, 40, 14, figureInRoom(kMoney, printNumber(species.value(row, u"valor"_s)).value_or(0), 14), body);
+        job.figure(line, 40, 14, kMoney, printNumber(species.value(row, u"valor"_s)).value_or(0), body);
     }
     const QList<QPair<QString, Money>> summary{{u"Total Faturamento   :"_s, billed},
                                                {u"Despesas            :"_s, paid},
@@ -245,7 +245,7 @@ void TfrmMovPeriodo::btnImprimirClick()
     for (const auto &[caption, value] : summary) {
         down(1);
         job.text(line, 1, caption, Style::Cpi12);
-        job.field(line, 40, 14, figureInRoom(kMoney, value, 14), body | Style::Bold);
+        job.figure(line, 40, 14, kMoney, value, body | Style::Bold);
     }
     job.close(this);
 }

@@ -5,6 +5,7 @@
 #include "platform/data/query.h"
 #include "platform/print/printdata.h"
 #include "platform/print/printjob.h"
+#include "platform/print/roomtext.h"
 #include "platform/radiogroup.h"
 
 #include <QHash>
@@ -279,20 +280,22 @@ void TfrmAnaliseEntradasSaidas::print(const Side &side)
         const auto value = [&](const char *field) { return invoices.value(row, QString::fromLatin1(field)); };
         const Money product = Money::fromDouble(printNumber(value(side.products)).value_or(0));
         const Money total = Money::fromDouble(printNumber(value(side.total)).value_or(0));
-        job.text(line, 1, formatPrintValue(value(side.date)), body);
-        job.text(line, 10, value("numnota").toString(), body);
+        // Each text stops short of the next heading's column (17 cpi letters
+        // on the page's 12 cpi columns), the last at the page's edge.
+        job.field(line, 1, 12, formatPrintValue(value(side.date)), body);
+        job.field(line, 10, 14, value("numnota").toString(), body);
         // The name stops short of the series at column 55: 49 letters at 17 cpi.
         job.field(line, 20, 49, value(side.name).toString(), body);
-        job.text(line, 55, u"00"_s + value("serie").toString(), body);
-        job.text(line, 60, value("cfop").toString(), body);
-        job.number(line, 65, kMoney, product, body);
-        job.number(line, 80, kMoney, total, body);
+        job.field(line, 55, 7, u"00"_s + value("serie").toString(), body);
+        job.field(line, 60, 7, value("cfop").toString(), body);
+        job.figure(line, 65, 21, kMoney, product, body);
+        job.figure(line, 80, 24, kMoney, total, body);
         ++count;
         products += product;
         totals += total;
         ++line;
-        job.text(line, 1, value("cfop").toString() + u" - "_s + value("descricao").toString().left(129),
-                 body | Style::Bold);
+        job.field(line, 1, 137, value("cfop").toString() + u" - "_s + value("descricao").toString().left(129),
+                  body | Style::Bold);
         pageTest();
         const auto range = itemsOf.value(value(side.key).toLongLong(), {0, 0});
         if (range.second > range.first) {
@@ -303,13 +306,13 @@ void TfrmAnaliseEntradasSaidas::print(const Side &side)
                 job.text(line, column, caption, body);
             for (int item = range.first; item < range.second; ++item) {
                 ++line;
-                job.text(line, 1, items.value(item, u"codprod"_s).toString(), body);
+                job.field(line, 1, 12, items.value(item, u"codprod"_s).toString(), body);
                 // The description stops short of the unit at column 50.
                 job.field(line, 10, 56, items.value(item, u"descricao"_s).toString(), body);
-                job.text(line, 50, items.value(item, u"und"_s).toString(), body);
-                job.text(line, 60, formatPrintValue(items.value(item, u"qt"_s)), body);
-                job.number(line, 65, kMoney, printNumber(items.value(item, u"preco"_s)).value_or(0), body);
-                job.number(line, 80, kMoney, printNumber(items.value(item, u"total"_s)).value_or(0), body);
+                job.field(line, 50, 14, items.value(item, u"und"_s).toString(), body);
+                job.figureText(line, 60, 7, formatPrintValue(items.value(item, u"qt"_s)), body);
+                job.figure(line, 65, 21, kMoney, printNumber(items.value(item, u"preco"_s)).value_or(0), body);
+                job.figure(line, 80, 24, kMoney, printNumber(items.value(item, u"total"_s)).value_or(0), body);
                 pageTest();
             }
         }
@@ -328,21 +331,22 @@ void TfrmAnaliseEntradasSaidas::print(const Side &side)
     const int figure = Style::Cpi12;
     advance(1);
     job.text(line, 1, u"Quantidade..:"_s, side.totalLabelStyle);
-    job.number(line, 30, u"00"_s, double(count), figure);
+    // The totals' figures run to the page's edge: 67 letters at 12 cpi.
+    job.figure(line, 30, 67, u"00"_s, double(count), figure);
     advance(1);
     job.text(line, 1, u"Vl. Produtos:"_s, side.totalLabelStyle);
-    job.number(line, 30, kMoney, products, figure);
+    job.figure(line, 30, 67, kMoney, products, figure);
     advance(1);
     job.text(line, 1, u"Vl. Notas...:"_s, side.totalLabelStyle);
-    job.number(line, 30, kMoney, totals, figure);
+    job.figure(line, 30, 67, kMoney, totals, figure);
     advance(2);
     job.text(line, 1, u"CFOP"_s, Style::Cpi12 | Style::Bold);
     job.text(line, 30, u"Valor"_s, Style::Cpi12 | Style::Bold);
     const QueryRows cfops(*side.byCfop);
     for (int row = 0; row < cfops.count(); ++row) {
         advance(1);
-        job.text(line, 1, cfops.value(row, u"cfop"_s).toString(), figure);
-        job.number(line, 30, kMoney, printNumber(cfops.value(row, u"valor"_s)).value_or(0), figure);
+        job.field(line, 1, 29, cfops.value(row, u"cfop"_s).toString(), figure);
+        job.figure(line, 30, 67, kMoney, printNumber(cfops.value(row, u"valor"_s)).value_or(0), figure);
     }
     job.close(this);
 }

@@ -2,7 +2,7 @@
 
 #include "app/logincontext.h"
 #include "app/reportwindow.h"
-#include "app/roomedtext.h"
+#include "platform/print/roomtext.h"
 #include "app/tfrmmodelo.h"
 #include "platform/numbers/datetime.h"
 #include "platform/numbers/format.h"
@@ -103,12 +103,12 @@ void printChequeBatches(PrintJob &job, const BatchListing &listing, const Report
             // 17 cpi (seven 1/120 inch a letter) on columns of 12 cpi (ten): each
             // text up to the next column, a blank before it; the value whole to the
             // paper's edge.
-            roomedText(job, line, 1, cell(cheques, row, QStringLiteral("numbanco")), 12, Style::Cpi17);
-            roomedText(job, line, 10, cell(cheques, row, QStringLiteral("numcheque")), 13, Style::Cpi17);
-            roomedText(job, line, 20, cell(cheques, row, QStringLiteral("dtvencimento")), 13, Style::Cpi17);
-            roomedText(job, line, 30, cell(cheques, row, QStringLiteral("cliente")), 30, Style::Cpi17);
-            roomedText(job, line, 70, cell(cheques, row, QStringLiteral("cpfcnpj")), 27, Style::Cpi17);
-            roomedText(job, line, 90, moneyText(moneyOf(cheques, row, QStringLiteral("vlliq"))), 17, Style::Cpi17);
+            job.field(line, 1, 12, cell(cheques, row, QStringLiteral("numbanco")), Style::Cpi17);
+            job.field(line, 10, 13, cell(cheques, row, QStringLiteral("numcheque")), Style::Cpi17);
+            job.field(line, 20, 13, cell(cheques, row, QStringLiteral("dtvencimento")), Style::Cpi17);
+            job.field(line, 30, 30, cell(cheques, row, QStringLiteral("cliente")), Style::Cpi17);
+            job.field(line, 70, 27, cell(cheques, row, QStringLiteral("cpfcnpj")), Style::Cpi17);
+            job.figureText(line, 90, 17, moneyText(moneyOf(cheques, row, QStringLiteral("vlliq"))), Style::Cpi17);
             sum += moneyOf(cheques, row, QStringLiteral("vlliq"));
             if (job.advance())
                 headingsAndRule(job, headings, Style::Cpi17, Rule96);
@@ -145,9 +145,9 @@ void printReturnedCheques(PrintJob &job, const QString &period, const ReportRows
     const int bold12 = Style::Cpi12 | Style::Bold;
     for (int first = 0; first < cheques.count();) {
         const int end = groupEnd(cheques, first, QStringLiteral("DtDevolucao"));
-        job.text(job.line(), 1,
-                 QStringLiteral("Data de Devolução: ") + cell(cheques, first, QStringLiteral("DtDevolucao")),
-                 bold12);
+        job.field(job.line(), 1, 96,
+                  QStringLiteral("Data de Devolução: ") + cell(cheques, first, QStringLiteral("DtDevolucao")),
+                  bold12);
         job.advance(2);
         headingsAndRule(job, headings, Style::Cpi17 | Style::Bold, Rule96);
         Money sum;
@@ -156,21 +156,22 @@ void printReturnedCheques(PrintJob &job, const QString &period, const ReportRows
             // 17 cpi (seven 1/120 inch a letter) on columns of 12 cpi (ten): each
             // text up to the next column, a blank before it; the user up to the
             // rule's end (ten letters).
-            roomedText(job, line, 1, cell(cheques, row, QStringLiteral("CodRec")), 19, Style::Cpi17);
-            roomedText(job, line, 15, cell(cheques, row, QStringLiteral("cliente")), 63, Style::Cpi17);
-            roomedText(job, line, 60, cell(cheques, row, QStringLiteral("numbanco")), 13, Style::Cpi17);
-            roomedText(job, line, 70, cell(cheques, row, QStringLiteral("numcheque")), 13, Style::Cpi17);
-            roomedText(job, line, 80, moneyText(moneyOf(cheques, row, QStringLiteral("vlliq"))), 12, Style::Cpi17);
-            roomedText(job, line, 90, cell(cheques, row, QStringLiteral("UsuarioDevolucao")), 10, Style::Cpi17);
+            job.field(line, 1, 19, cell(cheques, row, QStringLiteral("CodRec")), Style::Cpi17);
+            job.field(line, 15, 63, cell(cheques, row, QStringLiteral("cliente")), Style::Cpi17);
+            job.field(line, 60, 13, cell(cheques, row, QStringLiteral("numbanco")), Style::Cpi17);
+            job.field(line, 70, 13, cell(cheques, row, QStringLiteral("numcheque")), Style::Cpi17);
+            job.figureText(line, 80, 12, moneyText(moneyOf(cheques, row, QStringLiteral("vlliq"))), Style::Cpi17);
+            job.field(line, 90, 10, cell(cheques, row, QStringLiteral("UsuarioDevolucao")), Style::Cpi17);
             sum += moneyOf(cheques, row, QStringLiteral("vlliq"));
             if (job.advance())
                 headingsAndRule(job, headings, Style::Cpi17 | Style::Bold, Rule96);
         }
         job.advance();
         job.text(job.line(), 1, QStringLiteral("Quantidade:"), Style::Cpi12);
-        job.number(job.line(), 20, QStringLiteral("00"), double(end - first), bold12);
+        // The count up to the total's caption, the sum to the page's edge.
+        job.figure(job.line(), 20, 40, QStringLiteral("00"), double(end - first), bold12);
         job.text(job.line(), 60, QStringLiteral("Total:"), Style::Cpi12);
-        job.field(job.line(), 85, 12, platform::figureInRoom(MoneyMask, sum, 12), bold12);
+        job.figure(job.line(), 85, 12, MoneyMask, sum, bold12);
         job.advance();
         job.advance(2);
         first = end;
@@ -179,9 +180,9 @@ void printReturnedCheques(PrintJob &job, const QString &period, const ReportRows
     job.text(job.line(), 1, Rule96);
     job.advance();
     job.text(job.line(), 1, QStringLiteral("Quantidade:"), Style::Cpi12);
-    job.number(job.line(), 20, QStringLiteral("00"), double(count), bold12);
+    job.figure(job.line(), 20, 40, QStringLiteral("00"), double(count), bold12);
     job.text(job.line(), 60, QStringLiteral("Total Geral:"), Style::Cpi12);
-    job.number(job.line(), 85, MoneyMask, total, bold12);
+    job.figure(job.line(), 85, 12, MoneyMask, total, bold12);
 }
 
 void printSupplierPayment(PrintJob &job, const ReportRows &titles, const ReportRows &cheques)
@@ -221,9 +222,9 @@ void printSupplierPayment(PrintJob &job, const ReportRows &titles, const ReportR
     part({{1, QStringLiteral("Código")}, {15, QStringLiteral("Fornecedor")}, {90, QStringLiteral("Valor")}},
          titles,
          [&](int line, int row) {
-             roomedText(job, line, 1, cell(titles, row, QStringLiteral("codfornec")), 19, Style::Cpi17);
-             roomedText(job, line, 15, cell(titles, row, QStringLiteral("fornecedor")), 105, Style::Cpi17);
-             roomedText(job, line, 90, moneyText(moneyOf(titles, row, QStringLiteral("vlpago"))), 17, Style::Cpi17);
+             job.field(line, 1, 19, cell(titles, row, QStringLiteral("codfornec")), Style::Cpi17);
+             job.field(line, 15, 105, cell(titles, row, QStringLiteral("fornecedor")), Style::Cpi17);
+             job.figureText(line, 90, 17, moneyText(moneyOf(titles, row, QStringLiteral("vlpago"))), Style::Cpi17);
          },
          QStringLiteral("vlpago"));
     job.advance(5);
@@ -233,10 +234,10 @@ void printSupplierPayment(PrintJob &job, const ReportRows &titles, const ReportR
           {90, QStringLiteral("Valor")}},
          cheques,
          [&](int line, int row) {
-             roomedText(job, line, 1, cell(cheques, row, QStringLiteral("numcheque")), 19, Style::Cpi17);
-             roomedText(job, line, 15, cell(cheques, row, QStringLiteral("numbanco")), 13, Style::Cpi17);
-             roomedText(job, line, 25, cell(cheques, row, QStringLiteral("cliente")), 91, Style::Cpi17);
-             roomedText(job, line, 90, moneyText(moneyOf(cheques, row, QStringLiteral("valor"))), 17, Style::Cpi17);
+             job.field(line, 1, 19, cell(cheques, row, QStringLiteral("numcheque")), Style::Cpi17);
+             job.field(line, 15, 13, cell(cheques, row, QStringLiteral("numbanco")), Style::Cpi17);
+             job.field(line, 25, 91, cell(cheques, row, QStringLiteral("cliente")), Style::Cpi17);
+             job.figureText(line, 90, 17, moneyText(moneyOf(cheques, row, QStringLiteral("valor"))), Style::Cpi17);
          },
          QStringLiteral("valor"));
 }
@@ -267,15 +268,17 @@ void printReceivablesBySalesperson(PrintJob &job, const SalespersonListing &list
         // text up to the next one, a blank before it, the last to the rule's end.
         // The value of a million takes more than its room at 17 cpi: it prints
         // smaller, whole (the room up to "F.Pgto.:" less a blank).
-        const QString value = QStringLiteral("Valor...: ") + cell(titles, row, QStringLiteral("vlliq"), MoneyMask);
-        printCells(job, figureCells(0, 65, s, [value](const PrintContext &) { return value; }, 143), PrintContext(),
-                   line);
-        roomedText(job, line, 80, QStringLiteral("F.Pgto.: ") + cell(titles, row, QStringLiteral("especie")), 24, s);
+        const QString value = cell(titles, row, QStringLiteral("vlliq"), MoneyMask);
+        printCells(job,
+                   {{.column = 65, .style = s, .text = QStringLiteral("Valor...: "),
+                     .value = [value](const PrintContext &) { return QVariant(value); }, .room = 20, .figure = true}},
+                   PrintContext(), line);
+        job.field(line, 80, 24, QStringLiteral("F.Pgto.: ") + cell(titles, row, QStringLiteral("especie")), s);
         job.advance();
         line = job.line();
-        roomedText(job, line, 1, QStringLiteral("Cliente: ") + cell(titles, row, QStringLiteral("cliente")), 54, s);
-        roomedText(job, line, 40, QStringLiteral("Pedido.....: ") + cell(titles, row, QStringLiteral("numped")), 34, s);
-        roomedText(job, line, 65, QStringLiteral("Vendedor: ") + cell(titles, row, QStringLiteral("nome")).left(20), 44, s);
+        job.field(line, 1, 54, QStringLiteral("Cliente: ") + cell(titles, row, QStringLiteral("cliente")), s);
+        job.field(line, 40, 34, QStringLiteral("Pedido.....: ") + cell(titles, row, QStringLiteral("numped")), s);
+        job.field(line, 65, 44, QStringLiteral("Vendedor: ") + cell(titles, row, QStringLiteral("nome")).left(20), s);
         // The rule goes on the next line even when that is past the body;
         // the page test comes after it.
         job.nextLine();
@@ -314,13 +317,13 @@ void printReceivablesBySpecies(PrintJob &job, const QString &period, const Repor
         const int line = job.line();
         // 17 cpi (seven 1/120 inch a letter) on columns of 12 cpi (ten): each
         // text up to the next column (the name to the due date's, 30 columns).
-        roomedText(job, line, 1, cell(titles, row, QStringLiteral("dtfaturamento")), 12, s);
-        roomedText(job, line, 10, cell(titles, row, QStringLiteral("codcli")), 13, s);
-        roomedText(job, line, 20, cell(titles, row, QStringLiteral("cliente")), 42, s);
-        roomedText(job, line, 50, cell(titles, row, QStringLiteral("dtvencimento")), 13, s);
-        roomedText(job, line, 60, cell(titles, row, QStringLiteral("dtquitacao")), 13, s);
-        roomedText(job, line, 70, cell(titles, row, QStringLiteral("FormaPag")), 13, s);
-        roomedText(job, line, 80, moneyText(moneyOf(titles, row, QStringLiteral("vlliq"))), 24, s);
+        job.field(line, 1, 12, cell(titles, row, QStringLiteral("dtfaturamento")), s);
+        job.field(line, 10, 13, cell(titles, row, QStringLiteral("codcli")), s);
+        job.field(line, 20, 42, cell(titles, row, QStringLiteral("cliente")), s);
+        job.field(line, 50, 13, cell(titles, row, QStringLiteral("dtvencimento")), s);
+        job.field(line, 60, 13, cell(titles, row, QStringLiteral("dtquitacao")), s);
+        job.field(line, 70, 13, cell(titles, row, QStringLiteral("FormaPag")), s);
+        job.figureText(line, 80, 24, moneyText(moneyOf(titles, row, QStringLiteral("vlliq"))), s);
         job.advance();
     }
 }
@@ -348,18 +351,18 @@ void printSettledTitles(PrintJob &job, const QString &period, const ReportRows &
         const int line = job.line();
         // 17 cpi (seven 1/120 inch a letter) on columns of 12 cpi (ten): each
         // text up to the next column, a blank before it.
-        roomedText(job, line, 1, cell(titles, row, QStringLiteral("dtquitacao")), 12, s);
-        roomedText(job, line, 10, cell(titles, row, QStringLiteral("numped")), 13, s);
-        roomedText(job, line, 20, cell(titles, row, QStringLiteral("cliente")), 30, s);
-        roomedText(job, line, 55, cell(titles, row, QStringLiteral("moeda")), 10, s);
-        roomedText(job, line, 75, cell(titles, row, QStringLiteral("avulso")), 20, s);
-        roomedText(job, line, 90, moneyText(moneyOf(titles, row, QStringLiteral("vlliq"))), 17, s);
+        job.field(line, 1, 12, cell(titles, row, QStringLiteral("dtquitacao")), s);
+        job.field(line, 10, 13, cell(titles, row, QStringLiteral("numped")), s);
+        job.field(line, 20, 30, cell(titles, row, QStringLiteral("cliente")), s);
+        job.field(line, 55, 10, cell(titles, row, QStringLiteral("moeda")), s);
+        job.field(line, 75, 20, cell(titles, row, QStringLiteral("avulso")), s);
+        job.figureText(line, 90, 17, moneyText(moneyOf(titles, row, QStringLiteral("vlliq"))), s);
         job.advance();
     }
     job.text(job.line(), 1, Rule96);
     job.advance();
     job.text(job.line(), 70, QStringLiteral("Total: "), Style::Cpi17 | Style::Bold);
-    job.field(job.line(), 90, 17, platform::figureInRoom(MoneyMask, total, 17), Style::Cpi17 | Style::Bold);
+    job.figure(job.line(), 90, 17, MoneyMask, total, Style::Cpi17 | Style::Bold);
 }
 
 GraphicReport defaultingReport(const ReportRows &titles, const QString &total)

@@ -22,9 +22,9 @@ QVariant printedOn(const PrintContext &c)
 // A figure through the money mask, right-aligned at `column`, kept to `room` letters.
 Cell figureAt(int column, int style, CellValue value, int room)
 {
-    return {.column = column, .align = Align::Right, .style = style, .value = [value, room](const PrintContext &c) {
-                return QVariant(figureInRoom(MoneyMask, printNumber(value(c)).value_or(0), room));
-            }};
+    return {.column = column, .align = Align::Right, .style = style, .value = [value](const PrintContext &c) {
+                return QVariant(maskedFigure(MoneyMask, printNumber(value(c)).value_or(0)));
+            }, .room = room, .figure = true};
 }
 
 } // namespace
@@ -56,16 +56,16 @@ void printSalespersonSummary(PrintJob &job, const ReportRows &salespeople,
     listing.detail.cells = {
         {.column = 1, .style = Cpi12, .field = QStringLiteral("nome"), .room = 48},
         {.column = 50, .style = Cpi12, .value = [](const PrintContext &c) {
-             return QVariant(figureInRoom(MoneyMask, c.money(QStringLiteral("total")), 47));
-         }},
+             return QVariant(maskedFigure(MoneyMask, c.money(QStringLiteral("total"))));
+         }, .room = 47, .figure = true},
     };
     // The rule and the total follow each other without a page test.
     listing.total.cells = {
         {.line = 0, .column = 1, .text = SeparatorLine},
         {.line = 1, .column = 1, .style = Cpi12 | Bold, .text = QStringLiteral("Total: ")},
         {.line = 1, .column = 50, .style = Cpi12 | Bold, .value = [valor = summary.valor](const PrintContext &) {
-             return QVariant(figureInRoom(MoneyMask, printNumber(valor).value_or(0), 47));
-         }},
+             return QVariant(maskedFigure(MoneyMask, printNumber(valor).value_or(0)));
+         }, .room = 47, .figure = true},
     };
     printListing(job, listing, salespeople);
 }
@@ -110,11 +110,11 @@ void printSalespersonOrders(PrintJob &job, const ReportRows &orders, const Sales
     listing.detail.cells = {
         {.column = 1, .style = Cpi12, .field = QStringLiteral("dtpedido"), .mask = QStringLiteral("dd/MM/yyyy")},
         {.column = 21, .align = Align::Right, .style = Cpi12, .value = [](const PrintContext &c) {
-             return QVariant(figureInRoom(c.text(QStringLiteral("numped")), 10));
-         }},
+             return QVariant(c.text(QStringLiteral("numped")));
+         }, .room = 10, .figure = true},
         {.column = 32, .align = Align::Right, .style = Cpi12, .value = [](const PrintContext &c) {
-             return QVariant(figureInRoom(c.text(QStringLiteral("codcli")), 10));
-         }},
+             return QVariant(c.text(QStringLiteral("codcli")));
+         }, .room = 10, .figure = true},
         {.column = 35, .style = Cpi12, .field = QStringLiteral("cliente"), .room = 49},
         figureAt(96, Cpi12, field("vlliquido"), 12),
     };

@@ -2,7 +2,6 @@
 
 #include "app/charcase.h"
 #include "app/logincontext.h"
-#include "app/roomedtext.h"
 #include "app/windownames.h"
 #include "platform/data/query.h"
 #include "platform/numbers/format.h"
@@ -240,9 +239,9 @@ void TfrmRelatorioReabastecimento::printSections(PrintJob &job, int &line)
         // longer name prints whole at 10 cpi, as far as the rule lets it.
         const QString caption = u"Seção: "_s + name;
         if (caption.size() <= 40)
-            roomedText(job, line, 1, caption, 40, Style::Expanded | Style::Bold);
+            job.field(line, 1, 40, caption, Style::Expanded | Style::Bold);
         else
-            roomedText(job, line, 1, caption, 80, Style::Cpi10 | Style::Bold);
+            job.field(line, 1, 80, caption, Style::Cpi10 | Style::Bold);
         down(2);
         for (const auto &[column, text] : Headings)
             job.text(line, column, text, Style::Cpi17);
@@ -253,13 +252,13 @@ void TfrmRelatorioReabastecimento::printSections(PrintJob &job, int &line)
             // 17 cpi (seven 1/120 inch a letter) on columns of 12 cpi (ten): each
             // text up to the next one, a blank before it; the description short
             // of the minimum's ten letters ending at 83.
-            roomedText(job, line, 1, rows.value(row, u"codprod"_s).toString(), 12, Style::Cpi17);
-            roomedText(job, line, 10, rows.value(row, u"ean13"_s).toString(), 20, Style::Cpi17);
-            roomedText(job, line, 25, rows.value(row, u"Referencia"_s).toString(), 20, Style::Cpi17);
-            roomedText(job, line, 40, rows.value(row, u"descricao"_s).toString(), 51, Style::Cpi17);
-            roomedText(job, line, 83, rows.value(row, u"estoqueminimo"_s).toString(), 10, Style::Cpi17, Align::Right);
-            roomedText(job, line, 93, FloatToStr(rows.value(row, u"qtestoque"_s).toDouble()), 13, Style::Cpi17,
-                       Align::Right);
+            job.field(line, 1, 12, rows.value(row, u"codprod"_s).toString(), Style::Cpi17);
+            job.field(line, 10, 20, rows.value(row, u"ean13"_s).toString(), Style::Cpi17);
+            job.field(line, 25, 20, rows.value(row, u"Referencia"_s).toString(), Style::Cpi17);
+            job.field(line, 40, 51, rows.value(row, u"descricao"_s).toString(), Style::Cpi17);
+            job.field(line, 83, 10, rows.value(row, u"estoqueminimo"_s).toString(), Style::Cpi17, Align::Right);
+            job.figureText(line, 93, 13, FloatToStr(rows.value(row, u"qtestoque"_s).toDouble()),
+                           Style::Cpi17, Align::Right);
             down(1);
         }
     };

@@ -69,7 +69,10 @@ void printCommissionReceipt(QWidget *parent, const CommissionReceipt &receipt)
                    {.line = 2, .column = 45, .style = Style::Expanded, .text = QStringLiteral("Valor:")},
                    // Expanded from column 60: 17 letters reach the paper's edge.
                    {.line = 2, .column = 60, .style = Style::Expanded | Style::Bold,
-                    .text = figureInRoom(FormatFloat(QStringLiteral("R$ ##,##0.00"), receipt.comissao), 17)},
+                    .value = [value = receipt.comissao](const PrintContext &) {
+                        return QVariant(FormatFloat(QStringLiteral("R$ ##,##0.00"), value));
+                    },
+                    .room = 17, .figure = true},
                    {.line = 5, .column = 1, .style = Style::Cpi12 | Style::Bold,
                     .text = QStringLiteral("Valor por Extenso:")},
                    {.line = 6, .column = 1, .style = Style::Cpi17,
@@ -131,9 +134,9 @@ void printCommissionTitles(QWidget *parent, const ReportRows &titles,
     // Condensed letters (7/120 inch) up to the next column: the species 28,
     // the figures 14, the commission 10 up to the page's edge.
     const auto figure = [](int column, const QString &field, const QString &mask, int room) {
-        return Cell{.column = column, .style = Style::Cpi17, .value = [field, mask, room](const PrintContext &c) {
-                        return QVariant(figureInRoom(mask, c.money(field), room));
-                    }};
+        return Cell{.column = column, .style = Style::Cpi17, .value = [field, mask](const PrintContext &c) {
+                        return QVariant(maskedFigure(mask, c.money(field)));
+                    }, .room = room, .figure = true};
     };
     listing.detail.cells = {
         {.column = 1, .style = Style::Cpi17, .field = QStringLiteral("dtquitacao"), .room = 12},

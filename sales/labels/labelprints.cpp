@@ -58,14 +58,17 @@ struct LabelRoom
 void centredInLabel(PrintJob &job, int line, int column, const LabelRoom &room, const QString &text,
                     int style)
 {
-    const int width = int(platform::printableText(text).size()) *
-                      platform::matrix::charUnits(platform::pitchOf(style, 12));
+    const int letter = platform::matrix::charUnits(platform::pitchOf(style, 12));
+    const int width = int(platform::printableText(text).size()) * letter;
     const int centre = (column - 1) * 10 + 5;
     const int start = (room.first - 1) * 10;
+    // Centred, the text holds twice the nearer of the label's edges around
+    // its centre; from the first column, the label's whole width.
+    const int around = 2 * std::min(centre - start, start + room.units() - centre) / letter;
     if (centre - width / 2 >= start && centre + (width + 1) / 2 <= start + room.units())
-        job.centred(line, column, text, style);
+        job.field(line, column, std::max(1, around), text, style, platform::Align::Centre);
     else
-        job.text(line, room.first, text, style);
+        job.field(line, room.first, room.units() / letter, text, style);
 }
 
 // Where a large label's description goes on to its second line: after at

@@ -2,7 +2,6 @@
 
 #include "app/logincontext.h"
 #include "app/reportwindow.h"
-#include "app/roomedtext.h"
 #include "app/tfrmmodelo.h"
 #include "platform/numbers/datetime.h"
 #include "platform/numbers/format.h"
@@ -202,21 +201,21 @@ void printLoadSheet(QWidget *parent, const ReportRows &lines, const LoadName &lo
         // 17 cpi (seven 1/120 inch a letter) on columns of 12 cpi (ten): the
         // description up to the quantity's ten letters ending at 70, a blank
         // between; the subtotal whole up to the paper's edge.
-        roomedText(job, job.line(), 1, lines.value(row, u"CodProd"_s).toString(), 12, body);
-        roomedText(job, job.line(), 10, lines.value(row, u"descricao"_s).toString(), 75, body);
-        roomedText(job, job.line(), 70, FloatToStr(qtde), 10, body, Align::Right);
-        roomedText(job, job.line(), 80, FormatFloat(kMoney, preco).rightJustified(kMoney.size()), 13, body);
-        roomedText(job, job.line(), 90, FormatFloat(kMoney, subtotal).rightJustified(kMoney.size()), 17, body);
+        job.field(job.line(), 1, 12, lines.value(row, u"CodProd"_s).toString(), body);
+        job.field(job.line(), 10, 75, lines.value(row, u"descricao"_s).toString(), body);
+        job.figureText(job.line(), 70, 10, FloatToStr(qtde), body, Align::Right);
+        job.figureText(job.line(), 80, 13, FormatFloat(kMoney, preco).rightJustified(kMoney.size()), body);
+        job.figureText(job.line(), 90, 17, FormatFloat(kMoney, subtotal).rightJustified(kMoney.size()), body);
         job.advance();
     }
     job.text(job.line(), 1, SeparatorLine);
     job.advance();
     job.text(job.line(), 1, u"Quantidade"_s, body);
-    job.field(job.line(), 20, 10, figureInRoom(u"00"_s, double(lines.count()), 10), body);
+    job.figure(job.line(), 20, 10, u"00"_s, double(lines.count()), body);
     job.text(job.line(), 30, u"Volumes"_s, body);
-    job.field(job.line(), 40, 14, figureInRoom(u"00"_s, volumes, 14), body);
+    job.figure(job.line(), 40, 14, u"00"_s, volumes, body);
     job.text(job.line(), 80, u"Total"_s, body);
-    job.field(job.line(), 90, 17, figureInRoom(kMoney, total, 17), body);
+    job.figure(job.line(), 90, 17, kMoney, total, body);
     // The signature goes five lines under the totals; where the page has no
     // room left for it, it goes on the next page rather than off the paper.
     int signature = job.line() + 5;
@@ -251,13 +250,13 @@ void printReturnList(QWidget *parent, const ReportRows &rows, const LoadName &lo
         total += value;
         // As the load sheet: each text up to the next column, a blank between.
         const Money preco = Money::fromDouble(printNumber(rows.value(row, u"Preco"_s)).value_or(0));
-        roomedText(job, job.line(), 1, rows.value(row, u"codprod"_s).toString(), 12, body);
-        roomedText(job, job.line(), 10, rows.value(row, u"descricao"_s).toString(), 40, body);
-        roomedText(job, job.line(), 45, quantityText(rows.value(row, u"qt_vendido"_s)), 13, body);
-        roomedText(job, job.line(), 55, quantityText(rows.value(row, u"qt_carregado"_s)), 13, body);
-        roomedText(job, job.line(), 65, quantityText(rows.value(row, u"qt_devolucao"_s)), 13, body);
-        roomedText(job, job.line(), 75, FormatFloat(kMoney, preco).rightJustified(kMoney.size()), 20, body);
-        roomedText(job, job.line(), 90, FormatFloat(kMoney, value).rightJustified(kMoney.size()), 17, body);
+        job.field(job.line(), 1, 12, rows.value(row, u"codprod"_s).toString(), body);
+        job.field(job.line(), 10, 40, rows.value(row, u"descricao"_s).toString(), body);
+        job.figureText(job.line(), 45, 13, quantityText(rows.value(row, u"qt_vendido"_s)), body);
+        job.figureText(job.line(), 55, 13, quantityText(rows.value(row, u"qt_carregado"_s)), body);
+        job.figureText(job.line(), 65, 13, quantityText(rows.value(row, u"qt_devolucao"_s)), body);
+        job.figureText(job.line(), 75, 20, FormatFloat(kMoney, preco).rightJustified(kMoney.size()), body);
+        job.figureText(job.line(), 90, 17, FormatFloat(kMoney, value).rightJustified(kMoney.size()), body);
         job.advance();
     }
     job.text(job.line(), 1, SeparatorLine);

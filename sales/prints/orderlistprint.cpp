@@ -1,7 +1,6 @@
 #include "sales/prints/orderlistprint.h"
 
 #include "app/logincontext.h"
-#include "app/roomedtext.h"
 #include "app/tfrmmodelo.h"
 #include "platform/numbers/format.h"
 
@@ -79,11 +78,11 @@ void printOrderList(PrintJob &job, const OrderListReport &report, const ReportRo
         // between; three phones, too many for that room, print whole at 20 cpi.
         const QString phoneText = phones(c);
         if (phoneText.size() <= 43)
-            roomedText(job, line, 75, phoneText, 43, style);
+            job.field(line, 75, 43, phoneText, style);
         else
-            roomedText(job, line, 75, phoneText, 50, Style::Cpi20);
+            job.field(line, 75, 50, phoneText, Style::Cpi20);
         const QString value = FormatFloat(kMoney, c.money(QStringLiteral("vlliquido")));
-        roomedText(job, line, 140, value.rightJustified(10), 12, style, Align::Right);
+        job.field(line, 140, 12, value.rightJustified(10), style, Align::Right);
         job.advance();
     }
     job.horizontalRule(job.line(), 1, 140);

@@ -1,6 +1,5 @@
 #include "sales/prints/orderprint.h"
 
-#include "app/roomedtext.h"
 #include "app/tfrmmodelo.h"
 #include "platform/br/extenso.h"
 #include "platform/numbers/format.h"
@@ -148,12 +147,12 @@ Listing lines()
          .mask = Money3},
     };
     // The line's total between the bars at 88 and 96 (70/120 inch).
-    listing.detail.cells += figureCells(0, 89, Cpi17, [money](const PrintContext &c) {
+    listing.detail.cells += Cell{.column = 89, .style = Cpi17, .value = [money](const PrintContext &c) {
         const Money total = c.text(QStringLiteral("cormiudeza")) == u"M"
                                 ? money(c, "vlliq")
                                 : money(c, "qt") * quotient(money(c, "vlliq"), money(c, "qt"));
-        return FormatFloat(Money2, total).rightJustified(Money2.size());
-    }, 70);
+        return QVariant(FormatFloat(Money2, total).rightJustified(Money2.size()));
+    }, .room = 10, .figure = true};
     return listing;
 }
 

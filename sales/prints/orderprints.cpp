@@ -1,7 +1,7 @@
 #include "sales/prints/orderprints.h"
 
 #include "app/logincontext.h"
-#include "app/roomedtext.h"
+#include "platform/print/roomtext.h"
 #include "app/tfrmmodelo.h"
 #include "platform/br/codabar.h"
 #include "platform/br/extenso.h"
@@ -87,21 +87,22 @@ constexpr int kLeftRoom = 67;
 constexpr int kRightRoomFramed = 26;
 constexpr int kRightRoom = 33;
 
-// A label and an amount through a mask, written right after it.
+// A label and an amount through a mask, written right after it, the two in
+// `room` letters: the amount whole, or a row of '*' when it does not fit.
 Cell amount(int line, int column, const QString &label, const QString &field, const QString &mask,
-            int style)
+            int style, int room)
 {
     return {.line = line, .column = column, .style = style, .text = label,
             .value = [field, mask](const PrintContext &c) {
                 return QVariant(FormatFloat(mask, printNumber(c.field(field)).value_or(0)));
-            }};
+            },
+            .room = room, .figure = true};
 }
 
-// A number padded to its mask from the column.
-Cell number(int line, int column, const QString &field, const QString &mask,
-            int style = Style::Cpi17)
+// A number padded to its mask from the column, in `room` letters.
+Cell number(int line, int column, const QString &field, const QString &mask, int style, int room)
 {
-    return {.line = line, .column = column, .style = style, .field = field, .mask = mask};
+    return {.line = line, .column = column, .style = style, .field = field, .mask = mask, .room = room};
 }
 
 double numberOf(const PrintContext &c, const QString &field)
@@ -112,6 +113,12 @@ double numberOf(const PrintContext &c, const QString &field)
 QString separator()
 {
     return SeparatorLine;
+}
+
+Cell separatorAt(int line)
+{
+    return {.line = line, .column = 2, .value = [](const PrintContext &) { return QVariant(separator()); },
+            .room = 95};
 }
 
 // ---- the header of every page
@@ -143,11 +150,13 @@ QList<Cell> headerCells(const OrderDocument &d)
         {.line = 2, .column = 48, .align = Align::Centre,
          .style = service ? Style::Cpi12 | Style::Bold : Style::Expanded,
          .text = titleOf(d.kind, record.text(QStringLiteral("VENDABRUTO")))},
+        // The page's number ends at column 88, after the title.
         {.line = 2, .column = 88, .align = Align::Right, .style = Style::Cpi20,
          .value = [](const PrintContext &c) {
              return QVariant(QStringLiteral("Página: ") + QString::number(c.page) +
                              QStringLiteral(" de &page&"));
-         }},
+         },
+         .room = 29},
         labelled(4, 2, QStringLiteral("Cliente....: "), QStringLiteral("cliente"), Style::Cpi12, kLeftRoom),
         {.line = 5, .column = 2, .style = Style::Cpi12,
          .text = service ? QStringLiteral("Endereço...: ") : QStringLiteral("Endereco...: "),
@@ -170,7 +179,7 @@ QList<Cell> headerCells(const OrderDocument &d)
     // there it prints at 17 cpi after its label.
     if (service)
         cells << at(7, 70, QStringLiteral("Fone.......: "), Style::Cpi12)
-              << Cell{.line = 7, .column = 83, .style = Style::Cpi17, .field = QStringLiteral("tel1")};
+              << Cell{.line = 7, .column = 83, .style = Style::Cpi17, .field = QStringLiteral("tel1"), .room = 18};
     else
         cells << labelled(7, 70, QStringLiteral("Fone.......: "), QStringLiteral("tel1"), Style::Cpi12, right);
     // Only the quote shows the customer's documents.
@@ -179,7 +188,8 @@ QList<Cell> headerCells(const OrderDocument &d)
                       .text = QStringLiteral("CNPJ/CPF...: "),
                       .value = [](const PrintContext &c) {
                           return QVariant(documentOf(c, QStringLiteral("cpf"), QStringLiteral("cnpj")));
-                      }}
+                      },
+                      .room = kLeftRoom}
               << Cell{.line = 9, .column = 70, .style = Style::Cpi12,
                       .text = QStringLiteral("IE/RG......: "),
                       .value = [](const PrintContext &c) {
@@ -199,9 +209,7 @@ QList<Cell> headerCells(const OrderDocument &d)
         const QString equals = QStringLiteral("= ").repeated(48);
         cells << at(3, 1, equals) << at(9, 2, QStringLiteral("Observacao.: "), Style::Cpi12);
         for (int line : {10, 12, 14})
-            cells << Cell{.line = line, .column = 2, .value = [](const PrintContext &) {
-                              return QVariant(separator());
-                          }};
+            cells << separatorAt(line);
     }
     return cells;
 }
@@ -270,9 +278,12 @@ void printHeader(PrintJob &job, const OrderDocument &d, int currentLine)
     // The index of the line the page starts with.
     PrintContext line(d.lines, currentLine);
     line.record = &record;
-    job.text(11, 2,
-             QStringLiteral("INDICE: ") + FormatFloat(kMoney, numberOf(line, QStringLiteral("indiceDoPedido"))),
-             Style::Cpi12);
+    // Up to the quote's observation at column 20.
+    const QString index = FormatFloat(kMoney, numberOf(line, QStringLiteral("indiceDoPedido")));
+    printCells(job,
+               {{.line = 11, .column = 2, .style = Style::Cpi12, .text = QStringLiteral("INDICE: "),
+                 .value = [index](const PrintContext &) { return QVariant(index); }, .room = 18, .figure = true}},
+               PrintContext());
     if (d.kind == OrderDocumentKind::Service) {
         for (int rule : {1, 3, 10, 12, 14})
             job.horizontalRule(rule, 1, 96);
@@ -294,7 +305,7 @@ QList<Cell> documentLineCells(OrderDocumentKind kind)
     QList<Cell> cells{
         {.column = 2, .style = Style::Cpi12, .value = [](const PrintContext &c) {
              return QVariant(FormatFloat(QStringLiteral("000"), double(c.row + 1)));
-         }},
+         }, .room = 3},
         {.column = 6, .style = Style::Cpi17, .field = QStringLiteral("referencia"), .room = 7},
         {.column = 12, .style = Style::Cpi17, .value = [sale](const PrintContext &c) {
              const QString description = c.text(QStringLiteral("descricao"));
@@ -305,24 +316,26 @@ QList<Cell> documentLineCells(OrderDocumentKind kind)
                              (sale ? note.left(12) : note));
          }, .room = 46},
         {.column = 46, .style = Style::Cpi17, .field = QStringLiteral("und"), .room = 3},
-        number(0, 49, QStringLiteral("qt"), sale ? QStringLiteral("#,##0.00") : QStringLiteral("#,##0.000")),
+        // The figures between the bars: ten letters at 17 cpi each.
+        number(0, 49, QStringLiteral("qt"), sale ? QStringLiteral("#,##0.00") : QStringLiteral("#,##0.000"),
+               Style::Cpi17, 10),
         {.column = 57, .style = Style::Cpi17, .value = [](const PrintContext &c) {
              const double gold = numberOf(c, QStringLiteral("indouro"));
              return QVariant(gold != 0 ? gold : numberOf(c, QStringLiteral("indouroPI")));
-         }, .mask = kThree},
-        number(0, 65, QStringLiteral("punit"), kThree),
-        number(0, 73, QStringLiteral("vldesc"), kThree),
+         }, .mask = kThree, .room = 10},
+        number(0, 65, QStringLiteral("punit"), kThree, Style::Cpi17, 10),
+        number(0, 73, QStringLiteral("vldesc"), kThree, Style::Cpi17, 10),
         {.column = 81, .style = Style::Cpi17, .value = [](const PrintContext &c) {
              const double qt = numberOf(c, QStringLiteral("qt"));
              if (numberOf(c, QStringLiteral("vldesc")) != 0 && qt != 0)
                  return QVariant(numberOf(c, QStringLiteral("vlliq")) / qt);
              return QVariant(numberOf(c, QStringLiteral("punit")));
-         }, .mask = kThree},
+         }, .mask = kThree, .room = 10},
     };
     // The line's total between the bars at 88 and 96 (70/120 inch).
-    cells << figureCells(0, 89, Style::Cpi17, [](const PrintContext &c) {
-        return FormatFloat(kMoney, numberOf(c, QStringLiteral("vlliq"))).rightJustified(kMoney.size());
-    }, 70);
+    cells << Cell{.column = 89, .style = Style::Cpi17, .value = [](const PrintContext &c) {
+        return QVariant(FormatFloat(kMoney, numberOf(c, QStringLiteral("vlliq"))).rightJustified(kMoney.size()));
+    }, .room = 10, .figure = true};
     for (int column : kDocumentBars)
         cells << at(0, column, QStringLiteral("|"));
     return cells;
@@ -338,29 +351,26 @@ double pricePerGram(const PrintContext &c)
 
 QList<Cell> serviceLineCells()
 {
+    // Each text and figure at 17 cpi up to the next bar or field.
     return {
         {.column = 2, .style = Style::Cpi17, .value = [](const PrintContext &c) {
              return QVariant(FormatFloat(QStringLiteral("000"), double(c.row + 1)));
-         }},
+         }, .room = 4},
         {.column = 6, .style = Style::Cpi17, .field = QStringLiteral("referencia"), .room = 7},
         // The description stops short of the bar at column 38.
-        {.column = 12, .style = Style::Cpi17, .value = [](const PrintContext &c) {
-             return QVariant(c.text(QStringLiteral("descricao")).left(37));
-         }},
-        {.column = 39, .style = Style::Cpi17 | Style::Bold, .field = QStringLiteral("tiposervico")},
-        {.column = 41, .style = Style::Cpi17, .value = [](const PrintContext &c) {
-             return QVariant(c.text(QStringLiteral("obs")).left(12));
-         }},
-        number(0, 51, QStringLiteral("kgentrada"), kWeight),
+        {.column = 12, .style = Style::Cpi17, .field = QStringLiteral("descricao"), .room = 37},
+        {.column = 39, .style = Style::Cpi17 | Style::Bold, .field = QStringLiteral("tiposervico"), .room = 2},
+        {.column = 41, .style = Style::Cpi17, .field = QStringLiteral("obs"), .room = 12},
+        number(0, 51, QStringLiteral("kgentrada"), kWeight, Style::Cpi17, 10),
         {.column = 59, .style = Style::Cpi17, .value = [](const PrintContext &c) {
              const double out = numberOf(c, QStringLiteral("kgsaida"));
              return out != 0 ? QVariant(out) : QVariant(QString());
-         }, .mask = kWeight},
-        number(0, 66, QStringLiteral("indbanho"), kFour),
-        number(0, 74, QStringLiteral("MObraAlterado"), kFour),
+         }, .mask = kWeight, .room = 10},
+        number(0, 66, QStringLiteral("indbanho"), kFour, Style::Cpi17, 11),
+        number(0, 74, QStringLiteral("MObraAlterado"), kFour, Style::Cpi17, 10),
         {.column = 81, .style = Style::Cpi17,
-         .value = [](const PrintContext &c) { return QVariant(pricePerGram(c)); }, .mask = kThree},
-        number(0, 89, QStringLiteral("vlliq"), kMoney),
+         .value = [](const PrintContext &c) { return QVariant(pricePerGram(c)); }, .mask = kThree, .room = 11},
+        number(0, 89, QStringLiteral("vlliq"), kMoney, Style::Cpi17, 10),
     };
 }
 
@@ -373,11 +383,6 @@ QString typedAndPrinted(const PrintContext &c)
            c.text(QStringLiteral("dtpedido")) + u' ' + typedAt.toString(QStringLiteral("HH:mm:ss")) +
            QStringLiteral(" Impresso: ") + CurrentLogin + u' ' +
            c.now.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-}
-
-Cell separatorAt(int line)
-{
-    return {.line = line, .column = 2, .value = [](const PrintContext &) { return QVariant(separator()); }};
 }
 
 // The customer's signature and who typed and printed the document; the rule
@@ -398,38 +403,41 @@ QList<Cell> signatureCells(int firstBar, bool closingRule = true)
     return cells;
 }
 
-// The order's value in words, at column 2.
-Cell inWords(int line, int style)
+// The order's value in words, at column 2, up to the page's edge or the frame.
+Cell inWords(int line, int style, int room)
 {
     return {.line = line, .column = 2, .style = style, .value = [](const PrintContext &c) {
                 return QVariant(QStringLiteral("VALOR POR EXTENSO: (") + c.text(QStringLiteral("extenso")) +
                                 u')');
-            }};
+            },
+            .room = room};
 }
 
-QList<Cell> pieceCells(int line)
+// The counts up to the amounts beside them, `room` letters at 17 cpi.
+QList<Cell> pieceCells(int line, int room)
 {
     return {
         {.line = line, .column = 2, .style = Style::Cpi17, .text = QStringLiteral("QTDE. ITENS: "),
-         .field = QStringLiteral("qtitens")},
+         .field = QStringLiteral("qtitens"), .room = room},
         {.line = line + 1, .column = 2, .style = Style::Cpi17, .text = QStringLiteral("QTDE. PEÇAS: "),
-         .value = [](const PrintContext &c) {
-             return QVariant(FloatToStr(numberOf(c, QStringLiteral("qtpecas"))));
-         }},
-        inWords(line + 2, Style::Cpi17 | Style::Italic),
+         .value = [](const PrintContext &c) { return QVariant(FloatToStr(numberOf(c, QStringLiteral("qtpecas")))); },
+         .room = room, .figure = true},
+        inWords(line + 2, Style::Cpi17 | Style::Italic, 135),
     };
 }
 
 QList<Cell> quoteFooter()
 {
     QList<Cell> cells{separatorAt(50)};
-    cells << pieceCells(51)
+    // The amounts at 17 cpi up to "Valor Líquido:" and its figure; that
+    // figure, expanded, to the paper's edge.
+    cells << pieceCells(51, 65)
           << amount(51, 48, QStringLiteral("Vl Bruto...: "), QStringLiteral("totalBruto"), kMoney,
-                    Style::Cpi17)
+                    Style::Cpi17, 48)
           << amount(52, 48, QStringLiteral("Vl Desconto: "), QStringLiteral("Desconto"), kMoney,
-                    Style::Cpi17)
+                    Style::Cpi17, 42)
           << at(51, 82, QStringLiteral("Valor Líquido:"), Style::Cpi12 | Style::Bold)
-          << number(52, 78, QStringLiteral("TotalLiquido"), kMoney, Style::Expanded | Style::Bold)
+          << number(52, 78, QStringLiteral("TotalLiquido"), kMoney, Style::Expanded | Style::Bold, 10)
           << separatorAt(54) << signatureCells(55);
     return cells;
 }
@@ -437,20 +445,22 @@ QList<Cell> quoteFooter()
 QList<Cell> saleFooter()
 {
     QList<Cell> cells{separatorAt(49)};
-    cells << pieceCells(50)
+    // As the quote's, with the class totals between the counts and the amounts.
+    cells << pieceCells(50, 28)
           << amount(50, 22, QStringLiteral("Vl Corrente: "), QStringLiteral("corrente"), kMoney,
-                    Style::Cpi17)
+                    Style::Cpi17, 37)
           << amount(51, 22, QStringLiteral("Vl Miudeza.: "), QStringLiteral("miudeza"), kMoney,
-                    Style::Cpi17)
+                    Style::Cpi17, 37)
           << amount(50, 48, QStringLiteral("Vl Bruto...: "), QStringLiteral("totalBruto"), kMoney,
-                    Style::Cpi17)
+                    Style::Cpi17, 48)
           << Cell{.line = 51, .column = 48, .style = Style::Cpi17, .text = QStringLiteral("Vl Desconto: "),
                   .value = [](const PrintContext &c) {
                       return QVariant(FormatFloat(kMoney, c.money(QStringLiteral("totalBruto")) -
                                                               c.money(QStringLiteral("vlliquido"))));
-                  }}
+                  },
+                  .room = 42, .figure = true}
           << at(50, 82, QStringLiteral("Valor Líquido:"), Style::Cpi12 | Style::Bold)
-          << number(51, 78, QStringLiteral("vlliquido"), kMoney, Style::Expanded | Style::Bold)
+          << number(51, 78, QStringLiteral("vlliquido"), kMoney, Style::Expanded | Style::Bold, 10)
           << separatorAt(53) << signatureCells(54, false)
           << at(54, 3, QStringLiteral("Parcela")) << at(54, 14, QStringLiteral("Valor"))
           << at(54, 23, QStringLiteral("Vencimento")) << at(54, 34, QStringLiteral("Prz"))
@@ -474,14 +484,15 @@ void printInstallments(PrintJob &job, const TableRows &installments)
     for (int row = 0; row < count; ++row)
         highest = std::max(highest, PrintContext(installments, row).integer(QStringLiteral("parcela")));
     const QString last = formatPrintValue(highest);
+    // Each up to the next heading.
     const QList<Cell> cells{
         {.column = 3, .value = [last](const PrintContext &c) {
              return QVariant(FormatFloat(QStringLiteral("00"), numberOf(c, QStringLiteral("parcela"))) +
                              QStringLiteral("/0") + last);
-         }},
-        number(0, 10, QStringLiteral("valor"), kMoney, Style::Cpi10),
-        {.column = 23, .field = QStringLiteral("dtvencimento")},
-        {.column = 34, .field = QStringLiteral("dias")},
+         }, .room = 7},
+        number(0, 10, QStringLiteral("valor"), kMoney, Style::Cpi10, 10),
+        {.column = 23, .field = QStringLiteral("dtvencimento"), .room = 11},
+        {.column = 34, .field = QStringLiteral("dias"), .room = 4},
         // The document stops short of the signature's bar (column 48).
         {.column = 38, .field = QStringLiteral("documento"), .room = 10},
     };
@@ -507,8 +518,8 @@ void printInstallments(PrintJob &job, const TableRows &installments)
             next = 55;
             ownPage = true;
         }
-        job.text(next++, 3, QStringLiteral("Prazo Médio: ") + QString::number(days / count) +
-                                QStringLiteral(" Dias"));
+        job.field(next++, 3, 45, QStringLiteral("Prazo Médio: ") + QString::number(days / count) +
+                                     QStringLiteral(" Dias"));
     }
     const int rule = ownPage ? next : std::max(60, next);
     if (rule <= lastLine)
@@ -520,18 +531,19 @@ void printServiceFooter(PrintJob &job, const PrintContext &record, const QImage 
     for (int column : kServiceBars)
         job.verticalRule(column, 14, 48);
     printCells(job,
-               {number(48, 49, QStringLiteral("TtEntrada"), kWeight),
-                number(48, 57, QStringLiteral("TtSaida"), kWeight),
+               {number(48, 49, QStringLiteral("TtEntrada"), kWeight, Style::Cpi17, 11),
+                number(48, 57, QStringLiteral("TtSaida"), kWeight, Style::Cpi17, 12),
+                // Each total up to the next, the last to the bar at column 78.
                 amount(50, 4, QStringLiteral("Banho: "), QStringLiteral("TotalBanho"), kThree,
-                       Style::Default),
+                       Style::Default, 23),
                 amount(50, 27, QStringLiteral("M.O: "), QStringLiteral("TotalMObra"), kThree,
-                       Style::Default),
+                       Style::Default, 20),
                 amount(50, 47, QStringLiteral("AU: "), QStringLiteral("totalAU"), kMoney,
-                       Style::Default),
+                       Style::Default, 31),
                 at(50, 80, QStringLiteral("Valor Total:")),
                 at(51, 80, QStringLiteral("R$:")),
-                number(51, 84, QStringLiteral("vlliquido"), kMoney, Style::Cpi12 | Style::Bold),
-                inWords(53, Style::Cpi15 | Style::Italic),
+                number(51, 84, QStringLiteral("vlliquido"), kMoney, Style::Cpi12 | Style::Bold, 12),
+                inWords(53, Style::Cpi15 | Style::Italic, 134),
                 at(56, 49, QString(47, u'_')),
                 labelled(57, 49, {}, QStringLiteral("cliente"), Style::Default, 47),
                 {.line = 59, .column = 49, .style = Style::Cpi20,
@@ -637,8 +649,8 @@ void printOrderDocument(PrintJob &job, const OrderDocument &d)
     job.setBody(kFirstLine, service ? 47 : 48);
     job.open();
     if (d.kind == OrderDocumentKind::Quote) {
-        job.text(11, 20, QStringLiteral("OBS.: ") + record.text(QStringLiteral("obs1")).left(90),
-                 Style::Cpi17);
+        job.field(11, 20, 110, QStringLiteral("OBS.: ") + record.text(QStringLiteral("obs1")).left(90),
+                  Style::Cpi17);
     }
     job.setLine(kFirstLine);
 

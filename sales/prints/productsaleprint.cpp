@@ -260,34 +260,35 @@ void printCoupon(PrintJob &job, const ProductSalePrint &order)
     // roll's edge.
     const auto amount = [](const QString &mask, const CellValue &value) {
         return CellValue([mask, value](const PrintContext &c) {
-            return QVariant(figureInRoom(mask, printNumber(value(c)).value_or(0), 12));
+            return QVariant(maskedFigure(mask, printNumber(value(c)).value_or(0)));
         });
     };
     products.detail = {.cells = {
         {.field = QStringLiteral("descricao"), .room = CouponColumns},
         {.line = 1, .text = QStringLiteral("Qt.")},
         {.line = 1, .column = 7, .value = [](const PrintContext &c) {
-             return QVariant(figureInRoom(formatPrintValue(c.field(QStringLiteral("qt"))), 12));
-         }},
+             return QVariant(formatPrintValue(c.field(QStringLiteral("qt"))));
+         }, .room = 12, .figure = true},
         {.line = 1, .column = 20, .field = QStringLiteral("und"), .room = 4},
         {.line = 1, .column = 25, .value = [](const PrintContext &c) {
-             return QVariant(figureInRoom(MoneyMask, c.money(QStringLiteral("punit")), 16));
-         }},
+             return QVariant(maskedFigure(MoneyMask, c.money(QStringLiteral("punit"))));
+         }, .room = 16, .figure = true},
         {.line = 1, .column = 42,
          .value = amount(MoneyMask, [](const PrintContext &c) {
              return QVariant::fromValue(productsale::couponSubtotal(
                  printNumber(c.field(QStringLiteral("qt"))).value_or(0),
                  printNumber(c.field(QStringLiteral("punit"))).value_or(0)));
-         })},
+         }), .room = 12, .figure = true},
     }};
     products.total = {.cells = {
         {.text = rule},
         {.line = 1, .text = QStringLiteral("Total Geral do Orçamento")},
-        {.line = 1, .column = 42, .value = amount(MoneyMask, moneyValue(gross))},
+        {.line = 1, .column = 42, .value = amount(MoneyMask, moneyValue(gross)), .room = 12, .figure = true},
         {.line = 2, .text = QStringLiteral("(-) Desconto Global")},
-        {.line = 2, .column = 42, .value = amount(QStringLiteral("-##,##0.00"), moneyValue(gross - order.net))},
+        {.line = 2, .column = 42, .value = amount(QStringLiteral("-##,##0.00"), moneyValue(gross - order.net)),
+         .room = 12, .figure = true},
         {.line = 3, .text = QStringLiteral("VALOR A PAGAR R$")},
-        {.line = 3, .column = 42, .value = amount(MoneyMask, moneyValue(order.net))},
+        {.line = 3, .column = 42, .value = amount(MoneyMask, moneyValue(order.net)), .room = 12, .figure = true},
     }};
     job.setLine(CouponFirstLine);
     printListing(job, products, lines, &record);
@@ -305,9 +306,8 @@ void printCoupon(PrintJob &job, const ProductSalePrint &order)
                            .lead = 1};
         payment.detail = {.cells = {{.field = QStringLiteral("forma"), .room = CouponColumns},
                                     {.line = 1, .value = [](const PrintContext &c) {
-                                         return QVariant(figureInRoom(MoneyMask, c.money(QStringLiteral("valor")),
-                                                                      CouponColumns));
-                                     }}}};
+                                         return QVariant(maskedFigure(MoneyMask, c.money(QStringLiteral("valor"))));
+                                     }, .room = CouponColumns, .figure = true}}};
         printListing(job, payment, installments, &record);
         closingLead = 1;
     }

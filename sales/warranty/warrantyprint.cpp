@@ -81,13 +81,14 @@ void printWarrantyRenewals(QWidget *parent, const ReportRows &rows, const QStrin
         {.line = 2, .column = 40, .style = Style::Cpi17, .value = text("Bairro  : ", "bairro"), .room = kSecond},
         {.line = 2, .column = 70, .style = bold, .value = text("Cidade  : ", "cidade"), .room = kThird},
         {.line = 3, .column = 1, .style = Style::Cpi17, .value = text("Produto : ", "descricao"), .room = kFirst},
-        // The quantity and the price keep 10 and 18 letters: the whole fits.
-        {.line = 3, .column = 40, .style = Style::Cpi17, .value = [](const PrintContext &c) {
-             return QVariant(QStringLiteral("Qt./Pr. : ") +
-                             figureInRoom(FloatToStr(c.field(QStringLiteral("qt")).toDouble()), 10) + u' ' +
-                             figureInRoom(FormatFloat(QStringLiteral("R$ ##,##0.00"), c.money(QStringLiteral("punit"))),
-                                          18));
-         }},
+        // The quantity and the price keep 10 and 18 letters after the caption,
+        // short of the phones at column 70; both figures whole.
+        {.line = 3, .column = 40, .style = Style::Cpi17, .text = QStringLiteral("Qt./Pr. : "),
+         .value = [](const PrintContext &c) {
+             return QVariant(FloatToStr(c.field(QStringLiteral("qt")).toDouble()) + u' ' +
+                             FormatFloat(QStringLiteral("R$ ##,##0.00"), c.money(QStringLiteral("punit"))));
+         },
+         .room = 39, .figure = true},
         {.line = 3, .column = 70, .style = Style::Cpi17, .value = [](const PrintContext &c) {
              return QVariant(QStringLiteral("Fone(s) : ") + c.text(QStringLiteral("tel1")) + u' ' +
                              c.text(QStringLiteral("tel2")));

@@ -45,6 +45,15 @@ Cell styled(int line, int column, int style, const QString &text, const QString 
     return {.line = line, .column = column, .style = style, .text = text, .field = field, .room = room};
 }
 
+// A caption and a figure worked out beforehand, the figure kept whole in
+// `room` letters after its caption.
+Cell figureAfter(int line, int column, int style, const QString &caption, const QString &figure, int room)
+{
+    return {.line = line, .column = column, .style = style, .text = caption,
+            .value = [figure](const PrintContext &) { return QVariant(figure); },
+            .room = int(caption.size()) + room, .figure = true};
+}
+
 // The customer's texts at 12 cpi: the left-hand ones stop a blank short of
 // the right-hand ones at column 70, which stop at the page's last column.
 constexpr int LeftRoom = 67;
@@ -111,15 +120,14 @@ QList<Cell> pageHeader(quotes::SaleMode mode)
         styled(8, 70, 32, QStringLiteral("CEP........: "), QStringLiteral("cep"), RightRoom),
         styled(9, 70, 32, QStringLiteral("IE/RG......: ")),
         rule(10, 2),
-        {.line = 11, .column = 2, .style = 32, .value = [](const PrintContext &c) {
-             // Short of the observation at column 20.
+        // Short of the observation at column 20.
+        {.line = 11, .column = 2, .style = 32, .text = QStringLiteral("INDICE: "),
+         .value = [](const PrintContext &c) {
              const QVariant index = c.field(QStringLiteral("indiceDoPedido"));
-             return QVariant(QStringLiteral("INDICE: ") +
-                             (index.isNull() ? QString()
-                                             : figureInRoom(FormatFloat(Money2, c.money(QStringLiteral(
-                                                                                    "indiceDoPedido"))),
-                                                            9)));
-         }},
+             return QVariant(index.isNull() ? QString()
+                                            : FormatFloat(Money2, c.money(QStringLiteral("indiceDoPedido"))));
+         },
+         .room = 17, .figure = true},
         rule(12, 2),
         styled(13, 2, Style::Default, QStringLiteral("SEQ")),
         styled(13, 7, Style::Default, QStringLiteral("REF.")),
@@ -154,7 +162,8 @@ Listing lines()
         // Each text between its bars (condensed letters, 7/120 inch against
         // the bars' 10): the description 47 letters, the figures 10.
         {.column = 2, .style = 32,
-         .value = [](const PrintContext &c) { return QVariant(figureInRoom(FormatFloat(QStringLiteral("000"), double(c.row + 1)), 3)); }},
+         .value = [](const PrintContext &c) { return QVariant(FormatFloat(QStringLiteral("000"), double(c.row + 1))); },
+         .room = 3, .figure = true},
         {.column = 6, .style = 64, .field = QStringLiteral("referencia"), .room = 7},
         {.column = 12, .style = 64, .value = [](const PrintContext &c) {
              // Description and observation share the 47 letters up to the bar:
@@ -169,28 +178,28 @@ Listing lines()
          }, .room = 47},
         {.column = 46, .style = 64, .field = QStringLiteral("und"), .room = 2},
         {.column = 49, .style = 64, .value = [money](const PrintContext &c) {
-             return QVariant(figureInRoom(QStringLiteral("#,##0.000"), money(c, "qt"), 10));
-         }},
+             return QVariant(maskedFigure(QStringLiteral("#,##0.000"), money(c, "qt")));
+         }, .room = 10, .figure = true},
         {.column = 57, .style = 64, .value = [money](const PrintContext &c) {
              const Money own = money(c, "indouro");
-             return QVariant(figureInRoom(Money3, own.isZero() ? money(c, "indouroPI") : own, 10));
-         }},
+             return QVariant(maskedFigure(Money3, own.isZero() ? money(c, "indouroPI") : own));
+         }, .room = 10, .figure = true},
         {.column = 65, .style = 64, .value = [money](const PrintContext &c) {
-             return QVariant(figureInRoom(Money3, money(c, "punit"), 10));
-         }},
+             return QVariant(maskedFigure(Money3, money(c, "punit")));
+         }, .room = 10, .figure = true},
         {.column = 73, .style = 64, .value = [money](const PrintContext &c) {
-             return QVariant(figureInRoom(Money3, money(c, "vldesc"), 10));
-         }},
+             return QVariant(maskedFigure(Money3, money(c, "vldesc")));
+         }, .room = 10, .figure = true},
         // An exchange line without discount shows its unit price as it is.
         {.column = 81, .style = 64, .value = [money](const PrintContext &c) {
              const Money quantity = money(c, "qt");
              const Money unit = money(c, "vldesc").isZero() || quantity.isZero() ? money(c, "punit")
                                                                                   : money(c, "vlliq") / quantity;
-             return QVariant(figureInRoom(Money3, unit, 10));
-         }},
+             return QVariant(maskedFigure(Money3, unit));
+         }, .room = 10, .figure = true},
         {.column = 89, .style = 64, .value = [money](const PrintContext &c) {
-             return QVariant(figureInRoom(Money2, money(c, "vlliq"), 10));
-         }},
+             return QVariant(maskedFigure(Money2, money(c, "vlliq")));
+         }, .room = 10, .figure = true},
     };
     return listing;
 }
@@ -203,17 +212,17 @@ QList<Cell> footer(const QuotePrint &quote, int lineCount)
         // letters, short of "Valor Líquido:" at 82; the amount in words runs
         // to the page's last column.
         styled(51, 2, 64, QStringLiteral("QTDE. ITENS: ") + QString::number(lineCount)),
-        styled(52, 2, 64, QStringLiteral("QTDE. PEÇAS: ") + figureInRoom(FloatToStr(quote.pieces), 50)),
+        figureAfter(52, 2, 64, QStringLiteral("QTDE. PEÇAS: "), FloatToStr(quote.pieces), 50),
         styled(53, 2, 66,
                QStringLiteral("VALOR POR EXTENSO: (") + amountInWords(quote.net).toUpper() +
                    QStringLiteral(")"), {}, 135),
-        styled(51, 48, 64, QStringLiteral("Vl Bruto...: ") + figureInRoom(FormatFloat(Money2, quote.gross), 15)),
-        styled(52, 48, 64,
-               QStringLiteral("Vl Desconto: ") + figureInRoom(FormatFloat(Money2, quote.gross - quote.net), 15)),
+        figureAfter(51, 48, 64, QStringLiteral("Vl Bruto...: "), FormatFloat(Money2, quote.gross), 15),
+        figureAfter(52, 48, 64, QStringLiteral("Vl Desconto: "), FormatFloat(Money2, quote.gross - quote.net), 15),
         styled(51, 82, 33, QStringLiteral("Valor Líquido:")),
         // Expanded from column 78: ten letters reach the paper's edge.
         {.line = 52, .column = 78, .style = 9,
-         .value = [net = quote.net](const PrintContext &) { return QVariant(figureInRoom(Money2, net, 10)); }},
+         .value = [net = quote.net](const PrintContext &) { return QVariant(maskedFigure(Money2, net)); },
+         .room = 10, .figure = true},
         rule(54, 2),
         styled(56, 48, Style::Default, QString(47, u'_')),
         // The signing name keeps to the page: 48 letters from column 49.

@@ -15,7 +15,6 @@
 #include "platform/dialogs.h"
 #include "platform/numbers/clock.h"
 #include "platform/numbers/datetime.h"
-#include "app/roomedtext.h"
 #include "platform/print/printjob.h"
 #include "platform/radiogroup.h"
 
@@ -735,15 +734,15 @@ void TfrmAgendamento::btnImprimirClick()
                  Style::Cpi17 | Style::Bold);
         // 17 cpi (seven 1/120 inch a letter): the left texts up to column 45 (61
         // letters, a blank before it), the right ones up to the rule's end (73).
-        roomedText(job, line, 45, u"Cliente: "_s + text("cliente").toString(), 73, Style::Cpi17 | Style::Bold);
-        roomedText(job, line + 1, 1, u"Endereço: "_s + text("endereco").toString(), 61, Style::Cpi17);
-        roomedText(job, line + 1, 45, u"Cidade: "_s + text("cidade").toString() + u" - "_s + text("uf").toString(), 73,
-                   Style::Cpi17);
+        job.field(line, 45, 73, u"Cliente: "_s + text("cliente").toString(), Style::Cpi17 | Style::Bold);
+        job.field(line + 1, 1, 61, u"Endereço: "_s + text("endereco").toString(), Style::Cpi17);
+        job.field(line + 1, 45, 73, u"Cidade: "_s + text("cidade").toString() + u" - "_s + text("uf").toString(),
+                  Style::Cpi17);
         job.text(line + 2, 1, u"Descrição do Serviço:"_s, Style::Cpi12 | Style::Bold);
-        roomedText(job, line + 2, 45,
-                   u"Fones:"_s + text("tel1").toString() + u' ' + text("tel2").toString() + u' ' +
-                       text("tel3").toString(),
-                   73, Style::Cpi17);
+        job.field(line + 2, 45, 73,
+                  u"Fones:"_s + text("tel1").toString() + u' ' + text("tel2").toString() + u' ' +
+                      text("tel3").toString(),
+                  Style::Cpi17);
         // Up to four lines of 169 letters and a fifth of 100.
         const QString service = text("servico").toString();
         line += 3;

@@ -9,7 +9,6 @@
 #include "platform/dialogs.h"
 #include "platform/numbers/clock.h"
 #include "platform/numbers/format.h"
-#include "app/roomedtext.h"
 #include "platform/print/printjob.h"
 #include "platform/radiogroup.h"
 #include "platform/windowregistry.h"
@@ -284,7 +283,7 @@ void TfrmExtratoProd::print(platform::PrintJob &job)
         job.centred(2, 45, QStringLiteral("Relatório de Extrato de Produtos"), Expanded);
         job.centred(3, 45, period, Cpi12);
         // Centred on 45 at 12 cpi: 89 letters keep within the page.
-        roomedText(job, 4, 45, product, 89, Cpi12, platform::Align::Centre);
+        job.field(4, 45, 89, product, Cpi12, platform::Align::Centre);
         job.text(5, 1, QStringLiteral("Data"), Cpi17);
         job.text(5, 10, QStringLiteral("Nota"), Cpi17);
         job.text(5, 20, QStringLiteral("Código"), Cpi17);
@@ -311,15 +310,15 @@ void TfrmExtratoProd::print(platform::PrintJob &job)
             // 17 cpi (seven 1/120 inch a letter) on columns of 12 cpi (ten): each
             // text up to the next column, a blank before it; the price up to the
             // quantity's room of ten letters ending at 95.
-            roomedText(job, line, 10, field("nota").AsString(), 13, Cpi17, platform::Align::Left, colour);
-            roomedText(job, line, 20, field("codprod").AsString(), 13, Cpi17, platform::Align::Left, colour);
-            roomedText(job, line, 30, field("codfabricante").AsString(), 20, Cpi17, platform::Align::Left, colour);
-            roomedText(job, line, 45, field("descricao").AsString(), 40, Cpi17, platform::Align::Left, colour);
-            roomedText(job, line, 80,
-                       platform::FormatFloat(QStringLiteral("##,##0.00"), field("preco").AsFloat()).rightJustified(9), 12,
-                       Cpi17, platform::Align::Left, colour);
-            roomedText(job, line, 95, platform::FormatFloat(QStringLiteral("0.###"), qt), 10, Cpi17,
-                       platform::Align::Right, colour);
+            job.field(line, 10, 13, field("nota").AsString(), Cpi17, platform::Align::Left, colour);
+            job.field(line, 20, 13, field("codprod").AsString(), Cpi17, platform::Align::Left, colour);
+            job.field(line, 30, 20, field("codfabricante").AsString(), Cpi17, platform::Align::Left, colour);
+            job.field(line, 45, 40, field("descricao").AsString(), Cpi17, platform::Align::Left, colour);
+            job.figureText(line, 80, 12,
+                           platform::FormatFloat(QStringLiteral("##,##0.00"), field("preco").AsFloat()).rightJustified(9),
+                           Cpi17, platform::Align::Left, colour);
+            job.figureText(line, 95, 10, platform::FormatFloat(QStringLiteral("0.###"), qt), Cpi17,
+                           platform::Align::Right, colour);
             job.advance();
         }
         qryExtrato->First();

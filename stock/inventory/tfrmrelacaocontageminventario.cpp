@@ -2,7 +2,6 @@
 
 #include "app/formlayout.h"
 #include "app/logincontext.h"
-#include "app/roomedtext.h"
 #include "app/windownames.h"
 #include "platform/numbers/format.h"
 #include "platform/print/printjob.h"
@@ -97,15 +96,14 @@ void TfrmRelacaoContagemInventario::print(platform::PrintJob &job)
         // up to the next one, a blank before it; the quantities right-aligned
         // in ten letters, the value of the difference whole to the paper's edge.
         using platform::Align;
-        roomedText(job, line, 1, field("codprod").AsString(), 12, Cpi17);
-        roomedText(job, line, 10, field("referencia").AsString(), 13, Cpi17);
-        roomedText(job, line, 20, field("descricao").AsString(), 47, Cpi17);
-        roomedText(job, line, 60, quantity(field("qtantestoque").AsFloat()), 10, Cpi17, Align::Right);
-        roomedText(job, line, 70, quantity(field("qt").AsFloat()), 13, Cpi17, Align::Right);
-        roomedText(job, line, 80, quantity(field("diferenca").AsFloat()), 13, Cpi17, Align::Right);
-        roomedText(job, line, 90,
-                   platform::FormatFloat(QStringLiteral("##,##0.00"), field("vldiferenca").AsFloat()).rightJustified(9),
-                   17, Cpi17);
+        job.field(line, 1, 12, field("codprod").AsString(), Cpi17);
+        job.field(line, 10, 13, field("referencia").AsString(), Cpi17);
+        job.field(line, 20, 47, field("descricao").AsString(), Cpi17);
+        job.field(line, 60, 10, quantity(field("qtantestoque").AsFloat()), Cpi17, Align::Right);
+        job.field(line, 70, 13, quantity(field("qt").AsFloat()), Cpi17, Align::Right);
+        job.field(line, 80, 13, quantity(field("diferenca").AsFloat()), Cpi17, Align::Right);
+        job.figureText(line, 90, 17,
+                       platform::FormatFloat(QStringLiteral("##,##0.00"), field("vldiferenca").AsFloat()).rightJustified(9), Cpi17);
         ++lines;
         job.advance();
     }

@@ -84,14 +84,14 @@ void printLotList(platform::PrintJob &job, const CompanyHeader &company, const Q
             // description keeps 47; the address's numbers keep seven letters,
             // the bay six up to the paper's edge.
             job.field(line, 15, 47, plain(row.description));
-            job.right(line, 71, platform::figureInRoom(qt, 9));
-            job.text(line, 73, platform::figureInRoom(row.predio, 7));
-            job.text(line, 81, platform::figureInRoom(row.rua, 7));
-            job.text(line, 89, platform::figureInRoom(row.nivel, 7));
-            job.text(line, 97, platform::figureInRoom(row.apto, 6));
+            job.figureText(line, 71, 9, qt, platform::Style::Default, platform::Align::Right);
+            job.figureText(line, 73, 7, row.predio);
+            job.figureText(line, 81, 7, row.rua);
+            job.figureText(line, 89, 7, row.nivel);
+            job.figureText(line, 97, 6, row.apto);
         } else {
             job.field(line, 15, 60, plain(row.description));
-            job.right(line, 85, platform::figureInRoom(qt, 10));
+            job.figureText(line, 85, 10, qt, platform::Style::Default, platform::Align::Right);
         }
         job.setLine(line + 1);
     }

@@ -42,7 +42,8 @@ void rowsFrom(platform::PrintJob &job, const QList<MaterialRow> &rows)
         job.field(line, 1, 8, plain(row.code));
         job.field(line, 10, 59, plain(row.description));
         job.field(line, 70, 5, plain(row.unit));
-        job.right(line, 90, platform::figureInRoom(platform::FormatFloat(u",0.000"_s, row.qt), 14));
+        job.figureText(line, 90, 14, platform::FormatFloat(u",0.000"_s, row.qt), platform::Style::Default,
+                       platform::Align::Right);
         if (line + 1 > kLastRow) {
             job.newPage();
             job.setLine(kFirstRow);

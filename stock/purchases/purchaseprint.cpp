@@ -3,6 +3,7 @@
 #include "app/tfrmmodelo.h"
 #include "platform/numbers/datetime.h"
 #include "platform/numbers/format.h"
+#include "platform/print/bands.h"
 #include "platform/print/printjob.h"
 #include "platform/print/roomtext.h"
 #include "stock/purchases/purchaselines.h"
@@ -120,16 +121,16 @@ void printPurchaseOrder(platform::PrintJob &job, const OrderPaper &paper)
         const double net = num(l, "vlliq");
         // Each cell keeps to its place between the grid's bars (condensed
         // letters, 7/120 inch against the bars' 10); the amounts have 11.
-        job.text(at, 2, platform::figureInRoom(QStringLiteral("%1").arg(++seq, 2, 10, QLatin1Char('0')), 4), Cpi17);
+        job.figureText(at, 2, 4, QStringLiteral("%1").arg(++seq, 2, 10, QLatin1Char('0')), Cpi17);
         job.field(at, 6, 8, str(l, "Referencia"), Cpi17);
         job.field(at, 13, 14, str(l, "codfabricante"), Cpi17);
         job.field(at, 24, 37, l.value(QStringLiteral("descricao")).toString(), Cpi17);
-        job.text(at, 52, platform::figureInRoom(platform::FloatToStr(qt), 7), Cpi17);
+        job.figureText(at, 52, 7, platform::FloatToStr(qt), Cpi17);
         job.field(at, 58, 4, str(l, "und"), Cpi17);
-        job.field(at, 62, 11, platform::figureInRoom(kAmount, num(l, "vlunit"), 11), Cpi17);
-        job.field(at, 71, 11, platform::figureInRoom(kAmount, num(l, "desconto"), 11), Cpi17);
-        job.field(at, 80, 11, platform::figureInRoom(kAmount, net, 11), Cpi17);
-        job.field(at, 89, 11, platform::figureInRoom(kAmount, net * qt, 11), Cpi17);
+        job.figure(at, 62, 11, kAmount, num(l, "vlunit"), Cpi17);
+        job.figure(at, 71, 11, kAmount, num(l, "desconto"), Cpi17);
+        job.figure(at, 80, 11, kAmount, net, Cpi17);
+        job.figure(at, 89, 11, kAmount, net * qt, Cpi17);
         printed.append({str(l, "und"), qt, num(l, "vlunit"), net});
         job.setLine(at + 1);
     }
@@ -139,12 +140,23 @@ void printPurchaseOrder(platform::PrintJob &job, const OrderPaper &paper)
     // The quantities stop short of the amounts at column 55; those keep 15
     // letters each, so the gross one ends before the total's start.
     job.text(61, 5, QStringLiteral("Qtde Itens: %1").arg(t.lines, 2, 10, QLatin1Char('0')), style);
-    job.text(61, 30, QStringLiteral("Qtde Peças..: ") + platform::figureInRoom(platform::FloatToStr(t.pieces), 20), style);
-    job.text(62, 30, QStringLiteral("Qtde Kg.....: ") + platform::figureInRoom(platform::FloatToStr(t.kilograms), 20), style);
-    job.text(63, 30, QStringLiteral("Qtde Grs....: ") + platform::figureInRoom(platform::FloatToStr(t.grams), 20), style);
-    job.text(61, 55, QStringLiteral("Vl. Bruto R$: ") + platform::figureInRoom(platform::FormatFloat(kAmount, t.gross()), 15), style);
-    job.text(62, 55, QStringLiteral("Desconto R$.: ") + platform::figureInRoom(platform::FormatFloat(kAmount, t.discount), 15), style);
-    job.right(61, 95, QStringLiteral("Total R$: ") + platform::figureInRoom(platform::FormatFloat(kAmount, t.net), 15), style);
+    // Each figure whole after its caption, in the letters given it.
+    const auto captioned = [](int line, int column, const QString &caption, const QString &figure, int room,
+                              platform::Align align = platform::Align::Left) {
+        return platform::Cell{.line = line, .column = column, .align = align, .style = style, .text = caption,
+                              .value = [figure](const platform::PrintContext &) { return QVariant(figure); },
+                              .room = int(caption.size()) + room, .figure = true};
+    };
+    platform::printCells(
+        job,
+        {captioned(61, 30, QStringLiteral("Qtde Peças..: "), platform::FloatToStr(t.pieces), 20),
+         captioned(62, 30, QStringLiteral("Qtde Kg.....: "), platform::FloatToStr(t.kilograms), 20),
+         captioned(63, 30, QStringLiteral("Qtde Grs....: "), platform::FloatToStr(t.grams), 20),
+         captioned(61, 55, QStringLiteral("Vl. Bruto R$: "), platform::FormatFloat(kAmount, t.gross()), 15),
+         captioned(62, 55, QStringLiteral("Desconto R$.: "), platform::FormatFloat(kAmount, t.discount), 15),
+         captioned(61, 95, QStringLiteral("Total R$: "), platform::FormatFloat(kAmount, t.net), 15,
+                   platform::Align::Right)},
+        platform::PrintContext());
 }
 
 } // namespace purchases

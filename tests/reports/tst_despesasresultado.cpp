@@ -311,8 +311,8 @@ void tst_DespesasResultado::paymentsGoOnToANewPage()
 }
 
 // The account's name at its full width, expanded, keeps to the page; a
-// payment of a figure with no room before the page's edge prints plainly as
-// none, never a figure without its digits.
+// payment of a figure too wide for its room before the page's edge prints
+// smaller, without its dots where it must, never without its digits.
 void tst_DespesasResultado::printsNamesAndFiguresOfFullWidth()
 {
     tests::exec(u"update cadcontagerencial set descricao = rpad(descricao, 50, 'W')"_s);
@@ -325,7 +325,7 @@ void tst_DespesasResultado::printsNamesAndFiguresOfFullWidth()
     const QStringList printed = tests::printedTexts(tests::previewedPaper([&] { w.btnImprimir->click(); }));
     QVERIFY(printed.contains(u"ALUGUEL"_s.leftJustified(40, u'W')));
     QVERIFY(printed.contains(u"999.999,99"_s));
-    QVERIFY(printed.contains(QString(10, u'*')));
+    QVERIFY(printed.contains(u"9999999,99"_s));
     QVERIFY(!printed.contains(u"9.999.999,9"_s));
 }
 

@@ -512,15 +512,6 @@ struct Pending
 };
 
 const QList<Pending> kPending{
-    {Pending::Sala, u"finance/financing/tfrmemissaopromissoria.cpp|platform::PrintJob job(platform::PrintProfile{.title = u\"Carnê de mensalidade\"_s});"_s},
-    {Pending::Sala, u"finance/financing/tfrmlancamentoavulsocontasreceber.cpp|platform::PrintJob job(platform::PrintProfile{"_s},
-    {Pending::Sala, u"finance/financing/tfrmlancamentoavulsocontasreceber.cpp|platform::PrintJob job(platform::PrintProfile{.title = u\"Recibo\"_s, .lines = 33});"_s},
-    {Pending::Sala, u"fiscal/invoices/tfrmnotafiscal.cpp|platform::PrintJob job(layout->profile(u\"Impressao de Notas Fiscais\"_s));"_s},
-    {Pending::Sala, u"reports/customers/tfrmanalisedepositivacaoclientes.cpp|PrintJob job(MatrixPrintProfile(u\"Análise de Positivação de Clientes\"_s));"_s},
-    {Pending::Sala, u"reports/invoices/tfrmanaliseentradassaidas.cpp|PrintJob job(MatrixPrintProfile(u\"Análise de Entradas e Saídas\"_s));"_s},
-    {Pending::Sala, u"reports/receivables/tfrmdevolucaocheques.cpp|PrintJob job(MatrixPrintProfile(windowTitle()));"_s},
-    {Pending::Sala, u"sales/labels/tfrmetiquetagra.cpp|platform::PrintJob job(MatrixPrintProfile(windowTitle()));"_s},
-    {Pending::Sala, u"sales/orders/tfrmconsultapedidos.cpp|platform::PrintJob job(orderDocumentProfile(document));"_s},
     {Pending::Corpo, u"finance/cheques/tfrmcontrolecheques.cpp|platform::PrintJob job(MatrixPrintProfile(QStringLiteral(\"Relação de Cheques\")));"_s},
     {Pending::Corpo, u"finance/cheques/tfrmrelchequesproprioutilizados.cpp|platform::PrintJob job("_s},
     {Pending::Corpo, u"finance/financing/tfrmanfinanciamentoprice.cpp|PrintJob job(PrintProfile{.title = QStringLiteral(\"Orçamento\"), .columns = 60});"_s},

@@ -1,5 +1,6 @@
 #include "tests/support/testsupport.h"
 #include "platform/print/bands.h"
+#include "platform/print/roomtext.h"
 #include "tests/support/paper.h"
 
 #include <QtTest/QtTest>
@@ -86,6 +87,8 @@ private Q_SLOTS:
     void cellTexts_data();
     void cellTexts();
     void roomsKeepTextsAndFigures();
+    void figureGoesSmallerBeforeStars_data();
+    void figureGoesSmallerBeforeStars();
     void dataWithoutRoomIsNamed();
 };
 
@@ -269,8 +272,10 @@ void tst_Bands::roomsKeepTextsAndFigures()
     const TableRows rows({u"nome"_s, u"valor"_s, u"pouco"_s}, {{u"ANA PAULA FERREIRA"_s, 1234567.89, 12.5}});
     const PrintContext row(rows, 0);
     QCOMPARE(cellText({.text = u"Nome: "_s, .field = u"nome"_s, .room = 10}, row), u"Nome: ANA "_s);
-    QCOMPARE(cellText({.field = u"valor"_s, .mask = money, .room = 9}, row), u"*********"_s);
-    QCOMPARE(cellText({.align = Align::Right, .text = u"Total: "_s, .field = u"valor"_s, .mask = money, .room = 12},
+    // At 20 cpi a figure has no smaller pitch to go to.
+    QCOMPARE(cellText({.style = Style::Cpi20, .field = u"valor"_s, .mask = money, .room = 9}, row), u"*********"_s);
+    QCOMPARE(cellText({.align = Align::Right, .style = Style::Cpi20, .text = u"Total: "_s, .field = u"valor"_s,
+                       .mask = money, .room = 12},
                       row),
              u"Total: *****"_s);
     QCOMPARE(cellText({.field = u"pouco"_s, .mask = money, .room = 9}, row), u"    12,50"_s);
@@ -278,13 +283,68 @@ void tst_Bands::roomsKeepTextsAndFigures()
 
     PrintJob job(PrintProfile{.lines = 4, .columns = 40});
     job.field(1, 1, 5, u"ABCDEFGH"_s);
-    job.figure(2, 1, 8, money, 1234567.89);
+    job.figure(2, 1, 8, money, 1234567.89, Style::Cpi20);
     job.figure(3, 1, 8, money, Money::fromDouble(12.5));
     job.figure(4, 40, 8, money, 1234.5, Style::Default, Align::Right);
     QStringList texts;
     for (const PrintItem &item : job.pages().at(0).items)
         texts << item.text;
     QCOMPARE(texts, (QStringList{u"ABCDE"_s, u"********"_s, u"   12,50"_s, u"1.234,50"_s}));
+}
+
+// A figure that does not fit its room prints at 20 cpi in the same paper,
+// then without its thousands' dots, and only then as a row of '*': the
+// room is paper, and a smaller figure is still the figure.
+void tst_Bands::figureGoesSmallerBeforeStars_data()
+{
+    QTest::addColumn<QString>("figure");
+    QTest::addColumn<int>("room");
+    QTest::addColumn<int>("style");
+    QTest::addColumn<int>("lead");
+    QTest::addColumn<QString>("printed");
+    QTest::addColumn<int>("printedStyle");
+    const int small = Style::Cpi20;
+    QTest::newRow("fits") << u"1.234.567,89"_s << 12 << int(Style::Cpi12) << 0 << u"1.234.567,89"_s
+                          << int(Style::Cpi12);
+    QTest::newRow("padding given up") << u"   12,50"_s << 5 << int(Style::Cpi12) << 0 << u"12,50"_s
+                                      << int(Style::Cpi12);
+    QTest::newRow("smaller") << u"1.234.567,89"_s << 9 << int(Style::Cpi12) << 0 << u"1.234.567,89"_s << small;
+    QTest::newRow("expanded bold, smaller") << u"9.999.999,99"_s << 6 << int(Style::Expanded | Style::Bold) << 0
+                                            << u"9.999.999,99"_s << (small | Style::Bold);
+    QTest::newRow("without dots") << u"123.456.789,01"_s << 8 << int(Style::Cpi12) << 0 << u"123456789,01"_s
+                                  << small;
+    QTest::newRow("stars") << u"1.234.567.890,12"_s << 9 << int(Style::Cpi17) << 0 << u"*********"_s
+                           << int(Style::Cpi17);
+    QTest::newRow("caption kept") << u"Total: 1.234.567,89"_s << 12 << int(Style::Cpi12) << 7
+                                  << u"Total: 1.234.567,89"_s << small;
+    QTest::newRow("caption and stars") << u"Vl.: 1.234.567.890,12"_s << 8 << int(Style::Cpi17) << 5
+                                       << u"Vl.: ***"_s << int(Style::Cpi17);
+}
+
+void tst_Bands::figureGoesSmallerBeforeStars()
+{
+    QFETCH(QString, figure);
+    QFETCH(int, room);
+    QFETCH(int, style);
+    QFETCH(int, lead);
+    QFETCH(QString, printed);
+    QFETCH(int, printedStyle);
+    const platform::FittedFigure fitted = platform::fitFigure(figure, room, style, 12, lead);
+    QCOMPARE(fitted.text, printed);
+    QCOMPARE(fitted.style, printedStyle);
+
+    // A cell and the job's figure print so, in the style the rule chose.
+    if (lead > 0)
+        return;
+    const TableRows rows({u"valor"_s}, {{figure}});
+    PrintJob job(PrintProfile{.lines = 4, .columns = 40});
+    printCells(job, {{.line = 1, .style = style, .field = u"valor"_s, .room = room, .figure = true}},
+               PrintContext(rows, 0));
+    job.figureText(2, 1, room, figure, style);
+    for (const PrintItem &item : job.pages().at(0).items) {
+        QCOMPARE(item.text, printed);
+        QCOMPARE(item.style, printedStyle);
+    }
 }
 
 // The paper reader names a register's text placed without its room, by a

@@ -1,0 +1,60 @@
+#include "platform/print/roomtext.h"
+
+#include "platform/numbers/format.h"
+#include "platform/print/matrixlayout.h"
+#include "platform/print/printjob.h"
+
+namespace platform {
+
+QString inRoom(const QString &text, int room)
+{
+    if (room <= 0 || text.size() <= room)
+        return text;
+    const qsizetype cut = text.at(room - 1).isHighSurrogate() ? room - 1 : room;
+    return text.left(cut);
+}
+
+namespace {
+
+QString padded(const QString &mask, const QString &shown)
+{
+    return shown.size() < mask.size() ? QString(mask.size() - shown.size(), u' ') + shown : shown;
+}
+
+} // namespace
+
+QString maskedFigure(const QString &mask, double value)
+{
+    return padded(mask, FormatFloat(mask, value));
+}
+
+QString maskedFigure(const QString &mask, Money value)
+{
+    return padded(mask, FormatFloat(mask, value));
+}
+
+FittedFigure fitFigure(const QString &text, int room, int style, int defaultCpi, int lead)
+{
+    if (room <= 0 || text.size() <= room)
+        return {text, style, room};
+    const QString caption = text.left(lead);
+    const QString figure = text.mid(lead).trimmed();
+    if (caption.size() + figure.size() <= room)
+        return {caption + figure, style, room};
+    // The same paper at 20 cpi holds more letters.
+    const int own = matrix::charUnits(pitchOf(style, defaultCpi));
+    const int small = matrix::charUnits(20);
+    const int smallStyle =
+        own > small ? (style & ~(Style::Expanded | Style::Cpi10 | Style::Cpi12 | Style::Cpi15 | Style::Cpi17 |
+                                 Style::Cpi20)) | Style::Cpi20
+                    : style;
+    const int letters = own > small ? room * own / small : room;
+    if (caption.size() + figure.size() <= letters)
+        return {caption + figure, smallStyle, letters};
+    const QString bare = QString(figure).remove(u'.');
+    if (caption.size() + bare.size() <= letters)
+        return {caption + bare, smallStyle, letters};
+    return {inRoom(caption, room) + QString(std::max<qsizetype>(0, room - caption.size()), u'*'), style, room};
+}
+
+} // namespace platform
