@@ -241,8 +241,7 @@ void printServiceForm(PrintJob &job, const OrderExtra &order)
         // The unit a blank short of the quantity's room; the figures end at
         // their headings' ends, each a blank short of the one before.
         job.field(at, 56, 4, line.text(QStringLiteral("und")));
-        job.field(at, 68, 7, fittedFigure(FloatToStr(numberOf(line, QStringLiteral("qt"))), 7), Style::Default,
-                  Align::Right);
+        job.figureText(at, 68, 7, FloatToStr(numberOf(line, QStringLiteral("qt"))), Style::Default, Align::Right);
         job.figure(at, 81, 12, kMoney, line.money(QStringLiteral("punit")), Style::Default, Align::Right);
         job.figure(at, 96, 14, kMoney, line.money(QStringLiteral("vlliq")), Style::Default, Align::Right);
         job.advance();
