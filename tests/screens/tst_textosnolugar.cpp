@@ -159,7 +159,8 @@ void tst_TextosNoLugar::pedidoDeCompra()
                             0.0,
                             999999.99};
     paper.lines = {mapOf(fields, line)};
-    // A price of 9.999.999,99 has no room between its bars.
+    // A price of 9.999.999,99 has no room between its bars at the line's
+    // pitch: it prints whole in the same room at a smaller one.
     QVariantList largest = line;
     largest[5] = largest[7] = kLargest;
     paper.lines.append(mapOf(fields, largest));
@@ -173,8 +174,8 @@ void tst_TextosNoLugar::pedidoDeCompra()
     QVERIFY(printed.contains(u"Cod. Fornec: 9999999"_s));
     QVERIFY(printed.contains(u"Fornecedor.: DISTRIBUIDORA SUL "_s.leftJustified(67, u'W')));
     QVERIFY(printed.contains(u"999.999,99"_s));
-    QVERIFY(printed.contains(QString(11, u'*')));
-    QVERIFY(!printed.contains(u"9.999.999,9"_s));
+    QVERIFY(printed.contains(u"9.999.999,99"_s));
+    QVERIFY(!printed.contains(QString(11, u'*')));
 }
 
 void tst_TextosNoLugar::orcamento()
