@@ -11,10 +11,13 @@
 #include "tests/support/paper.h"
 #include "tests/support/seed.h"
 #include "tests/support/testsupport.h"
+#include "tests/support/widgets.h"
 
 #include "db/schema.h"
 #include "app/tfrmpincipal.h"
+#include "finance/holders/holderhandoffs.h"
 #include "finance/financing/tfrmlancamentoavulsocontasreceber.h"
+#include "reports/customers/customerhandoffs.h"
 #include "sales/labels/labelrows.h"
 #include "platform/data/query.h"
 #include "reports/products/tfrmrelprodfornecedor.h"
@@ -176,6 +179,39 @@ const QHash<QString, std::function<void(QDialog *)>> kOpenRow{
          auto *w = static_cast<TfrmRelProdFornecedor *>(window);
          w->edtFornecedorChange();
          w->grdFornecedorDblClick();
+     }},
+};
+
+// A register's text as the walk filled it, handed to a window as its opener
+// hands what it shows. The table and the column are the test's own.
+QString filledName(const QString &table, const QString &column, const QString &where)
+{
+    return tests::scalar(u"select %1 from %2 where %3"_s.arg(column, table, where)).toString();
+}
+
+// What a listing needs from its window before it prints rows: the person or
+// title it is opened on, handed as its opener hands it, or the search typed
+// that fills its list.
+const QHash<QString, std::function<void(QDialog *)>> kBodySteps{
+    {u"TfrmRelacaoAniversariantes"_s,
+     [](QDialog *window) {
+         type(child<QLineEdit>(window, "MaskEdit1"), u"01/01/2026"_s);
+         type(child<QLineEdit>(window, "MaskEdit2"), u"31/12/2026"_s);
+         child<QPushButton>(window, "btnPesquisar")->click();
+     }},
+    {u"TfrmRelProdutosConsumidos"_s,
+     [](QDialog *window) {
+         dynamic_cast<platform::Takes<ConsumingCustomer> *>(window)->prepare(
+             {2, filledName(u"cadcliente"_s, u"cliente"_s, u"codcli = 2"_s)});
+     }},
+    {u"TfrmExtratoPortador"_s,
+     [](QDialog *window) {
+         dynamic_cast<platform::Takes<TitleOfHolderQuery> *>(window)->prepare(
+             {.codrec = 910,
+              .numped = 960,
+              .cliente = filledName(u"cadcliente"_s, u"cliente"_s, u"codcli = 2"_s),
+              .numcheque = u"999999999999999"_s,
+              .valor = platform::Money::fromDouble(9999999.99)});
      }},
 };
 
@@ -478,21 +514,13 @@ const QList<Pending> kPending{
     {Pending::Sala, u"reports/receivables/tfrmdevolucaocheques.cpp|PrintJob job(MatrixPrintProfile(windowTitle()));"_s},
     {Pending::Sala, u"sales/labels/tfrmetiquetagra.cpp|platform::PrintJob job(MatrixPrintProfile(windowTitle()));"_s},
     {Pending::Sala, u"sales/orders/tfrmconsultapedidos.cpp|platform::PrintJob job(orderDocumentProfile(document));"_s},
-    {Pending::Corpo, u"finance/cheques/tfrmcontrolecheques.cpp|platform::PrintJob job(MatrixPrintProfile(QStringLiteral(\"Relação de Cheques\")));"_s},
-    {Pending::Corpo, u"finance/cheques/tfrmrelchequesproprioutilizados.cpp|platform::PrintJob job("_s},
     {Pending::Corpo, u"finance/financing/tfrmanfinanciamentoprice.cpp|PrintJob job(PrintProfile{.title = QStringLiteral(\"Orçamento\"), .columns = 60});"_s},
-    {Pending::Corpo, u"finance/financing/tfrmrelreciboavulsoquitado.cpp|PrintJob job(MatrixPrintProfile(windowTitle()));"_s},
-    {Pending::Corpo, u"finance/holders/tfrmextratoportador.cpp|platform::PrintJob job(platform::PrintProfile{.title = QStringLiteral(\"Extrato de Portador de Título\")});"_s},
     {Pending::Corpo, u"finance/reports/tfrmanaliseliqcontpagar.cpp|report().preview(this);"_s},
     {Pending::Corpo, u"finance/reports/tfrmfluxocaixareal.cpp|report().preview(this);"_s},
     {Pending::Corpo, u"finance/reports/tfrmlancextratobancario.cpp|PrintJob job(MatrixPrintProfile(QStringLiteral(\"Extrato Bancário\")));"_s},
     {Pending::Corpo, u"fiscal/exports/tfrmdarf.cpp|platform::PrintJob job(MatrixPrintProfile(windowTitle()));"_s},
     {Pending::Corpo, u"registers/products/offerprint.cpp|PrintJob job(profile);"_s},
     {Pending::Corpo, u"reports/customers/tfrmpositivacao.cpp|PrintJob job(MatrixPrintProfile(u\"Positivação de Clientes\"_s));"_s},
-    {Pending::Corpo, u"reports/customers/tfrmrelacaoaniversariantes.cpp|rv.preview(this);"_s},
-    {Pending::Corpo, u"reports/customers/tfrmrelacaoclienteporramo.cpp|PrintJob job(MatrixPrintProfile(u\"Relação de Cliente por Ramo de Atividade\"_s));"_s},
-    {Pending::Corpo, u"reports/customers/tfrmrelatorioclientessemmovimentacao.cpp|rv.preview(this);"_s},
-    {Pending::Corpo, u"reports/customers/tfrmrelprodutosconsumidos.cpp|PrintJob job(MatrixPrintProfile(u\"Relação de Consumo de Produtos\"_s));"_s},
     {Pending::Corpo, u"reports/finance/tfrmextratoconta.cpp|PrintJob job(MatrixPrintProfile(title));"_s},
     {Pending::Corpo, u"reports/finance/tfrmresultadoempresa.cpp|chartReport(despesas ? u\"Despesas\"_s : u\"Receitas\"_s).preview(this);"_s},
     {Pending::Corpo, u"reports/invoices/tfrmanaliseentradassaidas.cpp|PrintJob job(MatrixPrintProfile(u\"Análise de Entradas e Saídas\"_s));"_s},
@@ -580,6 +608,7 @@ private Q_SLOTS:
 
 private:
     void seedListingRows();
+    void seedBodyRows();
 };
 
 void TestImpressoesCheias::initTestCase()
@@ -599,6 +628,7 @@ void TestImpressoesCheias::initTestCase()
                 "values (950, 0, '2026-03-16', '2026-04-05', '2026-03-16', 45, 1)"_s);
     tests::exec(u"insert into pedidoitens (numped, codfuncdeb, codprod, qt, punit, vlliq) values (950, 1, 1, 1, 45, 45)"_s);
     seedListingRows();
+    seedBodyRows();
     // The codes of the plan of accounts join the management accounts to their
     // accounting levels, which are not filled: they stay as they are.
     tests::fillToFullWidth({u"cadbanco"_s, u"cadcfop"_s, u"cadchequeproprio"_s, u"cadcliente"_s,
@@ -701,6 +731,43 @@ void TestImpressoesCheias::seedListingRows()
                 {w20, w20});
 }
 
+// The rows of the listings whose bodies the rows above do not reach: each
+// listing's own kind of row, pointing at the registers the walk fills.
+void TestImpressoesCheias::seedBodyRows()
+{
+    const QString w20 = u"ADMINISTRADORWWWWWWW"_s;
+    // Customers in a branch of activity, with a birthday and a last visit
+    // long ago.
+    tests::exec(u"insert into cadramosativ (CodRamo, Ramo) values (1, 'JOALHERIAS E RELOJOARIAS')"_s);
+    tests::exec(u"update cadcliente set CodRamo = 1, dtnascimento = '1980-05-20', dtultvisita = '2025-10-01', "
+                "dtprimeiroservico = '2024-02-01' where codcli > 1"_s);
+    // The cheques received above drawn by an account holder; the first one's
+    // holders.
+    tests::exec(u"insert into cadcorrentista (codcor, correntista, cpf, cnpj, codcli) values "
+                "(910, 'JOSE CORRENTISTA DA SILVA', '111.444.777-35', null, 2)"_s);
+    tests::exec(u"update contasreceber set codcor = 910 where codrec in (910, 911)"_s);
+    tests::exec(u"insert into portador (DtPorte, HrPorte, CodFunc, CodBanco, CodCli, CodFornec, Historico, "
+                "CodUsuario, Usuario, CodRec) values "
+                "('2026-03-02', '10:00', null, null, 2, null, rpad('Cheque recebido do cliente ', 400, 'W'), 1, ?, 910), "
+                "('2026-03-05', '10:00', 2, null, null, null, rpad('Cheque entregue ao funcionario ', 400, 'W'), 1, ?, 910), "
+                "('2026-03-09', '10:00', null, null, null, 1, rpad('Cheque pago ao fornecedor ', 400, 'W'), 1, ?, 910)"_s,
+                {w20, w20, w20});
+    // An own cheque used to pay a supplier.
+    tests::exec(u"insert into cadchequeproprio (CodBanco, NumCheque, DtEmissaoTalao, CodUsuario, Usuario, Valor, "
+                "DtPagamento, DtEmissaoCheque, CodUsuarioPagamento, UsuarioPagamento, Favorecido, Historico) values "
+                "(2, 999999, '2026-01-05', 1, ?, 9999999.99, '2026-03-10', '2026-03-10', 1, ?, "
+                "rpad('FOLHEADOS LIMEIRA ', 80, 'W'), rpad('PAGAMENTO DE DUPLICATAS ', 200, 'W'))"_s,
+                {w20, w20});
+    // Loose receipts of services, one settled and one open.
+    tests::exec(u"insert into recibo (codrecibo, dtrecibo, codusuario, usuario, codcliente, desconto, valor, "
+                "dtquitacao, cancelado) values (910, '2026-03-03', 1, ?, 2, 0, 9999999.99, '2026-03-04', 'N'), "
+                "(911, '2026-03-05', 1, ?, 2, 0, 9999999.99, null, 'N')"_s,
+                {w20, w20});
+    tests::exec(u"insert into reciboitens (codrecibo, descricao, und, qt, punit, total) values "
+                "(910, rpad('CONSERTO DE JOIAS ', 100, 'W'), 'UN', 1, 9999999.99, 9999999.99), "
+                "(911, rpad('LIMPEZA DE JOIAS ', 100, 'W'), 'UN', 1, 9999999.99, 9999999.99)"_s);
+}
+
 void TestImpressoesCheias::everyPrintoutOnFullRegisters()
 {
     auto owned = std::make_unique<PrintingDialogs>();
@@ -717,6 +784,8 @@ void TestImpressoesCheias::everyPrintoutOnFullRegisters()
             continue;
         if (kOpenRow.contains(name))
             kOpenRow.value(name)(window);
+        if (kBodySteps.contains(name))
+            kBodySteps.value(name)(window);
         QList<QPointer<QObject>> commands;
         for (QAbstractButton *b : window->findChildren<QAbstractButton *>()) {
             if (!b->isCheckable() && prints(b->text(), b->objectName()))
