@@ -213,7 +213,7 @@ void printSupplierPayment(PrintJob &job, const ReportRows &titles, const ReportR
         job.text(job.line(), 1,
                  QStringLiteral("Quantidade: ") + FormatFloat(QStringLiteral("00"), double(rows.count())), bold12);
         job.text(job.line(), 70, QStringLiteral("Valor: "), bold12);
-        job.number(job.line(), 87, MoneyMask, sum, bold12);
+        job.figure(job.line(), 87, 15, MoneyMask, sum, bold12); // to the paper's edge
     };
     job.setLine(6);
     job.text(6, 1, QStringLiteral("Título(s) de Fornecedor(es):"), bold12);

@@ -16,8 +16,11 @@
 #include "db/schema.h"
 #include "app/tfrmpincipal.h"
 #include "finance/holders/holderhandoffs.h"
+#include "finance/reports/reporthandoffs.h"
 #include "finance/financing/tfrmlancamentoavulsocontasreceber.h"
 #include "reports/customers/customerhandoffs.h"
+#include "reports/finance/accounthandoffs.h"
+#include "reports/receivables/receivablehandoffs.h"
 #include "sales/labels/labelrows.h"
 #include "platform/data/query.h"
 #include "reports/products/tfrmrelprodfornecedor.h"
@@ -212,6 +215,23 @@ const QHash<QString, std::function<void(QDialog *)>> kBodySteps{
               .cliente = filledName(u"cadcliente"_s, u"cliente"_s, u"codcli = 2"_s),
               .numcheque = u"999999999999999"_s,
               .valor = platform::Money::fromDouble(9999999.99)});
+     }},
+    {u"TfrmLancExtratoBancario"_s,
+     [](QDialog *window) {
+         dynamic_cast<platform::Takes<BankStatementAccount> *>(window)->prepare(
+             {2, filledName(u"cadbanco"_s, u"banco"_s, u"codbanco = 2"_s),
+              filledName(u"cadbanco"_s, u"agencia"_s, u"codbanco = 2"_s),
+              filledName(u"cadbanco"_s, u"contacorrente"_s, u"codbanco = 2"_s)});
+     }},
+    {u"TfrmExtratoConta"_s,
+     [](QDialog *window) {
+         dynamic_cast<platform::Takes<AccountOfStatement> *>(window)->prepare(
+             {4, filledName(u"cadcontagerencial"_s, u"descricao"_s, u"codconta = 4"_s), u"01/03/2026"_s,
+              u"16/03/2026"_s});
+     }},
+    {u"TfrmRelCHPagamento"_s,
+     [](QDialog *window) {
+         dynamic_cast<platform::Takes<SupplierChequePayment> *>(window)->prepare({914, 914});
      }},
 };
 
@@ -517,18 +537,13 @@ const QList<Pending> kPending{
     {Pending::Corpo, u"finance/financing/tfrmanfinanciamentoprice.cpp|PrintJob job(PrintProfile{.title = QStringLiteral(\"Orçamento\"), .columns = 60});"_s},
     {Pending::Corpo, u"finance/reports/tfrmanaliseliqcontpagar.cpp|report().preview(this);"_s},
     {Pending::Corpo, u"finance/reports/tfrmfluxocaixareal.cpp|report().preview(this);"_s},
-    {Pending::Corpo, u"finance/reports/tfrmlancextratobancario.cpp|PrintJob job(MatrixPrintProfile(QStringLiteral(\"Extrato Bancário\")));"_s},
     {Pending::Corpo, u"fiscal/exports/tfrmdarf.cpp|platform::PrintJob job(MatrixPrintProfile(windowTitle()));"_s},
     {Pending::Corpo, u"registers/products/offerprint.cpp|PrintJob job(profile);"_s},
     {Pending::Corpo, u"reports/customers/tfrmpositivacao.cpp|PrintJob job(MatrixPrintProfile(u\"Positivação de Clientes\"_s));"_s},
-    {Pending::Corpo, u"reports/finance/tfrmextratoconta.cpp|PrintJob job(MatrixPrintProfile(title));"_s},
     {Pending::Corpo, u"reports/finance/tfrmresultadoempresa.cpp|chartReport(despesas ? u\"Despesas\"_s : u\"Receitas\"_s).preview(this);"_s},
     {Pending::Corpo, u"reports/invoices/tfrmanaliseentradassaidas.cpp|PrintJob job(MatrixPrintProfile(u\"Análise de Entradas e Saídas\"_s));"_s},
-    {Pending::Corpo, u"reports/invoices/tfrmrelnfsaidas.cpp|PrintJob job(MatrixPrintProfile(u\"Relação de Notas de Saídas\"_s));"_s},
     {Pending::Corpo, u"reports/products/tfrmanaliseliberacaopreco.cpp|rv.preview(this);"_s},
     {Pending::Corpo, u"reports/receivables/chequebatchreport.cpp|PrintJob job(MatrixPrintProfile(m_kind.printTitle));"_s},
-    {Pending::Corpo, u"reports/receivables/tfrmrelacaoinadimplencia.cpp|report.preview(this);"_s},
-    {Pending::Corpo, u"reports/receivables/tfrmrelchpagamento.cpp|PrintJob job(MatrixPrintProfile(QStringLiteral(\"Relação de Cheques de Pagamento de Fornecedor\")));"_s},
     {Pending::Corpo, u"reports/sales/tfrmanaliseprazo.cpp|rv.preview(this);"_s},
     {Pending::Corpo, u"reports/sales/tfrmrelacaocomissao.cpp|rv.preview(this);"_s},
     {Pending::Corpo, u"reports/stock/tfrmrelfabricacao.cpp|PrintJob job(MatrixPrintProfile(u\"Relatório de Fabricação\"_s));"_s},
@@ -766,6 +781,20 @@ void TestImpressoesCheias::seedBodyRows()
     tests::exec(u"insert into reciboitens (codrecibo, descricao, und, qt, punit, total) values "
                 "(910, rpad('CONSERTO DE JOIAS ', 100, 'W'), 'UN', 1, 9999999.99, 9999999.99), "
                 "(911, rpad('LIMPEZA DE JOIAS ', 100, 'W'), 'UN', 1, 9999999.99, 9999999.99)"_s);
+    // An invoice issued this month, a price released below the table at an
+    // order, a title of last month still open, and the supplier's payment by
+    // cheque above settled under its own code.
+    tests::exec(u"insert into nfsaidas (numtranssaida, numnota, serie, tipo, dtemissao, codcli, cfop, vlprod, "
+                "vlnota, EntSai, numped) values (910, 999999, '1', 'A', '2026-03-10', 2, '5102', 9999999.99, "
+                "9999999.99, 'SAIDA', 960)"_s);
+    tests::exec(u"insert into liberacaopreco (codusuario, usuario, hora, data, codprod, pvenda, pliberado, "
+                "menorpreco, numped, qtde) values (1, ?, '10:00', '2026-03-02', 1, 99999.99, 89999.99, 95000, "
+                "960, 9)"_s,
+                {w20});
+    tests::exec(u"insert into contasreceber (codrec, numped, parcela, codcli, vlliq, moeda, moedaorig, avulso, "
+                "dtfaturamento, dtvencimento) values (914, 960, '5', 2, 9999999.99, 5, '5', 'N', '2026-01-10', "
+                "'2026-02-10')"_s);
+    tests::exec(u"update contaspagar set coddebitobaixa = 914 where coddebito = 914"_s);
 }
 
 void TestImpressoesCheias::everyPrintoutOnFullRegisters()
