@@ -19,6 +19,8 @@
 #include "finance/reports/reporthandoffs.h"
 #include "finance/financing/tfrmlancamentoavulsocontasreceber.h"
 #include "reports/customers/customerhandoffs.h"
+#include "sales/commission/commissionhandoffs.h"
+#include "stock/production/productionrules.h"
 #include "reports/finance/accounthandoffs.h"
 #include "reports/receivables/receivablehandoffs.h"
 #include "sales/labels/labelrows.h"
@@ -232,6 +234,16 @@ const QHash<QString, std::function<void(QDialog *)>> kBodySteps{
     {u"TfrmRelCHPagamento"_s,
      [](QDialog *window) {
          dynamic_cast<platform::Takes<SupplierChequePayment> *>(window)->prepare({914, 914});
+     }},
+    {u"TfrmDetalhamentoComissao"_s,
+     [](QDialog *window) {
+         dynamic_cast<platform::Takes<CommissionDetail> *>(window)->prepare(
+             {.codfunc = 2,
+              .nome = filledName(u"cadfunc"_s, u"nome"_s, u"codfunc = 2"_s),
+              .d1 = u"01/03/2026"_s,
+              .d2 = u"16/03/2026"_s,
+              .first = QDate(2026, 3, 1),
+              .last = QDate(2026, 3, 16)});
      }},
 };
 
@@ -545,14 +557,9 @@ const QList<Pending> kPending{
     {Pending::Corpo, u"reports/products/tfrmanaliseliberacaopreco.cpp|rv.preview(this);"_s},
     {Pending::Corpo, u"reports/receivables/chequebatchreport.cpp|PrintJob job(MatrixPrintProfile(m_kind.printTitle));"_s},
     {Pending::Corpo, u"reports/sales/tfrmanaliseprazo.cpp|rv.preview(this);"_s},
-    {Pending::Corpo, u"reports/sales/tfrmrelacaocomissao.cpp|rv.preview(this);"_s},
-    {Pending::Corpo, u"reports/stock/tfrmrelfabricacao.cpp|PrintJob job(MatrixPrintProfile(u\"Relatório de Fabricação\"_s));"_s},
-    {Pending::Corpo, u"reports/stock/tfrmrelretavarias.cpp|PrintJob job(MatrixPrintProfile(u\"Retirada Avulsa de Avarias\"_s));"_s},
-    {Pending::Corpo, u"sales/commission/commissionprint.cpp|PrintJob job(MatrixPrintProfile(QStringLiteral(\"Detalhamento da Comissão\")));"_s},
     {Pending::Corpo, u"sales/labels/tfrmetiquetapeq.cpp|platform::PrintJob job(MatrixPrintProfile(windowTitle()));"_s},
     {Pending::Corpo, u"sales/loads/loadprints.cpp|PrintJob job(MatrixPrintProfile(u\"Relação de Devolução por Carregamento\"_s));"_s},
     {Pending::Corpo, u"services/commissions/commissionprints.cpp|PrintJob job(profile);"_s},
-    {Pending::Corpo, u"services/commissions/tfrmformulariocomissao.cpp|rv.preview(this);"_s},
     {Pending::Corpo, u"stock/extract/tfrmextratoprod.cpp|platform::PrintJob job(profile);"_s},
     {Pending::Corpo, u"stock/production/lotmaterialswindow.cpp|platform::PrintJob job(MatrixPrintProfile(windowTitle()));"_s},
     {Pending::Corpo, u"stock/receipt/tfrmrelentradamercadorias.cpp|report.preview(this);"_s},
@@ -795,6 +802,17 @@ void TestImpressoesCheias::seedBodyRows()
                 "dtfaturamento, dtvencimento) values (914, 960, '5', 2, 9999999.99, 5, '5', 'N', '2026-01-10', "
                 "'2026-02-10')"_s);
     tests::exec(u"update contaspagar set coddebitobaixa = 914 where coddebito = 914"_s);
+    // The salesperson's commission on the billed order's lines; a damaged
+    // piece taken out of stock; a sheet of production saved as the production
+    // window saves it.
+    tests::exec(u"update pedidoitens set codfunc = 2, vlcomissao = 999999.99 where numped = 960"_s);
+    tests::exec(u"insert into extratomp (codmateria, qtde, tipomov, codusur, usuario, motivo, dtmov, hrmov) values "
+                "(1, 99999, 'MA', 1, ?, rpad('PECA AMASSADA ', 50, 'W'), '2026-03-05', '10:00')"_s,
+                {w20});
+    const qint64 sheet = production::openSheet();
+    production::addSheetLine(sheet, 1, 9);
+    QCOMPARE(production::saveSheet(sheet, production::Model::New, true, QVariant()).outcome,
+             production::SaveOutcome::Saved);
 }
 
 void TestImpressoesCheias::everyPrintoutOnFullRegisters()
