@@ -20,6 +20,7 @@
 #include "finance/financing/tfrmlancamentoavulsocontasreceber.h"
 #include "reports/customers/customerhandoffs.h"
 #include "sales/commission/commissionhandoffs.h"
+#include "services/commissions/commissionhandoffs.h"
 #include "stock/production/productionrules.h"
 #include "reports/finance/accounthandoffs.h"
 #include "reports/receivables/receivablehandoffs.h"
@@ -194,6 +195,17 @@ QString filledName(const QString &table, const QString &column, const QString &w
     return tests::scalar(u"select %1 from %2 where %3"_s.arg(column, table, where)).toString();
 }
 
+// What a listing reads as it opens: the delivery load that is current, which
+// the windows visited before may have given back.
+const QHash<QString, std::function<void()>> kBeforeOpening{
+    {u"TfrmRelDevolucao"_s,
+     [] {
+         CodLoteAtual = u"1"_s;
+         NomeLoteAtual = u"ROTA DO LITORAL OESTE"_s;
+         CodFuncLoteAtual = u"3"_s;
+     }},
+};
+
 // What a listing needs from its window before it prints rows: the person or
 // title it is opened on, handed as its opener hands it, or the search typed
 // that fills its list.
@@ -244,6 +256,21 @@ const QHash<QString, std::function<void(QDialog *)>> kBodySteps{
               .d2 = u"16/03/2026"_s,
               .first = QDate(2026, 3, 1),
               .last = QDate(2026, 3, 16)});
+     }},
+    {u"TfrmRelConfComissao"_s,
+     [](QDialog *window) {
+         dynamic_cast<platform::Takes<CommissionConference> *>(window)->prepare(
+             {u"01/03/2026"_s, u"16/03/2026"_s, 2, filledName(u"cadfunc"_s, u"nome"_s, u"codfunc = 2"_s)});
+     }},
+    {u"TfrmEtiquetaPeq"_s,
+     [](QDialog *window) {
+         // Labels of a product typed as the clerk stages them.
+         child<QPushButton>(window, "btnNovo")->click();
+         type(child<QLineEdit>(window, "edtCodProd"),
+              filledName(u"cadprod"_s, u"Referencia"_s, u"codprod = 1"_s));
+         type(child<QLineEdit>(window, "edtQnt"), u"2"_s);
+         type(child<QLineEdit>(window, "edtQntPorEtiqueta"), u"1"_s);
+         child<QPushButton>(window, "Button1")->click();
      }},
 };
 
@@ -557,9 +584,6 @@ const QList<Pending> kPending{
     {Pending::Corpo, u"reports/products/tfrmanaliseliberacaopreco.cpp|rv.preview(this);"_s},
     {Pending::Corpo, u"reports/receivables/chequebatchreport.cpp|PrintJob job(MatrixPrintProfile(m_kind.printTitle));"_s},
     {Pending::Corpo, u"reports/sales/tfrmanaliseprazo.cpp|rv.preview(this);"_s},
-    {Pending::Corpo, u"sales/labels/tfrmetiquetapeq.cpp|platform::PrintJob job(MatrixPrintProfile(windowTitle()));"_s},
-    {Pending::Corpo, u"sales/loads/loadprints.cpp|PrintJob job(MatrixPrintProfile(u\"Relação de Devolução por Carregamento\"_s));"_s},
-    {Pending::Corpo, u"services/commissions/commissionprints.cpp|PrintJob job(profile);"_s},
     {Pending::Corpo, u"stock/extract/tfrmextratoprod.cpp|platform::PrintJob job(profile);"_s},
     {Pending::Corpo, u"stock/production/lotmaterialswindow.cpp|platform::PrintJob job(MatrixPrintProfile(windowTitle()));"_s},
     {Pending::Corpo, u"stock/receipt/tfrmrelentradamercadorias.cpp|report.preview(this);"_s},
@@ -806,6 +830,7 @@ void TestImpressoesCheias::seedBodyRows()
     // piece taken out of stock; a sheet of production saved as the production
     // window saves it.
     tests::exec(u"update pedidoitens set codfunc = 2, vlcomissao = 999999.99 where numped = 960"_s);
+    tests::exec(u"update cadprod set VlKit = 99999.99 where codprod = 1"_s);
     tests::exec(u"insert into extratomp (codmateria, qtde, tipomov, codusur, usuario, motivo, dtmov, hrmov) values "
                 "(1, 99999, 'MA', 1, ?, rpad('PECA AMASSADA ', 50, 'W'), '2026-03-05', '10:00')"_s,
                 {w20});
@@ -826,6 +851,8 @@ void TestImpressoesCheias::everyPrintoutOnFullRegisters()
     walk.setLenient(true);
     for (const QString &name : platform::WindowRegistry::instance().names()) {
         walk.window = name;
+        if (kBeforeOpening.contains(name))
+            kBeforeOpening.value(name)();
         const OpenedWindow window(name);
         if (!window)
             continue;
