@@ -15,6 +15,8 @@
 
 #include "db/schema.h"
 #include "app/tfrmpincipal.h"
+#include "core/finance/holderlog.h"
+#include "finance/cheques/chequemoves.h"
 #include "finance/holders/holderhandoffs.h"
 #include "finance/reports/reporthandoffs.h"
 #include "finance/financing/tfrmlancamentoavulsocontasreceber.h"
@@ -271,6 +273,12 @@ const QHash<QString, std::function<void(QDialog *)>> kBodySteps{
          type(child<QLineEdit>(window, "edtQnt"), u"2"_s);
          type(child<QLineEdit>(window, "edtQntPorEtiqueta"), u"1"_s);
          child<QPushButton>(window, "Button1")->click();
+     }},
+    {u"TfrmFluxoCaixaReal"_s,
+     [](QDialog *window) {
+         type(child<QLineEdit>(window, "d1"), u"01/03/2026"_s);
+         type(child<QLineEdit>(window, "d2"), u"31/03/2026"_s);
+         child<QPushButton>(window, "btnPesquisar")->click();
      }},
 };
 
@@ -575,14 +583,12 @@ const QList<Pending> kPending{
     {Pending::Sala, u"sales/orders/tfrmconsultapedidos.cpp|platform::PrintJob job(orderDocumentProfile(document));"_s},
     {Pending::Corpo, u"finance/financing/tfrmanfinanciamentoprice.cpp|PrintJob job(PrintProfile{.title = QStringLiteral(\"Orçamento\"), .columns = 60});"_s},
     {Pending::Corpo, u"finance/reports/tfrmanaliseliqcontpagar.cpp|report().preview(this);"_s},
-    {Pending::Corpo, u"finance/reports/tfrmfluxocaixareal.cpp|report().preview(this);"_s},
     {Pending::Corpo, u"fiscal/exports/tfrmdarf.cpp|platform::PrintJob job(MatrixPrintProfile(windowTitle()));"_s},
     {Pending::Corpo, u"registers/products/offerprint.cpp|PrintJob job(profile);"_s},
     {Pending::Corpo, u"reports/customers/tfrmpositivacao.cpp|PrintJob job(MatrixPrintProfile(u\"Positivação de Clientes\"_s));"_s},
     {Pending::Corpo, u"reports/finance/tfrmresultadoempresa.cpp|chartReport(despesas ? u\"Despesas\"_s : u\"Receitas\"_s).preview(this);"_s},
     {Pending::Corpo, u"reports/invoices/tfrmanaliseentradassaidas.cpp|PrintJob job(MatrixPrintProfile(u\"Análise de Entradas e Saídas\"_s));"_s},
     {Pending::Corpo, u"reports/products/tfrmanaliseliberacaopreco.cpp|rv.preview(this);"_s},
-    {Pending::Corpo, u"reports/receivables/chequebatchreport.cpp|PrintJob job(MatrixPrintProfile(m_kind.printTitle));"_s},
     {Pending::Corpo, u"reports/sales/tfrmanaliseprazo.cpp|rv.preview(this);"_s},
     {Pending::Corpo, u"stock/extract/tfrmextratoprod.cpp|platform::PrintJob job(profile);"_s},
     {Pending::Corpo, u"stock/production/lotmaterialswindow.cpp|platform::PrintJob job(MatrixPrintProfile(windowTitle()));"_s},
@@ -834,6 +840,23 @@ void TestImpressoesCheias::seedBodyRows()
     tests::exec(u"insert into extratomp (codmateria, qtde, tipomov, codusur, usuario, motivo, dtmov, hrmov) values "
                 "(1, 99999, 'MA', 1, ?, rpad('PECA AMASSADA ', 50, 'W'), '2026-03-05', '10:00')"_s,
                 {w20});
+    // Cheques of the holder above sent to custody and deposited, as the
+    // custody and deposit windows save their batches.
+    tests::exec(u"insert into contasreceber (codrec, numped, parcela, codcli, vlliq, moeda, moedaorig, avulso, "
+                "dtfaturamento, dtvencimento, numcheque, numbanco, StatusCH, codcor, Custodiado, TransfFornec) "
+                "values (915, 960, '6', 2, 9999999.99, 2, '2', 'N', '2026-03-02', '2026-04-10', "
+                "'999999999999997', '99999', 'CP', 910, 'N', 'N'), "
+                "(916, 960, '7', 2, 9999999.99, 2, '2', 'N', '2026-03-02', '2026-04-11', "
+                "'999999999999996', '99999', 'CP', 910, 'N', 'N')"_s);
+    for (const auto &[kind, codrec] : {std::pair{&finance::cheques::Custody, 915},
+                                       std::pair{&finance::cheques::Deposit, 916}}) {
+        const qint64 batch = finance::cheques::openBatch(*kind);
+        finance::cheques::addToBatch(*kind, batch, codrec);
+        finance::cheques::saveBatch(*kind, batch,
+                                    {.numBanco = 1, .agencia = u"999999-9"_s, .contaCorrente = u"99999999-9"_s,
+                                     .date = QDate(2026, 3, 10)},
+                                    finance::HolderLog::forEveryUser(), platform::Money::fromDouble(9999999.99));
+    }
     const qint64 sheet = production::openSheet();
     production::addSheetLine(sheet, 1, 9);
     QCOMPARE(production::saveSheet(sheet, production::Model::New, true, QVariant()).outcome,
