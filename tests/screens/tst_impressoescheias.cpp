@@ -280,6 +280,11 @@ const QHash<QString, std::function<void(QDialog *)>> kBodySteps{
          type(child<QLineEdit>(window, "d2"), u"31/03/2026"_s);
          child<QPushButton>(window, "btnPesquisar")->click();
      }},
+    {u"TfrmRelEntradaMercadorias"_s,
+     [](QDialog *window) {
+         type(child<QLineEdit>(window, "dt1"), u"01/03/2026"_s);
+         type(child<QLineEdit>(window, "dt2"), u"16/03/2026"_s);
+     }},
 };
 
 // Every printout of the sources (by file and the words of the line that makes
@@ -545,7 +550,7 @@ const QHash<QString, QString> kSites{
     {u"stock/receipt/tfrmrelentradamercadorias.cpp|report.preview(this); (2)"_s,
      u"passeio: TfrmRelEntradaMercadorias"_s},
     {u"stock/receipt/tfrmrelentradamercadorias.cpp|PrintJob job(MatrixPrintProfile(QStringLiteral(\"Relação de Notas Fiscais de Entrada\"))); (2)"_s,
-     u"tst_relentradamercadorias: the items' and the invoices' listings chosen"_s},
+     u"passeio: TfrmRelEntradaMercadorias"_s},
 };
 
 // The printouts not yet right on full registers, each with what it lacks.
@@ -587,13 +592,10 @@ const QList<Pending> kPending{
     {Pending::Corpo, u"registers/products/offerprint.cpp|PrintJob job(profile);"_s},
     {Pending::Corpo, u"reports/customers/tfrmpositivacao.cpp|PrintJob job(MatrixPrintProfile(u\"Positivação de Clientes\"_s));"_s},
     {Pending::Corpo, u"reports/finance/tfrmresultadoempresa.cpp|chartReport(despesas ? u\"Despesas\"_s : u\"Receitas\"_s).preview(this);"_s},
-    {Pending::Corpo, u"reports/invoices/tfrmanaliseentradassaidas.cpp|PrintJob job(MatrixPrintProfile(u\"Análise de Entradas e Saídas\"_s));"_s},
     {Pending::Corpo, u"reports/products/tfrmanaliseliberacaopreco.cpp|rv.preview(this);"_s},
     {Pending::Corpo, u"reports/sales/tfrmanaliseprazo.cpp|rv.preview(this);"_s},
-    {Pending::Corpo, u"stock/extract/tfrmextratoprod.cpp|platform::PrintJob job(profile);"_s},
     {Pending::Corpo, u"stock/production/lotmaterialswindow.cpp|platform::PrintJob job(MatrixPrintProfile(windowTitle()));"_s},
     {Pending::Corpo, u"stock/receipt/tfrmrelentradamercadorias.cpp|report.preview(this);"_s},
-    {Pending::Corpo, u"stock/receipt/tfrmrelentradamercadorias.cpp|report.preview(this); (2)"_s},
     {Pending::Estreita, u"finance/payroll/tfrmfolhapgto.cpp|platform::PrintJob job(finance::payslipProfile());"_s},
     {Pending::Estreita, u"fiscal/customers/tfrmmovcliente.cpp|platform::PrintJob job(MatrixPrintProfile(u\"Análise de Crédito\"_s));"_s},
     {Pending::Estreita, u"fiscal/inventorybook/tfrmrelinventariofiscal.cpp|platform::PrintJob job(MatrixPrintProfile(QStringLiteral(\"Relação de Inventário\")));"_s},
@@ -621,7 +623,6 @@ const QList<Pending> kPending{
     {Pending::Estreita, u"stock/production/materialswindow.cpp|platform::PrintJob job(MatrixPrintProfile(windowTitle())); (3)"_s},
     {Pending::Estreita, u"stock/purchases/tfrmpedidocompra.cpp|platform::PrintJob job(MatrixPrintProfile(windowTitle()));"_s},
     {Pending::Estreita, u"stock/receipt/tfrmrelentradamercadorias.cpp|PrintJob job(MatrixPrintProfile(QStringLiteral(\"Relação de Notas Fiscais de Entrada\")));"_s},
-    {Pending::Estreita, u"stock/receipt/tfrmrelentradamercadorias.cpp|PrintJob job(MatrixPrintProfile(QStringLiteral(\"Relação de Notas Fiscais de Entrada\"))); (2)"_s},
 };
 
 // Whether one of the tests a way names (its words "tst_...", a function of
@@ -857,6 +858,18 @@ void TestImpressoesCheias::seedBodyRows()
                                      .date = QDate(2026, 3, 10)},
                                     finance::HolderLog::forEveryUser(), platform::Money::fromDouble(9999999.99));
     }
+    // An incoming invoice of the supplier with its line, as the receipt
+    // window writes them.
+    tests::exec(u"insert into nfentradas (numtransent, codfornec, numnota, serie, dtemissao, dtentrada, cfop, tipo, "
+                "codconta, codusurent, usurent, vlitens, vltotalnf, QtItens, obs) values (910, 1, 999999, '1', "
+                "'2026-03-02', '2026-03-03', '1102', 'AB', 4, 1, ?, 9999999.99, 9999999.99, 1, "
+                "rpad('ENTREGA PARCIAL ', 100, 'W'))"_s,
+                {w20.left(15)});
+    tests::exec(u"insert into nfentradasitens (numtransent, numnota, codfornec, dtemissao, dtentrada, codprod, und, "
+                "qtent, prcompra, vltotalnf, cfop, codusurent, usurent, serie, codconta, MovEstoque) values (910, "
+                "999999, 1, '2026-03-02', '2026-03-03', 1, 'UND', 99999, 99.99, 9999899.01, '1102', 1, ?, '1', 4, "
+                "'S')"_s,
+                {w20.left(15)});
     const qint64 sheet = production::openSheet();
     production::addSheetLine(sheet, 1, 9);
     QCOMPARE(production::saveSheet(sheet, production::Model::New, true, QVariant()).outcome,
