@@ -589,7 +589,6 @@ const QList<Pending> kPending{
     {Pending::Corpo, u"finance/financing/tfrmanfinanciamentoprice.cpp|PrintJob job(PrintProfile{.title = QStringLiteral(\"Orçamento\"), .columns = 60});"_s},
     {Pending::Corpo, u"finance/reports/tfrmanaliseliqcontpagar.cpp|report().preview(this);"_s},
     {Pending::Corpo, u"fiscal/exports/tfrmdarf.cpp|platform::PrintJob job(MatrixPrintProfile(windowTitle()));"_s},
-    {Pending::Corpo, u"registers/products/offerprint.cpp|PrintJob job(profile);"_s},
     {Pending::Corpo, u"reports/customers/tfrmpositivacao.cpp|PrintJob job(MatrixPrintProfile(u\"Positivação de Clientes\"_s));"_s},
     {Pending::Corpo, u"reports/finance/tfrmresultadoempresa.cpp|chartReport(despesas ? u\"Despesas\"_s : u\"Receitas\"_s).preview(this);"_s},
     {Pending::Corpo, u"reports/products/tfrmanaliseliberacaopreco.cpp|rv.preview(this);"_s},
@@ -838,6 +837,9 @@ void TestImpressoesCheias::seedBodyRows()
     // window saves it.
     tests::exec(u"update pedidoitens set codfunc = 2, vlcomissao = 999999.99 where numped = 960"_s);
     tests::exec(u"update cadprod set VlKit = 99999.99 where codprod = 1"_s);
+    // The products on offer in every group.
+    tests::exec(u"update cadprod set OfertaBruto = 'S', OfertaFolheado = 'S', OfertaKit = 'S', "
+                "OfertaAcessorio = 'S', excluido = 'N', foradelinha = 'N'"_s);
     tests::exec(u"insert into extratomp (codmateria, qtde, tipomov, codusur, usuario, motivo, dtmov, hrmov) values "
                 "(1, 99999, 'MA', 1, ?, rpad('PECA AMASSADA ', 50, 'W'), '2026-03-05', '10:00')"_s,
                 {w20});
