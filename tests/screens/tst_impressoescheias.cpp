@@ -114,6 +114,12 @@ QList<Site> printoutSites()
 // What fillToFullWidth pads a register's texts with (tests/support/seed.h):
 // a text that prints it came from a filled register.
 const QString kFill = u"WWW"_s;
+// A printout of figures alone (a year's sums, a loan's instalments, the
+// titles by term) prints no register's text: its body carries the fill when
+// it prints the largest figure the walk seeds or types.
+const QString kFigureFill = u"9.999.999,99"_s;
+const QStringList kFiguresOnly{u"fiscal/exports/tfrmdarf.cpp"_s, u"finance/financing/tfrmanfinanciamentoprice.cpp"_s,
+                               u"reports/sales/tfrmanaliseprazo.cpp"_s};
 
 class PrintingDialogs : public tests::ScriptedDialogs
 {
@@ -152,8 +158,9 @@ public:
         // Every job prints some of the full registers in its body: a listing
         // of no rows, or of rows the walk did not fill, judges nothing.
         ++jobs;
-        if ((preview->job() && tests::bodyCarries(*preview->job(), kFill)) ||
-            (preview->document() && tests::bodyCarries(*preview->document(), kFill)))
+        const QString fill = kFiguresOnly.contains(site.file) ? kFigureFill : kFill;
+        if ((preview->job() && tests::bodyCarries(*preview->job(), fill)) ||
+            (preview->document() && tests::bodyCarries(*preview->document(), fill)))
             ++jobsWithFill;
         else
             emptyBodies.insert(site.text(), window + u": "_s + command);
@@ -284,6 +291,12 @@ const QHash<QString, std::function<void(QDialog *)>> kBodySteps{
      [](QDialog *window) {
          type(child<QLineEdit>(window, "dt1"), u"01/03/2026"_s);
          type(child<QLineEdit>(window, "dt2"), u"16/03/2026"_s);
+     }},
+    {u"TfrmAnFinanciamentoPRICE"_s,
+     [](QDialog *window) {
+         type(child<QLineEdit>(window, "ValorP"), u"9.999.999,99"_s);
+         type(child<QLineEdit>(window, "TaxaP"), u"1,00"_s);
+         type(child<QLineEdit>(window, "Prestacao"), u"12"_s);
      }},
 };
 
@@ -586,13 +599,10 @@ const QList<Pending> kPending{
     {Pending::Sala, u"reports/receivables/tfrmdevolucaocheques.cpp|PrintJob job(MatrixPrintProfile(windowTitle()));"_s},
     {Pending::Sala, u"sales/labels/tfrmetiquetagra.cpp|platform::PrintJob job(MatrixPrintProfile(windowTitle()));"_s},
     {Pending::Sala, u"sales/orders/tfrmconsultapedidos.cpp|platform::PrintJob job(orderDocumentProfile(document));"_s},
-    {Pending::Corpo, u"finance/financing/tfrmanfinanciamentoprice.cpp|PrintJob job(PrintProfile{.title = QStringLiteral(\"Orçamento\"), .columns = 60});"_s},
     {Pending::Corpo, u"finance/reports/tfrmanaliseliqcontpagar.cpp|report().preview(this);"_s},
-    {Pending::Corpo, u"fiscal/exports/tfrmdarf.cpp|platform::PrintJob job(MatrixPrintProfile(windowTitle()));"_s},
     {Pending::Corpo, u"reports/customers/tfrmpositivacao.cpp|PrintJob job(MatrixPrintProfile(u\"Positivação de Clientes\"_s));"_s},
     {Pending::Corpo, u"reports/finance/tfrmresultadoempresa.cpp|chartReport(despesas ? u\"Despesas\"_s : u\"Receitas\"_s).preview(this);"_s},
     {Pending::Corpo, u"reports/products/tfrmanaliseliberacaopreco.cpp|rv.preview(this);"_s},
-    {Pending::Corpo, u"reports/sales/tfrmanaliseprazo.cpp|rv.preview(this);"_s},
     {Pending::Corpo, u"stock/production/lotmaterialswindow.cpp|platform::PrintJob job(MatrixPrintProfile(windowTitle()));"_s},
     {Pending::Corpo, u"stock/receipt/tfrmrelentradamercadorias.cpp|report.preview(this);"_s},
     {Pending::Estreita, u"finance/payroll/tfrmfolhapgto.cpp|platform::PrintJob job(finance::payslipProfile());"_s},
