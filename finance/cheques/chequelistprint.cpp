@@ -97,7 +97,7 @@ Listing listing()
                  return QVariant(c.text(QStringLiteral("cliente")).left(30));
              },
          .room = 28},
-        {.column = 35, .align = Align::Right, .style = Cpi17, .field = QStringLiteral("numped"), .room = 8},
+        {.column = 35, .align = Align::Right, .style = Cpi17, .field = QStringLiteral("numped"), .room = 6},
         {.column = 45, .align = Align::Right, .style = Cpi17, .field = QStringLiteral("numcheque"), .room = 13},
         {.column = 50, .align = Align::Right, .style = Cpi17, .field = QStringLiteral("numbanco"), .room = 7},
         {.column = 60, .style = Cpi17, .field = QStringLiteral("StatusCH"), .room = 6},

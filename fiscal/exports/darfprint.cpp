@@ -1,6 +1,7 @@
 #include "fiscal/exports/darfprint.h"
 
 #include "platform/print/printjob.h"
+#include "platform/print/roomtext.h"
 
 namespace darf {
 
@@ -16,7 +17,7 @@ constexpr int kValueRooms[ColumnCount] = {13, 13, 20, 20, 20, 20, 16};
 void printRow(platform::PrintJob &job, int line, const Row &row, int style)
 {
     for (int c = 0; c < ColumnCount; ++c)
-        job.figure(line, kValueColumns[c], kValueRooms[c], kPicture, row[c], style);
+        job.field(line, kValueColumns[c], kValueRooms[c], platform::figureInRoom(kPicture, row[c], kValueRooms[c]), style);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "platform/numbers/format.h"
 #include "platform/print/printdata.h"
 #include "platform/print/printjob.h"
+#include "platform/print/roomtext.h"
 #include "reports/finance/cashpages.h"
 
 #include <QGridLayout>
@@ -209,7 +210,7 @@ void TfrmCaixaSimples::btnImprimirClick()
         }
         job.text(line, 1, SeparatorLine);
         job.text(line + 1, 70, u"Total:"_s, body);
-        job.figure(line + 1, 90, 16, kMoney, total, body | Style::Bold);
+        job.field(line + 1, 90, 16, figureInRoom(kMoney, total, 16), body | Style::Bold);
         line += 2;
     };
     if (m_receitas > Money())
@@ -217,14 +218,15 @@ void TfrmCaixaSimples::btnImprimirClick()
              {{1, u"Emissão"_s}, {10, u"Nº Nota"_s}, {15, u"CFOP"_s}, {20, u"Cliente"_s}, {90, u"Valor"_s}},
              [&](const QueryRows &list, int row) {
                  job.field(line, 1, 10, formatPrintValue(list.value(row, u"dtemissao"_s)), body);
-                 // The date's ten condensed letters reach column 8: a number
-                 // ending at 10 would print over it from its third digit, so
-                 // it ends short of the CFOP at 15, under its heading.
-                 job.field(line, 14, 7, list.value(row, u"numnota"_s).toString(), body, Align::Right);
+                 // The date's ten condensed letters fill seven columns: a
+                 // number ending at 10 would print over it from its third
+                 // digit, so it ends a blank short of the CFOP at 15, under
+                 // its heading, with seven digits of room.
+                 job.field(line, 13, 7, list.value(row, u"numnota"_s).toString(), body, Align::Right);
                  job.field(line, 15, 6, list.value(row, u"cfop"_s).toString(), body);
                  // The customer stops short of the value at column 90.
                  job.field(line, 20, 70, list.value(row, u"cliente"_s).toString(), body);
-                 job.figure(line, 90, 16, kMoney, printNumber(list.value(row, u"vlnota"_s)).value_or(0), body);
+                 job.field(line, 90, 16, figureInRoom(kMoney, printNumber(list.value(row, u"vlnota"_s)).value_or(0), 16), body);
              },
              m_receitas);
     if (line > 63) {
@@ -238,7 +240,7 @@ void TfrmCaixaSimples::btnImprimirClick()
                  job.field(line, 1, 10, formatPrintValue(list.value(row, u"pagamento"_s)), body);
                  job.field(line, 10, 30, list.value(row, u"destino"_s).toString(), body);
                  job.field(line, 40, 30, list.value(row, u"historico"_s).toString(), body);
-                 job.figure(line, 90, 16, kMoney, printNumber(list.value(row, u"valor"_s)).value_or(0), body);
+                 job.field(line, 90, 16, figureInRoom(kMoney, printNumber(list.value(row, u"valor"_s)).value_or(0), 16), body);
              },
              m_despesas);
     const auto down = [&](int lines) {
@@ -252,13 +254,13 @@ void TfrmCaixaSimples::btnImprimirClick()
     job.text(line, 1, u"Resumo:"_s, Style::Cpi12 | Style::Bold);
     down(1);
     job.text(line, 1, u"Receita  :"_s, Style::Cpi12);
-    job.figure(line, 20, 20, kMoney, m_receitas, Style::Cpi12);
+    job.field(line, 20, 20, figureInRoom(kMoney, m_receitas, 20), Style::Cpi12);
     down(1);
     job.text(line, 1, u"Despesa  :"_s, Style::Cpi12);
-    job.figure(line, 20, 20, kMoney, m_despesas, Style::Cpi12);
+    job.field(line, 20, 20, figureInRoom(kMoney, m_despesas, 20), Style::Cpi12);
     down(1);
     job.text(line, 1, u"Resultado:"_s, Style::Cpi12 | Style::Bold);
-    job.figure(line, 20, 20, kMoney, m_receitas - m_despesas, Style::Cpi12 | Style::Bold);
+    job.field(line, 20, 20, figureInRoom(kMoney, m_receitas - m_despesas, 20), Style::Cpi12 | Style::Bold);
     job.close(this);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/numbers/format.h"
 #include "platform/print/printdata.h"
 #include "platform/print/printjob.h"
+#include "platform/print/roomtext.h"
 #include "reports/sales/saleskit.h"
 
 #include <QCheckBox>
@@ -161,7 +162,7 @@ void TfrmExtratoConta::btnImprimirClick()
     job.setLine(6);
     const int emphasis = Style::Cpi17 | Style::Bold;
     job.text(6, 40, u"Saldo Anterior"_s, emphasis, Qt::red);
-    job.figure(6, 90, 16, kMoney, m_figures.anterior, emphasis, Align::Left, Qt::red);
+    job.field(6, 90, 16, figureInRoom(kMoney, m_figures.anterior, 16), emphasis, Align::Left, Qt::red);
     job.nextLine();
 
     // The printed totals come from the printed lines: a line that pays out
@@ -179,8 +180,8 @@ void TfrmExtratoConta::btnImprimirClick()
         job.field(line, 40, 35, rows.value(row, u"historico"_s).toString(), body);
         // Condensed letters (12/17 of a column): each figure up to the next
         // column, a blank between; the balance to the paper's edge.
-        job.figure(line, 70, 13, kMoney, in, body);
-        job.figure(line, 80, 13, kMoney, out, body);
+        job.field(line, 70, 13, figureInRoom(kMoney, in, 13), body);
+        job.field(line, 80, 13, figureInRoom(kMoney, out, 13), body);
         if (out > Money()) {
             balance -= out;
             printedOut += out;
@@ -188,7 +189,7 @@ void TfrmExtratoConta::btnImprimirClick()
             balance += in;
             printedIn += in;
         }
-        job.figure(line, 90, 16, kMoney, balance, body);
+        job.field(line, 90, 16, figureInRoom(kMoney, balance, 16), body);
         job.advance();
     }
     job.text(job.line(), 1, SeparatorLine);
@@ -197,7 +198,7 @@ void TfrmExtratoConta::btnImprimirClick()
          {std::pair{u"Saldo Anterior :"_s, m_figures.anterior}, std::pair{u"Total Entradas :"_s, printedIn},
           std::pair{u"Total de Saídas:"_s, printedOut}, std::pair{u"Saldo Atual    :"_s, balance}}) {
         job.text(job.line(), 1, caption, body);
-        job.figure(job.line(), 25, 20, kMoney, value, emphasis);
+        job.field(job.line(), 25, 20, figureInRoom(kMoney, value, 20), emphasis);
         job.nextLine();
     }
     job.close(this);

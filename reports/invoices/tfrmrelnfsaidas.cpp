@@ -6,6 +6,7 @@
 #include "platform/numbers/format.h"
 #include "platform/print/printdata.h"
 #include "platform/print/printjob.h"
+#include "platform/print/roomtext.h"
 #include "platform/radiogroup.h"
 
 #include <QHBoxLayout>
@@ -156,8 +157,8 @@ void TfrmRelNFSaidas::btnImprimirClick()
         job.field(line, 20, 49, value("cliente").toString(), body);
         job.field(line, 55, 6, u"00"_s + value("serie").toString(), body);
         job.field(line, 60, 6, value("cfop").toString(), body);
-        job.figure(line, 65, 20, kMoney, printNumber(value("vlprod")).value_or(0), body);
-        job.figure(line, 80, 20, kMoney, printNumber(value("vlnota")).value_or(0), body);
+        job.field(line, 65, 20, figureInRoom(kMoney, printNumber(value("vlprod")).value_or(0), 20), body);
+        job.field(line, 80, 20, figureInRoom(kMoney, printNumber(value("vlnota")).value_or(0), 20), body);
         if (++line > 63) {
             job.newPage();
             headings();
@@ -180,13 +181,13 @@ void TfrmRelNFSaidas::btnImprimirClick()
     };
     advance(2);
     job.text(line, 1, u"Quantidade..:"_s, label);
-    job.figure(line, 30, 20, u"00"_s, total("quantidade"), figure);
+    job.field(line, 30, 20, figureInRoom(u"00"_s, total("quantidade"), 20), figure);
     advance(1);
     job.text(line, 1, u"Vl. Produtos:"_s, label);
-    job.figure(line, 30, 20, kMoney, total("vlprod"), figure);
+    job.field(line, 30, 20, figureInRoom(kMoney, total("vlprod"), 20), figure);
     advance(1);
     job.text(line, 1, u"Vl. Notas...:"_s, label);
-    job.figure(line, 30, 20, kMoney, total("vlnota"), figure);
+    job.field(line, 30, 20, figureInRoom(kMoney, total("vlnota"), 20), figure);
     advance(2);
     job.text(line, 1, u"CFOP"_s, label);
     job.text(line, 30, u"Valor"_s, label);
@@ -194,7 +195,7 @@ void TfrmRelNFSaidas::btnImprimirClick()
     for (int row = 0; row < cfops.count(); ++row) {
         advance(1);
         job.field(line, 1, 28, cfops.value(row, u"cfop"_s).toString(), figure);
-        job.figure(line, 30, 20, kMoney, printNumber(cfops.value(row, u"valor"_s)).value_or(0), figure);
+        job.field(line, 30, 20, figureInRoom(kMoney, printNumber(cfops.value(row, u"valor"_s)).value_or(0), 20), figure);
     }
     job.close(this);
 }

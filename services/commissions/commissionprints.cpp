@@ -134,14 +134,14 @@ void printConference(QWidget *parent, const ReportRows &rows, const ConferenceHe
         job.field(line, 15, 20, text(QStringLiteral("cliente")), body);
         job.field(line, 30, 30, text(QStringLiteral("descricao")), body);
         job.field(line, 60, 15, text(QStringLiteral("Referencia")), body);
-        job.figure(line, 75, 12, kMoney, money(QStringLiteral("ptabela")), body);
-        job.figure(line, 85, 12, kMoney, money(QStringLiteral("punit")), body);
+        job.field(line, 75, 12, figureInRoom(kMoney, money(QStringLiteral("ptabela")), 12), body);
+        job.field(line, 85, 12, figureInRoom(kMoney, money(QStringLiteral("punit")), 12), body);
         job.field(line, 99, 6, FormatFloat(QStringLiteral("##,##0.###"), rows.value(row, QStringLiteral("qt")).toDouble()), body,
                   Align::Right);
-        job.figure(line, 105, 12, kMoney, rows.value(row, QStringLiteral("desconto")).toDouble(), body);
-        job.figure(line, 115, 12, kMoney, money(QStringLiteral("vlliq")), body);
-        job.figure(line, 125, 12, kMoney, rows.value(row, QStringLiteral("per_comiss")).toDouble(), body);
-        job.figure(line, 135, 12, kMoney, money(QStringLiteral("comissao")), body);
+        job.field(line, 105, 12, figureInRoom(kMoney, rows.value(row, QStringLiteral("desconto")).toDouble(), 12), body);
+        job.field(line, 115, 12, figureInRoom(kMoney, money(QStringLiteral("vlliq")), 12), body);
+        job.field(line, 125, 12, figureInRoom(kMoney, rows.value(row, QStringLiteral("per_comiss")).toDouble(), 12), body);
+        job.field(line, 135, 12, figureInRoom(kMoney, money(QStringLiteral("comissao")), 12), body);
         venda += money(QStringLiteral("vlliq"));
         comissao += money(QStringLiteral("comissao"));
         step();

@@ -12,6 +12,7 @@
 #include "platform/print/graphicreport.h"
 #include "platform/print/printdata.h"
 #include "platform/print/printjob.h"
+#include "platform/print/roomtext.h"
 #include "platform/radiogroup.h"
 
 #include <QAction>
@@ -328,7 +329,7 @@ void TfrmRelEntradaMercadorias::printInvoiceLine(PrintJob &job)
     job.field(line, 46, 13, field("codfornec").AsString(), style, platform::Align::Right);
     job.field(line, 50, 49, field("fornecedor").AsString(), style);
     job.field(line, 85, 6, field("uf").AsString(), style);
-    job.figure(line, 90, 16, kMoney, field("vltotalnf").AsFloat(), style);
+    job.field(line, 90, 16, platform::figureInRoom(kMoney, field("vltotalnf").AsFloat(), 16), style);
     job.advance();
     job.field(job.line(), 1, 130, QStringLiteral("Obs.:") + field("obs").AsString(), style);
     job.advance();
@@ -345,11 +346,17 @@ void TfrmRelEntradaMercadorias::printInvoiceList(PrintJob &job)
     job.nextLine(3);
     const int bold = Style::Cpi17 | Style::Bold;
     job.text(job.line(), 1, QStringLiteral("Quantidade:"), Style::Cpi17);
-    job.figure(job.line(), 25, 20, QStringLiteral("00"),
-               qryTotalNotas->FieldByName(QStringLiteral("quantidade")).AsFloat(), bold);
+    job.field(job.line(), 25, 20,
+              platform::figureInRoom(platform::FormatFloat(QStringLiteral("00"),
+                                                           qryTotalNotas->FieldByName(QStringLiteral("quantidade")).AsFloat()),
+                                     20),
+              bold);
     job.nextLine();
     job.text(job.line(), 1, QStringLiteral("Vl. Notas.:"), Style::Cpi17);
-    job.figure(job.line(), 25, 20, kMoney, qryTotalNotas->FieldByName(QStringLiteral("total")).AsFloat(), bold);
+    job.field(job.line(), 25, 20,
+              platform::figureInRoom(platform::FormatFloat(kMoney, qryTotalNotas->FieldByName(QStringLiteral("total")).AsFloat()),
+                                     20),
+              bold);
     job.onNewPage({});
 }
 
@@ -398,8 +405,8 @@ void TfrmRelEntradaMercadorias::printOneInvoice(PrintJob &job)
         job.field(line, 30, 39, field("descricao").AsString(), style);
         job.field(line, 70, 13, platform::FormatFloat(QStringLiteral("0.###"), qt), style);
         // A line of quantity 0 has no unit value to show: 0.
-        job.figure(line, 80, 13, kMoney, qt != 0 ? value / qt : 0.0, style);
-        job.figure(line, 90, 16, kMoney, value, style);
+        job.field(line, 80, 13, platform::figureInRoom(kMoney, qt != 0 ? value / qt : 0.0, 13), style);
+        job.field(line, 90, 16, platform::figureInRoom(kMoney, value, 16), style);
         if (job.advance())
             job.nextLine();
     }
