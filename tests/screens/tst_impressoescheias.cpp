@@ -23,6 +23,7 @@
 #include "reports/customers/customerhandoffs.h"
 #include "sales/commission/commissionhandoffs.h"
 #include "services/commissions/commissionhandoffs.h"
+#include "stock/production/productionorders.h"
 #include "stock/production/productionrules.h"
 #include "reports/finance/accounthandoffs.h"
 #include "reports/receivables/receivablehandoffs.h"
@@ -215,6 +216,14 @@ const QHash<QString, std::function<void()>> kBeforeOpening{
      }},
 };
 
+// The production order of the current load, as its generation window opens
+// the lists of what it takes.
+void openOnTheLoadsOrder(QDialog *window)
+{
+    dynamic_cast<platform::Takes<ProductionLot> *>(window)->prepare(
+        {tests::scalar(u"select codos from cadlote where codlote = 1"_s).toLongLong(), 1});
+}
+
 // What a listing needs from its window before it prints rows: the person or
 // title it is opened on, handed as its opener hands it, or the search typed
 // that fills its list.
@@ -298,6 +307,8 @@ const QHash<QString, std::function<void(QDialog *)>> kBodySteps{
          type(child<QLineEdit>(window, "TaxaP"), u"1,00"_s);
          type(child<QLineEdit>(window, "Prestacao"), u"12"_s);
      }},
+    {u"TfrmRelItensMateria"_s, openOnTheLoadsOrder},
+    {u"TfrmRelMateriaisUsados"_s, openOnTheLoadsOrder},
 };
 
 // Every printout of the sources (by file and the words of the line that makes
@@ -603,7 +614,6 @@ const QList<Pending> kPending{
     {Pending::Corpo, u"reports/customers/tfrmpositivacao.cpp|PrintJob job(MatrixPrintProfile(u\"Positivação de Clientes\"_s));"_s},
     {Pending::Corpo, u"reports/finance/tfrmresultadoempresa.cpp|chartReport(despesas ? u\"Despesas\"_s : u\"Receitas\"_s).preview(this);"_s},
     {Pending::Corpo, u"reports/products/tfrmanaliseliberacaopreco.cpp|rv.preview(this);"_s},
-    {Pending::Corpo, u"stock/production/lotmaterialswindow.cpp|platform::PrintJob job(MatrixPrintProfile(windowTitle()));"_s},
     {Pending::Corpo, u"stock/receipt/tfrmrelentradamercadorias.cpp|report.preview(this);"_s},
     {Pending::Estreita, u"finance/payroll/tfrmfolhapgto.cpp|platform::PrintJob job(finance::payslipProfile());"_s},
     {Pending::Estreita, u"fiscal/customers/tfrmmovcliente.cpp|platform::PrintJob job(MatrixPrintProfile(u\"Análise de Crédito\"_s));"_s},
@@ -886,6 +896,14 @@ void TestImpressoesCheias::seedBodyRows()
     production::addSheetLine(sheet, 1, 9);
     QCOMPARE(production::saveSheet(sheet, production::Model::New, true, QVariant()).outcome,
              production::SaveOutcome::Saved);
+    // The ring of the load's order made of a half-made ring, itself of a
+    // clasp, and the load's production order generated from them.
+    QCOMPARE(production::addBillLine(production::Level::Finished, production::Model::New, 1, 102, 99),
+             production::BillRefusal::None);
+    QCOMPARE(production::addBillLine(production::Level::Unfinished, production::Model::New, 102, 103, 99),
+             production::BillRefusal::None);
+    tests::exec(u"update cadlote set codos = null where codlote = 1"_s);
+    QCOMPARE(production::generateOrder(1, false).outcome, production::Generation::Generated);
 }
 
 void TestImpressoesCheias::everyPrintoutOnFullRegisters()
