@@ -211,7 +211,7 @@ const QHash<QString, std::function<void()>> kBeforeOpening{
     {u"TfrmRelDevolucao"_s,
      [] {
          CodLoteAtual = u"1"_s;
-         NomeLoteAtual = u"ROTA DO LITORAL OESTE"_s;
+         NomeLoteAtual = filledName(u"cadlote"_s, u"lote"_s, u"codlote = 1"_s);
          CodFuncLoteAtual = u"3"_s;
      }},
 };
