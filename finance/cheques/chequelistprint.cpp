@@ -83,21 +83,27 @@ Listing listing()
     l.pageHeader = header();
     l.bodyFirst = 7;
     l.bodyLast = 63;
+    // Condensed letters, 17 to the inch, are 12/17 of a column: each text is
+    // kept short of the next one's first letter, a blank between. A cheque
+    // number right of column 45 would reach back over the order's number
+    // ending at 35, so it keeps to 13 letters; the value runs from 90 to the
+    // paper's edge.
     l.detail.cells = {
-        {.column = 1, .style = Cpi17, .field = QStringLiteral("dtvencimento"), .mask = Day},
+        {.column = 1, .style = Cpi17, .field = QStringLiteral("dtvencimento"), .mask = Day, .room = 10},
         {.column = 10,
          .style = Cpi17,
          .value =
              [](const PrintContext &c) {
                  return QVariant(c.text(QStringLiteral("cliente")).left(30));
-             }},
-        {.column = 35, .align = Align::Right, .style = Cpi17, .field = QStringLiteral("numped")},
-        {.column = 45, .align = Align::Right, .style = Cpi17, .field = QStringLiteral("numcheque")},
-        {.column = 50, .align = Align::Right, .style = Cpi17, .field = QStringLiteral("numbanco")},
-        {.column = 60, .style = Cpi17, .field = QStringLiteral("StatusCH")},
-        {.column = 65, .style = Cpi17, .field = QStringLiteral("dtfaturamento"), .mask = Day},
-        {.column = 75, .style = Cpi17, .field = QStringLiteral("dtquitacao"), .mask = Day},
-        {.column = 90, .style = Cpi17, .field = QStringLiteral("vlliq"), .mask = MoneyMask},
+             },
+         .room = 28},
+        {.column = 35, .align = Align::Right, .style = Cpi17, .field = QStringLiteral("numped"), .room = 6},
+        {.column = 45, .align = Align::Right, .style = Cpi17, .field = QStringLiteral("numcheque"), .room = 13},
+        {.column = 50, .align = Align::Right, .style = Cpi17, .field = QStringLiteral("numbanco"), .room = 7},
+        {.column = 60, .style = Cpi17, .field = QStringLiteral("StatusCH"), .room = 6},
+        {.column = 65, .style = Cpi17, .field = QStringLiteral("dtfaturamento"), .mask = Day, .room = 10},
+        {.column = 75, .style = Cpi17, .field = QStringLiteral("dtquitacao"), .mask = Day, .room = 10},
+        {.column = 90, .style = Cpi17, .field = QStringLiteral("vlliq"), .mask = MoneyMask, .room = 14},
     };
     l.total.cells = {
         {.column = 1, .text = SeparatorLine},
@@ -117,7 +123,8 @@ Listing listing()
              [](const PrintContext &c) {
                  return QVariant::fromValue(c.sum(QStringLiteral("vlliq")));
              },
-         .mask = MoneyMask},
+         .mask = MoneyMask,
+         .room = 14},
     };
     return l;
 }

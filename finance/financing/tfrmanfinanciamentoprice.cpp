@@ -39,12 +39,14 @@ void printSheet(const QString &amount, const QString &rate, const QString &insta
     const auto line = [](int at, const QString &text, int style = Style::Default) {
         return Cell{.line = at, .column = 1, .style = style, .text = text};
     };
+    // A figure to the page's edge: ten millions and more take more than the mask.
     const auto figure = [](int at, Money value) {
         return Cell{.line = at,
                     .column = 20,
                     .style = Style::Bold,
                     .value = [value](const PrintContext &) { return QVariant::fromValue(value); },
-                    .mask = kInstalmentMask};
+                    .mask = kInstalmentMask,
+                    .room = 40};
     };
     printCells(job,
                {line(1, QStringLiteral("                    CÁLCULO DE PRESTAÇÕES"), Style::Bold),

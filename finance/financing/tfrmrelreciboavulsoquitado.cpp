@@ -150,22 +150,24 @@ void TfrmRelReciboAvulsoQuitado::btnImprimirClick()
             return QVariant(c.text(field).left(length));
         };
     };
+    // Condensed letters (17 to the inch) up to the next column, a blank
+    // between; the value and the total to the paper's edge.
     listing.detail.cells = {
-        {.column = 1, .style = Style::Cpi17, .field = u"codrecibo"_s},
-        {.column = 15, .style = Style::Cpi17, .field = u"dtrecibo"_s},
+        {.column = 1, .style = Style::Cpi17, .field = u"codrecibo"_s, .room = 18},
+        {.column = 15, .style = Style::Cpi17, .field = u"dtrecibo"_s, .room = 13},
         {.column = 25, .style = Style::Cpi17, .value = [](const PrintContext &c) {
              return QVariant(c.text(u"codcliente"_s) + u" - "_s + c.text(u"cliente"_s).left(30));
-         }},
-        {.column = 50, .style = Style::Cpi17, .value = cut("fantasia", 30)},
-        {.column = 75, .style = Style::Cpi17, .value = cut("cidade", 15)},
-        {.column = 90, .style = Style::Cpi17, .field = u"valor"_s, .mask = kMoney},
+         }, .room = 34},
+        {.column = 50, .style = Style::Cpi17, .value = cut("fantasia", 30), .room = 34},
+        {.column = 75, .style = Style::Cpi17, .value = cut("cidade", 15), .room = 20},
+        {.column = 90, .style = Style::Cpi17, .field = u"valor"_s, .mask = kMoney, .room = 16},
         {.line = 1, .column = 1, .text = SeparatorLine},
     };
     listing.total.cells = {
         {.column = 1, .style = Style::Bold, .text = u"Quantidade:"_s},
-        {.column = 20, .field = u"qtde"_s, .mask = u"00"_s},
+        {.column = 20, .field = u"qtde"_s, .mask = u"00"_s, .room = 8},
         {.column = 75, .text = u"Total:"_s},
-        {.column = 90, .style = Style::Bold, .field = u"total"_s, .mask = kMoney},
+        {.column = 90, .style = Style::Bold, .field = u"total"_s, .mask = kMoney, .room = 12},
     };
     const QueryRows totals(*qryTotal);
     const PrintContext record(totals, 0);

@@ -25,12 +25,14 @@ void printHolderHistory(PrintJob &job, const TitleOfHolderQuery &title, const Re
         {.line = 1, .column = 45, .align = Align::Centre, .style = Style::Expanded,
          .text = QStringLiteral("Extrato de Portadores")},
         {.line = 2, .column = 45, .align = Align::Centre, .style = Style::Cpi12 | Style::Bold,
-         .text = QStringLiteral("Cliente: ") + title.cliente},
+         .text = QStringLiteral("Cliente: ") + title.cliente,
+         .room = 88}, // centred on 45: from the first column on
         {.line = 3, .column = 45, .align = Align::Centre, .style = Style::Cpi12,
          .text = QStringLiteral("Pedido: ") + numped + QStringLiteral(" - Nº Cheque: ") +
                  title.numcheque + QStringLiteral(" - Lançamento: ") +
                  QString::number(title.codrec) + QStringLiteral(" - Valor: ") +
-                 FormatFloat(QStringLiteral("##,##0.00"), title.valor)},
+                 FormatFloat(QStringLiteral("##,##0.00"), title.valor),
+         .room = 88},
         {.line = 4, .column = 1, .style = Style::Cpi20 | Style::Bold, .text = QStringLiteral("PORTADOR")},
         {.line = 4, .column = 13, .style = Style::Cpi20 | Style::Bold, .text = QStringLiteral("TIPO")},
         {.line = 4, .column = 23, .style = Style::Cpi20 | Style::Bold, .text = QStringLiteral("DtPorte")},

@@ -86,7 +86,8 @@ QList<Cell> statementHeader(const BankStatementAccount &account, const QString &
         {.line = 1, .column = 45, .align = Align::Centre, .style = Expanded,
          .text = QStringLiteral("Extrato Bancário")},
         {.line = 2, .column = 45, .align = Align::Centre, .style = Bold | Cpi12,
-         .text = QStringLiteral("Banco: ") + account.banco},
+         .text = QStringLiteral("Banco: ") + account.banco,
+         .room = 78}, // centred on 45, short of the page number ending at 95
         {.line = 2, .column = 95, .align = Align::Right, .style = Cpi17,
          .value = [](const PrintContext &c) {
              return QVariant(QStringLiteral("Página: ") + QString::number(c.page) +
@@ -94,7 +95,8 @@ QList<Cell> statementHeader(const BankStatementAccount &account, const QString &
          }},
         {.line = 3, .column = 45, .align = Align::Centre, .style = Cpi12,
          .text = QStringLiteral("Agencia: ") + account.agencia + QStringLiteral(" - Conta: ") +
-                 account.contacorrente},
+                 account.contacorrente,
+         .room = 88},
         {.line = 4, .column = 45, .align = Align::Centre, .style = Cpi12, .text = period},
         {.line = 7, .column = 1, .text = Rule96},
     };
@@ -451,22 +453,27 @@ void TfrmLancExtratoBancario::SpeedButton1Click()
     listing.columns = {
         .cells = {{.column = 10, .style = Bold | Cpi17, .text = QStringLiteral("Saldo Anterior")},
                   {.column = 96, .align = Align::Right, .style = Bold | Cpi17,
-                   .value = [before](const PrintContext &) { return QVariant(balanceOnPaper(before)); }}},
+                   .value = [before](const PrintContext &) { return QVariant(balanceOnPaper(before)); },
+                   .room = 14}},
         .ink = [before](const PrintContext &) {
             return before > Money() ? QColor(Qt::black) : QColor(Qt::red);
         }};
+    // Condensed letters (17 to the inch, 12/17 of a column). From 78 to the
+    // balance ending at 96 there is room for eleven letters and fourteen, a
+    // blank between: a figure past them prints as "*".
     // A credit stands under "Débito" and a debit under "Crédito", as the
     // bank's own statement shows the company's money.
     listing.detail = {
         .cells = {{.column = 1, .style = Cpi17, .field = QStringLiteral("DtMov"),
-                   .mask = QStringLiteral("dd/MM/yyyy")},
+                   .mask = QStringLiteral("dd/MM/yyyy"), .room = 12},
                   {.column = 10, .style = Cpi17,
                    .value = [](const PrintContext &c) {
                        return QVariant(c.text(QStringLiteral("Historico")).left(30));
-                   }},
-                  {.column = 68, .style = Cpi17, .field = QStringLiteral("Credito"), .mask = MoneyMask},
-                  {.column = 78, .style = Cpi17, .field = QStringLiteral("Debito"), .mask = MoneyMask},
-                  {.column = 96, .align = Align::Right, .style = Cpi17, .value = paperBalance}},
+                   },
+                   .room = 30},
+                  {.column = 68, .style = Cpi17, .field = QStringLiteral("Credito"), .mask = MoneyMask, .room = 13},
+                  {.column = 78, .style = Cpi17, .field = QStringLiteral("Debito"), .mask = MoneyMask, .room = 11},
+                  {.column = 96, .align = Align::Right, .style = Cpi17, .value = paperBalance, .room = 14}},
         .ink = [](const PrintContext &c) {
             return c.money(QStringLiteral("saldo")) > Money() ? QColor(Qt::black) : QColor(Qt::red);
         }};
@@ -476,18 +483,21 @@ void TfrmLancExtratoBancario::SpeedButton1Click()
         {.line = 3, .column = 1, .style = Bold | Cpi12, .text = QStringLiteral("Débitos....:")},
         {.line = 3, .column = 30, .style = Bold | Cpi12,
          .value = [](const PrintContext &c) { return QVariant::fromValue(c.sum(QStringLiteral("Debito"))); },
-         .mask = MoneyMask},
+         .mask = MoneyMask,
+         .room = 16},
         {.line = 4, .column = 1, .style = Bold | Cpi12, .text = QStringLiteral("Créditos...:")},
         {.line = 4, .column = 30, .style = Bold | Cpi12,
          .value = [](const PrintContext &c) { return QVariant::fromValue(c.sum(QStringLiteral("Credito"))); },
-         .mask = MoneyMask},
+         .mask = MoneyMask,
+         .room = 16},
         {.line = 5, .column = 1, .style = Bold | Cpi12, .text = QStringLiteral("Saldo Final:")},
         {.line = 5, .column = 30, .style = Bold | Cpi12,
          .value = [before](const PrintContext &c) {
              return QVariant::fromValue(before + c.sum(QStringLiteral("Credito")) -
                                         c.sum(QStringLiteral("Debito")));
          },
-         .mask = MoneyMask}}};
+         .mask = MoneyMask,
+         .room = 16}}};
 
     PrintJob job(MatrixPrintProfile(QStringLiteral("Extrato Bancário")));
     printListing(job, listing, rows);

@@ -1,6 +1,7 @@
 #include "fiscal/exports/darfprint.h"
 
 #include "platform/print/printjob.h"
+#include "platform/print/roomtext.h"
 
 namespace darf {
 
@@ -9,11 +10,14 @@ namespace {
 const QString kPicture = QStringLiteral("##,##0.00");
 // Where each column's figures print, in column order (Compras .. Total).
 constexpr int kValueColumns[ColumnCount] = {10, 20, 30, 45, 60, 75, 90};
+// The letters each figure has, condensed (12/17 of a column), up to the next
+// one with a blank between; the total to the paper's edge.
+constexpr int kValueRooms[ColumnCount] = {13, 13, 20, 20, 20, 20, 16};
 
 void printRow(platform::PrintJob &job, int line, const Row &row, int style)
 {
     for (int c = 0; c < ColumnCount; ++c)
-        job.number(line, kValueColumns[c], kPicture, row[c], style);
+        job.figureText(line, kValueColumns[c], kValueRooms[c], platform::maskedFigure(kPicture, row[c]), style);
 }
 
 } // namespace

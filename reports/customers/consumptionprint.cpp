@@ -15,8 +15,10 @@ void printConsumption(PrintJob &job, const ReportRows &lines, const QString &cli
     listing.pageHeader = {
         {.line = 1, .column = 45, .align = Align::Centre, .style = Expanded,
          .text = u"Relatório de Consumo de Cliente X Produtos"_s},
-        {.line = 2, .column = 45, .align = Align::Centre, .style = Cpi12 | Bold, .text = u"Cliente: "_s + cliente},
-        {.line = 3, .column = 45, .align = Align::Centre, .style = Cpi12, .text = u"Produto: "_s + produto},
+        {.line = 2, .column = 45, .align = Align::Centre, .style = Cpi12 | Bold, .text = u"Cliente: "_s + cliente,
+         .room = 88}, // centred on 45: from the first column on
+        {.line = 3, .column = 45, .align = Align::Centre, .style = Cpi12, .text = u"Produto: "_s + produto,
+         .room = 88},
         {.line = 4, .column = 1, .style = Cpi17 | Bold, .text = u"Dt.Fatura"_s},
         {.line = 4, .column = 10, .style = Cpi17 | Bold, .text = u"Código"_s},
         {.line = 4, .column = 20, .style = Cpi17 | Bold, .text = u"Descrição"_s},

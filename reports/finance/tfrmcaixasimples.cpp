@@ -8,6 +8,7 @@
 #include "platform/numbers/format.h"
 #include "platform/print/printdata.h"
 #include "platform/print/printjob.h"
+#include "platform/print/roomtext.h"
 #include "reports/finance/cashpages.h"
 
 #include <QGridLayout>
@@ -209,19 +210,23 @@ void TfrmCaixaSimples::btnImprimirClick()
         }
         job.text(line, 1, SeparatorLine);
         job.text(line + 1, 70, u"Total:"_s, body);
-        job.number(line + 1, 90, kMoney, total, body | Style::Bold);
+        job.figureText(line + 1, 90, 16, maskedFigure(kMoney, total), body | Style::Bold);
         line += 2;
     };
     if (m_receitas > Money())
         rows(*qryReceitas, u"Receitas"_s,
              {{1, u"Emissão"_s}, {10, u"Nº Nota"_s}, {15, u"CFOP"_s}, {20, u"Cliente"_s}, {90, u"Valor"_s}},
              [&](const QueryRows &list, int row) {
-                 job.text(line, 1, formatPrintValue(list.value(row, u"dtemissao"_s)), body);
-                 job.right(line, 10, list.value(row, u"numnota"_s).toString(), body);
-                 job.text(line, 15, list.value(row, u"cfop"_s).toString(), body);
+                 job.field(line, 1, 10, formatPrintValue(list.value(row, u"dtemissao"_s)), body);
+                 // The date's ten condensed letters fill seven columns: a
+                 // number ending at 10 would print over it from its third
+                 // digit, so it ends a blank short of the CFOP at 15, under
+                 // its heading, with seven digits of room.
+                 job.field(line, 13, 7, list.value(row, u"numnota"_s).toString(), body, Align::Right);
+                 job.field(line, 15, 6, list.value(row, u"cfop"_s).toString(), body);
                  // The customer stops short of the value at column 90.
                  job.field(line, 20, 70, list.value(row, u"cliente"_s).toString(), body);
-                 job.number(line, 90, kMoney, printNumber(list.value(row, u"vlnota"_s)).value_or(0), body);
+                 job.figureText(line, 90, 16, maskedFigure(kMoney, printNumber(list.value(row, u"vlnota"_s)).value_or(0)), body);
              },
              m_receitas);
     if (line > 63) {
@@ -232,10 +237,10 @@ void TfrmCaixaSimples::btnImprimirClick()
         rows(*qryDespesas, u"Despesas"_s,
              {{1, u"Pagamento"_s}, {10, u"Destino"_s}, {40, u"Histórico"_s}, {90, u"Valor"_s}},
              [&](const QueryRows &list, int row) {
-                 job.text(line, 1, formatPrintValue(list.value(row, u"pagamento"_s)), body);
+                 job.field(line, 1, 10, formatPrintValue(list.value(row, u"pagamento"_s)), body);
                  job.field(line, 10, 30, list.value(row, u"destino"_s).toString(), body);
                  job.field(line, 40, 30, list.value(row, u"historico"_s).toString(), body);
-                 job.number(line, 90, kMoney, printNumber(list.value(row, u"valor"_s)).value_or(0), body);
+                 job.figureText(line, 90, 16, maskedFigure(kMoney, printNumber(list.value(row, u"valor"_s)).value_or(0)), body);
              },
              m_despesas);
     const auto down = [&](int lines) {
@@ -249,13 +254,13 @@ void TfrmCaixaSimples::btnImprimirClick()
     job.text(line, 1, u"Resumo:"_s, Style::Cpi12 | Style::Bold);
     down(1);
     job.text(line, 1, u"Receita  :"_s, Style::Cpi12);
-    job.number(line, 20, kMoney, m_receitas, Style::Cpi12);
+    job.figureText(line, 20, 20, maskedFigure(kMoney, m_receitas), Style::Cpi12);
     down(1);
     job.text(line, 1, u"Despesa  :"_s, Style::Cpi12);
-    job.number(line, 20, kMoney, m_despesas, Style::Cpi12);
+    job.figureText(line, 20, 20, maskedFigure(kMoney, m_despesas), Style::Cpi12);
     down(1);
     job.text(line, 1, u"Resultado:"_s, Style::Cpi12 | Style::Bold);
-    job.number(line, 20, kMoney, m_receitas - m_despesas, Style::Cpi12 | Style::Bold);
+    job.figureText(line, 20, 20, maskedFigure(kMoney, m_receitas - m_despesas), Style::Cpi12 | Style::Bold);
     job.close(this);
 }
 

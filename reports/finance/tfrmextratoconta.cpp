@@ -7,6 +7,7 @@
 #include "platform/numbers/format.h"
 #include "platform/print/printdata.h"
 #include "platform/print/printjob.h"
+#include "platform/print/roomtext.h"
 #include "reports/sales/saleskit.h"
 
 #include <QCheckBox>
@@ -142,7 +143,8 @@ void TfrmExtratoConta::btnImprimirClick()
     job.onNewPage([&](int page) {
         job.centred(1, 48, title, Style::Expanded);
         job.centred(2, 48, period, Style::Cpi12);
-        job.centred(3, 48, account, Style::Cpi12 | Style::Bold);
+        // Short of "Impresso por:" ending at 90 on the same line.
+        job.field(3, 48, 42, account, Style::Cpi12 | Style::Bold, Align::Centre);
         job.right(1, 90, u"Página "_s + QString::number(page) + u" de &page&"_s, Style::Cpi20);
         job.right(2, 90,
                   u"Impresso em: "_s + DateToStr(job.now().date()) + u' ' +
@@ -160,7 +162,7 @@ void TfrmExtratoConta::btnImprimirClick()
     job.setLine(6);
     const int emphasis = Style::Cpi17 | Style::Bold;
     job.text(6, 40, u"Saldo Anterior"_s, emphasis, Qt::red);
-    job.number(6, 90, kMoney, m_figures.anterior, emphasis, Qt::red);
+    job.figureText(6, 90, 16, maskedFigure(kMoney, m_figures.anterior), emphasis, Align::Left, Qt::red);
     job.nextLine();
 
     // The printed totals come from the printed lines: a line that pays out
@@ -172,12 +174,14 @@ void TfrmExtratoConta::btnImprimirClick()
         const int line = job.line();
         const Money in = Money::fromDouble(rows.value(row, u"entrada"_s).toDouble());
         const Money out = Money::fromDouble(rows.value(row, u"saida"_s).toDouble());
-        job.text(line, 1, formatPrintValue(rows.value(row, u"data"_s)), body);
-        job.text(line, 10, rows.value(row, u"codigo"_s).toString(), body);
+        job.field(line, 1, 12, formatPrintValue(rows.value(row, u"data"_s)), body);
+        job.field(line, 10, 13, rows.value(row, u"codigo"_s).toString(), body);
         job.field(line, 20, 20, rows.value(row, u"origem_destino"_s).toString(), body);
         job.field(line, 40, 35, rows.value(row, u"historico"_s).toString(), body);
-        job.number(line, 70, kMoney, in, body);
-        job.number(line, 80, kMoney, out, body);
+        // Condensed letters (12/17 of a column): each figure up to the next
+        // column, a blank between; the balance to the paper's edge.
+        job.figureText(line, 70, 13, maskedFigure(kMoney, in), body);
+        job.figureText(line, 80, 13, maskedFigure(kMoney, out), body);
         if (out > Money()) {
             balance -= out;
             printedOut += out;
@@ -185,7 +189,7 @@ void TfrmExtratoConta::btnImprimirClick()
             balance += in;
             printedIn += in;
         }
-        job.number(line, 90, kMoney, balance, body);
+        job.figureText(line, 90, 16, maskedFigure(kMoney, balance), body);
         job.advance();
     }
     job.text(job.line(), 1, SeparatorLine);
@@ -194,7 +198,7 @@ void TfrmExtratoConta::btnImprimirClick()
          {std::pair{u"Saldo Anterior :"_s, m_figures.anterior}, std::pair{u"Total Entradas :"_s, printedIn},
           std::pair{u"Total de Saídas:"_s, printedOut}, std::pair{u"Saldo Atual    :"_s, balance}}) {
         job.text(job.line(), 1, caption, body);
-        job.number(job.line(), 25, kMoney, value, emphasis);
+        job.figureText(job.line(), 25, 20, maskedFigure(kMoney, value), emphasis);
         job.nextLine();
     }
     job.close(this);

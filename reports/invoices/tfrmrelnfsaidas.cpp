@@ -6,6 +6,7 @@
 #include "platform/numbers/format.h"
 #include "platform/print/printdata.h"
 #include "platform/print/printjob.h"
+#include "platform/print/roomtext.h"
 #include "platform/radiogroup.h"
 
 #include <QHBoxLayout>
@@ -149,13 +150,15 @@ void TfrmRelNFSaidas::btnImprimirClick()
     const QueryRows rows(*qryLista);
     for (int row = 0; row < rows.count(); ++row) {
         const auto value = [&](const char *field) { return rows.value(row, QString::fromLatin1(field)); };
-        job.text(line, 1, formatPrintValue(value("dtemissao")), body);
-        job.text(line, 10, value("numnota").toString(), body);
+        // Condensed letters (12/17 of a column), each up to the next column,
+        // a blank between; the invoice's value to the paper's edge.
+        job.field(line, 1, 12, formatPrintValue(value("dtemissao")), body);
+        job.field(line, 10, 13, value("numnota").toString(), body);
         job.field(line, 20, 49, value("cliente").toString(), body);
-        job.text(line, 55, u"00"_s + value("serie").toString(), body);
-        job.text(line, 60, value("cfop").toString(), body);
-        job.number(line, 65, kMoney, printNumber(value("vlprod")).value_or(0), body);
-        job.number(line, 80, kMoney, printNumber(value("vlnota")).value_or(0), body);
+        job.field(line, 55, 6, u"00"_s + value("serie").toString(), body);
+        job.field(line, 60, 6, value("cfop").toString(), body);
+        job.figureText(line, 65, 20, maskedFigure(kMoney, printNumber(value("vlprod")).value_or(0)), body);
+        job.figureText(line, 80, 20, maskedFigure(kMoney, printNumber(value("vlnota")).value_or(0)), body);
         if (++line > 63) {
             job.newPage();
             headings();
@@ -178,21 +181,21 @@ void TfrmRelNFSaidas::btnImprimirClick()
     };
     advance(2);
     job.text(line, 1, u"Quantidade..:"_s, label);
-    job.number(line, 30, u"00"_s, total("quantidade"), figure);
+    job.figureText(line, 30, 20, maskedFigure(u"00"_s, total("quantidade")), figure);
     advance(1);
     job.text(line, 1, u"Vl. Produtos:"_s, label);
-    job.number(line, 30, kMoney, total("vlprod"), figure);
+    job.figureText(line, 30, 20, maskedFigure(kMoney, total("vlprod")), figure);
     advance(1);
     job.text(line, 1, u"Vl. Notas...:"_s, label);
-    job.number(line, 30, kMoney, total("vlnota"), figure);
+    job.figureText(line, 30, 20, maskedFigure(kMoney, total("vlnota")), figure);
     advance(2);
     job.text(line, 1, u"CFOP"_s, label);
     job.text(line, 30, u"Valor"_s, label);
     const QueryRows cfops(*qryCFOP);
     for (int row = 0; row < cfops.count(); ++row) {
         advance(1);
-        job.text(line, 1, cfops.value(row, u"cfop"_s).toString(), figure);
-        job.number(line, 30, kMoney, printNumber(cfops.value(row, u"valor"_s)).value_or(0), figure);
+        job.field(line, 1, 28, cfops.value(row, u"cfop"_s).toString(), figure);
+        job.figureText(line, 30, 20, maskedFigure(kMoney, printNumber(cfops.value(row, u"valor"_s)).value_or(0)), figure);
     }
     job.close(this);
 }

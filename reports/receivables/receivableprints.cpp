@@ -88,13 +88,13 @@ void printChequeBatches(PrintJob &job, const BatchListing &listing, const Report
     const int bold12 = Style::Cpi12 | Style::Bold;
     for (int first = 0; first < cheques.count();) {
         const int end = groupEnd(cheques, first, listing.batchField);
-        job.text(job.line(), 1, cell(cheques, first, QStringLiteral("banco")), bold12);
+        job.field(job.line(), 1, 96, cell(cheques, first, QStringLiteral("banco")), bold12);
         job.advance();
-        job.text(job.line(), 1, listing.codeCaption + cell(cheques, first, listing.batchField, QStringLiteral("00")),
-                 Style::Cpi12);
-        job.text(job.line(), 30, listing.dateCaption + cell(cheques, first, listing.dateField), Style::Cpi12);
-        job.text(job.line(), 60, QStringLiteral("C. Corrente: ") + cell(cheques, first, QStringLiteral("ContaCorrente")),
-                 Style::Cpi12);
+        job.field(job.line(), 1, 28,
+                  listing.codeCaption + cell(cheques, first, listing.batchField, QStringLiteral("00")), Style::Cpi12);
+        job.field(job.line(), 30, 29, listing.dateCaption + cell(cheques, first, listing.dateField), Style::Cpi12);
+        job.field(job.line(), 60, 42,
+                  QStringLiteral("C. Corrente: ") + cell(cheques, first, QStringLiteral("ContaCorrente")), Style::Cpi12);
         job.advance(2);
         headingsAndRule(job, headings, Style::Cpi17, Rule96);
         Money sum;
@@ -117,7 +117,7 @@ void printChequeBatches(PrintJob &job, const BatchListing &listing, const Report
         job.text(job.line(), 20, QStringLiteral("Quantidade:"), Style::Cpi12);
         job.number(job.line(), 35, QStringLiteral("00"), double(end - first), bold12);
         job.text(job.line(), 70, QStringLiteral("Total:"), Style::Cpi12);
-        job.number(job.line(), 88, MoneyMask, sum, bold12);
+        job.figureText(job.line(), 88, 14, maskedFigure(MoneyMask, sum), bold12); // to the paper's edge
         job.advance();
         first = end;
     }
@@ -127,7 +127,7 @@ void printChequeBatches(PrintJob &job, const BatchListing &listing, const Report
     job.text(job.line(), 1, QStringLiteral("Quantidade Total:"), Style::Cpi12);
     job.number(job.line(), 30, QStringLiteral("00"), double(count), Style::Cpi12);
     job.text(job.line(), 70, QStringLiteral("Total Geral:"), Style::Cpi12);
-    job.number(job.line(), 88, MoneyMask, total, Style::Cpi12);
+    job.figureText(job.line(), 88, 14, maskedFigure(MoneyMask, total), Style::Cpi12);
 }
 
 void printReturnedCheques(PrintJob &job, const QString &period, const ReportRows &cheques, int count,
@@ -214,7 +214,7 @@ void printSupplierPayment(PrintJob &job, const ReportRows &titles, const ReportR
         job.text(job.line(), 1,
                  QStringLiteral("Quantidade: ") + FormatFloat(QStringLiteral("00"), double(rows.count())), bold12);
         job.text(job.line(), 70, QStringLiteral("Valor: "), bold12);
-        job.number(job.line(), 87, MoneyMask, sum, bold12);
+        job.figureText(job.line(), 87, 15, maskedFigure(MoneyMask, sum), bold12); // to the paper's edge
     };
     job.setLine(6);
     job.text(6, 1, QStringLiteral("Título(s) de Fornecedor(es):"), bold12);

@@ -143,7 +143,7 @@ void printCommissionTitles(QWidget *parent, const ReportRows &titles,
         {.column = 10, .style = Style::Cpi17, .field = QStringLiteral("codcli"), .room = 14},
         {.column = 20, .style = Style::Cpi17, .value = [](const PrintContext &c) {
              return QVariant(c.text(QStringLiteral("cliente")).left(30));
-         }},
+         }, .room = 30},
         {.column = 50, .style = Style::Cpi17, .field = QStringLiteral("moeda"), .room = 28},
         figure(70, QStringLiteral("Valor"), kMoney, 14),
         figure(80, QStringLiteral("perc"), QStringLiteral("##,##0.00 %"), 14),
@@ -153,12 +153,12 @@ void printCommissionTitles(QWidget *parent, const ReportRows &titles,
         {.column = 1, .text = SeparatorLine},
         {.line = 1, .column = 1, .style = Style::Cpi12, .text = QStringLiteral("Vendas  : "),
          .value = [venda = summary.venda](const PrintContext &) { return QVariant::fromValue(venda); },
-         .mask = kMoney},
+         .mask = kMoney, .room = 46},
         {.line = 1, .column = 48, .style = Style::Cpi12, .text = QStringLiteral("Comissão: "),
          .value = [comissao = summary.comissao](const PrintContext &) {
              return QVariant::fromValue(comissao);
          },
-         .mask = kMoney},
+         .mask = kMoney, .room = 48},
     };
     PrintJob job(MatrixPrintProfile(QStringLiteral("Detalhamento da Comissão")));
     printListing(job, listing, titles);

@@ -127,8 +127,12 @@ void printSmallLabels(PrintJob &job, const QList<SmallLabel> &labels, const Smal
         const bool reais = style.type == SmallLabelType::Reais;
         const double index = reais ? label.goldIndex * style.sellingIndex : label.goldIndex;
         const LabelRoom room{column, kSmallLabelColumns};
+        // The letters a label's columns hold at the pitch the text takes.
+        const auto letters = [](const LabelRoom &in, const QString &value) {
+            return in.takesExpanded(value) ? in.units() / platform::matrix::charUnits(5) : in.columns;
+        };
         const auto text = [&](int at, const QString &value) {
-            job.text(at, column, room.fitted(value), room.style(value));
+            job.field(at, column, letters(room, value), room.fitted(value), room.style(value));
         };
         if (style.thermal) {
             text(line, QStringLiteral("REF ") + label.reference.left(2) + u' ' + label.reference.mid(2, 9));
@@ -148,7 +152,8 @@ void printSmallLabels(PrintJob &job, const QList<SmallLabel> &labels, const Smal
                                                                  .truncatedTo(0))));
             // Right-aligned there, it has the label's columns up to that one.
             const LabelRoom end{column, reais ? 8 : 9};
-            job.right(line + 2, column + (reais ? 7 : 8), end.fitted(last), end.style(last));
+            job.field(line + 2, column + (reais ? 7 : 8), letters(end, last), end.fitted(last), end.style(last),
+                      platform::Align::Right);
         }
         column += kSmallLabelColumns;
         if ((i + 1) % kSmallPerRow == 0) {

@@ -94,8 +94,9 @@ void printConference(QWidget *parent, const ReportRows &rows, const ConferenceHe
         job.centred(1, 75, QStringLiteral("Relação de Conferência das Comissões"), Style::Expanded);
         job.centred(2, 75, QStringLiteral("Período: ") + header.d1 + QStringLiteral(" a ") + header.d2,
                     Style::Cpi12);
-        job.centred(3, 75, QStringLiteral("Vendedor(a): ") + header.vendedor,
-                    Style::Cpi12 | Style::Bold);
+        // Short of "Impresso por:" ending at the right edge.
+        job.field(3, 75, 100, QStringLiteral("Vendedor(a): ") + header.vendedor, Style::Cpi12 | Style::Bold,
+                  Align::Centre);
         job.right(1, kRight, QStringLiteral("Página %1 de &page&").arg(page), Style::Cpi20);
         job.right(2, kRight, QStringLiteral("Impresso em: ") + printedNow(Clock::now()), Style::Cpi20);
         job.right(3, kRight, QStringLiteral("Impresso por: ") + CurrentLogin, Style::Cpi20);
@@ -129,17 +130,20 @@ void printConference(QWidget *parent, const ReportRows &rows, const ConferenceHe
         const int line = job.line();
         const auto text = [&](const QString &field) { return rows.value(row, field).toString(); };
         const auto money = [&](const QString &field) { return Money::fromDouble(rows.value(row, field).toDouble()); };
-        job.text(line, 2, text(QStringLiteral("numped")), body);
+        // Condensed letters (12/17 of a column) between the bars at 14, 74,
+        // 84 and on: each figure keeps to the twelve its cell holds.
+        job.field(line, 2, 16, text(QStringLiteral("numped")), body);
         job.field(line, 15, 20, text(QStringLiteral("cliente")), body);
         job.field(line, 30, 30, text(QStringLiteral("descricao")), body);
         job.field(line, 60, 15, text(QStringLiteral("Referencia")), body);
-        job.number(line, 75, kMoney, money(QStringLiteral("ptabela")), body);
-        job.number(line, 85, kMoney, money(QStringLiteral("punit")), body);
-        job.right(line, 99, FormatFloat(QStringLiteral("##,##0.###"), rows.value(row, QStringLiteral("qt")).toDouble()), body);
-        job.number(line, 105, kMoney, rows.value(row, QStringLiteral("desconto")).toDouble(), body);
-        job.number(line, 115, kMoney, money(QStringLiteral("vlliq")), body);
-        job.number(line, 125, kMoney, rows.value(row, QStringLiteral("per_comiss")).toDouble(), body);
-        job.number(line, 135, kMoney, money(QStringLiteral("comissao")), body);
+        job.figureText(line, 75, 12, maskedFigure(kMoney, money(QStringLiteral("ptabela"))), body);
+        job.figureText(line, 85, 12, maskedFigure(kMoney, money(QStringLiteral("punit"))), body);
+        job.field(line, 99, 6, FormatFloat(QStringLiteral("##,##0.###"), rows.value(row, QStringLiteral("qt")).toDouble()), body,
+                  Align::Right);
+        job.figureText(line, 105, 12, maskedFigure(kMoney, rows.value(row, QStringLiteral("desconto")).toDouble()), body);
+        job.figureText(line, 115, 12, maskedFigure(kMoney, money(QStringLiteral("vlliq"))), body);
+        job.figureText(line, 125, 12, maskedFigure(kMoney, rows.value(row, QStringLiteral("per_comiss")).toDouble()), body);
+        job.figureText(line, 135, 12, maskedFigure(kMoney, money(QStringLiteral("comissao"))), body);
         venda += money(QStringLiteral("vlliq"));
         comissao += money(QStringLiteral("comissao"));
         step();
@@ -154,8 +158,8 @@ void printConference(QWidget *parent, const ReportRows &rows, const ConferenceHe
     job.horizontalRule(job.line(), 1, kRight);
     step();
     const int bold = Style::Cpi12 | Style::Bold;
-    job.text(job.line(), 1, QStringLiteral("Total da Venda: ") + FormatFloat(kMoney, venda), bold);
-    job.text(job.line(), 50, QStringLiteral("Total da Comissão: ") + FormatFloat(kMoney, comissao), bold);
+    job.field(job.line(), 1, 48, QStringLiteral("Total da Venda: ") + FormatFloat(kMoney, venda), bold);
+    job.field(job.line(), 50, 100, QStringLiteral("Total da Comissão: ") + FormatFloat(kMoney, comissao), bold);
     job.close(parent);
 }
 

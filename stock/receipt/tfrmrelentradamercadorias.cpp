@@ -12,6 +12,7 @@
 #include "platform/print/graphicreport.h"
 #include "platform/print/printdata.h"
 #include "platform/print/printjob.h"
+#include "platform/print/roomtext.h"
 #include "platform/radiogroup.h"
 
 #include <QAction>
@@ -318,17 +319,19 @@ void TfrmRelEntradaMercadorias::printInvoiceLine(PrintJob &job)
     };
     const int line = job.line();
     const int style = Style::Cpi17;
-    job.text(line, 1, dateText(field("dtentrada")), style);
-    job.text(line, 10, dateText(field("dtemissao")), style);
-    job.right(line, 25, field("numnota").AsString(), style);
-    job.right(line, 30, field("cfop").AsString(), style);
-    job.right(line, 36, field("serie").AsString(), style);
-    job.right(line, 46, field("codfornec").AsString(), style);
+    // Condensed letters (12/17 of a column): each text up to the next one,
+    // a blank between; the value and the observation to the paper's edge.
+    job.field(line, 1, 12, dateText(field("dtentrada")), style);
+    job.field(line, 10, 12, dateText(field("dtemissao")), style);
+    job.field(line, 25, 10, field("numnota").AsString(), style, platform::Align::Right);
+    job.field(line, 30, 6, field("cfop").AsString(), style, platform::Align::Right);
+    job.field(line, 36, 6, field("serie").AsString(), style, platform::Align::Right);
+    job.field(line, 46, 13, field("codfornec").AsString(), style, platform::Align::Right);
     job.field(line, 50, 49, field("fornecedor").AsString(), style);
-    job.text(line, 85, field("uf").AsString(), style);
-    job.number(line, 90, kMoney, field("vltotalnf").AsFloat(), style);
+    job.field(line, 85, 6, field("uf").AsString(), style);
+    job.figureText(line, 90, 16, platform::maskedFigure(kMoney, field("vltotalnf").AsFloat()), style);
     job.advance();
-    job.text(job.line(), 1, QStringLiteral("Obs.:") + field("obs").AsString(), style);
+    job.field(job.line(), 1, 130, QStringLiteral("Obs.:") + field("obs").AsString(), style);
     job.advance();
 }
 
@@ -343,13 +346,14 @@ void TfrmRelEntradaMercadorias::printInvoiceList(PrintJob &job)
     job.nextLine(3);
     const int bold = Style::Cpi17 | Style::Bold;
     job.text(job.line(), 1, QStringLiteral("Quantidade:"), Style::Cpi17);
-    job.text(job.line(), 25,
-             platform::FormatFloat(QStringLiteral("00"), qryTotalNotas->FieldByName(QStringLiteral("quantidade")).AsFloat()),
-             bold);
+    job.figureText(job.line(), 25, 20,
+                   platform::FormatFloat(QStringLiteral("00"),
+                                         qryTotalNotas->FieldByName(QStringLiteral("quantidade")).AsFloat()),
+                   bold);
     job.nextLine();
     job.text(job.line(), 1, QStringLiteral("Vl. Notas.:"), Style::Cpi17);
-    job.text(job.line(), 25, platform::FormatFloat(kMoney, qryTotalNotas->FieldByName(QStringLiteral("total")).AsFloat()),
-             bold);
+    job.figureText(job.line(), 25, 20,
+                   platform::FormatFloat(kMoney, qryTotalNotas->FieldByName(QStringLiteral("total")).AsFloat()), bold);
     job.onNewPage({});
 }
 
@@ -393,13 +397,13 @@ void TfrmRelEntradaMercadorias::printOneInvoice(PrintJob &job)
         const int line = job.line();
         const double qt = field("qtent").AsFloat();
         const double value = field("vltotalnf").AsFloat();
-        job.text(line, 1, field("codprod").AsString(), style);
-        job.text(line, 10, field("referencia").AsString(), style);
+        job.field(line, 1, 12, field("codprod").AsString(), style);
+        job.field(line, 10, 27, field("referencia").AsString(), style);
         job.field(line, 30, 39, field("descricao").AsString(), style);
-        job.text(line, 70, platform::FormatFloat(QStringLiteral("0.###"), qt), style);
+        job.field(line, 70, 13, platform::FormatFloat(QStringLiteral("0.###"), qt), style);
         // A line of quantity 0 has no unit value to show: 0.
-        job.number(line, 80, kMoney, qt != 0 ? value / qt : 0.0, style);
-        job.number(line, 90, kMoney, value, style);
+        job.figureText(line, 80, 13, platform::maskedFigure(kMoney, qt != 0 ? value / qt : 0.0), style);
+        job.figureText(line, 90, 16, platform::maskedFigure(kMoney, value), style);
         if (job.advance())
             job.nextLine();
     }
@@ -417,12 +421,12 @@ void TfrmRelEntradaMercadorias::btnImprimirNotasClick()
         report.headerLeft = {{QStringLiteral("Tipo: ") + typeCaption()}};
         report.columns = {{QStringLiteral("Entrada"), QStringLiteral("dtentrada"), QStringLiteral("dd/MM/yyyy")},
                           {QStringLiteral("Emissão"), QStringLiteral("dtemissao"), QStringLiteral("dd/MM/yyyy")},
-                          {QStringLiteral("Nº Nota"), QStringLiteral("numnota"), {}, Qt::AlignRight, 8},
+                          {QStringLiteral("Nº Nota"), QStringLiteral("numnota"), {}, Qt::AlignRight, 7},
                           {QStringLiteral("CFOP"), QStringLiteral("cfop"), {}, Qt::AlignLeft, 6},
                           {QStringLiteral("Série"), QStringLiteral("serie"), {}, Qt::AlignLeft, 5},
-                          {QStringLiteral("Código"), QStringLiteral("codfornec"), {}, Qt::AlignRight, 7},
+                          {QStringLiteral("Código"), QStringLiteral("codfornec"), {}, Qt::AlignRight, 6},
                           {QStringLiteral("Fornecedor"), QStringLiteral("fornecedor"), {}, Qt::AlignLeft, 35},
-                          {QStringLiteral("Valor"), QStringLiteral("vltotalnf"), kMoney, Qt::AlignRight, 12}};
+                          {QStringLiteral("Valor"), QStringLiteral("vltotalnf"), kMoney, Qt::AlignRight, 14}};
         const platform::QueryRows rows(*qryNotas);
         report.rows = &rows;
         report.totals = {{QStringLiteral("Total das Notas:"), platform::ReportTotal::Kind::Sum,
@@ -446,12 +450,12 @@ void TfrmRelEntradaMercadorias::btnImprimirItensClick()
     report.headerLeft = {{QStringLiteral("Tipo: ") + typeCaption()}};
     report.columns = {{QStringLiteral("Entrada"), QStringLiteral("dtentrada"), QStringLiteral("dd/MM/yyyy")},
                       {QStringLiteral("Emissão"), QStringLiteral("dtemissao"), QStringLiteral("dd/MM/yyyy")},
-                      {QStringLiteral("Nº Nota"), QStringLiteral("numnota"), {}, Qt::AlignRight, 8},
-                      {QStringLiteral("Código"), QStringLiteral("codprod"), {}, Qt::AlignRight, 7},
+                      {QStringLiteral("Nº Nota"), QStringLiteral("numnota"), {}, Qt::AlignRight, 7},
+                      {QStringLiteral("Código"), QStringLiteral("codprod"), {}, Qt::AlignRight, 6},
                       {QStringLiteral("Referência"), QStringLiteral("referencia"), {}, Qt::AlignLeft, 12},
                       {QStringLiteral("Descrição"), QStringLiteral("descricao"), {}, Qt::AlignLeft, 35},
                       {QStringLiteral("Qtde."), QStringLiteral("qtent"), QStringLiteral("##,##0.000"), Qt::AlignRight, 9},
-                      {QStringLiteral("Valor"), QStringLiteral("vltotalnf"), kMoney, Qt::AlignRight, 12}};
+                      {QStringLiteral("Valor"), QStringLiteral("vltotalnf"), kMoney, Qt::AlignRight, 14}};
     const platform::QueryRows rows(*qryItens);
     report.rows = &rows;
     report.totals = {{QStringLiteral("Total dos Itens:"), platform::ReportTotal::Kind::Sum,

@@ -609,11 +609,13 @@ void TestControleCheques::impressaoDaLista()
                 "where codcli = 2"_s);
     tests::exec(u"update contasreceber set dtquitacao = '2026-03-14' where codrec = 11"_s);
     TfrmControleCheques w;
+    // The customer stops at 28 letters, a blank short of an order number of
+    // six digits ending at column 35, which a longer name would run into.
     const QString expected =
         printedHeader(u"02  35+9..60+1      64  Faturamento: 16/03/2025 a 16/03/2026\n"_s) +
         QString::fromUtf16(
             u"07  1..7            64  20/03/2026\n"
-            u"07  10..30          64  MARIA SOUZA DE ALBUQUERQUE CAV\n"
+            u"07  10..28+6        64  MARIA SOUZA DE ALBUQUERQUE C\n"
             u"07  33+9..35        64  511\n"
             u"07  41+8..45        64  000202\n"
             u"07  48+9..50        64  341\n"

@@ -74,6 +74,9 @@ void tst_CaixaSimples::printsTheStatement()
 {
     TfrmCaixaSimples w;
     const QString paper = tests::previewedPaper([&] { w.btnImprimir->click(); });
+    // The invoice number ends at column 13, under its heading, a blank short
+    // of the CFOP: ending at 10 it would run over the date from its third
+    // digit.
     QCOMPARE(paper, QString::fromUtf16(
         u"== página 1 de 1 ==\n"
         u"01  32+9..63+1       8  Caixa Simples\n"
@@ -89,7 +92,7 @@ void tst_CaixaSimples::printsTheStatement()
         u"08  90..92+5        64  Valor\n"
         u"09  1..96           32  ------------------------------------------------------------------------------------------------\n"
         u"10  1..7            64  10/03/2026\n"
-        u"10  8+9..10         64  101\n"
+        u"10  11+9..13        64  101\n"
         u"10  15..16+8        64  5102\n"
         u"10  20..24+6        64  ANA LIMA\n"
         u"10  92+1..95+3      64  500,00\n"

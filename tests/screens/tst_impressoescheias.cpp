@@ -11,9 +11,14 @@
 #include "tests/support/paper.h"
 #include "tests/support/seed.h"
 #include "tests/support/testsupport.h"
+#include "tests/support/widgets.h"
 
 #include "db/schema.h"
 #include "app/tfrmpincipal.h"
+#include "core/finance/holderlog.h"
+#include "finance/cheques/chequemoves.h"
+#include "finance/holders/holderhandoffs.h"
+#include "finance/reports/reporthandoffs.h"
 #include "finance/financing/tfrmlancamentoavulsocontasreceber.h"
 #include "fiscal/customers/tfrmmovcliente.h"
 #include "fiscal/inventorybook/tfrmrelinventariofiscal.h"
@@ -21,6 +26,13 @@
 #include "stock/inventory/inventorycounts.h"
 #include "stock/inventory/tfrmrelacaocontageminventario.h"
 #include "stock/purchases/tfrmpedidocompra.h"
+#include "reports/customers/customerhandoffs.h"
+#include "sales/commission/commissionhandoffs.h"
+#include "services/commissions/commissionhandoffs.h"
+#include "stock/production/productionorders.h"
+#include "stock/production/productionrules.h"
+#include "reports/finance/accounthandoffs.h"
+#include "reports/receivables/receivablehandoffs.h"
 #include "sales/labels/labelrows.h"
 #include "platform/data/query.h"
 #include "reports/products/tfrmrelprodfornecedor.h"
@@ -109,6 +121,12 @@ QList<Site> printoutSites()
 // What fillToFullWidth pads a register's texts with (tests/support/seed.h):
 // a text that prints it came from a filled register.
 const QString kFill = u"WWW"_s;
+// A printout of figures alone (a year's sums, a loan's instalments, the
+// titles by term) prints no register's text: its body carries the fill when
+// it prints the largest figure the walk seeds or types.
+const QString kFigureFill = u"9.999.999,99"_s;
+const QStringList kFiguresOnly{u"fiscal/exports/tfrmdarf.cpp"_s, u"finance/financing/tfrmanfinanciamentoprice.cpp"_s,
+                               u"reports/sales/tfrmanaliseprazo.cpp"_s};
 
 class PrintingDialogs : public tests::ScriptedDialogs
 {
@@ -147,8 +165,9 @@ public:
         // Every job prints some of the full registers in its body: a listing
         // of no rows, or of rows the walk did not fill, judges nothing.
         ++jobs;
-        if ((preview->job() && tests::bodyCarries(*preview->job(), kFill)) ||
-            (preview->document() && tests::bodyCarries(*preview->document(), kFill)))
+        const QString fill = kFiguresOnly.contains(site.file) ? kFigureFill : kFill;
+        if ((preview->job() && tests::bodyCarries(*preview->job(), fill)) ||
+            (preview->document() && tests::bodyCarries(*preview->document(), fill)))
             ++jobsWithFill;
         else
             emptyBodies.insert(site.text(), window + u": "_s + command);
@@ -220,6 +239,119 @@ const QHash<QString, std::function<void(QDialog *)>> kOpenDocument{
          w->CheckBox1->setChecked(true); // the stock as it is now
          w->CheckBox1Click();
      }},
+};
+
+// A register's text as the walk filled it, handed to a window as its opener
+// hands what it shows. The table and the column are the test's own.
+QString filledName(const QString &table, const QString &column, const QString &where)
+{
+    return tests::scalar(u"select %1 from %2 where %3"_s.arg(column, table, where)).toString();
+}
+
+// What a listing reads as it opens: the delivery load that is current, which
+// the windows visited before may have given back.
+const QHash<QString, std::function<void()>> kBeforeOpening{
+    {u"TfrmRelDevolucao"_s,
+     [] {
+         CodLoteAtual = u"1"_s;
+         NomeLoteAtual = filledName(u"cadlote"_s, u"lote"_s, u"codlote = 1"_s);
+         CodFuncLoteAtual = u"3"_s;
+     }},
+};
+
+// The production order of the current load, as its generation window opens
+// the lists of what it takes.
+void openOnTheLoadsOrder(QDialog *window)
+{
+    dynamic_cast<platform::Takes<ProductionLot> *>(window)->prepare(
+        {tests::scalar(u"select codos from cadlote where codlote = 1"_s).toLongLong(), 1});
+}
+
+// What a listing needs from its window before it prints rows: the person or
+// title it is opened on, handed as its opener hands it, or the search typed
+// that fills its list.
+const QHash<QString, std::function<void(QDialog *)>> kBodySteps{
+    {u"TfrmRelacaoAniversariantes"_s,
+     [](QDialog *window) {
+         type(child<QLineEdit>(window, "MaskEdit1"), u"01/01/2026"_s);
+         type(child<QLineEdit>(window, "MaskEdit2"), u"31/12/2026"_s);
+         child<QPushButton>(window, "btnPesquisar")->click();
+     }},
+    {u"TfrmRelProdutosConsumidos"_s,
+     [](QDialog *window) {
+         dynamic_cast<platform::Takes<ConsumingCustomer> *>(window)->prepare(
+             {2, filledName(u"cadcliente"_s, u"cliente"_s, u"codcli = 2"_s)});
+     }},
+    {u"TfrmExtratoPortador"_s,
+     [](QDialog *window) {
+         dynamic_cast<platform::Takes<TitleOfHolderQuery> *>(window)->prepare(
+             {.codrec = 910,
+              .numped = 960,
+              .cliente = filledName(u"cadcliente"_s, u"cliente"_s, u"codcli = 2"_s),
+              .numcheque = u"999999999999999"_s,
+              .valor = platform::Money::fromDouble(9999999.99)});
+     }},
+    {u"TfrmLancExtratoBancario"_s,
+     [](QDialog *window) {
+         dynamic_cast<platform::Takes<BankStatementAccount> *>(window)->prepare(
+             {2, filledName(u"cadbanco"_s, u"banco"_s, u"codbanco = 2"_s),
+              filledName(u"cadbanco"_s, u"agencia"_s, u"codbanco = 2"_s),
+              filledName(u"cadbanco"_s, u"contacorrente"_s, u"codbanco = 2"_s)});
+     }},
+    {u"TfrmExtratoConta"_s,
+     [](QDialog *window) {
+         dynamic_cast<platform::Takes<AccountOfStatement> *>(window)->prepare(
+             {4, filledName(u"cadcontagerencial"_s, u"descricao"_s, u"codconta = 4"_s), u"01/03/2026"_s,
+              u"16/03/2026"_s});
+     }},
+    {u"TfrmRelCHPagamento"_s,
+     [](QDialog *window) {
+         dynamic_cast<platform::Takes<SupplierChequePayment> *>(window)->prepare({914, 914});
+     }},
+    {u"TfrmDetalhamentoComissao"_s,
+     [](QDialog *window) {
+         dynamic_cast<platform::Takes<CommissionDetail> *>(window)->prepare(
+             {.codfunc = 2,
+              .nome = filledName(u"cadfunc"_s, u"nome"_s, u"codfunc = 2"_s),
+              .d1 = u"01/03/2026"_s,
+              .d2 = u"16/03/2026"_s,
+              .first = QDate(2026, 3, 1),
+              .last = QDate(2026, 3, 16)});
+     }},
+    {u"TfrmRelConfComissao"_s,
+     [](QDialog *window) {
+         dynamic_cast<platform::Takes<CommissionConference> *>(window)->prepare(
+             {u"01/03/2026"_s, u"16/03/2026"_s, 2, filledName(u"cadfunc"_s, u"nome"_s, u"codfunc = 2"_s)});
+     }},
+    {u"TfrmEtiquetaPeq"_s,
+     [](QDialog *window) {
+         // Labels of a product typed as the clerk stages them.
+         child<QPushButton>(window, "btnNovo")->click();
+         type(child<QLineEdit>(window, "edtCodProd"),
+              filledName(u"cadprod"_s, u"Referencia"_s, u"codprod = 1"_s));
+         type(child<QLineEdit>(window, "edtQnt"), u"2"_s);
+         type(child<QLineEdit>(window, "edtQntPorEtiqueta"), u"1"_s);
+         child<QPushButton>(window, "Button1")->click();
+     }},
+    {u"TfrmFluxoCaixaReal"_s,
+     [](QDialog *window) {
+         type(child<QLineEdit>(window, "d1"), u"01/03/2026"_s);
+         type(child<QLineEdit>(window, "d2"), u"31/03/2026"_s);
+         child<QPushButton>(window, "btnPesquisar")->click();
+     }},
+    {u"TfrmRelEntradaMercadorias"_s,
+     [](QDialog *window) {
+         type(child<QLineEdit>(window, "dt1"), u"01/03/2026"_s);
+         type(child<QLineEdit>(window, "dt2"), u"16/03/2026"_s);
+     }},
+    {u"TfrmAnFinanciamentoPRICE"_s,
+     [](QDialog *window) {
+         type(child<QLineEdit>(window, "ValorP"), u"9.999.999,99"_s);
+         type(child<QLineEdit>(window, "TaxaP"), u"1,00"_s);
+         type(child<QLineEdit>(window, "Prestacao"), u"12"_s);
+     }},
+    {u"TfrmRelItensMateria"_s, openOnTheLoadsOrder},
+    {u"TfrmRelMateriaisUsados"_s, openOnTheLoadsOrder},
 };
 
 // Every printout of the sources (by file and the words of the line that makes
@@ -485,7 +617,7 @@ const QHash<QString, QString> kSites{
     {u"stock/receipt/tfrmrelentradamercadorias.cpp|report.preview(this); (2)"_s,
      u"passeio: TfrmRelEntradaMercadorias"_s},
     {u"stock/receipt/tfrmrelentradamercadorias.cpp|PrintJob job(MatrixPrintProfile(QStringLiteral(\"Relação de Notas Fiscais de Entrada\"))); (2)"_s,
-     u"tst_relentradamercadorias::notasNaLarguraCheia: one invoice opened"_s},
+     u"passeio: TfrmRelEntradaMercadorias"_s},
 };
 
 // The printouts not yet right on full registers, each with what it lacks.
@@ -512,41 +644,11 @@ struct Pending
 };
 
 const QList<Pending> kPending{
-    {Pending::Corpo, u"finance/cheques/tfrmcontrolecheques.cpp|platform::PrintJob job(MatrixPrintProfile(QStringLiteral(\"Relação de Cheques\")));"_s},
-    {Pending::Corpo, u"finance/cheques/tfrmrelchequesproprioutilizados.cpp|platform::PrintJob job("_s},
-    {Pending::Corpo, u"finance/financing/tfrmanfinanciamentoprice.cpp|PrintJob job(PrintProfile{.title = QStringLiteral(\"Orçamento\"), .columns = 60});"_s},
-    {Pending::Corpo, u"finance/financing/tfrmrelreciboavulsoquitado.cpp|PrintJob job(MatrixPrintProfile(windowTitle()));"_s},
-    {Pending::Corpo, u"finance/holders/tfrmextratoportador.cpp|platform::PrintJob job(platform::PrintProfile{.title = QStringLiteral(\"Extrato de Portador de Título\")});"_s},
     {Pending::Corpo, u"finance/reports/tfrmanaliseliqcontpagar.cpp|report().preview(this);"_s},
-    {Pending::Corpo, u"finance/reports/tfrmlancextratobancario.cpp|PrintJob job(MatrixPrintProfile(QStringLiteral(\"Extrato Bancário\")));"_s},
-    {Pending::Corpo, u"fiscal/exports/tfrmdarf.cpp|platform::PrintJob job(MatrixPrintProfile(windowTitle()));"_s},
-    {Pending::Corpo, u"registers/products/offerprint.cpp|PrintJob job(profile);"_s},
     {Pending::Corpo, u"reports/customers/tfrmpositivacao.cpp|PrintJob job(MatrixPrintProfile(u\"Positivação de Clientes\"_s));"_s},
-    {Pending::Corpo, u"reports/customers/tfrmrelacaoaniversariantes.cpp|rv.preview(this);"_s},
-    {Pending::Corpo, u"reports/customers/tfrmrelacaoclienteporramo.cpp|PrintJob job(MatrixPrintProfile(u\"Relação de Cliente por Ramo de Atividade\"_s));"_s},
-    {Pending::Corpo, u"reports/customers/tfrmrelatorioclientessemmovimentacao.cpp|rv.preview(this);"_s},
-    {Pending::Corpo, u"reports/customers/tfrmrelprodutosconsumidos.cpp|PrintJob job(MatrixPrintProfile(u\"Relação de Consumo de Produtos\"_s));"_s},
-    {Pending::Corpo, u"reports/finance/tfrmextratoconta.cpp|PrintJob job(MatrixPrintProfile(title));"_s},
     {Pending::Corpo, u"reports/finance/tfrmresultadoempresa.cpp|chartReport(despesas ? u\"Despesas\"_s : u\"Receitas\"_s).preview(this);"_s},
-    {Pending::Corpo, u"reports/invoices/tfrmanaliseentradassaidas.cpp|PrintJob job(MatrixPrintProfile(u\"Análise de Entradas e Saídas\"_s));"_s},
-    {Pending::Corpo, u"reports/invoices/tfrmrelnfsaidas.cpp|PrintJob job(MatrixPrintProfile(u\"Relação de Notas de Saídas\"_s));"_s},
     {Pending::Corpo, u"reports/products/tfrmanaliseliberacaopreco.cpp|rv.preview(this);"_s},
-    {Pending::Corpo, u"reports/receivables/chequebatchreport.cpp|PrintJob job(MatrixPrintProfile(m_kind.printTitle));"_s},
-    {Pending::Corpo, u"reports/receivables/tfrmrelacaoinadimplencia.cpp|report.preview(this);"_s},
-    {Pending::Corpo, u"reports/receivables/tfrmrelchpagamento.cpp|PrintJob job(MatrixPrintProfile(QStringLiteral(\"Relação de Cheques de Pagamento de Fornecedor\")));"_s},
-    {Pending::Corpo, u"reports/sales/tfrmanaliseprazo.cpp|rv.preview(this);"_s},
-    {Pending::Corpo, u"reports/sales/tfrmrelacaocomissao.cpp|rv.preview(this);"_s},
-    {Pending::Corpo, u"reports/stock/tfrmrelfabricacao.cpp|PrintJob job(MatrixPrintProfile(u\"Relatório de Fabricação\"_s));"_s},
-    {Pending::Corpo, u"reports/stock/tfrmrelretavarias.cpp|PrintJob job(MatrixPrintProfile(u\"Retirada Avulsa de Avarias\"_s));"_s},
-    {Pending::Corpo, u"sales/commission/commissionprint.cpp|PrintJob job(MatrixPrintProfile(QStringLiteral(\"Detalhamento da Comissão\")));"_s},
-    {Pending::Corpo, u"sales/labels/tfrmetiquetapeq.cpp|platform::PrintJob job(MatrixPrintProfile(windowTitle()));"_s},
-    {Pending::Corpo, u"sales/loads/loadprints.cpp|PrintJob job(MatrixPrintProfile(u\"Relação de Devolução por Carregamento\"_s));"_s},
-    {Pending::Corpo, u"services/commissions/commissionprints.cpp|PrintJob job(profile);"_s},
-    {Pending::Corpo, u"services/commissions/tfrmformulariocomissao.cpp|rv.preview(this);"_s},
-    {Pending::Corpo, u"stock/extract/tfrmextratoprod.cpp|platform::PrintJob job(profile);"_s},
-    {Pending::Corpo, u"stock/production/lotmaterialswindow.cpp|platform::PrintJob job(MatrixPrintProfile(windowTitle()));"_s},
     {Pending::Corpo, u"stock/receipt/tfrmrelentradamercadorias.cpp|report.preview(this);"_s},
-    {Pending::Corpo, u"stock/receipt/tfrmrelentradamercadorias.cpp|report.preview(this); (2)"_s},
 };
 
 // Whether one of the tests a way names (its words "tst_...", a function of
@@ -586,6 +688,7 @@ private Q_SLOTS:
 private:
     void seedListingRows();
     void seedDocumentRows();
+    void seedBodyRows();
 };
 
 void TestImpressoesCheias::initTestCase()
@@ -606,6 +709,7 @@ void TestImpressoesCheias::initTestCase()
     tests::exec(u"insert into pedidoitens (numped, codfuncdeb, codprod, qt, punit, vlliq) values (950, 1, 1, 1, 45, 45)"_s);
     seedListingRows();
     seedDocumentRows();
+    seedBodyRows();
     // The codes of the plan of accounts join the management accounts to their
     // accounting levels, which are not filled: they stay as they are.
     tests::fillToFullWidth({u"cadbanco"_s, u"cadcfop"_s, u"cadchequeproprio"_s, u"cadcliente"_s,
@@ -744,6 +848,107 @@ void TestImpressoesCheias::seedDocumentRows()
     tests::exec(u"insert into contasreceber (codrec, numped, parcela, codcli, vlliq, moeda, moedaorig, avulso, "
                 "dtfaturamento, dtvencimento, cxencerrado) values (921, 0, '1', 2, 9999999.99, 1, '1', 'S', "
                 "'2026-03-16', '2026-03-16', '2026-03-16')"_s);
+// The rows of the listings whose bodies the rows above do not reach: each
+// listing's own kind of row, pointing at the registers the walk fills.
+void TestImpressoesCheias::seedBodyRows()
+{
+    const QString w20 = u"ADMINISTRADORWWWWWWW"_s;
+    // Customers in a branch of activity, with a birthday and a last visit
+    // long ago.
+    tests::exec(u"insert into cadramosativ (CodRamo, Ramo) values (1, 'JOALHERIAS E RELOJOARIAS')"_s);
+    tests::exec(u"update cadcliente set CodRamo = 1, dtnascimento = '1980-05-20', dtultvisita = '2025-10-01', "
+                "dtprimeiroservico = '2024-02-01' where codcli > 1"_s);
+    // The cheques received above drawn by an account holder; the first one's
+    // holders.
+    tests::exec(u"insert into cadcorrentista (codcor, correntista, cpf, cnpj, codcli) values "
+                "(910, 'JOSE CORRENTISTA DA SILVA', '111.444.777-35', null, 2)"_s);
+    tests::exec(u"update contasreceber set codcor = 910 where codrec in (910, 911)"_s);
+    tests::exec(u"insert into portador (DtPorte, HrPorte, CodFunc, CodBanco, CodCli, CodFornec, Historico, "
+                "CodUsuario, Usuario, CodRec) values "
+                "('2026-03-02', '10:00', null, null, 2, null, rpad('Cheque recebido do cliente ', 400, 'W'), 1, ?, 910), "
+                "('2026-03-05', '10:00', 2, null, null, null, rpad('Cheque entregue ao funcionario ', 400, 'W'), 1, ?, 910), "
+                "('2026-03-09', '10:00', null, null, null, 1, rpad('Cheque pago ao fornecedor ', 400, 'W'), 1, ?, 910)"_s,
+                {w20, w20, w20});
+    // An own cheque used to pay a supplier.
+    tests::exec(u"insert into cadchequeproprio (CodBanco, NumCheque, DtEmissaoTalao, CodUsuario, Usuario, Valor, "
+                "DtPagamento, DtEmissaoCheque, CodUsuarioPagamento, UsuarioPagamento, Favorecido, Historico) values "
+                "(2, 999999, '2026-01-05', 1, ?, 9999999.99, '2026-03-10', '2026-03-10', 1, ?, "
+                "rpad('FOLHEADOS LIMEIRA ', 80, 'W'), rpad('PAGAMENTO DE DUPLICATAS ', 200, 'W'))"_s,
+                {w20, w20});
+    // Loose receipts of services, one settled and one open.
+    tests::exec(u"insert into recibo (codrecibo, dtrecibo, codusuario, usuario, codcliente, desconto, valor, "
+                "dtquitacao, cancelado) values (910, '2026-03-03', 1, ?, 2, 0, 9999999.99, '2026-03-04', 'N'), "
+                "(911, '2026-03-05', 1, ?, 2, 0, 9999999.99, null, 'N')"_s,
+                {w20, w20});
+    tests::exec(u"insert into reciboitens (codrecibo, descricao, und, qt, punit, total) values "
+                "(910, rpad('CONSERTO DE JOIAS ', 100, 'W'), 'UN', 1, 9999999.99, 9999999.99), "
+                "(911, rpad('LIMPEZA DE JOIAS ', 100, 'W'), 'UN', 1, 9999999.99, 9999999.99)"_s);
+    // An invoice issued this month, a price released below the table at an
+    // order, a title of last month still open, and the supplier's payment by
+    // cheque above settled under its own code.
+    tests::exec(u"insert into nfsaidas (numtranssaida, numnota, serie, tipo, dtemissao, codcli, cfop, vlprod, "
+                "vlnota, EntSai, numped) values (910, 999999, '1', 'A', '2026-03-10', 2, '5102', 9999999.99, "
+                "9999999.99, 'SAIDA', 960)"_s);
+    tests::exec(u"insert into liberacaopreco (codusuario, usuario, hora, data, codprod, pvenda, pliberado, "
+                "menorpreco, numped, qtde) values (1, ?, '10:00', '2026-03-02', 1, 99999.99, 89999.99, 95000, "
+                "960, 9)"_s,
+                {w20});
+    tests::exec(u"insert into contasreceber (codrec, numped, parcela, codcli, vlliq, moeda, moedaorig, avulso, "
+                "dtfaturamento, dtvencimento) values (914, 960, '5', 2, 9999999.99, 5, '5', 'N', '2026-01-10', "
+                "'2026-02-10')"_s);
+    tests::exec(u"update contaspagar set coddebitobaixa = 914 where coddebito = 914"_s);
+    // The salesperson's commission on the billed order's lines; a damaged
+    // piece taken out of stock; a sheet of production saved as the production
+    // window saves it.
+    tests::exec(u"update pedidoitens set codfunc = 2, vlcomissao = 999999.99 where numped = 960"_s);
+    tests::exec(u"update cadprod set VlKit = 99999.99 where codprod = 1"_s);
+    // The products on offer in every group.
+    tests::exec(u"update cadprod set OfertaBruto = 'S', OfertaFolheado = 'S', OfertaKit = 'S', "
+                "OfertaAcessorio = 'S', excluido = 'N', foradelinha = 'N'"_s);
+    tests::exec(u"insert into extratomp (codmateria, qtde, tipomov, codusur, usuario, motivo, dtmov, hrmov) values "
+                "(1, 99999, 'MA', 1, ?, rpad('PECA AMASSADA ', 50, 'W'), '2026-03-05', '10:00')"_s,
+                {w20});
+    // Cheques of the holder above sent to custody and deposited, as the
+    // custody and deposit windows save their batches.
+    tests::exec(u"insert into contasreceber (codrec, numped, parcela, codcli, vlliq, moeda, moedaorig, avulso, "
+                "dtfaturamento, dtvencimento, numcheque, numbanco, StatusCH, codcor, Custodiado, TransfFornec) "
+                "values (915, 960, '6', 2, 9999999.99, 2, '2', 'N', '2026-03-02', '2026-04-10', "
+                "'999999999999997', '99999', 'CP', 910, 'N', 'N'), "
+                "(916, 960, '7', 2, 9999999.99, 2, '2', 'N', '2026-03-02', '2026-04-11', "
+                "'999999999999996', '99999', 'CP', 910, 'N', 'N')"_s);
+    for (const auto &[kind, codrec] : {std::pair{&finance::cheques::Custody, 915},
+                                       std::pair{&finance::cheques::Deposit, 916}}) {
+        const qint64 batch = finance::cheques::openBatch(*kind);
+        finance::cheques::addToBatch(*kind, batch, codrec);
+        finance::cheques::saveBatch(*kind, batch,
+                                    {.numBanco = 1, .agencia = u"999999-9"_s, .contaCorrente = u"99999999-9"_s,
+                                     .date = QDate(2026, 3, 10)},
+                                    finance::HolderLog::forEveryUser(), platform::Money::fromDouble(9999999.99));
+    }
+    // An incoming invoice of the supplier with its line, as the receipt
+    // window writes them.
+    tests::exec(u"insert into nfentradas (numtransent, codfornec, numnota, serie, dtemissao, dtentrada, cfop, tipo, "
+                "codconta, codusurent, usurent, vlitens, vltotalnf, QtItens, obs) values (910, 1, 999999, '1', "
+                "'2026-03-02', '2026-03-03', '1102', 'AB', 4, 1, ?, 9999999.99, 9999999.99, 1, "
+                "rpad('ENTREGA PARCIAL ', 100, 'W'))"_s,
+                {w20.left(15)});
+    tests::exec(u"insert into nfentradasitens (numtransent, numnota, codfornec, dtemissao, dtentrada, codprod, und, "
+                "qtent, prcompra, vltotalnf, cfop, codusurent, usurent, serie, codconta, MovEstoque) values (910, "
+                "999999, 1, '2026-03-02', '2026-03-03', 1, 'UND', 99999, 99.99, 9999899.01, '1102', 1, ?, '1', 4, "
+                "'S')"_s,
+                {w20.left(15)});
+    const qint64 sheet = production::openSheet();
+    production::addSheetLine(sheet, 1, 9);
+    QCOMPARE(production::saveSheet(sheet, production::Model::New, true, QVariant()).outcome,
+             production::SaveOutcome::Saved);
+    // The ring of the load's order made of a half-made ring, itself of a
+    // clasp, and the load's production order generated from them.
+    QCOMPARE(production::addBillLine(production::Level::Finished, production::Model::New, 1, 102, 99),
+             production::BillRefusal::None);
+    QCOMPARE(production::addBillLine(production::Level::Unfinished, production::Model::New, 102, 103, 99),
+             production::BillRefusal::None);
+    tests::exec(u"update cadlote set codos = null where codlote = 1"_s);
+    QCOMPARE(production::generateOrder(1, false).outcome, production::Generation::Generated);
 }
 
 void TestImpressoesCheias::everyPrintoutOnFullRegisters()
@@ -757,6 +962,8 @@ void TestImpressoesCheias::everyPrintoutOnFullRegisters()
     walk.setLenient(true);
     for (const QString &name : platform::WindowRegistry::instance().names()) {
         walk.window = name;
+        if (kBeforeOpening.contains(name))
+            kBeforeOpening.value(name)();
         const OpenedWindow window(name);
         if (!window)
             continue;
@@ -764,6 +971,8 @@ void TestImpressoesCheias::everyPrintoutOnFullRegisters()
             kOpenRow.value(name)(window);
         if (kOpenDocument.contains(name))
             kOpenDocument.value(name)(window);
+        if (kBodySteps.contains(name))
+            kBodySteps.value(name)(window);
         QList<QPointer<QObject>> commands;
         for (QAbstractButton *b : window->findChildren<QAbstractButton *>()) {
             if (!b->isCheckable() && printsIn(name, b->text(), b->objectName()))
