@@ -848,6 +848,8 @@ void TestImpressoesCheias::seedDocumentRows()
     tests::exec(u"insert into contasreceber (codrec, numped, parcela, codcli, vlliq, moeda, moedaorig, avulso, "
                 "dtfaturamento, dtvencimento, cxencerrado) values (921, 0, '1', 2, 9999999.99, 1, '1', 'S', "
                 "'2026-03-16', '2026-03-16', '2026-03-16')"_s);
+}
+
 // The rows of the listings whose bodies the rows above do not reach: each
 // listing's own kind of row, pointing at the registers the walk fills.
 void TestImpressoesCheias::seedBodyRows()
