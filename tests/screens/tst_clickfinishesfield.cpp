@@ -578,6 +578,11 @@ QString faultOf(const Outcome &alone, const Outcome &left, bool wayOut)
     return apartFrom + u" (só: %1; depois de sair: %2)"_s.arg(acting(alone), acting(left));
 }
 
+// The registers the demo company fills.
+const QStringList kRegisters = {u"cadprod"_s, u"cadfornec"_s, u"cadfunc"_s, u"cadcliente"_s, u"cadsecao"_s,
+                                u"caddepartamento"_s, u"cadlote"_s, u"cadbanco"_s, u"cadcontagerencial"_s,
+                                u"cadgrupoconta"_s};
+
 } // namespace
 
 class TestClickFinishesField : public tests::TestCase
@@ -604,6 +609,8 @@ void TestClickFinishesField::initTestCase()
 {
     db::applyScript(tests::TestDatabase::connection(), u":/db/demo.sql"_s);
     seedRowsToEdit();
+    for (const QString &table : kRegisters)
+        tests::exec(u"create table walk_%1 as select * from %1"_s.arg(table));
     // For the log only: how long the walk takes is no verdict.
     m_clock.start();
 }
@@ -615,6 +622,13 @@ void TestClickFinishesField::init()
     CurrentProfileCode = u"1"_s;
     CurrentUserCode = u"1"_s;
     CurrentLogin = u"ADMIN"_s;
+    // Each window starts from the demo's registers as they were: the walk
+    // saves and deletes the rows it is shown (a supplier, a product), and a
+    // line is typed with the demo's codes.
+    tests::exec(u"set foreign_key_checks = 0"_s);
+    for (const QString &table : kRegisters)
+        tests::exec(u"replace into %1 select * from walk_%1"_s.arg(table));
+    tests::exec(u"set foreign_key_checks = 1"_s);
 }
 
 void TestClickFinishesField::cleanup()
