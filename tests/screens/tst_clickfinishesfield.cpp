@@ -298,23 +298,28 @@ struct Press
     QStringList line = {};
 };
 
-// A line typed as a clerk types it: "1" (the demo's first product, customer,
-// employee, quantity) into each field, each left by Tab.
+// A line typed as a clerk types it, each field left by Tab: the demo's
+// first product, customer, employee or quantity ("1"), else, where the field
+// refuses it, the demo's ring by its reference or a service.
 void typeLine(QWidget *window, const QStringList &fields)
 {
     for (const QString &fieldName : fields) {
-        auto *field = window ? window->findChild<QWidget *>(fieldName) : nullptr;
-        if (!field || !QTest::qWaitForWindowActive(window))
-            return;
-        showPageOf(field);
-        if (!takesTyping(field))
-            continue;
-        QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(4, field->height() / 2));
-        if (auto *edit = qobject_cast<QLineEdit *>(field))
-            type(edit, u"1"_s);
-        else
-            QTest::keyClicks(field, u"1"_s);
-        pressTab(window);
+        for (const QString &value : {u"1"_s, u"AN0003"_s, u"SE0001"_s}) {
+            auto *field = window ? window->findChild<QWidget *>(fieldName) : nullptr;
+            if (!field || !QTest::qWaitForWindowActive(window))
+                return;
+            showPageOf(field);
+            if (!takesTyping(field))
+                break;
+            QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(4, field->height() / 2));
+            if (auto *edit = qobject_cast<QLineEdit *>(field))
+                type(edit, value);
+            else
+                QTest::keyClicks(field, value);
+            pressTab(window);
+            if (tests::dialogs().take().isEmpty())
+                break;
+        }
     }
 }
 
@@ -853,7 +858,7 @@ void TestClickFinishesField::clickActsAsTabThenClick()
                 continue;
             auto *f = qobject_cast<QLineEdit *>(QApplication::focusWidget());
             // Nothing was typed since: the field holds what the program put there.
-            if (f && f->window() == window && takesTyping(f) && stepped.contains(f->objectName())
+            if (f && f->window() == window && takesTyping(f) && !f->objectName().isEmpty()
                 && (f != before || f->text() != textBefore)) {
                 untouched.append({readying, f->objectName()});
                 lineTyped.insert({readying, f->objectName()}, line);
