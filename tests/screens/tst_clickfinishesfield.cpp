@@ -5,22 +5,27 @@
 // product looked up first where the window starts from a reference, else
 // "Novo"); each field whose leaving does something (a figure formed, a name
 // looked up, a box, a search) is typed into and each button of the window's
-// header pressed while the field keeps the keyboard: with the mouse, and by
-// its Alt mnemonic where its caption has one. A "Sair" or "Cancelar" is
-// pressed as well: one that writes is a writing button and must act as the
-// others do, and one that gives the typing up must store what leaving first
-// stores, so a way out that writes without finishing the field is found by
-// what it stores. The same typing left first and then the same press must
-// give the same boxes and windows, the same rows in the window and the same
-// stored rows; a box the field's step raised stops the press; where the
-// press after leaving acts, the press alone acts too. Then, with nothing
-// typed, right after the window is brought to typing and after each button
-// beside the fields that readies the next line (the keyboard back in a
-// field holding what the program put there), each header button pressed at
-// once must act as it does after a click elsewhere: a figure nobody typed
-// looks nothing up. The windows are found in the registry, so a screen added
-// later is walked too; the windows, fields and buttons reached are listed at
-// the end.
+// header pressed while the field keeps the keyboard; each button beside the
+// fields ("Inserir", "Incluir Produto", a dialog's "Sair") is pressed once,
+// after the field a clerk types last before reaching it. Each press is made
+// with the mouse, and by its Alt mnemonic where its caption has one. A
+// "Sair" or "Cancelar" is pressed as well: one that writes is a writing
+// button and must act as the others do, and one that gives the typing up
+// must store what leaving first stores, so a way out that writes without
+// finishing the field is found by what it stores. The same typing left
+// first and then the same press must give the same boxes and windows, the
+// same rows in the window and the same stored rows; a box the field's step
+// raised stops the press; where the press after leaving acts, the press
+// alone acts too. Then, with nothing typed, right after the window is
+// brought to typing and after each button beside the fields that readies
+// the next line (a line typed with the demo's codes first, the keyboard
+// back in a field holding what the program put there), every button pressed
+// at once must act as it does after a click elsewhere: a figure nobody typed
+// looks nothing up; and a button that acts after a field was typed and left
+// must act there too, not stay stuck in both ways alike. The windows are
+// found in the registry, so a screen added later is walked too; the
+// windows, buttons and presses reached, and those not reached with why, are
+// listed at the end.
 
 #include "tests/screens/demorows.h"
 #include "tests/support/testsupport.h"
