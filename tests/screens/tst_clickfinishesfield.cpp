@@ -842,6 +842,8 @@ void TestClickFinishesField::clickActsAsTabThenClick()
     // itself.
     QMap<std::pair<QString, QString>, QStringList> lineTyped;
     for (const QString &readying : lineButtons.keys()) {
+        QString why; // why no line was readied, for the log
+        bool readied = false;
         for (const QStringList &line : {fieldsBefore.value(readying), QStringList()}) {
             const OpenedWindow window(name);
             if (!window || !QTest::qWaitForWindowActive(window))
@@ -850,26 +852,40 @@ void TestClickFinishesField::clickActsAsTabThenClick()
             typeLine(window, line);
             tests::dialogs().take();
             auto *b = window ? window->findChild<QAbstractButton *>(readying) : nullptr;
-            if (!b || !b->isVisible() || !b->isEnabled() || platform::isWayOut(b))
+            if (!b || !b->isVisible() || !b->isEnabled() || platform::isWayOut(b)) {
+                if (why.isEmpty())
+                    why = u"o botão ficou desligado"_s;
                 continue;
+            }
             const QPointer<QWidget> before = QApplication::focusWidget();
             const auto *beforeEdit = qobject_cast<QLineEdit *>(before.data());
             const QString textBefore = beforeEdit ? beforeEdit->text() : QString();
             int acted = 0;
             QObject::connect(b, &QAbstractButton::clicked, b, [&acted] { ++acted; });
             QTest::mouseClick(b, Qt::LeftButton);
-            tests::dialogs().take();
-            if (!window || !acted)
+            const QString told = dialogsTold(tests::dialogs().take());
+            if (!window || !acted) {
+                if (why.isEmpty())
+                    why = u"o botão não agiu"_s;
                 continue;
+            }
             auto *f = qobject_cast<QLineEdit *>(QApplication::focusWidget());
             // Nothing was typed since: the field holds what the program put there.
             if (f && f->window() == window && takesTyping(f) && !f->objectName().isEmpty()
                 && (f != before || f->text() != textBefore)) {
                 untouched.append({readying, f->objectName()});
                 lineTyped.insert({readying, f->objectName()}, line);
+                readied = true;
                 break;
             }
+            if (why.isEmpty() || why == u"o botão ficou desligado"_s)
+                why = !told.isEmpty() ? u"\"%1\""_s.arg(told)
+                                      : u"o teclado não ficou num campo (%1)"_s.arg(
+                                            QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                                                        : u"nenhum"_s);
         }
+        if (!readied)
+            m_notReached[name] << u"linha preparada por "_s + readying + u": " + why;
     }
     // Each button of the window then pressed at once, by the mouse: the
     // header's and those beside the fields.
