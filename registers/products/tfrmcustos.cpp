@@ -941,10 +941,14 @@ void TfrmCustos::connectButtons()
 
 void TfrmCustos::connectFieldsAndRow()
 {
-    // Either manufacturer-code field, once left, brings the details forward.
+    // Either manufacturer-code field, once left by the keyboard, brings the
+    // details forward. Left by a click, the page clicked on stays in front:
+    // the click (an offer list's print beside the field) acts there.
     for (QLineEdit *maker : {DBEdit2, edtDun})
-        connect(maker, &QLineEdit::editingFinished, this,
-                [this] { pages->setCurrentWidget(m_detailsPage); });
+        connect(maker, &QLineEdit::editingFinished, this, [this] {
+            if (!leftByClick())
+                pages->setCurrentWidget(m_detailsPage);
+        });
     // The reference locks once left; a double-click opens it again.
     connect(edtReferencia, &QLineEdit::editingFinished, this,
             [this] { edtReferencia->setReadOnly(true); });
