@@ -5,22 +5,27 @@
 // product looked up first where the window starts from a reference, else
 // "Novo"); each field whose leaving does something (a figure formed, a name
 // looked up, a box, a search) is typed into and each button of the window's
-// header pressed while the field keeps the keyboard: with the mouse, and by
-// its Alt mnemonic where its caption has one. A "Sair" or "Cancelar" is
-// pressed as well: one that writes is a writing button and must act as the
-// others do, and one that gives the typing up must store what leaving first
-// stores, so a way out that writes without finishing the field is found by
-// what it stores. The same typing left first and then the same press must
-// give the same boxes and windows, the same rows in the window and the same
-// stored rows; a box the field's step raised stops the press; where the
-// press after leaving acts, the press alone acts too. Then, with nothing
-// typed, right after the window is brought to typing and after each button
-// beside the fields that readies the next line (the keyboard back in a
-// field holding what the program put there), each header button pressed at
-// once must act as it does after a click elsewhere: a figure nobody typed
-// looks nothing up. The windows are found in the registry, so a screen added
-// later is walked too; the windows, fields and buttons reached are listed at
-// the end.
+// header pressed while the field keeps the keyboard; each button beside the
+// fields ("Inserir", "Incluir Produto", a dialog's "Sair") is pressed once,
+// after the field a clerk types last before reaching it. Each press is made
+// with the mouse, and by its Alt mnemonic where its caption has one. A
+// "Sair" or "Cancelar" is pressed as well: one that writes is a writing
+// button and must act as the others do, and one that gives the typing up
+// must store what leaving first stores, so a way out that writes without
+// finishing the field is found by what it stores. The same typing left
+// first and then the same press must give the same boxes and windows, the
+// same rows in the window and the same stored rows; a box the field's step
+// raised stops the press; where the press after leaving acts, the press
+// alone acts too. Then, with nothing typed, right after the window is
+// brought to typing and after each button beside the fields that readies
+// the next line (a line typed with the demo's codes first, the keyboard
+// back in a field holding what the program put there), every button pressed
+// at once must act as it does after a click elsewhere: a figure nobody typed
+// looks nothing up; and a button that acts after a field was typed and left
+// must act there too, not stay stuck in both ways alike. The windows are
+// found in the registry, so a screen added later is walked too; the
+// windows, buttons and presses reached, and those not reached with why, are
+// listed at the end.
 
 #include "tests/screens/demorows.h"
 #include "tests/support/testsupport.h"
@@ -38,16 +43,20 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTabWidget>
 #include <QToolButton>
+
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -266,6 +275,14 @@ struct Outcome
     bool boxBeforeActing = false;
     bool acted = false;
     bool reached = false;
+    // The button's own doing: it acted and a box or window came up after it
+    // went down, or the window it is on, the rows it was typing into or the
+    // window itself (closed) are not as they were just before the press.
+    bool effect = false;
+    // The button took presses when it was pressed.
+    bool enabled = false;
+    // Why the press could not be made.
+    QString why;
     // The rows that were being changed, as stored afterwards.
     QStringList kept;
 };
@@ -282,7 +299,34 @@ struct Press
     QString button;
     bool leftFirst = false;
     Way way = Way::Mouse;
+    // The line typed before the readying button, each field left by Tab.
+    QStringList line = {};
 };
+
+// A line typed as a clerk types it, each field left by Tab: the demo's
+// first product, customer, employee or quantity ("1"), else, where the field
+// refuses it, the demo's ring by its reference or a service.
+void typeLine(QWidget *window, const QStringList &fields)
+{
+    for (const QString &fieldName : fields) {
+        for (const QString &value : {u"1"_s, u"AN0003"_s, u"SE0001"_s}) {
+            auto *field = window ? window->findChild<QWidget *>(fieldName) : nullptr;
+            if (!field || !QTest::qWaitForWindowActive(window))
+                return;
+            showPageOf(field);
+            if (!takesTyping(field))
+                break;
+            QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(4, field->height() / 2));
+            if (auto *edit = qobject_cast<QLineEdit *>(field))
+                type(edit, value);
+            else
+                QTest::keyClicks(field, value);
+            pressTab(window);
+            if (tests::dialogs().take().isEmpty())
+                break;
+        }
+    }
+}
 
 // Two texts alike but for the numbers of new documents: each run takes the
 // next number (a cheque, a sheet, an order), one more than the run before.
@@ -378,9 +422,14 @@ Outcome typeAndClick(const QString &name, const Press &press)
     elsewhere->show();
     bringToTyping(window);
     if (!press.readying.isEmpty()) {
-        auto *readying = window->findChild<QAbstractButton *>(press.readying);
-        if (!readying || !readying->isVisible() || !readying->isEnabled())
+        typeLine(window, press.line);
+        if (!window)
             return out;
+        auto *readying = window->findChild<QAbstractButton *>(press.readying);
+        if (!readying || !readying->isVisible() || !readying->isEnabled()) {
+            out.why = u"o botão que prepara a linha não está à mão"_s;
+            return out;
+        }
         QTest::mouseClick(readying, Qt::LeftButton);
         if (!window || !QTest::qWaitForWindowActive(window))
             return out;
@@ -392,6 +441,7 @@ Outcome typeAndClick(const QString &name, const Press &press)
         showPageOf(field);
     if ((!press.field.isEmpty() && (!field || !takesTyping(field))) || !button || !button->isVisible()) {
         out.told = u"(campo ou botão fora de alcance)"_s;
+        out.why = !button || !button->isVisible() ? u"botão escondido"_s : u"campo fechado à digitação"_s;
         return out;
     }
     if (field) {
@@ -433,11 +483,21 @@ Outcome typeAndClick(const QString &name, const Press &press)
         }
         return rows;
     };
+    // What the window and its rows were just before the press.
+    QStringList shownBefore = shown(window);
+    shownBefore.removeIf([](const QString &line) { return line.startsWith(u"outroCampoDoTeste="); });
+    QStringList storedBefore;
+    for (const QPointer<platform::Query> &q : std::as_const(typing))
+        storedBefore << storedRow(q);
+    const QStringList keptBefore = readEdited();
     // The boxes up to the moment the button goes down are the finishing's.
     const unsigned long long boxes = platform::boxesShown();
     bool first = true;
     bool pressedFirst = false;
+    std::optional<unsigned long long> boxesAtPress;
     QObject::connect(button, &QAbstractButton::pressed, button, [&] {
+        if (!boxesAtPress)
+            boxesAtPress = platform::boxesShown();
         if (first && !pressedFirst) {
             pressedFirst = true;
             out.boxBeforeActing = platform::boxesShown() != boxes;
@@ -446,10 +506,13 @@ Outcome typeAndClick(const QString &name, const Press &press)
     int acted = 0;
     QObject::connect(button, &QAbstractButton::clicked, button, [&acted] { ++acted; });
     const QPointer<QAbstractButton> pressed(button);
+    out.enabled = button->isEnabled();
     if (press.way == Way::Mnemonic) {
         const QChar letter = mnemonicOf(window, button);
-        if (letter.isNull() || !button->isEnabled())
+        if (letter.isNull() || !button->isEnabled()) {
+            out.why = letter.isNull() ? u"sem Alt"_s : u"botão desligado"_s;
             return out;
+        }
         QWidget *focus = QApplication::focusWidget();
         QTest::keyClick(focus && focus->window() == window ? focus : static_cast<QWidget *>(window),
                         letter.toLatin1(), Qt::AltModifier);
@@ -466,8 +529,11 @@ Outcome typeAndClick(const QString &name, const Press &press)
     out.acted = acted > 0;
     out.told = dialogsTold(tests::dialogs().take());
     out.kept = readEdited();
-    if (!window)
+    const bool boxAfterPress = boxesAtPress && platform::boxesShown() != *boxesAtPress;
+    if (!window) {
+        out.effect = out.acted;
         return out;
+    }
     out.window = shown(window);
     if (QWidget *f = QApplication::focusWidget(); f && f->window() == window)
         out.focused = f->objectName();
@@ -476,6 +542,9 @@ Outcome typeAndClick(const QString &name, const Press &press)
         if (q)
             out.stored << storedRow(q);
     }
+    out.effect = out.acted
+                 && (boxAfterPress || !window->isVisible() || out.window != shownBefore || out.stored != storedBefore
+                     || out.kept != keptBefore);
     // A new row is taken away again, so that the other run's new row is no
     // repeat of it (a cheque or a number registered twice).
     for (const QPointer<platform::Query> &q : std::as_const(inserting)) {
@@ -519,6 +588,11 @@ QString faultOf(const Outcome &alone, const Outcome &left, bool wayOut)
     return apartFrom + u" (só: %1; depois de sair: %2)"_s.arg(acting(alone), acting(left));
 }
 
+// The registers the demo company fills.
+const QStringList kRegisters = {u"cadprod"_s, u"cadfornec"_s, u"cadfunc"_s, u"cadcliente"_s, u"cadsecao"_s,
+                                u"caddepartamento"_s, u"cadlote"_s, u"cadbanco"_s, u"cadcontagerencial"_s,
+                                u"cadgrupoconta"_s};
+
 } // namespace
 
 class TestClickFinishesField : public tests::TestCase
@@ -534,13 +608,21 @@ private Q_SLOTS:
     void clickActsAsTabThenClick();
 
 private:
-    QStringList m_found;
+    QMap<QString, QStringList> m_found;
+    QMap<QString, QStringList> m_notReached;
+    QMap<QString, QStringList> m_skipped;
+    QMap<QString, QSet<QString>> m_buttonsReached;
+    QElapsedTimer m_clock;
 };
 
 void TestClickFinishesField::initTestCase()
 {
     db::applyScript(tests::TestDatabase::connection(), u":/db/demo.sql"_s);
     seedRowsToEdit();
+    for (const QString &table : kRegisters)
+        tests::exec(u"create table walk_%1 as select * from %1"_s.arg(table));
+    // For the log only: how long the walk takes is no verdict.
+    m_clock.start();
 }
 
 void TestClickFinishesField::init()
@@ -550,6 +632,13 @@ void TestClickFinishesField::init()
     CurrentProfileCode = u"1"_s;
     CurrentUserCode = u"1"_s;
     CurrentLogin = u"ADMIN"_s;
+    // Each window starts from the demo's registers as they were: the walk
+    // saves and deletes the rows it is shown (a supplier, a product), and a
+    // line is typed with the demo's codes.
+    tests::exec(u"set foreign_key_checks = 0"_s);
+    for (const QString &table : kRegisters)
+        tests::exec(u"replace into %1 select * from walk_%1"_s.arg(table));
+    tests::exec(u"set foreign_key_checks = 1"_s);
 }
 
 void TestClickFinishesField::cleanup()
@@ -558,12 +647,34 @@ void TestClickFinishesField::cleanup()
     tests::TestCase::cleanup();
 }
 
+// The log says what was reached, a line a window: the presses made (the
+// field typed, or left untouched after the button that readies the next
+// line; the button clicked or pressed by its Alt), the buttons pressed, and
+// what could not be pressed, and why.
 void TestClickFinishesField::cleanupTestCase()
 {
-    qInfo("janela/campo × botão alcançados (o campo digitado, ou intocado após o botão que prepara a "
-          "linha seguinte; o botão clicado ou por seu Alt): %lld", qsizetype(m_found.size()));
-    for (const QString &line : std::as_const(m_found))
-        qInfo("  %s", qPrintable(line));
+    qsizetype presses = 0;
+    for (const QStringList &labels : std::as_const(m_found))
+        presses += labels.size();
+    qsizetype skipped = 0;
+    for (const QStringList &windows : std::as_const(m_skipped))
+        skipped += windows.size();
+    qsizetype buttonCount = 0;
+    for (const QSet<QString> &names : std::as_const(m_buttonsReached))
+        buttonCount += names.size();
+    qInfo("janelas percorridas: %lld; botões alcançados: %lld; toques: %lld; janelas não percorridas: %lld; "
+          "em %lld s",
+          qsizetype(m_found.size()), buttonCount, presses, skipped, m_clock.elapsed() / 1000);
+    for (const auto &[window, labels] : m_found.asKeyValueRange()) {
+        QStringList names = m_buttonsReached.value(window).values();
+        names.sort();
+        qInfo("%s: %lld toques; botões: %s", qPrintable(window), labels.size(), qPrintable(names.join(u", ")));
+        if (m_notReached.contains(window))
+            qInfo("  não feitos: %s", qPrintable(m_notReached.value(window).join(u"; ")));
+        qInfo("  %s", qPrintable(labels.join(u"; ")));
+    }
+    for (const auto &[why, windows] : m_skipped.asKeyValueRange())
+        qInfo("não percorridas (%s): %s", qPrintable(why), qPrintable(windows.join(u", ")));
 }
 
 void TestClickFinishesField::clickActsAsTabThenClick_data()
@@ -585,14 +696,18 @@ void TestClickFinishesField::clickActsAsTabThenClick()
     QStringList withMnemonic;
     QStringList inHeader;
     QMap<QString, QString> lineButtons;
+    QMap<QString, QString> typedBefore;
+    QMap<QString, QStringList> fieldsBefore; // the fields whose leaving does something before a button
     QString startsIn;
     {
         const OpenedWindow window(name);
         QVERIFY(window);
         QVERIFY(QTest::qWaitForWindowActive(window));
         auto *modelo = dynamic_cast<TfrmModelo *>(static_cast<QDialog *>(window));
-        if (!modelo)
+        if (!modelo) {
+            m_skipped[u"não deriva da janela modelo"_s] << name;
             return;
+        }
         bringToTyping(window);
         tests::dialogs().take();
         buttons = windowButtons(window);
@@ -627,21 +742,43 @@ void TestClickFinishesField::clickActsAsTabThenClick()
                 stepped << fieldName;
         }
         // Each button beside the fields, with the field whose leaving does
-        // something that comes last before it in the window's order.
+        // something that comes last before it in the window's order, as a
+        // clerk reaches it (the first such field for a button before them
+        // all); those of them that ready the next line.
         if (window) {
             QString last;
+            QStringList chain;
+            QMap<QString, qsizetype> firstAfter;
             for (QWidget *w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
-                if (stepped.contains(w->objectName()))
-                    last = w->objectName();
-                else if (buttons.contains(w->objectName()) && !inHeader.contains(w->objectName()) && !last.isEmpty()
-                         && !wayOuts.contains(w->objectName()))
-                    lineButtons.insert(w->objectName(), last);
+                const QString wName = w->objectName();
+                if (stepped.contains(wName)) {
+                    last = wName;
+                    if (!chain.contains(wName))
+                        chain << wName;
+                } else if (buttons.contains(wName) && !inHeader.contains(wName) && !typedBefore.contains(wName)) {
+                    typedBefore.insert(wName, last.isEmpty() && !stepped.isEmpty() ? stepped.first() : last);
+                    // The line is typed from the field after the button round
+                    // to the one before it: the fields after it in the
+                    // window's order are those the line's start needs (the
+                    // customer, the employee).
+                    fieldsBefore.insert(wName, QStringList{});
+                    firstAfter.insert(wName, chain.size());
+                    if (!last.isEmpty() && !wayOuts.contains(wName))
+                        lineButtons.insert(wName, last);
+                }
             }
+            for (const auto &[buttonName, at] : firstAfter.asKeyValueRange())
+                fieldsBefore[buttonName] = chain.mid(at) + chain.first(at);
         }
     }
-    if (stepped.isEmpty())
+    if (stepped.isEmpty()) {
+        m_skipped[u"nenhum campo cuja saída faça algo"_s] << name;
         return;
+    }
     QStringList faults;
+    // What each button did pressed after a field typed and left: where it
+    // acted, a press after a readied line must act too.
+    QMap<QString, bool> actsAfterTyping;
     const auto check = [&](const Press &press, const QString &label) {
         Press left = press;
         left.leftFirst = true;
@@ -649,28 +786,49 @@ void TestClickFinishesField::clickActsAsTabThenClick()
         // The press alone first: a save it made stale is then typed over by
         // the second run, whose leaving forms it again and shows the two apart.
         const Outcome alone = typeAndClick(name, press);
-        if (press.way == Way::Mnemonic && !alone.reached)
+        if (press.way == Way::Mnemonic && !alone.reached) {
+            if (alone.why != u"sem Alt"_s)
+                m_notReached[name] << label + u": " + alone.why;
             return;
+        }
         const Outcome after = typeAndClick(name, left);
-        const QString wrong = faultOf(alone, after, wayOuts.contains(press.button));
-        m_found << name + u'/' + label + (wrong.isEmpty() ? QString() : u"  FALHA"_s);
+        if (!alone.reached || !after.reached) {
+            m_notReached[name] << label + u": " + (alone.reached ? after.why : alone.why);
+            return;
+        }
+        if (!press.field.isEmpty() && after.effect)
+            actsAfterTyping[press.button] = true;
+        QString wrong = faultOf(alone, after, wayOuts.contains(press.button));
+        // A line readied, nothing typed since: a button that acts once a
+        // field was typed and left must act now too; both ways stuck alike
+        // is the click lost all the same (a figure nobody typed looked up
+        // at every press).
+        if (wrong.isEmpty() && !press.readying.isEmpty() && alone.enabled && !alone.acted && !after.acted
+            && actsAfterTyping.value(press.button))
+            wrong = u"o botão não age, nem depois de sair do campo (após digitar um campo, age)%1"_s.arg(
+                alone.told.isEmpty() ? QString() : u": \"%1\""_s.arg(alone.told));
+        m_found[name] << label + (wrong.isEmpty() ? QString() : u"  FALHA"_s);
+        m_buttonsReached[name].insert(press.button);
         if (!wrong.isEmpty())
             faults << label + u": " + wrong;
     };
+    const auto pressEachWay = [&](const QString &fieldName, const QString &readying, const QString &buttonName,
+                                  const QString &label) {
+        check(Press{fieldName, readying, buttonName, false, Way::Mouse}, label + buttonName);
+        if (withMnemonic.contains(buttonName))
+            check(Press{fieldName, readying, buttonName, false, Way::Mnemonic}, label + u"Alt de " + buttonName);
+    };
     // Typed, then each button pressed: by the mouse, and by its mnemonic.
-    // The header's buttons after each such field; a button beside the
-    // fields ("Inserir", "Incluir Produto") after the field typed last
-    // before it, as a clerk reaches it.
+    // The header's buttons after each such field; each button beside the
+    // fields ("Inserir", "Incluir Produto", a "Sair" of a dialog) once,
+    // after the field typed last before it: the fields' kinds are met by the
+    // header's buttons already, and the whole cross would not end in time.
     for (const QString &fieldName : std::as_const(stepped)) {
-        for (const QString &buttonName : std::as_const(buttons)) {
-            if (!inHeader.contains(buttonName))
-                continue;
-            check(Press{fieldName, {}, buttonName, false, Way::Mouse}, fieldName + u" × " + buttonName);
-            if (withMnemonic.contains(buttonName))
-                check(Press{fieldName, {}, buttonName, false, Way::Mnemonic},
-                      fieldName + u" × Alt de " + buttonName);
-        }
+        for (const QString &buttonName : std::as_const(inHeader))
+            pressEachWay(fieldName, {}, buttonName, fieldName + u" × ");
     }
+    for (const auto &[buttonName, fieldName] : typedBefore.asKeyValueRange())
+        pressEachWay(fieldName, {}, buttonName, fieldName + u" × ");
     // Nothing typed: the figure the program put in the field with the
     // keyboard, right after the window is brought to typing and after each
     // button that readies the next line, looks nothing up when a press
@@ -679,34 +837,62 @@ void TestClickFinishesField::clickActsAsTabThenClick()
     if (stepped.contains(startsIn))
         untouched.append({QString(), startsIn});
     // The buttons beside the fields that ready the next line ("Inserir",
-    // "Incluir Produto"); the header's "Novo" readies the window itself.
+    // "Incluir Produto"), pressed after a line typed as the clerk types it
+    // (else with nothing typed); the header's "Novo" readies the window
+    // itself.
+    QMap<std::pair<QString, QString>, QStringList> lineTyped;
     for (const QString &readying : lineButtons.keys()) {
-        const OpenedWindow window(name);
-        if (!window || !QTest::qWaitForWindowActive(window))
-            continue;
-        bringToTyping(window);
-        auto *b = window->findChild<QAbstractButton *>(readying);
-        if (!b || !b->isVisible() || !b->isEnabled() || platform::isWayOut(b))
-            continue;
-        const QPointer<QWidget> before = QApplication::focusWidget();
-        const auto *beforeEdit = qobject_cast<QLineEdit *>(before.data());
-        const QString textBefore = beforeEdit ? beforeEdit->text() : QString();
-        int acted = 0;
-        QObject::connect(b, &QAbstractButton::clicked, b, [&acted] { ++acted; });
-        QTest::mouseClick(b, Qt::LeftButton);
-        tests::dialogs().take();
-        if (!window || !acted)
-            continue;
-        auto *f = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-        // Nothing was typed in this run: the field holds what the program put there.
-        if (f && f->window() == window && takesTyping(f) && stepped.contains(f->objectName())
-            && (f != before || f->text() != textBefore))
-            untouched.append({readying, f->objectName()});
+        QString why; // why no line was readied, for the log
+        bool readied = false;
+        for (const QStringList &line : {fieldsBefore.value(readying), QStringList()}) {
+            const OpenedWindow window(name);
+            if (!window || !QTest::qWaitForWindowActive(window))
+                break;
+            bringToTyping(window);
+            typeLine(window, line);
+            tests::dialogs().take();
+            auto *b = window ? window->findChild<QAbstractButton *>(readying) : nullptr;
+            if (!b || !b->isVisible() || !b->isEnabled() || platform::isWayOut(b)) {
+                if (why.isEmpty())
+                    why = u"o botão ficou desligado"_s;
+                continue;
+            }
+            const QPointer<QWidget> before = QApplication::focusWidget();
+            const auto *beforeEdit = qobject_cast<QLineEdit *>(before.data());
+            const QString textBefore = beforeEdit ? beforeEdit->text() : QString();
+            int acted = 0;
+            QObject::connect(b, &QAbstractButton::clicked, b, [&acted] { ++acted; });
+            QTest::mouseClick(b, Qt::LeftButton);
+            const QString told = dialogsTold(tests::dialogs().take());
+            if (!window || !acted) {
+                if (why.isEmpty())
+                    why = u"o botão não agiu"_s;
+                continue;
+            }
+            auto *f = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+            // Nothing was typed since: the field holds what the program put there.
+            if (f && f->window() == window && takesTyping(f) && !f->objectName().isEmpty()
+                && (f != before || f->text() != textBefore)) {
+                untouched.append({readying, f->objectName()});
+                lineTyped.insert({readying, f->objectName()}, line);
+                readied = true;
+                break;
+            }
+            if (why.isEmpty() || why == u"o botão ficou desligado"_s)
+                why = !told.isEmpty() ? u"\"%1\""_s.arg(told)
+                                      : u"o teclado não ficou num campo (%1)"_s.arg(
+                                            QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                                                        : u"nenhum"_s);
+        }
+        if (!readied)
+            m_notReached[name] << u"linha preparada por "_s + readying + u": " + why;
     }
+    // Each button of the window then pressed at once, by the mouse: the
+    // header's and those beside the fields.
     for (const auto &[readying, fieldName] : std::as_const(untouched)) {
-        for (const QString &buttonName : std::as_const(inHeader)) {
+        for (const QString &buttonName : std::as_const(buttons)) {
             if (buttonName != readying)
-                check(Press{{}, readying, buttonName, false, Way::Mouse},
+                check(Press{{}, readying, buttonName, false, Way::Mouse, lineTyped.value({readying, fieldName})},
                       (readying.isEmpty() ? u"ao abrir"_s : u"após "_s + readying) + u", "_s + fieldName + u" intocado × "
                           + buttonName);
         }
