@@ -610,7 +610,21 @@ void TfrmGeradorArqNFe::FinalidadeClick(QChar purpose)
     const qint64 n = selectedInvoice();
     if (n == 0)
         return;
-    if (listedRowSent() || !nfe::setPurpose(n, purpose)) {
+    // The purpose is the clerk's word on the invoice as listed: one changed
+    // elsewhere meanwhile is shown again before it is given one.
+    const platform::sql::RowAsRead listed =
+        platform::sql::RowAsRead::of(*qryListagem, u"nfsaidas"_s, u"numtranssaida"_s, u"n"_s)
+            .figure(u"vlnota"_s, u"O valor da nota"_s);
+    bool unsent = false;
+    try {
+        unsent = !listedRowSent() && nfe::setPurpose(listed, purpose);
+    } catch (const platform::sql::RowChanged &changed) {
+        refreshListingAt(n);
+        platform::Warn(this, changed.message() + u" A lista já mostra a nota como está agora."_s,
+                       platform::titles::Atencao);
+        return;
+    }
+    if (!unsent) {
         platform::Warn(this, u"Nota já transmitida para SEFAZ"_s, platform::titles::Atencao);
         return;
     }

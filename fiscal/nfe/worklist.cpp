@@ -120,9 +120,11 @@ void clearWorkList(const QString &station)
     platform::sql::run(kClear, {{"estacao", station}});
 }
 
-bool setPurpose(qint64 numtranssaida, QChar purpose)
+bool setPurpose(const platform::sql::RowAsRead &listed, QChar purpose)
 {
+    const qint64 numtranssaida = listed.key.toLongLong();
     return changeUnsent(numtranssaida, [&] {
+        platform::sql::holdAsRead({listed});
         platform::sql::run(kPurpose, {{"finalidade", QString(purpose)}, {"numtranssaida", numtranssaida}});
     });
 }

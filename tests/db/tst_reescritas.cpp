@@ -115,7 +115,7 @@ const Declared kDeclared[] = {
     {"fiscal/invoices/tfrmemissaonotanegociar.cpp", "kCarrierFromSupplier", Kind::UnderLock},
     {"fiscal/invoices/tfrmgeranotafiscal.cpp", "kDesistiu", Kind::AsRead},
     {"fiscal/invoices/tfrmvisualizanotasaida.cpp", "kClienteNasLinhas", Kind::UnderLock},
-    {"fiscal/nfe/worklist.cpp", "kPurpose", Kind::Typed},
+    {"fiscal/nfe/worklist.cpp", "kPurpose", Kind::AsRead},
     {"fiscal/nfe/worklist.cpp", "kDiscount", Kind::Typed},
     // The NF-e generator's carrier (TfrmGeradorNFe).
     {"fiscal/nfe/worklist.cpp", "kDriverOnAll", Kind::Typed},
