@@ -129,10 +129,12 @@ bool setPurpose(const platform::sql::RowAsRead &listed, QChar purpose)
     });
 }
 
-Discount setGlobalDiscount(qint64 numtranssaida, qint64 cents, qint64 *totalCents)
+Discount setGlobalDiscount(const platform::sql::RowAsRead &listed, qint64 cents, qint64 *totalCents)
 {
+    const qint64 numtranssaida = listed.key.toLongLong();
     Discount outcome = Discount::Set;
     const bool unsent = changeUnsent(numtranssaida, [&] {
+        platform::sql::holdAsRead({listed});
         // The total in whole cents, cut: a fraction of a cent is never discounted.
         const QString total = platform::sql::value(QString::fromLatin1(kTotalCents).arg(invoicing::invoiceTotalSql({}, false)).toUtf8().constData(),
                                                      {{"numtranssaida", numtranssaida}}).toString();

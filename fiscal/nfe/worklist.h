@@ -30,7 +30,9 @@ bool setPurpose(const platform::sql::RowAsRead &listed, QChar purpose);
 // total would leave an invoice of less than nothing and is refused;
 // `totalCents` gets the total it was held against.
 enum class Discount { Set, Transmitted, OverTheTotal };
-Discount setGlobalDiscount(qint64 numtranssaida, qint64 cents, qint64 *totalCents = nullptr);
+// Written only over the invoice as the list shows it (platform::sql::
+// RowChanged, nothing written, when it changed meanwhile).
+Discount setGlobalDiscount(const platform::sql::RowAsRead &listed, qint64 cents, qint64 *totalCents = nullptr);
 
 struct Driver
 {

@@ -116,7 +116,7 @@ const Declared kDeclared[] = {
     {"fiscal/invoices/tfrmgeranotafiscal.cpp", "kDesistiu", Kind::AsRead},
     {"fiscal/invoices/tfrmvisualizanotasaida.cpp", "kClienteNasLinhas", Kind::UnderLock},
     {"fiscal/nfe/worklist.cpp", "kPurpose", Kind::AsRead},
-    {"fiscal/nfe/worklist.cpp", "kDiscount", Kind::Typed},
+    {"fiscal/nfe/worklist.cpp", "kDiscount", Kind::AsRead},
     // The NF-e generator's carrier (TfrmGeradorNFe).
     {"fiscal/nfe/worklist.cpp", "kDriverOnAll", Kind::Typed},
     {"fiscal/typing/typedinvoice.cpp", "kHeaderTotals", Kind::UnderLock},

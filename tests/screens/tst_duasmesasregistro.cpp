@@ -697,6 +697,7 @@ void TestDuasMesasRegistro::writesOnlyOverWhatWasShown()
 {
     QFETCH(QString, name);
     QList<Press> presses;
+    int shownRows = 0;
     {
         Recorder recorder;
         {
@@ -704,6 +705,10 @@ void TestDuasMesasRegistro::writesOnlyOverWhatWasShown()
             QVERIFY(window);
             bringToRow(window);
             presses = pressesOf(window);
+            for (platform::Query *q : window->findChildren<platform::Query *>()) {
+                if (q->Active() && !shownFields(window, q).isEmpty())
+                    shownRows += q->RecordCount();
+            }
         }
         tests::dialogs().take();
         putBack(recorder.tables);
@@ -775,7 +780,8 @@ void TestDuasMesasRegistro::writesOnlyOverWhatWasShown()
             faults << press.label + u": "_s + wrong.join(u"; "_s);
     }
     if (!silent.isEmpty())
-        m_unreached << name + u": não gravam sozinhas: "_s + silent.join(u", "_s);
+        m_unreached << name + (shownRows == 0 ? u" (sem linhas na tela)"_s : QString())
+                           + u": não gravam sozinhas: "_s + silent.join(u", "_s);
     if (!faults.isEmpty())
         QFAIL(qPrintable(name + u":\n    "_s + faults.join(u"\n    "_s)));
 }

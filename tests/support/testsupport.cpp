@@ -179,7 +179,7 @@ QString ScriptedDialogs::inputBox(QWidget *, const QString &title, const QString
     if (m_inputs.empty()) {
         if (!m_lenient)
             failUnexpected(d);
-        return {};
+        return m_agrees ? QStringLiteral("1") : QString();
     }
     const QString text = m_inputs.front();
     m_inputs.pop_front();

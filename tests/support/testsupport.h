@@ -67,8 +67,8 @@ public:
     // at once, all recorded, instead of failing the test.
     void setLenient(bool lenient) { m_lenient = lenient; }
     // While lenient, a box nobody expected that offers "Sim" (else "OK") is
-    // answered so, as a clerk who goes on with what he pressed: a walk that
-    // must reach what a button writes.
+    // answered so, and an input with "1", as a clerk who goes on with what
+    // he pressed: a walk that must reach what a button writes.
     void setLenientAgrees(bool agrees) { m_agrees = agrees; }
 
     platform::Button messageBox(QWidget *parent, const platform::MessageBoxRequest &request) override;
