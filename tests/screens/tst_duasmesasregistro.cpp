@@ -269,6 +269,11 @@ bool isFigure(const platform::ColumnInfo &c)
     return c.dataType == u"double" || c.dataType == u"float" || c.dataType == u"decimal";
 }
 
+bool isWhole(const platform::ColumnInfo &c)
+{
+    return c.dataType == u"int" || c.dataType == u"bigint" || c.dataType == u"smallint";
+}
+
 bool isCount(const platform::ColumnInfo &c)
 {
     static const QRegularExpression named(u"^(qt|quant)"_s, QRegularExpression::CaseInsensitiveOption);
@@ -452,16 +457,17 @@ QList<OtherRow> changeWhatIsShown(QWidget *window, QStringList &notes)
             continue;
         }
         // A figure the window shows first, else one its row holds for the
-        // action.
+        // action; on a list that shows no figure, a number it shows (the
+        // invoice an order got).
         const platform::ColumnInfo *figure = nullptr;
-        for (const int rank : {0, 1, 2, 3}) {
+        for (const int rank : {0, 1, 2, 3, 4}) {
             const bool money = rank % 2 == 0;
             for (const platform::ColumnInfo &c : q->connection()->columns(table)) {
                 const platform::Field *f = q->FindField(c.name);
-                if (figure || !f || (rank < 2 && !shown.contains(f->fieldName().toLower()))
+                if (figure || !f || ((rank < 2 || rank == 4) && !shown.contains(f->fieldName().toLower()))
                     || !readsColumn(q, table, *f) || c.name.compare(key, Qt::CaseInsensitive) == 0
                     || c.generated || c.autoIncrement || platform::isKeptColumn(table, c.name)
-                    || (money ? !isFigure(c) : !isCount(c)))
+                    || (rank == 4 ? !isWhole(c) : money ? !isFigure(c) : !isCount(c)))
                     continue;
                 figure = &c;
             }
@@ -654,6 +660,9 @@ void TestDuasMesasRegistro::initTestCase()
 {
     db::applyScript(tests::TestDatabase::connection(), u":/db/demo.sql"_s);
     seedRowsToEdit();
+    // A billed order waiting for its invoice, for the lists that show those.
+    demoOrder(699, 1).dismiss();
+    tests::exec(u"update pedido set faturado = 'S', dtfatura = '2026-03-16' where numped = 699"_s);
     readSchema();
     makeCopy();
 }
