@@ -374,22 +374,35 @@ bool pressOn(QWidget *window, const Press &press)
     return true;
 }
 
-// The table and key of the rows a dataset shows: those it writes, else the
-// first table its statement reads whose one-column key it reads (a list over
-// a join shows the rows of its first table, looked up by their key).
+// The table and key of the rows a dataset shows: those it writes, else of
+// the tables its statement names, the first whose one-column key it reads
+// and a figure of it too, else the first whose key it reads (a list over a
+// join shows the rows of one table, looked up by their key).
 std::pair<QString, QString> rowsOf(platform::Query *q)
 {
     if (!q->updateTable().isEmpty() && !q->keyField().isEmpty())
         return {q->updateTable().toLower(), q->keyField()};
-    static const QRegularExpression named(u"\\b(?:from|join)\\s+`?(\\w+)`?"_s,
-                                          QRegularExpression::CaseInsensitiveOption);
-    for (const QRegularExpressionMatch &m : named.globalMatch(q->sql())) {
-        const QString table = m.captured(1).toLower();
-        const QStringList keys = schema().keys.value(table);
-        if (keys.size() == 1 && q->FindField(keys.first()))
-            return {table, q->FindField(keys.first())->fieldName()};
+    static const QRegularExpression word(u"[A-Za-z_][A-Za-z0-9_]*"_s);
+    QStringList named;
+    for (const QRegularExpressionMatch &m : word.globalMatch(q->sql())) {
+        const QString w = m.captured().toLower();
+        if (schema().tables.contains(w) && !named.contains(w))
+            named << w;
     }
-    return {};
+    std::pair<QString, QString> first;
+    for (const QString &table : std::as_const(named)) {
+        const QStringList keys = schema().keys.value(table);
+        if (keys.size() != 1 || !q->FindField(keys.first()))
+            continue;
+        const std::pair<QString, QString> rows{table, q->FindField(keys.first())->fieldName()};
+        if (first.first.isEmpty())
+            first = rows;
+        for (const platform::ColumnInfo &c : q->connection()->columns(table)) {
+            if (isFigure(c) && q->FindField(c.name))
+                return rows;
+        }
+    }
+    return first;
 }
 
 bool readsColumn(platform::Query *q, const QString &table, const platform::Field &f)
