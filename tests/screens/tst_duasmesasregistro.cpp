@@ -38,6 +38,7 @@
 #include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStackedWidget>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -176,15 +177,25 @@ public:
         platform::Connection &c = tests::TestDatabase::connection();
         m_before = c.onStatement;
         c.onStatement = [this](const QString &sql, const QVariantList &) { tables += tablesWritten(sql); };
+        // The program's main window shows the connection's errors in a box
+        // of its own (a dataset's refusal among them): heard here instead.
+        m_errorBefore = c.onError;
+        c.onError = [this](const QString &message) { errors << message; };
     }
-    ~Recorder() { tests::TestDatabase::connection().onStatement = m_before; }
+    ~Recorder()
+    {
+        tests::TestDatabase::connection().onStatement = m_before;
+        tests::TestDatabase::connection().onError = m_errorBefore;
+    }
     Recorder(const Recorder &) = delete;
     Recorder &operator=(const Recorder &) = delete;
 
     QSet<QString> tables;
+    QStringList errors;
 
 private:
     std::function<void(const QString &, const QVariantList &)> m_before;
+    std::function<void(const QString &)> m_errorBefore;
 };
 
 // One row as stored, by column, and as text.
@@ -195,12 +206,16 @@ struct StoredRow
     QString text;
 };
 
-QString rowText(const QSqlQuery &q)
+// The figures the program keeps for itself are left out: a counter a press
+// moves (the next barcode) is no write of what the clerk saw.
+QString rowText(const QSqlQuery &q, const QString &table)
 {
     QStringList values;
     const QSqlRecord r = q.record();
-    for (int i = 0; i < r.count(); ++i)
-        values << r.fieldName(i) + u'=' + (q.value(i).isNull() ? u"<nulo>"_s : q.value(i).toString());
+    for (int i = 0; i < r.count(); ++i) {
+        if (!platform::isKeptColumn(table, r.fieldName(i)))
+            values << r.fieldName(i) + u'=' + (q.value(i).isNull() ? u"<nulo>"_s : q.value(i).toString());
+    }
     return values.join(u'|');
 }
 
@@ -220,11 +235,25 @@ QList<std::pair<QChar, StoredRow>> delta(const QSet<QString> &tables)
             if (!q.exec(sql.arg(copy, t)))
                 continue;
             while (q.next()) {
-                StoredRow row{t, {}, rowText(q)};
+                StoredRow row{t, {}, rowText(q, t)};
                 const QSqlRecord r = q.record();
                 for (int i = 0; i < r.count(); ++i)
                     row.columns.insert(r.fieldName(i).toLower(), q.value(i));
                 rows.append({QChar(sign), row});
+            }
+        }
+    }
+    // A row that differs only in a kept figure is no change.
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (rows[i].first != u'+')
+            continue;
+        for (qsizetype j = 0; j < rows.size(); ++j) {
+            if (rows[j].first == u'-' && rows[j].second.table == rows[i].second.table
+                && rows[j].second.text == rows[i].second.text) {
+                rows.removeAt(std::max(i, j));
+                rows.removeAt(std::min(i, j));
+                i = -1;
+                break;
             }
         }
     }
@@ -261,7 +290,27 @@ QString storedNow(const OtherRow &other)
     QSqlQuery q = query();
     q.prepare(u"select * from `%1` where `%2` = ?"_s.arg(other.table, other.keyColumn));
     q.addBindValue(other.key);
-    return q.exec() && q.next() ? rowText(q) : u"(excluída)"_s;
+    return q.exec() && q.next() ? rowText(q, other.table) : u"(excluída)"_s;
+}
+
+// The columns of the other desk's row the press changed, the figures the
+// program keeps for itself aside (a counter the press moves is no write
+// over what the other desk changed).
+QString touchedColumns(const OtherRow &other)
+{
+    const QString now = storedNow(other);
+    if (now == other.left)
+        return {};
+    if (now.startsWith(u'('))
+        return now;
+    const QStringList a = other.left.split(u'|'), b = now.split(u'|');
+    QStringList changed;
+    for (qsizetype i = 0; i < std::min(a.size(), b.size()); ++i) {
+        const QString column = a[i].section(u'=', 0, 0);
+        if (a[i] != b[i] && !platform::isKeptColumn(other.table, column))
+            changed << b[i];
+    }
+    return changed.join(u", "_s);
 }
 
 bool isFigure(const platform::ColumnInfo &c)
@@ -288,6 +337,7 @@ struct Press
     bool isAction = false;
     QString name;
     QString label;
+    QString first = {}; // the button that takes the row up first ("Alterar")
 };
 
 QString actionName(const QAction *a)
@@ -352,6 +402,19 @@ void bringToRow(QWidget *window)
     }
 }
 
+// The button that takes the row shown up for a change, where the window
+// has one.
+QAbstractButton *takingUp(QWidget *window)
+{
+    for (QAbstractButton *b : window->findChildren<QAbstractButton *>()) {
+        const QString caption = platform::plainCaption(b->text());
+        if (b->window() == window && b->isVisible() && b->isEnabled() && !b->objectName().isEmpty()
+            && (caption == u"Alterar" || caption == u"Editar"))
+            return b;
+    }
+    return nullptr;
+}
+
 // Presses it on the window; false when the window has it no more, or not to press.
 bool pressOn(QWidget *window, const Press &press)
 {
@@ -412,6 +475,16 @@ bool readsColumn(platform::Query *q, const QString &table, const platform::Field
     return true;
 }
 
+// In sight, or on a page of the window's tabs the clerk brings to the front.
+bool inSight(QWidget *w, QWidget *window)
+{
+    for (QWidget *at = w; at && at != window; at = at->parentWidget()) {
+        if (at->isHidden() && !qobject_cast<QStackedWidget *>(at->parentWidget()))
+            return false;
+    }
+    return true;
+}
+
 // The fields of a dataset the window shows: bound to a control in sight, or
 // a column of a grid in sight. A dataset the window only reads (its
 // parameters, a lookup) shows none.
@@ -425,7 +498,7 @@ QSet<QString> shownFields(QWidget *window, platform::Query *q)
     }
     for (QAbstractItemView *view : window->findChildren<QAbstractItemView *>()) {
         auto *model = qobject_cast<platform::DatasetModel *>(view->model());
-        if (!model || model->query() != q || !view->isVisible())
+        if (!model || model->query() != q || !inSight(view, window))
             continue;
         for (const platform::GridColumn &column : model->columns())
             shown << column.field.toLower();
@@ -561,14 +634,21 @@ Run runPress(const QString &name, const Press &press, bool otherDesk)
             const OpenedWindow window(name);
             if (window) {
                 bringToRow(window);
+                if (!press.first.isEmpty()) {
+                    auto *first = window->findChild<QAbstractButton *>(press.first);
+                    if (first && first->isVisible() && first->isEnabled())
+                        QTest::mouseClick(first, Qt::LeftButton);
+                }
                 tests::dialogs().take();
                 // What opening and bringing the window to its row wrote is
                 // no part of the press.
                 run.before = texts(delta(recorder.tables));
                 if (otherDesk)
                     run.others = changeWhatIsShown(window, run.notes);
+                recorder.errors.clear();
                 if (window)
                     run.reached = pressOn(window, press);
+                run.told << recorder.errors;
                 for (const tests::RecordedDialog &d : tests::dialogs().take()) {
                     if (d.kind == tests::RecordedDialog::Kind::Modal)
                         run.modals << d.text;
@@ -585,8 +665,8 @@ Run runPress(const QString &name, const Press &press, bool otherDesk)
     run.written = delta(run.tables);
     // The other desk's rows leave the comparison: as it left them, or touched.
     for (const OtherRow &o : std::as_const(run.others)) {
-        if (storedNow(o) != o.left)
-            run.touched << u"%1 %2=%3"_s.arg(o.table, o.keyColumn, o.key.toString());
+        if (const QString changed = touchedColumns(o); !changed.isEmpty())
+            run.touched << u"%1 %2=%3 (%4)"_s.arg(o.table, o.keyColumn, o.key.toString(), changed);
     }
     run.written.removeIf([&](const std::pair<QChar, StoredRow> &r) {
         for (const OtherRow &o : std::as_const(run.others)) {
@@ -732,6 +812,26 @@ void TestDuasMesasRegistro::writesOnlyOverWhatWasShown()
                     shownRows += q->RecordCount();
             }
         }
+        // The row taken up for a change ("Alterar"), and what the window
+        // then offers.
+        {
+            const OpenedWindow window(name);
+            bringToRow(window);
+            if (QAbstractButton *first = window ? takingUp(window) : nullptr) {
+                const QString firstName = first->objectName();
+                const QString caption = platform::plainCaption(first->text());
+                QTest::mouseClick(first, Qt::LeftButton);
+                if (window) {
+                    for (Press press : pressesOf(window)) {
+                        if (press.name == firstName)
+                            continue;
+                        press.first = firstName;
+                        press.label = u"após "_s + caption + u", "_s + press.label;
+                        presses << press;
+                    }
+                }
+            }
+        }
         tests::dialogs().take();
         putBack(recorder.tables);
     }
@@ -781,7 +881,10 @@ void TestDuasMesasRegistro::writesOnlyOverWhatWasShown()
             else
                 wrong << u"nada gravou e nada disse do que mudou ("_s
                              + (both.told.isEmpty() ? u"nenhuma caixa"_s : both.told.join(u" / "_s))
-                             + u"); sozinha gravou "_s + aloneRows.mid(0, 3).join(u"; "_s).left(600);
+                             + u"); sozinha gravou "_s
+                             + apart(aloneRows.filter(QRegularExpression(u"^\\+"_s)),
+                                     aloneRows.filter(QRegularExpression(u"^-"_s)))
+                                   .left(600);
         } else if (bothRows == aloneRows && !aloneTouches && both.touched.isEmpty()) {
             outcome = u"gravou o mesmo que sozinha"_s;
         } else if (both.touched.isEmpty()) {
