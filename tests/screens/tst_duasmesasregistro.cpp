@@ -335,6 +335,7 @@ bool isCount(const platform::ColumnInfo &c)
 struct Press
 {
     bool isAction = false;
+    bool isGrid = false; // a double click on the grid's row
     QString name;
     QString label;
     QString first = {}; // the button that takes the row up first ("Alterar")
@@ -366,7 +367,16 @@ QList<Press> pressesOf(QWidget *window)
             || platform::isWayOut(b))
             continue;
         names << b->objectName();
-        found.append({false, b->objectName(), b->objectName() + u" \"" + platform::plainCaption(b->text()) + u'"'});
+        found.append({false, false, b->objectName(), b->objectName() + u" \"" + platform::plainCaption(b->text()) + u'"'});
+    }
+    // A double click on a grid's row acts on it in many lists (the invoice
+    // built from the order, the order cancelled).
+    for (QAbstractItemView *view : window->findChildren<QAbstractItemView *>()) {
+        if (view->window() == window && view->isVisible() && view->isEnabled() && !view->objectName().isEmpty()
+            && view->model() && view->model()->rowCount() > 0 && !names.contains(u"grade:"_s + view->objectName())) {
+            names << u"grade:"_s + view->objectName();
+            found.append({false, true, view->objectName(), u"duplo clique em "_s + view->objectName()});
+        }
     }
     for (QAction *a : window->findChildren<QAction *>()) {
         if (a->isSeparator() || a->text().isEmpty() || a->menu() || !inMenu(a) || !a->isEnabled())
@@ -375,7 +385,7 @@ QList<Press> pressesOf(QWidget *window)
         if (names.contains(u"menu:"_s + name))
             continue;
         names << u"menu:"_s + name;
-        found.append({true, name, u"menu \""_s + platform::plainCaption(a->text()) + u'"'});
+        found.append({true, false, name, u"menu \""_s + platform::plainCaption(a->text()) + u'"'});
     }
     return found;
 }
@@ -418,6 +428,18 @@ QAbstractButton *takingUp(QWidget *window)
 // Presses it on the window; false when the window has it no more, or not to press.
 bool pressOn(QWidget *window, const Press &press)
 {
+    if (press.isGrid) {
+        auto *view = window->findChild<QAbstractItemView *>(press.name);
+        if (!view || !view->isVisible() || !view->model() || view->model()->rowCount() == 0)
+            return false;
+        const QModelIndex at = view->currentIndex().isValid() ? view->currentIndex() : view->model()->index(0, 0);
+        const QRect rect = view->visualRect(at);
+        if (!rect.isValid())
+            return false;
+        (void)QTest::qWaitForWindowActive(window);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, rect.center());
+        return true;
+    }
     if (press.isAction) {
         for (QAction *a : window->findChildren<QAction *>()) {
             if (!a->isSeparator() && inMenu(a) && actionName(a) == press.name) {
