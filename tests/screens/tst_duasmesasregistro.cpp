@@ -591,11 +591,13 @@ QList<OtherRow> changeWhatIsShown(QWidget *window, QStringList &notes)
                                                                                                    key),
                                 keyValue});
         }
-        // A document's lines: one more, a copy of the line shown.
+        // A document's lines (a detail of its header, or a table of items):
+        // one more, a copy of the line shown.
         bool counts = false;
         for (const platform::ColumnInfo &c : q->connection()->columns(table))
             counts = counts || (c.autoIncrement && c.name.compare(key, Qt::CaseInsensitive) == 0);
-        if (q->master()) {
+        static const QRegularExpression lines(u"itens$"_s);
+        if (q->master() || lines.match(table).hasMatch()) {
             if (!counts)
                 notes << q->objectName() + u": linhas sem chave que conte sozinha (nenhuma linha acrescentada)"_s;
             else {
