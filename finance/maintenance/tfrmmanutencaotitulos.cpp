@@ -39,6 +39,8 @@ where cadfornec.codfornec = contaspagar.codfornec
   and cadfornec.fornecedor like :texto
 order by cadfornec.fornecedor, contaspagar.coddebito)";
 
+const QString kSettled = QStringLiteral("Este título já está baixado.");
+
 // Only while still open at the moment of deleting: a title settled meanwhile
 // on another workstation is refused as one settled before.
 constexpr auto kDeleteUses = "delete from pagtitulo where codrec = :codrec";
@@ -194,7 +196,7 @@ bool TfrmManutencaoTitulos::ask(const QString &question)
 
 void TfrmManutencaoTitulos::refused()
 {
-    platform::Warn(this, QStringLiteral("Este título já está baixado."), platform::titles::Atencao);
+    platform::Warn(this, kSettled, platform::titles::Atencao);
 }
 
 void TfrmManutencaoTitulos::ExcluirLancamento1Click()
@@ -202,17 +204,28 @@ void TfrmManutencaoTitulos::ExcluirLancamento1Click()
     if (qryReceber->IsEmpty() || !ask(QStringLiteral("Deseja excluir este lançamento?")))
         return;
     const QVariant codrec = qryReceber->FieldByName(QStringLiteral("codrec")).value();
+    // The title goes only as the list shows it: one changed or settled at
+    // another workstation since is told, naming what changed, and listed
+    // again as it now is.
+    const platform::sql::RowAsRead title =
+        platform::sql::RowAsRead::of(*qryReceber, QStringLiteral("contasreceber"), QStringLiteral("codrec"))
+            .tellAs(QStringLiteral("dtquitacao"), kSettled)
+            .figure(QStringLiteral("vlliq"), QStringLiteral("O valor do título"))
+            .figuresTold();
     bool deleted = false;
     if (qryReceber->FieldByName(QStringLiteral("dtquitacao")).IsNull()) {
-        // Run again whole when another workstation's transaction took its place.
-        deleted = platform::retryOnConflict(nullptr, [&] {
-            platform::Transaction transaction;
-            if (platform::sql::run(kDeleteReceivable, {{"codrec", codrec}}) != 1)
-                return false;
-            platform::sql::run(kDeleteUses, {{"codrec", codrec}});
-            transaction.commit();
-            return true;
-        });
+        try {
+            deleted = platform::sql::runOverRowAsRead(title, [&] {
+                if (platform::sql::run(kDeleteReceivable, {{"codrec", codrec}}) != 1)
+                    return false;
+                platform::sql::run(kDeleteUses, {{"codrec", codrec}});
+                return true;
+            });
+        } catch (const platform::sql::RowChanged &changed) {
+            reread(qryReceber, Edit1, "codrec", codrec);
+            platform::Warn(this, changed.message(), platform::titles::Atencao);
+            return;
+        }
     }
     if (!deleted)
         refused();
@@ -226,18 +239,28 @@ void TfrmManutencaoTitulos::ExcluirLancamento2Click()
     if (qryPagar->IsEmpty() || !ask(QStringLiteral("Deseja excluir este lançamento?")))
         return;
     const QVariant coddebito = qryPagar->FieldByName(QStringLiteral("coddebito")).value();
+    const platform::sql::RowAsRead title =
+        platform::sql::RowAsRead::of(*qryPagar, QStringLiteral("contaspagar"), QStringLiteral("coddebito"))
+            .tellAs(QStringLiteral("dtpagamento"), kSettled)
+            .figure(QStringLiteral("valor"), QStringLiteral("O valor do título"))
+            .figure(QStringLiteral("vlpago"), QStringLiteral("O valor pago do título"))
+            .figuresTold();
     bool deleted = false;
     if (qryPagar->FieldByName(QStringLiteral("dtpagamento")).IsNull()) {
         // A cheque payment being built for it paid nothing: its cheques are
-        // free again.
-        deleted = platform::retryOnConflict(nullptr, [&] {
-            platform::Transaction transaction;
-            if (platform::sql::run(kDeletePayable, {{"coddebito", coddebito}}) != 1)
-                return false;
-            finance::dropLinesPayingNothing(coddebito.toLongLong());
-            transaction.commit();
-            return true;
-        });
+        // free again. The title goes only as the list shows it.
+        try {
+            deleted = platform::sql::runOverRowAsRead(title, [&] {
+                if (platform::sql::run(kDeletePayable, {{"coddebito", coddebito}}) != 1)
+                    return false;
+                finance::dropLinesPayingNothing(coddebito.toLongLong());
+                return true;
+            });
+        } catch (const platform::sql::RowChanged &changed) {
+            reread(qryPagar, Edit2, "coddebito", coddebito);
+            platform::Warn(this, changed.message(), platform::titles::Atencao);
+            return;
+        }
     }
     if (!deleted)
         refused();

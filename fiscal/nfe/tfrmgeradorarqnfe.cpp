@@ -372,6 +372,22 @@ bool TfrmGeradorArqNFe::listedRowSent() const
     return !qryListagem->FieldByName(u"ProtocoloNFe"_s).AsString().trimmed().isEmpty();
 }
 
+// The purpose and the discount are the clerk's word on the invoice as
+// listed: one changed elsewhere meanwhile is shown again before either is
+// written.
+platform::sql::RowAsRead TfrmGeradorArqNFe::listedAsRead() const
+{
+    return platform::sql::RowAsRead::of(*qryListagem, u"nfsaidas"_s, u"numtranssaida"_s, u"n"_s)
+        .figure(u"vlnota"_s, u"O valor da nota"_s);
+}
+
+void TfrmGeradorArqNFe::refusedAsChanged(qint64 numtranssaida, const platform::sql::RowChanged &changed)
+{
+    refreshListingAt(numtranssaida);
+    platform::Warn(this, changed.message() + u" A lista já mostra a nota como está agora."_s,
+                   platform::titles::Atencao);
+}
+
 void TfrmGeradorArqNFe::refreshListingAt(qint64 numtranssaida)
 {
     AbreListagem();
@@ -610,7 +626,14 @@ void TfrmGeradorArqNFe::FinalidadeClick(QChar purpose)
     const qint64 n = selectedInvoice();
     if (n == 0)
         return;
-    if (listedRowSent() || !nfe::setPurpose(n, purpose)) {
+    bool unsent = false;
+    try {
+        unsent = !listedRowSent() && nfe::setPurpose(listedAsRead(), purpose);
+    } catch (const platform::sql::RowChanged &changed) {
+        refusedAsChanged(n, changed);
+        return;
+    }
+    if (!unsent) {
         platform::Warn(this, u"Nota já transmitida para SEFAZ"_s, platform::titles::Atencao);
         return;
     }
@@ -638,7 +661,14 @@ void TfrmGeradorArqNFe::DescontoGlobal1Click()
     const std::optional<platform::Money> amount =
         platform::Money::fromDouble(platform::readTypedNumber(typed, platform::TypedNumber::amount()));
     qint64 total = 0;
-    switch (nfe::setGlobalDiscount(n, amount->raw() / (platform::Money::Scale / 100), &total)) {
+    nfe::Discount outcome = nfe::Discount::Set;
+    try {
+        outcome = nfe::setGlobalDiscount(listedAsRead(), amount->raw() / (platform::Money::Scale / 100), &total);
+    } catch (const platform::sql::RowChanged &changed) {
+        refusedAsChanged(n, changed);
+        return;
+    }
+    switch (outcome) {
     case nfe::Discount::Set:
         break;
     case nfe::Discount::Transmitted:

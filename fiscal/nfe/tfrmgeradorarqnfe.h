@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/tfrmmodelo.h"
+#include "platform/data/rowasread.h"
 
 #include <QStringList>
 
@@ -109,6 +110,8 @@ private:
     qint64 selectedInvoice() const;
     bool listedRowSent() const;
     void refreshListingAt(qint64 numtranssaida);
+    platform::sql::RowAsRead listedAsRead() const;
+    void refusedAsChanged(qint64 numtranssaida, const platform::sql::RowChanged &changed);
     void setCarrierEditable(bool on);
 
     QString m_station;

@@ -120,17 +120,21 @@ void clearWorkList(const QString &station)
     platform::sql::run(kClear, {{"estacao", station}});
 }
 
-bool setPurpose(qint64 numtranssaida, QChar purpose)
+bool setPurpose(const platform::sql::RowAsRead &listed, QChar purpose)
 {
+    const qint64 numtranssaida = listed.key.toLongLong();
     return changeUnsent(numtranssaida, [&] {
+        platform::sql::holdAsRead({listed});
         platform::sql::run(kPurpose, {{"finalidade", QString(purpose)}, {"numtranssaida", numtranssaida}});
     });
 }
 
-Discount setGlobalDiscount(qint64 numtranssaida, qint64 cents, qint64 *totalCents)
+Discount setGlobalDiscount(const platform::sql::RowAsRead &listed, qint64 cents, qint64 *totalCents)
 {
+    const qint64 numtranssaida = listed.key.toLongLong();
     Discount outcome = Discount::Set;
     const bool unsent = changeUnsent(numtranssaida, [&] {
+        platform::sql::holdAsRead({listed});
         // The total in whole cents, cut: a fraction of a cent is never discounted.
         const QString total = platform::sql::value(QString::fromLatin1(kTotalCents).arg(invoicing::invoiceTotalSql({}, false)).toUtf8().constData(),
                                                      {{"numtranssaida", numtranssaida}}).toString();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/data/rowasread.h"
+
 #include <QList>
 #include <QString>
 
@@ -19,14 +21,18 @@ Added addToWorkList(qint64 numtranssaida, const QString &station);
 void removeFromWorkList(qint64 numnota, const QString &station);
 void clearWorkList(const QString &station);
 
-// 'N', 'C' or 'A'. False when the invoice was transmitted meanwhile.
-bool setPurpose(qint64 numtranssaida, QChar purpose);
+// 'N', 'C' or 'A', written only over the invoice as the list shows it
+// (platform::sql::RowChanged, nothing written, when it changed meanwhile).
+// False when the invoice was transmitted meanwhile.
+bool setPurpose(const platform::sql::RowAsRead &listed, QChar purpose);
 // The discount in cents comes off the invoice's total of products, taxes,
 // freight and insurance, read under the invoice's lock: one larger than that
 // total would leave an invoice of less than nothing and is refused;
 // `totalCents` gets the total it was held against.
 enum class Discount { Set, Transmitted, OverTheTotal };
-Discount setGlobalDiscount(qint64 numtranssaida, qint64 cents, qint64 *totalCents = nullptr);
+// Written only over the invoice as the list shows it (platform::sql::
+// RowChanged, nothing written, when it changed meanwhile).
+Discount setGlobalDiscount(const platform::sql::RowAsRead &listed, qint64 cents, qint64 *totalCents = nullptr);
 
 struct Driver
 {

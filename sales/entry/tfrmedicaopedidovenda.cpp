@@ -338,6 +338,39 @@ void TfrmEdicaoPedidoVenda::ExcluirItem1Click()
 
 // ---------------------------------------------------------------- the order
 
+TfrmEdicaoPedidoVenda::OrderShown TfrmEdicaoPedidoVenda::orderShown() const
+{
+    OrderShown shown{platform::sql::RowAsRead::of(*tblPedido, QStringLiteral("pedido"), QStringLiteral("numped")),
+                     {},
+                     Money()};
+    if (qryItensPedido->Active()) {
+        for (int row = 0; row < qryItensPedido->RecordCount(); ++row) {
+            qryItensPedido->readRow(row, [&] {
+                shown.lines << lineShown(*qryItensPedido);
+                shown.linesNet += qryItensPedido->FieldByName(QStringLiteral("vlliq")).AsMoney();
+            });
+        }
+    }
+    return shown;
+}
+
+// Empty when the order still is as shown; else what changed, in the clerk's
+// words. Run with the order locked.
+QString TfrmEdicaoPedidoVenda::orderChanged(const OrderShown &shown) const
+{
+    if (const QString header = ordershown::headerChanged(shown.header); !header.isEmpty())
+        return header;
+    for (const LineShown &line : shown.lines) {
+        if (const QString changed = ordershown::lineChanged(line.row, line.reference); !changed.isEmpty())
+            return changed;
+    }
+    return platform::sql::whatChanged(
+        {}, {platform::sql::Figure{QStringLiteral("O total dos itens do pedido"), shown.linesNet, [this] {
+                                       return Money::fromDouble(
+                                           salesql::value(kLinesNet, {{"numped", m_numped}}).toDouble());
+                                   }}});
+}
+
 void TfrmEdicaoPedidoVenda::Button3Click()
 {
     if (refusedWhileEditing())
@@ -353,9 +386,15 @@ void TfrmEdicaoPedidoVenda::Button3Click()
         warn(QStringLiteral("Cliente inexistente"));
         return;
     }
+    // The customer is moved only over the order as the window shows it.
+    const OrderShown shown = orderShown();
+    QString refusal;
     const bool changed = platform::retryOnConflict(nullptr, [&] {
         platform::Transaction transaction;
         if (!productsale::lockOpenOrder(m_numped))
+            return false;
+        refusal = orderChanged(shown);
+        if (!refusal.isEmpty())
             return false;
         run(kCustomerOfOrder, {{"codcli", codcli}, {"numped", m_numped}});
         run(kCustomerOfLines, {{"codcli", codcli}, {"numped", m_numped}});
@@ -363,6 +402,11 @@ void TfrmEdicaoPedidoVenda::Button3Click()
         transaction.commit();
         return true;
     });
+    if (!refusal.isEmpty()) {
+        reloadOrder();
+        warn(ordershown::shownAsNow(refusal));
+        return;
+    }
     if (!changed)
         return;
     reloadOrder();
@@ -379,10 +423,17 @@ void TfrmEdicaoPedidoVenda::Button4Click()
         return;
     const Money discount = Money::fromDouble(platform::readTypedNumber(typed, platform::TypedNumber::amount()));
     std::optional<Money> above; // the lines' net, when the discount passes it
+    // The discount is spread only over the order and its lines as the
+    // window shows them.
+    const OrderShown shown = orderShown();
+    QString refusal;
     const bool given = platform::retryOnConflict(nullptr, [&] {
         platform::Transaction transaction;
         above.reset();
         if (!productsale::lockOpenOrder(m_numped))
+            return false;
+        refusal = orderChanged(shown);
+        if (!refusal.isEmpty())
             return false;
         // Above the lines the net would go below zero, and with it, at
         // "Sair", the order's pending title.
@@ -395,6 +446,12 @@ void TfrmEdicaoPedidoVenda::Button4Click()
         transaction.commit();
         return true;
     });
+    if (!refusal.isEmpty()) {
+        reloadOrder();
+        showTotals();
+        warn(ordershown::shownAsNow(refusal));
+        return;
+    }
     if (above) {
         warn(QStringLiteral("O desconto não pode passar do total dos itens: R$ %1.")
                  .arg(platform::FormatFloat(QStringLiteral("##,##0.00"), *above)));

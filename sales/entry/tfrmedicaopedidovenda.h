@@ -43,4 +43,16 @@ private:
     bool profitCheck();
     bool stockRule() const;
     void reloadOrder();
+    // The order as the window shows it, for a change of the whole order
+    // (its customer, a discount over its lines) to compare under its lock:
+    // the header, each line of the grid and the lines' total (which a line
+    // added elsewhere moves).
+    struct OrderShown
+    {
+        platform::sql::RowAsRead header;
+        QList<LineShown> lines;
+        platform::Money linesNet;
+    };
+    OrderShown orderShown() const;
+    QString orderChanged(const OrderShown &shown) const;
 };

@@ -156,6 +156,10 @@ platform::Button ScriptedDialogs::messageBox(QWidget *, const platform::MessageB
     if (m_answers.empty()) {
         if (!m_lenient)
             failUnexpected(d);
+        if (m_agrees && request.buttons.testFlag(platform::Button::Yes))
+            return platform::Button::Yes;
+        if (m_agrees && request.buttons.testFlag(platform::Button::Ok))
+            return platform::Button::Ok;
         return platform::safeAnswer(request.buttons);
     }
     const platform::Button answer = m_answers.front();
@@ -175,7 +179,7 @@ QString ScriptedDialogs::inputBox(QWidget *, const QString &title, const QString
     if (m_inputs.empty()) {
         if (!m_lenient)
             failUnexpected(d);
-        return {};
+        return m_agrees ? QStringLiteral("1") : QString();
     }
     const QString text = m_inputs.front();
     m_inputs.pop_front();

@@ -66,6 +66,10 @@ public:
     // (Cancelar, Não, OK), an input with nothing and a modal window is closed
     // at once, all recorded, instead of failing the test.
     void setLenient(bool lenient) { m_lenient = lenient; }
+    // While lenient, a box nobody expected that offers "Sim" (else "OK") is
+    // answered so, and an input with "1", as a clerk who goes on with what
+    // he pressed: a walk that must reach what a button writes.
+    void setLenientAgrees(bool agrees) { m_agrees = agrees; }
 
     platform::Button messageBox(QWidget *parent, const platform::MessageBoxRequest &request) override;
     QString inputBox(QWidget *parent, const QString &title, const QString &prompt,
@@ -78,6 +82,7 @@ private:
     std::deque<std::pair<QString, std::function<int(QDialog *)>>> m_modals;
     QList<RecordedDialog> m_recorded;
     bool m_lenient = false;
+    bool m_agrees = false;
 };
 
 inline ScriptedDialogs &dialogs() { return ScriptedDialogs::instance(); }

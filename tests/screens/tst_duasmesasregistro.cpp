@@ -1,0 +1,939 @@
+// What a window shows is what its actions write over, for every window: each
+// registered window is opened on the rows it shows (the demo company's, and
+// the order, cheque, payable and invoice handed to the windows that take
+// one), and each of its buttons and each action of its menus and popups is
+// pressed once alone, its questions answered "Sim", from the same stored
+// state. One that writes (found by what it sends: an insert, update or delete
+// of a table) is pressed again on a fresh window after another desk, on its
+// own connection, changed a money or quantity column of every row the window
+// shows between the window's read and the press (not a figure the program
+// keeps for itself), and added a line to each document the window shows.
+// Then either nothing is written and a box tells what changed, or exactly
+// what the press alone wrote is written and no row the other desk changed is
+// touched. The stored state is put back after every press from a copy of the
+// database made once, table by table for the tables the press wrote. The log
+// lists every window and action reached and those that could not be, why.
+
+#include "tests/screens/demorows.h"
+#include "tests/support/testsupport.h"
+#include "tests/support/widgets.h"
+
+#include "app/logincontext.h"
+#include "db/schema.h"
+#include "platform/connection.h"
+#include "platform/data/binders.h"
+#include "platform/data/datasetmodel.h"
+#include "platform/data/query.h"
+#include "platform/wayout.h"
+#include "platform/windowregistry.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStackedWidget>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QSqlQuery query()
+{
+    return QSqlQuery(tests::TestDatabase::connection().database_());
+}
+
+QString copyName()
+{
+    return tests::TestDatabase::name() + u"_mesas"_s;
+}
+
+// The schema as the walk needs it: each table's columns that take a value
+// (generated ones are worked out by the server), its key columns, whether a
+// column counts up by itself, and the tables the triggers keep sums in
+// (those follow what is written, and are put back, never compared).
+struct Schema
+{
+    QStringList tables;
+    QMap<QString, QStringList> writable;
+    QMap<QString, QStringList> keys;
+    QSet<QString> counting;
+    QSet<QString> kept;
+};
+
+Schema &schema()
+{
+    static Schema s;
+    return s;
+}
+
+void readSchema()
+{
+    Schema &s = schema();
+    QSqlQuery q = query();
+    q.exec(u"select table_name from information_schema.tables where table_schema = database() "
+           "and table_type = 'BASE TABLE' order by table_name"_s);
+    while (q.next())
+        s.tables << q.value(0).toString().toLower();
+    s.tables.removeAll(u"confirmacao_gravacao"_s);
+    q.exec(u"select lower(table_name), column_name, extra, column_key from information_schema.columns "
+           "where table_schema = database() order by table_name, ordinal_position"_s);
+    while (q.next()) {
+        const QString table = q.value(0).toString();
+        const QString extra = q.value(2).toString().toLower();
+        if (!extra.contains(u"generated"))
+            s.writable[table] << u'`' + q.value(1).toString() + u'`';
+        if (extra.contains(u"auto_increment"))
+            s.counting << table;
+        if (q.value(3).toString() == u"PRI")
+            s.keys[table] << q.value(1).toString().toLower();
+    }
+    static const QRegularExpression written(u"(?:insert\\s+into|update|replace\\s+into)\\s+`?(\\w+)`?"_s,
+                                            QRegularExpression::CaseInsensitiveOption);
+    q.exec(u"select action_statement from information_schema.triggers where trigger_schema = database()"_s);
+    while (q.next()) {
+        for (const QRegularExpressionMatch &m : written.globalMatch(q.value(0).toString()))
+            s.kept << m.captured(1).toLower();
+    }
+}
+
+// The copy every press starts from.
+void makeCopy()
+{
+    const QString copy = copyName();
+    tests::exec(u"drop database if exists `%1`"_s.arg(copy));
+    tests::exec(u"create database `%1`"_s.arg(copy));
+    for (const QString &t : std::as_const(schema().tables)) {
+        tests::exec(u"create table `%1`.`%2` like `%2`"_s.arg(copy, t));
+        const QString columns = schema().writable.value(t).join(u", "_s);
+        tests::exec(u"insert into `%1`.`%2` (%3) select %3 from `%2`"_s.arg(copy, t, columns));
+    }
+}
+
+QString checksum(const QString &table, const QString &in = {})
+{
+    QSqlQuery q = query();
+    q.exec(u"checksum table %1`%2`"_s.arg(in.isEmpty() ? QString() : u'`' + in + u"`."_s, table));
+    return q.next() ? q.value(1).toString() : QString();
+}
+
+// The tables put back as the copy holds them, and then the sums the
+// triggers keep, which the putting back moved.
+void putBack(const QSet<QString> &tables)
+{
+    if (tables.isEmpty())
+        return;
+    const QString copy = copyName();
+    tests::exec(u"set foreign_key_checks = 0"_s);
+    const auto restore = [&](const QString &t) {
+        const QString columns = schema().writable.value(t).join(u", "_s);
+        tests::exec(u"delete from `%1`"_s.arg(t));
+        tests::exec(u"insert into `%2` (%3) select %3 from `%1`.`%2`"_s.arg(copy, t, columns));
+        if (schema().counting.contains(t))
+            tests::exec(u"alter table `%1` auto_increment = 1"_s.arg(t));
+    };
+    for (const QString &t : tables) {
+        if (!schema().kept.contains(t))
+            restore(t);
+    }
+    for (const QString &t : std::as_const(schema().kept)) {
+        if (schema().tables.contains(t) && checksum(t) != checksum(t, copy))
+            restore(t);
+    }
+    tests::exec(u"set foreign_key_checks = 1"_s);
+}
+
+// The tables a statement may write: an insert, update, replace or delete
+// naming them.
+QSet<QString> tablesWritten(const QString &sql)
+{
+    static const QRegularExpression writes(u"^\\s*(insert|update|delete|replace|truncate)\\b"_s,
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression word(u"[A-Za-z_][A-Za-z0-9_]*"_s);
+    QSet<QString> found;
+    if (!writes.match(sql).hasMatch())
+        return found;
+    for (const QRegularExpressionMatch &m : word.globalMatch(sql)) {
+        const QString w = m.captured().toLower();
+        if (schema().tables.contains(w))
+            found << w;
+    }
+    return found;
+}
+
+// Every statement the program sends while it is alive, the tables written.
+class Recorder
+{
+public:
+    Recorder()
+    {
+        platform::Connection &c = tests::TestDatabase::connection();
+        m_before = c.onStatement;
+        c.onStatement = [this](const QString &sql, const QVariantList &) { tables += tablesWritten(sql); };
+        // The program's main window shows the connection's errors in a box
+        // of its own (a dataset's refusal among them): heard here instead.
+        m_errorBefore = c.onError;
+        c.onError = [this](const QString &message) { errors << message; };
+    }
+    ~Recorder()
+    {
+        tests::TestDatabase::connection().onStatement = m_before;
+        tests::TestDatabase::connection().onError = m_errorBefore;
+    }
+    Recorder(const Recorder &) = delete;
+    Recorder &operator=(const Recorder &) = delete;
+
+    QSet<QString> tables;
+    QStringList errors;
+
+private:
+    std::function<void(const QString &, const QVariantList &)> m_before;
+    std::function<void(const QString &)> m_errorBefore;
+};
+
+// One row as stored, by column, and as text.
+struct StoredRow
+{
+    QString table;
+    QVariantMap columns;
+    QString text;
+};
+
+// The figures the program keeps for itself are left out: a counter a press
+// moves (the next barcode) is no write of what the clerk saw.
+QString rowText(const QSqlQuery &q, const QString &table)
+{
+    QStringList values;
+    const QSqlRecord r = q.record();
+    for (int i = 0; i < r.count(); ++i) {
+        if (!platform::isKeptColumn(table, r.fieldName(i)))
+            values << r.fieldName(i) + u'=' + (q.value(i).isNull() ? u"<nulo>"_s : q.value(i).toString());
+    }
+    return values.join(u'|');
+}
+
+// What the tables hold apart from the copy: "+ row" added, "- row" gone
+// (a changed row is both).
+QList<std::pair<QChar, StoredRow>> delta(const QSet<QString> &tables)
+{
+    QList<std::pair<QChar, StoredRow>> rows;
+    const QString copy = copyName();
+    for (const QString &t : tables) {
+        if (schema().kept.contains(t))
+            continue;
+        for (const auto &[sign, sql] :
+             {std::pair{u'+', u"select * from `%2` except select * from `%1`.`%2`"_s},
+              std::pair{u'-', u"select * from `%1`.`%2` except select * from `%2`"_s}}) {
+            QSqlQuery q = query();
+            if (!q.exec(sql.arg(copy, t)))
+                continue;
+            while (q.next()) {
+                StoredRow row{t, {}, rowText(q, t)};
+                const QSqlRecord r = q.record();
+                for (int i = 0; i < r.count(); ++i)
+                    row.columns.insert(r.fieldName(i).toLower(), q.value(i));
+                rows.append({QChar(sign), row});
+            }
+        }
+    }
+    // A row that differs only in a kept figure is no change.
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (rows[i].first != u'+')
+            continue;
+        for (qsizetype j = 0; j < rows.size(); ++j) {
+            if (rows[j].first == u'-' && rows[j].second.table == rows[i].second.table
+                && rows[j].second.text == rows[i].second.text) {
+                rows.removeAt(std::max(i, j));
+                rows.removeAt(std::min(i, j));
+                i = -1;
+                break;
+            }
+        }
+    }
+    return rows;
+}
+
+QStringList texts(const QList<std::pair<QChar, StoredRow>> &rows)
+{
+    QStringList lines;
+    for (const auto &[sign, row] : rows)
+        lines << QString(sign) + u' ' + row.table + u": "_s + row.text;
+    lines.sort();
+    return lines;
+}
+
+// A row the other desk changed or added: its table, the key the window
+// reads it by, and the row as the other desk left it.
+struct OtherRow
+{
+    QString table;
+    QString keyColumn;
+    QVariant key;
+    QString left;
+};
+
+bool isRow(const StoredRow &row, const OtherRow &other)
+{
+    return row.table == other.table && row.columns.contains(other.keyColumn.toLower())
+           && row.columns.value(other.keyColumn.toLower()).toString() == other.key.toString();
+}
+
+QString storedNow(const OtherRow &other)
+{
+    QSqlQuery q = query();
+    q.prepare(u"select * from `%1` where `%2` = ?"_s.arg(other.table, other.keyColumn));
+    q.addBindValue(other.key);
+    return q.exec() && q.next() ? rowText(q, other.table) : u"(excluída)"_s;
+}
+
+// The columns of the other desk's row the press changed, the figures the
+// program keeps for itself aside (a counter the press moves is no write
+// over what the other desk changed).
+QString touchedColumns(const OtherRow &other)
+{
+    const QString now = storedNow(other);
+    if (now == other.left)
+        return {};
+    if (now.startsWith(u'('))
+        return now;
+    const QStringList a = other.left.split(u'|'), b = now.split(u'|');
+    QStringList changed;
+    for (qsizetype i = 0; i < std::min(a.size(), b.size()); ++i) {
+        const QString column = a[i].section(u'=', 0, 0);
+        if (a[i] != b[i] && !platform::isKeptColumn(other.table, column))
+            changed << b[i];
+    }
+    return changed.join(u", "_s);
+}
+
+bool isFigure(const platform::ColumnInfo &c)
+{
+    return c.dataType == u"double" || c.dataType == u"float" || c.dataType == u"decimal";
+}
+
+bool isWhole(const platform::ColumnInfo &c)
+{
+    return c.dataType == u"int" || c.dataType == u"bigint" || c.dataType == u"smallint";
+}
+
+bool isCount(const platform::ColumnInfo &c)
+{
+    static const QRegularExpression named(u"^(qt|quant)"_s, QRegularExpression::CaseInsensitiveOption);
+    return (c.dataType == u"int" || c.dataType == u"smallint" || c.dataType == u"bigint")
+           && named.match(c.name).hasMatch();
+}
+
+// A pressable thing of a window: a button, or an action of a menu or popup,
+// found again on a fresh window by its name.
+struct Press
+{
+    bool isAction = false;
+    bool isGrid = false; // a double click on the grid's row
+    QString name;
+    QString label;
+    QString first = {}; // the button that takes the row up first ("Alterar")
+};
+
+QString actionName(const QAction *a)
+{
+    return a->objectName().isEmpty() ? platform::plainCaption(a->text()) : a->objectName();
+}
+
+bool inMenu(const QAction *a)
+{
+    for (QObject *o : a->associatedObjects()) {
+        if (qobject_cast<QMenu *>(o))
+            return true;
+    }
+    return false;
+}
+
+QList<Press> pressesOf(QWidget *window)
+{
+    QList<Press> found;
+    QStringList names;
+    for (QAbstractButton *b : window->findChildren<QAbstractButton *>()) {
+        const auto *push = qobject_cast<QPushButton *>(b);
+        const auto *tool = qobject_cast<QToolButton *>(b);
+        if (!(push || tool) || (push && push->menu()) || (tool && tool->menu()) || b->window() != window
+            || !b->isVisible() || !b->isEnabled() || b->objectName().isEmpty() || names.contains(b->objectName())
+            || platform::isWayOut(b))
+            continue;
+        names << b->objectName();
+        found.append({false, false, b->objectName(), b->objectName() + u" \"" + platform::plainCaption(b->text()) + u'"'});
+    }
+    // A double click on a grid's row acts on it in many lists (the invoice
+    // built from the order, the order cancelled).
+    for (QAbstractItemView *view : window->findChildren<QAbstractItemView *>()) {
+        if (view->window() == window && view->isVisible() && view->isEnabled() && !view->objectName().isEmpty()
+            && view->model() && view->model()->rowCount() > 0 && !names.contains(u"grade:"_s + view->objectName())) {
+            names << u"grade:"_s + view->objectName();
+            found.append({false, true, view->objectName(), u"duplo clique em "_s + view->objectName()});
+        }
+    }
+    for (QAction *a : window->findChildren<QAction *>()) {
+        if (a->isSeparator() || a->text().isEmpty() || a->menu() || !inMenu(a) || !a->isEnabled())
+            continue;
+        const QString name = actionName(a);
+        if (names.contains(u"menu:"_s + name))
+            continue;
+        names << u"menu:"_s + name;
+        found.append({true, false, name, u"menu \""_s + platform::plainCaption(a->text()) + u'"'});
+    }
+    return found;
+}
+
+void bringToRow(QWidget *window)
+{
+    // A window that shows a product once its reference is typed is shown the
+    // demo's ring, as the clerk looks it up.
+    if (auto *reference = window->findChild<QLineEdit *>(u"edtRefConf"_s);
+        reference && reference->isVisible() && reference->isEnabled()) {
+        QTest::mouseClick(reference, Qt::LeftButton);
+        type(reference, u"AN0003"_s);
+        QTest::keyClick(reference, Qt::Key_Return);
+    }
+    // A list that shows its rows once asked for them is asked, as the clerk
+    // asks before acting on one.
+    for (QAbstractButton *b : window->findChildren<QAbstractButton *>()) {
+        const QString caption = platform::plainCaption(b->text());
+        if (b->window() == window && b->isVisible() && b->isEnabled()
+            && (caption == u"Pesquisar" || caption == u"Pesquisa")) {
+            QTest::mouseClick(b, Qt::LeftButton);
+            break;
+        }
+    }
+}
+
+// The button that takes the row shown up for a change, where the window
+// has one.
+QAbstractButton *takingUp(QWidget *window)
+{
+    for (QAbstractButton *b : window->findChildren<QAbstractButton *>()) {
+        const QString caption = platform::plainCaption(b->text());
+        if (b->window() == window && b->isVisible() && b->isEnabled() && !b->objectName().isEmpty()
+            && (caption == u"Alterar" || caption == u"Editar"))
+            return b;
+    }
+    return nullptr;
+}
+
+// Presses it on the window; false when the window has it no more, or not to press.
+bool pressOn(QWidget *window, const Press &press)
+{
+    if (press.isGrid) {
+        auto *view = window->findChild<QAbstractItemView *>(press.name);
+        if (!view || !view->isVisible() || !view->model() || view->model()->rowCount() == 0)
+            return false;
+        const QModelIndex at = view->currentIndex().isValid() ? view->currentIndex() : view->model()->index(0, 0);
+        const QRect rect = view->visualRect(at);
+        if (!rect.isValid())
+            return false;
+        (void)QTest::qWaitForWindowActive(window);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, rect.center());
+        return true;
+    }
+    if (press.isAction) {
+        for (QAction *a : window->findChildren<QAction *>()) {
+            if (!a->isSeparator() && inMenu(a) && actionName(a) == press.name) {
+                if (!a->isEnabled())
+                    return false;
+                a->trigger();
+                return true;
+            }
+        }
+        return false;
+    }
+    auto *b = window->findChild<QAbstractButton *>(press.name);
+    if (!b || !b->isVisible() || !b->isEnabled())
+        return false;
+    (void)QTest::qWaitForWindowActive(window);
+    QTest::mouseClick(b, Qt::LeftButton);
+    return true;
+}
+
+// The table and key of the rows a dataset shows: those it writes, else of
+// the tables its statement names, the first whose one-column key it reads
+// and a figure of it too, else the first whose key it reads (a list over a
+// join shows the rows of one table, looked up by their key).
+std::pair<QString, QString> rowsOf(platform::Query *q)
+{
+    if (!q->updateTable().isEmpty() && !q->keyField().isEmpty())
+        return {q->updateTable().toLower(), q->keyField()};
+    static const QRegularExpression word(u"[A-Za-z_][A-Za-z0-9_]*"_s);
+    QStringList named;
+    for (const QRegularExpressionMatch &m : word.globalMatch(q->sql())) {
+        const QString w = m.captured().toLower();
+        if (schema().tables.contains(w) && !named.contains(w))
+            named << w;
+    }
+    std::pair<QString, QString> first;
+    for (const QString &table : std::as_const(named)) {
+        const QStringList keys = schema().keys.value(table);
+        if (keys.size() != 1 || !q->FindField(keys.first()))
+            continue;
+        const std::pair<QString, QString> rows{table, q->FindField(keys.first())->fieldName()};
+        if (first.first.isEmpty())
+            first = rows;
+        for (const platform::ColumnInfo &c : q->connection()->columns(table)) {
+            if (isFigure(c) && q->FindField(c.name))
+                return rows;
+        }
+    }
+    return first;
+}
+
+bool readsColumn(platform::Query *q, const QString &table, const platform::Field &f)
+{
+    if (q->updateTable().compare(table, Qt::CaseInsensitive) == 0)
+        return q->columnOf(f) != nullptr;
+    return true;
+}
+
+// In sight, or on a page of the window's tabs the clerk brings to the front.
+bool inSight(QWidget *w, QWidget *window)
+{
+    for (QWidget *at = w; at && at != window; at = at->parentWidget()) {
+        if (at->isHidden() && !qobject_cast<QStackedWidget *>(at->parentWidget()))
+            return false;
+    }
+    return true;
+}
+
+// The fields of a dataset the window shows: bound to a control in sight, or
+// a column of a grid in sight. A dataset the window only reads (its
+// parameters, a lookup) shows none.
+QSet<QString> shownFields(QWidget *window, platform::Query *q)
+{
+    QSet<QString> shown;
+    for (platform::FieldBinder *binder : window->findChildren<platform::FieldBinder *>()) {
+        auto *control = qobject_cast<QWidget *>(binder->parent());
+        if (binder->query() == q && control && control->isVisible())
+            shown << binder->fieldName().toLower();
+    }
+    for (QAbstractItemView *view : window->findChildren<QAbstractItemView *>()) {
+        auto *model = qobject_cast<platform::DatasetModel *>(view->model());
+        if (!model || model->query() != q || !inSight(view, window))
+            continue;
+        for (const platform::GridColumn &column : model->columns())
+            shown << column.field.toLower();
+    }
+    return shown;
+}
+
+// The other desk's change, on its own connection, of every row the window
+// shows: a money or quantity column of each, and a line added to each
+// document's lines. Gives the rows, as it left them; `notes` says what was
+// left out and why.
+QList<OtherRow> changeWhatIsShown(QWidget *window, QStringList &notes)
+{
+    struct Change
+    {
+        QString table, keyColumn, sql;
+        QVariant key;
+        bool added = false;
+    };
+    QList<Change> changes;
+    for (platform::Query *q : window->findChildren<platform::Query *>()) {
+        if (!q->Active() || q->IsEmpty())
+            continue;
+        const QSet<QString> shown = shownFields(window, q);
+        if (shown.isEmpty())
+            continue;
+        const std::pair<QString, QString> shownRows = rowsOf(q);
+        const QString table = shownRows.first;
+        const QString key = shownRows.second;
+        if (table.isEmpty()) {
+            notes << q->objectName() + u": sem tabela de linhas"_s;
+            continue;
+        }
+        int keyAt = -1;
+        const QList<platform::Field *> fields = q->fields();
+        for (int i = 0; i < fields.size(); ++i) {
+            if (fields[i]->fieldName().compare(key, Qt::CaseInsensitive) == 0)
+                keyAt = i;
+        }
+        if (keyAt < 0) {
+            notes << q->objectName() + u": sem chave lida"_s;
+            continue;
+        }
+        // A figure the window shows first, else one its row holds for the
+        // action; on a list that shows no figure, a number it shows (the
+        // invoice an order got).
+        const platform::ColumnInfo *figure = nullptr;
+        for (const int rank : {0, 1, 2, 3, 4}) {
+            const bool money = rank % 2 == 0;
+            for (const platform::ColumnInfo &c : q->connection()->columns(table)) {
+                const platform::Field *f = q->FindField(c.name);
+                if (figure || !f || ((rank < 2 || rank == 4) && !shown.contains(f->fieldName().toLower()))
+                    || !readsColumn(q, table, *f) || c.name.compare(key, Qt::CaseInsensitive) == 0
+                    || c.generated || c.autoIncrement || platform::isKeptColumn(table, c.name)
+                    || (rank == 4 ? !isWhole(c) : money ? !isFigure(c) : !isCount(c)))
+                    continue;
+                figure = &c;
+            }
+        }
+        if (!figure)
+            notes << q->objectName() + u": sem valor nem quantidade mostrados"_s;
+        const int rows = std::min(q->RecordCount(), 30);
+        for (int row = 0; figure && row < rows; ++row) {
+            const QVariant keyValue = q->valueAt(row, keyAt);
+            if (!keyValue.isNull())
+                changes.append({table, key,
+                                u"update `%1` set `%2` = ifnull(`%2`, 0) + 1 where `%3` = ?"_s.arg(table, figure->name,
+                                                                                                   key),
+                                keyValue});
+        }
+        // A document's lines (a detail of its header, or a table of items):
+        // one more, a copy of the line shown.
+        bool counts = false;
+        for (const platform::ColumnInfo &c : q->connection()->columns(table))
+            counts = counts || (c.autoIncrement && c.name.compare(key, Qt::CaseInsensitive) == 0);
+        static const QRegularExpression lines(u"itens$"_s);
+        if (q->master() || lines.match(table).hasMatch()) {
+            if (!counts)
+                notes << q->objectName() + u": linhas sem chave que conte sozinha (nenhuma linha acrescentada)"_s;
+            else {
+                QStringList columns = schema().writable.value(table);
+                columns.removeIf([&](const QString &c) { return c.compare(u'`' + key + u'`', Qt::CaseInsensitive) == 0; });
+                changes.append({table, key,
+                                u"insert into `%1` (%2) select %2 from `%1` where `%3` = ?"_s.arg(
+                                    table, columns.join(u", "_s), key),
+                                q->FieldByName(key).value(), true});
+            }
+        }
+    }
+    QList<OtherRow> rows;
+    if (changes.isEmpty())
+        return rows;
+    tests::OtherWorkstation other([&](platform::Connection &c, tests::OtherWorkstation &) {
+        (void)c.execute(u"start transaction"_s, {});
+        for (Change &change : changes) {
+            const platform::StatementResult r = c.execute(change.sql, {change.key});
+            if (change.added)
+                change.key = r.lastInsertId();
+        }
+        (void)c.execute(u"commit"_s, {});
+    });
+    const QString failed = other.finish();
+    if (!failed.isEmpty()) {
+        notes << u"a outra mesa não mudou as linhas: "_s + failed;
+        return rows;
+    }
+    for (const Change &change : std::as_const(changes)) {
+        OtherRow row{change.table, change.keyColumn, change.key, {}};
+        row.left = storedNow(row);
+        rows << row;
+    }
+    return rows;
+}
+
+// One press on a fresh window: what it wrote, the boxes and windows it met.
+struct Run
+{
+    bool reached = false;
+    QSet<QString> tables;
+    QList<std::pair<QChar, StoredRow>> written;
+    QStringList told;
+    QStringList modals;
+    QList<OtherRow> others;
+    QStringList notes;
+    QStringList touched; // rows of the other desk the press changed
+    QStringList before;  // what the window wrote before the press
+};
+
+Run runPress(const QString &name, const Press &press, bool otherDesk)
+{
+    Run run;
+    {
+        Recorder recorder;
+        {
+            const OpenedWindow window(name);
+            if (window) {
+                bringToRow(window);
+                if (!press.first.isEmpty()) {
+                    auto *first = window->findChild<QAbstractButton *>(press.first);
+                    if (first && first->isVisible() && first->isEnabled())
+                        QTest::mouseClick(first, Qt::LeftButton);
+                }
+                tests::dialogs().take();
+                // What opening and bringing the window to its row wrote is
+                // no part of the press.
+                run.before = texts(delta(recorder.tables));
+                if (otherDesk)
+                    run.others = changeWhatIsShown(window, run.notes);
+                recorder.errors.clear();
+                if (window)
+                    run.reached = pressOn(window, press);
+                run.told << recorder.errors;
+                for (const tests::RecordedDialog &d : tests::dialogs().take()) {
+                    if (d.kind == tests::RecordedDialog::Kind::Modal)
+                        run.modals << d.text;
+                    else
+                        run.told << d.text;
+                }
+            }
+        }
+        tests::dialogs().take();
+        run.tables = recorder.tables;
+    }
+    for (const OtherRow &o : std::as_const(run.others))
+        run.tables << o.table;
+    run.written = delta(run.tables);
+    // The other desk's rows leave the comparison: as it left them, or touched.
+    for (const OtherRow &o : std::as_const(run.others)) {
+        if (const QString changed = touchedColumns(o); !changed.isEmpty())
+            run.touched << u"%1 %2=%3 (%4)"_s.arg(o.table, o.keyColumn, o.key.toString(), changed);
+    }
+    run.written.removeIf([&](const std::pair<QChar, StoredRow> &r) {
+        for (const OtherRow &o : std::as_const(run.others)) {
+            if (isRow(r.second, o))
+                return true;
+        }
+        return false;
+    });
+    run.written.removeIf([&](const std::pair<QChar, StoredRow> &r) {
+        return run.before.contains(QString(r.first) + u' ' + r.second.table + u": "_s + r.second.text);
+    });
+    putBack(run.tables);
+    return run;
+}
+
+// Where two runs wrote apart: each row of one beside the row of the other
+// with the same first column, by the columns that differ.
+QString apart(const QStringList &extra, const QStringList &missing)
+{
+    QStringList lines;
+    for (const QString &row : extra) {
+        const QString head = row.section(u'|', 0, 0);
+        const QString other = [&] {
+            for (const QString &m : missing) {
+                if (m.section(u'|', 0, 0).mid(1) == head.mid(1))
+                    return m;
+            }
+            return QString();
+        }();
+        if (other.isEmpty()) {
+            lines << u"a mais "_s + row.left(200);
+            continue;
+        }
+        const QStringList a = row.split(u'|'), b = other.split(u'|');
+        QStringList differ;
+        for (qsizetype i = 0; i < std::min(a.size(), b.size()); ++i) {
+            if (a[i] != b[i])
+                differ << a[i] + u" (sozinha: "_s + b[i].section(u'=', 1) + u')';
+        }
+        lines << head + u": "_s + differ.join(u", "_s);
+    }
+    for (const QString &row : missing) {
+        bool paired = false;
+        for (const QString &e : extra)
+            paired = paired || e.section(u'|', 0, 0).mid(1) == row.section(u'|', 0, 0).mid(1);
+        if (!paired)
+            lines << u"a menos "_s + row.left(200);
+    }
+    return lines.mid(0, 6).join(u"; "_s);
+}
+
+bool tellsWhatChanged(const QStringList &told)
+{
+    static const QRegularExpression changed(
+        u"outr[ao] (estação|usuário)|mudou|foi alterad|foi excluíd|não está mais|já foi"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    for (const QString &text : told) {
+        if (changed.match(text).hasMatch())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+class TestDuasMesasRegistro : public tests::TestCase
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+    void writesOnlyOverWhatWasShown_data();
+    void writesOnlyOverWhatWasShown();
+
+private:
+    QStringList m_reached;
+    QStringList m_unreached;
+};
+
+void TestDuasMesasRegistro::initTestCase()
+{
+    db::applyScript(tests::TestDatabase::connection(), u":/db/demo.sql"_s);
+    seedRowsToEdit();
+    // A billed order waiting for its invoice, for the lists that show those.
+    demoOrder(699, 1).dismiss();
+    tests::exec(u"update pedido set faturado = 'S', dtfatura = '2026-03-16' where numped = 699"_s);
+    readSchema();
+    makeCopy();
+}
+
+void TestDuasMesasRegistro::init()
+{
+    tests::TestCase::init();
+    tests::dialogs().setLenient(true);
+    tests::dialogs().setLenientAgrees(true);
+    CurrentProfileCode = u"1"_s;
+    CurrentUserCode = u"1"_s;
+    CurrentLogin = u"ADMIN"_s;
+}
+
+void TestDuasMesasRegistro::cleanup()
+{
+    tests::dialogs().setLenientAgrees(false);
+    tests::dialogs().setLenient(false);
+    tests::TestCase::cleanup();
+}
+
+void TestDuasMesasRegistro::cleanupTestCase()
+{
+    tests::exec(u"drop database if exists `%1`"_s.arg(copyName()));
+    qInfo("ações que gravam, alcançadas com a outra mesa: %lld", qsizetype(m_reached.size()));
+    for (const QString &line : std::as_const(m_reached))
+        qInfo("  %s", qPrintable(line));
+    qInfo("janelas e ações não alcançadas, e por quê: %lld", qsizetype(m_unreached.size()));
+    for (const QString &line : std::as_const(m_unreached))
+        qInfo("  %s", qPrintable(line));
+}
+
+void TestDuasMesasRegistro::writesOnlyOverWhatWasShown_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const QString &name : platform::WindowRegistry::instance().names())
+        QTest::newRow(qPrintable(name)) << name;
+}
+
+void TestDuasMesasRegistro::writesOnlyOverWhatWasShown()
+{
+    QFETCH(QString, name);
+    QList<Press> presses;
+    int shownRows = 0;
+    {
+        Recorder recorder;
+        {
+            const OpenedWindow window(name);
+            QVERIFY(window);
+            bringToRow(window);
+            presses = pressesOf(window);
+            for (platform::Query *q : window->findChildren<platform::Query *>()) {
+                if (q->Active() && !shownFields(window, q).isEmpty())
+                    shownRows += q->RecordCount();
+            }
+        }
+        // The row taken up for a change ("Alterar"), and what the window
+        // then offers.
+        {
+            const OpenedWindow window(name);
+            bringToRow(window);
+            if (QAbstractButton *first = window ? takingUp(window) : nullptr) {
+                const QString firstName = first->objectName();
+                const QString caption = platform::plainCaption(first->text());
+                QTest::mouseClick(first, Qt::LeftButton);
+                if (window) {
+                    for (Press press : pressesOf(window)) {
+                        if (press.name == firstName)
+                            continue;
+                        press.first = firstName;
+                        press.label = u"após "_s + caption + u", "_s + press.label;
+                        presses << press;
+                    }
+                }
+            }
+        }
+        tests::dialogs().take();
+        putBack(recorder.tables);
+    }
+    if (presses.isEmpty()) {
+        m_unreached << name + u": nenhum botão nem menu a pressionar"_s;
+        return;
+    }
+    QStringList faults;
+    QStringList silent;
+    for (const Press &press : std::as_const(presses)) {
+        const QString where = name + u'/' + press.label;
+        const Run alone = runPress(name, press, false);
+        if (!alone.reached) {
+            silent << press.label + u" (fora de alcance numa janela nova)"_s;
+            continue;
+        }
+        if (alone.written.isEmpty()) {
+            // Nothing written alone: a question refused, a window it opens
+            // (closed at once), or a button that only reads or prints.
+            silent << press.label
+                          + (alone.modals.isEmpty() ? QString() : u" (parou em "_s + alone.modals.join(u", "_s) + u')');
+            continue;
+        }
+        const Run both = runPress(name, press, true);
+        QString outcome;
+        QStringList wrong;
+        const QStringList aloneRows = texts(alone.written);
+        const QStringList bothRows = texts(both.written);
+        const bool aloneTouches = [&] {
+            for (const auto &r : alone.written) {
+                for (const OtherRow &o : std::as_const(both.others)) {
+                    if (isRow(r.second, o))
+                        return true;
+                }
+            }
+            return false;
+        }();
+        if (both.others.isEmpty()) {
+            m_unreached << where + u": a outra mesa não teve linha a mudar ("_s + both.notes.join(u"; "_s) + u')';
+            continue;
+        }
+        if (!both.touched.isEmpty())
+            wrong << u"gravou sobre linhas que a outra mesa mudou: "_s + both.touched.join(u", "_s);
+        if (bothRows.isEmpty() && both.touched.isEmpty()) {
+            if (tellsWhatChanged(both.told))
+                outcome = u"recusou: "_s + both.told.join(u" / "_s);
+            else
+                wrong << u"nada gravou e nada disse do que mudou ("_s
+                             + (both.told.isEmpty() ? u"nenhuma caixa"_s : both.told.join(u" / "_s))
+                             + u"); sozinha gravou "_s
+                             + apart(aloneRows.filter(QRegularExpression(u"^\\+"_s)),
+                                     aloneRows.filter(QRegularExpression(u"^-"_s)))
+                                   .left(600);
+        } else if (bothRows == aloneRows && !aloneTouches && both.touched.isEmpty()) {
+            outcome = u"gravou o mesmo que sozinha"_s;
+        } else if (both.touched.isEmpty()) {
+            QStringList extra, missing;
+            for (const QString &r : bothRows) {
+                if (!aloneRows.contains(r))
+                    extra << r;
+            }
+            for (const QString &r : aloneRows) {
+                if (!bothRows.contains(r))
+                    missing << r;
+            }
+            wrong << u"gravou outra coisa que sozinha: "_s + apart(extra, missing);
+        }
+        m_reached << where + u": "_s + (wrong.isEmpty() ? outcome : u"FALHA"_s)
+                         + (both.notes.isEmpty() ? QString() : u" (fora: "_s + both.notes.join(u"; "_s) + u')');
+        if (!wrong.isEmpty())
+            faults << press.label + u": "_s + wrong.join(u"; "_s);
+    }
+    if (!silent.isEmpty())
+        m_unreached << name + (shownRows == 0 ? u" (sem linhas na tela)"_s : QString())
+                           + u": não gravam sozinhas: "_s + silent.join(u", "_s);
+    if (!faults.isEmpty())
+        QFAIL(qPrintable(name + u":\n    "_s + faults.join(u"\n    "_s)));
+}
+
+TARVELO_TEST_MAIN(TestDuasMesasRegistro)
+#include "tst_duasmesasregistro.moc"
