@@ -150,6 +150,8 @@ const Declared kDeclared[] = {
     {"sales/entry/tfrmvendas.cpp", "kLineFigures", Kind::UnderLock},
     {"sales/entry/tfrmvendas.cpp", "kHeader", Kind::UnderLock},
     {"sales/entry/tfrmvendas.cpp", "kFirstService", Kind::Stamp},
+    // The state of the order this screen is still typing, under its lock.
+    {"sales/entry/tfrmvendas.cpp", "kFinish", Kind::Stamp},
     {"sales/entry/tfrmvendasnq.cpp", "kOrderSalesperson", Kind::UnderLock},
     {"sales/entry/tfrmvendasnq.cpp", "kLinesSalesperson", Kind::UnderLock},
     {"sales/entry/tfrmvendasnqitens.cpp", "kTotals", Kind::UnderLock},
