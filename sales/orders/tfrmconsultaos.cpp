@@ -6,6 +6,7 @@
 #include "app/logincontext.h"
 #include "app/windownames.h"
 #include "platform/connection.h"
+#include "platform/data/rowasread.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/clock.h"
 #include "platform/wayout.h"
@@ -372,7 +373,35 @@ void TfrmConsultaOS::ApagarItem1Click()
     const QVariant line = currentLine();
     if (line.isNull() || !asked(QStringLiteral("Apagar a produção desse item?")))
         return;
-    run(kDeleteLine, {{"coditem", line}});
+    // Only the production as the stages grid shows it: a stage finished,
+    // weighed or deleted at another workstation meanwhile is told, nothing
+    // goes, and the grids show the stages as they now are.
+    using platform::sql::RowAsRead;
+    QList<RowAsRead> stages;
+    const QVariant shownStage = currentStage();
+    if (qrySituacao->Active()) {
+        for (qrySituacao->First(); !qrySituacao->Eof(); qrySituacao->Next()) {
+            const QString stage = QStringLiteral(" da etapa %1")
+                                      .arg(qrySituacao->FieldByName(QStringLiteral("reparticao")).AsString().trimmed());
+            RowAsRead row = RowAsRead::byKey(QStringLiteral("situacao"), QStringLiteral("codSituacao"),
+                                             qrySituacao->FieldByName(QStringLiteral("codSituacao")).value());
+            for (const char *column : {"status", "DataHoraFim", "pesoEntrada", "pesoSaida"})
+                row.with(QString::fromLatin1(column), qrySituacao->FieldByName(QString::fromLatin1(column)).value());
+            row.figure(QStringLiteral("pesoEntrada"), QStringLiteral("O peso de entrada") + stage)
+                .figure(QStringLiteral("pesoSaida"), QStringLiteral("O peso de saída") + stage);
+            stages.append(row);
+        }
+        qrySituacao->Locate(QStringLiteral("codSituacao"), shownStage);
+    }
+    try {
+        platform::sql::runOverRowAsRead(stages, {}, [&] { run(kDeleteLine, {{"coditem", line}}); });
+    } catch (const platform::sql::RowChanged &changed) {
+        reopenLines();
+        qryLista->Locate(QStringLiteral("coditem"), line);
+        lineChanged();
+        platform::Warn(this, changed.message(), platform::titles::Atencao);
+        return;
+    }
     reopenLines();
     qryLista->Locate(QStringLiteral("coditem"), line);
 }

@@ -221,7 +221,7 @@ enum class Unshown {
     Workstation,  // rows only this workstation or user owns: work lists, labels, commit records, its left documents
     Housekeeping, // the start-up's cleaning of rows no window shows: titles of no value, nameless customers
     OwnCheck,     // compared under its lock by code of its own, not yet through the home
-    Unchecked,    // a row a window showed, deleted by its key alone: not yet compared, a fault to mend
+    Unchecked,    // a row a window showed, deleted by its key alone: a fault, refused by the sweep
 };
 
 struct DeclaredDelete
@@ -252,7 +252,6 @@ const DeclaredDelete kDeletesDeclared[] = {
     {"finance/cashdesk/partsdialog.cpp", "kDeleteParts", Unshown::Whole},
     {"finance/cheques/chequemoves.cpp", "kDeleteItems", Unshown::OwnTyping},
     {"finance/cheques/chequemoves.cpp", "kDeleteBatch", Unshown::OwnTyping},
-    {"finance/cheques/tfrmcadastrochequeproprio.cpp", "kDeleteUnused", Unshown::Unchecked},
     {"finance/financing/tfrmrecibo.cpp", "kDeleteLines", Unshown::OwnTyping},
     {"finance/financing/tfrmrecibo.cpp", "kDeleteReceipt", Unshown::OwnTyping},
     {"finance/payables/chequepayment.cpp", "kDeleteLines", Unshown::OwnTyping},
@@ -271,9 +270,6 @@ const DeclaredDelete kDeletesDeclared[] = {
     {"fiscal/typing/typedorder.cpp", "kDeleteLines", Unshown::OwnTyping},
     {"fiscal/typing/typedorder.cpp", "kDeleteOrder", Unshown::OwnTyping},
     {"platform/connection.cpp", "delete from confirmacao_gravacao", Unshown::Workstation},
-    {"registers/customers/tfrmcadreparticao.cpp", "kDelete", Unshown::Unchecked},
-    {"registers/products/productrecord.cpp", "delete from cadprod where codprod", Unshown::Unchecked},
-    {"registers/products/tfrmcustos.cpp", "kDelete", Unshown::Unchecked},
     {"sales/entry/employeesale.cpp", "kDeleteLines", Unshown::OwnTyping},
     {"sales/entry/employeesale.cpp", "kDeleteHeader", Unshown::OwnTyping},
     {"sales/entry/tfrmvendadeprodutos.cpp", "kDeleteOrder", Unshown::OwnTyping},
@@ -295,7 +291,6 @@ const DeclaredDelete kDeletesDeclared[] = {
     {"sales/orders/orderconversion.cpp", "kDeleteMoves", Unshown::Derived},
     {"sales/orders/orderconversion.cpp", "kDeleteStages", Unshown::Derived},
     {"sales/orders/orderconversion.cpp", "kDeletePending", Unshown::Derived},
-    {"sales/orders/tfrmconsultaos.cpp", "kDeleteLine", Unshown::Unchecked},
     // The order's production erased or begun again.
     {"sales/orders/tfrmconsultaos.cpp", "kDeleteOrder", Unshown::Whole},
     {"sales/returns/goodsreturn.cpp", "kDeleteLines", Unshown::OwnTyping},
@@ -501,7 +496,7 @@ const char *unshownName(Unshown reason)
     case Unshown::Workstation: return "linhas só desta estação ou usuário";
     case Unshown::Housekeeping: return "limpeza de linhas que ninguém viu";
     case Unshown::OwnCheck: return "comparada por código próprio, ainda fora da casa";
-    case Unshown::Unchecked: return "AINDA SEM COMPARAÇÃO: falta a corrigir";
+    case Unshown::Unchecked: return "SEM COMPARAÇÃO: recusada";
     }
     return "";
 }
@@ -582,8 +577,13 @@ void TestReescritas::everyDeleteComparedOrDeclared()
     QSet<int> met;
     QStringList declared;
     const QStringList unchecked = uncheckedDeletes(sources, &met, &declared);
-    QStringList stale;
+    QStringList stale, faults;
     for (int i = 0; i < int(std::size(kDeletesDeclared)); ++i) {
+        // Every delete of a row a window showed now compares it: one
+        // declared as not comparing is a fault, not a reason.
+        if (kDeletesDeclared[i].reason == Unshown::Unchecked)
+            faults << u"%1 %2"_s.arg(QLatin1String(kDeletesDeclared[i].file),
+                                     QString::fromUtf8(kDeletesDeclared[i].statement));
         if (!met.contains(i))
             stale << u"%1 %2"_s.arg(QLatin1String(kDeletesDeclared[i].file),
                                     QString::fromUtf8(kDeletesDeclared[i].statement));
@@ -596,6 +596,7 @@ void TestReescritas::everyDeleteComparedOrDeclared()
     QVERIFY2(unchecked.isEmpty(),
              qPrintable(u"exclusão sem comparação nem declaração:\n  "_s + unchecked.join(u"\n  "_s)));
     QVERIFY2(stale.isEmpty(), qPrintable(u"declarada e não encontrada:\n  "_s + stale.join(u"\n  "_s)));
+    QVERIFY2(faults.isEmpty(), qPrintable(u"declarada sem comparação:\n  "_s + faults.join(u"\n  "_s)));
 }
 
 void TestReescritas::deleteSweepSeesAnUncheckedDelete_data()

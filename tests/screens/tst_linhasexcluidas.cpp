@@ -17,6 +17,7 @@
 
 #include "app/handoffs.h"
 #include "app/logincontext.h"
+#include "finance/cheques/tfrmcadastrochequeproprio.h"
 #include "finance/cheques/tfrmcustodia.h"
 #include "finance/financing/tfrmlancamentoavulsocontasreceber.h"
 #include "finance/financing/tfrmrecibo.h"
@@ -31,9 +32,12 @@
 #include "fiscal/typing/typingsearches.h"
 #include "platform/data/query.h"
 #include "platform/radiogroup.h"
+#include "registers/customers/tfrmcadreparticao.h"
 #include "sales/entry/tfrmparcelaspedido.h"
+#include "sales/orders/tfrmconsultaos.h"
 #include "sales/returns/tfrmdevolucaomercgarantia.h"
 #include "sales/returns/tfrmtrocamercadoria.h"
+#include "stock/production/tfrmfichaproducao.h"
 #include "stock/production/tfrmmotagemprodutos.h"
 #include "stock/receipt/tfrmentmercadoria.h"
 #include "stock/receipt/tfrmentradamercadorias.h"
@@ -393,6 +397,74 @@ QMap<QString, LineDelete> lineDeletes()
         u"A quantidade de TAMPO mudou em outra estação (1,00 na tela, 2,00 agora); nada foi gravado."_s,
         u"select qt from cadmaterial where codmaterial = 1"_s, u"2"_s,
         "qryMontagem", u"chave"_s, 1, u"qt"_s};
+    cases[u"ficha_de_producao"_s] = {
+        [] {
+            productionfixture::seed(u"N"_s, u"S"_s);
+            auto w = shown<TfrmFichaProducao>();
+            w->btnNovo->click();
+            w->edtCodProd->setText(u"10"_s);
+            w->edtCodProdExit();
+            w->edtQt->setText(u"2"_s);
+            w->btnInserir->click();
+            return Window(std::move(w));
+        },
+        u"update producaoitens set qt = 3 where coditem = 1"_s,
+        triggering(&TfrmFichaProducao::ExcluirItem1),
+        u"A quantidade de MESA mudou em outra estação (2,00 na tela, 3,00 agora); nada foi gravado."_s,
+        u"select qt from producaoitens where coditem = 1"_s, u"3"_s,
+        "qryItens", u"coditem"_s, 1, u"qt"_s};
+    // Registers: an own cheque's leaf, a production stage; and the
+    // production of a service order's line.
+    cases[u"folha_de_cheque_proprio"_s] = {
+        [] {
+            tests::truncate({u"cadchequeproprio"_s});
+            tests::exec(u"replace into bancos (codbanco, banco) values (341, 'ITAU')"_s);
+            tests::exec(u"insert into cadchequeproprio (CodCheque, CodBanco, NumCheque, Valor) "
+                        u"values (1, 341, 400, 0)"_s);
+            auto w = shown<TfrmCadastroChequeProprio>();
+            w->list()->Locate(u"CodCheque"_s, 1);
+            QTest::keyClick(w->DBGrid1, Qt::Key_Return);
+            w->btnAlterar->click();
+            return Window(std::move(w));
+        },
+        u"update cadchequeproprio set Valor = 50 where CodCheque = 1"_s,
+        [](QWidget *w) { static_cast<TfrmCadastroChequeProprio *>(w)->btnExcluir->click(); },
+        u"O valor do cheque 400 mudou em outra estação (0,00 na tela, 50,00 agora); nada foi gravado."_s,
+        u"select Valor from cadchequeproprio where CodCheque = 1"_s, u"50"_s,
+        "qryLista", u"CodCheque"_s, 1, u"Valor"_s};
+    cases[u"reparticao"_s] = {
+        [] {
+            tests::exec(u"delete from cadreparticao"_s);
+            tests::exec(u"insert into cadreparticao (codreparticao, reparticao, codfunc, Reincidencia) "
+                        u"values (7, 'ENTREGUE', 0, 'N')"_s);
+            auto w = shown<TfrmCadReparticao>();
+            w->qryGrid->Locate(u"codreparticao"_s, 7);
+            QTest::keyClick(w->DBGrid1, Qt::Key_Return);
+            w->btnAlterar->click();
+            return Window(std::move(w));
+        },
+        u"update cadreparticao set codfunc = 3 where codreparticao = 7"_s,
+        [](QWidget *w) { static_cast<TfrmCadReparticao *>(w)->btnExcluir->click(); },
+        u"O registro foi alterado por outro usuário; nada foi gravado."_s,
+        u"select codfunc from cadreparticao where codreparticao = 7"_s, u"3"_s,
+        "qryGrid", u"codreparticao"_s, 7, u"codfunc"_s};
+    cases[u"producao_do_item_da_os"_s] = {
+        [] {
+            tests::truncate({u"situacao"_s});
+            tests::exec(u"insert into situacao (codSituacao, numped, codcli, codItem, reparticao, status, "
+                        u"DataHoraInicio, pesoEntrada) values (1, 800, 11, 40, 'BANHO', 'INICIADO', "
+                        u"'2026-03-14 08:00:00', 2.5)"_s);
+            auto w = shown<TfrmConsultaOS>();
+            w->prepare(ChosenOrder{800, 11});
+            w->qryLista->Locate(u"coditem"_s, 40);
+            return Window(std::move(w));
+        },
+        u"update situacao set pesoEntrada = 3 where codSituacao = 1"_s,
+        triggering(&TfrmConsultaOS::ApagarItem1),
+        u"O peso de entrada da etapa BANHO mudou em outra estação (2,50 na tela, 3,00 agora); "
+        u"nada foi gravado."_s,
+        u"select pesoEntrada from situacao where codSituacao = 1"_s, u"3"_s,
+        "qrySituacao", u"codSituacao"_s, 1, u"pesoEntrada"_s};
     return cases;
 }
 
