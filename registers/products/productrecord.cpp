@@ -107,7 +107,9 @@ platform::sql::RowAsRead shownProduct(platform::Query &product)
 {
     product.Cancel();
     return platform::sql::RowAsRead::of(product, QStringLiteral("cadprod"), QStringLiteral("codprod"))
-        .figure(QStringLiteral("punit"), QStringLiteral("O preço de venda do produto"))
+        .figure(QStringLiteral("punit"),
+                QStringLiteral("O preço de venda de %1")
+                    .arg(product.FieldByName(QStringLiteral("descricao")).AsString().trimmed()))
         .figuresTold(product.connection());
 }
 

@@ -33,6 +33,7 @@
 #include "platform/data/query.h"
 #include "platform/radiogroup.h"
 #include "registers/customers/tfrmcadreparticao.h"
+#include "registers/products/tfrmcadastroprodutos.h"
 #include "sales/entry/tfrmparcelaspedido.h"
 #include "sales/orders/tfrmconsultaos.h"
 #include "sales/returns/tfrmdevolucaomercgarantia.h"
@@ -465,6 +466,22 @@ QMap<QString, LineDelete> lineDeletes()
         u"nada foi gravado."_s,
         u"select pesoEntrada from situacao where codSituacao = 1"_s, u"3"_s,
         "qrySituacao", u"codSituacao"_s, 1, u"pesoEntrada"_s};
+    cases[u"produto"_s] = {
+        [] {
+            auto w = shown<TfrmCadastroProdutos>();
+            type(w->edtRef, u"MO0001"_s);
+            QTest::keyClick(w->edtRef, Qt::Key_Return);
+            w->qryProd->Locate(u"Referencia"_s, u"MO0001"_s);
+            Q_EMIT w->DBGrid1->rowDoubleClicked();
+            w->btnAlterarProduto->click();
+            return Window(std::move(w));
+        },
+        u"update cadprod set punit = 95 where codprod = 5"_s,
+        [](QWidget *w) { static_cast<TfrmCadastroProdutos *>(w)->btnExcluirProduto->click(); },
+        u"O preço de venda de MAO DE OBRA mudou em outra estação (80,00 na tela, 95,00 agora); "
+        u"nada foi gravado."_s,
+        u"select punit from cadprod where codprod = 5"_s, u"95"_s,
+        "tblCadProd", u"codprod"_s, 5, u"punit"_s};
     return cases;
 }
 
