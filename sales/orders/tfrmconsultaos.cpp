@@ -147,6 +147,21 @@ void weightsFormat(platform::Query *query, std::initializer_list<const char *> f
         query->setDisplayFormat(text(field), kWeight);
 }
 
+// The stage the grid's current row shows, as read: its state, its end and
+// its weights, told by name with the stage's.
+platform::sql::RowAsRead stageAsShown(const platform::Query &stages)
+{
+    const QString stage =
+        QStringLiteral(" da etapa %1").arg(stages.FieldByName(QStringLiteral("reparticao")).AsString().trimmed());
+    auto row = platform::sql::RowAsRead::byKey(QStringLiteral("situacao"), QStringLiteral("codSituacao"),
+                                               stages.FieldByName(QStringLiteral("codSituacao")).value());
+    for (const char *column : {"status", "DataHoraFim", "pesoEntrada", "pesoSaida"})
+        row.with(QString::fromLatin1(column), stages.FieldByName(QString::fromLatin1(column)).value());
+    row.figure(QStringLiteral("pesoEntrada"), QStringLiteral("O peso de entrada") + stage)
+        .figure(QStringLiteral("pesoSaida"), QStringLiteral("O peso de saída") + stage);
+    return row;
+}
+
 } // namespace
 
 TfrmConsultaOS::TfrmConsultaOS(QWidget *owner) : TfrmModelo(owner)
@@ -344,7 +359,17 @@ void TfrmConsultaOS::Excluir1Click()
     const QVariant stage = currentStage();
     if (stage.isNull() || !asked(QStringLiteral("Deseja excluir?")))
         return;
-    run(kDeleteStage, {{"codsituacao", stage}});
+    // Only the stage as the grid shows it: one finished, weighed or deleted
+    // at another workstation meanwhile is told, kept, and shown as it now is.
+    try {
+        platform::sql::runOverRowAsRead(stageAsShown(*qrySituacao),
+                                        [&] { run(kDeleteStage, {{"codsituacao", stage}}); });
+    } catch (const platform::sql::RowChanged &changed) {
+        lineChanged();
+        qrySituacao->Locate(QStringLiteral("codSituacao"), stage);
+        platform::Warn(this, changed.message(), platform::titles::Atencao);
+        return;
+    }
     lineChanged();
 }
 
@@ -381,15 +406,7 @@ void TfrmConsultaOS::ApagarItem1Click()
     const QVariant shownStage = currentStage();
     if (qrySituacao->Active()) {
         for (qrySituacao->First(); !qrySituacao->Eof(); qrySituacao->Next()) {
-            const QString stage = QStringLiteral(" da etapa %1")
-                                      .arg(qrySituacao->FieldByName(QStringLiteral("reparticao")).AsString().trimmed());
-            RowAsRead row = RowAsRead::byKey(QStringLiteral("situacao"), QStringLiteral("codSituacao"),
-                                             qrySituacao->FieldByName(QStringLiteral("codSituacao")).value());
-            for (const char *column : {"status", "DataHoraFim", "pesoEntrada", "pesoSaida"})
-                row.with(QString::fromLatin1(column), qrySituacao->FieldByName(QString::fromLatin1(column)).value());
-            row.figure(QStringLiteral("pesoEntrada"), QStringLiteral("O peso de entrada") + stage)
-                .figure(QStringLiteral("pesoSaida"), QStringLiteral("O peso de saída") + stage);
-            stages.append(row);
+            stages.append(stageAsShown(*qrySituacao));
         }
         qrySituacao->Locate(QStringLiteral("codSituacao"), shownStage);
     }

@@ -449,19 +449,28 @@ QMap<QString, LineDelete> lineDeletes()
         u"O registro foi alterado por outro usuário; nada foi gravado."_s,
         u"select codfunc from cadreparticao where codreparticao = 7"_s, u"3"_s,
         "qryGrid", u"codreparticao"_s, 7, u"codfunc"_s};
+    const auto serviceOrder = [] {
+        tests::truncate({u"situacao"_s});
+        tests::exec(u"insert into situacao (codSituacao, numped, codcli, codItem, reparticao, status, "
+                    u"DataHoraInicio, pesoEntrada) values (1, 800, 11, 40, 'BANHO', 'INICIADO', "
+                    u"'2026-03-14 08:00:00', 2.5)"_s);
+        auto w = shown<TfrmConsultaOS>();
+        w->prepare(ChosenOrder{800, 11});
+        w->qryLista->Locate(u"coditem"_s, 40);
+        return Window(std::move(w));
+    };
     cases[u"producao_do_item_da_os"_s] = {
-        [] {
-            tests::truncate({u"situacao"_s});
-            tests::exec(u"insert into situacao (codSituacao, numped, codcli, codItem, reparticao, status, "
-                        u"DataHoraInicio, pesoEntrada) values (1, 800, 11, 40, 'BANHO', 'INICIADO', "
-                        u"'2026-03-14 08:00:00', 2.5)"_s);
-            auto w = shown<TfrmConsultaOS>();
-            w->prepare(ChosenOrder{800, 11});
-            w->qryLista->Locate(u"coditem"_s, 40);
-            return Window(std::move(w));
-        },
+        serviceOrder,
         u"update situacao set pesoEntrada = 3 where codSituacao = 1"_s,
         triggering(&TfrmConsultaOS::ApagarItem1),
+        u"O peso de entrada da etapa BANHO mudou em outra estação (2,50 na tela, 3,00 agora); "
+        u"nada foi gravado."_s,
+        u"select pesoEntrada from situacao where codSituacao = 1"_s, u"3"_s,
+        "qrySituacao", u"codSituacao"_s, 1, u"pesoEntrada"_s};
+    cases[u"etapa_da_os"_s] = {
+        serviceOrder,
+        u"update situacao set pesoEntrada = 3 where codSituacao = 1"_s,
+        triggering(&TfrmConsultaOS::Excluir1),
         u"O peso de entrada da etapa BANHO mudou em outra estação (2,50 na tela, 3,00 agora); "
         u"nada foi gravado."_s,
         u"select pesoEntrada from situacao where codSituacao = 1"_s, u"3"_s,
