@@ -96,10 +96,6 @@ set DiasDemora = timestampdiff(day, DataHoraInicio, current_date),
         timestampdiff(second, DataHoraInicio, current_timestamp), 0), 3020399))
 where codSituacao = :codsituacao)";
 
-constexpr auto kDeleteLine = R"(
-delete from situacao
-where codItem = :coditem)";
-
 // The order's lines first, then their stages by line: as "codItem in
 // (select ...)" the server reads and locks every stage of every order.
 constexpr auto kDeleteOrder = R"(
@@ -400,18 +396,21 @@ void TfrmConsultaOS::ApagarItem1Click()
         return;
     // Only the production as the stages grid shows it: a stage finished,
     // weighed or deleted at another workstation meanwhile is told, nothing
-    // goes, and the grids show the stages as they now are.
+    // goes, and the grids show the stages as they now are; a stage begun
+    // there meanwhile is that workstation's, and stays.
     using platform::sql::RowAsRead;
     QList<RowAsRead> stages;
     const QVariant shownStage = currentStage();
     if (qrySituacao->Active()) {
-        for (qrySituacao->First(); !qrySituacao->Eof(); qrySituacao->Next()) {
+        for (qrySituacao->First(); !qrySituacao->Eof(); qrySituacao->Next())
             stages.append(stageAsShown(*qrySituacao));
-        }
         qrySituacao->Locate(QStringLiteral("codSituacao"), shownStage);
     }
     try {
-        platform::sql::runOverRowAsRead(stages, {}, [&] { run(kDeleteLine, {{"coditem", line}}); });
+        platform::sql::runOverRowAsRead(stages, {}, [&] {
+            for (const RowAsRead &stage : stages)
+                run(kDeleteStage, {{"codsituacao", stage.key}});
+        });
     } catch (const platform::sql::RowChanged &changed) {
         reopenLines();
         qryLista->Locate(QStringLiteral("coditem"), line);

@@ -516,6 +516,7 @@ private Q_SLOTS:
     void deletedOnlyAsShown_data();
     void deletedOnlyAsShown();
     void cancelKeepsALineAddedElsewhere();
+    void erasedProductionKeepsAStageBegunElsewhere();
 };
 
 void TestLinhasExcluidas::init()
@@ -672,6 +673,24 @@ void TestLinhasExcluidas::cancelKeepsALineAddedElsewhere()
                  .toString(),
              u"40,60"_s);
     QCOMPARE(tests::scalar(u"select vlliquido from pedido where numped = 800"_s).toString(), u"32"_s);
+}
+
+// A service order line's production erased takes off only the stages the
+// grid showed: a stage another desk began meanwhile is that desk's, and stays.
+void TestLinhasExcluidas::erasedProductionKeepsAStageBegunElsewhere()
+{
+    const Window w = lineDeletes().value(u"producao_do_item_da_os"_s).open();
+    tests::SecondDesk second;
+    second.act([&] {
+        second.connection().execute(u"insert into situacao (codSituacao, numped, codcli, codItem, reparticao, "
+                                    u"status, DataHoraInicio) values (2, 800, 11, 40, 'SOLDA', 'INICIADO', "
+                                    u"'2026-03-15 08:00:00')"_s,
+                                    {});
+    });
+    tests::dialogs().answer(Button::Yes);
+    static_cast<TfrmConsultaOS *>(w.get())->ApagarItem1->trigger();
+    tests::dialogs().take();
+    QCOMPARE(tests::scalar(u"select group_concat(codSituacao) from situacao"_s).toString(), u"2"_s);
 }
 
 TARVELO_TEST_MAIN(TestLinhasExcluidas)
