@@ -4,6 +4,7 @@
 #include "app/parameters.h"
 #include "app/paymentparts.h"
 #include "platform/data/query.h"
+#include "platform/data/rowasread.h"
 #include "platform/dialogs.h"
 
 #include <QAction>
@@ -177,11 +178,26 @@ void PaymentPartsWindow::Excluir1Click()
     }
     if (!platform::Ask(this, QStringLiteral("Deseja excluir este lançamento?"), platform::titles::Atencao))
         return;
-    platform::Query statement(nullptr);
-    statement.setSql(QString::fromLatin1(kDeletePart));
-    statement.ParamByName(QStringLiteral("codforma"))
-        .setValue(qryParcelas->FieldByName(QStringLiteral("codforma")).value());
-    statement.ParamByName(QStringLiteral("numped")).setValue(numped());
-    statement.ExecSQL();
+    // Only the part as the grid shows it: one changed or deleted at another
+    // workstation meanwhile is told what changed, kept, and shown as it now is.
+    const platform::sql::RowAsRead part =
+        platform::sql::RowAsRead::of(*qryParcelas, QStringLiteral("cadformapag"), QStringLiteral("codforma"))
+            .figure(QStringLiteral("valor"),
+                    QStringLiteral("O valor da parcela de %1")
+                        .arg(qryParcelas->FieldByName(QStringLiteral("forma")).AsString().trimmed()))
+            .figuresTold();
+    try {
+        platform::sql::runOverRowAsRead(part, [&] {
+            platform::Query statement(nullptr);
+            statement.setSql(QString::fromLatin1(kDeletePart));
+            statement.ParamByName(QStringLiteral("codforma")).setValue(part.key);
+            statement.ParamByName(QStringLiteral("numped")).setValue(numped());
+            statement.ExecSQL();
+        });
+    } catch (const platform::sql::RowChanged &changed) {
+        refresh();
+        platform::Warn(this, changed.message(), platform::titles::Atencao);
+        return;
+    }
     refresh();
 }

@@ -4,6 +4,7 @@
 #include "app/maskedtext.h"
 #include "app/windownames.h"
 #include "platform/data/query.h"
+#include "platform/data/rowasread.h"
 #include "platform/numbers/clock.h"
 
 #include <QComboBox>
@@ -226,20 +227,37 @@ void TfrmCadastroChequeProprio::btnExcluirClick()
 {
     if (ask(QStringLiteral("Deseja excluir este cheque?")) != Button::Yes)
         return;
-    const QVariant codcheque = table()->FieldByName(QStringLiteral("CodCheque")).value();
-    // Deleted before the window lets the leaf go: a connection lost at the
-    // delete leaves it on the screen, to be deleted again.
-    platform::Query statement(this);
-    statement.setSql(QString::fromLatin1(kDeleteUnused));
-    statement.bind(QStringLiteral("codcheque"), codcheque);
-    const int deleted = statement.ExecSQL();
+    // Only the leaf as the window shows it: one used at another workstation
+    // meanwhile is told so, one changed there is told what changed, and the
+    // window shows it as it now is. Deleted before the window lets the leaf
+    // go: a connection lost at the delete leaves it on the screen, to be
+    // deleted again.
+    const QString used = QStringLiteral("Este cheque já foi utilizado e não pode ser excluído.");
     table()->Cancel();
+    const platform::sql::RowAsRead shown =
+        platform::sql::RowAsRead::of(*table(), QStringLiteral("cadchequeproprio"), QStringLiteral("CodCheque"))
+            .tellAs(QStringLiteral("DtPagamento"), used)
+            .figure(QStringLiteral("Valor"),
+                    QStringLiteral("O valor do cheque %1")
+                        .arg(table()->FieldByName(QStringLiteral("NumCheque")).AsString().trimmed()))
+            .figuresTold();
+    QString changed = table()->FieldByName(QStringLiteral("DtPagamento")).IsNull() ? QString() : used;
+    try {
+        if (changed.isEmpty())
+            platform::sql::runOverRowAsRead(shown, [&] {
+                platform::Query statement(this);
+                statement.setSql(QString::fromLatin1(kDeleteUnused));
+                statement.bind(QStringLiteral("codcheque"), shown.key);
+                statement.ExecSQL();
+            });
+    } catch (const platform::sql::RowChanged &refused) {
+        changed = refused.message();
+    }
     m_duplicate = false;
     m_unknownBank = false;
     setMode(Mode::Browsing);
-    if (deleted == 0)
-        inform(QStringLiteral("Este cheque já foi utilizado e não pode ser excluído."), platform::titles::Atencao,
-               Icon::Warning);
+    if (!changed.isEmpty())
+        inform(changed, platform::titles::Atencao, Icon::Warning);
     table()->Refresh();
     refreshList();
 }

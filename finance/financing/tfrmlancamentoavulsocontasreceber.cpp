@@ -531,20 +531,35 @@ void TfrmLancamentoAvulsoContasReceber::btnExcluirClick()
     if (ask(u"Deseja realmente excluir este lançamento?"_s) != Button::Yes)
         return;
     const QVariant codrec = tblContasRec->FieldByName(u"codrec"_s).value();
-    // Deleted before the window lets the title go: a connection lost at the
-    // delete leaves it on the screen, to be deleted again.
-    platform::Query remove(this);
-    remove.setSql(QString::fromLatin1(kDelete));
-    remove.bind(u"codrec"_s, codrec);
-    const int deleted = remove.ExecSQL();
+    // Only the title as the window shows it: one received or deleted at
+    // another workstation meanwhile is told so, one changed there is told
+    // what changed, and the list shows it as it now is. Deleted before the
+    // window lets the title go: a connection lost at the delete leaves it on
+    // the screen, to be deleted again.
     tblContasRec->Cancel();
+    const platform::sql::RowAsRead shown =
+        platform::sql::RowAsRead::of(*tblContasRec, u"contasreceber"_s, u"codrec"_s)
+            .tellAs(u"dtquitacao"_s, kTakenElsewhere)
+            .figure(u"vlliq"_s, u"O valor do título %1"_s.arg(codrec.toString()))
+            .figuresTold();
+    QString changed;
+    try {
+        platform::sql::runOverRowAsRead(shown, [&] {
+            platform::Query remove(this);
+            remove.setSql(QString::fromLatin1(kDelete));
+            remove.bind(u"codrec"_s, codrec);
+            remove.ExecSQL();
+        });
+    } catch (const platform::sql::RowChanged &refused) {
+        changed = refused.message() == platform::sql::kRowDeleted ? kTakenElsewhere : refused.message();
+    }
     m_keepExcluir = false;
     setMode(Mode::Browsing);
     tblContasRec->Close();
     btnImprimir->setEnabled(false);
     listSearch();
-    if (deleted == 0)
-        inform(kTakenElsewhere, platform::titles::Atencao, Icon::Warning);
+    if (!changed.isEmpty())
+        inform(changed, platform::titles::Atencao, Icon::Warning);
 }
 
 void TfrmLancamentoAvulsoContasReceber::DBGrid1DblClick()

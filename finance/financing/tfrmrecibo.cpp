@@ -13,6 +13,7 @@
 #include "platform/data/binders.h"
 #include "platform/data/datasetmodel.h"
 #include "platform/data/query.h"
+#include "platform/data/rowasread.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/clock.h"
 #include "platform/numbers/format.h"
@@ -536,7 +537,16 @@ void TfrmRecibo::ExcluirItem1Click()
         return;
     if (!platform::Ask(this, u"Deseja excluir este item?"_s, platform::titles::Atencao, platform::Preset::No))
         return;
-    const QVariant coditem = qryItens->FieldByName(u"coditem"_s).value();
+    // Only the line as the grid shows it: one changed or deleted at another
+    // workstation meanwhile is told what changed, kept, and shown as it now is.
+    const QString item = u" do item %1"_s.arg(qryItens->FieldByName(u"descricao"_s).AsString().trimmed());
+    const platform::sql::RowAsRead line =
+        platform::sql::RowAsRead::of(*qryItens, u"reciboitens"_s, u"coditem"_s)
+            .figure(u"qt"_s, u"A quantidade"_s + item)
+            .figure(u"punit"_s, u"O preço"_s + item)
+            .figure(u"total"_s, u"O total"_s + item)
+            .figuresTold();
+    QString changed;
     // Run again whole when another workstation's transaction took its place.
     const bool open = platform::retryOnConflict(nullptr, [&] {
         platform::Transaction transaction;
@@ -544,9 +554,12 @@ void TfrmRecibo::ExcluirItem1Click()
             transaction.commit();
             return false;
         }
+        changed = platform::sql::whatChanged({line});
+        if (!changed.isEmpty())
+            return true;
         platform::Query q(this);
         q.setSql(QString::fromLatin1(kDeleteLine));
-        q.bind(u"coditem"_s, coditem).ExecSQL();
+        q.bind(u"coditem"_s, line.key).ExecSQL();
         transaction.commit();
         return true;
     });
@@ -557,6 +570,8 @@ void TfrmRecibo::ExcluirItem1Click()
     qryItens->Refresh();
     qryTotal->Refresh();
     showTotal();
+    if (!changed.isEmpty())
+        platform::Warn(this, changed, platform::titles::Atencao);
 }
 
 void TfrmRecibo::btnQuitarClick()

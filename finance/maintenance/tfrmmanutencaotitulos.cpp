@@ -39,10 +39,8 @@ where cadfornec.codfornec = contaspagar.codfornec
   and cadfornec.fornecedor like :texto
 order by cadfornec.fornecedor, contaspagar.coddebito)";
 
-const QString kSettled = QStringLiteral("Este título já está baixado.");
-
-// Only while still open at the moment of deleting: a title settled meanwhile
-// on another workstation is refused as one settled before.
+// Only while still open, and as the list shows it (deleted over the row as
+// read).
 constexpr auto kDeleteUses = "delete from pagtitulo where codrec = :codrec";
 constexpr auto kDeleteReceivable = "delete from contasreceber where codrec = :codrec and dtquitacao is null";
 constexpr auto kDeletePayable = "delete from contaspagar where coddebito = :coddebito and dtpagamento is null";
@@ -196,7 +194,7 @@ bool TfrmManutencaoTitulos::ask(const QString &question)
 
 void TfrmManutencaoTitulos::refused()
 {
-    platform::Warn(this, kSettled, platform::titles::Atencao);
+    platform::Warn(this, QStringLiteral("Este título já está baixado."), platform::titles::Atencao);
 }
 
 void TfrmManutencaoTitulos::ExcluirLancamento1Click()
@@ -204,34 +202,30 @@ void TfrmManutencaoTitulos::ExcluirLancamento1Click()
     if (qryReceber->IsEmpty() || !ask(QStringLiteral("Deseja excluir este lançamento?")))
         return;
     const QVariant codrec = qryReceber->FieldByName(QStringLiteral("codrec")).value();
-    // The title goes only as the list shows it: one changed or settled at
-    // another workstation since is told, naming what changed, and listed
-    // again as it now is.
+    if (!qryReceber->FieldByName(QStringLiteral("dtquitacao")).IsNull()) {
+        refused();
+        reread(qryReceber, Edit1, "codrec", codrec);
+        return;
+    }
+    // Only the title as the list shows it: one settled, changed or deleted
+    // at another workstation meanwhile is told and listed as it now is. A
+    // refused title stays the current one: reversing its settlement is what
+    // the clerk does next, and it must not fall on another title.
     const platform::sql::RowAsRead title =
         platform::sql::RowAsRead::of(*qryReceber, QStringLiteral("contasreceber"), QStringLiteral("codrec"))
-            .tellAs(QStringLiteral("dtquitacao"), kSettled)
-            .figure(QStringLiteral("vlliq"), QStringLiteral("O valor do título"))
-            .figuresTold();
-    bool deleted = false;
-    if (qryReceber->FieldByName(QStringLiteral("dtquitacao")).IsNull()) {
-        try {
-            deleted = platform::sql::runOverRowAsRead(title, [&] {
-                if (platform::sql::run(kDeleteReceivable, {{"codrec", codrec}}) != 1)
-                    return false;
-                platform::sql::run(kDeleteUses, {{"codrec", codrec}});
-                return true;
-            });
-        } catch (const platform::sql::RowChanged &changed) {
-            reread(qryReceber, Edit1, "codrec", codrec);
-            platform::Warn(this, changed.message(), platform::titles::Atencao);
-            return;
-        }
+            .tellAs(QStringLiteral("dtquitacao"), QStringLiteral("Este título já está baixado."))
+            .figure(QStringLiteral("vlliq"), QStringLiteral("O valor do título %1").arg(codrec.toString()));
+    try {
+        platform::sql::runOverRowAsRead(title, [&] {
+            platform::sql::run(kDeleteReceivable, {{"codrec", codrec}});
+            platform::sql::run(kDeleteUses, {{"codrec", codrec}});
+        });
+    } catch (const platform::sql::RowChanged &changed) {
+        reread(qryReceber, Edit1, "codrec", codrec);
+        platform::Warn(this, changed.message(), platform::titles::Atencao);
+        return;
     }
-    if (!deleted)
-        refused();
-    // A refused title stays the current one: reversing its settlement is
-    // what the clerk does next, and it must not fall on another title.
-    reread(qryReceber, Edit1, deleted ? nullptr : "codrec", codrec);
+    reread(qryReceber, Edit1, nullptr, codrec);
 }
 
 void TfrmManutencaoTitulos::ExcluirLancamento2Click()
@@ -239,32 +233,30 @@ void TfrmManutencaoTitulos::ExcluirLancamento2Click()
     if (qryPagar->IsEmpty() || !ask(QStringLiteral("Deseja excluir este lançamento?")))
         return;
     const QVariant coddebito = qryPagar->FieldByName(QStringLiteral("coddebito")).value();
+    if (!qryPagar->FieldByName(QStringLiteral("dtpagamento")).IsNull()) {
+        refused();
+        reread(qryPagar, Edit2, "coddebito", coddebito);
+        return;
+    }
+    // Only the title as the list shows it. A cheque payment being built for
+    // it paid nothing: its cheques are free again.
     const platform::sql::RowAsRead title =
         platform::sql::RowAsRead::of(*qryPagar, QStringLiteral("contaspagar"), QStringLiteral("coddebito"))
-            .tellAs(QStringLiteral("dtpagamento"), kSettled)
-            .figure(QStringLiteral("valor"), QStringLiteral("O valor do título"))
-            .figure(QStringLiteral("vlpago"), QStringLiteral("O valor pago do título"))
-            .figuresTold();
-    bool deleted = false;
-    if (qryPagar->FieldByName(QStringLiteral("dtpagamento")).IsNull()) {
-        // A cheque payment being built for it paid nothing: its cheques are
-        // free again. The title goes only as the list shows it.
-        try {
-            deleted = platform::sql::runOverRowAsRead(title, [&] {
-                if (platform::sql::run(kDeletePayable, {{"coddebito", coddebito}}) != 1)
-                    return false;
-                finance::dropLinesPayingNothing(coddebito.toLongLong());
-                return true;
-            });
-        } catch (const platform::sql::RowChanged &changed) {
-            reread(qryPagar, Edit2, "coddebito", coddebito);
-            platform::Warn(this, changed.message(), platform::titles::Atencao);
-            return;
-        }
+            .tellAs(QStringLiteral("dtpagamento"), QStringLiteral("Este título já está baixado."))
+            .figure(QStringLiteral("valor"), QStringLiteral("O valor do título %1").arg(coddebito.toString()))
+            .figure(QStringLiteral("vlpago"),
+                    QStringLiteral("O valor pago do título %1").arg(coddebito.toString()));
+    try {
+        platform::sql::runOverRowAsRead(title, [&] {
+            platform::sql::run(kDeletePayable, {{"coddebito", coddebito}});
+            finance::dropLinesPayingNothing(coddebito.toLongLong());
+        });
+    } catch (const platform::sql::RowChanged &changed) {
+        reread(qryPagar, Edit2, "coddebito", coddebito);
+        platform::Warn(this, changed.message(), platform::titles::Atencao);
+        return;
     }
-    if (!deleted)
-        refused();
-    reread(qryPagar, Edit2, deleted ? nullptr : "coddebito", coddebito);
+    reread(qryPagar, Edit2, nullptr, coddebito);
 }
 
 // A reversal undoes the settlement the list shows, and only that one: a

@@ -6,6 +6,7 @@
 #include "app/windownames.h"
 #include "finance/payables/dropdownlookup.h"
 #include "platform/data/binders.h"
+#include "platform/data/rowasread.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/clock.h"
 #include "platform/numbers/datetime.h"
@@ -562,29 +563,30 @@ void TfrmCadastroContasAPagar::btnExcluirClick()
         inform(QStringLiteral("A operação foi abortada com sucesso."), platform::titles::Atencao, Icon::None);
         return;
     }
-    // Run again whole when another workstation's transaction took its place.
-    const bool paidMeanwhile = platform::retryOnConflict(nullptr, [&] {
-        platform::Transaction transaction;
-        platform::Query lock(this);
-        lock.setSql(QString::fromLatin1(kLockRow));
-        lock.bind(QStringLiteral("coddebito"), key);
-        lock.Open();
-        if (!lock.IsEmpty() && (lock.FieldByName(QStringLiteral("quitado")).AsString() == u"S" ||
-                                !lock.FieldByName(QStringLiteral("dtpagamento")).IsNull())) {
-            transaction.commit();
-            return true;
-        }
-        platform::Query remove(this);
-        remove.setSql(QString::fromLatin1(kDelete));
-        remove.bind(QStringLiteral("coddebito"), key);
-        remove.ExecSQL();
-        transaction.commit();
-        return false;
-    });
-    if (paidMeanwhile) {
-        table()->Close();
-        inform(QStringLiteral("Este título já está pago, não posso excluir!"), platform::titles::Atencao,
-               Icon::Error);
+    // Only the title as the window shows it: one paid meanwhile is told as
+    // paid, one changed or deleted at another workstation is told what
+    // changed and shown as it now is.
+    const QString paid = QStringLiteral("Este título já está pago, não posso excluir!");
+    const platform::sql::RowAsRead shown =
+        platform::sql::RowAsRead::of(*table(), QStringLiteral("contaspagar"), QStringLiteral("coddebito"))
+            .tellAs(QStringLiteral("quitado"), paid)
+            .tellAs(QStringLiteral("dtpagamento"), paid)
+            .figure(QStringLiteral("valor"), QStringLiteral("O valor do título %1").arg(key.toString()))
+            .figuresTold();
+    try {
+        platform::sql::runOverRowAsRead(shown, [&] {
+            platform::Query remove(this);
+            remove.setSql(QString::fromLatin1(kDelete));
+            remove.bind(QStringLiteral("coddebito"), key);
+            remove.ExecSQL();
+        });
+    } catch (const platform::sql::RowChanged &changed) {
+        refreshList();
+        openRow(key);
+        if (table()->IsEmpty())
+            table()->Close();
+        inform(changed.message(), platform::titles::Atencao,
+               changed.message() == paid ? Icon::Error : Icon::Warning);
         return;
     }
     refreshList();

@@ -4,6 +4,7 @@
 #include "app/fieldkit.h"
 #include "app/rowrefusal.h"
 #include "platform/data/query.h"
+#include "platform/data/rowasread.h"
 #include "platform/dialogs.h"
 #include "app/windownames.h"
 
@@ -246,9 +247,29 @@ void TfrmCadReparticao::btnExcluirClick()
     // user confirms before it goes.
     if (!platform::Ask(this, QStringLiteral("Deseja excluir esta repartição?"), platform::titles::Atencao))
         return;
-    qryInsert->setSql(QString::fromLatin1(kDelete));
-    qryInsert->bind(QStringLiteral("codreparticao"), m_shownCode);
-    qryInsert->ExecSQL();
+    // Only the stage as the window shows it (its row in the grid): one
+    // changed or deleted at another workstation meanwhile is told, kept, and
+    // shown as it now is.
+    using platform::sql::RowAsRead;
+    const RowAsRead shown =
+        qryGrid->Locate(QStringLiteral("codreparticao"), m_shownCode)
+            ? RowAsRead::of(*qryGrid, QStringLiteral("cadreparticao"), QStringLiteral("codreparticao"))
+            : RowAsRead::byKey(QStringLiteral("cadreparticao"), QStringLiteral("codreparticao"), m_shownCode);
+    try {
+        platform::sql::runOverRowAsRead(shown, [&] {
+            qryInsert->setSql(QString::fromLatin1(kDelete));
+            qryInsert->bind(QStringLiteral("codreparticao"), m_shownCode);
+            qryInsert->ExecSQL();
+        });
+    } catch (const platform::sql::RowChanged &changed) {
+        qryGrid->Refresh();
+        if (qryGrid->Locate(QStringLiteral("codreparticao"), m_shownCode))
+            DBGrid1DblClick();
+        else
+            btnCancelarClick();
+        platform::Warn(this, changed.message(), platform::titles::Atencao);
+        return;
+    }
     Edit2->setReadOnly(true);
     Edit2->clear();
     lblCodigo->clear();

@@ -103,8 +103,19 @@ QString referenceTakenNotice(const QString &taken, const QString &kept)
         .arg(taken, kept);
 }
 
-QString deleteUnlessInUse(platform::Connection *connection, const QVariant &code)
+platform::sql::RowAsRead shownProduct(platform::Query &product)
 {
+    product.Cancel();
+    return platform::sql::RowAsRead::of(product, QStringLiteral("cadprod"), QStringLiteral("codprod"))
+        .figure(QStringLiteral("punit"),
+                QStringLiteral("O preço de venda de %1")
+                    .arg(product.FieldByName(QStringLiteral("descricao")).AsString().trimmed()))
+        .figuresTold(product.connection());
+}
+
+QString deleteUnlessInUse(platform::Connection *connection, const platform::sql::RowAsRead &shown)
+{
+    const QVariant code = shown.key;
     // Fixed texts of the program: the table is never typed.
     static const struct
     {
@@ -120,6 +131,7 @@ QString deleteUnlessInUse(platform::Connection *connection, const QVariant &code
     };
     return platform::retryOnConflict(connection, [&] {
         platform::Transaction transaction(connection);
+        platform::sql::holdAsRead({shown}, {}, connection);
         for (const auto &use : uses) {
             const QString sql =
                 QStringLiteral("select codprod from %1 where codprod = :codprod limit 1 "

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/data/rowasread.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -40,7 +42,13 @@ QString referenceTakenNotice(const QString &taken, const QString &kept);
 // empty text when it was. The uses are read under a lock in the transaction
 // that deletes: an order line another workstation is writing for the product
 // is waited for and seen, and none can be written until the deletion ends.
-QString deleteUnlessInUse(platform::Connection *connection, const QVariant &code);
+// The product only as the window shows it (`shown`): one changed or deleted
+// at another workstation meanwhile throws RowChanged, nothing deleted.
+QString deleteUnlessInUse(platform::Connection *connection, const platform::sql::RowAsRead &shown);
+
+// The product row a window shows, as it read it (its edits given up), every
+// money and quantity column told by name when it changed.
+platform::sql::RowAsRead shownProduct(platform::Query &product);
 
 // The picture-file dialog of "Foto".
 QString choosePicture(QWidget *parent);

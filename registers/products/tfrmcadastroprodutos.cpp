@@ -818,8 +818,16 @@ void TfrmCadastroProdutos::btnExcluirProdutoClick()
         inform(QStringLiteral("Processo abortado com sucesso."), this);
         return;
     }
-    const QVariant code = tblCadProd->FieldByName(QStringLiteral("codprod")).value();
-    const QString refused = productrecord::deleteUnlessInUse(tblCadProd->connection(), code);
+    QString refused;
+    try {
+        refused = productrecord::deleteUnlessInUse(tblCadProd->connection(), productrecord::shownProduct(*tblCadProd));
+    } catch (const platform::sql::RowChanged &changed) {
+        // Shown as it now is, the clerk to choose again.
+        tblCadProd->Cancel();
+        tblCadProd->Refresh();
+        warn(changed.message(), this);
+        return;
+    }
     if (!refused.isEmpty()) {
         warn(refused, this);
         btnExcluirProduto->setEnabled(false);

@@ -123,7 +123,6 @@ from codbarras
 join cadprod on cadprod.codprod = codbarras.codprod
 where codbarras.codbarras = :barras and codbarras.codprod <> :codprod
 limit 1)";
-constexpr auto kDelete = "delete from cadprod where codprod = :codprod";
 
 // A field already as asked is left alone (what setEnabled would do, without
 // its walk): a row shown after another keeps every field as it was.
@@ -350,7 +349,9 @@ void TfrmCustos::createDatasets()
     qryCadparametros = dataset("qryCadparametros", text(kPhotoFolder));
     qryParamGerais = dataset("qryParamGerais", text(kGeneralParameters));
     qryReferencia = dataset("qryReferencia", text(kHighestReference));
-    qryUpdate = dataset("qryUpdate", text(kDelete));
+    // Left without a statement: a product is deleted only through
+    // productrecord, over the row as this window shows it.
+    qryUpdate = dataset("qryUpdate", QString());
     qryAlteracoes = dataset("qryAlteracoes", text(kLatestHistory));
     qryCFOPDentro = dataset("qryCFOPDentro", text(kCFOPEntries));
     qryCFOPFora = dataset("qryCFOPFora", text(kCFOPSales));
@@ -2044,7 +2045,17 @@ void TfrmCustos::btnExcluirClick()
         const QVariant code = tblCadProd->FieldByName(QStringLiteral("codprod")).value();
         // The steps go on from where the product deleted stood.
         readNavigationSet();
-        const QString refused = productrecord::deleteUnlessInUse(tblCadProd->connection(), code);
+        QString refused;
+        try {
+            refused = productrecord::deleteUnlessInUse(tblCadProd->connection(),
+                                                         productrecord::shownProduct(*tblCadProd));
+        } catch (const platform::sql::RowChanged &changed) {
+            // Shown as it now is, the clerk to choose again.
+            tblCadProd->Refresh();
+            dataChanged();
+            warn(changed.message(), this);
+            return;
+        }
         if (!refused.isEmpty()) {
             warn(refused, this);
             btnExcluir->setEnabled(false);

@@ -6,6 +6,7 @@
 #include "app/logincontext.h"
 #include "app/windownames.h"
 #include "platform/connection.h"
+#include "platform/data/rowasread.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/clock.h"
 #include "platform/wayout.h"
@@ -95,10 +96,6 @@ set DiasDemora = timestampdiff(day, DataHoraInicio, current_date),
         timestampdiff(second, DataHoraInicio, current_timestamp), 0), 3020399))
 where codSituacao = :codsituacao)";
 
-constexpr auto kDeleteLine = R"(
-delete from situacao
-where codItem = :coditem)";
-
 // The order's lines first, then their stages by line: as "codItem in
 // (select ...)" the server reads and locks every stage of every order.
 constexpr auto kDeleteOrder = R"(
@@ -144,6 +141,21 @@ void weightsFormat(platform::Query *query, std::initializer_list<const char *> f
 {
     for (const char *field : fields)
         query->setDisplayFormat(text(field), kWeight);
+}
+
+// The stage the grid's current row shows, as read: its state, its end and
+// its weights, told by name with the stage's.
+platform::sql::RowAsRead stageAsShown(const platform::Query &stages)
+{
+    const QString stage =
+        QStringLiteral(" da etapa %1").arg(stages.FieldByName(QStringLiteral("reparticao")).AsString().trimmed());
+    auto row = platform::sql::RowAsRead::byKey(QStringLiteral("situacao"), QStringLiteral("codSituacao"),
+                                               stages.FieldByName(QStringLiteral("codSituacao")).value());
+    for (const char *column : {"status", "DataHoraFim", "pesoEntrada", "pesoSaida"})
+        row.with(QString::fromLatin1(column), stages.FieldByName(QString::fromLatin1(column)).value());
+    row.figure(QStringLiteral("pesoEntrada"), QStringLiteral("O peso de entrada") + stage)
+        .figure(QStringLiteral("pesoSaida"), QStringLiteral("O peso de saída") + stage);
+    return row;
 }
 
 } // namespace
@@ -343,7 +355,17 @@ void TfrmConsultaOS::Excluir1Click()
     const QVariant stage = currentStage();
     if (stage.isNull() || !asked(QStringLiteral("Deseja excluir?")))
         return;
-    run(kDeleteStage, {{"codsituacao", stage}});
+    // Only the stage as the grid shows it: one finished, weighed or deleted
+    // at another workstation meanwhile is told, kept, and shown as it now is.
+    try {
+        platform::sql::runOverRowAsRead(stageAsShown(*qrySituacao),
+                                        [&] { run(kDeleteStage, {{"codsituacao", stage}}); });
+    } catch (const platform::sql::RowChanged &changed) {
+        lineChanged();
+        qrySituacao->Locate(QStringLiteral("codSituacao"), stage);
+        platform::Warn(this, changed.message(), platform::titles::Atencao);
+        return;
+    }
     lineChanged();
 }
 
@@ -372,7 +394,30 @@ void TfrmConsultaOS::ApagarItem1Click()
     const QVariant line = currentLine();
     if (line.isNull() || !asked(QStringLiteral("Apagar a produção desse item?")))
         return;
-    run(kDeleteLine, {{"coditem", line}});
+    // Only the production as the stages grid shows it: a stage finished,
+    // weighed or deleted at another workstation meanwhile is told, nothing
+    // goes, and the grids show the stages as they now are; a stage begun
+    // there meanwhile is that workstation's, and stays.
+    using platform::sql::RowAsRead;
+    QList<RowAsRead> stages;
+    const QVariant shownStage = currentStage();
+    if (qrySituacao->Active()) {
+        for (qrySituacao->First(); !qrySituacao->Eof(); qrySituacao->Next())
+            stages.append(stageAsShown(*qrySituacao));
+        qrySituacao->Locate(QStringLiteral("codSituacao"), shownStage);
+    }
+    try {
+        platform::sql::runOverRowAsRead(stages, {}, [&] {
+            for (const RowAsRead &stage : stages)
+                run(kDeleteStage, {{"codsituacao", stage.key}});
+        });
+    } catch (const platform::sql::RowChanged &changed) {
+        reopenLines();
+        qryLista->Locate(QStringLiteral("coditem"), line);
+        lineChanged();
+        platform::Warn(this, changed.message(), platform::titles::Atencao);
+        return;
+    }
     reopenLines();
     qryLista->Locate(QStringLiteral("coditem"), line);
 }

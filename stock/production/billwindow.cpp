@@ -289,7 +289,23 @@ void BillWindow::ExcluirItem1Click()
         return;
     if (!platform::Ask(this, u"Deseja excluir esse item?"_s, platform::titles::Atencao, platform::Preset::No))
         return;
-    production::removeBillLine(m_setup.level, qryMontagem->FieldByName(u"chave"_s).AsInteger());
+    // Only the row as the grid shows it: one changed or deleted at another
+    // workstation meanwhile is told what changed, kept, and shown as it now is.
+    const bool finished = m_setup.level == production::Level::Finished;
+    const platform::sql::RowAsRead line =
+        platform::sql::RowAsRead::byKey(finished ? u"cadmaterial"_s : u"cadmaterialprodi"_s,
+                                        finished ? u"codmaterial"_s : u"codmaterialprodi"_s,
+                                        qryMontagem->FieldByName(u"chave"_s).value())
+            .with(u"qt"_s, qryMontagem->FieldByName(u"qt"_s).value())
+            .figure(u"qt"_s, u"A quantidade de %1"_s.arg(
+                                 qryMontagem->FieldByName(u"descricao"_s).AsString().trimmed()));
+    try {
+        production::removeBillLine(m_setup.level, line);
+    } catch (const platform::sql::RowChanged &changed) {
+        readBill(m_product);
+        platform::Warn(this, changed.message(), platform::titles::Atencao);
+        return;
+    }
     readBill(m_product);
 }
 

@@ -117,11 +117,13 @@ BillRefusal addBillLine(Level level, Model model, qint64 product, qint64 compone
     });
 }
 
-void removeBillLine(Level level, qint64 key)
+void removeBillLine(Level level, const platform::sql::RowAsRead &line)
 {
-    platform::Query remove(nullptr);
-    remove.setSql(QString::fromLatin1(level == Level::Finished ? kRemoveFinished : kRemoveUnfinished));
-    remove.bind(QStringLiteral("key"), key).ExecSQL();
+    platform::sql::runOverRowAsRead(line, [&] {
+        platform::Query remove(nullptr);
+        remove.setSql(QString::fromLatin1(level == Level::Finished ? kRemoveFinished : kRemoveUnfinished));
+        remove.bind(QStringLiteral("key"), line.key).ExecSQL();
+    });
 }
 
 Explosion explode(const QList<BillRow> &rows)
@@ -163,11 +165,13 @@ void addSheetLine(qint64 codproducao, qint64 codprod, double qt)
         .ExecSQL();
 }
 
-void removeSheetLine(qint64 coditem)
+void removeSheetLine(const platform::sql::RowAsRead &line)
 {
-    platform::Query remove(nullptr);
-    remove.setSql(QString::fromLatin1(kRemoveSheetLine));
-    remove.bind(QStringLiteral("coditem"), coditem).ExecSQL();
+    platform::sql::runOverRowAsRead(line, [&] {
+        platform::Query remove(nullptr);
+        remove.setSql(QString::fromLatin1(kRemoveSheetLine));
+        remove.bind(QStringLiteral("coditem"), line.key).ExecSQL();
+    });
 }
 
 namespace {

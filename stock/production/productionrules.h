@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/stock/stockwriter.h"
+#include "platform/data/rowasread.h"
 
 #include <QList>
 #include <QString>
@@ -37,7 +38,10 @@ enum class BillRefusal {
 // names it) is refused; in the old model the levels live in different
 // registers and cannot meet.
 BillRefusal addBillLine(Level level, Model model, qint64 product, qint64 component, double qt);
-void removeBillLine(Level level, qint64 key);
+// Deletes the bill's row only as the window shows it (`line`, keyed by
+// its row's key): one changed or deleted at another workstation meanwhile
+// throws RowChanged, nothing deleted.
+void removeBillLine(Level level, const platform::sql::RowAsRead &line);
 
 // ---- Production sheets.
 
@@ -74,7 +78,9 @@ Explosion explode(const QList<BillRow> &rows);
 // A new open sheet of today, by the logged-in user; gives its number.
 qint64 openSheet();
 void addSheetLine(qint64 codproducao, qint64 codprod, double qt);
-void removeSheetLine(qint64 coditem);
+// Deletes the line only as the sheet shows it: one changed or deleted at
+// another workstation meanwhile throws RowChanged, nothing deleted.
+void removeSheetLine(const platform::sql::RowAsRead &line);
 // Deletes an open sheet and its lines; a saved sheet is kept.
 void cancelSheet(qint64 codproducao);
 

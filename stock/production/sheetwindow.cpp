@@ -275,7 +275,18 @@ void SheetWindow::ExcluirItem1Click()
         return;
     if (!platform::Ask(this, u"Deseja excluir este item?"_s, platform::titles::Atencao))
         return;
-    production::removeSheetLine(qryItens->FieldByName(u"coditem"_s).AsInteger());
+    // Only the line as the grid shows it: one changed or deleted at another
+    // workstation meanwhile is told what changed, kept, and shown as it now is.
+    try {
+        production::removeSheetLine(
+            platform::sql::RowAsRead::of(*qryItens, u"producaoitens"_s, u"coditem"_s)
+                .figure(u"qt"_s, u"A quantidade de %1"_s.arg(
+                                     qryItens->FieldByName(u"descricao"_s).AsString().trimmed())));
+    } catch (const platform::sql::RowChanged &changed) {
+        readLines();
+        platform::Warn(this, changed.message(), platform::titles::Atencao);
+        return;
+    }
     readLines();
 }
 

@@ -15,6 +15,7 @@
 #include "platform/data/columntext.h"
 #include "platform/data/statement.h"
 #include "platform/dateedit.h"
+#include "platform/data/rowasread.h"
 #include "platform/dialogs.h"
 #include "platform/keys.h"
 #include "platform/numbers/clock.h"
@@ -1310,20 +1311,38 @@ void TfrmEntMercadoria::Excluiritemdanotafiscal1Click()
 {
     if (!qryItens->Active() || qryItens->IsEmpty())
         return;
-    const QVariant codent = qryItens->FieldByName(QStringLiteral("codent")).value();
     if (platform::Ask(this, QStringLiteral("Tem certeza de que quer excluir esse item?"), platform::titles::Pergunta)) {
+        // Only the line as the grid shows it: one changed or deleted at
+        // another workstation meanwhile is told what changed, kept, and
+        // shown as it now is.
+        const QString item =
+            QStringLiteral(" de %1").arg(qryItens->FieldByName(QStringLiteral("descricao")).AsString().trimmed());
+        const platform::sql::RowAsRead line =
+            platform::sql::RowAsRead::of(*qryItens, QStringLiteral("nfentradasitens"), QStringLiteral("codent"))
+                .figure(QStringLiteral("qtent"), QStringLiteral("A quantidade") + item)
+                .figure(QStringLiteral("prcompra"), QStringLiteral("O preço") + item)
+                .figuresTold();
+        QString changed;
         // Run again whole when another workstation's transaction took its place.
         const receipt::Typing state = platform::retryOnConflict(nullptr, [&] {
             platform::Transaction transaction;
             const receipt::Typing locked = receipt::lockForTyping(m_numtransent);
-            if (locked == receipt::Typing::Open) {
-                run(kDeleteLine, {{"codent", codent}, {"numtransent", m_numtransent}});
+            if (locked != receipt::Typing::Open)
+                return locked;
+            changed = platform::sql::whatChanged({line});
+            if (changed.isEmpty()) {
+                run(kDeleteLine, {{"codent", line.key}, {"numtransent", m_numtransent}});
                 transaction.commit();
             }
             return locked;
         });
         if (!entryStillOpen(state))
             return;
+        if (!changed.isEmpty()) {
+            refreshLines();
+            platform::Warn(this, changed, platform::titles::Atencao);
+            return;
+        }
         edtCodProd->setFocus();
         refreshTotals();
     }

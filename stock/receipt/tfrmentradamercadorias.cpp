@@ -12,6 +12,7 @@
 #include "platform/data/columntext.h"
 #include "platform/data/statement.h"
 #include "platform/dateedit.h"
+#include "platform/data/rowasread.h"
 #include "platform/dialogs.h"
 #include "platform/keys.h"
 #include "platform/numbers/clock.h"
@@ -83,11 +84,12 @@ values
     (:codprod, :qtent, :aliqicms, :aliqipi, :prcompra, :numnota, :numtransent, :vltotalnf, :cfop, current_date,
      :dtemissao, :codfornec, :codusurent, :usurent))";
 
-// Every line of the product goes: this form deletes by product, not by line.
-constexpr auto kDeleteProduct = R"(
+// Every line of the product the grid shows goes, one by one: this form
+// deletes by product, not by line.
+constexpr auto kDeleteProductLine = R"(
 delete from nfentradasitens
 where numtransent = :numtransent
-  and codprod = :codprod)";
+  and codent = :codent)";
 
 constexpr auto kDeleteLines = R"(
 delete from nfentradasitens
@@ -494,8 +496,38 @@ void TfrmEntradaMercadorias::Excluiritemdanotafiscal1Click()
     if (!qryItens->Active() || qryItens->IsEmpty())
         return;
     const QVariant product = qryItens->FieldByName(QStringLiteral("codprod")).value();
-    if (platform::Ask(this, QStringLiteral("Tem certeza de que quer excluir esse item?"), platform::titles::Pergunta))
-        run(kDeleteProduct, {{"numtransent", m_numtransent}, {"codprod", product}});
+    if (!platform::Ask(this, QStringLiteral("Tem certeza de que quer excluir esse item?"), platform::titles::Pergunta)) {
+        refreshLines();
+        return;
+    }
+    // The product's lines only as the grid shows them: a line changed or
+    // deleted at another workstation meanwhile is told, nothing goes, and the
+    // grid shows the lines as they now are; one added there is that
+    // workstation's, and stays.
+    using platform::sql::RowAsRead;
+    const QString item =
+        QStringLiteral(" de %1").arg(qryItens->FieldByName(QStringLiteral("descricao")).AsString().trimmed());
+    QList<RowAsRead> lines;
+    const int at = qryItens->RecNo();
+    for (qryItens->First(); !qryItens->Eof(); qryItens->Next()) {
+        if (qryItens->FieldByName(QStringLiteral("codprod")).value() != product)
+            continue;
+        lines.append(RowAsRead::of(*qryItens, QStringLiteral("nfentradasitens"), QStringLiteral("codent"))
+                         .figure(QStringLiteral("qtent"), QStringLiteral("A quantidade") + item)
+                         .figure(QStringLiteral("prcompra"), QStringLiteral("O preço") + item)
+                         .figuresTold());
+    }
+    qryItens->setRecNo(at);
+    try {
+        platform::sql::runOverRowAsRead(lines, {}, [&] {
+            for (const RowAsRead &line : lines)
+                run(kDeleteProductLine, {{"numtransent", m_numtransent}, {"codent", line.key}});
+        });
+    } catch (const platform::sql::RowChanged &changed) {
+        refreshLines();
+        platform::Warn(this, changed.message(), platform::titles::Atencao);
+        return;
+    }
     refreshLines();
 }
 

@@ -120,8 +120,8 @@ const Declared kDeclared[] = {
     {"fiscal/invoices/tfrmemissaonotanegociar.cpp", "kCarrierFromSupplier", Kind::UnderLock},
     {"fiscal/invoices/tfrmgeranotafiscal.cpp", "kDesistiu", Kind::AsRead},
     {"fiscal/invoices/tfrmvisualizanotasaida.cpp", "kClienteNasLinhas", Kind::UnderLock},
-    {"fiscal/nfe/worklist.cpp", "kPurpose", Kind::AsRead},
-    {"fiscal/nfe/worklist.cpp", "kDiscount", Kind::AsRead},
+    {"fiscal/nfe/worklist.cpp", "kPurpose", Kind::Typed},
+    {"fiscal/nfe/worklist.cpp", "kDiscount", Kind::Typed},
     // The NF-e generator's carrier (TfrmGeradorNFe).
     {"fiscal/nfe/worklist.cpp", "kDriverOnAll", Kind::Typed},
     {"fiscal/typing/typedinvoice.cpp", "kHeaderTotals", Kind::UnderLock},
@@ -150,6 +150,7 @@ const Declared kDeclared[] = {
     {"sales/entry/tfrmvendas.cpp", "kLineFigures", Kind::UnderLock},
     {"sales/entry/tfrmvendas.cpp", "kHeader", Kind::UnderLock},
     {"sales/entry/tfrmvendas.cpp", "kFirstService", Kind::Stamp},
+    // The state of the order this screen is still typing, under its lock.
     {"sales/entry/tfrmvendas.cpp", "kFinish", Kind::Stamp},
     {"sales/entry/tfrmvendasnq.cpp", "kOrderSalesperson", Kind::UnderLock},
     {"sales/entry/tfrmvendasnq.cpp", "kLinesSalesperson", Kind::UnderLock},
@@ -220,7 +221,7 @@ enum class Unshown {
     Workstation,  // rows only this workstation or user owns: work lists, labels, commit records, its left documents
     Housekeeping, // the start-up's cleaning of rows no window shows: titles of no value, nameless customers
     OwnCheck,     // compared under its lock by code of its own, not yet through the home
-    Unchecked,    // a row a window showed, deleted by its key alone: not yet compared, a fault to mend
+    Unchecked,    // a row a window showed, deleted by its key alone: a fault, refused by the sweep
 };
 
 struct DeclaredDelete
@@ -235,7 +236,6 @@ const DeclaredDelete kDeletesDeclared[] = {
     {"app/housekeeping.cpp", "kDeleteTodaysSnapshot", Unshown::Derived},
     {"app/housekeeping.cpp", "kDeleteTitlesWithoutValue", Unshown::Housekeeping},
     {"app/housekeeping.cpp", "kDeleteNamelessCustomers", Unshown::Housekeeping},
-    {"app/paymentpartswindow.cpp", "kDeletePart", Unshown::Unchecked},
     {"core/sales/newheaders.cpp", "kDelete", Unshown::Workstation},
     {"core/sales/newheaders.cpp", "kDeleteLines", Unshown::Workstation},
     {"core/session/leftdocuments.cpp", "kCashDeposits", Unshown::Workstation},
@@ -252,16 +252,11 @@ const DeclaredDelete kDeletesDeclared[] = {
     {"finance/cashdesk/partsdialog.cpp", "kDeleteParts", Unshown::Whole},
     {"finance/cheques/chequemoves.cpp", "kDeleteItems", Unshown::OwnTyping},
     {"finance/cheques/chequemoves.cpp", "kDeleteBatch", Unshown::OwnTyping},
-    {"finance/cheques/tfrmcadastrochequeproprio.cpp", "kDeleteUnused", Unshown::Unchecked},
-    {"finance/financing/tfrmlancamentoavulsocontasreceber.cpp", "kDelete", Unshown::Unchecked},
-    {"finance/financing/tfrmrecibo.cpp", "kDeleteLine", Unshown::Unchecked},
     {"finance/financing/tfrmrecibo.cpp", "kDeleteLines", Unshown::OwnTyping},
     {"finance/financing/tfrmrecibo.cpp", "kDeleteReceipt", Unshown::OwnTyping},
-    {"finance/maintenance/tfrmmanutencaotitulos.cpp", "kDeleteUses", Unshown::Derived},
     {"finance/payables/chequepayment.cpp", "kDeleteLines", Unshown::OwnTyping},
     {"finance/payables/chequepayment.cpp", "kDropLinesPayingNothing", Unshown::Derived},
     {"finance/payables/chequepayment.cpp", "kDropChequesInHand", Unshown::OwnTyping},
-    {"finance/payables/tfrmcadastrocontasapagar.cpp", "kDelete", Unshown::Unchecked},
     {"finance/transfers/tfrmdepositodinheiro.cpp", "kDrop", Unshown::OwnTyping},
     {"fiscal/inventorybook/inventorybook.cpp", "kRemove", Unshown::OwnCheck},
     {"fiscal/invoices/seried.cpp", "kDeleteHeader", Unshown::Whole},
@@ -275,9 +270,6 @@ const DeclaredDelete kDeletesDeclared[] = {
     {"fiscal/typing/typedorder.cpp", "kDeleteLines", Unshown::OwnTyping},
     {"fiscal/typing/typedorder.cpp", "kDeleteOrder", Unshown::OwnTyping},
     {"platform/connection.cpp", "delete from confirmacao_gravacao", Unshown::Workstation},
-    {"registers/customers/tfrmcadreparticao.cpp", "kDelete", Unshown::Unchecked},
-    {"registers/products/productrecord.cpp", "delete from cadprod where codprod", Unshown::Unchecked},
-    {"registers/products/tfrmcustos.cpp", "kDelete", Unshown::Unchecked},
     {"sales/entry/employeesale.cpp", "kDeleteLines", Unshown::OwnTyping},
     {"sales/entry/employeesale.cpp", "kDeleteHeader", Unshown::OwnTyping},
     {"sales/entry/tfrmvendadeprodutos.cpp", "kDeleteOrder", Unshown::OwnTyping},
@@ -299,7 +291,6 @@ const DeclaredDelete kDeletesDeclared[] = {
     {"sales/orders/orderconversion.cpp", "kDeleteMoves", Unshown::Derived},
     {"sales/orders/orderconversion.cpp", "kDeleteStages", Unshown::Derived},
     {"sales/orders/orderconversion.cpp", "kDeletePending", Unshown::Derived},
-    {"sales/orders/tfrmconsultaos.cpp", "kDeleteLine", Unshown::Unchecked},
     // The order's production erased or begun again.
     {"sales/orders/tfrmconsultaos.cpp", "kDeleteOrder", Unshown::Whole},
     {"sales/returns/goodsreturn.cpp", "kDeleteLines", Unshown::OwnTyping},
@@ -313,15 +304,10 @@ const DeclaredDelete kDeletesDeclared[] = {
     {"services/orderentry.cpp", "delete from extratoitens where numped", Unshown::Derived},
     {"stock/inventory/inventorycounts.cpp", "kDeleteCount", Unshown::Whole},
     {"stock/production/productionorders.cpp", "kDropPieces", Unshown::Derived},
-    {"stock/production/productionrules.cpp", "kRemoveFinished", Unshown::Unchecked},
-    {"stock/production/productionrules.cpp", "kRemoveUnfinished", Unshown::Unchecked},
-    {"stock/production/productionrules.cpp", "kRemoveSheetLine", Unshown::Unchecked},
     {"stock/production/productionrules.cpp", "kDeleteLines", Unshown::Whole},
     {"stock/production/productionrules.cpp", "kDeleteSheet", Unshown::Whole},
     {"stock/receipt/receiptstock.cpp", "kDeleteLines", Unshown::Whole},
     {"stock/receipt/receiptstock.cpp", "kDeleteEntry", Unshown::Whole},
-    {"stock/receipt/tfrmentmercadoria.cpp", "kDeleteLine", Unshown::Unchecked},
-    {"stock/receipt/tfrmentradamercadorias.cpp", "kDeleteProduct", Unshown::Unchecked},
     {"stock/receipt/tfrmentradamercadorias.cpp", "kDeleteLines", Unshown::OwnTyping},
     {"stock/receipt/tfrmentradamercadorias.cpp", "kDeleteEntry", Unshown::OwnTyping},
 };
@@ -510,7 +496,7 @@ const char *unshownName(Unshown reason)
     case Unshown::Workstation: return "linhas só desta estação ou usuário";
     case Unshown::Housekeeping: return "limpeza de linhas que ninguém viu";
     case Unshown::OwnCheck: return "comparada por código próprio, ainda fora da casa";
-    case Unshown::Unchecked: return "AINDA SEM COMPARAÇÃO: falta a corrigir";
+    case Unshown::Unchecked: return "SEM COMPARAÇÃO: recusada";
     }
     return "";
 }
@@ -591,8 +577,13 @@ void TestReescritas::everyDeleteComparedOrDeclared()
     QSet<int> met;
     QStringList declared;
     const QStringList unchecked = uncheckedDeletes(sources, &met, &declared);
-    QStringList stale;
+    QStringList stale, faults;
     for (int i = 0; i < int(std::size(kDeletesDeclared)); ++i) {
+        // Every delete of a row a window showed now compares it: one
+        // declared as not comparing is a fault, not a reason.
+        if (kDeletesDeclared[i].reason == Unshown::Unchecked)
+            faults << u"%1 %2"_s.arg(QLatin1String(kDeletesDeclared[i].file),
+                                     QString::fromUtf8(kDeletesDeclared[i].statement));
         if (!met.contains(i))
             stale << u"%1 %2"_s.arg(QLatin1String(kDeletesDeclared[i].file),
                                     QString::fromUtf8(kDeletesDeclared[i].statement));
@@ -605,6 +596,7 @@ void TestReescritas::everyDeleteComparedOrDeclared()
     QVERIFY2(unchecked.isEmpty(),
              qPrintable(u"exclusão sem comparação nem declaração:\n  "_s + unchecked.join(u"\n  "_s)));
     QVERIFY2(stale.isEmpty(), qPrintable(u"declarada e não encontrada:\n  "_s + stale.join(u"\n  "_s)));
+    QVERIFY2(faults.isEmpty(), qPrintable(u"declarada sem comparação:\n  "_s + faults.join(u"\n  "_s)));
 }
 
 void TestReescritas::deleteSweepSeesAnUncheckedDelete_data()

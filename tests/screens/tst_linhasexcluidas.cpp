@@ -1,21 +1,28 @@
-// A line of a document deleted from its grid is deleted only as the grid
-// showed it. Desk A opens the document through its window, the grid on a
+// A line of a document deleted from its grid, or a row deleted from a list
+// or a register, is deleted only as the window showed it. Desk A opens the document through its window, the grid on a
 // line; desk B, on a connection of its own, changes that line's quantity or
 // value; A deletes it, answering "Sim": nothing is written, A is told what
 // changed with both figures, B's line stays, and A's grid shows it as it now
 // is. B's change may also be held open, uncommitted, when A clicks: A's delete
 // waits for it and then sees it. Alone, A's delete goes. One case for each
-// window that deletes a document's lines with statements of its own (a
-// dataset's own Delete is walked for every window by tst_editedrows).
+// window that deletes rows with statements of its own (a dataset's own
+// Delete is walked for every window by tst_editedrows).
 
 #include "tests/finance/chequefixture.h"
+#include "tests/stock/productionfixture.h"
+#include "tests/stock/receiptfixture.h"
 #include "tests/support/clerkwalk.h"
 #include "tests/support/testsupport.h"
 #include "tests/support/widgets.h"
 
 #include "app/handoffs.h"
 #include "app/logincontext.h"
+#include "finance/cheques/tfrmcadastrochequeproprio.h"
 #include "finance/cheques/tfrmcustodia.h"
+#include "finance/financing/tfrmlancamentoavulsocontasreceber.h"
+#include "finance/financing/tfrmrecibo.h"
+#include "finance/maintenance/tfrmmanutencaotitulos.h"
+#include "finance/payables/tfrmcadastrocontasapagar.h"
 #include "finance/payables/payablehandoffs.h"
 #include "finance/payables/tfrmchequepagamento.h"
 #include "fiscal/invoices/tfrmdigitacaoblocoseried.h"
@@ -24,14 +31,24 @@
 #include "fiscal/typing/tfrmdigitacaonf.h"
 #include "fiscal/typing/typingsearches.h"
 #include "platform/data/query.h"
+#include "platform/radiogroup.h"
+#include "registers/customers/tfrmcadreparticao.h"
+#include "registers/products/tfrmcadastroprodutos.h"
+#include "sales/entry/tfrmparcelaspedido.h"
+#include "sales/orders/tfrmconsultaos.h"
 #include "sales/returns/tfrmdevolucaomercgarantia.h"
 #include "sales/returns/tfrmtrocamercadoria.h"
+#include "stock/production/tfrmfichaproducao.h"
+#include "stock/production/tfrmmotagemprodutos.h"
+#include "stock/receipt/tfrmentmercadoria.h"
+#include "stock/receipt/tfrmentradamercadorias.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 
 #include <functional>
 #include <memory>
@@ -234,6 +251,246 @@ QMap<QString, LineDelete> lineDeletes()
         u"A quantidade devolvida de ANEL mudou em outra estação (1,00 na tela, 2,00 agora); nada foi gravado."_s,
         u"select Qtde from trocaitens where CodItem = 11"_s, u"2"_s,
         "qryItensTroca", u"Referencia"_s, u"AN0001"_s, u"Qtde"_s};
+    // Titles listed for maintenance, the payables register and the
+    // receivables typed by hand.
+    cases[u"manutencao_receber"_s] = {
+        [] {
+            auto w = shown<TfrmManutencaoTitulos>();
+            w->qryReceber->Locate(u"codrec"_s, 101);
+            return Window(std::move(w));
+        },
+        u"update contasreceber set vlliq = 250 where codrec = 101"_s,
+        triggering(&TfrmManutencaoTitulos::ExcluirLancamento1),
+        u"O valor do título 101 mudou em outra estação (200,00 na tela, 250,00 agora); nada foi gravado."_s,
+        u"select vlliq from contasreceber where codrec = 101"_s, u"250"_s,
+        "qryReceber", u"codrec"_s, 101, u"vlliq"_s};
+    cases[u"manutencao_pagar"_s] = {
+        [] {
+            auto w = shown<TfrmManutencaoTitulos>();
+            w->qryPagar->Locate(u"coddebito"_s, 1);
+            return Window(std::move(w));
+        },
+        u"update contaspagar set valor = 350 where coddebito = 1"_s,
+        triggering(&TfrmManutencaoTitulos::ExcluirLancamento2),
+        u"O valor do título 1 mudou em outra estação (300,00 na tela, 350,00 agora); nada foi gravado."_s,
+        u"select valor from contaspagar where coddebito = 1"_s, u"350"_s,
+        "qryPagar", u"coddebito"_s, 1, u"valor"_s};
+    cases[u"contas_a_pagar"_s] = {
+        [] {
+            auto w = shown<TfrmCadastroContasAPagar>();
+            w->PageControl1->setCurrentWidget(w->tsListagem);
+            w->list()->Locate(u"coddebito"_s, 1);
+            QTest::keyClick(w->DBGrid1, Qt::Key_Return);
+            w->btnAlterar->click();
+            return Window(std::move(w));
+        },
+        u"update contaspagar set valor = 350 where coddebito = 1"_s,
+        [](QWidget *w) { static_cast<TfrmCadastroContasAPagar *>(w)->btnExcluir->click(); },
+        u"O valor do título 1 mudou em outra estação (300,00 na tela, 350,00 agora); nada foi gravado."_s,
+        u"select valor from contaspagar where coddebito = 1"_s, u"350"_s,
+        "tblContasPagar", u"coddebito"_s, 1, u"valor"_s};
+    cases[u"lancamento_avulso"_s] = {
+        [] {
+            tests::exec(u"insert into contasreceber (codrec, numped, codcli, vlliq, dtfaturamento, dtvencimento, "
+                        u"avulso, historico) values (102, 0, 10, 100, '2026-03-01', '2026-04-01', 'S', "
+                        u"'ALUGUEL')"_s);
+            auto w = shown<TfrmLancamentoAvulsoContasReceber>();
+            w->PageControl1->setCurrentWidget(w->tsListagem);
+            w->qryLista->Locate(u"codrec"_s, 102);
+            QTest::keyClick(w->DBGrid1, Qt::Key_Return);
+            w->btnAlterar->click();
+            return Window(std::move(w));
+        },
+        u"update contasreceber set vlliq = 130 where codrec = 102"_s,
+        [](QWidget *w) { static_cast<TfrmLancamentoAvulsoContasReceber *>(w)->btnExcluir->click(); },
+        u"O valor do título 102 mudou em outra estação (100,00 na tela, 130,00 agora); nada foi gravado."_s,
+        u"select vlliq from contasreceber where codrec = 102"_s, u"130"_s,
+        "qryLista", u"codrec"_s, 102, u"vlliq"_s};
+    // A receipt's line, an order's payment part.
+    cases[u"recibo"_s] = {
+        [] {
+            tests::truncate({u"recibo"_s, u"reciboitens"_s});
+            auto w = shown<TfrmRecibo>();
+            w->btnNovo->click();
+            type(w->edtServico, u"SERVICO"_s);
+            leave(w->EdtQuantidade, u"2"_s);
+            leave(w->EdtPreco, u"50,00"_s);
+            w->btnInserir->click();
+            return Window(std::move(w));
+        },
+        u"update reciboitens set qt = 3, total = 150 where coditem = 1"_s,
+        triggering(&TfrmRecibo::ExcluirItem1),
+        u"A quantidade do item SERVICO mudou em outra estação (2,00 na tela, 3,00 agora); nada foi gravado."_s,
+        u"select qt from reciboitens where coditem = 1"_s, u"3"_s,
+        "qryItens", u"coditem"_s, 1, u"qt"_s};
+    cases[u"parcelas_do_pedido"_s] = {
+        [] {
+            tests::truncate({u"cadformapag"_s});
+            tests::exec(u"insert into cadformapag (codforma, numped, parcela, forma, codmoeda, dtvencimento, "
+                        u"valor, tipo) values (1, 500, 1, 'DINHEIRO', 1, '2026-04-15', 120, 1)"_s);
+            auto w = shown<TfrmParcelasPedido>();
+            w->prepare({500, 20, u"ANA"_s, platform::Money(300)});
+            return Window(std::move(w));
+        },
+        u"update cadformapag set valor = 150 where codforma = 1"_s,
+        triggering(&TfrmParcelasPedido::Excluir1),
+        u"O valor da parcela de DINHEIRO mudou em outra estação (120,00 na tela, 150,00 agora); "
+        u"nada foi gravado."_s,
+        u"select valor from cadformapag where codforma = 1"_s, u"150"_s,
+        "qryParcelas", u"codforma"_s, 1, u"valor"_s};
+    // Goods receipts: the line, and every line of a product in the older
+    // form.
+    cases[u"entrada_de_mercadoria"_s] = {
+        [] {
+            receiptfixture::seed();
+            auto w = shown<TfrmEntMercadoria>();
+            receiptfixture::typeHeader(*w);
+            type(w->edtCodProd, u"1"_s);
+            w->edtCodProdExit();
+            type(w->edtQt, u"2"_s);
+            type(w->edtPrUnit, u"100"_s);
+            w->btnAdicionaItem->click();
+            return Window(std::move(w));
+        },
+        u"update nfentradasitens set qtent = 3 where codent = 1"_s,
+        triggering(&TfrmEntMercadoria::Excluiritemdanotafiscal1),
+        u"A quantidade de ANEL PRATA mudou em outra estação (2,00 na tela, 3,00 agora); nada foi gravado."_s,
+        u"select qtent from nfentradasitens where codent = 1"_s, u"3"_s,
+        "qryItens", u"codent"_s, 1, u"qtent"_s};
+    cases[u"entrada_de_mercadorias_por_produto"_s] = {
+        [] {
+            receiptfixture::seed();
+            auto w = shown<TfrmEntradaMercadorias>();
+            w->btnNovo->click();
+            type(w->edtCodFornec, u"12"_s);
+            w->edtCodFornecExit();
+            type(w->edtNumNota, u"900"_s);
+            w->edtNumNotaExit();
+            w->rgTipo->setItemIndex(2);
+            w->rgTipoClick();
+            for (const QString &qt : {u"2"_s, u"1"_s}) {
+                w->edtCodProd->setText(u"1"_s);
+                w->edtCodProdExit();
+                w->edtQt->setText(qt);
+                w->edtPrUnit->setText(u"10"_s);
+                w->btnAdicionaItemClick();
+            }
+            w->qryItens->First();
+            return Window(std::move(w));
+        },
+        u"update nfentradasitens set qtent = 5 where codent = 2"_s,
+        triggering(&TfrmEntradaMercadorias::Excluiritemdanotafiscal1),
+        u"A quantidade de ANEL PRATA mudou em outra estação (1,00 na tela, 5,00 agora); nada foi gravado."_s,
+        u"select qtent from nfentradasitens where codent = 2"_s, u"5"_s,
+        "qryItens", u"codent"_s, 2, u"qtent"_s};
+    // A product's bill of materials.
+    cases[u"montagem_de_produto"_s] = {
+        [] {
+            productionfixture::seed(u"N"_s, u"S"_s);
+            auto w = shown<TfrmMotagemProdutos>();
+            type(w->Edit2, u"ME"_s);
+            w->DBGrid1DblClick();
+            w->qryMontagem->Locate(u"chave"_s, 1);
+            return Window(std::move(w));
+        },
+        u"update cadmaterial set qt = 2 where codmaterial = 1"_s,
+        [](QWidget *w) { static_cast<TfrmMotagemProdutos *>(w)->ExcluirItem1Click(); },
+        u"A quantidade de TAMPO mudou em outra estação (1,00 na tela, 2,00 agora); nada foi gravado."_s,
+        u"select qt from cadmaterial where codmaterial = 1"_s, u"2"_s,
+        "qryMontagem", u"chave"_s, 1, u"qt"_s};
+    cases[u"ficha_de_producao"_s] = {
+        [] {
+            productionfixture::seed(u"N"_s, u"S"_s);
+            auto w = shown<TfrmFichaProducao>();
+            w->btnNovo->click();
+            w->edtCodProd->setText(u"10"_s);
+            w->edtCodProdExit();
+            w->edtQt->setText(u"2"_s);
+            w->btnInserir->click();
+            return Window(std::move(w));
+        },
+        u"update producaoitens set qt = 3 where coditem = 1"_s,
+        triggering(&TfrmFichaProducao::ExcluirItem1),
+        u"A quantidade de MESA mudou em outra estação (2,00 na tela, 3,00 agora); nada foi gravado."_s,
+        u"select qt from producaoitens where coditem = 1"_s, u"3"_s,
+        "qryItens", u"coditem"_s, 1, u"qt"_s};
+    // Registers: an own cheque's leaf, a production stage; and the
+    // production of a service order's line.
+    cases[u"folha_de_cheque_proprio"_s] = {
+        [] {
+            tests::truncate({u"cadchequeproprio"_s});
+            tests::exec(u"replace into bancos (codbanco, banco) values (341, 'ITAU')"_s);
+            tests::exec(u"insert into cadchequeproprio (CodCheque, CodBanco, NumCheque, Valor) "
+                        u"values (1, 341, 400, 0)"_s);
+            auto w = shown<TfrmCadastroChequeProprio>();
+            w->list()->Locate(u"CodCheque"_s, 1);
+            QTest::keyClick(w->DBGrid1, Qt::Key_Return);
+            w->btnAlterar->click();
+            return Window(std::move(w));
+        },
+        u"update cadchequeproprio set Valor = 50 where CodCheque = 1"_s,
+        [](QWidget *w) { static_cast<TfrmCadastroChequeProprio *>(w)->btnExcluir->click(); },
+        u"O valor do cheque 400 mudou em outra estação (0,00 na tela, 50,00 agora); nada foi gravado."_s,
+        u"select Valor from cadchequeproprio where CodCheque = 1"_s, u"50"_s,
+        "qryLista", u"CodCheque"_s, 1, u"Valor"_s};
+    cases[u"reparticao"_s] = {
+        [] {
+            tests::exec(u"delete from cadreparticao"_s);
+            tests::exec(u"insert into cadreparticao (codreparticao, reparticao, codfunc, Reincidencia) "
+                        u"values (7, 'ENTREGUE', 0, 'N')"_s);
+            auto w = shown<TfrmCadReparticao>();
+            w->qryGrid->Locate(u"codreparticao"_s, 7);
+            QTest::keyClick(w->DBGrid1, Qt::Key_Return);
+            w->btnAlterar->click();
+            return Window(std::move(w));
+        },
+        u"update cadreparticao set codfunc = 3 where codreparticao = 7"_s,
+        [](QWidget *w) { static_cast<TfrmCadReparticao *>(w)->btnExcluir->click(); },
+        u"O registro foi alterado por outro usuário; nada foi gravado."_s,
+        u"select codfunc from cadreparticao where codreparticao = 7"_s, u"3"_s,
+        "qryGrid", u"codreparticao"_s, 7, u"codfunc"_s};
+    const auto serviceOrder = [] {
+        tests::truncate({u"situacao"_s});
+        tests::exec(u"insert into situacao (codSituacao, numped, codcli, codItem, reparticao, status, "
+                    u"DataHoraInicio, pesoEntrada) values (1, 800, 11, 40, 'BANHO', 'INICIADO', "
+                    u"'2026-03-14 08:00:00', 2.5)"_s);
+        auto w = shown<TfrmConsultaOS>();
+        w->prepare(ChosenOrder{800, 11});
+        w->qryLista->Locate(u"coditem"_s, 40);
+        return Window(std::move(w));
+    };
+    cases[u"producao_do_item_da_os"_s] = {
+        serviceOrder,
+        u"update situacao set pesoEntrada = 3 where codSituacao = 1"_s,
+        triggering(&TfrmConsultaOS::ApagarItem1),
+        u"O peso de entrada da etapa BANHO mudou em outra estação (2,50 na tela, 3,00 agora); "
+        u"nada foi gravado."_s,
+        u"select pesoEntrada from situacao where codSituacao = 1"_s, u"3"_s,
+        "qrySituacao", u"codSituacao"_s, 1, u"pesoEntrada"_s};
+    cases[u"etapa_da_os"_s] = {
+        serviceOrder,
+        u"update situacao set pesoEntrada = 3 where codSituacao = 1"_s,
+        triggering(&TfrmConsultaOS::Excluir1),
+        u"O peso de entrada da etapa BANHO mudou em outra estação (2,50 na tela, 3,00 agora); "
+        u"nada foi gravado."_s,
+        u"select pesoEntrada from situacao where codSituacao = 1"_s, u"3"_s,
+        "qrySituacao", u"codSituacao"_s, 1, u"pesoEntrada"_s};
+    cases[u"produto"_s] = {
+        [] {
+            auto w = shown<TfrmCadastroProdutos>();
+            type(w->edtRef, u"MO0001"_s);
+            QTest::keyClick(w->edtRef, Qt::Key_Return);
+            w->qryProd->Locate(u"Referencia"_s, u"MO0001"_s);
+            Q_EMIT w->DBGrid1->rowDoubleClicked();
+            w->btnAlterarProduto->click();
+            return Window(std::move(w));
+        },
+        u"update cadprod set punit = 95 where codprod = 5"_s,
+        [](QWidget *w) { static_cast<TfrmCadastroProdutos *>(w)->btnExcluirProduto->click(); },
+        u"O preço de venda de MAO DE OBRA mudou em outra estação (80,00 na tela, 95,00 agora); "
+        u"nada foi gravado."_s,
+        u"select punit from cadprod where codprod = 5"_s, u"95"_s,
+        "tblCadProd", u"codprod"_s, 5, u"punit"_s};
     return cases;
 }
 
@@ -259,6 +516,7 @@ private Q_SLOTS:
     void deletedOnlyAsShown_data();
     void deletedOnlyAsShown();
     void cancelKeepsALineAddedElsewhere();
+    void erasedProductionKeepsAStageBegunElsewhere();
 };
 
 void TestLinhasExcluidas::init()
@@ -415,6 +673,24 @@ void TestLinhasExcluidas::cancelKeepsALineAddedElsewhere()
                  .toString(),
              u"40,60"_s);
     QCOMPARE(tests::scalar(u"select vlliquido from pedido where numped = 800"_s).toString(), u"32"_s);
+}
+
+// A service order line's production erased takes off only the stages the
+// grid showed: a stage another desk began meanwhile is that desk's, and stays.
+void TestLinhasExcluidas::erasedProductionKeepsAStageBegunElsewhere()
+{
+    const Window w = lineDeletes().value(u"producao_do_item_da_os"_s).open();
+    tests::SecondDesk second;
+    second.act([&] {
+        second.connection().execute(u"insert into situacao (codSituacao, numped, codcli, codItem, reparticao, "
+                                    u"status, DataHoraInicio) values (2, 800, 11, 40, 'SOLDA', 'INICIADO', "
+                                    u"'2026-03-15 08:00:00')"_s,
+                                    {});
+    });
+    tests::dialogs().answer(Button::Yes);
+    static_cast<TfrmConsultaOS *>(w.get())->ApagarItem1->trigger();
+    tests::dialogs().take();
+    QCOMPARE(tests::scalar(u"select group_concat(codSituacao) from situacao"_s).toString(), u"2"_s);
 }
 
 TARVELO_TEST_MAIN(TestLinhasExcluidas)
