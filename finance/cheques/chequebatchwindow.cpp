@@ -79,7 +79,7 @@ void ChequeBatchWindow::createControls()
     qryCheque->setShownRows(QStringLiteral("contasreceber"), QStringLiteral("codrec"));
     qryItens =
         dataset(QStringLiteral("qryItens"), QString::fromLatin1(kItems).arg(kind.items, kind.key));
-    qryItens->setShownRows(QStringLiteral("depositoitens"), QStringLiteral("CodItem"), QStringLiteral("i"));
+    qryItens->setShownRows(kind.items, QStringLiteral("CodItem"), QStringLiteral("i"));
     qryItens->setDisplayFormat(QStringLiteral("Valor"), kMoney);
     qryTotal =
         dataset(QStringLiteral("qryTotal"), QString::fromLatin1(kTotal).arg(kind.items, kind.key));

@@ -125,7 +125,7 @@ void TfrmServicosNQ::createDatasets()
     qryItensPedido->setMaster(tblPedido, {QStringLiteral("numped")});
     services::declareLineFigures();
     qryTotal = dataset(QStringLiteral("qryTotal"), text(kTotals));
-    qryTotal->setShownRows(QStringLiteral("pedidoitens"), QStringLiteral("coditem"));
+    qryTotal->setShowsNoRows(QStringLiteral("um total somado das linhas"));
     qryOuro = dataset(QStringLiteral("qryOuro"), text(kGold));
     qryOuro->setShowsNoRows(QStringLiteral("valores que o servidor calcula"));
     qryCliente = dataset(QStringLiteral("qryCliente"), text(kCustomer));

@@ -89,7 +89,7 @@ qint64 code(QLineEdit *edit)
 CountTypingWindow::CountTypingWindow(QWidget *owner, const Setup &setup) : TfrmModelo(owner), m_setup(setup)
 {
     qryItens = dataset(QStringLiteral("qryItens"), setup.linesSql);
-    qryItens->setShownRows(QStringLiteral("itensinventario"), QStringLiteral("coditem"));
+    qryItens->setShownRows(setup.family->items, QStringLiteral("coditem"));
     qryProduto = dataset(QStringLiteral("qryProduto"), QString::fromLatin1(kProduct));
     qryProduto->setShownRows(QStringLiteral("cadprod"), QStringLiteral("codprod"));
     qryFuncionario = dataset(QStringLiteral("qryFuncionario"), QString::fromLatin1(kEmployee));

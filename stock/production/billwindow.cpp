@@ -42,7 +42,8 @@ void BillWindow::createControls()
     qryComponentes = dataset(u"qryComponentes"_s, m_setup.componentsSql);
     qryComponentes->setShowsNoRows(QStringLiteral("uma listagem, sem a chave de cada linha"));
     qryMontagem = dataset(u"qryMontagem"_s, m_setup.billSql);
-    qryMontagem->setShownRows(QStringLiteral("cadmaterial"), QStringLiteral("codmaterial"));
+    // Each line's key is read as "chave", of one table or another by the window.
+    qryMontagem->setShowsNoRows(QStringLiteral("a composição do produto, a chave de cada linha lida com outro nome"));
 
     tsLista = new QWidget(this);
     tsLista->setObjectName(u"tsLista"_s);
