@@ -137,7 +137,8 @@ void TfrmFaturamento::createControls()
     qryMoedaBordero = dataset(QStringLiteral("qryMoedaBordero"), QString::fromLatin1(kBordero));
     qryMoedaBordero->setShownRows(QStringLiteral("cadmoeda"), QStringLiteral("codmoeda"));
     qryAnalitico = dataset(QStringLiteral("qryAnalitico"), QString::fromLatin1(cashdesk::kCashDayTitles));
-    qryAnalitico->setShownRows(QStringLiteral("contasreceber"), QStringLiteral("codrec"), QStringLiteral("r"));
+    qryAnalitico->setShownRows(QStringLiteral("contasreceber"), QStringLiteral("codrec"),
+                               QStringLiteral("r"));
     qrySintetico = dataset(QStringLiteral("qrySintetico"), QString::fromLatin1(cashdesk::kCashDaySpecies));
     qrySintetico->setShowsNoRows(QStringLiteral("totais por grupo"));
     qryTotalFaturamento = dataset(QStringLiteral("qryTotalFaturamento"),

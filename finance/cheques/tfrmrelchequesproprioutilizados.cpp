@@ -60,7 +60,8 @@ TfrmRelChequesProprioUtilizados::TfrmRelChequesProprioUtilizados(QWidget *owner)
 void TfrmRelChequesProprioUtilizados::createControls()
 {
     qryCheques = dataset(QStringLiteral("qryCheques"), QString::fromLatin1(kUsed));
-    qryCheques->setShownRows(QStringLiteral("cadchequeproprio"), QStringLiteral("CodCheque"), QStringLiteral("c"));
+    qryCheques->setShownRows(QStringLiteral("cadchequeproprio"), QStringLiteral("CodCheque"),
+                             QStringLiteral("c"));
     qryCheques->setDisplayFormat(QStringLiteral("Valor"), QStringLiteral("##,##0.00"));
     qryCheques->setDisplayFormat(QStringLiteral("CodBanco"), QStringLiteral("000"));
     qryBancos = dataset(QStringLiteral("qryBancos"), QString::fromLatin1(kBanks));

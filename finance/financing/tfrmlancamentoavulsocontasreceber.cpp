@@ -131,11 +131,13 @@ void TfrmLancamentoAvulsoContasReceber::createFields()
     qryMoeda->setShownRows(QStringLiteral("cadmoeda"), QStringLiteral("codmoeda"));
     qryParamtros = ParametersRow(this, u"qryParamtros"_s);
     qryContaGerencial = dataset(u"qryContaGerencial"_s, QString::fromLatin1(kAccount));
-    qryContaGerencial->setShownRows(QStringLiteral("cadcontagerencial"), QStringLiteral("codconta"));
+    qryContaGerencial->setShownRows(QStringLiteral("cadcontagerencial"),
+                                    QStringLiteral("codconta"));
     qryVerifica = dataset(u"qryVerifica"_s, QString::fromLatin1(kAccount));
     qryVerifica->setShownRows(QStringLiteral("cadcontagerencial"), QStringLiteral("codconta"));
     qryContaContabil = dataset(u"qryContaContabil"_s, QString::fromLatin1(kAccountingAccount));
-    qryContaContabil->setShownRows(QStringLiteral("cadcontacontabilnv4"), QStringLiteral("codcontan4"));
+    qryContaContabil->setShownRows(QStringLiteral("cadcontacontabilnv4"),
+                                   QStringLiteral("codcontan4"));
     qryEmpresa = dataset(u"qryEmpresa"_s, QString::fromLatin1(kCompanies));
     qryEmpresa->setShownRows(QStringLiteral("cadempresa"), QStringLiteral("codempresa"));
 

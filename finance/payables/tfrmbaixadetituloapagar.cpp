@@ -112,10 +112,12 @@ void TfrmBaixaDeTituloAPagar::createControls()
     tblFonecedor = dataset(QStringLiteral("tblFonecedor"), QString::fromLatin1(kSupplier));
     tblFonecedor->setShownRows(QStringLiteral("cadfornec"), QStringLiteral("codfornec"));
     tblContaGerencial = dataset(QStringLiteral("tblContaGerencial"), QString::fromLatin1(kAccount));
-    tblContaGerencial->setShownRows(QStringLiteral("cadcontagerencial"), QStringLiteral("codconta"));
+    tblContaGerencial->setShownRows(QStringLiteral("cadcontagerencial"),
+                                    QStringLiteral("codconta"));
     qryDebitosEmAberto =
         dataset(QStringLiteral("qryDebitosEmAberto"), QString::fromLatin1(kOpenTitles));
-    qryDebitosEmAberto->setShownRows(QStringLiteral("contaspagar"), QStringLiteral("coddebito"), QStringLiteral("p"));
+    qryDebitosEmAberto->setShownRows(QStringLiteral("contaspagar"), QStringLiteral("coddebito"),
+                                     QStringLiteral("p"));
     for (const char *field : {"valor", "vlpago", "vldesconto", "vljuros"})
         qryDebitosEmAberto->setDisplayFormat(QString::fromLatin1(field), kMoney);
     qryMoeda = dataset(QStringLiteral("qryMoeda"), QString::fromLatin1(kSpecies));

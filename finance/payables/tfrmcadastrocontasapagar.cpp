@@ -136,7 +136,8 @@ void TfrmCadastroContasAPagar::createFields()
     qryAchaFornec = dataset(QStringLiteral("qryAchaFornec"), QString::fromLatin1(kSupplier));
     qryAchaFornec->setShownRows(QStringLiteral("cadfornec"), QStringLiteral("codfornec"));
     qryContaGerencial = dataset(QStringLiteral("qryContaGerencial"), QString::fromLatin1(kAccount));
-    qryContaGerencial->setShownRows(QStringLiteral("cadcontagerencial"), QStringLiteral("codconta"));
+    qryContaGerencial->setShownRows(QStringLiteral("cadcontagerencial"),
+                                    QStringLiteral("codconta"));
     qryMoeda = dataset(QStringLiteral("qryMoeda"), QString::fromLatin1(kSpecies));
     qryMoeda->setShownRows(QStringLiteral("cadmoeda"), QStringLiteral("codmoeda"));
     qryEmpresa = dataset(QStringLiteral("qryEmpresa"), QString::fromLatin1(kCompanies));

@@ -48,7 +48,8 @@ void TfrmCHDisponiveis::createControls()
     qryBancos = dataset(QStringLiteral("qryBancos"), QString::fromLatin1(kAllBanks));
     qryBancos->setShownRows(QStringLiteral("bancos"), QStringLiteral("codbanco"));
     qryCheques = dataset(QStringLiteral("qryCheques"), QString::fromLatin1(kCheques));
-    qryCheques->setShownRows(QStringLiteral("cadchequeproprio"), QStringLiteral("CodCheque"), QStringLiteral("c"));
+    qryCheques->setShownRows(QStringLiteral("cadchequeproprio"), QStringLiteral("CodCheque"),
+                             QStringLiteral("c"));
     DBLookupComboBox1 = new DropDownLookup(this);
     DBLookupComboBox1->setObjectName(QStringLiteral("DBLookupComboBox1"));
     DBLookupComboBox1->setMinimumWidth(220);

@@ -45,8 +45,8 @@ SearchDialog::Setup employeeSearch(const char *objectName, const QString &captio
         gridColumn(QStringLiteral("nome"), QStringLiteral("Nome"), 280)};
     if (withNickname)
         columns << gridColumn(QStringLiteral("Apelido"), QStringLiteral("Apelido"), 150);
-    SearchDialog::Setup s = searchSetup(objectName, caption, prompt, "Edit1", "qryFuncionario", kEmployees,
-                                        columns, "codfunc");
+    SearchDialog::Setup s = searchSetup(objectName, caption, prompt, "Edit1", "qryFuncionario",
+                                        kEmployees, columns, "codfunc");
     s.shownTable = QStringLiteral("cadfunc");
     s.shownKey = QStringLiteral("codfunc");
     return s;

@@ -49,7 +49,8 @@ TfrmAnaliseLiqContPagar::TfrmAnaliseLiqContPagar(QWidget *owner) : ReportWindow(
 {
     setWindowTitle(QStringLiteral("Análise de Liquidação de Contas a Pagar"));
     qryLista = dataset(QStringLiteral("qryLista"));
-    qryLista->setShownRows(QStringLiteral("contaspagar"), QStringLiteral("coddebito"), QStringLiteral("cp"));
+    qryLista->setShownRows(QStringLiteral("contaspagar"), QStringLiteral("coddebito"),
+                           QStringLiteral("cp"));
     qryTotal = dataset(QStringLiteral("qryTotal"));
     qryTotal->setShowsNoRows(QStringLiteral("um total somado das linhas"));
     qryContas = dataset(QStringLiteral("qryContas"), QString::fromUtf8(kContas));

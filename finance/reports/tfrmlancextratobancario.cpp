@@ -133,7 +133,8 @@ void TfrmLancExtratoBancario::createControls()
     tblExtrato->setUpdateTable(QStringLiteral("extratobancario"));
     tblExtrato->setAutoEdit(false);
     qryLista = dataset(QStringLiteral("qryLista"), QString::fromUtf8(kList));
-    qryLista->setShownRows(QStringLiteral("extratobancario"), QStringLiteral("CodExtrato"), QStringLiteral("e"));
+    qryLista->setShownRows(QStringLiteral("extratobancario"), QStringLiteral("CodExtrato"),
+                           QStringLiteral("e"));
     qrySaldo = dataset(QStringLiteral("qrySaldo"), QString::fromUtf8(kSums));
     qrySaldo->setShowsNoRows(QStringLiteral("um total somado das linhas"));
 

@@ -104,7 +104,8 @@ void TfrmDigitacaoBlocoSerieD::createControls()
     qryProduto = dataset(u"qryProduto"_s, QString::fromLatin1(kProduto));
     qryProduto->setShownRows(QStringLiteral("cadprod"), QStringLiteral("codprod"));
     qryItens = dataset(u"qryItens"_s, QString::fromLatin1(kItens));
-    qryItens->setShownRows(QStringLiteral("nfsaidasitens"), QStringLiteral("numsaidas"), QStringLiteral("i"));
+    qryItens->setShownRows(QStringLiteral("nfsaidasitens"), QStringLiteral("numsaidas"),
+                           QStringLiteral("i"));
     qryNota = dataset(u"qryNota"_s, QString::fromLatin1(kNota));
     qryNota->setUpdateTable(u"nfsaidas"_s, u"numtranssaida"_s);
 

@@ -128,7 +128,8 @@ void TfrmGeradorNFServico::createControls()
     qryServico = dataset(u"qryServico"_s, QString::fromLatin1(kServico));
     qryServico->setShownRows(QStringLiteral("cadprod"), QStringLiteral("codprod"));
     qryItens = dataset(u"qryItens"_s, QString::fromLatin1(kItens));
-    qryItens->setShownRows(QStringLiteral("nfsaidasitens"), QStringLiteral("numsaidas"), QStringLiteral("i"));
+    qryItens->setShownRows(QStringLiteral("nfsaidasitens"), QStringLiteral("numsaidas"),
+                           QStringLiteral("i"));
     qryComplemento = dataset(u"qryComplemento"_s, QString::fromLatin1(kComplemento));
     qryComplemento->setUpdateTable(u"CadComplementoItens"_s, u"NumSaidas"_s);
     qryComplemento->setAutoEdit(false);

@@ -90,7 +90,8 @@ void TfrmNotaFiscal::createControls()
         return false;
     };
     qryNotaCliente = dataset(u"qryNotaCliente"_s, QString::fromLatin1(kNotaCliente));
-    qryNotaCliente->setShownRows(QStringLiteral("nfsaidas"), QStringLiteral("numtranssaida"), QStringLiteral("n"));
+    qryNotaCliente->setShownRows(QStringLiteral("nfsaidas"), QStringLiteral("numtranssaida"),
+                                 QStringLiteral("n"));
     qryItens = dataset(u"qryItens"_s, QString::fromLatin1(kItens));
     qryItens->setUpdateTable(u"nfsaidasitens"_s, u"numsaidas"_s);
     qryItens->setAutoEdit(false);

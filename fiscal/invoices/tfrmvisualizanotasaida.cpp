@@ -82,7 +82,8 @@ TfrmVisualizaNotaSaida::TfrmVisualizaNotaSaida(QWidget *owner) : TfrmModelo(owne
 void TfrmVisualizaNotaSaida::createControls()
 {
     qryNotas = dataset(u"qryNotas"_s);
-    qryNotas->setShownRows(QStringLiteral("nfsaidas"), QStringLiteral("numtranssaida"), QStringLiteral("n"));
+    qryNotas->setShownRows(QStringLiteral("nfsaidas"), QStringLiteral("numtranssaida"),
+                           QStringLiteral("n"));
     btnSair = HeaderButton("btnSair", u"Sair"_s, 6);
     rgFiltros = new platform::RadioGroup(
         "rgFiltros", u"Filtros"_s,

@@ -120,7 +120,8 @@ void TfrmDigitacaoNF::createControls()
     qryProduto = dataset(u"qryProduto"_s, QString::fromLatin1(kProduto));
     qryProduto->setShownRows(QStringLiteral("cadprod"), QStringLiteral("codprod"));
     qryItens = dataset(u"qryItens"_s, QString::fromLatin1(kItens));
-    qryItens->setShownRows(QStringLiteral("pedidoitens"), QStringLiteral("coditem"), QStringLiteral("i"));
+    qryItens->setShownRows(QStringLiteral("pedidoitens"), QStringLiteral("coditem"),
+                           QStringLiteral("i"));
     qryTotais = dataset(u"qryTotais"_s, QString::fromLatin1(kTotais));
     qryTotais->setShowsNoRows(QStringLiteral("um total somado das linhas"));
 

@@ -577,9 +577,11 @@ void TfrmCadastroClientes::createCreditTab()
     new platform::MemoBinder(memo, table(), QStringLiteral("obs"));
 
     qryAberto = dataset(QStringLiteral("qryAberto"), QString::fromLatin1(kOpenTitles));
-    qryAberto->setShownRows(QStringLiteral("contasreceber"), QStringLiteral("codrec"), QStringLiteral("r"));
+    qryAberto->setShownRows(QStringLiteral("contasreceber"), QStringLiteral("codrec"),
+                            QStringLiteral("r"));
     qryQuitado = dataset(QStringLiteral("qryQuitado"), QString::fromLatin1(kSettledTitles));
-    qryQuitado->setShownRows(QStringLiteral("contasreceber"), QStringLiteral("codrec"), QStringLiteral("r"));
+    qryQuitado->setShownRows(QStringLiteral("contasreceber"), QStringLiteral("codrec"),
+                             QStringLiteral("r"));
     qryMaxAtraso = dataset(QStringLiteral("qryMaxAtraso"), QString::fromLatin1(kMaxDelay));
     qryMaxAtraso->setShowsNoRows(QStringLiteral("um total somado das linhas"));
     qryLiquidado = dataset(QStringLiteral("qryLiquidado"), QString::fromLatin1(kSettledTotal));

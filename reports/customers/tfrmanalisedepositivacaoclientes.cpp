@@ -21,7 +21,8 @@ TfrmAnaliseDePositivacaoClientes::TfrmAnaliseDePositivacaoClientes(QWidget *owne
     qryVendedor = dataset(u"qryVendedor"_s);
     qryVendedor->setShowsNoRows(QStringLiteral("totais por grupo"));
     qryLista = dataset(u"qryLista"_s);
-    qryLista->setShownRows(QStringLiteral("cadcliente"), QStringLiteral("codcli"), QStringLiteral("c"));
+    qryLista->setShownRows(QStringLiteral("cadcliente"), QStringLiteral("codcli"),
+                           QStringLiteral("c"));
     qryTotal = dataset(u"qryTotal"_s);
     qryTotal->setShowsNoRows(QStringLiteral("valores que o servidor calcula"));
 

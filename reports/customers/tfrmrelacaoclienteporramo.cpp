@@ -42,7 +42,8 @@ TfrmRelacaoClientePorRamo::TfrmRelacaoClientePorRamo(QWidget *owner) : ReportWin
     qryRamo = dataset(u"qryRamo"_s, QString::fromUtf8(kBranches));
     qryRamo->setShownRows(QStringLiteral("cadramosativ"), QStringLiteral("CodRamo"));
     qryCliente = dataset(u"qryCliente"_s);
-    qryCliente->setShownRows(QStringLiteral("cadcliente"), QStringLiteral("codcli"), QStringLiteral("c"));
+    qryCliente->setShownRows(QStringLiteral("cadcliente"), QStringLiteral("codcli"),
+                             QStringLiteral("c"));
 
     auto *name = new QVBoxLayout;
     name->addWidget(new QLabel(u"Digite o Nome do Cliente:"_s, Panel1));

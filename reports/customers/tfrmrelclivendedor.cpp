@@ -66,9 +66,11 @@ TfrmRelCliVendedor::TfrmRelCliVendedor(QWidget *owner) : ReportWindow(owner)
     qryCidade = dataset(u"qryCidade"_s);
     qryCidade->setShowsNoRows(QStringLiteral("valores distintos de uma coluna"));
     qryCliente = dataset(u"qryCliente"_s);
-    qryCliente->setShownRows(QStringLiteral("cadcliente"), QStringLiteral("codcli"), QStringLiteral("c"));
+    qryCliente->setShownRows(QStringLiteral("cadcliente"), QStringLiteral("codcli"),
+                             QStringLiteral("c"));
     qryImpressao = dataset(u"qryImpressao"_s);
-    qryImpressao->setShownRows(QStringLiteral("cadcliente"), QStringLiteral("codcli"), QStringLiteral("c"));
+    qryImpressao->setShownRows(QStringLiteral("cadcliente"), QStringLiteral("codcli"),
+                               QStringLiteral("c"));
 
     btnPesquisar = addButton(u"btnPesquisar"_s, u"Pesquisar"_s);
     btnImprimir = addButton(u"btnImprimir"_s, u"Imprimir"_s);

@@ -48,7 +48,8 @@ TfrmRelProdutosConsumidos::TfrmRelProdutosConsumidos(QWidget *owner) : ReportWin
 {
     setWindowTitle(u"Relação de Produtos Consumidos"_s);
     qryConsumo = dataset(u"qryConsumo"_s);
-    qryConsumo->setShownRows(QStringLiteral("pedido"), QStringLiteral("numped"), QStringLiteral("p"));
+    qryConsumo->setShownRows(QStringLiteral("pedido"), QStringLiteral("numped"),
+                             QStringLiteral("p"));
     qryTotal = dataset(u"qryTotal"_s);
     qryTotal->setShowsNoRows(QStringLiteral("valores que o servidor calcula"));
     qryProduto = dataset(u"qryProduto"_s);

@@ -94,7 +94,8 @@ TfrmCaixaSimples::TfrmCaixaSimples(QWidget *owner) : ReportWindow(owner)
 {
     setWindowTitle(u"Caixa Simples"_s);
     qryReceitas = dataset(u"qryReceitas"_s);
-    qryReceitas->setShownRows(QStringLiteral("nfsaidas"), QStringLiteral("numtranssaida"), QStringLiteral("n"));
+    qryReceitas->setShownRows(QStringLiteral("nfsaidas"), QStringLiteral("numtranssaida"),
+                              QStringLiteral("n"));
     qryDespesas = dataset(u"qryDespesas"_s);
     qryDespesas->setShowsNoRows(QStringLiteral("valores que o servidor calcula"));
     qryTotais = dataset(u"qryTotais"_s);

@@ -108,11 +108,14 @@ TfrmMovCaixa::TfrmMovCaixa(QWidget *owner) : ReportWindow(owner)
 {
     setWindowTitle(u"Movimento do Caixa"_s);
     qryReceitas = dataset(u"qryReceitas"_s);
-    qryReceitas->setShownRows(QStringLiteral("nfsaidas"), QStringLiteral("numtranssaida"), QStringLiteral("n"));
+    qryReceitas->setShownRows(QStringLiteral("nfsaidas"), QStringLiteral("numtranssaida"),
+                              QStringLiteral("n"));
     qryFornecedor = dataset(u"qryFornecedor"_s);
-    qryFornecedor->setShownRows(QStringLiteral("contaspagar"), QStringLiteral("coddebito"), QStringLiteral("p"));
+    qryFornecedor->setShownRows(QStringLiteral("contaspagar"), QStringLiteral("coddebito"),
+                                QStringLiteral("p"));
     qryDespesas = dataset(u"qryDespesas"_s);
-    qryDespesas->setShownRows(QStringLiteral("contaspagar"), QStringLiteral("coddebito"), QStringLiteral("p"));
+    qryDespesas->setShownRows(QStringLiteral("contaspagar"), QStringLiteral("coddebito"),
+                              QStringLiteral("p"));
     qryAnterior = dataset(u"qryAnterior"_s);
     qryAnterior->setShowsNoRows(QStringLiteral("uma listagem, sem a chave de cada linha"));
     qryTotais = dataset(u"qryTotais"_s);

@@ -82,7 +82,8 @@ TfrmMovPeriodo::TfrmMovPeriodo(QWidget *owner) : ReportWindow(owner)
 {
     setWindowTitle(u"Movimentações do Período"_s);
     qryFaturamento = dataset(u"qryFaturamento"_s);
-    qryFaturamento->setShownRows(QStringLiteral("contasreceber"), QStringLiteral("codrec"), QStringLiteral("r"));
+    qryFaturamento->setShownRows(QStringLiteral("contasreceber"), QStringLiteral("codrec"),
+                                 QStringLiteral("r"));
     qryPagas = dataset(u"qryPagas"_s);
     qryPagas->setShowsNoRows(QStringLiteral("valores que o servidor calcula"));
     qryMoedas = dataset(u"qryMoedas"_s);

@@ -106,7 +106,8 @@ TfrmPontoEquilibrio::TfrmPontoEquilibrio(QWidget *owner) : ReportWindow(owner)
     qryReceitas = dataset(u"qryReceitas"_s);
     qryReceitas->setShowsNoRows(QStringLiteral("totais por grupo"));
     qryVendas = dataset(u"qryVendas"_s);
-    qryVendas->setShownRows(QStringLiteral("cadprod"), QStringLiteral("codprod"), QStringLiteral("pr"));
+    qryVendas->setShownRows(QStringLiteral("cadprod"), QStringLiteral("codprod"),
+                            QStringLiteral("pr"));
     for (Query *q : {qryDespesas, qryReceitas}) {
         q->setDisplayFormat(u"total"_s, MoneyMask);
         q->setDisplayFormat(u"perc_total"_s, PercentMask);

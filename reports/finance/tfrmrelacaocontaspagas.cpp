@@ -217,7 +217,8 @@ TfrmRelacaoContasAPagar::TfrmRelacaoContasAPagar(QWidget *owner)
 {
     setWindowTitle(u"Contas a Pagar"_s);
     qryLista = dataset(u"qryLista"_s);
-    qryLista->setShownRows(QStringLiteral("contaspagar"), QStringLiteral("coddebito"), QStringLiteral("p"));
+    qryLista->setShownRows(QStringLiteral("contaspagar"), QStringLiteral("coddebito"),
+                           QStringLiteral("p"));
     qryTotal = dataset(u"qryTotal"_s);
     qryTotal->setShowsNoRows(QStringLiteral("um total somado das linhas"));
     btnImprimir = addButton(u"btnImprimir"_s, u"Imprimir"_s);

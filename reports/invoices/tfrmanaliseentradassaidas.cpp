@@ -128,11 +128,13 @@ TfrmAnaliseEntradasSaidas::TfrmAnaliseEntradasSaidas(QWidget *owner) : ReportWin
 {
     setWindowTitle(u"Análise Notas de Saídas e Entradas"_s);
     qrySaidas = dataset(u"qrySaidas"_s);
-    qrySaidas->setShownRows(QStringLiteral("nfsaidas"), QStringLiteral("numtranssaida"), QStringLiteral("n"));
+    qrySaidas->setShownRows(QStringLiteral("nfsaidas"), QStringLiteral("numtranssaida"),
+                            QStringLiteral("n"));
     qryCfopSaidas = dataset(u"qryCfopSaidas"_s);
     qryCfopSaidas->setShowsNoRows(QStringLiteral("totais por grupo"));
     qryEntradas = dataset(u"qryEntradas"_s);
-    qryEntradas->setShownRows(QStringLiteral("nfentradas"), QStringLiteral("numtransent"), QStringLiteral("e"));
+    qryEntradas->setShownRows(QStringLiteral("nfentradas"), QStringLiteral("numtransent"),
+                              QStringLiteral("e"));
     qryCfopEntradas = dataset(u"qryCfopEntradas"_s);
     qryCfopEntradas->setShowsNoRows(QStringLiteral("totais por grupo"));
     qryItens = dataset(u"qryItens"_s);

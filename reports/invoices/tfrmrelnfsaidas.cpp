@@ -78,7 +78,8 @@ TfrmRelNFSaidas::TfrmRelNFSaidas(QWidget *owner) : ReportWindow(owner)
 {
     setWindowTitle(u"Relação de Notas de Saídas"_s);
     qryLista = dataset(u"qryLista"_s);
-    qryLista->setShownRows(QStringLiteral("nfsaidas"), QStringLiteral("numtranssaida"), QStringLiteral("n"));
+    qryLista->setShownRows(QStringLiteral("nfsaidas"), QStringLiteral("numtranssaida"),
+                           QStringLiteral("n"));
     qryTotais = dataset(u"qryTotais"_s);
     qryTotais->setShowsNoRows(QStringLiteral("um total somado das linhas"));
     qryCFOP = dataset(u"qryCFOP"_s);

@@ -91,7 +91,8 @@ TfrmAnaliseContasReceberVendedor::TfrmAnaliseContasReceberVendedor(QWidget *owne
     qryVendedor = dataset(QStringLiteral("qryVendedor"), QString::fromUtf8(kSalespeople));
     qryVendedor->setShownRows(QStringLiteral("cadfunc"), QStringLiteral("codfunc"));
     qryLista = dataset(QStringLiteral("qryLista"));
-    qryLista->setShownRows(QStringLiteral("contasreceber"), QStringLiteral("codrec"), QStringLiteral("cr"));
+    qryLista->setShownRows(QStringLiteral("contasreceber"), QStringLiteral("codrec"),
+                           QStringLiteral("cr"));
     qryLista->setPaging(kPageRows, {QStringLiteral("dia"), QStringLiteral("ordemvendedor"), QStringLiteral("codrec")});
     qryTotal = dataset(QStringLiteral("qryTotal"));
     qryTotal->setShowsNoRows(QStringLiteral("um total somado das linhas"));

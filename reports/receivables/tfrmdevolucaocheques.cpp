@@ -34,7 +34,8 @@ TfrmDevolucaoCheques::TfrmDevolucaoCheques(QWidget *owner) : ReportWindow(owner)
 {
     setWindowTitle(QStringLiteral("Relação de Cheques Devolvidos"));
     qryLista = dataset(QStringLiteral("qryLista"));
-    qryLista->setShownRows(QStringLiteral("contasreceber"), QStringLiteral("codrec"), QStringLiteral("cr"));
+    qryLista->setShownRows(QStringLiteral("contasreceber"), QStringLiteral("codrec"),
+                           QStringLiteral("cr"));
     qryTotal = dataset(QStringLiteral("qryTotal"));
     qryTotal->setShowsNoRows(QStringLiteral("um total somado das linhas"));
     qryImpressao = dataset(QStringLiteral("qryImpressao"));

@@ -62,7 +62,8 @@ TfrmEspeciePagamento::TfrmEspeciePagamento(QWidget *owner) : ReportWindow(owner)
 {
     setWindowTitle(QStringLiteral("Relaçaõ de Contas a Receber por Espécie de Pagamento"));
     qryLista = dataset(QStringLiteral("qryLista"));
-    qryLista->setShownRows(QStringLiteral("contasreceber"), QStringLiteral("codrec"), QStringLiteral("cr"));
+    qryLista->setShownRows(QStringLiteral("contasreceber"), QStringLiteral("codrec"),
+                           QStringLiteral("cr"));
     qryLista->setPaging(kPageRows, {QStringLiteral("dtfaturamento"), QStringLiteral("codrec")});
     qryTotal = dataset(QStringLiteral("qryTotal"));
     qryTotal->setShowsNoRows(QStringLiteral("um total somado das linhas"));

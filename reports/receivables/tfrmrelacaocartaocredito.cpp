@@ -95,7 +95,8 @@ TfrmRelacaoCartaoCredito::TfrmRelacaoCartaoCredito(QWidget *owner) : ReportWindo
 {
     setWindowTitle(QStringLiteral("Relação de Cartões de Crédito"));
     qryAnalitico = dataset(QStringLiteral("qryAnalitico"));
-    qryAnalitico->setShownRows(QStringLiteral("contasreceber"), QStringLiteral("codrec"), QStringLiteral("cr"));
+    qryAnalitico->setShownRows(QStringLiteral("contasreceber"), QStringLiteral("codrec"),
+                               QStringLiteral("cr"));
     qryAnalitico->setPaging(kPageRows, {QStringLiteral("dia"), QStringLiteral("codrec")});
     qrySintetico = dataset(QStringLiteral("qrySintetico"));
     qrySintetico->setShowsNoRows(QStringLiteral("totais por grupo"));

@@ -48,7 +48,8 @@ TfrmRelacaoInadimplencia::TfrmRelacaoInadimplencia(QWidget *owner) : ReportWindo
 {
     setWindowTitle(QStringLiteral("Inadimplencia"));
     qryInadimplencia = dataset(QStringLiteral("qryInadimplencia"));
-    qryInadimplencia->setShownRows(QStringLiteral("contasreceber"), QStringLiteral("codrec"), QStringLiteral("cr"));
+    qryInadimplencia->setShownRows(QStringLiteral("contasreceber"), QStringLiteral("codrec"),
+                                   QStringLiteral("cr"));
     qryInadimplencia->setPaging(kPageRows, {QStringLiteral("dtvencimento"), QStringLiteral("codrec")});
     qryTotal = dataset(QStringLiteral("qryTotal"));
     qryTotal->setShowsNoRows(QStringLiteral("um total somado das linhas"));

@@ -88,7 +88,8 @@ TfrmTitulosLiquidadosPeriodo::TfrmTitulosLiquidadosPeriodo(QWidget *owner) : Rep
 {
     setWindowTitle(QStringLiteral("Títulos Liquidados por Período"));
     qryAnalitico = dataset(QStringLiteral("qryAnalitico"));
-    qryAnalitico->setShownRows(QStringLiteral("contasreceber"), QStringLiteral("codrec"), QStringLiteral("cr"));
+    qryAnalitico->setShownRows(QStringLiteral("contasreceber"), QStringLiteral("codrec"),
+                               QStringLiteral("cr"));
     qryAnalitico->setPaging(kPageRows, {QStringLiteral("dtquitacao"), QStringLiteral("codrec")});
     qryTotal = dataset(QStringLiteral("qryTotal"));
     qryTotal->setShowsNoRows(QStringLiteral("um total somado das linhas"));

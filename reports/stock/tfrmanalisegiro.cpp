@@ -86,10 +86,12 @@ TfrmAnaliseGiro::TfrmAnaliseGiro(QWidget *owner) : ReportWindow(owner)
 {
     setWindowTitle(u"Análise de Giro"_s);
     qryProdutos = dataset(u"qryProdutos"_s);
-    qryProdutos->setShownRows(QStringLiteral("cadprod"), QStringLiteral("codprod"), QStringLiteral("p"));
+    qryProdutos->setShownRows(QStringLiteral("cadprod"), QStringLiteral("codprod"),
+                              QStringLiteral("p"));
     qryProdutos->setPaging(kPageRows, {u"descricao"_s, u"codprod"_s});
     qryMovimento = dataset(u"qryMovimento"_s);
-    qryMovimento->setShownRows(QStringLiteral("extratoitens"), QStringLiteral("codextrato"), QStringLiteral("e"));
+    qryMovimento->setShownRows(QStringLiteral("extratoitens"), QStringLiteral("codextrato"),
+                               QStringLiteral("e"));
     qryEstoqueInicial = dataset(u"qryEstoqueInicial"_s, QString::fromUtf8(kOpeningStock));
     qryEstoqueInicial->setShownRows(QStringLiteral("estoque"), QStringLiteral("codinventario"));
     qryTotais = dataset(u"qryTotais"_s, QString::fromUtf8(kFigures));

@@ -74,7 +74,8 @@ TfrmLancProdCarregamento::TfrmLancProdCarregamento(QWidget *owner) : TfrmModelo(
 void TfrmLancProdCarregamento::createControls()
 {
     qryItens = dataset(u"qryItens"_s, QString::fromLatin1(kLines));
-    qryItens->setShownRows(QStringLiteral("loteitens"), QStringLiteral("CodItem"), QStringLiteral("li"));
+    qryItens->setShownRows(QStringLiteral("loteitens"), QStringLiteral("CodItem"),
+                           QStringLiteral("li"));
     qryItens->setDisplayFormat(u"Preco"_s, kMoney);
     qryItens->setDisplayFormat(u"SubTotal"_s, kMoney);
     sql::declareFigureName(u"loteitens"_s, u"Qtde"_s, u"A quantidade do item"_s);

@@ -26,7 +26,8 @@ TfrmRelDevolucao::TfrmRelDevolucao(QWidget *owner) : TfrmModelo(owner)
 {
     setWindowTitle(u"Relação de Devolução"_s);
     qryDevolucao = dataset(u"qryDevolucao"_s, QString::fromLatin1(loads::kReturnList));
-    qryDevolucao->setShownRows(QStringLiteral("loteitens"), QStringLiteral("CodItem"), QStringLiteral("li"));
+    qryDevolucao->setShownRows(QStringLiteral("loteitens"), QStringLiteral("CodItem"),
+                               QStringLiteral("li"));
     qryDevolucao->setDisplayFormat(u"Preco"_s, kMoney);
     qryDevolucao->setDisplayFormat(u"vl_devolucao"_s, kMoney);
     qryFuncionario = dataset(u"qryFuncionario"_s, QString::fromLatin1(kEmployee));

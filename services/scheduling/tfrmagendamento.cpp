@@ -138,7 +138,8 @@ void TfrmAgendamento::createControls()
     tblAgenda->setUpdateTable(u"cadagenda"_s, u"codagenda"_s);
     tblAgenda->bind(u"codagenda"_s, QVariant(QMetaType::fromType<qint64>()));
     qryServicos = dataset(u"qryServicos"_s);
-    qryServicos->setShownRows(QStringLiteral("cadagenda"), QStringLiteral("codagenda"), QStringLiteral("a"));
+    qryServicos->setShownRows(QStringLiteral("cadagenda"), QStringLiteral("codagenda"),
+                              QStringLiteral("a"));
     qryCliente = dataset(u"qryCliente"_s, QString::fromLatin1(kCustomer));
     qryCliente->setShownRows(QStringLiteral("cadcliente"), QStringLiteral("codcli"));
     qryFunc = dataset(u"qryFunc"_s, QString::fromLatin1(kEmployee));

@@ -43,7 +43,8 @@ void BillWindow::createControls()
     qryComponentes->setShowsNoRows(QStringLiteral("uma listagem, sem a chave de cada linha"));
     qryMontagem = dataset(u"qryMontagem"_s, m_setup.billSql);
     // Each line's key is read as "chave", of one table or another by the window.
-    qryMontagem->setShowsNoRows(QStringLiteral("a composição do produto, a chave de cada linha lida com outro nome"));
+    qryMontagem->setShowsNoRows(
+        QStringLiteral("a composição do produto, a chave de cada linha lida com outro nome"));
 
     tsLista = new QWidget(this);
     tsLista->setObjectName(u"tsLista"_s);

@@ -67,8 +67,8 @@ void TestLinhasMostradas::everyDatasetNamesItsRows_data()
 static QString namingFault(platform::Query *q)
 {
     if (!q->declaresShownRows())
-        return u"não diz de que tabela são suas linhas nem que não são de tabela alguma: "_s
-               + q->sql().simplified().left(160);
+        return u"não diz de que tabela são suas linhas nem que não são de tabela alguma: "_s +
+               q->sql().simplified().left(160);
     const QString table = q->shownTable();
     if (table.isEmpty())
         return {};
@@ -76,9 +76,10 @@ static QString namingFault(platform::Query *q)
     if (columns.isEmpty())
         return u"a tabela %1 não existe"_s.arg(table);
     const QString key = q->shownKey();
-    const bool keyIsColumn = std::any_of(columns.cbegin(), columns.cend(), [&](const platform::ColumnInfo &c) {
-        return c.name.compare(key, Qt::CaseInsensitive) == 0;
-    });
+    const bool keyIsColumn =
+        std::any_of(columns.cbegin(), columns.cend(), [&](const platform::ColumnInfo &c) {
+            return c.name.compare(key, Qt::CaseInsensitive) == 0;
+        });
     if (key.isEmpty() || !keyIsColumn)
         return u"a chave '%1' não é coluna de %2"_s.arg(key, table);
     // Open, its rows must carry their key, read from that table (a column of
@@ -87,10 +88,12 @@ static QString namingFault(platform::Query *q)
     if (q->updateTable().isEmpty() && q->Active() && q->FieldCount() > 0) {
         const QString alias = q->shownAlias();
         const QList<platform::Field *> fields = q->fields();
-        const bool keyRead = std::any_of(fields.cbegin(), fields.cend(), [&](const platform::Field *f) {
-            return f->fieldName().compare(key, Qt::CaseInsensitive) == 0
-                   && (f->tableName().isEmpty() || f->tableName().compare(alias, Qt::CaseInsensitive) == 0);
-        });
+        const bool keyRead =
+            std::any_of(fields.cbegin(), fields.cend(), [&](const platform::Field *f) {
+                return f->fieldName().compare(key, Qt::CaseInsensitive) == 0 &&
+                       (f->tableName().isEmpty() ||
+                        f->tableName().compare(alias, Qt::CaseInsensitive) == 0);
+            });
         if (!keyRead)
             return u"a chave %1.%2 não está entre as colunas lidas"_s.arg(alias, key);
     }
