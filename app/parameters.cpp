@@ -18,6 +18,7 @@ platform::Query *ParametersRow(QObject *owner, const QString &name, platform::Co
     auto *query = new platform::Query(owner, connection);
     query->setObjectName(name);
     query->setSql(QString::fromLatin1(kParametersRow).arg(QLatin1String("*")));
+    query->setShownRows(QStringLiteral("cadparametos"), QStringLiteral("codempresa"));
     return query;
 }
 
@@ -25,5 +26,7 @@ platform::Query *ParametersColumns(const char *columns, platform::Connection *co
 {
     auto *query = new platform::Query(nullptr, connection);
     query->setSql(QString::fromLatin1(kParametersRow).arg(QLatin1String(columns)));
+    // A few settings the window works with, read without the row's key.
+    query->setShowsNoRows(QStringLiteral("parâmetros lidos sem a chave da linha"));
     return query;
 }

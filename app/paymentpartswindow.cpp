@@ -50,12 +50,15 @@ PaymentPartsWindow::PaymentPartsWindow(QWidget *owner) : TfrmModelo(owner) {}
 void PaymentPartsWindow::createDatasets(const char *species, const char *parameters)
 {
     qryParcelas = dataset(QStringLiteral("qryParcelas"), QString::fromLatin1(kParts));
+    qryParcelas->setShownRows(QStringLiteral("cadformapag"), QStringLiteral("codforma"));
     qryParcelas->setDisplayFormat(QStringLiteral("valor"), kMoney);
     qryTotal = dataset(QStringLiteral("qryTotal"), QString::fromLatin1(kTotals));
+    qryTotal->setShowsNoRows(QStringLiteral("um total somado das linhas"));
     qryTotal->setDisplayFormat(QStringLiteral("quantidade"), QStringLiteral("00"));
     qryTotal->setDisplayFormat(QStringLiteral("soma"), kMoney);
     qryTotal->setDisplayFormat(QStringLiteral("saldo"), kMoney);
     qryMoeda = dataset(QStringLiteral("qryMoeda"), QString::fromLatin1(species));
+    qryMoeda->setShownRows(QStringLiteral("cadmoeda"), QStringLiteral("codmoeda"));
     qryParametros = ParametersColumns(parameters);
     qryParametros->setParent(this);
     qryParametros->setObjectName(QStringLiteral("qryParametros"));

@@ -48,6 +48,9 @@ void RegisterWindow::createControls()
             setMode(Mode::Editing);
     });
     m_list = m_setup.listSql.isEmpty() ? m_table : dataset(m_setup.listName, m_setup.listSql);
+    // The list shows the register's rows, other tables' columns beside them.
+    if (m_list != m_table)
+        m_list->setShownRows(m_setup.updateTable, m_setup.keyField, m_setup.listAlias);
 
     auto command = [this](const CommandButton &c, int picture) -> QPushButton * {
         return c.name.isEmpty() ? nullptr

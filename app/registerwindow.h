@@ -111,6 +111,7 @@ public:
         // types; an empty list SQL makes the grid show the edited table itself.
         QString listName; // dataset name ("qryLista")
         QString listSql;
+        QString listAlias; // the name the list's statement gives the table, when it gives one
         Like like = Like::None;
         QList<platform::GridColumn> listColumns;
         QString searchEditName; // empty: no search edit

@@ -178,6 +178,8 @@ ReportWindow::Filter ReportWindow::addFilter(const QString &checkName, const QSt
     filter.code->setEnabled(false);
     filter.code->setMaximumWidth(60);
     filter.lookup = new Query(this);
+    // Only the name of the code typed into the filter, beside it.
+    filter.lookup->setShowsNoRows(QStringLiteral("o nome do código do filtro"));
     filter.lookupSql = lookupSql;
     filter.name = new QLabel(Panel1);
     QFont bold = filter.name->font();

@@ -18,6 +18,10 @@ SearchDialog::SearchDialog(QWidget *owner, const Setup &setup) : TfrmModelo(owne
     setWindowTitle(setup.caption);
 
     m_query = dataset(setup.queryName, setup.sql);
+    if (!setup.showsNoRows.isEmpty())
+        m_query->setShowsNoRows(setup.showsNoRows);
+    else if (!setup.shownTable.isEmpty())
+        m_query->setShownRows(setup.shownTable, setup.shownKey, setup.shownAlias);
 
     promptLabel = new QLabel(setup.prompt, Panel1);
     searchEdit = new QLineEdit(Panel1);

@@ -56,6 +56,12 @@ public:
         bool escCloses = false;
         QString queryName;
         QString sql; // names :texto
+        // The table and key of the rows listed (the alias the statement
+        // gives the table, when it does), or why they are no table's.
+        QString shownTable;
+        QString shownKey;
+        QString shownAlias;
+        QString showsNoRows;
         Match match = Match::Prefix;
         QList<platform::GridColumn> columns;
         QString pickField;

@@ -68,9 +68,13 @@ TfrmCadastroUsuario::TfrmCadastroUsuario(QWidget *owner) : RegisterWindow(owner,
     qryLista = list();
     Edit1 = searchEdit();
     qryPerfil = dataset(QStringLiteral("qryPerfil"), QString::fromLatin1(kProfiles));
+    qryPerfil->setShownRows(QStringLiteral("cadperfil"), QStringLiteral("codperfil"));
     qryFunc = dataset(QStringLiteral("qryFunc"), QString::fromLatin1(kEmployees));
+    qryFunc->setShownRows(QStringLiteral("cadfunc"), QStringLiteral("codfunc"));
     qryReparticao = dataset(QStringLiteral("qryReparticao"), QString::fromLatin1(kStages));
+    qryReparticao->setShownRows(QStringLiteral("cadreparticao"), QStringLiteral("codreparticao"));
     qryCaixa = dataset(QStringLiteral("qryCaixa"), QString::fromLatin1(kCashBox));
+    qryCaixa->setShownRows(QStringLiteral("cadbanco"), QStringLiteral("codbanco"));
 
     createFields();
     createRights();

@@ -120,6 +120,7 @@ TfrmCadastroDeFuncionarios::TfrmCadastroDeFuncionarios(QWidget *owner)
 {
     edtBuscaFuncionario = searchEdit();
     qryVerifica = dataset(QStringLiteral("qryVerifica"), QString::fromLatin1(kSameCpf));
+    qryVerifica->setShownRows(QStringLiteral("cadfunc"), QStringLiteral("codfunc"));
     ACBrValidador1 = new platform::DocumentValidator(platform::DocumentValidator::Kind::Cpf, this);
     ACBrValidador1->setObjectName(QStringLiteral("ACBrValidador1"));
     // The check on leaving the CPF is not enough: a save without leaving the

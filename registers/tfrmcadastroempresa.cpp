@@ -135,6 +135,7 @@ void TfrmCadastroEmpresa::createControls()
     qryEmpresa = new platform::Query(this);
     qryEmpresa->setObjectName(QStringLiteral("qryEmpresa"));
     qryEmpresa->setSql(QString::fromLatin1(kCount));
+    qryEmpresa->setShowsNoRows(QStringLiteral("um total somado das linhas"));
 
     btnAlterar = namedButton(this, "btnAlterar", QStringLiteral("Editar"));
     btnSalvar = namedButton(this, "btnSalvar", QStringLiteral("Salvar"));

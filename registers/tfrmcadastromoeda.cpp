@@ -73,7 +73,9 @@ QList<QPair<QString, QString>> TfrmCadastroMoeda::types()
 TfrmCadastroMoeda::TfrmCadastroMoeda(QWidget *owner) : RegisterWindow(owner, setup())
 {
     qryFornec = dataset(QStringLiteral("qryFornec"), QString::fromLatin1(kSupplier));
+    qryFornec->setShownRows(QStringLiteral("cadfornec"), QStringLiteral("codfornec"));
     qryBanco = dataset(QStringLiteral("qryBanco"), QString::fromLatin1(kBank));
+    qryBanco->setShownRows(QStringLiteral("cadbanco"), QStringLiteral("codbanco"));
 
     lblCodigo = dataLabel(QStringLiteral("lblCodigo"), QStringLiteral("codmoeda"));
     edtMoeda = dataEdit(QStringLiteral("edtMoeda"), QStringLiteral("moeda"), Case::Upper, 50);

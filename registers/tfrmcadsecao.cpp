@@ -50,6 +50,7 @@ TfrmCadSecao::TfrmCadSecao(QWidget *owner) : RegisterWindow(owner, setup())
 {
     Edit1 = searchEdit();
     qryDepto = dataset(QStringLiteral("qryDepto"), QString::fromLatin1(kDepartment));
+    qryDepto->setShownRows(QStringLiteral("caddepartamento"), QStringLiteral("coddepto"));
 
     declareFields({
         {&DBText1, "DBText1", "Código", "codsecao", 0, Case::Upper, false, 80},

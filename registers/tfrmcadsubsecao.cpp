@@ -53,7 +53,9 @@ TfrmCadSubSecao::TfrmCadSubSecao(QWidget *owner) : RegisterWindow(owner, setup()
 {
     Edit1 = searchEdit();
     qrySecao = dataset(QStringLiteral("qrySecao"), QString::fromLatin1(kSections));
+    qrySecao->setShownRows(QStringLiteral("cadsecao"), QStringLiteral("codsecao"));
     qryDepartamento = dataset(QStringLiteral("qryDepartamento"), QString::fromLatin1(kDepartments));
+    qryDepartamento->setShownRows(QStringLiteral("caddepartamento"), QStringLiteral("coddepto"));
 
     DBEdit1 = dataEdit(QStringLiteral("DBEdit1"), QStringLiteral("CodSubSecao"), Case::Normal);
     lockForever(DBEdit1);

@@ -23,6 +23,8 @@ SearchDialog::Setup setup()
     s.escCloses = true;
     s.queryName = QStringLiteral("qryDepto");
     s.sql = QString::fromLatin1(kDepartments);
+    s.shownTable = QStringLiteral("caddepartamento");
+    s.shownKey = QStringLiteral("coddepto");
     s.columns = {gridColumn(QStringLiteral("coddepto"), QStringLiteral("CÓDIGO"), 80),
                  gridColumn(QStringLiteral("departamento"), QStringLiteral("DEPARTAMENTO"), 380)};
     s.pickField = QStringLiteral("coddepto");

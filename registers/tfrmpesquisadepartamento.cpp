@@ -23,6 +23,8 @@ SearchDialog::Setup setup()
     s.escCloses = true;
     s.queryName = QStringLiteral("qrySecao");
     s.sql = QString::fromLatin1(kSections);
+    s.shownTable = QStringLiteral("cadsecao");
+    s.shownKey = QStringLiteral("codsecao");
     s.match = SearchDialog::Match::Contains;
     s.columns = {gridColumn(QStringLiteral("codsecao"), QStringLiteral("CÓDIGO"), 80),
                  gridColumn(QStringLiteral("secao"), QStringLiteral("SEÇÃO"), 380)};

@@ -24,6 +24,8 @@ SearchDialog::Setup setup()
     s.escCloses = true;
     s.queryName = QStringLiteral("qryForn");
     s.sql = QString::fromLatin1(kSuppliers);
+    s.shownTable = QStringLiteral("cadfornec");
+    s.shownKey = QStringLiteral("codfornec");
     s.columns = {gridColumn(QStringLiteral("codfornec"), QStringLiteral("CÓDIGO"), 80),
                  gridColumn(QStringLiteral("fornecedor"), QStringLiteral("FORNECEDOR"), 300),
                  gridColumn(QStringLiteral("fantasia"), QStringLiteral("FANTASIA"), 220)};

@@ -22,6 +22,8 @@ SearchDialog::Setup setup()
     s.exitCaption = QStringLiteral("Sair");
     s.queryName = QStringLiteral("qryBanco");
     s.sql = QString::fromLatin1(kBanks);
+    s.shownTable = QStringLiteral("cadbanco");
+    s.shownKey = QStringLiteral("codbanco");
     s.columns = {
         gridColumn(QStringLiteral("codbanco"), QStringLiteral("Código"), 70, QStringLiteral("000")),
         gridColumn(QStringLiteral("banco"), QStringLiteral("Banco"), 380)};

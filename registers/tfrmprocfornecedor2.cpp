@@ -41,6 +41,8 @@ SearchDialog::Setup setup()
     s.exitCaption = QStringLiteral("Sair");
     s.queryName = QStringLiteral("qryFornec");
     s.sql = QString::fromLatin1(kByName);
+    s.shownTable = QStringLiteral("cadfornec");
+    s.shownKey = QStringLiteral("codfornec");
     s.columns = {gridColumn(QStringLiteral("codfornec"), QStringLiteral("Código"), 60),
                  gridColumn(QStringLiteral("fornecedor"), QStringLiteral("Fornecedor"), 260),
                  gridColumn(QStringLiteral("fantasia"), QStringLiteral("Fantasia"), 180),

@@ -25,6 +25,7 @@ SearchDialog::Setup setup()
     s.exitCaption = QStringLiteral("Sair");
     s.queryName = QStringLiteral("qryLista");
     s.sql = QString::fromLatin1(kCodes);
+    s.showsNoRows = QStringLiteral("totais por grupo");
     s.columns = {gridColumn(QStringLiteral("CodNCM"), QStringLiteral("Código"), 100),
                  gridColumn(QStringLiteral("NomeNCM"), QStringLiteral("Nomenclatura"), 520)};
     s.pickField = QStringLiteral("CodNCM");

@@ -63,6 +63,7 @@ platform::Query *salespeopleList(QObject *owner)
     auto *list = new platform::Query(owner);
     list->setObjectName(QStringLiteral("qryVendedor"));
     list->setSql(QString::fromLatin1(kSalespeople));
+    list->setShownRows(QStringLiteral("cadfunc"), QStringLiteral("codfunc"));
     return list;
 }
 

@@ -138,6 +138,7 @@ OrderListTotals::OrderListTotals(QObject *owner, QWidget *parent, const QString 
       row(new QHBoxLayout)
 {
     query->setObjectName(QStringLiteral("qryTotais"));
+    query->setShowsNoRows(QStringLiteral("um total somado das linhas"));
     count->setObjectName(QStringLiteral("lblQuantidade"));
     total->setObjectName(QStringLiteral("lblTotal"));
     for (QLabel *l : {count, total}) {

@@ -40,6 +40,7 @@ TfrmBackup::TfrmBackup(QWidget *owner) : TfrmModelo(owner)
 void TfrmBackup::createControls()
 {
     qryTables = dataset(QStringLiteral("qryTables"), QString::fromLatin1(kTables));
+    qryTables->setShowsNoRows(QStringLiteral("valores que o servidor calcula"));
     SpeedButton6 = HeaderButton("SpeedButton6", QStringLiteral("Sair"), 6);
     Button2 = button("Button2", QStringLiteral("Backup"), 19);
     Button2->setMinimumSize(160, 48);

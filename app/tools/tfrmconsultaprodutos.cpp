@@ -113,10 +113,14 @@ void TfrmConsultaProdutos::createControls()
         return dataset(QString::fromLatin1(name), QString::fromUtf8(sql));
     };
     qryProdutos = query("qryProdutos", kProductsHead);
+    qryProdutos->setShownRows(QStringLiteral("cadprod"), QStringLiteral("codprod"));
     qryDepto = query("qryDepto", kDepartments);
+    qryDepto->setShownRows(QStringLiteral("caddepartamento"), QStringLiteral("coddepto"));
     qrySecao = query("qrySecao", kSections);
+    qrySecao->setShownRows(QStringLiteral("cadsecao"), QStringLiteral("codsecao"));
     qryParametros = ParametersRow(this);
     qryFoto = query("qryFoto", kProduct);
+    qryFoto->setShownRows(QStringLiteral("cadprod"), QStringLiteral("codprod"));
 
     btnSair = new QPushButton(QStringLiteral("Sair"), Panel1);
     btnSair->setObjectName(QStringLiteral("btnSair"));

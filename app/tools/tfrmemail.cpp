@@ -54,6 +54,7 @@ TfrmEmail::TfrmEmail(QWidget *owner) : QDialog(owner)
 void TfrmEmail::createControls()
 {
     qryEmpresa = new platform::Query(this);
+    qryEmpresa->setShownRows(QStringLiteral("cadempresa"), QStringLiteral("codempresa"));
     qryEmpresa->setObjectName(QStringLiteral("qryEmpresa"));
     qryEmpresa->setSql(QString::fromLatin1(kCompany));
     const auto make = [](auto *widget, const char *name) {

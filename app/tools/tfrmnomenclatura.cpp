@@ -32,6 +32,7 @@ TfrmNomenclatura::TfrmNomenclatura(QWidget *owner) : TfrmModelo(owner)
     setWindowTitle(QStringLiteral("Relação de Nomenclatura do Mercosul"));
 
     qryLista = dataset("qryLista", QString::fromLatin1(kCodes));
+    qryLista->setShowsNoRows(QStringLiteral("totais por grupo"));
     auto *prompt = new QLabel(QStringLiteral("Digite o nome da Nomenclatura desejada:"), Panel1);
     Edit1 = new QLineEdit(Panel1);
     Edit1->setObjectName(QStringLiteral("Edit1"));

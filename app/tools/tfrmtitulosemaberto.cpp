@@ -146,6 +146,10 @@ void TfrmTitulosEmAberto::createControls()
         platform::Query *total =
             dataset(QStringLiteral("qryTotal") + n,
                     QString::fromLatin1(page.customers ? kReceivablesTotal : kPayablesTotal));
+        // A notice of what falls due: the titles are listed without their
+        // keys, and nothing acts on them from here.
+        list->setShowsNoRows(QStringLiteral("aviso de vencimentos, sem a chave dos títulos"));
+        total->setShowsNoRows(QStringLiteral("um total somado das linhas"));
         lists << list;
         totalQueries << total;
         auto *grid = new platform::DBGrid(sheet);

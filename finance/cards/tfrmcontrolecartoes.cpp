@@ -54,6 +54,7 @@ TfrmControleCartoes::TfrmControleCartoes(QWidget *owner) : TfrmModelo(owner)
 void TfrmControleCartoes::createControls()
 {
     qryCartoes = dataset(QStringLiteral("qryCartoes"), QString::fromLatin1(kCards));
+    qryCartoes->setShowsNoRows(QStringLiteral("totais por grupo"));
     btnSair = HeaderButton("btnSair", QStringLiteral("Sair"), 6);
     btnPesquisa = HeaderButton("btnPesquisa", QStringLiteral("Pesquisar"), 7);
     edtPeriodo1 = new platform::DateEdit(this);

@@ -63,6 +63,7 @@ void TfrmRelLancCartao::createControls()
 {
     qryCartoesDetalhes = dataset(QStringLiteral("qryCartoesDetalhes"),
                                  QString::fromLatin1(kTitles).arg(QString::fromLatin1(finance::cards::kNetOfTitle)));
+    qryCartoesDetalhes->setShownRows(QStringLiteral("contasreceber"), QStringLiteral("codrec"));
     btnSair = HeaderButton("btnSair", QStringLiteral("Sair"), 6);
     btnPesquisa = HeaderButton("btnPesquisa", QStringLiteral("Pesquisar"), 7);
     lblCartao = label("lblCartao");

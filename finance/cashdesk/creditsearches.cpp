@@ -47,6 +47,7 @@ TfrmProcBanco5::TfrmProcBanco5(QWidget *owner)
                                  gridColumn(QStringLiteral("banco"), QStringLiteral("Banco"), 360)},
                                 "codbanco"))
 {
+    query()->setShownRows(QStringLiteral("cadbanco"), QStringLiteral("codbanco"));
     FormCreate();
 }
 
@@ -61,6 +62,7 @@ TfrmProcContaCred::TfrmProcContaCred(QWidget *owner)
                                      110)},
                          "codconta"))
 {
+    query()->setShownRows(QStringLiteral("cadcontagerencial"), QStringLiteral("codconta"));
     FormCreate();
 }
 
@@ -73,6 +75,7 @@ TfrmProcFuncCred::TfrmProcFuncCred(QWidget *owner)
                                  gridColumn(QStringLiteral("Apelido"), QStringLiteral("Apelido"), 140)},
                                 "codfunc"))
 {
+    query()->setShownRows(QStringLiteral("cadfunc"), QStringLiteral("codfunc"));
     FormCreate();
 }
 

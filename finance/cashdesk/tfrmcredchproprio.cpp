@@ -24,6 +24,8 @@ TfrmCredCHProprio::TfrmCredCHProprio(QWidget *owner) : TfrmModelo(owner)
     setObjectName(QStringLiteral("frmCredCHProprio"));
     setWindowTitle(QStringLiteral("Crédito de Cheque Próprio no Caixa"));
     qryLista = dataset(QStringLiteral("qryLista"), QString::fromLatin1(kAvailable));
+    qryLista->setShownRows(QStringLiteral("cadchequeproprio"), QStringLiteral("CodCheque"),
+                           QStringLiteral("c"));
     btnSair = HeaderButton("btnSair", QStringLiteral("Sair"), 6);
     DBGrid1 = new platform::DBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));

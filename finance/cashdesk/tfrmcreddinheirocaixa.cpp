@@ -56,8 +56,11 @@ void TfrmCredDinheiroCaixa::createControls()
     tblCred->setAutoEdit(false);
     qryParametos = ParametersRow(this, QStringLiteral("qryParametos"));
     qryFunc = dataset(QStringLiteral("qryFunc"), QString::fromLatin1(kEmployee));
+    qryFunc->setShownRows(QStringLiteral("cadfunc"), QStringLiteral("codfunc"));
     qryConta = dataset(QStringLiteral("qryConta"), QString::fromLatin1(kAccount));
+    qryConta->setShownRows(QStringLiteral("cadcontagerencial"), QStringLiteral("codconta"));
     qryBanco = dataset(QStringLiteral("qryBanco"), QString::fromLatin1(kBank));
+    qryBanco->setShownRows(QStringLiteral("cadbanco"), QStringLiteral("codbanco"));
 
     btnSair = HeaderButton("btnSair", QStringLiteral("Sair"), 6);
     btnNovo = HeaderButton("btnNovo", QStringLiteral("Novo"), 0);

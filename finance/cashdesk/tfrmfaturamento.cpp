@@ -124,19 +124,27 @@ TfrmFaturamento::TfrmFaturamento(QWidget *owner) : TfrmModelo(owner)
 void TfrmFaturamento::createControls()
 {
     qryFaturar = dataset(QStringLiteral("qryFaturar"), QString::fromLatin1(kToBill));
+    qryFaturar->setShownRows(QStringLiteral("pedido"), QStringLiteral("numped"));
     qryPendentes = dataset(QStringLiteral("qryPendentes"),
                            QString::fromLatin1(kPendingColumns) + QString::fromLatin1(kPendingWhere) +
                                QStringLiteral("\norder by cadcliente.cliente, contasreceber.codrec"));
+    qryPendentes->setShownRows(QStringLiteral("contasreceber"), QStringLiteral("codrec"));
     qryTotalPendentes = dataset(QStringLiteral("qryTotalPendentes"),
                                 QString::fromLatin1(kPendingTotals) + QString::fromLatin1(kPendingWhere));
+    qryTotalPendentes->setShowsNoRows(QStringLiteral("um total somado das linhas"));
     qryTotalPendentes->setDisplayFormat(QStringLiteral("quantidade"), QStringLiteral("00"));
     qryTotalPendentes->setDisplayFormat(QStringLiteral("total"), kMoney);
     qryMoedaBordero = dataset(QStringLiteral("qryMoedaBordero"), QString::fromLatin1(kBordero));
+    qryMoedaBordero->setShownRows(QStringLiteral("cadmoeda"), QStringLiteral("codmoeda"));
     qryAnalitico = dataset(QStringLiteral("qryAnalitico"), QString::fromLatin1(cashdesk::kCashDayTitles));
+    qryAnalitico->setShownRows(QStringLiteral("contasreceber"), QStringLiteral("codrec"),
+                               QStringLiteral("r"));
     qrySintetico = dataset(QStringLiteral("qrySintetico"), QString::fromLatin1(cashdesk::kCashDaySpecies));
+    qrySintetico->setShowsNoRows(QStringLiteral("totais por grupo"));
     qryTotalFaturamento = dataset(QStringLiteral("qryTotalFaturamento"),
                                   QStringLiteral("select (") + QString::fromLatin1(cashdesk::kCashDayTotal) +
                                       QStringLiteral(") total"));
+    qryTotalFaturamento->setShowsNoRows(QStringLiteral("um total somado das linhas"));
     qryTotalFaturamento->setDisplayFormat(QStringLiteral("total"), QStringLiteral("R$ ##,##0.00"));
 
     lblHora = label("lblHora");

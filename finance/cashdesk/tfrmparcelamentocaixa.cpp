@@ -119,6 +119,7 @@ void TfrmParcelamentoCaixa::createControls()
     // as it was read.
     qryParcelas->setUpdateTable(QStringLiteral("cadformapag"), QStringLiteral("codforma"));
     qryFormaPedido = dataset(QStringLiteral("qryFormaPedido"), QString::fromLatin1(kOrderPayments));
+    qryFormaPedido->setShowsNoRows(QStringLiteral("totais por grupo"));
     qryFormaPedido->setDisplayFormat(QStringLiteral("valor"), kMoney);
 
     // A card's authorisation code carries letters ("AUT55"): only the numbers take digits alone.

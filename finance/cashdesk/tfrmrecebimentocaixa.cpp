@@ -130,6 +130,7 @@ TfrmRecebimentoCaixa::TfrmRecebimentoCaixa(QWidget *owner) : TfrmModelo(owner)
 void TfrmRecebimentoCaixa::createControls()
 {
     qryReceber = dataset(QStringLiteral("qryReceber"));
+    qryReceber->setShownRows(QStringLiteral("contasreceber"), QStringLiteral("codrec"));
     qryReceber->setPaging(kPageRows, {QStringLiteral("dtvencimento"), QStringLiteral("codrec")});
     qryReceber->setDisplayFormat(QStringLiteral("vlliq"), QStringLiteral("##,##0.00"));
     // Only the column the receipt checks: the whole row is over a hundred.

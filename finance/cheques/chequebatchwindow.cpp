@@ -72,14 +72,18 @@ void ChequeBatchWindow::createControls()
 {
     const finance::cheques::BatchKind &kind = *m_setup.kind;
     qryBanco = dataset(QStringLiteral("qryBanco"), QString::fromLatin1(kBank));
+    qryBanco->setShownRows(QStringLiteral("bancos"), QStringLiteral("codbanco"));
     qryCheque =
         dataset(QStringLiteral("qryCheque"),
                 QString::fromLatin1(kCheque).arg(finance::chequestate::kCustodyOrDepositPick));
+    qryCheque->setShownRows(QStringLiteral("contasreceber"), QStringLiteral("codrec"));
     qryItens =
         dataset(QStringLiteral("qryItens"), QString::fromLatin1(kItems).arg(kind.items, kind.key));
+    qryItens->setShownRows(kind.items, QStringLiteral("CodItem"), QStringLiteral("i"));
     qryItens->setDisplayFormat(QStringLiteral("Valor"), kMoney);
     qryTotal =
         dataset(QStringLiteral("qryTotal"), QString::fromLatin1(kTotal).arg(kind.items, kind.key));
+    qryTotal->setShowsNoRows(QStringLiteral("um total somado das linhas"));
 
     btnNovo = HeaderButton("btnNovo", QStringLiteral("Novo"), 0);
     if (m_setup.custody) {

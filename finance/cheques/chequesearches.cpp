@@ -52,6 +52,8 @@ SearchDialog::Setup chequeSetup(const QString &objectName, const QString &captio
     s.exitName = QStringLiteral("btnSair");
     s.exitCaption = QStringLiteral("Sair");
     s.queryName = QStringLiteral("qryCheques");
+    s.shownTable = QStringLiteral("contasreceber");
+    s.shownKey = QStringLiteral("codrec");
     s.sql = chequesSql(kByNumber, pick);
     s.columns = {gridColumn(QStringLiteral("dtvencimento"), QStringLiteral("Vencimento"), 80),
                  gridColumn(QStringLiteral("codcli"), QStringLiteral("Cód. Cliente"), 80),
@@ -79,7 +81,11 @@ SearchDialog::Setup bankSetup(const QString &objectName, const QString &caption)
     s.exitName = QStringLiteral("btnSair");
     s.exitCaption = QStringLiteral("Sair");
     s.queryName = QStringLiteral("qryBancos");
+    s.shownTable = QStringLiteral("bancos");
+    s.shownKey = QStringLiteral("codbanco");
     s.sql = QString::fromLatin1(kBanks);
+    s.shownTable = QStringLiteral("bancos");
+    s.shownKey = QStringLiteral("codbanco");
     s.columns = {
         gridColumn(QStringLiteral("codbanco"), QStringLiteral("Código"), 70, QStringLiteral("000")),
         gridColumn(QStringLiteral("banco"), QStringLiteral("Banco"), 380)};

@@ -55,6 +55,7 @@ RegisterWindow::Setup setup()
     s.keyField = QStringLiteral("CodCheque");
     s.listName = QStringLiteral("qryLista");
     s.listSql = QString::fromLatin1(kList);
+    s.listAlias = QStringLiteral("c");
     const QString money = QStringLiteral("##,##0.00");
     s.listColumns = {gridColumn(QStringLiteral("CodCheque"), QStringLiteral("Código"), 55),
                      gridColumn(QStringLiteral("CodBanco"), QStringLiteral("Nº Banco"), 60,
@@ -81,6 +82,7 @@ RegisterWindow::Setup setup()
 TfrmCadastroChequeProprio::TfrmCadastroChequeProprio(QWidget *owner) : RegisterWindow(owner, setup())
 {
     qryBancos = dataset(QStringLiteral("qryBancos"), QString::fromLatin1(kBanks));
+    qryBancos->setShownRows(QStringLiteral("bancos"), QStringLiteral("codbanco"));
     qryBancos->Open();
     rgBanco = dataLookup(QStringLiteral("rgBanco"), QStringLiteral("CodBanco"), qryBancos,
                          QStringLiteral("codbanco"), QStringLiteral("banco"));

@@ -49,6 +49,8 @@ TfrmConciliacaoCH::TfrmConciliacaoCH(QWidget *owner) : TfrmModelo(owner)
 void TfrmConciliacaoCH::createControls()
 {
     qryCheques = dataset(QStringLiteral("qryCheques"), QString::fromLatin1(kOpenCheques));
+    qryCheques->setShownRows(QStringLiteral("contasreceber"), QStringLiteral("codrec"),
+                             QStringLiteral("r"));
     btnSair = HeaderButton("btnSair", QStringLiteral("Sair"), 6);
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));

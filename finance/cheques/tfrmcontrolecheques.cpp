@@ -144,6 +144,8 @@ TfrmControleCheques::TfrmControleCheques(QWidget *owner) : TfrmModelo(owner)
 void TfrmControleCheques::createControls()
 {
     qryLista = dataset(QStringLiteral("qryLista"));
+    qryLista->setShownRows(QStringLiteral("contasreceber"), QStringLiteral("codrec"),
+                           QStringLiteral("r"));
     qryLista->setDisplayFormat(QStringLiteral("vlliq"), QStringLiteral("##,##0.00"));
 
     btnCheque = HeaderButton("btnCheque", QStringLiteral("Manutenção de Cheques"));

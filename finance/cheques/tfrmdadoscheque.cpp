@@ -63,7 +63,9 @@ void TfrmDadosCheque::createControls()
     tblTitulo = dataset(QStringLiteral("tblTitulo"), QString::fromLatin1(kTitle));
     tblTitulo->setUpdateTable(QStringLiteral("contasreceber"), QStringLiteral("codrec"));
     qryCorrentista = dataset(QStringLiteral("qryCorrentista"), QString::fromLatin1(kHolder));
+    qryCorrentista->setShownRows(QStringLiteral("cadcorrentista"), QStringLiteral("codcor"));
     qryBanco = dataset(QStringLiteral("qryBanco"), QString::fromLatin1(kBank));
+    qryBanco->setShownRows(QStringLiteral("bancos"), QStringLiteral("codbanco"));
 
     const auto shown = [this](const char *name, platform::Query *query, const char *field,
                               int width) {

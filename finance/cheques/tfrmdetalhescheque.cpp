@@ -30,6 +30,7 @@ TfrmDetalhesCheque::TfrmDetalhesCheque(QWidget *owner) : TfrmModelo(owner)
 void TfrmDetalhesCheque::createControls()
 {
     qryExtrato = dataset(QStringLiteral("qryExtrato"), QString::fromLatin1(kHistory));
+    qryExtrato->setShownRows(QStringLiteral("extratocheque"), QStringLiteral("codextr"));
     lblCliente = label("lblCliente");
     lblCorrentista = label("lblCorrentista");
     for (QLabel *l : {lblCliente, lblCorrentista}) {

@@ -70,6 +70,7 @@ TfrmManutencaoCheques::TfrmManutencaoCheques(QWidget *owner) : TfrmModelo(owner)
 void TfrmManutencaoCheques::createControls()
 {
     qryCheques = dataset(QStringLiteral("qryCheques"), QString::fromLatin1(kCheques));
+    qryCheques->setShownRows(QStringLiteral("contasreceber"), QStringLiteral("codrec"));
     qryCheques->setDisplayFormat(QStringLiteral("vlliq"), QStringLiteral("##,##0.00"));
     Label1 = label("Label1", QStringLiteral("Digite o Nome do Cliente:"));
     Edit1 = new QLineEdit(this);

@@ -21,6 +21,8 @@ SearchDialog::Setup setup()
     s.exitCaption = QStringLiteral("Sair");
     s.queryName = QStringLiteral("qryCorrentistas");
     s.sql = QString::fromLatin1(kHolders);
+    s.shownTable = QStringLiteral("cadcorrentista");
+    s.shownKey = QStringLiteral("codcor");
     s.columns = {gridColumn(QStringLiteral("codcor"), QStringLiteral("Código"), 60),
                  gridColumn(QStringLiteral("correntista"), QStringLiteral("Correntista"), 260),
                  gridColumn(QStringLiteral("cpf"), QStringLiteral("CPF"), 110),

@@ -22,6 +22,8 @@ SearchDialog::Setup setup()
     s.exitCaption = QStringLiteral("Sair");
     s.queryName = QStringLiteral("qryBancos");
     s.sql = QString::fromLatin1(kBanks);
+    s.shownTable = QStringLiteral("bancos");
+    s.shownKey = QStringLiteral("codbanco");
     s.columns = {gridColumn(QStringLiteral("codbanco"), QStringLiteral("Número"), 60,
                             QStringLiteral("000")),
                  gridColumn(QStringLiteral("banco"), QStringLiteral("Banco"), 340)};

@@ -60,10 +60,14 @@ TfrmRelChequesProprioUtilizados::TfrmRelChequesProprioUtilizados(QWidget *owner)
 void TfrmRelChequesProprioUtilizados::createControls()
 {
     qryCheques = dataset(QStringLiteral("qryCheques"), QString::fromLatin1(kUsed));
+    qryCheques->setShownRows(QStringLiteral("cadchequeproprio"), QStringLiteral("CodCheque"),
+                             QStringLiteral("c"));
     qryCheques->setDisplayFormat(QStringLiteral("Valor"), QStringLiteral("##,##0.00"));
     qryCheques->setDisplayFormat(QStringLiteral("CodBanco"), QStringLiteral("000"));
     qryBancos = dataset(QStringLiteral("qryBancos"), QString::fromLatin1(kBanks));
+    qryBancos->setShownRows(QStringLiteral("bancos"), QStringLiteral("codbanco"));
     qryFavorecidos = dataset(QStringLiteral("qryFavorecidos"), QString::fromLatin1(kPayees));
+    qryFavorecidos->setShowsNoRows(QStringLiteral("valores distintos de uma coluna"));
     btnPesquisar = HeaderButton("btnPesquisar", QStringLiteral("Pesquisar"), 7);
     btnImprimir = HeaderButton("btnImprimir", QStringLiteral("Imprimir"), 5);
     btnSair = HeaderButton("btnSair", QStringLiteral("Sair"), 6);

@@ -67,6 +67,8 @@ SearchDialog::Setup creditSetup()
 {
     SearchDialog::Setup s =
         searchSetup("frmProcCredito", u"Procura Crédito de Cliente"_s, kCustomerPrompt, kCredits);
+    s.shownTable = QStringLiteral("cadcliente");
+    s.shownKey = QStringLiteral("codcli");
     s.columns = {
         gridColumn(u"codcli"_s, u"Código"_s, 70), gridColumn(u"cliente"_s, u"Cliente"_s, 300),
         gridColumn(u"CodCred"_s, u"Crédito"_s, 80), gridColumn(u"dtlancamento"_s, u"Data"_s, 90)};
@@ -77,6 +79,8 @@ SearchDialog::Setup creditSetup()
 SearchDialog::Setup customerSetup(const char *objectName, const QString &caption)
 {
     SearchDialog::Setup s = searchSetup(objectName, caption, kCustomerPrompt, kCustomers);
+    s.shownTable = QStringLiteral("cadcliente");
+    s.shownKey = QStringLiteral("codcli");
     s.clientSize = QSize(820, 440);
     s.columns = {gridColumn(u"codcli"_s, u"Código"_s, 60),
                  gridColumn(u"cliente"_s, u"Cliente"_s, 220),
@@ -94,6 +98,8 @@ SearchDialog::Setup chequeSetup()
 {
     SearchDialog::Setup s = searchSetup("frmPesquisaCheque", u"Pesquisa Cheque"_s,
                                         u"Digite o texto desejado:"_s, kTitles);
+    s.shownTable = QStringLiteral("contasreceber");
+    s.shownKey = QStringLiteral("codrec");
     s.clientSize = QSize(900, 480);
     const QString money = u"##,##0.00"_s;
     s.columns = {gridColumn(u"codrec"_s, u"Lançamento"_s, 80),

@@ -50,7 +50,9 @@ TfrmDevolucaoChequeCliente::TfrmDevolucaoChequeCliente(QWidget *owner) : TfrmMod
 void TfrmDevolucaoChequeCliente::createControls()
 {
     qryCliente = dataset(u"qryCliente"_s, QString::fromLatin1(kCustomer));
+    qryCliente->setShownRows(QStringLiteral("cadcliente"), QStringLiteral("codcli"));
     qryCheque = dataset(u"qryCheque"_s, QString::fromLatin1(kCheque));
+    qryCheque->setShownRows(QStringLiteral("contasreceber"), QStringLiteral("codrec"));
     qryCheque->setDisplayFormat(u"vlliq"_s, u"##,##0.00"_s);
 
     btnPesquisar = HeaderButton("btnPesquisar", u"Pesquisar"_s, 7);

@@ -57,6 +57,7 @@ void TfrmLancCredCliAvulso::createControls()
     // meanwhile is refused in its own words.
     tblCredCli->BeforePost = [this](platform::Query &credit) { return stillAvailable(credit); };
     qryCliente = dataset(u"qryCliente"_s, QString::fromLatin1(kCustomer));
+    qryCliente->setShownRows(QStringLiteral("cadcliente"), QStringLiteral("codcli"));
 
     btnNovo = HeaderButton("btnNovo", u"Novo"_s, 0);
     btnAlterar = HeaderButton("btnAlterar", u"Alterar"_s, 1);

@@ -35,6 +35,7 @@ TfrmRelCredCliente::TfrmRelCredCliente(QWidget *owner) : ReportWindow(owner)
     setClientSize(1000, 520);
 
     qryCredito = dataset(u"qryCredito"_s, QString::fromLatin1(kCredits));
+    qryCredito->setShownRows(QStringLiteral("credcli"), QStringLiteral("CodCred"));
     qryCredito->setDisplayFormat(u"valor"_s, u"##,##0.00"_s);
     btnPesquisar = addButton(u"btnPesquisar"_s, u"Pesquisar"_s);
     btnPesquisar->setIcon(Imagens(7));

@@ -41,6 +41,8 @@ SearchDialog::Setup customerSetup()
 {
     SearchDialog::Setup s = searchSetup("frmProcClienteAvulso", u"Procura Cliente"_s, kCustomerPrompt,
                                    kCustomers);
+    s.shownTable = QStringLiteral("cadcliente");
+    s.shownKey = QStringLiteral("codcli");
     s.columns = {gridColumn(u"codcli"_s, u"Código"_s, 70), gridColumn(u"cliente"_s, u"Cliente"_s, 380)};
     s.pickField = u"codcli"_s;
     return s;
@@ -50,6 +52,8 @@ SearchDialog::Setup accountSetup()
 {
     SearchDialog::Setup s = searchSetup("frmProcContaGerencial", u"Consulta Conta Gerencial"_s,
                                    u"Digite a Descrição da Conta Gerencial:"_s, kAccounts);
+    s.shownTable = QStringLiteral("cadcontagerencial");
+    s.shownKey = QStringLiteral("codconta");
     s.columns = {gridColumn(u"codconta"_s, u"Código"_s, 60),
                  gridColumn(u"descricao"_s, u"Descrição"_s, 260),
                  gridColumn(u"despesa"_s, u"Despesa"_s, 60),
@@ -62,6 +66,8 @@ SearchDialog::Setup customerBySetup()
 {
     SearchDialog::Setup s = searchSetup("frmProcCli2", u"Procura Cliente"_s, kCustomerPrompt,
                                    kCustomersBy);
+    s.shownTable = QStringLiteral("cadcliente");
+    s.shownKey = QStringLiteral("codcli");
     s.clientSize = QSize(760, 420);
     s.columns = {gridColumn(u"codcli"_s, u"Código"_s, 60),
                  gridColumn(u"cliente"_s, u"Cliente"_s, 220),

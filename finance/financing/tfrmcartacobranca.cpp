@@ -35,6 +35,7 @@ CustomerListWindow::Setup setup()
 TfrmCartaCobranca::TfrmCartaCobranca(QWidget *owner) : CustomerListWindow(owner, setup())
 {
     qryCliente = list();
+    qryCliente->setShownRows(QStringLiteral("cadcliente"), QStringLiteral("codcli"));
     EmitirCarta1 = popupItem(DBGrid1, "EmitirCarta1", u"Emitir Carta de Cobrança"_s,
                              [this] { EmitirCarta1Click(); });
     auto *hint = label("Panel3", u"Para imprimir a carta de cobrança clique com o botão direito "

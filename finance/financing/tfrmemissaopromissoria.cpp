@@ -55,6 +55,7 @@ CustomerListWindow::Setup setup()
 TfrmEmissaoPromissoria::TfrmEmissaoPromissoria(QWidget *owner) : CustomerListWindow(owner, setup())
 {
     qryLista = list();
+    qryLista->setShowsNoRows(QStringLiteral("totais por grupo"));
     qryLista->setDisplayFormat(u"valor"_s, u"##,##0.00"_s);
     ImprimirMatricial1 = popupItem(DBGrid1, "ImprimirMatricial1",
                                    u"Imprimir Carnê - Impressora Matricial"_s,

@@ -126,12 +126,20 @@ void TfrmLancamentoAvulsoContasReceber::createFields()
 {
     tblContasRec->setDisplayFormat(u"vlliq"_s, u"##,##0.00"_s);
     qryCliente = dataset(u"qryCliente"_s, QString::fromLatin1(kCustomer));
+    qryCliente->setShownRows(QStringLiteral("cadcliente"), QStringLiteral("codcli"));
     qryMoeda = dataset(u"qryMoeda"_s, QString::fromLatin1(kSpecies));
+    qryMoeda->setShownRows(QStringLiteral("cadmoeda"), QStringLiteral("codmoeda"));
     qryParamtros = ParametersRow(this, u"qryParamtros"_s);
     qryContaGerencial = dataset(u"qryContaGerencial"_s, QString::fromLatin1(kAccount));
+    qryContaGerencial->setShownRows(QStringLiteral("cadcontagerencial"),
+                                    QStringLiteral("codconta"));
     qryVerifica = dataset(u"qryVerifica"_s, QString::fromLatin1(kAccount));
+    qryVerifica->setShownRows(QStringLiteral("cadcontagerencial"), QStringLiteral("codconta"));
     qryContaContabil = dataset(u"qryContaContabil"_s, QString::fromLatin1(kAccountingAccount));
+    qryContaContabil->setShownRows(QStringLiteral("cadcontacontabilnv4"),
+                                   QStringLiteral("codcontan4"));
     qryEmpresa = dataset(u"qryEmpresa"_s, QString::fromLatin1(kCompanies));
+    qryEmpresa->setShownRows(QStringLiteral("cadempresa"), QStringLiteral("codempresa"));
 
     const QString dateMask = u"00/00/0000"_s;
     lblCodigo = dataLabel(u"lblCodigo"_s, u"codrec"_s);

@@ -43,6 +43,9 @@ SearchDialog::Setup setup()
     s.exitCaption = u"Sair"_s;
     s.queryName = u"qryRecibo"_s;
     s.sql = QString::fromLatin1(kReceipts);
+    s.shownTable = QStringLiteral("recibo");
+    s.shownKey = QStringLiteral("codrecibo");
+    s.shownAlias = QStringLiteral("r");
     s.columns = {gridColumn(u"codcliente"_s, u"Código"_s, 60),
                  gridColumn(u"cliente"_s, u"Cliente"_s, 300),
                  gridColumn(u"codrecibo"_s, u"Recibo"_s, 70),

@@ -94,10 +94,13 @@ void TfrmRecibo::createControls()
     qryRecibo->setAutoEdit(false);
     qryRecibo->setDisplayFormat(u"desconto"_s, kMask);
     qryItens = dataset(u"qryItens"_s, QString::fromLatin1(kLines));
+    qryItens->setShownRows(QStringLiteral("reciboitens"), QStringLiteral("coditem"));
     qryItens->setDisplayFormat(u"punit"_s, kMask);
     qryItens->setDisplayFormat(u"total"_s, kMask);
     qryCliente = dataset(u"qryCliente"_s, QString::fromLatin1(kCustomer));
+    qryCliente->setShownRows(QStringLiteral("cadcliente"), QStringLiteral("codcli"));
     qryTotal = dataset(u"qryTotal"_s, QString::fromLatin1(kTotal));
+    qryTotal->setShowsNoRows(QStringLiteral("um total somado das linhas"));
 
     btnNovo = HeaderButton("btnNovo", u"Novo"_s, 0);
     btnSalvar = HeaderButton("btnSalvar", u"Salvar"_s, 2);

@@ -54,7 +54,9 @@ TfrmRelReciboAvulsoQuitado::TfrmRelReciboAvulsoQuitado(QWidget *owner) : ReportW
     setWindowTitle(u"Relação de Recibos Avulso"_s);
     setClientSize(980, 480);
     qryLista = dataset(u"qryLista"_s);
+    qryLista->setShowsNoRows(QStringLiteral("totais por grupo"));
     qryTotal = dataset(u"qryTotal"_s);
+    qryTotal->setShowsNoRows(QStringLiteral("um total somado das linhas"));
     std::tie(d1, d2) = addPeriod(u"d1"_s, u"d2"_s, PeriodDefault::MonthToDate, u"Período:"_s);
     // The customer and the filter above the list: the header keeps the period
     // and the buttons.

@@ -86,6 +86,7 @@ TfrmConsultaPortador::TfrmConsultaPortador(QWidget *owner) : TfrmModelo(owner)
 void TfrmConsultaPortador::createControls()
 {
     qryTitulos = dataset(QStringLiteral("qryTitulos"));
+    qryTitulos->setShownRows(QStringLiteral("contasreceber"), QStringLiteral("codrec"));
     qryTitulos->setDisplayFormat(QStringLiteral("vlliq"), QStringLiteral("##,##0.00"));
     Label1 = label("Label1");
     Edit1 = new QLineEdit(this);

@@ -80,6 +80,7 @@ TfrmExtratoPortador::TfrmExtratoPortador(QWidget *owner) : TfrmModelo(owner)
 void TfrmExtratoPortador::createControls()
 {
     qryExtrato = dataset(QStringLiteral("qryExtrato"), QString::fromUtf8(kHistory));
+    qryExtrato->setShowsNoRows(QStringLiteral("linhas de várias tabelas unidas"));
     const auto shown = [this](const char *name, int width) {
         QLabel *l = label(name);
         l->setFrameStyle(QFrame::Panel | QFrame::Sunken);

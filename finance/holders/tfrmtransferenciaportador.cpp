@@ -52,6 +52,7 @@ TfrmTransferenciaPortador::TfrmTransferenciaPortador(QWidget *owner) : TfrmModel
 void TfrmTransferenciaPortador::createControls()
 {
     qryPortadores = dataset(QStringLiteral("qryPortadores"));
+    qryPortadores->setShowsNoRows(QStringLiteral("uma listagem, sem a chave de cada linha"));
     const auto shown = [this](const char *name, int width) {
         QLabel *l = label(name);
         l->setFrameStyle(QFrame::Panel | QFrame::Sunken);

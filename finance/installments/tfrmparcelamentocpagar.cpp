@@ -67,8 +67,12 @@ TfrmParcelamentoCPagar::TfrmParcelamentoCPagar(QWidget *owner) : TfrmModelo(owne
 void TfrmParcelamentoCPagar::createControls()
 {
     qryFornecedor = dataset(QStringLiteral("qryFornecedor"), QString::fromLatin1(kSupplier));
+    qryFornecedor->setShownRows(QStringLiteral("cadfornec"), QStringLiteral("codfornec"));
     qryContaGerencial = dataset(QStringLiteral("qryContaGerencial"), QString::fromLatin1(kAccount));
+    qryContaGerencial->setShownRows(QStringLiteral("cadcontagerencial"),
+                                    QStringLiteral("codconta"));
     qryEmpresa = dataset(QStringLiteral("qryEmpresa"), QString::fromLatin1(kCompanies));
+    qryEmpresa->setShownRows(QStringLiteral("cadempresa"), QStringLiteral("codempresa"));
 
     btnNovo = HeaderButton("btnNovo", QStringLiteral("Novo"), 0);
     btnCancelar = HeaderButton("btnCancelar", QStringLiteral("Cancelar"), 3);

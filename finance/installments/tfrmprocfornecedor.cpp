@@ -44,6 +44,8 @@ SearchDialog::Setup setup()
         "codfornec");
     s.clientSize = QSize(780, 420);
     s.searchAtCreation = false;
+    s.shownTable = QStringLiteral("cadfornec");
+    s.shownKey = QStringLiteral("codfornec");
     return s;
 }
 

@@ -74,7 +74,9 @@ TfrmManutencaoTitulos::TfrmManutencaoTitulos(QWidget *owner) : TfrmModelo(owner)
 void TfrmManutencaoTitulos::createControls()
 {
     qryReceber = dataset(QStringLiteral("qryReceber"), QString::fromLatin1(kReceivables));
+    qryReceber->setShownRows(QStringLiteral("cadcliente"), QStringLiteral("codcli"));
     qryPagar = dataset(QStringLiteral("qryPagar"), QString::fromLatin1(kPayables));
+    qryPagar->setShownRows(QStringLiteral("cadfornec"), QStringLiteral("codfornec"));
     btnSair = HeaderButton("btnSair", QStringLiteral("Sair"), 6);
     const auto filter = [this](const char *name) {
         auto *e = new QLineEdit(this);

@@ -75,9 +75,11 @@ ChequePaymentDialog::ChequePaymentDialog(QWidget *owner, const QString &objectNa
 void ChequePaymentDialog::createControls(bool severalTitles)
 {
     qryLinhas = dataset(QStringLiteral("qryLinhas"));
+    qryLinhas->setShownRows(QStringLiteral("pagtitulo"), QStringLiteral("CodPag"));
     qryLinhas->setDisplayFormat(QStringLiteral("valor"), kMoneyMask);
     qryCheque = dataset(QStringLiteral("qryCheque"),
                         QString::fromLatin1(kCheque).arg(finance::chequestate::kSupplierPaymentPick));
+    qryCheque->setShownRows(QStringLiteral("contasreceber"), QStringLiteral("codrec"));
     qryCheque->setDisplayFormat(QStringLiteral("vlliq"), kMoneyMask);
 
     const auto shown = [this](const char *name, int width = 100) {

@@ -51,10 +51,14 @@ TfrmBaixaContasPagarParcial::TfrmBaixaContasPagarParcial(QWidget *owner) : TfrmM
 void TfrmBaixaContasPagarParcial::createControls()
 {
     qryTitulo = dataset(QStringLiteral("qryTitulo"), QString::fromLatin1(kTitle));
+    qryTitulo->setShownRows(QStringLiteral("contaspagar"), QStringLiteral("coddebito"));
     qryTitulo->setDisplayFormat(QStringLiteral("valor"), kMoneyMask);
     qryConta = dataset(QStringLiteral("qryConta"), QString::fromLatin1(kAccount));
+    qryConta->setShownRows(QStringLiteral("cadcontagerencial"), QStringLiteral("codconta"));
     qryMoeda = dataset(QStringLiteral("qryMoeda"), QString::fromLatin1(kCashSpecies));
+    qryMoeda->setShownRows(QStringLiteral("cadmoeda"), QStringLiteral("codmoeda"));
     qryBanco = dataset(QStringLiteral("qryBanco"), QString::fromLatin1(kBanks));
+    qryBanco->setShownRows(QStringLiteral("cadbanco"), QStringLiteral("codbanco"));
 
     const auto shown = [this](const char *name, int width = 110) {
         QLabel *l = label(name);

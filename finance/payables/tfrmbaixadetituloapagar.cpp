@@ -110,13 +110,20 @@ void TfrmBaixaDeTituloAPagar::createControls()
     for (const char *field : {"valor", "vlpago", "vldesconto", "vljuros"})
         tblContasAPagar->setDisplayFormat(QString::fromLatin1(field), kMoney);
     tblFonecedor = dataset(QStringLiteral("tblFonecedor"), QString::fromLatin1(kSupplier));
+    tblFonecedor->setShownRows(QStringLiteral("cadfornec"), QStringLiteral("codfornec"));
     tblContaGerencial = dataset(QStringLiteral("tblContaGerencial"), QString::fromLatin1(kAccount));
+    tblContaGerencial->setShownRows(QStringLiteral("cadcontagerencial"),
+                                    QStringLiteral("codconta"));
     qryDebitosEmAberto =
         dataset(QStringLiteral("qryDebitosEmAberto"), QString::fromLatin1(kOpenTitles));
+    qryDebitosEmAberto->setShownRows(QStringLiteral("contaspagar"), QStringLiteral("coddebito"),
+                                     QStringLiteral("p"));
     for (const char *field : {"valor", "vlpago", "vldesconto", "vljuros"})
         qryDebitosEmAberto->setDisplayFormat(QString::fromLatin1(field), kMoney);
     qryMoeda = dataset(QStringLiteral("qryMoeda"), QString::fromLatin1(kSpecies));
+    qryMoeda->setShownRows(QStringLiteral("cadmoeda"), QStringLiteral("codmoeda"));
     qrybco = dataset(QStringLiteral("qrybco"), QString::fromLatin1(kBank));
+    qrybco->setShownRows(QStringLiteral("cadbanco"), QStringLiteral("codbanco"));
 
     btnQuitar = HeaderButton("btnQuitar", QStringLiteral("Quitar"), 1);
     btnSalvar = HeaderButton("btnSalvar", QStringLiteral("Salvar"), 2);

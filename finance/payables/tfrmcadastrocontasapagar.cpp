@@ -75,6 +75,7 @@ RegisterWindow::Setup setup()
     s.keyField = QStringLiteral("coddebito");
     s.listName = QStringLiteral("qryContasApagar");
     s.listSql = QString::fromLatin1(kList);
+    s.listAlias = QStringLiteral("p");
     s.like = RegisterWindow::Like::Prefix;
     s.listColumns = {gridColumn(QStringLiteral("coddebito"), QStringLiteral("Débito"), 70),
                      gridColumn(QStringLiteral("dtlancamento"), QStringLiteral("Lançamento"), 80),
@@ -134,9 +135,14 @@ void TfrmCadastroContasAPagar::createFields()
 {
     table()->setDisplayFormat(QStringLiteral("valor"), QStringLiteral("##,##0.00"));
     qryAchaFornec = dataset(QStringLiteral("qryAchaFornec"), QString::fromLatin1(kSupplier));
+    qryAchaFornec->setShownRows(QStringLiteral("cadfornec"), QStringLiteral("codfornec"));
     qryContaGerencial = dataset(QStringLiteral("qryContaGerencial"), QString::fromLatin1(kAccount));
+    qryContaGerencial->setShownRows(QStringLiteral("cadcontagerencial"),
+                                    QStringLiteral("codconta"));
     qryMoeda = dataset(QStringLiteral("qryMoeda"), QString::fromLatin1(kSpecies));
+    qryMoeda->setShownRows(QStringLiteral("cadmoeda"), QStringLiteral("codmoeda"));
     qryEmpresa = dataset(QStringLiteral("qryEmpresa"), QString::fromLatin1(kCompanies));
+    qryEmpresa->setShownRows(QStringLiteral("cadempresa"), QStringLiteral("codempresa"));
 
     const auto edit = [this](const char *name, const char *field, Case charCase, int length,
                              const QString &mask = {}) {

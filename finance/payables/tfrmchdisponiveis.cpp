@@ -46,7 +46,10 @@ TfrmCHDisponiveis::TfrmCHDisponiveis(QWidget *owner) : TfrmModelo(owner)
 void TfrmCHDisponiveis::createControls()
 {
     qryBancos = dataset(QStringLiteral("qryBancos"), QString::fromLatin1(kAllBanks));
+    qryBancos->setShownRows(QStringLiteral("bancos"), QStringLiteral("codbanco"));
     qryCheques = dataset(QStringLiteral("qryCheques"), QString::fromLatin1(kCheques));
+    qryCheques->setShownRows(QStringLiteral("cadchequeproprio"), QStringLiteral("CodCheque"),
+                             QStringLiteral("c"));
     DBLookupComboBox1 = new DropDownLookup(this);
     DBLookupComboBox1->setObjectName(QStringLiteral("DBLookupComboBox1"));
     DBLookupComboBox1->setMinimumWidth(220);

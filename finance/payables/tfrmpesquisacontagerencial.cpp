@@ -22,6 +22,8 @@ SearchDialog::Setup setup()
     s.exitCaption = QStringLiteral("Sair");
     s.queryName = QStringLiteral("qryContaGerencial");
     s.sql = QString::fromLatin1(kSearch);
+    s.shownTable = QStringLiteral("cadcontagerencial");
+    s.shownKey = QStringLiteral("codconta");
     s.columns = {gridColumn(QStringLiteral("codconta"), QStringLiteral("Código:"), 70),
                  gridColumn(QStringLiteral("descricao"), QStringLiteral("Descrição:"), 360)};
     s.pickField = QStringLiteral("codconta");

@@ -45,13 +45,16 @@ SearchDialog::Setup employeeSearch(const char *objectName, const QString &captio
         gridColumn(QStringLiteral("nome"), QStringLiteral("Nome"), 280)};
     if (withNickname)
         columns << gridColumn(QStringLiteral("Apelido"), QStringLiteral("Apelido"), 150);
-    return searchSetup(objectName, caption, prompt, "Edit1", "qryFuncionario", kEmployees, columns,
-                       "codfunc");
+    SearchDialog::Setup s = searchSetup(objectName, caption, prompt, "Edit1", "qryFuncionario",
+                                        kEmployees, columns, "codfunc");
+    s.shownTable = QStringLiteral("cadfunc");
+    s.shownKey = QStringLiteral("codfunc");
+    return s;
 }
 
 SearchDialog::Setup managementAccountSearch(const char *objectName, const char *editName)
 {
-    return searchSetup(
+    SearchDialog::Setup s = searchSetup(
         objectName, QStringLiteral("Procura Conta Gerencial"),
         QStringLiteral("Digite a Descrição da Conta Gerencial:"), editName, "qryContaGerencial",
         kAccounts,
@@ -60,6 +63,9 @@ SearchDialog::Setup managementAccountSearch(const char *objectName, const char *
          gridColumn(QStringLiteral("despesa"), QStringLiteral("Despesa"), 60),
          gridColumn(QStringLiteral("CodContaN4"), QStringLiteral("Conta Contábil"), 110)},
         "codconta");
+    s.shownTable = QStringLiteral("cadcontagerencial");
+    s.shownKey = QStringLiteral("codconta");
+    return s;
 }
 
 } // namespace finance

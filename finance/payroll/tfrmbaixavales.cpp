@@ -69,10 +69,13 @@ TfrmBaixaVales::TfrmBaixaVales(QWidget *owner) : TfrmModelo(owner)
 void TfrmBaixaVales::createControls()
 {
     qryVales = dataset(QStringLiteral("qryVales"), QString::fromLatin1(kList));
+    qryVales->setShownRows(QStringLiteral("vale"), QStringLiteral("codvale"), QStringLiteral("v"));
     qryVales->setDisplayFormat(QStringLiteral("valor"), kMoney);
     tblVale = dataset(QStringLiteral("tblVale"), QString::fromLatin1(kVoucher));
+    tblVale->setShownRows(QStringLiteral("vale"), QStringLiteral("codvale"));
     tblVale->setDisplayFormat(QStringLiteral("valor"), kMoney);
     tblFuncionario = dataset(QStringLiteral("tblFuncionario"), QString::fromLatin1(kEmployee));
+    tblFuncionario->setShownRows(QStringLiteral("cadfunc"), QStringLiteral("codfunc"));
     qryParametros = ParametersRow(this);
 
     btnQuitar = HeaderButton("btnQuitar", QStringLiteral("Quitar"), 2);

@@ -43,8 +43,11 @@ TfrmDespesasFuncionarios::TfrmDespesasFuncionarios(QWidget *owner) : TfrmModelo(
 void TfrmDespesasFuncionarios::createControls()
 {
     qryFuncionario = dataset(QStringLiteral("qryFuncionario"), QString::fromLatin1(kEmployee));
+    qryFuncionario->setShownRows(QStringLiteral("cadfunc"), QStringLiteral("codfunc"));
     qryConta = dataset(QStringLiteral("qryConta"), QString::fromLatin1(kAccount));
+    qryConta->setShownRows(QStringLiteral("cadcontagerencial"), QStringLiteral("codconta"));
     qryDestino = dataset(QStringLiteral("qryDestino"), QString::fromLatin1(kCashBox));
+    qryDestino->setShownRows(QStringLiteral("cadbanco"), QStringLiteral("codbanco"));
     qryParametros = ParametersRow(this);
 
     btnNovo = HeaderButton("btnNovo", QStringLiteral("Novo"), 0);

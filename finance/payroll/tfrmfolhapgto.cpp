@@ -104,6 +104,7 @@ RegisterWindow::Setup setup()
     s.keyField = QStringLiteral("coddebito");
     s.listName = QStringLiteral("qryOlerites");
     s.listSql = QString::fromLatin1(kList);
+    s.listAlias = QStringLiteral("p");
     s.listColumns = {
         gridColumn(QStringLiteral("dtvencimento"), QStringLiteral("Vencimento"), 80),
         gridColumn(QStringLiteral("dtlancamento"), QStringLiteral("Lançamento"), 80),
@@ -138,7 +139,9 @@ void TfrmFolhaPgto::createFields()
     table()->setFloatDisplayFormat(kMoney);
     list()->setDisplayFormat(QStringLiteral("vlpago"), kMoney);
     qryFuncionario = dataset(QStringLiteral("qryFuncionario"), QString::fromLatin1(kEmployee));
+    qryFuncionario->setShownRows(QStringLiteral("cadfunc"), QStringLiteral("codfunc"));
     qryEmpresa = dataset(QStringLiteral("qryEmpresa"), QString::fromLatin1(kCompany));
+    qryEmpresa->setShownRows(QStringLiteral("cadempresa"), QStringLiteral("codempresa"));
 
     edtCodFunc = dataEdit(QStringLiteral("edtCodFunc"), QStringLiteral("codfunc"), Case::Normal, 11);
     lblNome = label("lblNome");

@@ -53,6 +53,7 @@ RegisterWindow::Setup setup()
     s.keyField = QStringLiteral("codvale");
     s.listName = QStringLiteral("qryVale");
     s.listSql = QString::fromLatin1(kList);
+    s.listAlias = QStringLiteral("v");
     s.like = RegisterWindow::Like::Prefix;
     s.listColumns = {gridColumn(QStringLiteral("dtvale"), QStringLiteral("Dt. Vale"), 80),
                      gridColumn(QStringLiteral("dtvenc"), QStringLiteral("Vencimento"), 80),
@@ -97,6 +98,7 @@ void TfrmInclusaoVale::createFields()
     table()->setDisplayFormat(QStringLiteral("valor"), kMoney);
     list()->setDisplayFormat(QStringLiteral("valor"), kMoney);
     qryFuncionario = dataset(QStringLiteral("qryFuncionario"), QString::fromLatin1(kEmployee));
+    qryFuncionario->setShownRows(QStringLiteral("cadfunc"), QStringLiteral("codfunc"));
     qryParametros = ParametersRow(this);
 
     lblCodVale = dataLabel(QStringLiteral("lblCodVale"), QStringLiteral("codvale"));

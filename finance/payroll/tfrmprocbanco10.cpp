@@ -22,6 +22,7 @@ TfrmProcBanco10::TfrmProcBanco10(QWidget *owner)
                                gridColumn(QStringLiteral("banco"), QStringLiteral("Banco"), 300)},
                               "codbanco"))
 {
+    query()->setShownRows(QStringLiteral("cadbanco"), QStringLiteral("codbanco"));
     FormCreate();
 }
 

@@ -49,8 +49,12 @@ TfrmAnaliseLiqContPagar::TfrmAnaliseLiqContPagar(QWidget *owner) : ReportWindow(
 {
     setWindowTitle(QStringLiteral("Análise de Liquidação de Contas a Pagar"));
     qryLista = dataset(QStringLiteral("qryLista"));
+    qryLista->setShownRows(QStringLiteral("contaspagar"), QStringLiteral("coddebito"),
+                           QStringLiteral("cp"));
     qryTotal = dataset(QStringLiteral("qryTotal"));
+    qryTotal->setShowsNoRows(QStringLiteral("um total somado das linhas"));
     qryContas = dataset(QStringLiteral("qryContas"), QString::fromUtf8(kContas));
+    qryContas->setShownRows(QStringLiteral("cadcontagerencial"), QStringLiteral("codconta"));
 
     btnPesquisar = addButton(QStringLiteral("btnPesquisar"), QStringLiteral("Pesquisar"));
     SpeedButton1 = addButton(QStringLiteral("SpeedButton1"), QStringLiteral("Imprimir Gráfico"));

@@ -32,6 +32,7 @@ TfrmExtratoBancario::TfrmExtratoBancario(QWidget *owner) : TfrmModelo(owner)
 void TfrmExtratoBancario::createControls()
 {
     qryBanco = dataset(QStringLiteral("qryBanco"), QString::fromUtf8(kBancos));
+    qryBanco->setShownRows(QStringLiteral("cadbanco"), QStringLiteral("codbanco"));
     lblCaption =
         label("lblCaption", QStringLiteral("Selecione o Banco desejado com o botão direito do mouse"));
     QFont bold = lblCaption->font();

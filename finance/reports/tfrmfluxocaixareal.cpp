@@ -52,7 +52,9 @@ TfrmFluxoCaixaReal::TfrmFluxoCaixaReal(QWidget *owner) : ReportWindow(owner)
 {
     setWindowTitle(QStringLiteral("Fluxo de Caixa"));
     qryLista = dataset(QStringLiteral("qryLista"));
+    qryLista->setShowsNoRows(QStringLiteral("linhas de várias tabelas unidas"));
     qryTotais = dataset(QStringLiteral("qryTotais"));
+    qryTotais->setShowsNoRows(QStringLiteral("valores que o servidor calcula"));
     m_rows.emplace(*qryLista);
 
     std::tie(d1, d2) = addPeriod(QStringLiteral("d1"), QStringLiteral("d2"), PeriodDefault::Today,

@@ -135,7 +135,10 @@ void TfrmLancExtratoBancario::createControls()
     tblExtrato->setUpdateTable(QStringLiteral("extratobancario"));
     tblExtrato->setAutoEdit(false);
     qryLista = dataset(QStringLiteral("qryLista"), QString::fromUtf8(kList));
+    qryLista->setShownRows(QStringLiteral("extratobancario"), QStringLiteral("CodExtrato"),
+                           QStringLiteral("e"));
     qrySaldo = dataset(QStringLiteral("qrySaldo"), QString::fromUtf8(kSums));
+    qrySaldo->setShowsNoRows(QStringLiteral("um total somado das linhas"));
 
     btnNovo = button("btnNovo", QStringLiteral("Novo"), 0);
     btnAlterar = button("btnAlterar", QStringLiteral("Alterar"), 1);

@@ -191,9 +191,12 @@ TfrmLivroCaixa::TfrmLivroCaixa(QWidget *owner) : ReportWindow(owner)
 {
     setWindowTitle(QStringLiteral("Livro Caixa"));
     qryLista = dataset(QStringLiteral("qryLista"));
+    qryLista->setShowsNoRows(QStringLiteral("valores que o servidor calcula"));
     qryLista->setPaging(kPageRows, {QStringLiteral("data"), QStringLiteral("ordem"), QStringLiteral("lanc")});
     qryBancos = dataset(QStringLiteral("qryBancos"), QString::fromUtf8(kBancos));
+    qryBancos->setShownRows(QStringLiteral("cadbanco"), QStringLiteral("codbanco"));
     qryEmpresa = dataset(QStringLiteral("qryEmpresa"), QString::fromUtf8(kEmpresa));
+    qryEmpresa->setShownRows(QStringLiteral("cadempresa"), QStringLiteral("codempresa"));
     m_rows.emplace(*qryLista);
 
     std::tie(dt1, dt2) = addPeriod(QStringLiteral("dt1"), QStringLiteral("dt2"), PeriodDefault::Today,

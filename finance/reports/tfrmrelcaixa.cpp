@@ -98,6 +98,7 @@ TfrmRelCaixa::TfrmRelCaixa(QWidget *owner) : ReportWindow(owner)
 {
     setWindowTitle(QStringLiteral("Relatório do Caixa"));
     qryLista = dataset(QStringLiteral("qryLista"));
+    qryLista->setShowsNoRows(QStringLiteral("linhas de várias tabelas unidas"));
     qryParametros = ParametersRow(this);
 
     std::tie(dt1, dt2) = addPeriod(QStringLiteral("dt1"), QStringLiteral("dt2"), PeriodDefault::Today,

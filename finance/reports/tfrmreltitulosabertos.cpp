@@ -57,8 +57,12 @@ TfrmRelTitulosAbertos::TfrmRelTitulosAbertos(QWidget *owner) : ReportWindow(owne
 {
     setWindowTitle(QStringLiteral("Relação de Titulos em Aberto"));
     qryLista = dataset(QStringLiteral("qryLista"));
+    qryLista->setShownRows(QStringLiteral("contasreceber"), QStringLiteral("codrec"),
+                           QStringLiteral("cr"));
     qryTotal = dataset(QStringLiteral("qryTotal"));
+    qryTotal->setShowsNoRows(QStringLiteral("um total somado das linhas"));
     qryUF = dataset(QStringLiteral("qryUF"), QString::fromUtf8(kStates));
+    qryUF->setShowsNoRows(QStringLiteral("valores distintos de uma coluna"));
 
     btnPesquisar = addButton(QStringLiteral("btnPesquisar"), QStringLiteral("Pesquisar"));
     SpeedButton2 = addButton(QStringLiteral("SpeedButton2"), QStringLiteral("Imprimir"));

@@ -52,8 +52,11 @@ void TfrmDepositoDinheiro::createControls()
     tblDeposito->setUpdateTable(QStringLiteral("depositodinheiro"), QStringLiteral("CodDeposito"));
     tblDeposito->BeforeCommit = [this](platform::Query &deposit) { return writeMoves(deposit); };
     qryBanco = dataset(QStringLiteral("qryBanco"), QString::fromLatin1(kBankList));
+    qryBanco->setShownRows(QStringLiteral("bancos"), QStringLiteral("codbanco"));
     qryOrigem = dataset(QStringLiteral("qryOrigem"), QString::fromLatin1(kOwnBank));
+    qryOrigem->setShownRows(QStringLiteral("cadbanco"), QStringLiteral("codbanco"));
     qryDestino = dataset(QStringLiteral("qryDestino"), QString::fromLatin1(kOwnBank));
+    qryDestino->setShownRows(QStringLiteral("cadbanco"), QStringLiteral("codbanco"));
 
     btnSair = HeaderButton("btnSair", QStringLiteral("Sair"), 6);
     btnNovo = HeaderButton("btnNovo", QStringLiteral("Novo"), 0);

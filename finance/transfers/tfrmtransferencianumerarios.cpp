@@ -56,7 +56,9 @@ TfrmTransferenciaNumerarios::TfrmTransferenciaNumerarios(QWidget *owner) : TfrmM
 void TfrmTransferenciaNumerarios::createControls()
 {
     qryOrigem = dataset(QStringLiteral("qryOrigem"), QString::fromLatin1(kOwnBank));
+    qryOrigem->setShownRows(QStringLiteral("cadbanco"), QStringLiteral("codbanco"));
     qryDestino = dataset(QStringLiteral("qryDestino"), QString::fromLatin1(kOwnBank));
+    qryDestino->setShownRows(QStringLiteral("cadbanco"), QStringLiteral("codbanco"));
     btnSair = HeaderButton("btnSair", QStringLiteral("Sair"), 6);
     btnProcessar = HeaderButton("btnProcessar", QStringLiteral("Processar"), 2);
     edtValor = lineEdit("edtValor", QStringLiteral("0,00"));

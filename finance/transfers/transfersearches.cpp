@@ -37,30 +37,35 @@ SearchDialog::Setup setup(const char *objectName, const QString &caption, const 
 TfrmProcBanco8::TfrmProcBanco8(QWidget *owner)
     : SearchDialog(owner, setup("frmProcBanco8", QStringLiteral("Procura Origem"), kOwnBanks))
 {
+    query()->setShownRows(QStringLiteral("cadbanco"), QStringLiteral("codbanco"));
     FormCreate();
 }
 
 TfrmProcBanco9::TfrmProcBanco9(QWidget *owner)
     : SearchDialog(owner, setup("frmProcBanco9", QStringLiteral("Procura Destino"), kOwnBanks))
 {
+    query()->setShownRows(QStringLiteral("cadbanco"), QStringLiteral("codbanco"));
     FormCreate();
 }
 
 TfrmProcBanco3::TfrmProcBanco3(QWidget *owner)
     : SearchDialog(owner, setup("frmProcBanco3", QStringLiteral("Procura Banco"), kBankList))
 {
+    query()->setShownRows(QStringLiteral("bancos"), QStringLiteral("codbanco"));
     FormCreate();
 }
 
 TfrmProcBanco6::TfrmProcBanco6(QWidget *owner)
     : SearchDialog(owner, setup("frmProcBanco6", QStringLiteral("Procura Origem"), kOwnBanks))
 {
+    query()->setShownRows(QStringLiteral("cadbanco"), QStringLiteral("codbanco"));
     FormCreate();
 }
 
 TfrmProcBanco7::TfrmProcBanco7(QWidget *owner)
     : SearchDialog(owner, setup("frmProcBanco7", QStringLiteral("Procura Destino"), kOwnBanks))
 {
+    query()->setShownRows(QStringLiteral("cadbanco"), QStringLiteral("codbanco"));
     FormCreate();
 }
 

@@ -63,6 +63,8 @@ TfrmCancelamentoNFSaida::TfrmCancelamentoNFSaida(QWidget *owner) : TfrmModelo(ow
 void TfrmCancelamentoNFSaida::createControls()
 {
     qryNotas = dataset(u"qryNotas"_s);
+    qryNotas->setShownRows(QStringLiteral("nfsaidas"), QStringLiteral("numtranssaida"),
+                           QStringLiteral("n"));
     btnSair = HeaderButton("btnSair", u"Sair"_s, 6);
     rgTipos = new platform::RadioGroup("rgTipos", u"Tipos:"_s,
                                        {u"Notas Fiscais"_s, u"Cupons Série \"D\""_s, u"NF-e"_s, u"Todos"_s}, 4, this);

@@ -84,9 +84,15 @@ TfrmMovCliente::TfrmMovCliente(QWidget *owner) : TfrmModelo(owner)
 void TfrmMovCliente::createControls()
 {
     qryCliente = dataset(u"qryCliente"_s, QString::fromLatin1(kCliente));
+    qryCliente->setShownRows(QStringLiteral("cadcliente"), QStringLiteral("codcli"));
     qryAbertos = dataset(u"qryAbertos"_s, QString::fromLatin1(kAbertos));
+    qryAbertos->setShownRows(QStringLiteral("contasreceber"), QStringLiteral("codrec"),
+                             QStringLiteral("r"));
     qryQuitados = dataset(u"qryQuitados"_s, QString::fromLatin1(kQuitados));
+    qryQuitados->setShownRows(QStringLiteral("contasreceber"), QStringLiteral("codrec"),
+                              QStringLiteral("r"));
     qryFiguras = dataset(u"qryFiguras"_s, QString::fromLatin1(kFiguras));
+    qryFiguras->setShowsNoRows(QStringLiteral("um total somado das linhas"));
     btnImprimir = HeaderButton("btnImprimir", u"Imprimir Análise de Crédito"_s, 5);
     btnSair = HeaderButton("btnSair", u"Sair"_s, 6);
     for (QLabel **l : {&lblCliente, &lblEndereco, &lblCNPJ, &lblCPF, &lblNumero, &lblCidade, &lblUF, &lblIE,

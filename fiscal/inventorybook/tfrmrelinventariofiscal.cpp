@@ -83,6 +83,7 @@ TfrmRelInventarioFiscal::TfrmRelInventarioFiscal(QWidget *owner) : TfrmModelo(ow
     setObjectName(QStringLiteral("frmRelInventarioFiscal"));
     setWindowTitle(QStringLiteral("Relação de Inventário"));
     qryLista = dataset(QStringLiteral("qryLista"));
+    qryLista->setShownRows(QStringLiteral("estoque"), QStringLiteral("codinventario"));
 
     btnPesquisar = HeaderButton("btnPesquisar", QStringLiteral("Pesquisar"), 7);
     btnImprimir = HeaderButton("btnImprimir", QStringLiteral("Imprimir"), 5);

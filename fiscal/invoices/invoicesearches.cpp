@@ -41,6 +41,8 @@ SearchDialog::Setup productDevSetup(bool ean)
     auto s = base(ean ? u"frmProdProdEAN13Dev"_s : u"frmProcProdutoDev"_s,
                   ean ? u"Procura de Produtos"_s : u"Procura Produtos"_s, u"Digite a descrição do produto:"_s);
     s.sql = QString::fromLatin1(kProdutosDev);
+    s.shownTable = QStringLiteral("cadprod");
+    s.shownKey = QStringLiteral("codprod");
     s.columns = {gridColumn(u"codprod"_s, u"Código"_s, 70), gridColumn(u"descricao"_s, u"Descrição"_s, 300)};
     if (ean)
         s.columns << gridColumn(u"ean13"_s, u"EAN 13"_s, 120);
@@ -58,6 +60,8 @@ SearchDialog::Setup supplierSetup()
 {
     auto s = base(u"frmProcFornecDev"_s, u"Procura de Fornecedor"_s, u"Digite o nome do fornecedor:"_s);
     s.sql = QString::fromLatin1(kFornecedores);
+    s.shownTable = QStringLiteral("cadcliente");
+    s.shownKey = QStringLiteral("codcli");
     s.columns = {gridColumn(u"codcli"_s, u"Código"_s, 70), gridColumn(u"cliente"_s, u"Fornecedor"_s, 300),
                  gridColumn(u"cidade"_s, u"Cidade"_s, 140), gridColumn(u"uf"_s, u"UF"_s, 30)};
     s.pickField = u"codcli"_s;
@@ -73,6 +77,8 @@ SearchDialog::Setup negotiatedSetup()
 {
     auto s = base(u"frmProcProdNFNegociar"_s, u"Procura de Produtos"_s, u"Digite a descrição do produto:"_s);
     s.sql = QString::fromLatin1(kProdutosNegociar);
+    s.shownTable = QStringLiteral("cadprod");
+    s.shownKey = QStringLiteral("codprod");
     s.columns = {gridColumn(u"codprod"_s, u"Código"_s, 70), gridColumn(u"descricao"_s, u"Descrição"_s, 300),
                  gridColumn(u"estoque"_s, u"Estoque"_s, 80, u"##,##0.000"_s)};
     s.pickField = u"codprod"_s;
@@ -86,6 +92,8 @@ SearchDialog::Setup customerSetup()
 {
     auto s = base(u"frmProcCliSerieD"_s, u"Procura Cliente"_s, u"Digite o nome do cliente desejado:"_s);
     s.sql = QString::fromLatin1(kClientes);
+    s.shownTable = QStringLiteral("cadcliente");
+    s.shownKey = QStringLiteral("codcli");
     s.columns = {gridColumn(u"codcli"_s, u"Código"_s, 70), gridColumn(u"cliente"_s, u"Cliente"_s, 300),
                  gridColumn(u"cidade"_s, u"Cidade"_s, 140), gridColumn(u"uf"_s, u"UF"_s, 30)};
     s.pickField = u"codcli"_s;
@@ -100,6 +108,8 @@ SearchDialog::Setup productSetup()
     auto s = base(u"frmProcuraProdutoSerieD"_s, u"Procura de Produto"_s,
                   u"Digite a descrição do produto desejado:"_s);
     s.sql = QString::fromLatin1(kProdutos);
+    s.shownTable = QStringLiteral("cadprod");
+    s.shownKey = QStringLiteral("codprod");
     s.columns = {gridColumn(u"codprod"_s, u"Código"_s, 70), gridColumn(u"descricao"_s, u"Descrição"_s, 300),
                  gridColumn(u"und"_s, u"Und"_s, 40), gridColumn(u"punit"_s, u"Preço"_s, 90, u"##,##0.00"_s)};
     s.pickField = u"codprod"_s;
@@ -121,6 +131,9 @@ SearchDialog::Setup documentSetup()
     auto s = base(u"frmProcNF"_s, u"Procura de Nota Fiscal"_s, u"Digite o nome do cliente desejado:"_s);
     s.clientSize = QSize(760, 420);
     s.sql = QString::fromLatin1(kNotas);
+    s.shownTable = QStringLiteral("cadcliente");
+    s.shownKey = QStringLiteral("codcli");
+    s.shownAlias = QStringLiteral("c");
     s.columns = {gridColumn(u"dtemissao"_s, u"Emissão"_s, 80), gridColumn(u"numnota"_s, u"Número"_s, 70),
                  gridColumn(u"serie"_s, u"Série"_s, 40),       gridColumn(u"cliente"_s, u"Cliente"_s, 260),
                  gridColumn(u"cfop"_s, u"CFOP"_s, 50),         gridColumn(u"vlprod"_s, u"Vl Produtos"_s, 90, u"##,##0.00"_s),

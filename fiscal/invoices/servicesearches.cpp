@@ -25,6 +25,8 @@ SearchDialog::Setup customerSetup()
     SearchDialog::Setup s =
         baseSetup(u"frmProcCli"_s, u"Procura de Clientes"_s, u"Digite o nome do cliente:"_s);
     s.queryName = u"qryClientes"_s;
+    s.shownTable = QStringLiteral("cadcliente");
+    s.shownKey = QStringLiteral("codcli");
     s.sql = u"select codcli, cliente from cadcliente where cliente like :texto order by cliente"_s;
     s.columns = {gridColumn(u"codcli"_s, u"Código"_s, 70),
                  gridColumn(u"cliente"_s, u"Cliente"_s, 380)};
@@ -37,6 +39,8 @@ SearchDialog::Setup serviceSetup()
     SearchDialog::Setup s =
         baseSetup(u"frmProcServico"_s, u"Procura Serviços"_s, u"Digite a descrição do serviço:"_s);
     s.queryName = u"qryServicos"_s;
+    s.shownTable = QStringLiteral("cadprod");
+    s.shownKey = QStringLiteral("codprod");
     s.sql = u"select codprod, descricao from cadprod where revenda = 'N' and descricao like :texto "
             u"order by descricao"_s;
     s.columns = {gridColumn(u"codprod"_s, u"Código"_s, 70),
@@ -51,6 +55,9 @@ SearchDialog::Setup invoiceSetup()
         baseSetup(u"frmProcNota"_s, u"Localiza Nota"_s, u"Digite o nome do cliente:"_s);
     s.clientSize = QSize(680, 400);
     s.queryName = u"qryNotas"_s;
+    s.shownTable = QStringLiteral("nfsaidas");
+    s.shownKey = QStringLiteral("numtranssaida");
+    s.shownAlias = QStringLiteral("n");
     s.sql = uR"(
 select n.numtranssaida, n.numnota, n.dtemissao, c.cliente, c.cidade, n.vlnota
 from nfsaidas n

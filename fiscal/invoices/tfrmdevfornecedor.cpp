@@ -79,7 +79,9 @@ TfrmDevFornecedor::TfrmDevFornecedor(QWidget *owner) : TypedOrderWindow(owner)
 void TfrmDevFornecedor::createControls()
 {
     qryFornecedor = dataset(u"qryFornecedor"_s, QString::fromLatin1(kFornecedor));
+    qryFornecedor->setShownRows(QStringLiteral("cadcliente"), QStringLiteral("codcli"));
     qryProduto = dataset(u"qryProduto"_s, QString::fromLatin1(kProduto).arg(u"codprod"_s));
+    qryProduto->setShownRows(QStringLiteral("cadprod"), QStringLiteral("codprod"));
 
     btnNovo = HeaderButton("btnNovo", u"Novo"_s, 0);
     btnSalvar = HeaderButton("btnSalvar", u"Salvar"_s, 2);

@@ -82,7 +82,10 @@ TfrmDigitacaoNFNegociar::TfrmDigitacaoNFNegociar(QWidget *owner) : TypedOrderWin
 void TfrmDigitacaoNFNegociar::createControls()
 {
     qryCliente = dataset(u"qryCliente"_s, QString::fromLatin1(kCliente));
+    qryCliente->setShownRows(QStringLiteral("cadcliente"), QStringLiteral("codcli"),
+                             QStringLiteral("c"));
     qryProduto = dataset(u"qryProduto"_s, QString::fromLatin1(kProduto));
+    qryProduto->setShownRows(QStringLiteral("cadprod"), QStringLiteral("codprod"));
 
     btnNovo = HeaderButton("btnNovo", u"Novo"_s, 0);
     btnSalvar = HeaderButton("btnSalvar", u"Salvar"_s, 2);

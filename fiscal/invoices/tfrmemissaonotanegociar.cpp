@@ -85,6 +85,8 @@ void TfrmEmissaoNotaNegociar::createControls()
     // note's row, over the row as the window read it.
     qryNota->setUpdateTable(u"nfentradas"_s, u"numtransent"_s);
     qryItens = dataset(u"qryItens"_s, QString::fromLatin1(kItens));
+    qryItens->setShownRows(QStringLiteral("nfentradasitens"), QStringLiteral("codent"),
+                           QStringLiteral("i"));
     btnImprimir = HeaderButton("btnImprimir", u"Imprimir Nota"_s, 7);
     btnSair = HeaderButton("btnSair", u"Sair"_s, 6);
     const QList<std::pair<QLabel **, const char *>> labels{

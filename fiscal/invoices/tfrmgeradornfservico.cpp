@@ -125,8 +125,12 @@ void TfrmGeradorNFServico::createControls()
         return false;
     };
     qryCliente = dataset(u"qryCliente"_s, QString::fromLatin1(kCliente));
+    qryCliente->setShownRows(QStringLiteral("cadcliente"), QStringLiteral("codcli"));
     qryServico = dataset(u"qryServico"_s, QString::fromLatin1(kServico));
+    qryServico->setShownRows(QStringLiteral("cadprod"), QStringLiteral("codprod"));
     qryItens = dataset(u"qryItens"_s, QString::fromLatin1(kItens));
+    qryItens->setShownRows(QStringLiteral("nfsaidasitens"), QStringLiteral("numsaidas"),
+                           QStringLiteral("i"));
     qryComplemento = dataset(u"qryComplemento"_s, QString::fromLatin1(kComplemento));
     qryComplemento->setUpdateTable(u"CadComplementoItens"_s, u"NumSaidas"_s);
     qryComplemento->setAutoEdit(false);

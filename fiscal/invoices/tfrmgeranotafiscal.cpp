@@ -106,6 +106,8 @@ TfrmGeraNotaFiscal::TfrmGeraNotaFiscal(QWidget *owner) : TfrmModelo(owner)
 void TfrmGeraNotaFiscal::createControls()
 {
     qryPedidos = dataset(u"qryPedidos"_s);
+    qryPedidos->setShownRows(QStringLiteral("pedido"), QStringLiteral("numped"),
+                             QStringLiteral("p"));
     qryPedidos->setPaging(kPageRows, {u"numped"_s});
 
     btnGeraArqNFe = HeaderButton("btnGeraArqNFe", u"Gerar Arquivo da NF-e"_s);

@@ -90,6 +90,8 @@ void TfrmNotaFiscal::createControls()
         return false;
     };
     qryNotaCliente = dataset(u"qryNotaCliente"_s, QString::fromLatin1(kNotaCliente));
+    qryNotaCliente->setShownRows(QStringLiteral("nfsaidas"), QStringLiteral("numtranssaida"),
+                                 QStringLiteral("n"));
     qryItens = dataset(u"qryItens"_s, QString::fromLatin1(kItens));
     qryItens->setUpdateTable(u"nfsaidasitens"_s, u"numsaidas"_s);
     qryItens->setAutoEdit(false);
@@ -100,6 +102,7 @@ void TfrmNotaFiscal::createControls()
         return false;
     };
     qryCFOP = dataset(u"qryCFOP"_s, QString::fromLatin1(kCFOP));
+    qryCFOP->setShowsNoRows(QStringLiteral("uma listagem, sem a chave de cada linha"));
     FormatMoneyFields();
 
     grdItens = new platform::DBGrid(this);

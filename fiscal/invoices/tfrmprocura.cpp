@@ -49,6 +49,8 @@ TfrmProcura::TfrmProcura(QWidget *owner) : TfrmModelo(owner)
 void TfrmProcura::createControls()
 {
     qryPedidos = dataset(u"qryPedidos"_s, QString::fromLatin1(kPedidos));
+    qryPedidos->setShownRows(QStringLiteral("pedido"), QStringLiteral("numped"),
+                             QStringLiteral("p"));
     const QDate today = platform::ServerClock::today();
     edtDataInicial = new platform::DateEdit(this);
     edtDataInicial->setObjectName(u"edtDataInicial"_s);

@@ -78,6 +78,8 @@ SearchDialog::Setup setup()
     s.exitCaption = u"Sair [ESC]"_s;
     s.escCloses = true;
     s.queryName = u"qryClientes"_s;
+    s.shownTable = QStringLiteral("cadcliente");
+    s.shownKey = QStringLiteral("codcli");
     s.sql = QString::fromLatin1(kClientes).arg(QLatin1StringView(filters().first().column));
     s.match = SearchDialog::Match::Contains;
     s.columns = {

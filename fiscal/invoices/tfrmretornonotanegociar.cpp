@@ -34,6 +34,8 @@ TfrmRetornoNotaNegociar::TfrmRetornoNotaNegociar(QWidget *owner) : TfrmModelo(ow
 {
     setWindowTitle(u"Retorno de Nota a Negociar"_s);
     qryNotas = dataset(u"qryNotas"_s, QString::fromLatin1(kNotas));
+    qryNotas->setShownRows(QStringLiteral("nfentradas"), QStringLiteral("numtransent"),
+                           QStringLiteral("n"));
     btnSair = HeaderButton("btnSair", u"Sair"_s, 6);
     DBGrid1 = new platform::DBGrid(this);
     DBGrid1->setObjectName(u"DBGrid1"_s);

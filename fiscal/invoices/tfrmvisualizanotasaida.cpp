@@ -82,6 +82,8 @@ TfrmVisualizaNotaSaida::TfrmVisualizaNotaSaida(QWidget *owner) : TfrmModelo(owne
 void TfrmVisualizaNotaSaida::createControls()
 {
     qryNotas = dataset(u"qryNotas"_s);
+    qryNotas->setShownRows(QStringLiteral("nfsaidas"), QStringLiteral("numtranssaida"),
+                           QStringLiteral("n"));
     btnSair = HeaderButton("btnSair", u"Sair"_s, 6);
     rgFiltros = new platform::RadioGroup(
         "rgFiltros", u"Filtros"_s,
@@ -226,7 +228,9 @@ void TfrmEdicaoNFSaida::createControls()
         return true;
     };
     qryCliente = dataset(u"qryCliente"_s, QString::fromLatin1(kCliente));
+    qryCliente->setShownRows(QStringLiteral("cadcliente"), QStringLiteral("codcli"));
     qryCFOP = dataset(u"qryCFOP"_s, QString::fromLatin1(kCFOP));
+    qryCFOP->setShowsNoRows(QStringLiteral("uma listagem, sem a chave de cada linha"));
     FormatMoneyFields();
 
     edtCodCli = boundEdit("edtCodCli", qryNota, u"codcli"_s);

@@ -38,7 +38,10 @@ void TypedOrderWindow::createLines(const QList<platform::GridColumn> &columns,
     m_question = question;
     m_typing = std::move(typing);
     qryItens = dataset(u"qryItens"_s, QString::fromLatin1(kItens));
+    qryItens->setShownRows(QStringLiteral("pedidoitens"), QStringLiteral("coditem"),
+                           QStringLiteral("i"));
     qryTotais = dataset(u"qryTotais"_s, QString::fromLatin1(kTotais));
+    qryTotais->setShowsNoRows(QStringLiteral("um total somado das linhas"));
     lblVolumes = label("lblVolumes");
     lblTotal = label("lblTotal");
     lblPedido = label("lblPedido");

@@ -122,7 +122,11 @@ TfrmGeradorArqNFe::TfrmGeradorArqNFe(QWidget *owner) : TfrmModelo(owner), m_stat
 void TfrmGeradorArqNFe::createControls()
 {
     qryListagem = dataset(u"qryListagem"_s);
+    qryListagem->setShownRows(QStringLiteral("nfsaidas"), QStringLiteral("numtranssaida"),
+                              QStringLiteral("n"));
     qryNotas = dataset(u"qryNotas"_s, QString::fromLatin1(kNotas));
+    qryNotas->setShownRows(QStringLiteral("nfsaidas"), QStringLiteral("numtranssaida"),
+                           QStringLiteral("n"));
     qryNota = dataset(u"qryNota"_s, QString::fromLatin1(kNota));
     qryNota->setUpdateTable(u"nfsaidas"_s, u"numtranssaida"_s);
 

@@ -26,6 +26,8 @@ SearchDialog::Setup setup()
     s.exitCaption = u"Sair"_s;
     s.queryName = u"qryMotorista"_s;
     s.sql = QString::fromLatin1(kDrivers);
+    s.shownTable = QStringLiteral("cadfunc");
+    s.shownKey = QStringLiteral("codfunc");
     s.columns = {gridColumn(u"codfunc"_s, u"Código"_s, 60),   gridColumn(u"nome"_s, u"Nome"_s, 200),
                  gridColumn(u"endereco"_s, u"Endereço"_s, 160), gridColumn(u"bairro"_s, u"Bairro"_s, 100),
                  gridColumn(u"cidade"_s, u"Cidade"_s, 100),     gridColumn(u"cpf"_s, u"CPF"_s, 100),

@@ -116,9 +116,14 @@ TfrmDigitacaoNF::TfrmDigitacaoNF(QWidget *owner) : TfrmModelo(owner)
 void TfrmDigitacaoNF::createControls()
 {
     qryCliente = dataset(u"qryCliente"_s, QString::fromLatin1(kCliente));
+    qryCliente->setShownRows(QStringLiteral("cadcliente"), QStringLiteral("codcli"));
     qryProduto = dataset(u"qryProduto"_s, QString::fromLatin1(kProduto));
+    qryProduto->setShownRows(QStringLiteral("cadprod"), QStringLiteral("codprod"));
     qryItens = dataset(u"qryItens"_s, QString::fromLatin1(kItens));
+    qryItens->setShownRows(QStringLiteral("pedidoitens"), QStringLiteral("coditem"),
+                           QStringLiteral("i"));
     qryTotais = dataset(u"qryTotais"_s, QString::fromLatin1(kTotais));
+    qryTotais->setShowsNoRows(QStringLiteral("um total somado das linhas"));
 
     btnNovo = HeaderButton("btnNovo", u"Novo"_s, 0);
     btnSalvar = HeaderButton("btnSalvar", u"Salvar"_s, 2);

@@ -67,6 +67,8 @@ SearchDialog::Setup customerSetup()
     s.exitCaption = u"Sair [ESC]"_s;
     s.escCloses = true;
     s.queryName = u"qryClientes"_s;
+    s.shownTable = QStringLiteral("cadcliente");
+    s.shownKey = QStringLiteral("codcli");
     s.sql = QString::fromLatin1(kClientes).arg(QLatin1StringView(filters().first().column));
     s.columns = {gridColumn(u"codcli"_s, u"Código"_s, 60),     gridColumn(u"cliente"_s, u"Cliente"_s, 240),
                  gridColumn(u"fantasia"_s, u"Fantasia"_s, 160), gridColumn(u"cidade"_s, u"Cidade"_s, 120),
@@ -102,6 +104,7 @@ SearchDialog::Setup productSetup()
     s.escCloses = true;
     s.queryName = u"qryProdutos"_s;
     s.sql = QString::fromLatin1(kProdutos);
+    s.showsNoRows = QStringLiteral("valores que o servidor calcula");
     s.columns = {gridColumn(u"codprod"_s, u"Código"_s, 70), gridColumn(u"Referencia"_s, u"Referência"_s, 100),
                  gridColumn(u"descricao"_s, u"Descrição"_s, 300),
                  gridColumn(u"disponivel"_s, u"Estoque"_s, 80, u"##,##0.000"_s),
@@ -134,6 +137,9 @@ SearchDialog::Setup orderSetup()
     s.escCloses = true;
     s.queryName = u"qryPedidos"_s;
     s.sql = QString::fromLatin1(kPedidos);
+    s.shownTable = QStringLiteral("pedido");
+    s.shownKey = QStringLiteral("numped");
+    s.shownAlias = QStringLiteral("p");
     s.columns = {gridColumn(u"numped"_s, u"Pedido"_s, 70), gridColumn(u"dtpedido"_s, u"Data"_s, 80),
                  gridColumn(u"codcli"_s, u"Cód. Cliente"_s, 80), gridColumn(u"cliente"_s, u"Cliente"_s, 300)};
     s.pickField = u"numped"_s;

@@ -312,6 +312,27 @@ public:
     QString updateTable() const { return m_updateTable; }
     QString keyField() const;
 
+    // What each row the dataset shows is, for what acts on it below the
+    // window: a row of `table` told apart by `keyField`, its columns those
+    // the statement reads from that table (under `alias` when it names the
+    // table so). A dataset that writes a table shows its rows
+    // (setUpdateTable); one that only reads (a list with other tables'
+    // columns beside each row, a lookup) names its rows' table here.
+    void setShownRows(const QString &table, const QString &keyField, const QString &alias = {});
+    // A dataset whose rows are no table's (a sum, groups, a list worked out
+    // in memory, a check of whether something exists) says so, and why.
+    void setShowsNoRows(const QString &reason);
+    // The table of the rows shown: the update table, else the one named;
+    // empty when the dataset shows no table's rows or says nothing.
+    QString shownTable() const;
+    QString shownKey() const;
+    // The name the statement gives the shown table (its alias, else itself).
+    QString shownAlias() const;
+    // Why the dataset shows no table's rows; empty when it shows some.
+    QString showsNoRowsReason() const { return m_noRowsReason; }
+    // The rows' table is named (or written), or their want of one explained.
+    bool declaresShownRows() const { return !shownTable().isEmpty() || !m_noRowsReason.isEmpty(); }
+
     DatasetState State() const { return m_state; }
     // A row being edited or inserted, not yet posted.
     bool Editing() const { return m_state == DatasetState::Edit || m_state == DatasetState::Insert; }
@@ -590,6 +611,10 @@ private:
 
     QString m_updateTable;
     QString m_keyField;
+    QString m_shownTable; // setShownRows
+    QString m_shownKey;
+    QString m_shownAlias;
+    QString m_noRowsReason; // setShowsNoRows
     bool m_readBackInserts = true;
     QStringList m_followed; // setFollowedColumns
     bool m_ownStatementsFollow = false; // a PostWith is posting

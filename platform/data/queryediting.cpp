@@ -63,6 +63,39 @@ QString Query::keyField() const
     return const_cast<Query *>(this)->tableInfo().key;
 }
 
+void Query::setShownRows(const QString &table, const QString &keyField, const QString &alias)
+{
+    m_shownTable = table;
+    m_shownKey = keyField;
+    m_shownAlias = alias;
+    m_noRowsReason.clear();
+}
+
+void Query::setShowsNoRows(const QString &reason)
+{
+    m_noRowsReason = reason;
+    m_shownTable.clear();
+    m_shownKey.clear();
+    m_shownAlias.clear();
+}
+
+QString Query::shownTable() const
+{
+    return m_updateTable.isEmpty() ? m_shownTable : m_updateTable;
+}
+
+QString Query::shownKey() const
+{
+    return m_updateTable.isEmpty() ? m_shownKey : keyField();
+}
+
+QString Query::shownAlias() const
+{
+    if (!m_updateTable.isEmpty())
+        return m_updateTable;
+    return m_shownAlias.isEmpty() ? m_shownTable : m_shownAlias;
+}
+
 const Query::TableInfo &Query::tableInfo()
 {
     if (m_tableInfo)

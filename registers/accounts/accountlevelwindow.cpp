@@ -38,6 +38,7 @@ void AccountLevelWindow::createControls()
     qryLista = dataset(QString::fromLatin1(m_level.listName),
                        QStringLiteral("select *\nfrom %1\nwhere %2 = :pai\norder by %3")
                            .arg(table, parent, code));
+    qryLista->setShownRows(table, code);
     tblConta = dataset(QStringLiteral("tblConta"),
                        QStringLiteral("select *\nfrom %1\nwhere %2 = :codigo").arg(table, code));
     tblConta->setUpdateTable(table, code);

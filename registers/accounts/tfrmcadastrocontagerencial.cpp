@@ -89,8 +89,11 @@ TfrmCadastroContaGerencial::TfrmCadastroContaGerencial(QWidget *owner)
 {
     Edit1 = searchEdit();
     qryGrupo = dataset(QStringLiteral("qryGrupo"), QString::fromLatin1(kGroup));
+    qryGrupo->setShownRows(QStringLiteral("cadgrupoconta"), QStringLiteral("codgrupoconta"));
     qryGrupos = dataset(QStringLiteral("qryGrupos"), QString::fromLatin1(kGroups));
+    qryGrupos->setShownRows(QStringLiteral("cadgrupoconta"), QStringLiteral("codgrupoconta"));
     qryVer = dataset(QStringLiteral("qryVer"), QString::fromLatin1(kAccountingAccount));
+    qryVer->setShownRows(QStringLiteral("cadcontacontabilnv4"), QStringLiteral("codcontan4"));
 
     lblCodigo = dataLabel(QStringLiteral("lblCodigo"), QStringLiteral("codconta"));
     edtCodConta = dataEdit(QStringLiteral("edtCodConta"), QStringLiteral("codgrupoconta"),

@@ -48,6 +48,7 @@ TfrmCadContaContabil::TfrmCadContaContabil(QWidget *owner) : TfrmModelo(owner)
 void TfrmCadContaContabil::createControls()
 {
     qryContas = dataset(QStringLiteral("qryContas"), QString::fromLatin1(kRoots));
+    qryContas->setShownRows(QStringLiteral("CadContaContabil"), QStringLiteral("CodConta"));
     btnSair = HeaderButton("btnSair", QStringLiteral("Sair"), 6);
     btnImprimir = HeaderButton("btnImprimir", QStringLiteral("Plano de Contas"), 5);
     DBGrid1 = new platform::DBGrid(this);

@@ -21,6 +21,8 @@ SearchDialog::Setup setup()
     s.exitCaption = QStringLiteral("Sair");
     s.queryName = QStringLiteral("qryConta");
     s.sql = QString::fromLatin1(kAccounts);
+    s.shownTable = QStringLiteral("cadcontacontabilnv4");
+    s.shownKey = QStringLiteral("codcontan4");
     s.columns = {gridColumn(QStringLiteral("codcontan4"), QStringLiteral("Conta"), 120),
                  gridColumn(QStringLiteral("Descricao"), QStringLiteral("Descrição"), 360)};
     s.pickField = QStringLiteral("codcontan4");

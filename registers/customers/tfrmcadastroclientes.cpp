@@ -245,11 +245,17 @@ TfrmCadastroClientes::TfrmCadastroClientes(QWidget *owner) : RegisterWindow(owne
 void TfrmCadastroClientes::createDatasets()
 {
     qryVerifica = dataset(QStringLiteral("qryVerifica"), {});
+    qryVerifica->setShownRows(QStringLiteral("cadcliente"), QStringLiteral("codcli"));
     qryMunicipio = dataset(QStringLiteral("qryMunicipio"), QString::fromLatin1(kMunicipality));
+    qryMunicipio->setShownRows(QStringLiteral("u_nfe_municipios"), QStringLiteral("id"));
     qryUltimoCliente = dataset(QStringLiteral("qryUltimoCliente"), QString::fromLatin1(kLastCustomer));
+    qryUltimoCliente->setShownRows(QStringLiteral("cadcliente"), QStringLiteral("codcli"));
     qryLogradouro = dataset(QStringLiteral("qryLogradouro"), QString::fromLatin1(kStreetTypes));
+    qryLogradouro->setShownRows(QStringLiteral("TipoLogradouro"), QStringLiteral("CodLogradouro"));
     qryRamos = dataset(QStringLiteral("qryRamos"), QString::fromLatin1(kBranches));
+    qryRamos->setShownRows(QStringLiteral("cadramosativ"), QStringLiteral("CodRamo"));
     qryVendedor = dataset(QStringLiteral("qryVendedor"), QString::fromLatin1(kSalespeople));
+    qryVendedor->setShownRows(QStringLiteral("cadfunc"), QStringLiteral("codfunc"));
     qryLogradouro->Open();
     qryRamos->Open();
     qryVendedor->Open();
@@ -571,12 +577,21 @@ void TfrmCadastroClientes::createCreditTab()
     new platform::MemoBinder(memo, table(), QStringLiteral("obs"));
 
     qryAberto = dataset(QStringLiteral("qryAberto"), QString::fromLatin1(kOpenTitles));
+    qryAberto->setShownRows(QStringLiteral("contasreceber"), QStringLiteral("codrec"),
+                            QStringLiteral("r"));
     qryQuitado = dataset(QStringLiteral("qryQuitado"), QString::fromLatin1(kSettledTitles));
+    qryQuitado->setShownRows(QStringLiteral("contasreceber"), QStringLiteral("codrec"),
+                             QStringLiteral("r"));
     qryMaxAtraso = dataset(QStringLiteral("qryMaxAtraso"), QString::fromLatin1(kMaxDelay));
+    qryMaxAtraso->setShowsNoRows(QStringLiteral("um total somado das linhas"));
     qryLiquidado = dataset(QStringLiteral("qryLiquidado"), QString::fromLatin1(kSettledTotal));
+    qryLiquidado->setShowsNoRows(QStringLiteral("um total somado das linhas"));
     qryAtraso = dataset(QStringLiteral("qryAtraso"), QString::fromLatin1(kLate));
+    qryAtraso->setShowsNoRows(QStringLiteral("um total somado das linhas"));
     qryCompras = dataset(QStringLiteral("qryCompras"), QString::fromLatin1(kPurchases));
+    qryCompras->setShowsNoRows(QStringLiteral("um total somado das linhas"));
     qryTotAberto = dataset(QStringLiteral("qryTotAberto"), QString::fromLatin1(kOpenTotal));
+    qryTotAberto->setShowsNoRows(QStringLiteral("um total somado das linhas"));
 
     PageControl2 = new QTabWidget(TabSheet3);
     PageControl2->setObjectName(QStringLiteral("PageControl2"));

@@ -181,7 +181,11 @@ void TfrmCadastroFornecedores::declareMainFields()
 void TfrmCadastroFornecedores::createTitlesTab()
 {
     qryAberto = dataset(QStringLiteral("qryAberto"), QString::fromLatin1(kOpenTitles));
+    qryAberto->setShownRows(QStringLiteral("contaspagar"), QStringLiteral("coddebito"),
+                            QStringLiteral("p"));
     qryQuitado = dataset(QStringLiteral("qryQuitado"), QString::fromLatin1(kPaidTitles));
+    qryQuitado->setShownRows(QStringLiteral("contaspagar"), QStringLiteral("coddebito"),
+                             QStringLiteral("p"));
     tsLancamentos = new QWidget;
     tsLancamentos->setObjectName(QStringLiteral("tsLancamentos"));
     PageControl1->insertTab(PageControl1->indexOf(tsListagem), tsLancamentos,

@@ -79,7 +79,9 @@ void TfrmCadReparticao::createControls()
     // grid read it.
     qryGrid->setUpdateTable(QStringLiteral("cadreparticao"), QStringLiteral("codreparticao"));
     qryUltimoCod = dataset("qryUltimoCod", QString::fromLatin1(kNextCode));
+    qryUltimoCod->setShowsNoRows(QStringLiteral("um total somado das linhas"));
     qryInsert = new platform::Query(this);
+    qryInsert->setShowsNoRows(QStringLiteral("comandos que a janela executa"));
     qryInsert->setObjectName(QStringLiteral("qryInsert"));
 
     DBGrid1 = new platform::DBGrid(tsListagem);

@@ -106,8 +106,11 @@ void TfrmFichaDeCliente::createControls()
     Image1->setScaledContents(true);
 
     qryCliente = dataset("qryCliente", QString::fromLatin1(kCustomer));
+    qryCliente->setShownRows(QStringLiteral("cadcliente"), QStringLiteral("codcli"));
     qryGrid = dataset("qryGrid", QString::fromLatin1(kItems));
+    qryGrid->setShowsNoRows(QStringLiteral("uma listagem, sem a chave de cada linha"));
     qryVlTotalPeriodo = dataset("qryVlTotalPeriodo", QString::fromLatin1(kPeriodTotal));
+    qryVlTotalPeriodo->setShowsNoRows(QStringLiteral("um total somado das linhas"));
     qryParametros = ParametersRow(this);
     DBGrid1 = new platform::DBGrid(Panel2);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));

@@ -43,6 +43,7 @@ TfrmMapaCliente::TfrmMapaCliente(QWidget *owner) : TfrmModelo(owner)
     btnSair = new QPushButton(Imagens(6), QStringLiteral("Sair"), Panel1);
     btnSair->setObjectName(QStringLiteral("btnSair"));
     qryEmpresa = dataset("qryEmpresa", QString::fromLatin1(kCompany));
+    qryEmpresa->setShownRows(QStringLiteral("cadempresa"), QStringLiteral("codempresa"));
 
     setClientSize(760, 90);
     auto *header = new QVBoxLayout(Panel1);

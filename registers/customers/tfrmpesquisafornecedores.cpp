@@ -27,6 +27,8 @@ SearchDialog::Setup setup()
     s.exitCaption = QStringLiteral("Sair");
     s.queryName = QStringLiteral("qryForn");
     s.sql = QString::fromLatin1(kSearch);
+    s.shownTable = QStringLiteral("cadfornec");
+    s.shownKey = QStringLiteral("codfornec");
     s.columns = {gridColumn(QStringLiteral("codfornec"), QStringLiteral("Código"), 60),
                  gridColumn(QStringLiteral("fornecedor"), QStringLiteral("Fornecedor"), 280),
                  gridColumn(QStringLiteral("fantasia"), QStringLiteral("Fantasia"), 160)};

@@ -23,6 +23,8 @@ SearchDialog::Setup setup()
     s.escCloses = true;
     s.queryName = QStringLiteral("qryLista");
     s.sql = QString::fromLatin1(kSearch);
+    s.shownTable = QStringLiteral("u_nfe_municipios");
+    s.shownKey = QStringLiteral("id");
     s.columns = {gridColumn(QStringLiteral("nome"), QStringLiteral("MUNICÍPIO"), 360),
                  gridColumn(QStringLiteral("uf"), QStringLiteral("UF"), 40)};
     s.pickField = QStringLiteral("id");

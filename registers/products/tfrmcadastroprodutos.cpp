@@ -137,12 +137,19 @@ void TfrmCadastroProdutos::createControls()
         return keepDrawnCodeFree(q);
     };
     qrySecao = dataset(QStringLiteral("qrySecao"), QString::fromLatin1(kSection));
+    qrySecao->setShownRows(QStringLiteral("cadsecao"), QStringLiteral("codsecao"));
     qryFornec = dataset(QStringLiteral("qryFornec"), QString::fromLatin1(kSupplier));
+    qryFornec->setShownRows(QStringLiteral("cadfornec"), QStringLiteral("codfornec"));
     qryNCM = dataset(QStringLiteral("qryNCM"), QString::fromLatin1(kNCM));
+    qryNCM->setShowsNoRows(QStringLiteral("totais por grupo"));
     qrySec = dataset(QStringLiteral("qrySec"), QString::fromLatin1(kSections));
+    qrySec->setShownRows(QStringLiteral("cadsecao"), QStringLiteral("codsecao"));
     qryDepartamento = dataset(QStringLiteral("qryDepartamento"), QString::fromLatin1(kDepartments));
+    qryDepartamento->setShownRows(QStringLiteral("caddepartamento"), QStringLiteral("coddepto"));
     qryParametros = dataset(QStringLiteral("qryParametros"), QString::fromLatin1(kParameters));
+    qryParametros->setShownRows(QStringLiteral("cadparametos"), QStringLiteral("codempresa"));
     qryProd = dataset(QStringLiteral("qryProd"), QStringLiteral("select * from cadprod order by descricao"));
+    qryProd->setShownRows(QStringLiteral("cadprod"), QStringLiteral("codprod"));
 
     btnNovoProduto = HeaderButton("btnNovoProduto", QStringLiteral("Novo"), 0);
     btnAlterarProduto = HeaderButton("btnAlterarProduto", QStringLiteral("Alterar"), 1);

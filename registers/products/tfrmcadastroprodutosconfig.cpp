@@ -97,6 +97,7 @@ void TfrmCadastroProdutos::createConfigPage()
                                        platform::decimalsOfMask(QString::fromLatin1(format))));
     }
     qryAcha = dataset(QStringLiteral("qryAcha"), productrecord::prefixListSql());
+    qryAcha->setShownRows(QStringLiteral("cadprod"), QStringLiteral("codprod"));
     edtRefConf = new QLineEdit(this);
     edtRefConf->setObjectName(QStringLiteral("edtRefConf"));
     edtRefConf->setMaxLength(6);

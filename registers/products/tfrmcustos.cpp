@@ -342,21 +342,34 @@ void TfrmCustos::createDatasets()
     };
     tblCadProd->AfterPost = [this](Query &) { lockPriceFields(); };
     qryAcha = dataset("qryAcha", productrecord::prefixListSql());
+    qryAcha->setShownRows(QStringLiteral("cadprod"), QStringLiteral("codprod"));
     qrySecao = dataset("qrySecao", text(kSection));
+    qrySecao->setShownRows(QStringLiteral("cadsecao"), QStringLiteral("codsecao"));
     qryFornec = dataset("qryFornec", text(kSupplier));
+    qryFornec->setShownRows(QStringLiteral("cadfornec"), QStringLiteral("codfornec"));
     qryNCM = dataset("qryNCM", text(kNCM));
+    qryNCM->setShowsNoRows(QStringLiteral("totais por grupo"));
     qryParametros = ParametersRow(this);
     qryCadparametros = dataset("qryCadparametros", text(kPhotoFolder));
+    qryCadparametros->setShownRows(QStringLiteral("cadparametos"), QStringLiteral("codempresa"));
     qryParamGerais = dataset("qryParamGerais", text(kGeneralParameters));
+    qryParamGerais->setShownRows(QStringLiteral("paramgerais"), QStringLiteral("codparamgerais"));
     qryReferencia = dataset("qryReferencia", text(kHighestReference));
+    qryReferencia->setShowsNoRows(QStringLiteral("um total somado das linhas"));
     // Left without a statement: a product is deleted only through
     // productrecord, over the row as this window shows it.
     qryUpdate = dataset("qryUpdate", QString());
+    qryUpdate->setShowsNoRows(QStringLiteral("comandos que a janela executa"));
     qryAlteracoes = dataset("qryAlteracoes", text(kLatestHistory));
+    qryAlteracoes->setShownRows(QStringLiteral("logprecos"), QStringLiteral("CodLog"));
     qryCFOPDentro = dataset("qryCFOPDentro", text(kCFOPEntries));
+    qryCFOPDentro->setShownRows(QStringLiteral("cadcfop"), QStringLiteral("codcfop"));
     qryCFOPFora = dataset("qryCFOPFora", text(kCFOPSales));
+    qryCFOPFora->setShownRows(QStringLiteral("cadcfop"), QStringLiteral("codcfop"));
     qryCFOPVendaPDV = dataset("qryCFOPVendaPDV", text(kCFOPPointOfSale));
+    qryCFOPVendaPDV->setShownRows(QStringLiteral("cadcfop"), QStringLiteral("codcfop"));
     qryGernero = dataset("qryGernero", text(kGenres));
+    qryGernero->setShownRows(QStringLiteral("cadgeneroitem"), QStringLiteral("codgenero"));
 }
 
 QLineEdit *TfrmCustos::productEdit(const char *name, const char *field, int maxLength)

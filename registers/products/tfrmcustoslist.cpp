@@ -80,9 +80,13 @@ QWidget *TfrmCustos::createListPage()
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("TabListagem"));
     qryProd = dataset("qryProd", QStringLiteral("select * from cadprod order by descricao"));
+    qryProd->setShownRows(QStringLiteral("cadprod"), QStringLiteral("codprod"));
     qrySec = dataset("qrySec", QString::fromLatin1(kSections));
+    qrySec->setShownRows(QStringLiteral("cadsecao"), QStringLiteral("codsecao"));
     qryDepartamento = dataset("qryDepartamento", QString::fromLatin1(kDepartments));
+    qryDepartamento->setShownRows(QStringLiteral("caddepartamento"), QStringLiteral("coddepto"));
     qryRel = dataset("qryRel");
+    qryRel->setShowsNoRows(QStringLiteral("uma listagem impressa, sem a chave de cada linha"));
     edtLocalizaProduto = new QLineEdit(page);
     edtLocalizaProduto->setObjectName(QStringLiteral("edtLocalizaProduto"));
     edtRef = new QLineEdit(page);

@@ -15,6 +15,8 @@ using namespace Qt::StringLiterals;
 CustomerCardsWindow::CustomerCardsWindow(QWidget *owner) : ReportWindow(owner)
 {
     qryLista = dataset(u"qryLista"_s);
+    qryLista->setShownRows(QStringLiteral("cadcliente"), QStringLiteral("codcli"),
+                           QStringLiteral("c"));
     PageControl1 = new QTabWidget(Panel2);
     PageControl1->setObjectName(u"PageControl1"_s);
     tsListagem = addPage(PageControl1, "tsListagem", u"Listagem"_s);

@@ -50,6 +50,7 @@ GridColumn titled(const QString &column)
 CustomerPicker::CustomerPicker(QWidget *owner) : ReportWindow(owner)
 {
     qryCliente = dataset(u"qryCliente"_s);
+    qryCliente->setShownRows(QStringLiteral("cadcliente"), QStringLiteral("codcli"));
 }
 
 void CustomerPicker::createList(QWidget *parent, const QString &caption, const QStringList &columns)

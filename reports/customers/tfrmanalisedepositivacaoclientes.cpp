@@ -19,8 +19,12 @@ TfrmAnaliseDePositivacaoClientes::TfrmAnaliseDePositivacaoClientes(QWidget *owne
 {
     setWindowTitle(u"Análise de Positivação de Clientes"_s);
     qryVendedor = dataset(u"qryVendedor"_s);
+    qryVendedor->setShowsNoRows(QStringLiteral("totais por grupo"));
     qryLista = dataset(u"qryLista"_s);
+    qryLista->setShownRows(QStringLiteral("cadcliente"), QStringLiteral("codcli"),
+                           QStringLiteral("c"));
     qryTotal = dataset(u"qryTotal"_s);
+    qryTotal->setShowsNoRows(QStringLiteral("valores que o servidor calcula"));
 
     btnPesquisar = addButton(u"btnPesquisar"_s, u"Pesquisar"_s);
     btnImprimir = addButton(u"btnImprimir"_s, u"Imprimir"_s);

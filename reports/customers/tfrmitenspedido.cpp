@@ -29,7 +29,9 @@ TfrmItensPedido::TfrmItensPedido(QWidget *owner) : ReportWindow(owner)
 {
     setWindowTitle(u"Itens do Pedido"_s);
     qryItens = dataset(u"qryItens"_s);
+    qryItens->setShowsNoRows(QStringLiteral("uma listagem, sem a chave de cada linha"));
     qryTotal = dataset(u"qryTotal"_s);
+    qryTotal->setShowsNoRows(QStringLiteral("valores que o servidor calcula"));
     btnSair = addButton(u"btnSair"_s, u"Sair"_s);
     headerLayout()->addStretch(1);
     DBGrid1 = addGrid(u"DBGrid1"_s, qryItens,

@@ -15,7 +15,10 @@ TfrmPositivacao::TfrmPositivacao(QWidget *owner) : ReportWindow(owner)
 {
     setWindowTitle(u"Prositivação de Clientes"_s);
     qryLista = dataset(u"qryLista"_s);
+    qryLista->setShownRows(QStringLiteral("cadcliente"), QStringLiteral("codcli"),
+                           QStringLiteral("c"));
     qryTotal = dataset(u"qryTotal"_s);
+    qryTotal->setShowsNoRows(QStringLiteral("valores que o servidor calcula"));
 
     btnPesquisar = addButton(u"btnPesquisar"_s, u"Pesquisar"_s);
     btnImprimir = addButton(u"btnImprimir"_s, u"Imprimir"_s);

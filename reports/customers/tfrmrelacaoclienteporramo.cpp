@@ -40,7 +40,10 @@ TfrmRelacaoClientePorRamo::TfrmRelacaoClientePorRamo(QWidget *owner) : ReportWin
 {
     setWindowTitle(u"Relação de Clientes por Ramo de Atividade"_s);
     qryRamo = dataset(u"qryRamo"_s, QString::fromUtf8(kBranches));
+    qryRamo->setShownRows(QStringLiteral("cadramosativ"), QStringLiteral("CodRamo"));
     qryCliente = dataset(u"qryCliente"_s);
+    qryCliente->setShownRows(QStringLiteral("cadcliente"), QStringLiteral("codcli"),
+                             QStringLiteral("c"));
 
     auto *name = new QVBoxLayout;
     name->addWidget(new QLabel(u"Digite o Nome do Cliente:"_s, Panel1));

@@ -62,9 +62,15 @@ TfrmRelCliVendedor::TfrmRelCliVendedor(QWidget *owner) : ReportWindow(owner)
 {
     setWindowTitle(u"Relação de Clientes por Vendedor"_s);
     qryVendedor = dataset(u"qryVendedor"_s, QString::fromUtf8(kSalespeople));
+    qryVendedor->setShownRows(QStringLiteral("cadfunc"), QStringLiteral("codfunc"));
     qryCidade = dataset(u"qryCidade"_s);
+    qryCidade->setShowsNoRows(QStringLiteral("valores distintos de uma coluna"));
     qryCliente = dataset(u"qryCliente"_s);
+    qryCliente->setShownRows(QStringLiteral("cadcliente"), QStringLiteral("codcli"),
+                             QStringLiteral("c"));
     qryImpressao = dataset(u"qryImpressao"_s);
+    qryImpressao->setShownRows(QStringLiteral("cadcliente"), QStringLiteral("codcli"),
+                               QStringLiteral("c"));
 
     btnPesquisar = addButton(u"btnPesquisar"_s, u"Pesquisar"_s);
     btnImprimir = addButton(u"btnImprimir"_s, u"Imprimir"_s);

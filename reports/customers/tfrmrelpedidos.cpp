@@ -26,7 +26,10 @@ TfrmRelPedidos::TfrmRelPedidos(QWidget *owner) : ReportWindow(owner)
 {
     setWindowTitle(u"Relação de Pedidos"_s);
     qryPedidos = dataset(u"qryPedidos"_s);
+    qryPedidos->setShownRows(QStringLiteral("pedido"), QStringLiteral("numped"),
+                             QStringLiteral("p"));
     qryTotal = dataset(u"qryTotal"_s);
+    qryTotal->setShowsNoRows(QStringLiteral("valores que o servidor calcula"));
     qryPedidos->setDisplayFormat(u"vlliquido"_s, customers::MoneyMask);
     btnSair = addButton(u"btnSair"_s, u"Sair"_s);
     headerLayout()->addStretch(1);

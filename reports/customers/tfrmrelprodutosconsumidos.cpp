@@ -48,8 +48,12 @@ TfrmRelProdutosConsumidos::TfrmRelProdutosConsumidos(QWidget *owner) : ReportWin
 {
     setWindowTitle(u"Relação de Produtos Consumidos"_s);
     qryConsumo = dataset(u"qryConsumo"_s);
+    qryConsumo->setShownRows(QStringLiteral("pedido"), QStringLiteral("numped"),
+                             QStringLiteral("p"));
     qryTotal = dataset(u"qryTotal"_s);
+    qryTotal->setShowsNoRows(QStringLiteral("valores que o servidor calcula"));
     qryProduto = dataset(u"qryProduto"_s);
+    qryProduto->setShowsNoRows(QStringLiteral("totais por grupo"));
     qryConsumo->setDisplayFormat(u"numped"_s, u"00000"_s);
     qryConsumo->setDisplayFormat(u"vlliquido"_s, customers::MoneyMask);
     qryConsumo->setDisplayFormat(u"punit"_s, customers::MoneyMask);

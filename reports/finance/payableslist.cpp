@@ -22,7 +22,9 @@ PayablesListWindow::PayablesListWindow(QWidget *owner, const QString &periodCapt
     : ReportWindow(owner)
 {
     qryFornec = dataset(u"qryFornec"_s);
+    qryFornec->setShownRows(QStringLiteral("cadfornec"), QStringLiteral("codfornec"));
     qryEmpresa = dataset(u"qryEmpresa"_s, QString::fromUtf8(kEmpresa));
+    qryEmpresa->setShownRows(QStringLiteral("cadempresa"), QStringLiteral("codempresa"));
     std::tie(edtDt1, edtDt2) = addPeriod(u"edtDt1"_s, u"edtDt2"_s, period, periodCaption);
     btnPesquisar = addButton(u"btnPesquisar"_s, u"Pesquisar"_s);
 

@@ -63,9 +63,15 @@ TfrmAnaliseDespesas::TfrmAnaliseDespesas(QWidget *owner) : ReportWindow(owner)
 {
     setWindowTitle(u"Análise de Despesas"_s);
     qryLista = dataset(u"qryLista"_s);
+    qryLista->setShowsNoRows(QStringLiteral("totais por grupo"));
     qryTotal = dataset(u"qryTotal"_s);
+    qryTotal->setShowsNoRows(QStringLiteral("valores que o servidor calcula"));
     qryContas = dataset(u"qryContas"_s);
+    qryContas->setShownRows(QStringLiteral("cadcontagerencial"), QStringLiteral("codconta"),
+                            QStringLiteral("cg"));
     qryPagamento = dataset(u"qryPagamento"_s);
+    qryPagamento->setShownRows(QStringLiteral("contaspagar"), QStringLiteral("coddebito"),
+                               QStringLiteral("p"));
     std::tie(edtPeriodo1, edtPeriodo2) =
         addPeriod(u"edtPeriodo1"_s, u"edtPeriodo2"_s, PeriodDefault::Last30Days, u"Período de Vencimento:"_s);
     btnPesquisa = addButton(u"btnPesquisa"_s, u"Pesquisar"_s);

@@ -95,8 +95,12 @@ TfrmCaixaSimples::TfrmCaixaSimples(QWidget *owner) : ReportWindow(owner)
 {
     setWindowTitle(u"Caixa Simples"_s);
     qryReceitas = dataset(u"qryReceitas"_s);
+    qryReceitas->setShownRows(QStringLiteral("nfsaidas"), QStringLiteral("numtranssaida"),
+                              QStringLiteral("n"));
     qryDespesas = dataset(u"qryDespesas"_s);
+    qryDespesas->setShowsNoRows(QStringLiteral("valores que o servidor calcula"));
     qryTotais = dataset(u"qryTotais"_s);
+    qryTotais->setShowsNoRows(QStringLiteral("um total somado das linhas"));
     qryReceitas->setPaging(kPageRows, {u"dtemissao"_s, u"numnota"_s, u"numtranssaida"_s});
     qryDespesas->setPaging(kPageRows, {u"pagamento"_s, u"coddebito"_s, u"ramo"_s});
     qryReceitas->setDisplayFormat(u"vlnota"_s, kMoney);

@@ -31,8 +31,11 @@ TfrmExtratoConta::TfrmExtratoConta(QWidget *owner) : ReportWindow(owner)
 {
     setWindowTitle(u"Extrado de Conta"_s);
     qryLivro = dataset(u"qryLivro"_s);
+    qryLivro->setShowsNoRows(QStringLiteral("linhas de várias tabelas unidas"));
     qryFiguras = dataset(u"qryFiguras"_s);
+    qryFiguras->setShowsNoRows(QStringLiteral("um total somado das linhas"));
     qryBanco = dataset(u"qryBanco"_s, QString::fromUtf8(kBancos));
+    qryBanco->setShownRows(QStringLiteral("cadbanco"), QStringLiteral("codbanco"));
     std::tie(dt1, dt2) = addPeriod(u"dt1"_s, u"dt2"_s, PeriodDefault::Last30Days);
     btnPesquisar = addButton(u"btnPesquisar"_s, u"Pesquisar"_s);
     btnImprimir = addButton(u"btnImprimir"_s, u"Imprimir"_s);

@@ -45,8 +45,11 @@ TfrmExtratoContasGerenciais::TfrmExtratoContasGerenciais(QWidget *owner) : Repor
 {
     setWindowTitle(u"Extrato de Contas Gerenciais"_s);
     qryLista = dataset(u"qryLista"_s);
+    qryLista->setShowsNoRows(QStringLiteral("valores que o servidor calcula"));
     qryLivro = dataset(u"qryLivro"_s);
+    qryLivro->setShowsNoRows(QStringLiteral("linhas de várias tabelas unidas"));
     qryFiguras = dataset(u"qryFiguras"_s);
+    qryFiguras->setShowsNoRows(QStringLiteral("linhas de várias tabelas unidas"));
     std::tie(d1, d2) = addPeriod(u"d1"_s, u"d2"_s, PeriodDefault::Last30Days);
     btnPesquisar = addButton(u"btnPesquisar"_s, u"Pesquisar"_s);
     btnImprimir = addButton(u"btnImprimir"_s, u"Imprimir"_s);

@@ -108,10 +108,18 @@ TfrmMovCaixa::TfrmMovCaixa(QWidget *owner) : ReportWindow(owner)
 {
     setWindowTitle(u"Movimento do Caixa"_s);
     qryReceitas = dataset(u"qryReceitas"_s);
+    qryReceitas->setShownRows(QStringLiteral("nfsaidas"), QStringLiteral("numtranssaida"),
+                              QStringLiteral("n"));
     qryFornecedor = dataset(u"qryFornecedor"_s);
+    qryFornecedor->setShownRows(QStringLiteral("contaspagar"), QStringLiteral("coddebito"),
+                                QStringLiteral("p"));
     qryDespesas = dataset(u"qryDespesas"_s);
+    qryDespesas->setShownRows(QStringLiteral("contaspagar"), QStringLiteral("coddebito"),
+                              QStringLiteral("p"));
     qryAnterior = dataset(u"qryAnterior"_s);
+    qryAnterior->setShowsNoRows(QStringLiteral("uma listagem, sem a chave de cada linha"));
     qryTotais = dataset(u"qryTotais"_s);
+    qryTotais->setShowsNoRows(QStringLiteral("valores que o servidor calcula"));
     qryReceitas->setPaging(kPageRows, {u"dtemissao"_s, u"numnota"_s, u"numtranssaida"_s});
     for (Query *payments : {qryFornecedor, qryDespesas})
         payments->setPaging(kPageRows, {u"dtpagamento"_s, u"coddebito"_s});

@@ -82,8 +82,12 @@ TfrmMovPeriodo::TfrmMovPeriodo(QWidget *owner) : ReportWindow(owner)
 {
     setWindowTitle(u"Movimentações do Período"_s);
     qryFaturamento = dataset(u"qryFaturamento"_s);
+    qryFaturamento->setShownRows(QStringLiteral("contasreceber"), QStringLiteral("codrec"),
+                                 QStringLiteral("r"));
     qryPagas = dataset(u"qryPagas"_s);
+    qryPagas->setShowsNoRows(QStringLiteral("valores que o servidor calcula"));
     qryMoedas = dataset(u"qryMoedas"_s);
+    qryMoedas->setShowsNoRows(QStringLiteral("totais por grupo"));
     qryFaturamento->setDisplayFormat(u"vlliq"_s, kMoney);
     qryFaturamento->setPaging(kPageRows, {u"dtfaturamento"_s, u"codrec"_s});
     qryPagas->setDisplayFormat(u"vlpago"_s, kMoney);

@@ -102,8 +102,12 @@ TfrmPontoEquilibrio::TfrmPontoEquilibrio(QWidget *owner) : ReportWindow(owner)
 {
     setWindowTitle(u"Análise de Ponto de Equilíbio"_s);
     qryDespesas = dataset(u"qryDespesas"_s);
+    qryDespesas->setShowsNoRows(QStringLiteral("totais por grupo"));
     qryReceitas = dataset(u"qryReceitas"_s);
+    qryReceitas->setShowsNoRows(QStringLiteral("totais por grupo"));
     qryVendas = dataset(u"qryVendas"_s);
+    qryVendas->setShownRows(QStringLiteral("cadprod"), QStringLiteral("codprod"),
+                            QStringLiteral("pr"));
     for (Query *q : {qryDespesas, qryReceitas}) {
         q->setDisplayFormat(u"total"_s, MoneyMask);
         q->setDisplayFormat(u"perc_total"_s, PercentMask);

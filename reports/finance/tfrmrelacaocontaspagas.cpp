@@ -92,9 +92,13 @@ TfrmRelacaoContasPagas::TfrmRelacaoContasPagas(QWidget *owner)
 {
     setWindowTitle(u"Relação de Contas Pagas"_s);
     qrySintetica = dataset(u"qrySintetica"_s);
+    qrySintetica->setShowsNoRows(QStringLiteral("totais por grupo"));
     qryAnalitica = dataset(u"qryAnalitica"_s);
+    qryAnalitica->setShowsNoRows(QStringLiteral("uma listagem, sem a chave de cada linha"));
     qryFornecedor = dataset(u"qryFornecedor"_s);
+    qryFornecedor->setShowsNoRows(QStringLiteral("uma listagem, sem a chave de cada linha"));
     qryTotal = dataset(u"qryTotal"_s);
+    qryTotal->setShowsNoRows(QStringLiteral("valores que o servidor calcula"));
     finishLayout();
 
     PageControl1 = new QTabWidget(Panel2);
@@ -213,7 +217,10 @@ TfrmRelacaoContasAPagar::TfrmRelacaoContasAPagar(QWidget *owner)
 {
     setWindowTitle(u"Contas a Pagar"_s);
     qryLista = dataset(u"qryLista"_s);
+    qryLista->setShownRows(QStringLiteral("contaspagar"), QStringLiteral("coddebito"),
+                           QStringLiteral("p"));
     qryTotal = dataset(u"qryTotal"_s);
+    qryTotal->setShowsNoRows(QStringLiteral("um total somado das linhas"));
     btnImprimir = addButton(u"btnImprimir"_s, u"Imprimir"_s);
     finishLayout();
 

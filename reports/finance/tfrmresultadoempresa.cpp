@@ -80,9 +80,13 @@ TfrmResultadoEmpresa::TfrmResultadoEmpresa(QWidget *owner) : ReportWindow(owner)
 {
     setWindowTitle(u"Resultado da Empresa"_s);
     qryReceitas = dataset(u"qryReceitas"_s);
+    qryReceitas->setShowsNoRows(QStringLiteral("totais por grupo"));
     qryDespesas = dataset(u"qryDespesas"_s);
+    qryDespesas->setShowsNoRows(QStringLiteral("totais por grupo"));
     qryTotalReceita = dataset(u"qryTotalReceita"_s);
+    qryTotalReceita->setShowsNoRows(QStringLiteral("um total somado das linhas"));
     qryTotalDespesa = dataset(u"qryTotalDespesa"_s);
+    qryTotalDespesa->setShowsNoRows(QStringLiteral("valores que o servidor calcula"));
     std::tie(edtDt1, edtDt2) = addPeriod(u"edtDt1"_s, u"edtDt2"_s, PeriodDefault::Today);
     btnPesquisar = addButton(u"btnPesquisar"_s, u"Pesquisar"_s);
     btnImprimir = addButton(u"btnImprimir"_s, u"Imprimir Despesas"_s);

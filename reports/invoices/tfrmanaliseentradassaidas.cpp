@@ -129,10 +129,17 @@ TfrmAnaliseEntradasSaidas::TfrmAnaliseEntradasSaidas(QWidget *owner) : ReportWin
 {
     setWindowTitle(u"Análise Notas de Saídas e Entradas"_s);
     qrySaidas = dataset(u"qrySaidas"_s);
+    qrySaidas->setShownRows(QStringLiteral("nfsaidas"), QStringLiteral("numtranssaida"),
+                            QStringLiteral("n"));
     qryCfopSaidas = dataset(u"qryCfopSaidas"_s);
+    qryCfopSaidas->setShowsNoRows(QStringLiteral("totais por grupo"));
     qryEntradas = dataset(u"qryEntradas"_s);
+    qryEntradas->setShownRows(QStringLiteral("nfentradas"), QStringLiteral("numtransent"),
+                              QStringLiteral("e"));
     qryCfopEntradas = dataset(u"qryCfopEntradas"_s);
+    qryCfopEntradas->setShowsNoRows(QStringLiteral("totais por grupo"));
     qryItens = dataset(u"qryItens"_s);
+    qryItens->setShowsNoRows(QStringLiteral("os itens das notas do período, impressos"));
     btnPesquisar = addButton(u"btnPesquisar"_s, u"Pesquisar"_s);
     btnImprimirSaidas = addButton(u"btnImprimirSaidas"_s, u"Imprimir Saídas"_s);
     btnImprimirEntradas = addButton(u"btnImprimirEntradas"_s, u"Imprimir Entradas"_s);

@@ -80,6 +80,7 @@ TfrmMovItensFiscal::TfrmMovItensFiscal(QWidget *owner) : ReportWindow(owner)
 {
     setWindowTitle(u"Relação de Movimentação de Itens"_s);
     qryMovimento = dataset(u"qryMovimento"_s);
+    qryMovimento->setShowsNoRows(QStringLiteral("linhas de várias tabelas unidas"));
     qryMovimento->setPaging(kPageRows, {u"data"_s, u"tipo"_s, u"nota"_s, u"codprod"_s, u"linha"_s});
     btnSair = addButton(u"btnSair"_s, u"Sair"_s);
     std::tie(D1, D2) = addPeriod(u"D1"_s, u"D2"_s, PeriodDefault::MonthToDate);

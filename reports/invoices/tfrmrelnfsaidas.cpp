@@ -79,8 +79,12 @@ TfrmRelNFSaidas::TfrmRelNFSaidas(QWidget *owner) : ReportWindow(owner)
 {
     setWindowTitle(u"Relação de Notas de Saídas"_s);
     qryLista = dataset(u"qryLista"_s);
+    qryLista->setShownRows(QStringLiteral("nfsaidas"), QStringLiteral("numtranssaida"),
+                           QStringLiteral("n"));
     qryTotais = dataset(u"qryTotais"_s);
+    qryTotais->setShowsNoRows(QStringLiteral("um total somado das linhas"));
     qryCFOP = dataset(u"qryCFOP"_s);
+    qryCFOP->setShowsNoRows(QStringLiteral("totais por grupo"));
     btnSair = addButton(u"btnSair"_s, u"Sair"_s);
     btnPesquisar = addButton(u"btnPesquisar"_s, u"Pesquisar"_s);
     btnImprimir = addButton(u"btnImprimir"_s, u"Imprimir"_s);

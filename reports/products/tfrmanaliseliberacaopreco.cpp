@@ -30,6 +30,7 @@ TfrmAnaliseLiberacaoPreco::TfrmAnaliseLiberacaoPreco(QWidget *owner) : ReportWin
 {
     setWindowTitle(u"Análise de Liberação de Preço"_s);
     qryLiberacao = dataset(u"qryLiberacao"_s);
+    qryLiberacao->setShowsNoRows(QStringLiteral("uma listagem, sem a chave de cada linha"));
     btnPesquisar = addButton(u"btnPesquisar"_s, u"Pesquisar"_s);
     btnImprimir = addButton(u"btnImprimir"_s, u"Imprimir"_s);
     btnSair = addButton(u"btnSair"_s, u"Sair"_s);

@@ -62,6 +62,8 @@ TfrmAnalisePerformance::TfrmAnalisePerformance(QWidget *owner) : ReportWindow(ow
 {
     setWindowTitle(u"Análise de Performance"_s);
     qryPerformance = dataset(u"qryPerformance"_s);
+    qryPerformance->setShownRows(QStringLiteral("cadprod"), QStringLiteral("codprod"),
+                                 QStringLiteral("pr"));
     btnSair = addButton(u"btnSair"_s, u"Sair"_s);
     btnPesquisar = addButton(u"btnPesquisar"_s, u"Pesquisar"_s);
     std::tie(D1, D2) = addPeriod(u"D1"_s, u"D2"_s, PeriodDefault::Last60Days, u"Data do Período:"_s);

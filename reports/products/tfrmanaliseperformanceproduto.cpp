@@ -65,6 +65,7 @@ TfrmAnalisePerformanceProduto::TfrmAnalisePerformanceProduto(QWidget *owner) : R
 {
     setWindowTitle(u"Análise de Performance de Produtos"_s);
     qryProduto = dataset(u"qryProduto"_s);
+    qryProduto->setShownRows(QStringLiteral("cadprod"), QStringLiteral("codprod"));
     btnSair = addButton(u"btnSair"_s, u"Sair"_s);
     auto *text = new QVBoxLayout;
     text->addWidget(new QLabel(u"Digite a Descrição do Produto:"_s, Panel1));

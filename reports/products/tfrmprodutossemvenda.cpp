@@ -44,7 +44,10 @@ TfrmProdutosSemVenda::TfrmProdutosSemVenda(QWidget *owner) : ReportWindow(owner)
 {
     setWindowTitle(u"Relação de Produtos Sem Vendas"_s);
     qryProdSem = dataset(u"qryProdSem"_s);
+    qryProdSem->setShownRows(QStringLiteral("cadprod"), QStringLiteral("codprod"),
+                             QStringLiteral("pr"));
     qryProdSemTot = dataset(u"qryProdSemTot"_s);
+    qryProdSemTot->setShowsNoRows(QStringLiteral("valores que o servidor calcula"));
     qryProdSem->setDisplayFormat(u"vlcusto"_s, MoneyMask);
 
     btnPesquisar = addButton(u"btnPesquisar"_s, u"Pesquisar"_s);

@@ -68,8 +68,13 @@ TfrmRelacaoPrecos::TfrmRelacaoPrecos(QWidget *owner) : ReportWindow(owner)
 {
     setWindowTitle(u"Tabela de Preços"_s);
     qryDepartamento = dataset(u"qryDepartamento"_s, QString::fromUtf8(kDepartments));
+    qryDepartamento->setShownRows(QStringLiteral("caddepartamento"), QStringLiteral("coddepto"));
     qryTabelaPrecos = dataset(u"qryTabelaPrecos"_s);
+    qryTabelaPrecos->setShownRows(QStringLiteral("cadprod"), QStringLiteral("codprod"),
+                                  QStringLiteral("pr"));
     qryImpressao = dataset(u"qryImpressao"_s);
+    qryImpressao->setShownRows(QStringLiteral("cadsecao"), QStringLiteral("codsecao"),
+                               QStringLiteral("s"));
     qryTabelaPrecos->setDisplayFormat(u"punit"_s, MoneyMask);
 
     btnListar = addButton(u"btnListar"_s, u"Listar"_s);

@@ -28,6 +28,7 @@ TfrmRelFornecedor::TfrmRelFornecedor(QWidget *owner) : ReportWindow(owner)
 {
     setWindowTitle(u"Relação de Fornecedores"_s);
     qryFornecedor = dataset(u"qryFornecedor"_s);
+    qryFornecedor->setShownRows(QStringLiteral("cadfornec"), QStringLiteral("codfornec"));
     btnSair = addButton(u"btnSair"_s, u"Sair"_s);
     btnImprimir = addButton(u"btnImprimir"_s, u"Imprimir"_s);
     rgFiltros = new RadioGroup("rgFiltros", u"Filtros:"_s, {u"Ativos"_s, u"Inativos"_s, u"Todos"_s}, 3, Panel1);

@@ -62,7 +62,10 @@ TfrmRelProdFornecedor::TfrmRelProdFornecedor(QWidget *owner) : ReportWindow(owne
 {
     setWindowTitle(u"Relação de Produtos por Fornecedor"_s);
     qryFornecedor = dataset(u"qryFornecedor"_s);
+    qryFornecedor->setShownRows(QStringLiteral("cadfornec"), QStringLiteral("codfornec"));
     qryProdFornec = dataset(u"qryProdFornec"_s);
+    qryProdFornec->setShownRows(QStringLiteral("cadprod"), QStringLiteral("codprod"),
+                                QStringLiteral("pr"));
     btnSair = addButton(u"btnSair"_s, u"Sair"_s);
     headerLayout()->addStretch(1);
 

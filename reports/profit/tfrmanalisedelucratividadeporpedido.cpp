@@ -37,6 +37,8 @@ TfrmAnaliseDeLucratividadePorPedido::TfrmAnaliseDeLucratividadePorPedido(QWidget
 {
     setWindowTitle(u"Análise de Lucratividade por Pedido"_s);
     qryPedido = dataset(u"qryPedido"_s);
+    qryPedido->setShownRows(QStringLiteral("pedido"), QStringLiteral("numped"),
+                            QStringLiteral("p"));
     for (const char *field : {"perlucro", "perlucroreal"})
         qryPedido->setDisplayFormat(QString::fromLatin1(field), u"##,##0.000"_s);
     for (const char *field : {"vlpcustovenda", "vlpcustovendareal", "vlliquido", "vltotal", "vldesconto", "percdesconto"})

@@ -35,7 +35,9 @@ TfrmAnaliseLucratividadePorItens::TfrmAnaliseLucratividadePorItens(QWidget *owne
 {
     setWindowTitle(u"Análise de Lucratividade por Itens"_s);
     qryProdutos = dataset(u"qryProdutos"_s);
+    qryProdutos->setShowsNoRows(QStringLiteral("uma listagem, sem a chave de cada linha"));
     qryMedProd = dataset(u"qryMedProd"_s);
+    qryMedProd->setShowsNoRows(QStringLiteral("médias calculadas das linhas de outro conjunto"));
     setAverageFormats(qryProdutos, {});
     setAverageFormats(qryMedProd, u"##,##0.00"_s);
 

@@ -16,7 +16,9 @@ TfrmAnaliseLucroSecao::TfrmAnaliseLucroSecao(QWidget *owner) : ReportWindow(owne
 {
     setWindowTitle(u"Analise de Lucratividade por Seção"_s);
     qrySecao = dataset(u"qrySecao"_s);
+    qrySecao->setShowsNoRows(QStringLiteral("totais por grupo"));
     qryMedProd = dataset(u"qryMedProd"_s);
+    qryMedProd->setShowsNoRows(QStringLiteral("médias por produto"));
     setAverageFormats(qrySecao, {});
     setAverageFormats(qryMedProd, u"##,##0.00"_s);
 

@@ -38,6 +38,8 @@ TfrmAnPedido::TfrmAnPedido(QWidget *owner) : ReportWindow(owner)
 {
     setWindowTitle(u"Análise do Pedido"_s);
     qryPedido = dataset(u"qryPedido"_s);
+    qryPedido->setShownRows(QStringLiteral("pedidoitens"), QStringLiteral("coditem"),
+                            QStringLiteral("i"));
     qryPedido->setDisplayFormat(u"codprod"_s, u"00"_s);
     for (const char *field : {"punit", "pcusto", "ptabela", "vlliq", "vllucro", "vllucroreal", "vldesc", "vlcomissao",
                               "vlpcustovenda", "vlpcustovendareal", "vltotal", "vldesconto", "vlliquido"})

@@ -23,8 +23,13 @@ ChequeBatchReport::ChequeBatchReport(const Kind &kind, QWidget *owner)
 {
     setWindowTitle(kind.caption);
     qryLista = dataset(QStringLiteral("qryLista"));
+    // The cheques of deposit or custody batches, listed and printed without
+    // their keys: nothing acts on them from here.
+    qryLista->setShowsNoRows(QStringLiteral("os cheques dos lotes, sem a chave de cada um"));
     qryTotal = dataset(QStringLiteral("qryTotal"));
+    qryTotal->setShowsNoRows(QStringLiteral("um total somado das linhas"));
     qryImpressao = dataset(QStringLiteral("qryImpressao"));
+    qryImpressao->setShowsNoRows(QStringLiteral("os cheques dos lotes, sem a chave de cada um"));
 
     std::tie(dt1, dt2) = addPeriod(QStringLiteral("dt1"), QStringLiteral("dt2"), PeriodDefault::Last30Days,
                                    QStringLiteral("Data pesquisada:"));

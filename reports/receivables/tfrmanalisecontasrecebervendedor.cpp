@@ -89,9 +89,13 @@ TfrmAnaliseContasReceberVendedor::TfrmAnaliseContasReceberVendedor(QWidget *owne
 {
     setWindowTitle(QStringLiteral("Análise de Contas Receber por Vendedor"));
     qryVendedor = dataset(QStringLiteral("qryVendedor"), QString::fromUtf8(kSalespeople));
+    qryVendedor->setShownRows(QStringLiteral("cadfunc"), QStringLiteral("codfunc"));
     qryLista = dataset(QStringLiteral("qryLista"));
+    qryLista->setShownRows(QStringLiteral("contasreceber"), QStringLiteral("codrec"),
+                           QStringLiteral("cr"));
     qryLista->setPaging(kPageRows, {QStringLiteral("dia"), QStringLiteral("ordemvendedor"), QStringLiteral("codrec")});
     qryTotal = dataset(QStringLiteral("qryTotal"));
+    qryTotal->setShowsNoRows(QStringLiteral("um total somado das linhas"));
 
     btnPesquisar = addButton(QStringLiteral("btnPesquisar"), QStringLiteral("Pesquisar"));
     btnImprimir = addButton(QStringLiteral("btnImprimir"), QStringLiteral("Imprimir"));

@@ -34,8 +34,12 @@ TfrmDevolucaoCheques::TfrmDevolucaoCheques(QWidget *owner) : ReportWindow(owner)
 {
     setWindowTitle(QStringLiteral("Relação de Cheques Devolvidos"));
     qryLista = dataset(QStringLiteral("qryLista"));
+    qryLista->setShownRows(QStringLiteral("contasreceber"), QStringLiteral("codrec"),
+                           QStringLiteral("cr"));
     qryTotal = dataset(QStringLiteral("qryTotal"));
+    qryTotal->setShowsNoRows(QStringLiteral("um total somado das linhas"));
     qryImpressao = dataset(QStringLiteral("qryImpressao"));
+    qryImpressao->setShowsNoRows(QStringLiteral("valores que o servidor calcula"));
 
     std::tie(d1, d2) = addPeriod(QStringLiteral("d1"), QStringLiteral("d2"), PeriodDefault::Last30Days);
     receivables::keepDatesWhole({d1, d2});

@@ -95,8 +95,11 @@ TfrmRelacaoCartaoCredito::TfrmRelacaoCartaoCredito(QWidget *owner) : ReportWindo
 {
     setWindowTitle(QStringLiteral("Relação de Cartões de Crédito"));
     qryAnalitico = dataset(QStringLiteral("qryAnalitico"));
+    qryAnalitico->setShownRows(QStringLiteral("contasreceber"), QStringLiteral("codrec"),
+                               QStringLiteral("cr"));
     qryAnalitico->setPaging(kPageRows, {QStringLiteral("dia"), QStringLiteral("codrec")});
     qrySintetico = dataset(QStringLiteral("qrySintetico"));
+    qrySintetico->setShowsNoRows(QStringLiteral("totais por grupo"));
 
     std::tie(edtPeriodo1, edtPeriodo2) =
         addPeriod(QStringLiteral("edtPeriodo1"), QStringLiteral("edtPeriodo2"), PeriodDefault::Last60Days);

@@ -48,8 +48,11 @@ TfrmRelacaoInadimplencia::TfrmRelacaoInadimplencia(QWidget *owner) : ReportWindo
 {
     setWindowTitle(QStringLiteral("Inadimplencia"));
     qryInadimplencia = dataset(QStringLiteral("qryInadimplencia"));
+    qryInadimplencia->setShownRows(QStringLiteral("contasreceber"), QStringLiteral("codrec"),
+                                   QStringLiteral("cr"));
     qryInadimplencia->setPaging(kPageRows, {QStringLiteral("dtvencimento"), QStringLiteral("codrec")});
     qryTotal = dataset(QStringLiteral("qryTotal"));
+    qryTotal->setShowsNoRows(QStringLiteral("um total somado das linhas"));
     btnAtualizar = addButton(QStringLiteral("btnAtualizar"), QStringLiteral("Atualizar"));
     btnImprimir = addButton(QStringLiteral("btnImprimir"), QStringLiteral("Imprimir"));
     btnSair = addButton(QStringLiteral("btnSair"), QStringLiteral("Sair"));

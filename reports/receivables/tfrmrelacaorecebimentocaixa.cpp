@@ -72,8 +72,11 @@ TfrmRelacaoRecebimentoCaixa::TfrmRelacaoRecebimentoCaixa(QWidget *owner) : Repor
 {
     setWindowTitle(QStringLiteral("Recebimentos do Caixa"));
     qrySintetico = dataset(QStringLiteral("qrySintetico"));
+    qrySintetico->setShowsNoRows(QStringLiteral("totais por grupo"));
     qryAnalitico = dataset(QStringLiteral("qryAnalitico"));
+    qryAnalitico->setShowsNoRows(QStringLiteral("uma listagem, sem a chave de cada linha"));
     qryTotal = dataset(QStringLiteral("qryTotal"));
+    qryTotal->setShowsNoRows(QStringLiteral("totais por grupo"));
     qryTotal->setDisplayFormat(QStringLiteral("total"), QStringLiteral("R$ ##,##0.00"));
 
     addLabel(QStringLiteral("Digite uma data para pesquisa:"));

@@ -49,7 +49,11 @@ TfrmRelCHPagamento::TfrmRelCHPagamento(QWidget *owner) : ReportWindow(owner)
 {
     setWindowTitle(QStringLiteral("Relação de Cheques"));
     qryTitulos = dataset(QStringLiteral("qryTitulos"));
+    qryTitulos->setShownRows(QStringLiteral("contaspagar"), QStringLiteral("coddebito"),
+                             QStringLiteral("cp"));
     qryCheques = dataset(QStringLiteral("qryCheques"));
+    qryCheques->setShownRows(QStringLiteral("pagtitulo"), QStringLiteral("CodPag"),
+                             QStringLiteral("pt"));
     btnImprimir = addButton(QStringLiteral("btnImprimir"), QStringLiteral("Imprimir"));
     btnSair = addButton(QStringLiteral("btnSair"), QStringLiteral("Sair"));
     headerLayout()->addStretch(1);

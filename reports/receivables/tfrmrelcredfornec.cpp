@@ -42,7 +42,9 @@ TfrmRelCredFornec::TfrmRelCredFornec(QWidget *owner) : ReportWindow(owner)
 {
     setWindowTitle(QStringLiteral("Relação de Crédito de Fornecedores"));
     qryLista = dataset(QStringLiteral("qryLista"), QString::fromUtf8(kCredits).arg(QString::fromUtf8(kStanding)));
+    qryLista->setShowsNoRows(QStringLiteral("créditos listados sem a chave de cada um"));
     qryTotal = dataset(QStringLiteral("qryTotal"), QString::fromUtf8(kTotal).arg(QString::fromUtf8(kStanding)));
+    qryTotal->setShowsNoRows(QStringLiteral("um total somado das linhas"));
     btnSair = addButton(QStringLiteral("btnSair"), QStringLiteral("Sair"));
     headerLayout()->addStretch(1);
     DBGrid1 = addGrid(QStringLiteral("DBGrid1"), qryLista,

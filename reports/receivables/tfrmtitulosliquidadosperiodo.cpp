@@ -88,8 +88,11 @@ TfrmTitulosLiquidadosPeriodo::TfrmTitulosLiquidadosPeriodo(QWidget *owner) : Rep
 {
     setWindowTitle(QStringLiteral("Títulos Liquidados por Período"));
     qryAnalitico = dataset(QStringLiteral("qryAnalitico"));
+    qryAnalitico->setShownRows(QStringLiteral("contasreceber"), QStringLiteral("codrec"),
+                               QStringLiteral("cr"));
     qryAnalitico->setPaging(kPageRows, {QStringLiteral("dtquitacao"), QStringLiteral("codrec")});
     qryTotal = dataset(QStringLiteral("qryTotal"));
+    qryTotal->setShowsNoRows(QStringLiteral("um total somado das linhas"));
 
     std::tie(edtDt1, edtDt2) = addPeriod(QStringLiteral("edtDt1"), QStringLiteral("edtDt2"),
                                          PeriodDefault::Last30Days, QStringLiteral("Período de Pagamento:"));

@@ -17,7 +17,10 @@ SalesShareWindow::SalesShareWindow(QWidget *owner, const Setup &setup) : ReportW
 {
     setWindowTitle(setup.caption);
     qryVerifica = dataset(u"qryVerifica"_s);
+    qryVerifica->setShowsNoRows(QStringLiteral("valores que o servidor calcula"));
     qryLista = dataset(setup.listName);
+    // Each group's share of the sales in the period.
+    qryLista->setShowsNoRows(QStringLiteral("totais por grupo"));
 
     btnImprimir = addButton(u"btnImprimir"_s, u"Imprimir"_s);
     btnPesquisar = addButton(u"btnPesquisar"_s, u"Pesquisar"_s);

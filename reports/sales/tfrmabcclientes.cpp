@@ -48,8 +48,11 @@ TfrmABCClientes::TfrmABCClientes(QWidget *owner) : ReportWindow(owner)
 {
     setWindowTitle(u"ABC de Clientes"_s);
     qryABCValor = dataset(u"qryABCValor"_s);
+    qryABCValor->setShowsNoRows(QStringLiteral("um total somado das linhas"));
     qryTotal = dataset(u"qryTotal"_s);
+    qryTotal->setShowsNoRows(QStringLiteral("valores que o servidor calcula"));
     qryVendedor = dataset(u"qryVendedor"_s, QString::fromUtf8(kSalespeople));
+    qryVendedor->setShownRows(QStringLiteral("cadfunc"), QStringLiteral("codfunc"));
     qryABCValor->setDisplayFormat(u"SUM(pedido.vlliquido)"_s, MoneyMask);
     qryABCValor->setDisplayFormat(u"perc"_s, u"##,##0.000 %"_s);
 

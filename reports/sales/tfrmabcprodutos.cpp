@@ -62,7 +62,9 @@ TfrmABCProdutos::TfrmABCProdutos(QWidget *owner) : ReportWindow(owner)
 {
     setWindowTitle(u"ABC de Produtos"_s);
     qryABC = dataset(u"qryABC"_s);
+    qryABC->setShowsNoRows(QStringLiteral("uma listagem, sem a chave de cada linha"));
     qryTotal = dataset(u"qryTotal"_s);
+    qryTotal->setShowsNoRows(QStringLiteral("valores que o servidor calcula"));
     qryABC->setDisplayFormat(u"SUM(pedidoitens.qt)"_s, u"##,#0.0"_s);
     qryABC->setDisplayFormat(u"SUM(pedidoitens.vlliq)"_s, MoneyMask);
     qryABC->setDisplayFormat(u"perc"_s, u"##,##0.000 %"_s);

@@ -36,7 +36,9 @@ TfrmAnalisePrazo::TfrmAnalisePrazo(QWidget *owner) : ReportWindow(owner)
 {
     setWindowTitle(u"Análise de vendas por prazo"_s);
     qryPrazo = dataset(u"qryPrazo"_s);
+    qryPrazo->setShowsNoRows(QStringLiteral("totais por grupo"));
     qryResumo = dataset(u"qryResumo"_s);
+    qryResumo->setShowsNoRows(QStringLiteral("valores que o servidor calcula"));
 
     btnPesquisar = addButton(u"btnPesquisar"_s, u"Pesquisar"_s);
     btnSair = addButton(u"btnSair"_s, u"Sair"_s);

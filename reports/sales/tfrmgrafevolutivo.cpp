@@ -44,7 +44,9 @@ TfrmGrafEvolutivo::TfrmGrafEvolutivo(QWidget *owner) : ReportWindow(owner)
 {
     setWindowTitle(QStringLiteral("Gráfico Evolutivo"));
     qryDias = dataset(QStringLiteral("qryDias"));
+    qryDias->setShowsNoRows(QStringLiteral("totais por grupo"));
     qryTotal = dataset(QStringLiteral("qryTotal"));
+    qryTotal->setShowsNoRows(QStringLiteral("um total somado das linhas"));
     qryDias->setDisplayFormat(QStringLiteral("count(*)"), QStringLiteral("00"));
     qryDias->setDisplayFormat(QStringLiteral("Valor"), MoneyMask);
 

@@ -39,7 +39,9 @@ TfrmProjecaoVendas::TfrmProjecaoVendas(QWidget *owner) : ReportWindow(owner)
 {
     setWindowTitle(u"Projeção de Vendas"_s);
     qryDias = dataset(u"qryDias"_s);
+    qryDias->setShowsNoRows(QStringLiteral("totais por grupo"));
     qryTotal = dataset(u"qryTotal"_s);
+    qryTotal->setShowsNoRows(QStringLiteral("valores que o servidor calcula"));
     qryDias->setDisplayFormat(u"SUM(contasreceber.vlliq)"_s, MoneyMask);
 
     btnSair = addButton(u"btnSair"_s, u"Sair"_s);

@@ -45,7 +45,10 @@ TfrmRelacaoComissao::TfrmRelacaoComissao(QWidget *owner) : ReportWindow(owner)
     setWindowTitle(u"Relatório de Comissão"_s);
     setClientSize(600, 440);
     qryComissao = dataset(u"qryComissao"_s);
+    qryComissao->setShownRows(QStringLiteral("cadfunc"), QStringLiteral("codfunc"),
+                              QStringLiteral("f"));
     qryTotal = dataset(u"qryTotal"_s);
+    qryTotal->setShowsNoRows(QStringLiteral("um total somado das linhas"));
     btnPesquisar = addButton(u"btnPesquisar"_s, u"Pesquisar"_s);
     btnPesquisar->setIcon(Imagens(7));
     btnImprimir = addButton(u"btnImprimir"_s, u"Imprimir"_s);

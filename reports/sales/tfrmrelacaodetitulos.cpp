@@ -35,6 +35,8 @@ TfrmRelacaoDeTitulos::TfrmRelacaoDeTitulos(QWidget *owner) : TfrmModelo(owner)
 {
     setWindowTitle(u"Relação de Títulos"_s);
     qryTitulos = dataset(u"qryTitulos"_s, QString::fromUtf8(kTitles));
+    qryTitulos->setShownRows(QStringLiteral("contasreceber"), QStringLiteral("codrec"),
+                             QStringLiteral("r"));
     btnSair = button("btnSair", u"Sair"_s, 6);
     lblCidade = new QLabel(Panel1);
     lblCidade->setObjectName(u"lblCidade"_s);

@@ -59,9 +59,16 @@ TfrmRelacaoVendas::TfrmRelacaoVendas(QWidget *owner) : ReportWindow(owner)
 {
     setWindowTitle(u"Relação de Vendas"_s);
     qryProd = dataset(u"qryProd"_s);
+    qryProd->setShownRows(QStringLiteral("cadprod"), QStringLiteral("codprod"),
+                          QStringLiteral("pr"));
     qryCli = dataset(u"qryCli"_s);
+    qryCli->setShownRows(QStringLiteral("cadcliente"), QStringLiteral("codcli"),
+                         QStringLiteral("c"));
     qryFunc = dataset(u"qryFunc"_s);
+    qryFunc->setShownRows(QStringLiteral("cadfunc"), QStringLiteral("codfunc"),
+                          QStringLiteral("f"));
     qryTotal = dataset(u"qryTotal"_s);
+    qryTotal->setShowsNoRows(QStringLiteral("valores que o servidor calcula"));
     qryProd->setDisplayFormat(u"SUM(pedidoitens.qt)"_s, MoneyMask);
     qryProd->setDisplayFormat(u"SUM(pedidoitens.vlliq)"_s, MoneyMask);
     qryCli->setDisplayFormat(u"SUM(pedidoitens.vlliq)"_s, MoneyMask);

@@ -40,7 +40,9 @@ TfrmRelatorioVendasTipoPagamento::TfrmRelatorioVendasTipoPagamento(QWidget *owne
 {
     setWindowTitle(u"Relatório de vendas por tipo de pagamento"_s);
     qryLista = dataset(u"qryLista"_s);
+    qryLista->setShowsNoRows(QStringLiteral("uma listagem, sem a chave de cada linha"));
     qryTotal = dataset(u"qryTotal"_s);
+    qryTotal->setShowsNoRows(QStringLiteral("valores que o servidor calcula"));
     qryLista->setDisplayFormat(u"SUM(contasreceber.vlliq)"_s, MoneyMask);
     qryLista->setDisplayFormat(u"COUNT(*)"_s, u"##,##0.0"_s);
 

@@ -69,9 +69,15 @@ TfrmVendasVendedor::TfrmVendasVendedor(QWidget *owner) : ReportWindow(owner)
 {
     setWindowTitle(QStringLiteral("Relatório de Vendas por Vendedor"));
     qryLista = dataset(QStringLiteral("qryLista"));
+    qryLista->setShownRows(QStringLiteral("cadfunc"), QStringLiteral("codfunc"),
+                           QStringLiteral("f"));
     qryTotal = dataset(QStringLiteral("qryTotal"));
+    qryTotal->setShowsNoRows(QStringLiteral("um total somado das linhas"));
     qryPedidos = dataset(QStringLiteral("qryPedidos"));
+    qryPedidos->setShownRows(QStringLiteral("pedido"), QStringLiteral("numped"),
+                             QStringLiteral("p"));
     qryTotalPedidos = dataset(QStringLiteral("qryTotalPedidos"));
+    qryTotalPedidos->setShowsNoRows(QStringLiteral("um total somado das linhas"));
     qryLista->setDisplayFormat(QStringLiteral("total"), MoneyMask);
 
     btnPesquisar = addButton(QStringLiteral("btnPesquisar"), QStringLiteral("Pesquisar"));

@@ -86,11 +86,18 @@ TfrmAnaliseEstoque::TfrmAnaliseEstoque(QWidget *owner) : ReportWindow(owner)
 {
     setWindowTitle(u"Análise de Nível de Estoque"_s);
     qryProdutos = dataset(u"qryProdutos"_s);
+    qryProdutos->setShownRows(QStringLiteral("cadprod"), QStringLiteral("codprod"),
+                              QStringLiteral("p"));
     qryProdutos->setPaging(kPageRows, {u"descricao"_s, u"codprod"_s});
     qryTotal = dataset(u"qryTotal"_s);
+    qryTotal->setShowsNoRows(QStringLiteral("um total somado das linhas"));
     qrySecoes = dataset(u"qrySecoes"_s, QString::fromUtf8(kSections));
+    qrySecoes->setShownRows(QStringLiteral("cadsecao"), QStringLiteral("codsecao"));
     qrySecao = dataset(u"qrySecao"_s);
+    qrySecao->setShownRows(QStringLiteral("cadprod"), QStringLiteral("codprod"),
+                           QStringLiteral("p"));
     qryDepartamento = dataset(u"qryDepartamento"_s);
+    qryDepartamento->setShowsNoRows(QStringLiteral("totais por grupo"));
     qryProdutos->setDisplayFormat(u"vlcusto"_s, MoneyMask);
     qryProdutos->setDisplayFormat(u"percentual"_s, PercentMask);
     qrySecao->setDisplayFormat(u"PERC"_s, PercentMask);

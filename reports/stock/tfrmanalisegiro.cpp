@@ -86,10 +86,16 @@ TfrmAnaliseGiro::TfrmAnaliseGiro(QWidget *owner) : ReportWindow(owner)
 {
     setWindowTitle(u"Análise de Giro"_s);
     qryProdutos = dataset(u"qryProdutos"_s);
+    qryProdutos->setShownRows(QStringLiteral("cadprod"), QStringLiteral("codprod"),
+                              QStringLiteral("p"));
     qryProdutos->setPaging(kPageRows, {u"descricao"_s, u"codprod"_s});
     qryMovimento = dataset(u"qryMovimento"_s);
+    qryMovimento->setShownRows(QStringLiteral("extratoitens"), QStringLiteral("codextrato"),
+                               QStringLiteral("e"));
     qryEstoqueInicial = dataset(u"qryEstoqueInicial"_s, QString::fromUtf8(kOpeningStock));
+    qryEstoqueInicial->setShownRows(QStringLiteral("estoque"), QStringLiteral("codinventario"));
     qryTotais = dataset(u"qryTotais"_s, QString::fromUtf8(kFigures));
+    qryTotais->setShowsNoRows(QStringLiteral("um total somado das linhas"));
 
     btnSair = addButton(u"btnSair"_s, u"Sair"_s);
     std::tie(d1, d2) = addPeriod(u"d1"_s, u"d2"_s, PeriodDefault::Today,

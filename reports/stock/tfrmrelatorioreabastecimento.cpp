@@ -66,10 +66,17 @@ TfrmRelatorioReabastecimento::TfrmRelatorioReabastecimento(QWidget *owner) : Rep
 {
     setWindowTitle(u"Relatório de Reabastecimento"_s);
     qryProdutos = dataset(u"qryProdutos"_s);
+    qryProdutos->setShownRows(QStringLiteral("cadprod"), QStringLiteral("codprod"),
+                              QStringLiteral("p"));
     qryQuantidade = dataset(u"qryQuantidade"_s);
+    qryQuantidade->setShowsNoRows(QStringLiteral("valores que o servidor calcula"));
     qryImpressao = dataset(u"qryImpressao"_s);
+    qryImpressao->setShownRows(QStringLiteral("cadprod"), QStringLiteral("codprod"),
+                               QStringLiteral("p"));
     qrySecoes = dataset(u"qrySecoes"_s);
+    qrySecoes->setShownRows(QStringLiteral("cadsecao"), QStringLiteral("codsecao"));
     qryDepartamentos = dataset(u"qryDepartamentos"_s, QString::fromUtf8(kDepartments));
+    qryDepartamentos->setShownRows(QStringLiteral("caddepartamento"), QStringLiteral("coddepto"));
 
     btnAtualizar = addButton(u"btnAtualizar"_s, u"Atualizar"_s);
     btnImprimir = addButton(u"btnImprimir"_s, u"Imprimir"_s);

@@ -49,8 +49,11 @@ TfrmRelEstoque::TfrmRelEstoque(QWidget *owner) : ReportWindow(owner)
 {
     setWindowTitle(u"Relação de Estoque"_s);
     qryEstoque = dataset(u"qryEstoque"_s);
+    qryEstoque->setShownRows(QStringLiteral("cadprod"), QStringLiteral("codprod"),
+                             QStringLiteral("p"));
     qryEstoque->setPaging(kPageRows, {u"descricao"_s, u"codprod"_s});
     qryEstoqueTotal = dataset(u"qryEstoqueTotal"_s);
+    qryEstoqueTotal->setShowsNoRows(QStringLiteral("um total somado das linhas"));
     qryEstoque->setDisplayFormat(u"pcusto"_s, MoneyMask);
     qryEstoque->setDisplayFormat(u"vlestoque"_s, MoneyMask);
 

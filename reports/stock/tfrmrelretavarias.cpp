@@ -32,6 +32,7 @@ TfrmRelRetAvarias::TfrmRelRetAvarias(QWidget *owner) : ReportWindow(owner)
 {
     setWindowTitle(u"Relação de Retirada Avulsa de Avaria"_s);
     qryAvarias = dataset(u"qryAvarias"_s);
+    qryAvarias->setShowsNoRows(QStringLiteral("uma listagem, sem a chave de cada linha"));
     btnImprimir = addButton(u"btnImprimir"_s, u"Imprimir"_s);
     btnSair = addButton(u"btnSair"_s, u"Sair"_s);
     btnPesquisar = addButton(u"btnPesquisar"_s, u"Pesquisar"_s);

@@ -24,7 +24,9 @@ TfrmBaixaComissaoQuitacao::TfrmBaixaComissaoQuitacao(QWidget *owner) : ReportWin
     setClientSize(760, 480);
     const QString money = QStringLiteral("##,##0.00");
     qryLista = dataset(QStringLiteral("qryLista"));
+    qryLista->setShowsNoRows(QStringLiteral("totais por grupo"));
     qryTotal = dataset(QStringLiteral("qryTotal"));
+    qryTotal->setShowsNoRows(QStringLiteral("um total somado das linhas"));
     qryParametros = ParametersRow(this);
     btnSair = addButton(QStringLiteral("btnSair"), QStringLiteral("Sair"));
     btnSair->setIcon(Imagens(6));

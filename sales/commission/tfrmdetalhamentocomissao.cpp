@@ -42,6 +42,8 @@ void TfrmDetalhamentoComissao::createControls()
 {
     const QString money = QStringLiteral("##,##0.00");
     qryDetalhe = dataset(QStringLiteral("qryDetalhe"), QString::fromLatin1(sales::kCommissionTitles));
+    qryDetalhe->setShownRows(QStringLiteral("contasreceber"), QStringLiteral("codrec"),
+                             QStringLiteral("r"));
     btnImprimir = HeaderButton("btnImprimir", QStringLiteral("Imprimir"), 5);
     btnSair = HeaderButton("btnSair", QStringLiteral("Sair"), 6);
     lblVendedor = maroon(label("lblVendedor"));

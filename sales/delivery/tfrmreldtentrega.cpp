@@ -43,6 +43,7 @@ TfrmRelDtEntrega::TfrmRelDtEntrega(QWidget *owner)
 {
     Edit1 = edtCliente;
     qryTotal = dataset(QStringLiteral("qryTotal"));
+    qryTotal->setShowsNoRows(QStringLiteral("um total somado das linhas"));
     const QString money = QStringLiteral("##,##0.00");
     DBGrid1->setToolTip(
         QStringLiteral("Clique com o botão direito e dê baixa na entrega do pedido."));

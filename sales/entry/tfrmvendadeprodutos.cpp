@@ -274,34 +274,49 @@ void TfrmVendaDeProdutos::createDatasets()
     };
     tblPedido->setDisplayFormat(QStringLiteral("indice"), kThree);
     qryItensPedido = dataset(QStringLiteral("qryItensPedido"), text(kLines));
+    qryItensPedido->setShownRows(QStringLiteral("pedidoitens"), QStringLiteral("coditem"));
     qryItensPedido->setDisplayFormat(QStringLiteral("punit"), kThree);
     for (const char *field : {"vldesc", "vlliq", "ptabela", "indouro", "indbanho", "indmaodeobra"})
         qryItensPedido->setDisplayFormat(text(field), kMoney);
     qryTotal = dataset(QStringLiteral("qryTotal"), productsale::totalsSql());
+    qryTotal->setShowsNoRows(QStringLiteral("um total somado das linhas"));
     qryTotal->setDisplayFormat(QStringLiteral("volumes"), QStringLiteral("##,##0.0"));
     qryTotal->setDisplayFormat(QStringLiteral("TotalLiquido"), kMoney);
     qryMiudeza = dataset(QStringLiteral("qryMiudeza"), text(salesql::ClassTotal));
+    qryMiudeza->setShowsNoRows(QStringLiteral("um total somado das linhas"));
     qryMiudeza->bind(QStringLiteral("cormiudeza"), QStringLiteral("M"));
     qryCorrente = dataset(QStringLiteral("qryCorrente"), text(salesql::ClassTotal));
+    qryCorrente->setShowsNoRows(QStringLiteral("um total somado das linhas"));
     qryCorrente->bind(QStringLiteral("cormiudeza"), QStringLiteral("C"));
     for (platform::Query *q : {qryMiudeza, qryCorrente})
         q->setDisplayFormat(QStringLiteral("total"), kMoney);
     qryPeso = dataset(QStringLiteral("qryPeso"), text(kWeight));
+    qryPeso->setShowsNoRows(QStringLiteral("um total somado das linhas"));
     qryPeso->setDisplayFormat(QStringLiteral("peso"), kThree);
     qryPedido = dataset(QStringLiteral("qryPedido"), text(kPrint));
+    qryPedido->setShownRows(QStringLiteral("pedido"), QStringLiteral("numped"));
     qryCliente = dataset(QStringLiteral("qryCliente"), text(salesql::Customer));
+    qryCliente->setShownRows(QStringLiteral("cadcliente"), QStringLiteral("codcli"));
     qryCliente->setDisplayFormat(QStringLiteral("limcred"), kMoney);
     qryAtraso = dataset(QStringLiteral("qryAtraso"), text(salesql::OverdueTitles));
+    qryAtraso->setShowsNoRows(QStringLiteral("um total somado das linhas"));
     qryTotAberto = dataset(QStringLiteral("qryTotAberto"), text(salesql::OpenTitles));
+    qryTotAberto->setShowsNoRows(QStringLiteral("um total somado das linhas"));
     qryCompras = dataset(QStringLiteral("qryCompras"), text(salesql::AllTitles));
+    qryCompras->setShowsNoRows(QStringLiteral("um total somado das linhas"));
     for (platform::Query *q : {qryAtraso, qryTotAberto, qryCompras})
         q->setDisplayFormat(QStringLiteral("total"), kMoney);
     qryFuncionario = dataset(QStringLiteral("qryFuncionario"), text(kSalespeople));
+    qryFuncionario->setShownRows(QStringLiteral("cadfunc"), QStringLiteral("codfunc"));
     qryParametros = ParametersRow(this);
     qryEmpresa = dataset(QStringLiteral("qryEmpresa"), text(salesql::Company));
+    qryEmpresa->setShownRows(QStringLiteral("cadempresa"), QStringLiteral("codempresa"));
     qryUsuario = dataset(QStringLiteral("qryUsuario"), text(kTypist));
+    qryUsuario->setShownRows(QStringLiteral("cadusuario"), QStringLiteral("codusur"));
     qryParcelas = dataset(QStringLiteral("qryParcelas"), text(kInstallments));
+    qryParcelas->setShownRows(QStringLiteral("cadformapag"), QStringLiteral("codforma"));
     qryProduto = dataset(QStringLiteral("qryProduto"), text(kProductByCode));
+    qryProduto->setShownRows(QStringLiteral("cadprod"), QStringLiteral("codprod"));
     for (const char *field : {"punit", "vlmenorpreco"})
         qryProduto->setDisplayFormat(text(field), kThree);
     for (const char *field : {"percomis", "PerComissExt"})

@@ -70,8 +70,11 @@ TfrmVendaFunc::TfrmVendaFunc(QWidget *owner) : TfrmModelo(owner)
 void TfrmVendaFunc::createControls()
 {
     qryFuncionario = dataset(QStringLiteral("qryFuncionario"), QString::fromLatin1(kEmployee));
+    qryFuncionario->setShownRows(QStringLiteral("cadfunc"), QStringLiteral("codfunc"));
     qryProcuraItens = dataset(QStringLiteral("qryProcuraItens"), QString::fromLatin1(kProduct));
+    qryProcuraItens->setShownRows(QStringLiteral("cadprod"), QStringLiteral("codprod"));
     qryItensPedido = dataset(QStringLiteral("qryItensPedido"), QString::fromLatin1(kLines));
+    qryItensPedido->setShownRows(QStringLiteral("pedidoitens"), QStringLiteral("coditem"));
 
     btnNovo = HeaderButton("btnNovo", QStringLiteral("Novo"), 0);
     btnCancelar = HeaderButton("btnCancelar", QStringLiteral("Cancelar"), 3);

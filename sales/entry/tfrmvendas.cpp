@@ -238,14 +238,20 @@ TfrmVendas::TfrmVendas(QWidget *owner) : TfrmModelo(owner)
 void TfrmVendas::createControls()
 {
     qryItensPedido = dataset(QStringLiteral("qryItensPedido"), text(kLines));
+    qryItensPedido->setShownRows(QStringLiteral("pedidoitens"), QStringLiteral("coditem"));
     for (const char *field : {"punit", "vldesc", "vlliq", "ptabela"})
         qryItensPedido->setDisplayFormat(text(field), kMoney);
     qryProcuraItens = dataset(QStringLiteral("qryProcuraItens"), text(kProduct));
+    qryProcuraItens->setShownRows(QStringLiteral("cadprod"), QStringLiteral("codprod"));
     qryClientes = dataset(QStringLiteral("qryClientes"), text(kCustomer));
+    qryClientes->setShownRows(QStringLiteral("cadcliente"), QStringLiteral("codcli"));
     qryDebitosEmAtraso = dataset(QStringLiteral("qryDebitosEmAtraso"), text(kUnsettled));
+    qryDebitosEmAtraso->setShownRows(QStringLiteral("contasreceber"), QStringLiteral("codrec"));
     qryDebitosEmAtraso->setDisplayFormat(QStringLiteral("vlliq"), kMoney);
     qryFuncionario = dataset(QStringLiteral("qryFuncionario"), text(kEmployee));
+    qryFuncionario->setShownRows(QStringLiteral("cadfunc"), QStringLiteral("codfunc"));
     qryAcumuladores = dataset(QStringLiteral("qryAcumuladores"), text(kTotals));
+    qryAcumuladores->setShowsNoRows(QStringLiteral("um total somado das linhas"));
 
     btnNovo = HeaderButton("btnNovo", QStringLiteral("Novo"), 0);
     btnFinalizar = HeaderButton("btnFinalizar", QStringLiteral("Finalizar"), 2);

@@ -239,16 +239,23 @@ void TfrmVendasNQ::createDatasets()
     qryItensPedido->setMaster(tblPedido, {QStringLiteral("numped")});
     qryTotal = dataset(QStringLiteral("qryTotal"),
                        salesql::orderTotals(kOwnTotals, "join cadprod on cadprod.codprod = pedidoitens.codprod"));
+    qryTotal->setShowsNoRows(QStringLiteral("um total somado das linhas"));
     qryCliente = dataset(QStringLiteral("qryCliente"), text(salesql::Customer));
+    qryCliente->setShownRows(QStringLiteral("cadcliente"), QStringLiteral("codcli"));
     qryCliente->setDisplayFormat(QStringLiteral("limcred"), kMoney);
     qryTitulos = dataset(QStringLiteral("qryTitulos"), text(kCustomerTitles));
+    qryTitulos->setShowsNoRows(QStringLiteral("um total somado das linhas"));
     for (const char *total : {"atraso", "aberto", "compras"})
         qryTitulos->setDisplayFormat(text(total), kMoney);
     qryFuncionario = dataset(QStringLiteral("qryFuncionario"), text(salesql::Salesperson));
+    qryFuncionario->setShownRows(QStringLiteral("cadfunc"), QStringLiteral("codfunc"));
     qryParametros = ParametersRow(this);
     qryEmpresa = dataset(QStringLiteral("qryEmpresa"), text(salesql::Company));
+    qryEmpresa->setShownRows(QStringLiteral("cadempresa"), QStringLiteral("codempresa"));
     qryProduto = dataset(QStringLiteral("qryProduto"));
+    qryProduto->setShownRows(QStringLiteral("cadprod"), QStringLiteral("codprod"));
     qryPedido = dataset(QStringLiteral("qryPedido"));
+    qryPedido->setShownRows(QStringLiteral("pedido"), QStringLiteral("numped"));
 }
 
 void TfrmVendasNQ::createControls()

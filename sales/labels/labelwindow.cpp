@@ -18,6 +18,7 @@ LabelWindow::LabelWindow(QWidget *owner, labels::Kind kind)
 void LabelWindow::createCommonControls(const QList<platform::GridColumn> &columns)
 {
     qryEtiquetas = dataset(QStringLiteral("qryEtiquetas"));
+    qryEtiquetas->setShowsNoRows(QStringLiteral("totais por grupo"));
     btnNovo = HeaderButton("btnNovo", QStringLiteral("Novo"), 0);
     btnCancelar = HeaderButton("btnCancelar", QStringLiteral("Cancelar"), 3);
     btnSair = HeaderButton("btnSair", QStringLiteral("Sair [ESC]"), 6);

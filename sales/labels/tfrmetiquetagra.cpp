@@ -69,7 +69,9 @@ void TfrmEtiquetaGra::createControls()
          gridColumn(QStringLiteral("total"), QStringLiteral("QTDE"), 70)});
     qryEtiquetas->setSql(text(kLabels).arg(labels::kindCondition(m_kind)));
     qryProduto = dataset(QStringLiteral("qryProduto"), text(kProduct));
+    qryProduto->setShownRows(QStringLiteral("cadprod"), QStringLiteral("codprod"));
     qryImpressao = dataset(QStringLiteral("qryImpressao"), text(kToPrint).arg(labels::kindCondition(m_kind)));
+    qryImpressao->setShownRows(QStringLiteral("etiquetas"), QStringLiteral("codetiqueta"));
 
     edtCodProd = new QLineEdit(this);
     edtCodProd->setObjectName(QStringLiteral("edtCodProd"));

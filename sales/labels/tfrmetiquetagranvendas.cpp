@@ -54,8 +54,10 @@ void TfrmEtiquetaGranVendas::createControls()
 {
     qryEtiquetas =
         dataset(QStringLiteral("qryEtiquetas"), text(kLabels).arg(labels::kindCondition(labels::Kind::Large)));
+    qryEtiquetas->setShowsNoRows(QStringLiteral("totais por grupo"));
     qryEtiquetas->setDisplayFormat(QStringLiteral("punit"), QStringLiteral("##,##0.00"));
     qryProduto = dataset(QStringLiteral("qryProduto"), text(kProduct));
+    qryProduto->setShownRows(QStringLiteral("cadprod"), QStringLiteral("codprod"));
 
     lblNumVenda = label("lblNumVenda");
     // Filled when the order is handed over, after the layout.

@@ -95,8 +95,10 @@ void TfrmEtiquetaPeq::createControls()
          gridColumn(QStringLiteral("valor"), QStringLiteral("VALOR R$"), 90, QStringLiteral("##,##0.00")),
          gridColumn(QStringLiteral("vlKit"), QStringLiteral("VL. KIT"), 90, QStringLiteral("##,##0.00"))});
     qryProduto = dataset(QStringLiteral("qryProduto"), text(kProduct));
+    qryProduto->setShownRows(QStringLiteral("cadprod"), QStringLiteral("codprod"));
     qryParametros = ParametersRow(this);
     qryImpressao = dataset(QStringLiteral("qryImpressao"), text(kToPrint).arg(labels::kindCondition(m_kind)));
+    qryImpressao->setShownRows(QStringLiteral("etiquetas"), QStringLiteral("codetiqueta"));
 
     edtCodProd = new QLineEdit(this);
     edtCodProd->setObjectName(QStringLiteral("edtCodProd"));

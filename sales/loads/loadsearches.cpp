@@ -56,6 +56,7 @@ TfrmProcFunc2::TfrmProcFunc2(QWidget *owner)
                                  gridColumn(u"Apelido"_s, u"Apelido"_s, 150)},
                                 "codfunc"))
 {
+    query()->setShownRows(QStringLiteral("cadfunc"), QStringLiteral("codfunc"));
     FormCreate();
 }
 
@@ -66,6 +67,7 @@ TfrmProcProd2::TfrmProcProd2(QWidget *owner)
                                  gridColumn(u"descricao"_s, u"Descrição"_s, 380)},
                                 "codprod"))
 {
+    query()->setShownRows(QStringLiteral("cadprod"), QStringLiteral("codprod"));
     FormCreate();
 }
 
@@ -85,6 +87,7 @@ TfrmProcConta2::TfrmProcConta2(QWidget *owner)
                                  gridColumn(u"CodContaN4"_s, u"Conta Contábil"_s, 110)},
                                 "codconta"))
 {
+    query()->setShownRows(QStringLiteral("cadcontagerencial"), QStringLiteral("codconta"));
     FormCreate();
 }
 

@@ -47,6 +47,7 @@ RegisterWindow::Setup setup()
 TfrmCadLote::TfrmCadLote(QWidget *owner) : RegisterWindow(owner, setup())
 {
     qryFuncionario = dataset(u"qryFuncionario"_s, QString::fromLatin1(kEmployee));
+    qryFuncionario->setShownRows(QStringLiteral("cadfunc"), QStringLiteral("codfunc"));
     declareFields({
         {&lblCodLote, "lblCodLote", "Código:", "codlote", 0, Case::Upper, false, 90},
         {&lblDataLote, "lblDataLote", "Dt. Lote:", "datalote", 0, Case::Upper, true, 100},

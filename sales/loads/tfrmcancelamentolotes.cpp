@@ -16,6 +16,7 @@ TfrmCancelamentoLotes::TfrmCancelamentoLotes(QWidget *owner) : TfrmModelo(owner)
 {
     setWindowTitle(u"Cancelamento de Lotes"_s);
     qryLotes = dataset(u"qryLotes"_s, QString::fromLatin1(loads::kOpenLoadsByName));
+    qryLotes->setShownRows(QStringLiteral("cadlote"), QStringLiteral("codlote"));
     btnSair = HeaderButton("btnSair", u"Sair"_s, 6);
     DBGrid1 = new DBGrid(Panel2);
     DBGrid1->setObjectName(u"DBGrid1"_s);

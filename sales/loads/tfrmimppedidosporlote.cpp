@@ -31,9 +31,13 @@ TfrmImpPedidosPorLote::TfrmImpPedidosPorLote(QWidget *owner) : TfrmModelo(owner)
 {
     setWindowTitle(u"Impressão de Pedidos por Lote"_s);
     qryLotes = dataset(u"qryLotes"_s, QString::fromLatin1(kLoads));
+    qryLotes->setShownRows(QStringLiteral("cadlote"), QStringLiteral("codlote"));
     qryPedidos = dataset(u"qryPedidos"_s, QString::fromLatin1(loads::kOrdersToPrint));
+    qryPedidos->setShowsNoRows(QStringLiteral("totais por grupo"));
     qryObs = dataset(u"qryObs"_s, QString::fromLatin1(loads::kObservationsToPrint));
+    qryObs->setShowsNoRows(QStringLiteral("totais por grupo"));
     qryItens = dataset(u"qryItens"_s, QString::fromLatin1(loads::kProductsOfOrders));
+    qryItens->setShowsNoRows(QStringLiteral("totais por grupo"));
 
     btnSair = HeaderButton("btnSair", u"Sair"_s, 6);
     Edit1 = new QLineEdit(Panel2);

@@ -40,6 +40,7 @@ TfrmLancContaPagarLote::TfrmLancContaPagarLote(QWidget *owner)
                          u"parâmetros."_s})
 {
     qryConta = dataset(u"qryConta"_s, QString::fromLatin1(kAccount));
+    qryConta->setShownRows(QStringLiteral("cadcontagerencial"), QStringLiteral("codconta"));
     edtCodConta = new QLineEdit(tsLancamento);
     edtCodConta->setObjectName(u"edtCodConta"_s);
     edtCodConta->setMaximumWidth(100);
@@ -119,6 +120,7 @@ TfrmLancValesViagem::TfrmLancValesViagem(QWidget *owner)
                          u"cadastro de parâmetros."_s})
 {
     qryFuncionario = dataset(u"qryFuncionario"_s, QString::fromLatin1(kEmployee));
+    qryFuncionario->setShownRows(QStringLiteral("cadfunc"), QStringLiteral("codfunc"));
     qryFuncionario->bind(u"codfunc"_s, codeOrNull(CodFuncLoteAtual));
     qryFuncionario->Open();
     FormCreate();

@@ -74,12 +74,16 @@ TfrmLancProdCarregamento::TfrmLancProdCarregamento(QWidget *owner) : TfrmModelo(
 void TfrmLancProdCarregamento::createControls()
 {
     qryItens = dataset(u"qryItens"_s, QString::fromLatin1(kLines));
+    qryItens->setShownRows(QStringLiteral("loteitens"), QStringLiteral("CodItem"),
+                           QStringLiteral("li"));
     qryItens->setDisplayFormat(u"Preco"_s, kMoney);
     qryItens->setDisplayFormat(u"SubTotal"_s, kMoney);
     sql::declareFigureName(u"loteitens"_s, u"Qtde"_s, u"A quantidade do item"_s);
     sql::declareFigureName(u"loteitens"_s, u"Preco"_s, u"O preço do item"_s);
     qryProduto = dataset(u"qryProduto"_s, QString::fromLatin1(kProduct));
+    qryProduto->setShownRows(QStringLiteral("cadprod"), QStringLiteral("codprod"));
     qryFuncionario = dataset(u"qryFuncionario"_s, QString::fromLatin1(kEmployee));
+    qryFuncionario->setShownRows(QStringLiteral("cadfunc"), QStringLiteral("codfunc"));
 
     lblLote = label("lblLote");
     lblLote->setMinimumWidth(240);

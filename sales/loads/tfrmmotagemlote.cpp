@@ -83,8 +83,13 @@ TfrmMotagemLote::~TfrmMotagemLote()
 void TfrmMotagemLote::createControls()
 {
     qryLotes = dataset(u"qryLotes"_s, QString::fromLatin1(loads::kOpenLoadsByCode));
+    qryLotes->setShownRows(QStringLiteral("cadlote"), QStringLiteral("codlote"));
     qrySemLote = dataset(u"qrySemLote"_s, QString::fromLatin1(kWithoutLoad));
+    qrySemLote->setShownRows(QStringLiteral("pedido"), QStringLiteral("numped"),
+                             QStringLiteral("p"));
     qryDoLote = dataset(u"qryDoLote"_s, QString::fromLatin1(kOfLoad));
+    qryDoLote->setShownRows(QStringLiteral("pedido"), QStringLiteral("numped"),
+                            QStringLiteral("p"));
     qryObs = dataset(u"qryObs"_s, QString::fromLatin1(kObservations));
     qryObs->setUpdateTable(u"cadlote"_s, u"codlote"_s);
     for (Query *q : {qrySemLote, qryDoLote})

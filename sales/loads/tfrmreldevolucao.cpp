@@ -26,9 +26,12 @@ TfrmRelDevolucao::TfrmRelDevolucao(QWidget *owner) : TfrmModelo(owner)
 {
     setWindowTitle(u"Relação de Devolução"_s);
     qryDevolucao = dataset(u"qryDevolucao"_s, QString::fromLatin1(loads::kReturnList));
+    qryDevolucao->setShownRows(QStringLiteral("loteitens"), QStringLiteral("CodItem"),
+                               QStringLiteral("li"));
     qryDevolucao->setDisplayFormat(u"Preco"_s, kMoney);
     qryDevolucao->setDisplayFormat(u"vl_devolucao"_s, kMoney);
     qryFuncionario = dataset(u"qryFuncionario"_s, QString::fromLatin1(kEmployee));
+    qryFuncionario->setShownRows(QStringLiteral("cadfunc"), QStringLiteral("codfunc"));
     lblLote = label("lblLote");
     lblLote->setMinimumWidth(260);
     lblVendedor = label("lblVendedor");

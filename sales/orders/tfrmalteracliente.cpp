@@ -38,6 +38,8 @@ SearchDialog::Setup setup()
     s.exitCaption = QStringLiteral("Sair");
     s.queryName = QStringLiteral("qryClientes");
     s.sql = QString::fromLatin1(kCustomers);
+    s.shownTable = QStringLiteral("cadcliente");
+    s.shownKey = QStringLiteral("codcli");
     s.columns = {gridColumn(QStringLiteral("codcli"), QStringLiteral("Código"), 70),
                  gridColumn(QStringLiteral("cliente"), QStringLiteral("Cliente"), 400)};
     s.pickField = QStringLiteral("codcli");

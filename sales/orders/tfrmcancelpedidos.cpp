@@ -41,6 +41,7 @@ TfrmCancelPedidos::TfrmCancelPedidos(QWidget *owner) : TfrmModelo(owner)
 void TfrmCancelPedidos::createControls()
 {
     qryLista = dataset(QStringLiteral("qryLista"), ordercancellation::listSql());
+    qryLista->setShownRows(QStringLiteral("pedido"), QStringLiteral("numped"));
     qryLista->setDisplayFormat(QStringLiteral("vlliquido"), QStringLiteral("##,##0.00"));
 
     Label1 = label("Label1", QStringLiteral("Digite o nome do cliente desejado:"));

@@ -172,10 +172,12 @@ TfrmConsultaOS::TfrmConsultaOS(QWidget *owner) : TfrmModelo(owner)
 void TfrmConsultaOS::createControls()
 {
     qryLista = dataset(QStringLiteral("qryLista"), text(kLines));
+    qryLista->setShownRows(QStringLiteral("pedidoitens"), QStringLiteral("coditem"));
     weightsFormat(qryLista, {"qt", "punit", "kgentrada", "kgsaida", "vldesc", "vlliq", "ptabela",
                              "indice", "indMaodeObraDoPedido", "unitario", "indouro", "indbanho",
                              "indmaodeobra", "MObraAlterado"});
     qrySituacao = dataset(QStringLiteral("qrySituacao"), text(kStages));
+    qrySituacao->setShowsNoRows(QStringLiteral("valores que o servidor calcula"));
     weightsFormat(qrySituacao, {"pesoEntrada", "pesoSaida"});
     tblSituacao = dataset(QStringLiteral("tblSituacao"), text(kStage));
     tblSituacao->setUpdateTable(QStringLiteral("situacao"));

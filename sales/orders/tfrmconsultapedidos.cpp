@@ -337,9 +337,12 @@ TfrmConsultaPedidos::TfrmConsultaPedidos(QWidget *owner) : TfrmModelo(owner)
 void TfrmConsultaPedidos::createDatasets()
 {
     qryEst = dataset(QStringLiteral("qryEst"));
+    qryEst->setShownRows(QStringLiteral("pedido"), QStringLiteral("numped"));
     qryEst->setDisplayFormat(QStringLiteral("vlliquido"), QStringLiteral("##,##0.00"));
     qryTotal = dataset(QStringLiteral("qryTotal"));
+    qryTotal->setShowsNoRows(QStringLiteral("um total somado das linhas"));
     qryVendedor = dataset(QStringLiteral("qryVendedor"), QString::fromLatin1(kSalespeople));
+    qryVendedor->setShownRows(QStringLiteral("cadfunc"), QStringLiteral("codfunc"));
     qryParametos = ParametersRow(this, QStringLiteral("qryParametos"));
 }
 

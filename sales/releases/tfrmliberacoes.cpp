@@ -89,9 +89,12 @@ void TfrmLiberacoes::createDatasets()
     tblLiberacoes = dataset(QStringLiteral("tblLiberacoes"), QString::fromLatin1(kRelease));
     tblLiberacoes->setUpdateTable(QStringLiteral("liberacoes"));
     qryPedido = dataset(QStringLiteral("qryPedido"), QString::fromLatin1(kOrder));
+    qryPedido->setShownRows(QStringLiteral("pedido"), QStringLiteral("numped"));
     qryCliente = dataset(QStringLiteral("qryCliente"), QString::fromLatin1(kCustomer));
+    qryCliente->setShownRows(QStringLiteral("cadcliente"), QStringLiteral("codcli"));
     qryCliente->setDisplayFormat(QStringLiteral("limcred"), kMoney);
     qryAtraso = dataset(QStringLiteral("qryAtraso"), QString::fromLatin1(kOverdue));
+    qryAtraso->setShownRows(QStringLiteral("contasreceber"), QStringLiteral("codrec"));
     qryAtraso->setDisplayFormat(QStringLiteral("vlliq"), kMoney);
     qryAtraso->setDisplayFormat(QStringLiteral("atz"), QStringLiteral("00"));
 }

@@ -102,9 +102,13 @@ TfrmDevolucaoMercGarantia::TfrmDevolucaoMercGarantia(QWidget *owner) : TfrmModel
 void TfrmDevolucaoMercGarantia::createControls()
 {
     qryCliente = dataset(QStringLiteral("qryCliente"), text(kCustomer));
+    qryCliente->setShownRows(QStringLiteral("cadcliente"), QStringLiteral("codcli"));
     qryProduto = dataset(QStringLiteral("qryProduto"), text(kProduct));
+    qryProduto->setShownRows(QStringLiteral("cadprod"), QStringLiteral("codprod"));
     qryVendas = dataset(QStringLiteral("qryVendas"), text(kSales));
+    qryVendas->setShowsNoRows(QStringLiteral("valores que o servidor calcula"));
     qryItensTroca = dataset(QStringLiteral("qryItensTroca"), text(kReturned));
+    qryItensTroca->setShownRows(QStringLiteral("trocaitens"), QStringLiteral("CodItemTr"));
     qryParametros = ParametersRow(this);
 
     btnInserir = HeaderButton("btnInserir", QStringLiteral("Inserir"), 0);

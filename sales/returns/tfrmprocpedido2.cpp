@@ -26,6 +26,8 @@ SearchDialog::Setup setup()
     s.exitCaption = QStringLiteral("Sair");
     s.queryName = QStringLiteral("qryPedidos");
     s.sql = QString::fromLatin1(kOrders);
+    s.shownTable = QStringLiteral("pedido");
+    s.shownKey = QStringLiteral("numped");
     s.columns = {gridColumn(QStringLiteral("numped"), QStringLiteral("Pedido"), 70),
                  {QStringLiteral("vlliquido"), QStringLiteral("Valor"), 90, Qt::AlignRight,
                   QStringLiteral("##,##0.00")},

@@ -101,8 +101,11 @@ TfrmTrocaMercadoria::TfrmTrocaMercadoria(QWidget *owner) : TfrmModelo(owner)
 void TfrmTrocaMercadoria::createControls()
 {
     qryPedido = dataset(QStringLiteral("qryPedido"), text(kOrder));
+    qryPedido->setShownRows(QStringLiteral("pedido"), QStringLiteral("numped"));
     qryItens = dataset(QStringLiteral("qryItens"), text(kLines));
+    qryItens->setShownRows(QStringLiteral("pedidoitens"), QStringLiteral("coditem"));
     qryDevolvidos = dataset(QStringLiteral("qryDevolvidos"), text(kReturned));
+    qryDevolvidos->setShownRows(QStringLiteral("trocaitens"), QStringLiteral("CodItemTr"));
 
     btnNovo = HeaderButton("btnNovo", QStringLiteral("Novo"), 0);
     btnSalvar = HeaderButton("btnSalvar", QStringLiteral("Salvar"), 2);

@@ -39,6 +39,8 @@ SearchDialog::Setup customers()
 {
     SearchDialog::Setup s = common("frmProcCli6", QStringLiteral("Procura Cliente"),
                                    QStringLiteral("DIGITE O NOME DO CLENTE DESEJADO"), kCustomers);
+    s.shownTable = QStringLiteral("cadcliente");
+    s.shownKey = QStringLiteral("codcli");
     s.columns = {gridColumn(QStringLiteral("codcli"), QStringLiteral("CÓDIGO"), 70),
                  gridColumn(QStringLiteral("cliente"), QStringLiteral("CLIENTE"), 420)};
     s.pickField = QStringLiteral("codcli");
@@ -49,6 +51,8 @@ SearchDialog::Setup products()
 {
     SearchDialog::Setup s = common("frmProcProd3", QStringLiteral("Procura Itens"),
                                    QStringLiteral("DIGITE A REFENCIA OU A DESCRIÇÃO DO PRODUTO"), kProducts);
+    s.shownTable = QStringLiteral("cadprod");
+    s.shownKey = QStringLiteral("codprod");
     s.columns = {gridColumn(QStringLiteral("referencia"), QStringLiteral("REFERENCIA"), 100),
                  gridColumn(QStringLiteral("descricao"), QStringLiteral("DESCRIÇÃO"), 390)};
     s.pickField = QStringLiteral("referencia");

@@ -24,6 +24,8 @@ SearchDialog::Setup resaleItemSearch(const char *objectName, const QString &capt
     s.exitCaption = QStringLiteral("Sair");
     s.queryName = QStringLiteral("qryLista");
     s.sql = QString::fromLatin1(kResale);
+    s.shownTable = QStringLiteral("cadprod");
+    s.shownKey = QStringLiteral("codprod");
     s.columns = {gridColumn(codeField, QStringLiteral("Código"), 120),
                  gridColumn(QStringLiteral("descricao"), QStringLiteral("Descrição"), 380)};
     s.pickField = codeField;

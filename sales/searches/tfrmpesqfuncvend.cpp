@@ -22,6 +22,8 @@ SearchDialog::Setup setup()
     s.exitCaption = QStringLiteral("Sair");
     s.queryName = QStringLiteral("qryFuncionario");
     s.sql = QString::fromLatin1(kEmployees);
+    s.shownTable = QStringLiteral("cadfunc");
+    s.shownKey = QStringLiteral("codfunc");
     s.columns = {gridColumn(QStringLiteral("codfunc"), QStringLiteral("Código"), 60),
                  gridColumn(QStringLiteral("nome"), QStringLiteral("Nome"), 300)};
     s.pickField = QStringLiteral("codfunc");

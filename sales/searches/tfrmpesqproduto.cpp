@@ -30,6 +30,8 @@ SearchDialog::Setup setup()
     s.exitCaption = QStringLiteral("Sair");
     s.queryName = QStringLiteral("qryProdutos");
     s.sql = QString::fromLatin1(kProducts);
+    s.shownTable = QStringLiteral("cadprod");
+    s.shownKey = QStringLiteral("codprod");
     s.columns = {gridColumn(QStringLiteral("codprod"), QStringLiteral("Código"), 70),
                  gridColumn(QStringLiteral("descricao"), QStringLiteral("Descrição"), 380)};
     s.pickField = QStringLiteral("codprod");

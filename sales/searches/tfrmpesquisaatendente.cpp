@@ -23,6 +23,8 @@ SearchDialog::Setup setup()
     s.exitCaption = QStringLiteral("Sair");
     s.queryName = QStringLiteral("qryAtendente");
     s.sql = QString::fromLatin1(kAttendants);
+    s.shownTable = QStringLiteral("cadfunc");
+    s.shownKey = QStringLiteral("codfunc");
     s.columns = {gridColumn(QStringLiteral("codfunc"), QStringLiteral("Código"), 60),
                  gridColumn(QStringLiteral("nome"), QStringLiteral("Nome"), 300)};
     s.pickField = QStringLiteral("codfunc");

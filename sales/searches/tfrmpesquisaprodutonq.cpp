@@ -30,6 +30,8 @@ SearchDialog::Setup setup()
     s.exitName = QStringLiteral("btnSair");
     s.queryName = QStringLiteral("qryLista");
     s.sql = QString::fromLatin1(kProducts);
+    s.shownTable = QStringLiteral("cadprod");
+    s.shownKey = QStringLiteral("codprod");
     s.match = SearchDialog::Match::Contains;
     s.columns = {gridColumn(QStringLiteral("codprod"), QStringLiteral("Código"), 70),
                  gridColumn(QStringLiteral("ean13"), QStringLiteral("Cód. Barras"), 110),

@@ -51,6 +51,8 @@ SearchDialog::Setup setup(const char *objectName, const char *prompt, bool capit
     s.editName = QStringLiteral("Edit1");
     s.exitName = QStringLiteral("btnSair");
     s.queryName = QStringLiteral("qryLista");
+    s.shownTable = QStringLiteral("cadcliente");
+    s.shownKey = QStringLiteral("codcli");
     s.sql = customersBy(0);
     s.match = SearchDialog::Match::Contains;
     s.columns = {gridColumn(QStringLiteral("codcli"), caption(u"Código"), 60),

@@ -23,6 +23,8 @@ SearchDialog::Setup setup()
     s.exitCaption = QStringLiteral("Sair");
     s.queryName = QStringLiteral("qryLista");
     s.sql = QString::fromLatin1(kProducts);
+    s.shownTable = QStringLiteral("cadprod");
+    s.shownKey = QStringLiteral("codprod");
     s.searchAtCreation = false;
     s.columns = {gridColumn(QStringLiteral("ean13"), QStringLiteral("Código"), 120),
                  gridColumn(QStringLiteral("descricao"), QStringLiteral("Descrição"), 320),

@@ -19,6 +19,8 @@ SearchDialog::Setup setup()
     s.exitName = QStringLiteral("btnSair");
     s.exitCaption = QStringLiteral("Sair");
     s.queryName = QStringLiteral("qryLista");
+    s.shownTable = QStringLiteral("cadprod");
+    s.shownKey = QStringLiteral("codprod");
     s.sql = productSearchSql({});
     s.searchAtCreation = false;
     s.columns = {gridColumn(QStringLiteral("codprod"), QStringLiteral("Código"), 70),

@@ -25,6 +25,8 @@ SearchDialog::Setup setup()
     // The list follows the typing; Enter picks nothing, a row is chosen in the grid.
     s.enterStaysInEdit = true;
     s.queryName = QStringLiteral("qryLista");
+    s.shownTable = QStringLiteral("cadprod");
+    s.shownKey = QStringLiteral("codprod");
     s.sql = productSearchSql({});
     s.columns = {gridColumn(QStringLiteral("codprod"), QStringLiteral("Código"), 70),
                  gridColumn(QStringLiteral("Referencia"), QStringLiteral("Referencia"), 140),

@@ -25,6 +25,8 @@ SearchDialog::Setup setup()
     s.exitCaption = QStringLiteral("Sair");
     s.queryName = QStringLiteral("qryClientes");
     s.sql = QString::fromLatin1(kCustomers);
+    s.shownTable = QStringLiteral("cadcliente");
+    s.shownKey = QStringLiteral("codcli");
     s.columns = {gridColumn(QStringLiteral("codcli"), QStringLiteral("Código"), 60),
                  gridColumn(QStringLiteral("cliente"), QStringLiteral("Cliente"), 220),
                  gridColumn(QStringLiteral("endereco"), QStringLiteral("Endereço"), 180),

@@ -87,6 +87,7 @@ void TfrmRelRenovacaoGarantia::createControls()
     // "Informar Troca" stamps the line the list shows, over the line as read.
     qryLista->setUpdateTable(QStringLiteral("pedidoitens"), QStringLiteral("coditem"));
     qryCidades = dataset(QStringLiteral("qryCidades"));
+    qryCidades->setShowsNoRows(QStringLiteral("totais por grupo"));
     btnPesquisar = addButton(QStringLiteral("btnPesquisar"), QStringLiteral("Pesquisar"));
     btnPesquisar->setIcon(Imagens(7));
     btnSair = addButton(QStringLiteral("btnSair"), QStringLiteral("Sair"));

@@ -45,9 +45,12 @@ TfrmAcertoComissao::TfrmAcertoComissao(QWidget *owner) : ReportWindow(owner)
     setClientSize(700, 460);
     const QString money = QStringLiteral("##,##0.00");
     qryLista2 = dataset(QStringLiteral("qryLista2"));
+    qryLista2->setShowsNoRows(QStringLiteral("totais por grupo"));
     qryTotal2 = dataset(QStringLiteral("qryTotal2"));
+    qryTotal2->setShowsNoRows(QStringLiteral("um total somado das linhas"));
     qryParametros = ParametersRow(this);
     qryEmpresa = dataset(QStringLiteral("qryEmpresa"), QString::fromLatin1(kCompany));
+    qryEmpresa->setShownRows(QStringLiteral("cadempresa"), QStringLiteral("codempresa"));
     btnPesquisar = addButton(QStringLiteral("btnPesquisar"), QStringLiteral("Pesquisar"));
     btnPesquisar->setIcon(Imagens(7));
     btnSair = addButton(QStringLiteral("btnSair"), QStringLiteral("Sair"));

@@ -48,7 +48,10 @@ TfrmDetalhesComissao::TfrmDetalhesComissao(QWidget *owner) : TfrmModelo(owner)
 void TfrmDetalhesComissao::createControls()
 {
     qryItensPedido = dataset(u"qryItensPedido"_s, QString::fromLatin1(kLines));
+    qryItensPedido->setShownRows(QStringLiteral("pedidoitens"), QStringLiteral("coditem"),
+                                 QStringLiteral("i"));
     qryComissao = dataset(u"qryComissao"_s, QString::fromLatin1(kTotal));
+    qryComissao->setShowsNoRows(QStringLiteral("um total somado das linhas"));
     lblValor = label("lblValor");
     QFont bold = lblValor->font();
     bold.setBold(true);

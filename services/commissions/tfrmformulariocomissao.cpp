@@ -95,10 +95,15 @@ TfrmFormularioComissao::TfrmFormularioComissao(QWidget *owner) : ReportWindow(ow
     setWindowTitle(u"Formulário de Comissão a Pagar"_s);
     setClientSize(720, 500);
     qryRelatorioSintetico = dataset(u"qryRelatorioSintetico"_s);
+    qryRelatorioSintetico->setShowsNoRows(QStringLiteral("totais por grupo"));
     qryTotal = dataset(u"qryTotal"_s);
+    qryTotal->setShowsNoRows(QStringLiteral("um total somado das linhas"));
     qryRelacaoAnalitica = dataset(u"qryRelacaoAnalitica"_s, QString::fromLatin1(kByOrder));
+    qryRelacaoAnalitica->setShowsNoRows(QStringLiteral("totais por grupo"));
     qryAnaliticoPorProduto = dataset(u"qryAnaliticoPorProduto"_s, QString::fromLatin1(kByProduct));
+    qryAnaliticoPorProduto->setShowsNoRows(QStringLiteral("totais por grupo"));
     tblFuncionario = dataset(u"tblFuncionario"_s, QString::fromLatin1(kEmployees));
+    tblFuncionario->setShownRows(QStringLiteral("cadfunc"), QStringLiteral("codfunc"));
     qryParametros = ParametersRow(this);
     btnPesquisar = addButton(u"btnPesquisar"_s, u"Pesquisar"_s);
     btnPesquisar->setIcon(Imagens(7));

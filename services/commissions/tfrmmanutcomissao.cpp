@@ -75,8 +75,11 @@ TfrmManutComissao::TfrmManutComissao(QWidget *owner) : ReportWindow(owner)
     setWindowTitle(u"Manutenção de Comissões - Mirtal"_s);
     setClientSize(980, 520);
     qryLista = dataset(u"qryLista"_s);
+    qryLista->setShownRows(QStringLiteral("pedido"), QStringLiteral("numped"), QStringLiteral("p"));
     qryTotal = dataset(u"qryTotal"_s);
+    qryTotal->setShowsNoRows(QStringLiteral("um total somado das linhas"));
     qryVend = dataset(u"qryVend"_s, QString::fromLatin1(kSalespeople));
+    qryVend->setShownRows(QStringLiteral("cadfunc"), QStringLiteral("codfunc"));
     btnPesquisar = addButton(u"btnPesquisar"_s, u"Pesquisar"_s);
     btnPesquisar->setIcon(Imagens(7));
     std::tie(dt1, dt2) = addPeriod(u"dt1"_s, u"dt2"_s, PeriodDefault::Last30Days, u"Data do Pedido:"_s);

@@ -46,6 +46,7 @@ TfrmRelConfComissao::TfrmRelConfComissao(QWidget *owner) : ReportWindow(owner)
     setWindowTitle(u"Relação de Conferência de Comissão"_s);
     setClientSize(1200, 500);
     qryLista = dataset(u"qryLista"_s, QString::fromLatin1(kList));
+    qryLista->setShowsNoRows(QStringLiteral("totais por grupo"));
     btnPesquisar = addButton(u"btnPesquisar"_s, u"Pesquisar"_s);
     btnPesquisar->setIcon(Imagens(7));
     std::tie(dt1, dt2) =

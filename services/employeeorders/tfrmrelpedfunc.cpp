@@ -33,7 +33,10 @@ TfrmRelPedFunc::TfrmRelPedFunc(QWidget *owner) : TfrmModelo(owner)
 void TfrmRelPedFunc::createControls()
 {
     qryLista = dataset(u"qryLista"_s, QString::fromLatin1(services::kEmployeeOrders));
+    qryLista->setShownRows(QStringLiteral("pedido"), QStringLiteral("numped"), QStringLiteral("p"));
     qryItens = dataset(u"qryItens"_s, QString::fromLatin1(services::kEmployeeOrderLines));
+    qryItens->setShownRows(QStringLiteral("pedidoitens"), QStringLiteral("coditem"),
+                           QStringLiteral("i"));
     Edit1 = new QLineEdit(Panel1);
     Edit1->setObjectName(u"Edit1"_s);
     setCharCase(Edit1, CharCase::Upper);

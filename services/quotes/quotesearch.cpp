@@ -99,6 +99,8 @@ SearchDialog::Setup productSearchSetup(const QString &objectName, const QString 
     s.clientSize = QSize(900, 480);
     s.prompt = prompt;
     s.queryName = QStringLiteral("qryLista");
+    s.shownTable = QStringLiteral("cadprod");
+    s.shownKey = QStringLiteral("codprod");
     s.sql = sql;
     s.match = SearchDialog::Match::Contains;
     s.searchOnEnter = true;

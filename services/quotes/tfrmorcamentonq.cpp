@@ -306,16 +306,23 @@ void TfrmOrcamentoNQ::createDatasets()
     qryItensPedido->setMaster(tblPedido, {QStringLiteral("numped")});
     services::declareLineFigures();
     qryTotal = dataset(QStringLiteral("qryTotal"), text(kTotals));
+    qryTotal->setShowsNoRows(QStringLiteral("um total somado das linhas"));
     qryMiudeza = dataset(QStringLiteral("qryMiudeza"), text(kClassTotal));
+    qryMiudeza->setShowsNoRows(QStringLiteral("um total somado das linhas"));
     qryMiudeza->bind(QStringLiteral("cormiudeza"), QStringLiteral("M"));
     qryCorrente = dataset(QStringLiteral("qryCorrente"), text(kClassTotal));
+    qryCorrente->setShowsNoRows(QStringLiteral("um total somado das linhas"));
     qryCorrente->bind(QStringLiteral("cormiudeza"), QStringLiteral("C"));
     qryCount = dataset(QStringLiteral("qryCount"), text(kCount));
+    qryCount->setShowsNoRows(QStringLiteral("um total somado das linhas"));
     qryCliente = dataset(QStringLiteral("qryCliente"), text(kCustomer));
+    qryCliente->setShownRows(QStringLiteral("cadcliente"), QStringLiteral("codcli"));
     qryCliente->setDisplayFormat(QStringLiteral("limcred"), kMoney);
     qryFuncionario = dataset(QStringLiteral("qryFuncionario"), text(kSalesperson));
+    qryFuncionario->setShownRows(QStringLiteral("cadfunc"), QStringLiteral("codfunc"));
     qryParametros = ParametersRow(this);
     qryProduto = dataset(QStringLiteral("qryProduto"));
+    qryProduto->setShownRows(QStringLiteral("cadprod"), QStringLiteral("codprod"));
 }
 
 void TfrmOrcamentoNQ::createControls()

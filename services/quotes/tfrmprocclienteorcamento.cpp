@@ -24,6 +24,8 @@ SearchDialog::Setup setup()
     s.prompt = QStringLiteral("DIGITE O NOME DO CLIENTE");
     s.queryName = QStringLiteral("qryLista");
     s.sql = QString::fromLatin1(kCustomers);
+    s.shownTable = QStringLiteral("cadcliente");
+    s.shownKey = QStringLiteral("codcli");
     s.match = SearchDialog::Match::Contains;
     s.searchOnEnter = true;
     s.enterStaysInEdit = true; // a row is chosen in the grid

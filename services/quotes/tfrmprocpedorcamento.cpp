@@ -80,6 +80,7 @@ SearchDialog::Setup setup()
     s.prompt = QStringLiteral("DIGITE O NOME DO CLIENTE");
     s.queryName = QStringLiteral("qryEst");
     s.sql = QString::fromLatin1(kQuotes);
+    s.showsNoRows = QStringLiteral("valores que o servidor calcula");
     s.searchAtCreation = false; // the period's fields come first
     s.columns = {gridColumn(QStringLiteral("numped"), QStringLiteral("ORÇAMENTO"), 80),
                  gridColumn(QStringLiteral("dtpedido"), QStringLiteral("DATA"), 80),
@@ -135,6 +136,7 @@ TfrmProcPedOrcamento::TfrmProcPedOrcamento(QWidget *owner) : QuoteSearch(owner, 
     fieldColumn()->insertLayout(0, options);
 
     qryTotal = dataset(QStringLiteral("qryTotal"));
+    qryTotal->setShowsNoRows(QStringLiteral("um total somado das linhas"));
     lblQuantidade = label("lblQuantidade");
     lblTotal = label("lblTotal");
     auto *footer = new QHBoxLayout;

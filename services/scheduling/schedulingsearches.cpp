@@ -45,6 +45,8 @@ SearchDialog::Setup customers()
     s.exitCaption = u"Sair"_s;
     s.queryName = u"qryCliente"_s;
     s.sql = QString::fromLatin1(kByName);
+    s.shownTable = QStringLiteral("cadcliente");
+    s.shownKey = QStringLiteral("codcli");
     s.columns = {gridColumn(u"codcli"_s, u"Código"_s, 60), gridColumn(u"cliente"_s, u"Cliente"_s, 220),
                  gridColumn(u"fantasia"_s, u"Fantasia"_s, 150), gridColumn(u"endereco"_s, u"Endereço"_s, 200),
                  gridColumn(u"bairro"_s, u"Bairro"_s, 120), gridColumn(u"cidade"_s, u"Cidade"_s, 120),
@@ -68,6 +70,8 @@ SearchDialog::Setup employees()
     s.exitCaption = u"Sair"_s;
     s.queryName = u"qryFuncionario"_s;
     s.sql = QString::fromLatin1(kEmployees);
+    s.shownTable = QStringLiteral("cadfunc");
+    s.shownKey = QStringLiteral("codfunc");
     s.columns = {gridColumn(u"codfunc"_s, u"Código"_s, 60), gridColumn(u"nome"_s, u"Nome"_s, 260),
                  gridColumn(u"Apelido"_s, u"Apelido"_s, 140)};
     s.pickField = u"codfunc"_s;

@@ -137,9 +137,14 @@ void TfrmAgendamento::createControls()
     tblAgenda->setUpdateTable(u"cadagenda"_s, u"codagenda"_s);
     tblAgenda->bind(u"codagenda"_s, QVariant(QMetaType::fromType<qint64>()));
     qryServicos = dataset(u"qryServicos"_s);
+    qryServicos->setShownRows(QStringLiteral("cadagenda"), QStringLiteral("codagenda"),
+                              QStringLiteral("a"));
     qryCliente = dataset(u"qryCliente"_s, QString::fromLatin1(kCustomer));
+    qryCliente->setShownRows(QStringLiteral("cadcliente"), QStringLiteral("codcli"));
     qryFunc = dataset(u"qryFunc"_s, QString::fromLatin1(kEmployee));
+    qryFunc->setShownRows(QStringLiteral("cadfunc"), QStringLiteral("codfunc"));
     qryFuncionario = dataset(u"qryFuncionario"_s, QString::fromLatin1(kEmployees));
+    qryFuncionario->setShownRows(QStringLiteral("cadfunc"), QStringLiteral("codfunc"));
     btnNovo = HeaderButton("btnNovo", u"Novo"_s, 0);
     btnAlterar = HeaderButton("btnAlterar", u"Editar"_s, 1);
     btnSalvar = HeaderButton("btnSalvar", u"Salvar"_s, 2);

@@ -28,6 +28,8 @@ SearchDialog::Setup setup()
     s.clientSize = QSize(1000, 460);
     s.prompt = QStringLiteral("DIGITE O NOME DO CLIENTE");
     s.queryName = QStringLiteral("qryLista");
+    s.shownTable = QStringLiteral("cadcliente");
+    s.shownKey = QStringLiteral("codcli");
     s.sql = QString::fromLatin1(kCustomers).arg(QLatin1String(kColumns[0]));
     s.match = SearchDialog::Match::Contains;
     s.searchOnEnter = true;

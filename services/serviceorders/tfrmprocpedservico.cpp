@@ -57,6 +57,7 @@ SearchDialog::Setup setup()
     s.prompt = QStringLiteral("DIGITE O NOME DO CLIENTE OU NOME FANTASIA OU Nº DO PEDIDO");
     s.queryName = QStringLiteral("qryEst");
     s.sql = QString::fromLatin1(kOrders);
+    s.showsNoRows = QStringLiteral("valores que o servidor calcula");
     s.match = SearchDialog::Match::Contains;
     s.searchOnEnter = true;
     s.searchAtCreation = false; // the period's fields come first
@@ -114,6 +115,7 @@ TfrmProcPedServico::TfrmProcPedServico(QWidget *owner) : QuoteSearch(owner, setu
     fieldRow()->addWidget(new QLabel(QStringLiteral("[ENTER PARA BUSCAR]"), Panel2));
 
     qryTotal = dataset(QStringLiteral("qryTotal"));
+    qryTotal->setShowsNoRows(QStringLiteral("um total somado das linhas"));
     lblQuantidade = label("lblQuantidade");
     lblTotal = label("lblTotal");
     auto *footer = new QHBoxLayout;

@@ -125,10 +125,14 @@ void TfrmServicosNQ::createDatasets()
     qryItensPedido->setMaster(tblPedido, {QStringLiteral("numped")});
     services::declareLineFigures();
     qryTotal = dataset(QStringLiteral("qryTotal"), text(kTotals));
+    qryTotal->setShowsNoRows(QStringLiteral("um total somado das linhas"));
     qryOuro = dataset(QStringLiteral("qryOuro"), text(kGold));
+    qryOuro->setShowsNoRows(QStringLiteral("valores que o servidor calcula"));
     qryCliente = dataset(QStringLiteral("qryCliente"), text(kCustomer));
+    qryCliente->setShownRows(QStringLiteral("cadcliente"), QStringLiteral("codcli"));
     qryParametros = ParametersRow(this);
     qryProduto = dataset(QStringLiteral("qryProduto"));
+    qryProduto->setShownRows(QStringLiteral("cadprod"), QStringLiteral("codprod"));
 }
 
 void TfrmServicosNQ::createControls()

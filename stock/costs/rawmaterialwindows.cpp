@@ -181,7 +181,10 @@ TfrmCalcMateriaPrima::TfrmCalcMateriaPrima(QWidget *owner) : TfrmModelo(owner)
     setObjectName(u"frmCalcMateriaPrima"_s);
     setWindowTitle(u"Calcular Matéria-Prima"_s);
     qryMateria = dataset(u"qryMateria"_s);
+    qryMateria->setShowsNoRows(
+        QStringLiteral("a composição do produto, sem a chave de cada linha"));
     qryTotal = dataset(u"qryTotal"_s);
+    qryTotal->setShowsNoRows(QStringLiteral("um total somado das linhas"));
     lblProduto = captionLabel(Panel1, QString());
     DBGrid1 = new platform::DBGrid(this);
     DBGrid1->setObjectName(u"DBGrid1"_s);
@@ -397,6 +400,8 @@ TfrmProdutoInacabado::TfrmProdutoInacabado(QWidget *owner) : TfrmModelo(owner)
     setObjectName(u"frmProdutoInacabado"_s);
     setWindowTitle(u"Produto Inacabado"_s);
     qryInacabado = dataset(u"qryInacabado"_s);
+    qryInacabado->setShowsNoRows(
+        QStringLiteral("a composição do produto, sem a chave de cada linha"));
     lblProduto = captionLabel(Panel1, QString());
     DBGrid1 = new platform::DBGrid(this);
     DBGrid1->setObjectName(u"DBGrid1"_s);
@@ -442,6 +447,8 @@ TfrmMateriaPrima::TfrmMateriaPrima(QWidget *owner) : TfrmModelo(owner)
     setObjectName(u"frmMateriaPrima"_s);
     setWindowTitle(u"Matéria-prima"_s);
     qryMateria = dataset(u"qryMateria"_s);
+    qryMateria->setShowsNoRows(
+        QStringLiteral("a composição do produto, sem a chave de cada linha"));
     lblProduto = captionLabel(Panel1, QString());
     DBGrid1 = new platform::DBGrid(this);
     DBGrid1->setObjectName(u"DBGrid1"_s);

@@ -117,7 +117,9 @@ void TfrmCalculoDeCustos::createControls()
     // The row goes into editing through "Alterar" only.
     tblCadProd->setAutoEdit(false);
     qryLista = dataset(u"qryLista"_s, QString::fromLatin1(kList));
+    qryLista->setShownRows(QStringLiteral("cadprod"), QStringLiteral("codprod"));
     qryEmpresa = dataset(u"qryEmpresa"_s, QString::fromLatin1(kCompany));
+    qryEmpresa->setShowsNoRows(QStringLiteral("uma listagem, sem a chave de cada linha"));
     m_steps = new FieldSteps(this);
     createHeader();
     PageControl1 = new QTabWidget(this);

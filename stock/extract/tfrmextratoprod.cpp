@@ -103,7 +103,9 @@ TfrmExtratoProd::TfrmExtratoProd(QWidget *owner) : ReportWindow(owner)
     setWindowTitle(QStringLiteral("Extrato de Produtos"));
     setClientSize(1040, 580);
     qryExtrato = dataset(QStringLiteral("qryExtrato"));
+    qryExtrato->setShowsNoRows(QStringLiteral("linhas de várias tabelas unidas"));
     qryProduto = dataset(QStringLiteral("qryProduto"));
+    qryProduto->setShownRows(QStringLiteral("cadprod"), QStringLiteral("codprod"));
 
     btnSair = addButton(QStringLiteral("btnSair"), QStringLiteral("Sair"));
     btnPesquisar = addButton(QStringLiteral("btnPesquisar"), QStringLiteral("Pesquisar"));
@@ -365,6 +367,8 @@ SearchDialog::Setup productSearch()
     s.exitCaption = QStringLiteral("Sair");
     s.escCloses = true;
     s.queryName = QStringLiteral("qryProduto");
+    s.shownTable = QStringLiteral("cadprod");
+    s.shownKey = QStringLiteral("codprod");
     s.sql = QStringLiteral("select * from cadprod where descricao like :texto and revenda = 'S' order by descricao");
     s.columns = {gridColumn(QStringLiteral("codprod"), QStringLiteral("Código"), 60),
                  gridColumn(QStringLiteral("ean13"), QStringLiteral("Código"), 110),

@@ -54,6 +54,7 @@ TfrmReguladorEstoque::TfrmReguladorEstoque(QWidget *owner) : TfrmModelo(owner)
     setObjectName(QStringLiteral("frmReguladorEstoque"));
     setWindowTitle(QStringLiteral("Regulador de Estoque"));
     qryProdutos = dataset(QStringLiteral("qryProdutos"));
+    qryProdutos->setShownRows(QStringLiteral("cadprod"), QStringLiteral("codprod"));
     btnSair = HeaderButton("btnSair", QStringLiteral("Sair [ESC]"), 6);
     edtDescricao = new QLineEdit(this);
     edtDescricao->setObjectName(QStringLiteral("edtDescricao"));

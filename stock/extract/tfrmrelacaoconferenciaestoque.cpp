@@ -74,7 +74,9 @@ TfrmRelacaoConferenciaEstoque::TfrmRelacaoConferenciaEstoque(QWidget *owner) : R
     setWindowTitle(QStringLiteral("Relação de Conferencia de Estoque"));
     setClientSize(900, 540);
     qryLista = dataset(QStringLiteral("qryLista"));
+    qryLista->setShownRows(QStringLiteral("cadprod"), QStringLiteral("codprod"));
     qryTotal = dataset(QStringLiteral("qryTotal"));
+    qryTotal->setShowsNoRows(QStringLiteral("um total somado das linhas"));
     btnImprimir = addButton(QStringLiteral("btnImprimir"), QStringLiteral("Imprimir"));
     btnSair = addButton(QStringLiteral("btnSair"), QStringLiteral("Sair"));
     // Every change searches at once; the button stays hidden for the base's opening search.

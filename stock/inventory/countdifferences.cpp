@@ -57,6 +57,7 @@ CountDifferencesWindow::CountDifferencesWindow(QWidget *owner, const inventory::
     : TfrmModelo(owner), m_family(family)
 {
     qryItens = dataset(QStringLiteral("qryItens"), inventory::differencesSql(family, inventory::Differences::All));
+    qryItens->setShownRows(family.items, QStringLiteral("coditem"));
     btnSair = HeaderButton("btnSair", QStringLiteral("Sair [ESC]"), 6);
     btnImprimir = button("btnImprimir", QStringLiteral("Imprimir"), 5);
     lblDados = label("lblDados");

@@ -89,8 +89,11 @@ qint64 code(QLineEdit *edit)
 CountTypingWindow::CountTypingWindow(QWidget *owner, const Setup &setup) : TfrmModelo(owner), m_setup(setup)
 {
     qryItens = dataset(QStringLiteral("qryItens"), setup.linesSql);
+    qryItens->setShownRows(setup.family->items, QStringLiteral("coditem"));
     qryProduto = dataset(QStringLiteral("qryProduto"), QString::fromLatin1(kProduct));
+    qryProduto->setShownRows(QStringLiteral("cadprod"), QStringLiteral("codprod"));
     qryFuncionario = dataset(QStringLiteral("qryFuncionario"), QString::fromLatin1(kEmployee));
+    qryFuncionario->setShownRows(QStringLiteral("cadfunc"), QStringLiteral("codfunc"));
 
     btnSair = HeaderButton("btnSair", QStringLiteral("Sair [ESC]"), 6);
     lblInventario = label("lblInventario", QStringLiteral("Não há inventário selecionado"));
@@ -307,6 +310,7 @@ CountProductSearch::CountProductSearch(QWidget *owner, const char *name, const Q
                                        gridColumn(QStringLiteral("qtestoque"), QStringLiteral("Estoque"), 80)},
                                       "codprod"))
 {
+    query()->setShownRows(QStringLiteral("cadprod"), QStringLiteral("codprod"));
     FormCreate();
 }
 
@@ -316,5 +320,6 @@ CountEmployeeSearch::CountEmployeeSearch(QWidget *owner, const char *name, const
                                        gridColumn(QStringLiteral("nome"), QStringLiteral("Nome"), 320)},
                                       "codfunc"))
 {
+    query()->setShownRows(QStringLiteral("cadfunc"), QStringLiteral("codfunc"));
     FormCreate();
 }

@@ -21,6 +21,7 @@ TfrmAtualizaContagem::TfrmAtualizaContagem(QWidget *owner) : TfrmModelo(owner)
     setObjectName(QStringLiteral("frmAtualizaContagem"));
     setWindowTitle(QStringLiteral("Atualização de Contagem"));
     qryInventario = dataset(QStringLiteral("qryInventario"), QString::fromLatin1(kOpenCounts));
+    qryInventario->setShownRows(QStringLiteral("inventario"), QStringLiteral("codinvent"));
     btnSair = HeaderButton("btnSair", QStringLiteral("Sair"), 6);
     DBGrid1 = inventory::countGrid(this, "DBGrid1", qryInventario,
                                    {gridColumn(QStringLiteral("codinvent"), QStringLiteral("Inventário"), 80),

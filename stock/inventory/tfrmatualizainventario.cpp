@@ -23,6 +23,7 @@ TfrmAtualizaInventario::TfrmAtualizaInventario(QWidget *owner) : TfrmModelo(owne
     setObjectName(QStringLiteral("frmAtualizaInventario"));
     setWindowTitle(QStringLiteral("Atualiza Inventário"));
     qryInventario = dataset(QStringLiteral("qryInventario"), QString::fromLatin1(kOpenCounts));
+    qryInventario->setShownRows(QStringLiteral("cadinventario"), QStringLiteral("codinvent"));
     btnSair = HeaderButton("btnSair", QStringLiteral("Sair"), 6);
     DBGrid1 = inventory::countGrid(this, "DBGrid1", qryInventario,
                                    {gridColumn(QStringLiteral("codinvent"), QStringLiteral("Inventário"), 80),

@@ -31,6 +31,7 @@ TfrmDigInventario::TfrmDigInventario(QWidget *owner)
     setObjectName(QStringLiteral("frmDigInventario"));
     setWindowTitle(QStringLiteral("Digitação do Inventário"));
     qryInventario = dataset(QStringLiteral("qryInventario"), QString::fromLatin1(kCount));
+    qryInventario->setShownRows(QStringLiteral("inventario"), QStringLiteral("codinvent"));
     setClientSize(820, 520);
     LayOutHeaderButtons({btnSair});
     layout::VBox{typingPage()}.attachTo(Panel2);

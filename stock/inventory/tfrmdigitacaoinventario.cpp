@@ -32,6 +32,7 @@ TfrmDigitacaoInventario::TfrmDigitacaoInventario(QWidget *owner)
     setObjectName(QStringLiteral("frmDigitacaoInventario"));
     setWindowTitle(QStringLiteral("Digitação do Inventário"));
     qryInventario = dataset(QStringLiteral("qryInventario"), QString::fromLatin1(kOpenCounts));
+    qryInventario->setShownRows(QStringLiteral("cadinventario"), QStringLiteral("codinvent"));
     DBGrid1 = inventory::countGrid(this, "DBGrid1", qryInventario, inventory::countColumns(),
                                    [this] { DBGrid1DblClick(); });
 

@@ -15,6 +15,7 @@ TfrmGeraInventario::TfrmGeraInventario(QWidget *owner) : TfrmModelo(owner)
     setWindowTitle(QStringLiteral("Gerar Inventário"));
     qryInventario = dataset(QStringLiteral("qryInventario"),
                             QStringLiteral("select * from cadinventario order by codinvent"));
+    qryInventario->setShownRows(QStringLiteral("cadinventario"), QStringLiteral("codinvent"));
     btnNovo = HeaderButton("btnNovo", QStringLiteral("Novo"), 0);
     btnSair = HeaderButton("btnSair", QStringLiteral("Sair"), 6);
     DBGrid1 = inventory::countGrid(this, "DBGrid1", qryInventario, inventory::countColumns());

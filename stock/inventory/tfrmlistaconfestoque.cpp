@@ -24,6 +24,7 @@ TfrmListaConfEstoque::TfrmListaConfEstoque(QWidget *owner) : TfrmModelo(owner)
     setObjectName(QStringLiteral("frmListaConfEstoque"));
     setWindowTitle(QStringLiteral("Conferência de Estoque"));
     qryInventario = dataset(QStringLiteral("qryInventario"), QString::fromLatin1(kOpenCounts));
+    qryInventario->setShownRows(QStringLiteral("inventario"), QStringLiteral("codinvent"));
     btnNovo = HeaderButton("btnNovo", QStringLiteral("Novo"), 0);
     btnSair = HeaderButton("btnSair", QStringLiteral("Sair"), 6);
     DBGrid1 = inventory::countGrid(this, "DBGrid1", qryInventario, inventory::countColumns(),

@@ -34,6 +34,7 @@ TfrmRelacaoContagemInventario::TfrmRelacaoContagemInventario(QWidget *owner)
     setWindowTitle(QStringLiteral("Relatório de Contagem do Inventário"));
     qryInventario = dataset(QStringLiteral("qryInventario"),
                             QStringLiteral("select * from cadinventario order by codinvent"));
+    qryInventario->setShownRows(QStringLiteral("cadinventario"), QStringLiteral("codinvent"));
     DBGrid1 = inventory::countGrid(this, "DBGrid1", qryInventario, inventory::countColumns(),
                                    [this] { DBGrid1DblClick(); });
     setClientSize(980, 560);

@@ -32,6 +32,7 @@ TfrmRelacaoDigInventario::TfrmRelacaoDigInventario(QWidget *owner)
     setWindowTitle(QStringLiteral("Relação de Digitação de Inventário"));
     qryInventario = dataset(QStringLiteral("qryInventario"),
                             QStringLiteral("select * from inventario where codinvent = :codinvent"));
+    qryInventario->setShownRows(QStringLiteral("inventario"), QStringLiteral("codinvent"));
     chkOrdem = new QCheckBox(QStringLiteral("Ordem da Digitação"), this);
     chkOrdem->setObjectName(QStringLiteral("chkOrdem"));
     setClientSize(980, 540);
@@ -103,6 +104,7 @@ TfrmListaInventario::TfrmListaInventario(QWidget *owner) : TfrmModelo(owner)
     setWindowTitle(QStringLiteral("Lista de Inventários"));
     qryInventario = dataset(QStringLiteral("qryInventario"),
                             QStringLiteral("select * from inventario order by codinvent desc"));
+    qryInventario->setShownRows(QStringLiteral("inventario"), QStringLiteral("codinvent"));
     btnSair = HeaderButton("btnSair", QStringLiteral("Sair [ESC]"), 6);
     DBGrid1 = inventory::countGrid(this, "DBGrid1", qryInventario, inventory::countColumns(),
                                    [this] { DBGrid1DblClick(); });

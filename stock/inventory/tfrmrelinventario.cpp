@@ -39,8 +39,11 @@ TfrmRelInventario::TfrmRelInventario(QWidget *owner) : TfrmModelo(owner)
     setObjectName(QStringLiteral("frmRelInventario"));
     setWindowTitle(QStringLiteral("Relação de Inventário"));
     qryDepartamentos = dataset(QStringLiteral("qryDepartamentos"), QString::fromLatin1(kDepartments));
+    qryDepartamentos->setShownRows(QStringLiteral("caddepartamento"), QStringLiteral("coddepto"));
     qryProdutos = dataset(QStringLiteral("qryProdutos"));
+    qryProdutos->setShownRows(QStringLiteral("cadprod"), QStringLiteral("codprod"));
     qrySecoes = dataset(QStringLiteral("qrySecoes"), QString::fromLatin1(kSections));
+    qrySecoes->setShowsNoRows(QStringLiteral("totais por grupo"));
     btnImprimir = HeaderButton("btnImprimir", QStringLiteral("Imprimir"), 5);
     btnSair = HeaderButton("btnSair", QStringLiteral("Sair"), 6);
     cbDepartamento = new QComboBox(this);

@@ -38,8 +38,13 @@ BillWindow::BillWindow(QWidget *owner, const Setup &setup) : TfrmModelo(owner), 
 void BillWindow::createControls()
 {
     qryProdutos = dataset(u"qryProdutos"_s, m_setup.productsSql);
+    qryProdutos->setShowsNoRows(QStringLiteral("uma listagem, sem a chave de cada linha"));
     qryComponentes = dataset(u"qryComponentes"_s, m_setup.componentsSql);
+    qryComponentes->setShowsNoRows(QStringLiteral("uma listagem, sem a chave de cada linha"));
     qryMontagem = dataset(u"qryMontagem"_s, m_setup.billSql);
+    // Each line's key is read as "chave", of one table or another by the window.
+    qryMontagem->setShowsNoRows(
+        QStringLiteral("a composição do produto, a chave de cada linha lida com outro nome"));
 
     tsLista = new QWidget(this);
     tsLista->setObjectName(u"tsLista"_s);

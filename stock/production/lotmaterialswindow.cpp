@@ -80,9 +80,13 @@ LotMaterialsWindow::LotMaterialsWindow(QWidget *owner, const Setup &setup) : Tfr
     setWindowTitle(setup.caption);
     setClientSize(720, 520);
     qryItens = dataset(u"qryItens"_s, setup.itemsSql);
+    qryItens->setShowsNoRows(QStringLiteral("totais por grupo"));
     qryMateriaPrima = dataset(u"qryMateriaPrima"_s, QString::fromLatin1(kRaw));
+    qryMateriaPrima->setShowsNoRows(QStringLiteral("totais por grupo"));
     qryInacabados = dataset(u"qryInacabados"_s, QString::fromLatin1(kUnfinished));
+    qryInacabados->setShowsNoRows(QStringLiteral("totais por grupo"));
     qryEndereco = dataset(u"qryEndereco"_s, QString::fromLatin1(kWithAddress));
+    qryEndereco->setShowsNoRows(QStringLiteral("totais por grupo"));
     const QString mask = u",0.000"_s;
     grdItens = new platform::DBGrid(this);
     grdItens->setObjectName(u"grdItens"_s);

@@ -33,8 +33,11 @@ MaterialsWindow::MaterialsWindow(QWidget *owner, const Setup &setup) : TfrmModel
     setClientSize(700, 480);
 
     qryProdutoFinal = dataset(u"qryProdutoFinal"_s, setup.finishedSql);
+    qryProdutoFinal->setShowsNoRows(QStringLiteral("totais por grupo"));
     qryInacabados = dataset(u"qryInacabados"_s, setup.unfinishedSql);
+    qryInacabados->setShowsNoRows(QStringLiteral("totais por grupo"));
     qryMateriaPrima = dataset(u"qryMateriaPrima"_s, setup.rawSql);
+    qryMateriaPrima->setShowsNoRows(QStringLiteral("totais por grupo"));
     lblTitulo = label("lblTitulo", u"Relação de Matéria Prima / Produtos Inacabados"_s);
     const QString mask = u",0.000"_s;
     const auto grid = [this, &mask](const char *name, platform::Query *query, bool unit) {

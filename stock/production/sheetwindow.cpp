@@ -69,7 +69,9 @@ SheetWindow::SheetWindow(QWidget *owner, const Setup &setup) : TfrmModelo(owner)
 void SheetWindow::createControls()
 {
     qryItens = dataset(u"qryItens"_s, QString::fromLatin1(kLines));
+    qryItens->setShownRows(QStringLiteral("producaoitens"), QStringLiteral("coditem"));
     qryTotais = dataset(u"qryTotais"_s, QString::fromLatin1(kTotals));
+    qryTotais->setShowsNoRows(QStringLiteral("um total somado das linhas"));
 
     btnNovo = HeaderButton("btnNovo", u"Novo"_s, 0);
     btnAlterar = HeaderButton("btnAlterar", u"Alterar"_s, 1);

@@ -28,6 +28,7 @@ TfrmFinalizaOS::TfrmFinalizaOS(QWidget *owner) : TfrmModelo(owner)
     setWindowTitle(u"Finalizar \"OS\""_s);
     setClientSize(900, 420);
     qryOS = dataset(u"qryOS"_s, QString::fromLatin1(kStarted));
+    qryOS->setShownRows(QStringLiteral("cados"), QStringLiteral("codos"));
     DBGrid1 = new platform::DBGrid(this);
     DBGrid1->setObjectName(u"DBGrid1"_s);
     DBGrid1->setDataset(qryOS, {gridColumn(u"codos"_s, u"Código"_s, 60), gridColumn(u"data"_s, u"Data"_s, 85),

@@ -37,7 +37,9 @@ TfrmGeradorOS::TfrmGeradorOS(QWidget *owner) : TfrmModelo(owner)
     setWindowTitle(u"Gerado de \"OS\""_s);
     setClientSize(720, 520);
     qryLotes = dataset(u"qryLotes"_s, QString::fromLatin1(kLots));
+    qryLotes->setShowsNoRows(QStringLiteral("totais por grupo"));
     qryOS = dataset(u"qryOS"_s, QString::fromLatin1(kGenerated));
+    qryOS->setShownRows(QStringLiteral("cados"), QStringLiteral("codos"));
     DBGrid1 = new platform::DBGrid(this);
     DBGrid1->setObjectName(u"DBGrid1"_s);
     DBGrid1->setDataset(qryLotes, {gridColumn(u"codlote"_s, u"Código"_s, 70),

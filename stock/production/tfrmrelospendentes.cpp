@@ -17,6 +17,7 @@ TfrmRelOSPendentes::TfrmRelOSPendentes(QWidget *owner) : TfrmModelo(owner)
     setClientSize(620, 400);
     qryOS = dataset(u"qryOS"_s, u"select codos, data, lote, qtpedidos, vlliquido, status from cados "
                                  "where status = 'P' order by codos"_s);
+    qryOS->setShownRows(QStringLiteral("cados"), QStringLiteral("codos"));
     DBGrid1 = new platform::DBGrid(this);
     DBGrid1->setObjectName(u"DBGrid1"_s);
     DBGrid1->setDataset(qryOS, {gridColumn(u"codos"_s, u"Cód. OS"_s, 70), gridColumn(u"data"_s, u"Data"_s, 90),

@@ -32,6 +32,7 @@ TfrmRelPedOS::TfrmRelPedOS(QWidget *owner) : TfrmModelo(owner)
     setWindowTitle(u"Relação de Pedids da OS"_s);
     setClientSize(640, 420);
     qryPedidos = dataset(u"qryPedidos"_s, QString::fromLatin1(kOrders));
+    qryPedidos->setShownRows(QStringLiteral("pedido"), QStringLiteral("numped"));
     const auto shown = [this](const char *name, int width) {
         QLabel *l = label(name);
         l->setMinimumWidth(width);

@@ -53,6 +53,8 @@ SearchDialog::Setup orderSetup()
         base("frmPesquisaPedidoCompra", QStringLiteral("Pesquisa Pedido de Compra"), QStringLiteral("DIGITE O FORNECEDOR:"));
     s.clientSize = QSize(900, 420);
     s.sql = QString::fromLatin1(kOrders);
+    s.shownTable = QStringLiteral("pedidocompra");
+    s.shownKey = QStringLiteral("NumPed");
     s.match = SearchDialog::Match::Contains;
     s.columns = {gridColumn(QStringLiteral("DtPedido"), QStringLiteral("Data"), 80),
                  gridColumn(QStringLiteral("Valor"), QStringLiteral("Valor"), 90, QStringLiteral("##,##0.00")),
@@ -72,6 +74,8 @@ SearchDialog::Setup productSetup()
     SearchDialog::Setup s = base("frmPesquisaProdPedidoCOmpra", QStringLiteral("Pesquisa Produto"),
                                  QStringLiteral("DIGITE A DESCRIÇÃO DO PRODUTO:"));
     s.sql = QString::fromLatin1(kProducts);
+    s.shownTable = QStringLiteral("cadprod");
+    s.shownKey = QStringLiteral("codprod");
     s.columns = {gridColumn(QStringLiteral("codprod"), QStringLiteral("Código"), 70),
                  gridColumn(QStringLiteral("descricao"), QStringLiteral("Descrição"), 400),
                  gridColumn(QStringLiteral("Referencia"), QStringLiteral("Referência"), 120)};
@@ -84,6 +88,8 @@ SearchDialog::Setup supplierSetup()
     SearchDialog::Setup s =
         base("frmPesquisaFornecedor", QStringLiteral("Pesquisa por Fornecedor"), QStringLiteral("DIGITE O FORNECEDOR"));
     s.sql = QString::fromLatin1(kSuppliers);
+    s.shownTable = QStringLiteral("cadfornec");
+    s.shownKey = QStringLiteral("codfornec");
     s.columns = {gridColumn(QStringLiteral("codfornec"), QStringLiteral("Código"), 70),
                  gridColumn(QStringLiteral("fornecedor"), QStringLiteral("Fornecedor"), 300),
                  gridColumn(QStringLiteral("fantasia"), QStringLiteral("Fantasia"), 200),

@@ -57,6 +57,7 @@ TfrmConfPedidoCompra::TfrmConfPedidoCompra(QWidget *owner) : TfrmModelo(owner)
 void TfrmConfPedidoCompra::createControls()
 {
     qryPedidos = dataset(QStringLiteral("qryPedidos"), QString::fromLatin1(kOrders));
+    qryPedidos->setShownRows(QStringLiteral("pedidocompra"), QStringLiteral("NumPed"));
     lblPesquisa = label("lblPesquisa", QStringLiteral("Digite o Fornecedor:"));
     edtPesquisa = new QLineEdit(this);
     edtPesquisa->setObjectName(QStringLiteral("edtPesquisa"));

@@ -194,7 +194,9 @@ void TfrmPedidoCompra::createDatasets()
         return true;
     };
     qryFornecedor = dataset(QStringLiteral("qryFornecedor"), text(kSupplier));
+    qryFornecedor->setShownRows(QStringLiteral("cadfornec"), QStringLiteral("codfornec"));
     qryProduto = dataset(QStringLiteral("qryProduto"), text(kProduct));
+    qryProduto->setShownRows(QStringLiteral("cadprod"), QStringLiteral("codprod"));
     qryGrid = dataset(QStringLiteral("qryGrid"), text(kLines));
     // "Alterar" writes the line the grid shows, over the line as it was read.
     qryGrid->setUpdateTable(QStringLiteral("pedidocompraitens"), QStringLiteral("CodItem"));
@@ -206,7 +208,9 @@ void TfrmPedidoCompra::createDatasets()
         platform::sql::declareFigureName(QStringLiteral("pedidocompraitens"), QString::fromLatin1(column),
                                          QString::fromUtf8(name));
     qryTotalizador = dataset(QStringLiteral("qryTotalizador"), text(kTotal));
+    qryTotalizador->setShowsNoRows(QStringLiteral("um total somado das linhas"));
     qryCal = dataset(QStringLiteral("qryCal"), text(kSummary));
+    qryCal->setShowsNoRows(QStringLiteral("um total somado das linhas"));
     qryParametros = ParametersRow(this);
 }
 

@@ -72,6 +72,8 @@ SearchDialog::Setup base(const char *name, const QString &caption, const QString
     s.exitCaption = QStringLiteral("Sair");
     s.escCloses = true;
     s.queryName = QStringLiteral("qryPesquisa");
+    s.shownTable = QStringLiteral("cadprod");
+    s.shownKey = QStringLiteral("codprod");
     return s;
 }
 
@@ -79,6 +81,8 @@ SearchDialog::Setup supplierSetup()
 {
     SearchDialog::Setup s = base("frmProcuraFornecedorNota", QStringLiteral("Procura Fornecedor"), kFilterPrompt);
     s.sql = text(kSuppliers);
+    s.shownTable = QStringLiteral("cadfornec");
+    s.shownKey = QStringLiteral("codfornec");
     s.columns = {gridColumn(QStringLiteral("cgc"), QStringLiteral("CNPJ"), 140),
                  gridColumn(QStringLiteral("codfornec"), QStringLiteral("Código"), 60),
                  gridColumn(QStringLiteral("fornecedor"), QStringLiteral("Razão Social"), 260),
@@ -107,6 +111,8 @@ SearchDialog::Setup cfopSetup()
         base("frmProcuraCFOP", QStringLiteral("Procura CFOP"), QStringLiteral("Digite o CFOP Desejado:"));
     s.clientSize = QSize(600, 400);
     s.sql = text(kCfops);
+    s.shownTable = QStringLiteral("cadcfop");
+    s.shownKey = QStringLiteral("codcfop");
     s.columns = {gridColumn(QStringLiteral("cfop"), QStringLiteral("CFOP"), 60),
                  gridColumn(QStringLiteral("Descricao"), QStringLiteral("Descrição"), 460)};
     s.pickField = QStringLiteral("cfop");
@@ -118,6 +124,8 @@ SearchDialog::Setup negotiateSetup()
     SearchDialog::Setup s = base("frmProcNfNEgociar", QStringLiteral("Procura Nota de Venda a Negociar"), {});
     s.clientSize = QSize(900, 400);
     s.sql = text(kSalesToNegotiate);
+    s.shownTable = QStringLiteral("nfsaidas");
+    s.shownKey = QStringLiteral("numtranssaida");
     s.columns = {gridColumn(QStringLiteral("dtemissao"), QStringLiteral("Emissão"), 80),
                  gridColumn(QStringLiteral("vlnota"), QStringLiteral("Valor"), 90, QStringLiteral(",0.00")),
                  gridColumn(QStringLiteral("numnota"), QStringLiteral("Nº Nota"), 70),

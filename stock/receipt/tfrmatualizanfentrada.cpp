@@ -40,7 +40,9 @@ TfrmAtualizaNFEntrada::TfrmAtualizaNFEntrada(QWidget *owner) : TfrmModelo(owner)
     setObjectName(QStringLiteral("frmAtualizaNFEntrada"));
     setWindowTitle(QStringLiteral("Atualização de Estoque - Nota de Entrada"));
     qryNotas = dataset(QStringLiteral("qryNotas"), QString::fromLatin1(kEntries));
+    qryNotas->setShownRows(QStringLiteral("nfentradas"), QStringLiteral("numtransent"));
     qryItens = dataset(QStringLiteral("qryItens"), QString::fromLatin1(kLines));
+    qryItens->setShownRows(QStringLiteral("nfentradasitens"), QStringLiteral("codent"));
 
     btnAtualizaEstoque = HeaderButton("btnAtualizaEstoque", QStringLiteral("Atualiza Estoque"), 2);
     btnSair = HeaderButton("btnSair", QStringLiteral("Sair [ESC]"), 6);

@@ -57,7 +57,9 @@ TfrmCancelaNFEntrada::TfrmCancelaNFEntrada(QWidget *owner) : TfrmModelo(owner)
     setObjectName(QStringLiteral("frmCancelaNFEntrada"));
     setWindowTitle(QStringLiteral("Cancelamento de Nota de Entrada"));
     qryNotas = dataset(QStringLiteral("qryNotas"));
+    qryNotas->setShownRows(QStringLiteral("nfentradas"), QStringLiteral("numtransent"));
     qryItens = dataset(QStringLiteral("qryItens"), QString::fromLatin1(kLines));
+    qryItens->setShownRows(QStringLiteral("nfentradasitens"), QStringLiteral("codent"));
 
     btnPesquisar = HeaderButton("btnPesquisar", QStringLiteral("Pesquisar"), 7);
     btnCancelaNota = HeaderButton("btnCancelaNota", QStringLiteral("Cancela Nota"), 3);

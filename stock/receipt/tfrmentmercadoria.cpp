@@ -288,13 +288,20 @@ void TfrmEntMercadoria::createDatasets()
         tblEntrada->setTypedNumber(QString::fromLatin1(amount), platform::TypedNumber::amount());
     tblEntrada->setTypedNumber(QStringLiteral("aliqicms"), receipt::kRateRule);
     qryItens = dataset(QStringLiteral("qryItens"), text(kLines));
+    qryItens->setShownRows(QStringLiteral("nfentradasitens"), QStringLiteral("codent"));
     qryTotais = dataset(QStringLiteral("qryTotais"), text(kTotals));
+    qryTotais->setShowsNoRows(QStringLiteral("um total somado das linhas"));
     qryFornecedor = dataset(QStringLiteral("qryFornecedor"), text(kSupplier));
+    qryFornecedor->setShownRows(QStringLiteral("cadfornec"), QStringLiteral("codfornec"));
     qryCFOP = dataset(QStringLiteral("qryCFOP"), text(kCfop));
+    qryCFOP->setShownRows(QStringLiteral("cadcfop"), QStringLiteral("codcfop"));
     qryParametros = ParametersRow(this);
     qryConta = dataset(QStringLiteral("qryConta"), text(kAccount));
+    qryConta->setShownRows(QStringLiteral("cadcontagerencial"), QStringLiteral("codconta"));
     qryEmpresa = dataset(QStringLiteral("qryEmpresa"), text(kCompany));
+    qryEmpresa->setShownRows(QStringLiteral("cadempresa"), QStringLiteral("codempresa"));
     qryProduto = dataset(QStringLiteral("qryProduto"));
+    qryProduto->setShownRows(QStringLiteral("cadprod"), QStringLiteral("codprod"));
 }
 
 void TfrmEntMercadoria::createControls()

@@ -150,10 +150,15 @@ TfrmEntradaMercadorias::TfrmEntradaMercadorias(QWidget *owner) : TfrmModelo(owne
     tblEntrada = dataset(QStringLiteral("tblEntrada"), QString::fromLatin1(kEntry));
     tblEntrada->setUpdateTable(QStringLiteral("nfentradas"), QStringLiteral("numtransent"));
     qryItens = dataset(QStringLiteral("qryItens"), QString::fromLatin1(kLines));
+    qryItens->setShownRows(QStringLiteral("nfentradasitens"), QStringLiteral("codent"));
     qryFornecedor = dataset(QStringLiteral("qryFornecedor"), QString::fromLatin1(kSupplier));
+    qryFornecedor->setShownRows(QStringLiteral("cadfornec"), QStringLiteral("codfornec"));
     qryConta = dataset(QStringLiteral("qryConta"), QString::fromLatin1(kAccount));
+    qryConta->setShownRows(QStringLiteral("cadcontagerencial"), QStringLiteral("codconta"));
     qryProduto = dataset(QStringLiteral("qryProduto"), QString::fromLatin1(kProduct));
+    qryProduto->setShownRows(QStringLiteral("cadprod"), QStringLiteral("codprod"));
     qryCFOP = dataset(QStringLiteral("qryCFOP"), QString::fromLatin1(kCfop));
+    qryCFOP->setShownRows(QStringLiteral("cadcfop"), QStringLiteral("codcfop"));
 
     btnNovo = HeaderButton("btnNovo", QStringLiteral("Novo"), 0);
     btnSalvar = HeaderButton("btnSalvar", QStringLiteral("Salvar"), 2);

@@ -125,10 +125,15 @@ TfrmRelEntradaMercadorias::TfrmRelEntradaMercadorias(QWidget *owner) : TfrmModel
     setObjectName(QStringLiteral("frmRelEntradaMercadorias"));
     setWindowTitle(QStringLiteral("Relação de Entrada de Mercadorias"));
     qryNotas = dataset(QStringLiteral("qryNotas"));
+    qryNotas->setShownRows(QStringLiteral("nfentradas"), QStringLiteral("numtransent"));
     qryTotalNotas = dataset(QStringLiteral("qryTotalNotas"));
+    qryTotalNotas->setShowsNoRows(QStringLiteral("um total somado das linhas"));
     qryItens = dataset(QStringLiteral("qryItens"));
+    qryItens->setShowsNoRows(QStringLiteral("uma listagem, sem a chave de cada linha"));
     qryTotalItens = dataset(QStringLiteral("qryTotalItens"));
+    qryTotalItens->setShowsNoRows(QStringLiteral("um total somado das linhas"));
     qryItensNota = dataset(QStringLiteral("qryItensNota"));
+    qryItensNota->setShownRows(QStringLiteral("nfentradas"), QStringLiteral("numtransent"));
 
     dt1 = dateEdit(this, "dt1");
     dt2 = dateEdit(this, "dt2");

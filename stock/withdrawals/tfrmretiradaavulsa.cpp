@@ -72,7 +72,9 @@ WithdrawalWindow::WithdrawalWindow(QWidget *owner) : TfrmModelo(owner)
 void WithdrawalWindow::createControls()
 {
     qryLista = dataset(QStringLiteral("qryLista"), QString::fromLatin1(kList));
+    qryLista->setShownRows(QStringLiteral("cadprod"), QStringLiteral("codprod"));
     qryProduto = dataset(QStringLiteral("qryProduto"), QString::fromLatin1(kProduct));
+    qryProduto->setShownRows(QStringLiteral("cadprod"), QStringLiteral("codprod"));
     edtPesquisa = new QLineEdit(this);
     edtPesquisa->setObjectName(QStringLiteral("edtPesquisa"));
     edtPesquisa->setMinimumWidth(300);
