@@ -41,9 +41,16 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QChart>
+#include <QChartView>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QXYSeries>
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSqlQuery>
+#include <QSqlRecord>
 
 using namespace Qt::StringLiterals;
 
@@ -121,12 +128,86 @@ QList<Site> printoutSites()
 // What fillToFullWidth pads a register's texts with (tests/support/seed.h):
 // a text that prints it came from a filled register.
 const QString kFill = u"WWW"_s;
+// The registers the walk fills to their columns' full width.
+const QStringList kFilledRegisters{u"cadbanco"_s, u"cadcfop"_s, u"cadchequeproprio"_s, u"cadcliente"_s,
+                                   u"CadContaContabil"_s, u"cadcontagerencial"_s, u"cadcorrentista"_s,
+                                   u"caddepartamento"_s, u"cadempresa"_s, u"cadfornec"_s, u"cadfunc"_s,
+                                   u"cadgrupoconta"_s, u"cadlote"_s, u"cadmateriaprima"_s, u"cadmoeda"_s, u"cadprod"_s,
+                                   u"cadramosativ"_s, u"cadsecao"_s, u"cadsubsecao"_s};
+
+// Every text of the registers above that carries the fill, as filled.
+QStringList filledRegisterTexts()
+{
+    QStringList texts;
+    for (const QString &table : kFilledRegisters) {
+        QSqlQuery rows(tests::TestDatabase::connection().database_());
+        if (!rows.exec(u"select * from %1"_s.arg(table)))
+            continue;
+        while (rows.next()) {
+            for (int field = 0; field < rows.record().count(); ++field) {
+                const QString text = rows.value(field).toString();
+                if (text.contains(kFill))
+                    texts << text;
+            }
+        }
+    }
+    return texts;
+}
+
 // A printout of figures alone (a year's sums, a loan's instalments, the
 // titles by term) prints no register's text: its body carries the fill when
 // it prints the largest figure the walk seeds or types.
 const QString kFigureFill = u"9.999.999,99"_s;
 const QStringList kFiguresOnly{u"fiscal/exports/tfrmdarf.cpp"_s, u"finance/financing/tfrmanfinanciamentoprice.cpp"_s,
                                u"reports/sales/tfrmanaliseprazo.cpp"_s};
+// Printouts whose body is a picture of the window's chart alone: the drawn
+// page holds no text of it to read, so the walk reads the charts the picture
+// is drawn from (every chart the window shows, so whichever it printed). A
+// chart that names registers (a legend of the accounts) carries the fill by
+// a name; one that names none (the payments' line over their dates: no
+// legend, no marks) carries it by a point at the largest figure seeded.
+enum class ChartCarries { Names, Figures };
+const QHash<QString, ChartCarries> kChartPictures{
+    {u"finance/reports/tfrmanaliseliqcontpagar.cpp"_s, ChartCarries::Figures},
+    {u"reports/finance/tfrmresultadoempresa.cpp"_s, ChartCarries::Names},
+};
+const double kLargestFigure = 9999999.99;
+
+bool chartCarries(const QChart *chart, ChartCarries carries)
+{
+    if (carries == ChartCarries::Names) {
+        if (!chart->legend()->isVisible())
+            return false;
+        const QList<QLegendMarker *> markers = chart->legend()->markers();
+        return std::any_of(markers.cbegin(), markers.cend(),
+                           [](const QLegendMarker *m) { return m->isVisible() && m->label().contains(kFill); });
+    }
+    for (const QAbstractSeries *series : chart->series()) {
+        if (const auto *line = qobject_cast<const QXYSeries *>(series)) {
+            const QList<QPointF> points = line->points();
+            if (std::any_of(points.cbegin(), points.cend(),
+                            [](const QPointF &p) { return qFuzzyCompare(p.y(), kLargestFigure); }))
+                return true;
+        }
+    }
+    return false;
+}
+
+// Whether the body of a drawn page prints a picture, and every chart of the
+// window it was printed from carries the fill.
+bool chartPictureCarries(const platform::ReportDocument &document, const QWidget *window, ChartCarries carries)
+{
+    bool picture = false;
+    for (const QList<platform::ReportDrawing> &page : document.pages) {
+        for (const platform::ReportDrawing &d : page)
+            picture = picture || (d.kind == platform::ReportDrawing::Kind::Picture && !d.furniture &&
+                                  !d.picture.isNull());
+    }
+    const QList<QChartView *> views = window ? window->findChildren<QChartView *>() : QList<QChartView *>();
+    return picture && !views.isEmpty() && std::all_of(views.cbegin(), views.cend(), [&](const QChartView *view) {
+               return view->chart() && chartCarries(view->chart(), carries);
+           });
+}
 
 class PrintingDialogs : public tests::ScriptedDialogs
 {
@@ -137,6 +218,7 @@ public:
     QMap<QString, QString> emptyBodies; // the site, the window whose job printed none of the fill
     int jobs = 0;
     int jobsWithFill = 0;
+    QStringList filled; // the register texts as the walk filled them
     QString window;
     QString command;
 
@@ -166,8 +248,13 @@ public:
         // of no rows, or of rows the walk did not fill, judges nothing.
         ++jobs;
         const QString fill = kFiguresOnly.contains(site.file) ? kFigureFill : kFill;
-        if ((preview->job() && tests::bodyCarries(*preview->job(), fill)) ||
-            (preview->document() && tests::bodyCarries(*preview->document(), fill)))
+        const bool carries =
+            kChartPictures.contains(site.file)
+                ? preview->document() && chartPictureCarries(*preview->document(), dialog->parentWidget(),
+                                                             kChartPictures.value(site.file))
+                : (preview->job() && tests::bodyCarries(*preview->job(), fill)) ||
+                      (preview->document() && tests::bodyCarries(*preview->document(), fill, filled));
+        if (carries)
             ++jobsWithFill;
         else
             emptyBodies.insert(site.text(), window + u": "_s + command);
@@ -349,6 +436,11 @@ const QHash<QString, std::function<void(QDialog *)>> kBodySteps{
          type(child<QLineEdit>(window, "ValorP"), u"9.999.999,99"_s);
          type(child<QLineEdit>(window, "TaxaP"), u"1,00"_s);
          type(child<QLineEdit>(window, "Prestacao"), u"12"_s);
+     }},
+    {u"TfrmPositivacao"_s,
+     [](QDialog *window) {
+         dynamic_cast<platform::Takes<SalespersonPositivation> *>(window)->prepare(
+             {u"01/03/2026"_s, u"16/03/2026"_s, 2, filledName(u"cadfunc"_s, u"nome"_s, u"codfunc = 2"_s)});
      }},
     {u"TfrmRelItensMateria"_s, openOnTheLoadsOrder},
     {u"TfrmRelMateriaisUsados"_s, openOnTheLoadsOrder},
@@ -620,37 +712,6 @@ const QHash<QString, QString> kSites{
      u"passeio: TfrmRelEntradaMercadorias"_s},
 };
 
-// The printouts not yet right on full registers, each with what it lacks.
-// The walk passes them on that one fault alone and fails on any other, on a
-// printout not listed, and on a listed one that has become right (its line
-// is then taken off), so the list only shrinks.
-struct Pending
-{
-    enum Lack { Sala, Corpo, Estreita };
-    Lack lack;
-    QString key; // as in kSites
-    QString lacking() const
-    {
-        switch (lack) {
-        case Sala:
-            return u"sem sala declarada: textos dos cadastros ou figuras fora da máscara postos sem a sua sala"_s;
-        case Corpo:
-            return u"corpo sem linhas semeadas: o corpo não imprime nada dos cadastros cheios"_s;
-        case Estreita:
-            return u"levada só por um teste de cadastros estreitos"_s;
-        }
-        return {};
-    }
-};
-
-const QList<Pending> kPending{
-    {Pending::Corpo, u"finance/reports/tfrmanaliseliqcontpagar.cpp|report().preview(this);"_s},
-    {Pending::Corpo, u"reports/customers/tfrmpositivacao.cpp|PrintJob job(MatrixPrintProfile(u\"Positivação de Clientes\"_s));"_s},
-    {Pending::Corpo, u"reports/finance/tfrmresultadoempresa.cpp|chartReport(despesas ? u\"Despesas\"_s : u\"Receitas\"_s).preview(this);"_s},
-    {Pending::Corpo, u"reports/products/tfrmanaliseliberacaopreco.cpp|rv.preview(this);"_s},
-    {Pending::Corpo, u"stock/receipt/tfrmrelentradamercadorias.cpp|report.preview(this);"_s},
-};
-
 // Whether one of the tests a way names (its words "tst_...", a function of
 // it after "::") prints on registers filled to full width: its source fills
 // them, or the function named is one of full-width texts ("LarguraCheia").
@@ -712,12 +773,7 @@ void TestImpressoesCheias::initTestCase()
     seedBodyRows();
     // The codes of the plan of accounts join the management accounts to their
     // accounting levels, which are not filled: they stay as they are.
-    tests::fillToFullWidth({u"cadbanco"_s, u"cadcfop"_s, u"cadchequeproprio"_s, u"cadcliente"_s,
-                            u"CadContaContabil"_s, u"cadcontagerencial"_s, u"cadcorrentista"_s,
-                            u"caddepartamento"_s, u"cadempresa"_s, u"cadfornec"_s, u"cadfunc"_s,
-                            u"cadgrupoconta"_s, u"cadlote"_s, u"cadmateriaprima"_s, u"cadmoeda"_s, u"cadprod"_s,
-                            u"cadramosativ"_s, u"cadsecao"_s, u"cadsubsecao"_s},
-                           {u"foto"_s, u"logotipo"_s, u"CodContaN4"_s});
+    tests::fillToFullWidth(kFilledRegisters, {u"foto"_s, u"logotipo"_s, u"CodContaN4"_s});
 }
 
 // What the listings print their bodies from, beyond the demo company's
@@ -865,6 +921,9 @@ void TestImpressoesCheias::seedBodyRows()
     tests::exec(u"insert into cadcorrentista (codcor, correntista, cpf, cnpj, codcli) values "
                 "(910, 'JOSE CORRENTISTA DA SILVA', '111.444.777-35', null, 2)"_s);
     tests::exec(u"update contasreceber set codcor = 910 where codrec in (910, 911)"_s);
+    // The titles settled this month booked to the sales account, so the
+    // company's result shows its revenue by species.
+    tests::exec(u"update contasreceber set codconta = 1 where codrec in (910, 912, 913)"_s);
     tests::exec(u"insert into portador (DtPorte, HrPorte, CodFunc, CodBanco, CodCli, CodFornec, Historico, "
                 "CodUsuario, Usuario, CodRec) values "
                 "('2026-03-02', '10:00', null, null, 2, null, rpad('Cheque recebido do cliente ', 400, 'W'), 1, ?, 910), "
@@ -962,6 +1021,7 @@ void TestImpressoesCheias::everyPrintoutOnFullRegisters()
         platform::DialogService::install(std::make_unique<tests::ScriptedDialogs>());
     });
     walk.setLenient(true);
+    walk.filled = filledRegisterTexts();
     for (const QString &name : platform::WindowRegistry::instance().names()) {
         walk.window = name;
         if (kBeforeOpening.contains(name))
@@ -998,38 +1058,9 @@ void TestImpressoesCheias::everyPrintoutOnFullRegisters()
         walk.take();
     }
     const QList<Site> sites = printoutSites();
-    QHash<QString, QString> keyOf; // a site's place, its key
-    for (const Site &site : sites)
-        keyOf.insert(site.text(), site.key);
-    QSet<QString> pendingSeen; // the lack and the key of a listed printout found lacking it
-    const auto pending = [&](Pending::Lack lack, const QString &key) {
-        for (const Pending &p : kPending) {
-            if (p.lack == lack && p.key == key) {
-                pendingSeen.insert(QString::number(lack) + u'|' + key);
-                return true;
-            }
-        }
-        return false;
-    };
     QStringList report;
-    QStringList tolerated; // the faults of the printouts listed as without their rooms
-    for (auto it = walk.faults.cbegin(); it != walk.faults.cend(); ++it) {
-        // A printout listed as without its rooms passes on those faults
-        // alone: a text struck over another or cut fails it all the same.
-        QStringList faults = it.value();
-        const QString key = keyOf.value(it.key().text(), it.key().text());
-        QStringList others;
-        for (const QString &fault : faults) {
-            if (!fault.endsWith(u" sem espaço (room)"_s))
-                others << fault;
-        }
-        if (others.size() < faults.size() && pending(Pending::Sala, key)) {
-            tolerated << it.key().text() + u":\n    "_s + faults.join(u"\n    "_s);
-            faults = others;
-        }
-        if (!faults.isEmpty())
-            report << it.key().text() + u":\n    "_s + faults.join(u"\n    "_s);
-    }
+    for (auto it = walk.faults.cbegin(); it != walk.faults.cend(); ++it)
+        report << it.key().text() + u":\n    "_s + it.value().join(u"\n    "_s);
     // Every printout of the sources is listed with how it is reached: by the
     // walk, through the window named, or by the test named for it, which
     // counts only where it prints on registers filled to full width; a
@@ -1052,8 +1083,7 @@ void TestImpressoesCheias::everyPrintoutOnFullRegisters()
                                (walked ? u"alcançada por "_s + window : u"não alcançada"_s);
         else if (!how.startsWith(u"passeio: "_s) && walked)
             notAsListed << site.key + u"  listada \""_s + how + u"\", alcançada pelo passeio por "_s + window;
-        else if (!how.startsWith(u"passeio: "_s) && !printsAtFullWidth(how) &&
-                 !pending(Pending::Estreita, site.key))
+        else if (!how.startsWith(u"passeio: "_s) && !printsAtFullWidth(how))
             narrowElsewhere << site.key + u"  ("_s + how + u')';
         sitesAndWays << site.text() + u"  "_s +
                             (walked ? u"passeio: "_s + walk.reachedBy.value(site.text()) : u"fora: "_s + how);
@@ -1067,25 +1097,8 @@ void TestImpressoesCheias::everyPrintoutOnFullRegisters()
     qInfo("alcançadas pelo passeio: %lld de %lld; trabalhos %d, com o preenchimento no corpo %d",
           qlonglong(walk.reached.size()), qlonglong(sites.size()), walk.jobs, walk.jobsWithFill);
     QStringList empty;
-    for (auto it = walk.emptyBodies.cbegin(); it != walk.emptyBodies.cend(); ++it) {
-        if (!pending(Pending::Corpo, keyOf.value(it.key(), it.key())))
-            empty << it.key() + u"  ("_s + it.value() + u')';
-    }
-    // What is still lacking, for whoever reads the run; a listed printout
-    // found right is taken off the list.
-    QStringList stillLacking;
-    QStringList nowRight;
-    for (const Pending &p : kPending) {
-        if (pendingSeen.contains(QString::number(p.lack) + u'|' + p.key))
-            stillLacking << p.key + u"  ("_s + p.lacking() + u')';
-        else
-            nowRight << p.key + u"  (listada: "_s + p.lacking() + u')';
-    }
-    qInfo("%s", qPrintable(u"impressões ainda sem a largura cheia:\n"_s + stillLacking.join(u'\n')));
-    qInfo("%s", qPrintable(u"textos sem sala das impressões listadas:\n"_s + tolerated.join(u'\n')));
-    if (!nowRight.isEmpty())
-        qWarning("%s", qPrintable(u"listadas como pendentes e já certas (tire-as da lista):\n"_s +
-                         nowRight.join(u'\n')));
+    for (auto it = walk.emptyBodies.cbegin(); it != walk.emptyBodies.cend(); ++it)
+        empty << it.key() + u"  ("_s + it.value() + u')';
     if (!report.isEmpty())
         qWarning("%s", qPrintable(u"papel estragado:\n"_s + report.join(u'\n')));
     if (!empty.isEmpty())
@@ -1099,7 +1112,8 @@ void TestImpressoesCheias::everyPrintoutOnFullRegisters()
         qWarning("não listada: %s", qPrintable(site));
     QVERIFY2(report.isEmpty(), "papel estragado (listado acima)");
     QVERIFY2(empty.isEmpty(), "Há impressões cujo corpo não imprime os cadastros cheios (acima)");
-    QVERIFY2(nowRight.isEmpty(), "Há impressões listadas como pendentes que já estão certas (acima)");
+    // Every job the walk made printed the full registers in its body.
+    QCOMPARE(walk.jobsWithFill, walk.jobs);
     QVERIFY2(notAsListed.isEmpty(), qPrintable(u"Impressões fora do que a lista diz:\n"_s + notAsListed.join(u'\n')));
     QVERIFY2(narrowElsewhere.isEmpty(), "Há impressões levadas só por testes de cadastros estreitos (acima)");
     QVERIFY2(unlisted.isEmpty(), "Há impressões que a lista não diz como são alcançadas (listadas acima)");

@@ -478,9 +478,24 @@ bool bodyCarries(const platform::PrintJob &job, const QString &fill)
 
 bool bodyCarries(const platform::ReportDocument &document, const QString &fill)
 {
+    return bodyCarries(document, fill, {});
+}
+
+bool bodyCarries(const platform::ReportDocument &document, const QString &fill, const QStringList &filled)
+{
+    const QChar ellipsis(0x2026);
     for (const QList<platform::ReportDrawing> &page : document.pages) {
         for (const platform::ReportDrawing &d : page) {
-            if (d.kind == platform::ReportDrawing::Kind::Text && !d.furniture && d.text.contains(fill))
+            if (d.kind != platform::ReportDrawing::Kind::Text || d.furniture)
+                continue;
+            if (d.text.contains(fill))
+                return true;
+            const QString text = d.text.trimmed();
+            if (!text.endsWith(ellipsis) || text.size() < 2)
+                continue;
+            const QString kept = text.chopped(1);
+            if (std::any_of(filled.cbegin(), filled.cend(),
+                            [&](const QString &whole) { return whole.trimmed().startsWith(kept); }))
                 return true;
         }
     }

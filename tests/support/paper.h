@@ -90,6 +90,11 @@ QStringList roomFaults(const platform::PrintJob &job, const QString &fill);
 // or the document's rows (not its page furniture) print any of the fill.
 bool bodyCarries(const platform::PrintJob &job, const QString &fill);
 bool bodyCarries(const platform::ReportDocument &document, const QString &fill);
+// As above, and a drawn text that a narrow column shortened with "…" counts
+// when what it kept is the start of one of `filled` (the register texts as
+// they were filled): the column cut the fill off, the row still came from
+// the full registers.
+bool bodyCarries(const platform::ReportDocument &document, const QString &fill, const QStringList &filled);
 
 // Fails the running test with the faults of the job or document, if any. The
 // paper reader (paperPages, paperText) and every print preview a test opens
