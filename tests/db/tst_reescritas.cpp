@@ -24,6 +24,7 @@
 #include "tests/support/testsupport.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 using namespace Qt::StringLiterals;
 
@@ -313,10 +314,27 @@ const DeclaredDelete kDeletesDeclared[] = {
 };
 // clang-format on
 
+// A function a body goes through the home by calling: its name, and the
+// namespaces a call may name it by. A call by the bare name (or on an
+// object) is the home's only where the file defines no function of that name
+// itself: a window's own `lineChanged` is not the order's.
+struct Callee
+{
+    QString name;
+    QStringList spaces;
+    bool local = false; // a function of the file itself, called however it is named
+};
+
 // What goes through the one home of the row as read.
-const QStringList kHome{u"runOverRowAsRead"_s, u"holdAsRead"_s,  u"whatChanged"_s,
-                        u"changeOwnRow"_s,     u"PostWith"_s,     u"lockPayableAsRead"_s,
-                        u"lineChanged"_s};
+const QList<Callee> kHome{
+    {u"runOverRowAsRead"_s, {u"sql"_s}},
+    {u"holdAsRead"_s, {u"sql"_s}},
+    {u"whatChanged"_s, {u"sql"_s, u"ordershown"_s}},
+    {u"changeOwnRow"_s, {}},
+    {u"PostWith"_s, {}},
+    {u"lockPayableAsRead"_s, {u"finance"_s}},
+    {u"lineChanged"_s, {u"ordershown"_s}},
+};
 
 const char *kindName(Kind kind)
 {
@@ -409,11 +427,23 @@ QList<Body> functionBodies(const Source &s)
     return bodies;
 }
 
-bool callsAny(const QString &code, const QStringList &names)
+// Whether the code calls one of `callees`; `own` are the names the file
+// defines functions of itself.
+bool callsAny(const QString &code, const QList<Callee> &callees, const QSet<QString> &own)
 {
-    for (const QString &name : names) {
-        if (QRegularExpression(u"\\b"_s + QRegularExpression::escape(name) + u"\\s*\\("_s).match(code).hasMatch())
-            return true;
+    for (const Callee &callee : callees) {
+        const QRegularExpression call(uR"re(((?:\b\w+\s*::\s*)*)\b)re"_s +
+                                      QRegularExpression::escape(callee.name) + uR"re(\s*\()re"_s);
+        auto it = call.globalMatch(code);
+        while (it.hasNext()) {
+            const auto m = it.next();
+            if (callee.local)
+                return true;
+            const QStringList qualifiers = m.captured(1).split(u"::"_s, Qt::SkipEmptyParts);
+            const QString space = qualifiers.isEmpty() ? QString() : qualifiers.last().trimmed();
+            if (space.isEmpty() ? !own.contains(callee.name) : callee.spaces.contains(space))
+                return true;
+        }
     }
     return false;
 }
@@ -449,9 +479,10 @@ bool answersRead(const QString &body)
 }
 
 // Whether the body goes through the home and reads what it answers.
-bool comparesThroughTheHome(const QString &body, const QStringList &homeCallers)
+bool comparesThroughTheHome(const QString &body, const QList<Callee> &homeCallers,
+                            const QSet<QString> &own)
 {
-    return callsAny(body, homeCallers) && answersRead(body);
+    return callsAny(body, homeCallers, own) && answersRead(body);
 }
 
 // Whether the statement goes through the home: the function that runs it
@@ -460,10 +491,13 @@ bool comparesThroughTheHome(const QString &body, const QStringList &homeCallers)
 bool throughTheHome(const Source &s, const Literal &literal)
 {
     const QList<Body> bodies = functionBodies(s);
-    QStringList homeCallers = kHome;
+    QSet<QString> own;
+    for (const Body &b : bodies)
+        own.insert(b.name);
+    QList<Callee> homeCallers = kHome;
     for (const Body &b : bodies) {
-        if (comparesThroughTheHome(s.code.mid(b.begin, b.end - b.begin), kHome))
-            homeCallers << b.name;
+        if (comparesThroughTheHome(s.code.mid(b.begin, b.end - b.begin), kHome, own))
+            homeCallers.append({b.name, {}, true});
     }
     QList<qsizetype> uses;
     if (literal.name.isEmpty()) {
@@ -480,7 +514,7 @@ bool throughTheHome(const Source &s, const Literal &literal)
             if (at < b.begin || at > b.end)
                 continue;
             used = true;
-            if (!comparesThroughTheHome(s.code.mid(b.begin, b.end - b.begin), homeCallers))
+            if (!comparesThroughTheHome(s.code.mid(b.begin, b.end - b.begin), homeCallers, own))
                 return false;
         }
     }
@@ -623,6 +657,21 @@ void TestReescritas::deleteSweepSeesAnUncheckedDelete_data()
     QTest::newRow("tabela_num_nome") << uR"(void TfrmX::ExcluirItem1Click() {
     run(u"delete from "_s + table + u" where coditem = :coditem"_s, {});
 })"_s << true;
+    // A window's own function named like one of the home's compares nothing:
+    // only the home's, named by its namespace, does.
+    const QString ownLineChanged = head + uR"(void TfrmX::lineChanged() {
+    reopen(qrySituacao, {{"coditem", currentLine()}});
+}
+)"_s;
+    QTest::newRow("funcao_propria_de_mesmo_nome") << ownLineChanged + uR"(void TfrmX::ExcluirItem1Click() {
+    lineChanged();
+    run(kDeleteLine, {{"coditem", qryItens->FieldByName("coditem").value()}});
+})"_s << true;
+    QTest::newRow("a_da_casa_ao_lado_da_propria") << ownLineChanged + uR"(void TfrmX::ExcluirItem1Click() {
+    if (!ordershown::lineChanged(m_lineShown, m_reference).isEmpty())
+        return;
+    run(kDeleteLine, {{"coditem", qryItens->FieldByName("coditem").value()}});
+})"_s << false;
 }
 
 // The sweep's own judgement on small sources: a delete by key that compares
@@ -700,6 +749,17 @@ void settle(const RowAsRead &shown) {
     run(kSettle, {});
 })"_s << false;
     QTest::newRow("sem_casa") << head + uR"(void settle() {
+    run(kSettle, {});
+})"_s << false;
+    QTest::newRow("mesmo_nome_de_outro_namespace") << head + uR"(void settle(const RowAsRead &shown) {
+    if (!cheques::lineChanged(shown, now).isEmpty()) return;
+    run(kSettle, {});
+})"_s << false;
+    QTest::newRow("funcao_local_de_mesmo_nome") << head + uR"(static QString whatChanged(const RowAsRead &shown) {
+    return shown.table;
+}
+void settle(const RowAsRead &shown) {
+    if (!whatChanged(shown).isEmpty()) return;
     run(kSettle, {});
 })"_s << false;
 }
