@@ -33,6 +33,7 @@
 
 #include "app/logincontext.h"
 #include "app/tfrmmodelo.h"
+#include "app/tfrmpincipal.h"
 #include "db/schema.h"
 #include "platform/dialogs.h"
 #include "platform/data/binders.h"
@@ -328,6 +329,70 @@ void typeLine(QWidget *window, const QStringList &fields)
     }
 }
 
+// What a clerk does in a window before its first line where the walk's
+// line alone readies none: the document's head typed (the customer, the
+// invoice's number, the value to split), or a field of the line whose
+// leaving does nothing, so that the walk's line leaves it out (the quantity
+// made, the cheque's code), typed after the line. Typed with key presses
+// and left by Tab; a step with nothing to type clicks a button.
+struct SetupStep
+{
+    QString widget;
+    QString typed = {};
+    bool afterLine = false;
+};
+
+const QMap<QString, QList<SetupStep>> kBeforeFirstLine = {
+    {u"TfrmVendaDeProdutos"_s, {{u"edtCodCliente"_s, u"2"_s}, {u"edtVlUnit"_s, u"45"_s, true}}},
+    {u"TfrmGeradorNFServico"_s, {{u"edtNumNota"_s, u"90"_s}, {u"edtCodServico"_s, u"5"_s, true}}},
+    {u"TfrmLancProdCarregamento"_s, {{u"edtQtde"_s, u"1"_s, true}}},
+    {u"TfrmParcelamentoCPagar"_s, {{u"edtValor"_s, u"100"_s}}},
+    {u"TfrmFichaProducao"_s, {{u"edtQt"_s, u"1"_s, true}}},
+    {u"TfrmNovaFichaProducao"_s, {{u"edtQt"_s, u"1"_s, true}}},
+};
+
+void clerkSetsUp(QWidget *window, const QString &name, bool afterLine)
+{
+    for (const SetupStep &step : kBeforeFirstLine.value(name)) {
+        auto *w = window ? window->findChild<QWidget *>(step.widget) : nullptr;
+        if (step.afterLine != afterLine || !w || !QTest::qWaitForWindowActive(window))
+            continue;
+        showPageOf(w);
+        if (step.typed.isEmpty()) {
+            if (w->isVisible() && w->isEnabled())
+                QTest::mouseClick(w, Qt::LeftButton);
+        } else if (takesTyping(w)) {
+            QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(4, w->height() / 2));
+            if (auto *edit = qobject_cast<QLineEdit *>(w))
+                type(edit, step.typed);
+            else
+                QTest::keyClicks(w, step.typed);
+            pressTab(window);
+        }
+        tests::dialogs().take();
+    }
+}
+
+// What the window that opens another hands it, as that window does: the
+// goods for a load are typed into the load the montage made current.
+void asItsOpenerOpensIt(const QString &name)
+{
+    if (name == u"TfrmLancProdCarregamento"_s) {
+        CodLoteAtual = u"1"_s;
+        NomeLoteAtual = u"ROTA DO LITORAL OESTE"_s;
+        CodFuncLoteAtual = u"3"_s;
+    }
+}
+
+// The line readied as the clerk readies it: the setup first, the line's
+// fields, then what the line's fields leave out.
+void typeFirstLine(QWidget *window, const QString &name, const QStringList &fields)
+{
+    clerkSetsUp(window, name, false);
+    typeLine(window, fields);
+    clerkSetsUp(window, name, true);
+}
+
 // Two texts alike but for the numbers of new documents: each run takes the
 // next number (a cheque, a sheet, an order), one more than the run before.
 bool sameButNewNumbers(const QString &click, const QString &tab)
@@ -413,6 +478,7 @@ QString difference(const Outcome &click, const Outcome &tab)
 Outcome typeAndClick(const QString &name, const Press &press)
 {
     Outcome out;
+    asItsOpenerOpensIt(name);
     const OpenedWindow window(name);
     if (!window || !QTest::qWaitForWindowActive(window))
         return out;
@@ -422,7 +488,7 @@ Outcome typeAndClick(const QString &name, const Press &press)
     elsewhere->show();
     bringToTyping(window);
     if (!press.readying.isEmpty()) {
-        typeLine(window, press.line);
+        typeFirstLine(window, name, press.line);
         if (!window)
             return out;
         auto *readying = window->findChild<QAbstractButton *>(press.readying);
@@ -632,6 +698,9 @@ void TestClickFinishesField::init()
     CurrentProfileCode = u"1"_s;
     CurrentUserCode = u"1"_s;
     CurrentLogin = u"ADMIN"_s;
+    // No load is current but where the window's opener makes one.
+    CodLoteAtual = u"0"_s;
+    CodFuncLoteAtual = u"0"_s;
     // Each window starts from the demo's registers as they were: the walk
     // saves and deletes the rows it is shown (a supplier, a product), and a
     // line is typed with the demo's codes.
@@ -700,7 +769,8 @@ void TestClickFinishesField::clickActsAsTabThenClick()
     QMap<QString, QStringList> fieldsBefore; // the fields whose leaving does something before a button
     QString startsIn;
     {
-        const OpenedWindow window(name);
+        asItsOpenerOpensIt(name);
+    const OpenedWindow window(name);
         QVERIFY(window);
         QVERIFY(QTest::qWaitForWindowActive(window));
         auto *modelo = dynamic_cast<TfrmModelo *>(static_cast<QDialog *>(window));
@@ -833,9 +903,12 @@ void TestClickFinishesField::clickActsAsTabThenClick()
     // keyboard, right after the window is brought to typing and after each
     // button that readies the next line, looks nothing up when a press
     // leaves it.
-    QList<std::pair<QString, QString>> untouched; // the readying button, the field it leaves the keyboard in
+    // The readying button, and where it leaves the keyboard: a field
+    // holding what the program put there, or no field at all (the button
+    // itself, or nothing where the line's button turns itself off).
+    QList<std::pair<QString, QString>> untouched;
     if (stepped.contains(startsIn))
-        untouched.append({QString(), startsIn});
+        untouched.append({QString(), startsIn + u" intocado"});
     // The buttons beside the fields that ready the next line ("Inserir",
     // "Incluir Produto"), pressed after a line typed as the clerk types it
     // (else with nothing typed); the header's "Novo" readies the window
@@ -845,11 +918,12 @@ void TestClickFinishesField::clickActsAsTabThenClick()
         QString why; // why no line was readied, for the log
         bool readied = false;
         for (const QStringList &line : {fieldsBefore.value(readying), QStringList()}) {
-            const OpenedWindow window(name);
+            asItsOpenerOpensIt(name);
+    const OpenedWindow window(name);
             if (!window || !QTest::qWaitForWindowActive(window))
                 break;
             bringToTyping(window);
-            typeLine(window, line);
+            typeFirstLine(window, name, line);
             tests::dialogs().take();
             auto *b = window ? window->findChild<QAbstractButton *>(readying) : nullptr;
             if (!b || !b->isVisible() || !b->isEnabled() || platform::isWayOut(b)) {
@@ -860,6 +934,16 @@ void TestClickFinishesField::clickActsAsTabThenClick()
             const QPointer<QWidget> before = QApplication::focusWidget();
             const auto *beforeEdit = qobject_cast<QLineEdit *>(before.data());
             const QString textBefore = beforeEdit ? beforeEdit->text() : QString();
+            // The lists the window shows, by their rows: a line added grows one.
+            const auto rowsShown = [&window] {
+                QMap<QString, int> rows;
+                for (platform::Query *q : window->findChildren<platform::Query *>()) {
+                    if (q->Active() && !q->objectName().isEmpty())
+                        rows.insert(q->objectName(), q->RecordCount());
+                }
+                return rows;
+            };
+            const QMap<QString, int> rowsBefore = rowsShown();
             int acted = 0;
             QObject::connect(b, &QAbstractButton::clicked, b, [&acted] { ++acted; });
             QTest::mouseClick(b, Qt::LeftButton);
@@ -873,8 +957,22 @@ void TestClickFinishesField::clickActsAsTabThenClick()
             // Nothing was typed since: the field holds what the program put there.
             if (f && f->window() == window && takesTyping(f) && !f->objectName().isEmpty()
                 && (f != before || f->text() != textBefore)) {
-                untouched.append({readying, f->objectName()});
-                lineTyped.insert({readying, f->objectName()}, line);
+                untouched.append({readying, f->objectName() + u" intocado"});
+                lineTyped.insert(untouched.last(), line);
+                readied = true;
+                break;
+            }
+            // A line added with no box, the keyboard left off the fields:
+            // the presses that follow leave no field, and still act.
+            bool lineAdded = false;
+            for (const auto &[list, rows] : rowsShown().asKeyValueRange())
+                lineAdded = lineAdded || rows > rowsBefore.value(list, 0);
+            if (told.isEmpty() && lineAdded && !(f && f->window() == window && takesTyping(f))) {
+                QWidget *focus = QApplication::focusWidget();
+                untouched.append({readying, u"teclado em "_s
+                                                + (focus && focus->window() == window ? focus->objectName()
+                                                                                      : u"nenhum controle"_s)});
+                lineTyped.insert(untouched.last(), line);
                 readied = true;
                 break;
             }
@@ -889,11 +987,11 @@ void TestClickFinishesField::clickActsAsTabThenClick()
     }
     // Each button of the window then pressed at once, by the mouse: the
     // header's and those beside the fields.
-    for (const auto &[readying, fieldName] : std::as_const(untouched)) {
+    for (const auto &[readying, where] : std::as_const(untouched)) {
         for (const QString &buttonName : std::as_const(buttons)) {
             if (buttonName != readying)
-                check(Press{{}, readying, buttonName, false, Way::Mouse, lineTyped.value({readying, fieldName})},
-                      (readying.isEmpty() ? u"ao abrir"_s : u"após "_s + readying) + u", "_s + fieldName + u" intocado × "
+                check(Press{{}, readying, buttonName, false, Way::Mouse, lineTyped.value({readying, where})},
+                      (readying.isEmpty() ? u"ao abrir"_s : u"após "_s + readying) + u", "_s + where + u" × "
                           + buttonName);
         }
     }
