@@ -346,6 +346,9 @@ const QMap<QString, QList<SetupStep>> kBeforeFirstLine = {
     {u"TfrmVendaDeProdutos"_s, {{u"edtCodCliente"_s, u"2"_s}, {u"edtVlUnit"_s, u"45"_s, true}}},
     {u"TfrmGeradorNFServico"_s, {{u"edtNumNota"_s, u"90"_s}, {u"edtCodServico"_s, u"5"_s, true}}},
     {u"TfrmLancProdCarregamento"_s, {{u"edtQtde"_s, u"1"_s, true}}},
+    {u"TfrmCustodia"_s, {{u"edtCodigo"_s, u"701"_s, true}}},
+    {u"TfrmDepositoCheque"_s, {{u"edtCodigo"_s, u"701"_s, true}}},
+    {u"TfrmChequePagamento"_s, {{u"edtLancamento"_s, u"701"_s, true}}},
     {u"TfrmParcelamentoCPagar"_s, {{u"edtValor"_s, u"100"_s}}},
     {u"TfrmFichaProducao"_s, {{u"edtQt"_s, u"1"_s, true}}},
     {u"TfrmNovaFichaProducao"_s, {{u"edtQt"_s, u"1"_s, true}}},
@@ -377,6 +380,11 @@ void clerkSetsUp(QWidget *window, const QString &name, bool afterLine)
 // goods for a load are typed into the load the montage made current.
 void asItsOpenerOpensIt(const QString &name)
 {
+    // The cheque a line takes is back in hand: each run puts it on a batch
+    // or a payment of its own.
+    tests::exec(u"set foreign_key_checks = 0"_s);
+    tests::exec(u"replace into contasreceber select * from walk_cheque"_s);
+    tests::exec(u"set foreign_key_checks = 1"_s);
     if (name == u"TfrmLancProdCarregamento"_s) {
         CodLoteAtual = u"1"_s;
         NomeLoteAtual = u"ROTA DO LITORAL OESTE"_s;
@@ -685,6 +693,12 @@ void TestClickFinishesField::initTestCase()
 {
     db::applyScript(tests::TestDatabase::connection(), u":/db/demo.sql"_s);
     seedRowsToEdit();
+    // A customer's cheque held in hand, for the lines of the cheque batches
+    // and payments.
+    tests::exec(u"insert into contasreceber (codrec, codcli, vlliq, dtvencimento, dtfaturamento, codcor, numcheque, "
+                u"numbanco, moeda, moedaorig, StatusCH) "
+                u"values (701, 2, 45, '2026-04-16', '2026-03-16', 0, '000701', '341', 2, '2', 'CP')"_s);
+    tests::exec(u"create table walk_cheque as select * from contasreceber where codrec = 701"_s);
     for (const QString &table : kRegisters)
         tests::exec(u"create table walk_%1 as select * from %1"_s.arg(table));
     // For the log only: how long the walk takes is no verdict.
