@@ -31,6 +31,7 @@
 #include "tests/support/testsupport.h"
 #include "tests/support/widgets.h"
 
+#include "app/handoffs.h"
 #include "app/logincontext.h"
 #include "app/tfrmmodelo.h"
 #include "app/tfrmpincipal.h"
@@ -349,6 +350,7 @@ const QMap<QString, QList<SetupStep>> kBeforeFirstLine = {
     {u"TfrmCustodia"_s, {{u"edtCodigo"_s, u"701"_s, true}}},
     {u"TfrmDepositoCheque"_s, {{u"edtCodigo"_s, u"701"_s, true}}},
     {u"TfrmChequePagamento"_s, {{u"edtLancamento"_s, u"701"_s, true}}},
+    {u"TfrmDigitacaoNF"_s, {{u"edtCodProd"_s, u"2"_s, true}, {u"edtPreco"_s, u"45"_s, true}}},
     {u"TfrmParcelamentoCPagar"_s, {{u"edtValor"_s, u"100"_s}}},
     {u"TfrmFichaProducao"_s, {{u"edtQt"_s, u"1"_s, true}}},
     {u"TfrmNovaFichaProducao"_s, {{u"edtQt"_s, u"1"_s, true}}},
@@ -390,6 +392,14 @@ void asItsOpenerOpensIt(const QString &name)
         NomeLoteAtual = u"ROTA DO LITORAL OESTE"_s;
         CodFuncLoteAtual = u"3"_s;
     }
+}
+
+// What the opener hands the window as it opens it, where the walk's rows
+// hand nothing: the invoice typed for a customer the clerk picked first.
+void handedByItsOpener(QWidget *window)
+{
+    if (auto *w = dynamic_cast<platform::Takes<InvoiceCustomer> *>(window))
+        w->prepare(InvoiceCustomer{.codcli = 2});
 }
 
 // The line readied as the clerk readies it: the setup first, the line's
@@ -490,6 +500,7 @@ Outcome typeAndClick(const QString &name, const Press &press)
     const OpenedWindow window(name);
     if (!window || !QTest::qWaitForWindowActive(window))
         return out;
+    handedByItsOpener(window);
     auto *elsewhere = new QLineEdit(static_cast<TfrmModelo *>(static_cast<QDialog *>(window))->Panel1);
     elsewhere->setObjectName(u"outroCampoDoTeste"_s);
     elsewhere->setGeometry(0, 0, 30, 20);
@@ -787,6 +798,7 @@ void TestClickFinishesField::clickActsAsTabThenClick()
     const OpenedWindow window(name);
         QVERIFY(window);
         QVERIFY(QTest::qWaitForWindowActive(window));
+        handedByItsOpener(window);
         auto *modelo = dynamic_cast<TfrmModelo *>(static_cast<QDialog *>(window));
         if (!modelo) {
             m_skipped[u"não deriva da janela modelo"_s] << name;
@@ -936,6 +948,7 @@ void TestClickFinishesField::clickActsAsTabThenClick()
     const OpenedWindow window(name);
             if (!window || !QTest::qWaitForWindowActive(window))
                 break;
+            handedByItsOpener(window);
             bringToTyping(window);
             typeFirstLine(window, name, line);
             tests::dialogs().take();
