@@ -35,6 +35,7 @@
 #include "app/logincontext.h"
 #include "app/tfrmmodelo.h"
 #include "app/tfrmpincipal.h"
+#include "finance/payables/payablehandoffs.h"
 #include "db/schema.h"
 #include "platform/dialogs.h"
 #include "platform/data/binders.h"
@@ -395,11 +396,24 @@ void asItsOpenerOpensIt(const QString &name)
 }
 
 // What the opener hands the window as it opens it, where the walk's rows
-// hand nothing: the invoice typed for a customer the clerk picked first.
+// hand nothing: the invoice typed for a customer the clerk picked first, the
+// stock count picked in the list of open counts.
 void handedByItsOpener(QWidget *window)
 {
     if (auto *w = dynamic_cast<platform::Takes<InvoiceCustomer> *>(window))
         w->prepare(InvoiceCustomer{.codcli = 2});
+    if (auto *w = dynamic_cast<platform::Takes<ChosenCount> *>(window))
+        w->prepare(ChosenCount{.codinvent = 700});
+    // The payable the walk's rows hold, being settled with cheques; the
+    // settlement window's own part is left out.
+    if (auto *w = dynamic_cast<platform::Takes<ChequePaymentOfTitle> *>(window))
+        w->prepare(ChequePaymentOfTitle{
+            .title = {.coddebito = 700, .codfornec = 1, .fornecedor = {}, .dtvencimento = QDate(2026, 4, 16),
+                      .valor = platform::Money(100), .juros = {}, .desconto = {}, .vlpago = platform::Money(100)},
+            .enableSave = [](bool) {},
+            .pressSave = [](ProcessedChequePayment) {},
+            .refreshList = [] {},
+            .leaveTitle = [] {}});
 }
 
 // The line readied as the clerk readies it: the setup first, the line's
@@ -710,6 +724,9 @@ void TestClickFinishesField::initTestCase()
                 u"numbanco, moeda, moedaorig, StatusCH) "
                 u"values (701, 2, 45, '2026-04-16', '2026-03-16', 0, '000701', '341', 2, '2', 'CP')"_s);
     tests::exec(u"create table walk_cheque as select * from contasreceber where codrec = 701"_s);
+    // A stock count opened and not yet applied, for the count's lines.
+    tests::exec(u"insert into inventario (codinvent, dtinvent, codusur, usuario) "
+                u"values (700, '2026-03-16', 1, 'ADMIN')"_s);
     for (const QString &table : kRegisters)
         tests::exec(u"create table walk_%1 as select * from %1"_s.arg(table));
     // For the log only: how long the walk takes is no verdict.
