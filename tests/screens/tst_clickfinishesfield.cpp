@@ -18,11 +18,13 @@
 // raised stops the press; where the press after leaving acts, the press
 // alone acts too. Then, with nothing typed, right after the window is
 // brought to typing and after each button beside the fields that readies
-// the next line (a line typed with the demo's codes first, the keyboard
-// back in a field holding what the program put there), every button pressed
-// at once must act as it does after a click elsewhere: a figure nobody typed
-// looks nothing up; and a button that acts after a field was typed and left
-// must act there too, not stay stuck in both ways alike. The windows are
+// the next line (a line typed with the demo's codes first, after what a
+// clerk does in that window before its first line and what its opener
+// hands it; the keyboard back in a field holding what the program put
+// there, or left off the fields), every button pressed at once must act as
+// it does after a click elsewhere: a figure nobody typed looks nothing up;
+// and a button whose press does something after a field was typed and left
+// must do it there too, not stay stuck in both ways alike. The windows are
 // found in the registry, so a screen added later is walked too; the
 // windows, buttons and presses reached, and those not reached with why, are
 // listed at the end.
@@ -915,8 +917,9 @@ void TestClickFinishesField::clickActsAsTabThenClick()
         // A line readied, nothing typed since: a button that acts once a
         // field was typed and left must act now too; both ways stuck alike
         // is the click lost all the same (a figure nobody typed looked up
-        // at every press).
-        if (wrong.isEmpty() && !press.readying.isEmpty() && alone.enabled && !alone.acted && !after.acted
+        // at every press, or the button's own doing refused once a line is
+        // there).
+        if (wrong.isEmpty() && !press.readying.isEmpty() && alone.enabled && !alone.effect && !after.effect
             && actsAfterTyping.value(press.button))
             wrong = u"o botão não age, nem depois de sair do campo (após digitar um campo, age)%1"_s.arg(
                 alone.told.isEmpty() ? QString() : u": \"%1\""_s.arg(alone.told));
