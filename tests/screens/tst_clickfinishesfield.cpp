@@ -18,11 +18,13 @@
 // raised stops the press; where the press after leaving acts, the press
 // alone acts too. Then, with nothing typed, right after the window is
 // brought to typing and after each button beside the fields that readies
-// the next line (a line typed with the demo's codes first, the keyboard
-// back in a field holding what the program put there), every button pressed
-// at once must act as it does after a click elsewhere: a figure nobody typed
-// looks nothing up; and a button that acts after a field was typed and left
-// must act there too, not stay stuck in both ways alike. The windows are
+// the next line (a line typed with the demo's codes first, after what a
+// clerk does in that window before its first line and what its opener
+// hands it; the keyboard back in a field holding what the program put
+// there, or left off the fields), every button pressed at once must act as
+// it does after a click elsewhere: a figure nobody typed looks nothing up;
+// and a button whose press does something after a field was typed and left
+// must do it there too, not stay stuck in both ways alike. The windows are
 // found in the registry, so a screen added later is walked too; the
 // windows, buttons and presses reached, and those not reached with why, are
 // listed at the end.
@@ -31,8 +33,11 @@
 #include "tests/support/testsupport.h"
 #include "tests/support/widgets.h"
 
+#include "app/handoffs.h"
 #include "app/logincontext.h"
 #include "app/tfrmmodelo.h"
+#include "app/tfrmpincipal.h"
+#include "finance/payables/payablehandoffs.h"
 #include "db/schema.h"
 #include "platform/dialogs.h"
 #include "platform/data/binders.h"
@@ -328,6 +333,100 @@ void typeLine(QWidget *window, const QStringList &fields)
     }
 }
 
+// What a clerk does in a window before its first line where the walk's
+// line alone readies none: the document's head typed (the customer, the
+// invoice's number, the value to split), or a field of the line whose
+// leaving does nothing, so that the walk's line leaves it out (the quantity
+// made, the cheque's code), typed after the line. Typed with key presses
+// and left by Tab; a step with nothing to type clicks a button.
+struct SetupStep
+{
+    QString widget;
+    QString typed = {};
+    bool afterLine = false;
+};
+
+const QMap<QString, QList<SetupStep>> kBeforeFirstLine = {
+    {u"TfrmVendaDeProdutos"_s, {{u"edtCodCliente"_s, u"2"_s}, {u"edtVlUnit"_s, u"45"_s, true}}},
+    {u"TfrmGeradorNFServico"_s, {{u"edtNumNota"_s, u"90"_s}, {u"edtCodServico"_s, u"5"_s, true}}},
+    {u"TfrmLancProdCarregamento"_s, {{u"edtQtde"_s, u"1"_s, true}}},
+    {u"TfrmCustodia"_s, {{u"edtCodigo"_s, u"701"_s, true}}},
+    {u"TfrmDepositoCheque"_s, {{u"edtCodigo"_s, u"701"_s, true}}},
+    {u"TfrmChequePagamento"_s, {{u"edtLancamento"_s, u"701"_s, true}}},
+    {u"TfrmDigitacaoNF"_s, {{u"edtCodProd"_s, u"2"_s, true}, {u"edtPreco"_s, u"45"_s, true}}},
+    {u"TfrmParcelamentoCPagar"_s, {{u"edtValor"_s, u"100"_s}}},
+    {u"TfrmFichaProducao"_s, {{u"edtQt"_s, u"1"_s, true}}},
+    {u"TfrmNovaFichaProducao"_s, {{u"edtQt"_s, u"1"_s, true}}},
+};
+
+void clerkSetsUp(QWidget *window, const QString &name, bool afterLine)
+{
+    for (const SetupStep &step : kBeforeFirstLine.value(name)) {
+        auto *w = window ? window->findChild<QWidget *>(step.widget) : nullptr;
+        if (step.afterLine != afterLine || !w || !QTest::qWaitForWindowActive(window))
+            continue;
+        showPageOf(w);
+        if (step.typed.isEmpty()) {
+            if (w->isVisible() && w->isEnabled())
+                QTest::mouseClick(w, Qt::LeftButton);
+        } else if (takesTyping(w)) {
+            QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(4, w->height() / 2));
+            if (auto *edit = qobject_cast<QLineEdit *>(w))
+                type(edit, step.typed);
+            else
+                QTest::keyClicks(w, step.typed);
+            pressTab(window);
+        }
+        tests::dialogs().take();
+    }
+}
+
+// What the window that opens another hands it, as that window does: the
+// goods for a load are typed into the load the montage made current.
+void asItsOpenerOpensIt(const QString &name)
+{
+    // The cheque a line takes is back in hand: each run puts it on a batch
+    // or a payment of its own.
+    tests::exec(u"set foreign_key_checks = 0"_s);
+    tests::exec(u"replace into contasreceber select * from walk_cheque"_s);
+    tests::exec(u"set foreign_key_checks = 1"_s);
+    if (name == u"TfrmLancProdCarregamento"_s) {
+        CodLoteAtual = u"1"_s;
+        NomeLoteAtual = u"ROTA DO LITORAL OESTE"_s;
+        CodFuncLoteAtual = u"3"_s;
+    }
+}
+
+// What the opener hands the window as it opens it, where the walk's rows
+// hand nothing: the invoice typed for a customer the clerk picked first, the
+// stock count picked in the list of open counts.
+void handedByItsOpener(QWidget *window)
+{
+    if (auto *w = dynamic_cast<platform::Takes<InvoiceCustomer> *>(window))
+        w->prepare(InvoiceCustomer{.codcli = 2});
+    if (auto *w = dynamic_cast<platform::Takes<ChosenCount> *>(window))
+        w->prepare(ChosenCount{.codinvent = 700});
+    // The payable the walk's rows hold, being settled with cheques; the
+    // settlement window's own part is left out.
+    if (auto *w = dynamic_cast<platform::Takes<ChequePaymentOfTitle> *>(window))
+        w->prepare(ChequePaymentOfTitle{
+            .title = {.coddebito = 700, .codfornec = 1, .fornecedor = {}, .dtvencimento = QDate(2026, 4, 16),
+                      .valor = platform::Money(100), .juros = {}, .desconto = {}, .vlpago = platform::Money(100)},
+            .enableSave = [](bool) {},
+            .pressSave = [](ProcessedChequePayment) {},
+            .refreshList = [] {},
+            .leaveTitle = [] {}});
+}
+
+// The line readied as the clerk readies it: the setup first, the line's
+// fields, then what the line's fields leave out.
+void typeFirstLine(QWidget *window, const QString &name, const QStringList &fields)
+{
+    clerkSetsUp(window, name, false);
+    typeLine(window, fields);
+    clerkSetsUp(window, name, true);
+}
+
 // Two texts alike but for the numbers of new documents: each run takes the
 // next number (a cheque, a sheet, an order), one more than the run before.
 bool sameButNewNumbers(const QString &click, const QString &tab)
@@ -413,16 +512,18 @@ QString difference(const Outcome &click, const Outcome &tab)
 Outcome typeAndClick(const QString &name, const Press &press)
 {
     Outcome out;
+    asItsOpenerOpensIt(name);
     const OpenedWindow window(name);
     if (!window || !QTest::qWaitForWindowActive(window))
         return out;
+    handedByItsOpener(window);
     auto *elsewhere = new QLineEdit(static_cast<TfrmModelo *>(static_cast<QDialog *>(window))->Panel1);
     elsewhere->setObjectName(u"outroCampoDoTeste"_s);
     elsewhere->setGeometry(0, 0, 30, 20);
     elsewhere->show();
     bringToTyping(window);
     if (!press.readying.isEmpty()) {
-        typeLine(window, press.line);
+        typeFirstLine(window, name, press.line);
         if (!window)
             return out;
         auto *readying = window->findChild<QAbstractButton *>(press.readying);
@@ -619,6 +720,15 @@ void TestClickFinishesField::initTestCase()
 {
     db::applyScript(tests::TestDatabase::connection(), u":/db/demo.sql"_s);
     seedRowsToEdit();
+    // A customer's cheque held in hand, for the lines of the cheque batches
+    // and payments.
+    tests::exec(u"insert into contasreceber (codrec, codcli, vlliq, dtvencimento, dtfaturamento, codcor, numcheque, "
+                u"numbanco, moeda, moedaorig, StatusCH) "
+                u"values (701, 2, 45, '2026-04-16', '2026-03-16', 0, '000701', '341', 2, '2', 'CP')"_s);
+    tests::exec(u"create table walk_cheque as select * from contasreceber where codrec = 701"_s);
+    // A stock count opened and not yet applied, for the count's lines.
+    tests::exec(u"insert into inventario (codinvent, dtinvent, codusur, usuario) "
+                u"values (700, '2026-03-16', 1, 'ADMIN')"_s);
     for (const QString &table : kRegisters)
         tests::exec(u"create table walk_%1 as select * from %1"_s.arg(table));
     // For the log only: how long the walk takes is no verdict.
@@ -632,6 +742,9 @@ void TestClickFinishesField::init()
     CurrentProfileCode = u"1"_s;
     CurrentUserCode = u"1"_s;
     CurrentLogin = u"ADMIN"_s;
+    // No load is current but where the window's opener makes one.
+    CodLoteAtual = u"0"_s;
+    CodFuncLoteAtual = u"0"_s;
     // Each window starts from the demo's registers as they were: the walk
     // saves and deletes the rows it is shown (a supplier, a product), and a
     // line is typed with the demo's codes.
@@ -700,9 +813,11 @@ void TestClickFinishesField::clickActsAsTabThenClick()
     QMap<QString, QStringList> fieldsBefore; // the fields whose leaving does something before a button
     QString startsIn;
     {
-        const OpenedWindow window(name);
+        asItsOpenerOpensIt(name);
+    const OpenedWindow window(name);
         QVERIFY(window);
         QVERIFY(QTest::qWaitForWindowActive(window));
+        handedByItsOpener(window);
         auto *modelo = dynamic_cast<TfrmModelo *>(static_cast<QDialog *>(window));
         if (!modelo) {
             m_skipped[u"não deriva da janela modelo"_s] << name;
@@ -802,8 +917,9 @@ void TestClickFinishesField::clickActsAsTabThenClick()
         // A line readied, nothing typed since: a button that acts once a
         // field was typed and left must act now too; both ways stuck alike
         // is the click lost all the same (a figure nobody typed looked up
-        // at every press).
-        if (wrong.isEmpty() && !press.readying.isEmpty() && alone.enabled && !alone.acted && !after.acted
+        // at every press, or the button's own doing refused once a line is
+        // there).
+        if (wrong.isEmpty() && !press.readying.isEmpty() && alone.enabled && !alone.effect && !after.effect
             && actsAfterTyping.value(press.button))
             wrong = u"o botão não age, nem depois de sair do campo (após digitar um campo, age)%1"_s.arg(
                 alone.told.isEmpty() ? QString() : u": \"%1\""_s.arg(alone.told));
@@ -833,9 +949,12 @@ void TestClickFinishesField::clickActsAsTabThenClick()
     // keyboard, right after the window is brought to typing and after each
     // button that readies the next line, looks nothing up when a press
     // leaves it.
-    QList<std::pair<QString, QString>> untouched; // the readying button, the field it leaves the keyboard in
+    // The readying button, and where it leaves the keyboard: a field
+    // holding what the program put there, or no field at all (the button
+    // itself, or nothing where the line's button turns itself off).
+    QList<std::pair<QString, QString>> untouched;
     if (stepped.contains(startsIn))
-        untouched.append({QString(), startsIn});
+        untouched.append({QString(), startsIn + u" intocado"});
     // The buttons beside the fields that ready the next line ("Inserir",
     // "Incluir Produto"), pressed after a line typed as the clerk types it
     // (else with nothing typed); the header's "Novo" readies the window
@@ -845,11 +964,13 @@ void TestClickFinishesField::clickActsAsTabThenClick()
         QString why; // why no line was readied, for the log
         bool readied = false;
         for (const QStringList &line : {fieldsBefore.value(readying), QStringList()}) {
-            const OpenedWindow window(name);
+            asItsOpenerOpensIt(name);
+    const OpenedWindow window(name);
             if (!window || !QTest::qWaitForWindowActive(window))
                 break;
+            handedByItsOpener(window);
             bringToTyping(window);
-            typeLine(window, line);
+            typeFirstLine(window, name, line);
             tests::dialogs().take();
             auto *b = window ? window->findChild<QAbstractButton *>(readying) : nullptr;
             if (!b || !b->isVisible() || !b->isEnabled() || platform::isWayOut(b)) {
@@ -860,6 +981,16 @@ void TestClickFinishesField::clickActsAsTabThenClick()
             const QPointer<QWidget> before = QApplication::focusWidget();
             const auto *beforeEdit = qobject_cast<QLineEdit *>(before.data());
             const QString textBefore = beforeEdit ? beforeEdit->text() : QString();
+            // The lists the window shows, by their rows: a line added grows one.
+            const auto rowsShown = [&window] {
+                QMap<QString, int> rows;
+                for (platform::Query *q : window->findChildren<platform::Query *>()) {
+                    if (q->Active() && !q->objectName().isEmpty())
+                        rows.insert(q->objectName(), q->RecordCount());
+                }
+                return rows;
+            };
+            const QMap<QString, int> rowsBefore = rowsShown();
             int acted = 0;
             QObject::connect(b, &QAbstractButton::clicked, b, [&acted] { ++acted; });
             QTest::mouseClick(b, Qt::LeftButton);
@@ -873,8 +1004,22 @@ void TestClickFinishesField::clickActsAsTabThenClick()
             // Nothing was typed since: the field holds what the program put there.
             if (f && f->window() == window && takesTyping(f) && !f->objectName().isEmpty()
                 && (f != before || f->text() != textBefore)) {
-                untouched.append({readying, f->objectName()});
-                lineTyped.insert({readying, f->objectName()}, line);
+                untouched.append({readying, f->objectName() + u" intocado"});
+                lineTyped.insert(untouched.last(), line);
+                readied = true;
+                break;
+            }
+            // A line added with no box, the keyboard left off the fields:
+            // the presses that follow leave no field, and still act.
+            bool lineAdded = false;
+            for (const auto &[list, rows] : rowsShown().asKeyValueRange())
+                lineAdded = lineAdded || rows > rowsBefore.value(list, 0);
+            if (told.isEmpty() && lineAdded && !(f && f->window() == window && takesTyping(f))) {
+                QWidget *focus = QApplication::focusWidget();
+                untouched.append({readying, u"teclado em "_s
+                                                + (focus && focus->window() == window ? focus->objectName()
+                                                                                      : u"nenhum controle"_s)});
+                lineTyped.insert(untouched.last(), line);
                 readied = true;
                 break;
             }
@@ -889,11 +1034,11 @@ void TestClickFinishesField::clickActsAsTabThenClick()
     }
     // Each button of the window then pressed at once, by the mouse: the
     // header's and those beside the fields.
-    for (const auto &[readying, fieldName] : std::as_const(untouched)) {
+    for (const auto &[readying, where] : std::as_const(untouched)) {
         for (const QString &buttonName : std::as_const(buttons)) {
             if (buttonName != readying)
-                check(Press{{}, readying, buttonName, false, Way::Mouse, lineTyped.value({readying, fieldName})},
-                      (readying.isEmpty() ? u"ao abrir"_s : u"após "_s + readying) + u", "_s + fieldName + u" intocado × "
+                check(Press{{}, readying, buttonName, false, Way::Mouse, lineTyped.value({readying, where})},
+                      (readying.isEmpty() ? u"ao abrir"_s : u"após "_s + readying) + u", "_s + where + u" × "
                           + buttonName);
         }
     }
