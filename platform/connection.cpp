@@ -208,6 +208,7 @@ struct SessionState
     {
         bool modal = false;
         bool saved = false; // the action committed work
+        bool changed = false; // and a change among it, since it began
         int joined = 0;     // scopes opened inside it that are part of it
         int level = 0;      // a modal window's: the event loop's level it was opened at
     };
@@ -362,11 +363,13 @@ void savedOutsideActions(SessionState *state, int level)
 // begins (a new piece of work, told of on its own: newWork()) or the
 // connection is closed; outside any action, also until the program waits for
 // the user again (savedOutsideActions()).
-void noteSaved(const Connection *connection)
+void noteSaved(const Connection *connection, bool changed)
 {
     SessionState &state = stateOf(connection);
-    if (SessionState::Frame *action = openAction(state))
+    if (SessionState::Frame *action = openAction(state)) {
         action->saved = true;
+        action->changed = action->changed || changed;
+    }
     else
         savedOutsideActions(&state, QThread::currentThread()->loopLevel());
 }
@@ -767,7 +770,7 @@ void Connection::commit()
             m_onFailure = std::move(failed);
             if (kept == true) {
                 m_onFailure.clear();
-                noteSaved(this);
+                noteSaved(this, state.wrote);
                 runAfterTransaction();
                 return;
             }
@@ -785,13 +788,22 @@ void Connection::commit()
         fail(error, QStringLiteral("commit"));
     }
     m_onFailure.clear();
-    noteSaved(this);
+    noteSaved(this, stateOf(this).wrote);
     runAfterTransaction();
 }
 
 void Connection::waitsForUser()
 {
     newWork(this);
+}
+
+bool Connection::inUnwrittenClerkAction() const
+{
+    const SessionState *state = liveStateOf(this);
+    if (!state || state->actions.empty() || state->actions.back().modal ||
+        state->actions.back().changed)
+        return false;
+    return !(m_transactionDepth > 0 && state->wrote);
 }
 
 ClerkAction::ClerkAction(Connection *connection)
@@ -816,6 +828,7 @@ ClerkAction::~ClerkAction()
         return;
     }
     const bool saved = state->actions.back().saved;
+    const bool changed = state->actions.back().changed;
     state->actions.pop_back();
     if (!saved)
         return;
@@ -824,6 +837,7 @@ ClerkAction::~ClerkAction()
     // was opened (or, with none, where this action ran).
     if (SessionState::Frame *opener = openAction(*state)) {
         opener->saved = true;
+        opener->changed = opener->changed || changed;
         return;
     }
     int level = QThread::currentThread()->loopLevel();
@@ -1055,7 +1069,7 @@ StatementResult Connection::executeOnce(const QString &sql, const QVariantList &
         newWork(this);
     StatementResult result = send(sql, values, shown);
     if (ownWrite && changesRows(sql))
-        noteSaved(this);
+        noteSaved(this, true);
     return result;
 }
 

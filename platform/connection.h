@@ -316,6 +316,10 @@ public:
     // whatever drives the windows without waiting in one (a benchmark's
     // clerk) says so here.
     void waitsForUser();
+    // Inside a clerk's action (ClerkAction) that has neither committed work
+    // nor sent a change in the transaction open now: what its windows show
+    // is still what the clerk acts on, none of it written by the action.
+    bool inUnwrittenClerkAction() const;
 
     // While armed, the next outermost transaction that meets a conflict at
     // any of its statements, its commit included, throws TransactionConflict

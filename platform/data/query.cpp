@@ -94,9 +94,30 @@ QString likePrefix(const QString &text)
 
 // ---------------------------------------------------------------- Query
 
-Query::Query(QObject *owner, Connection *connection) : QObject(owner), m_connection(connection) {}
+namespace {
 
-Query::~Query() = default;
+QList<const Query *> &liveQueries()
+{
+    static QList<const Query *> queries;
+    return queries;
+}
+
+} // namespace
+
+Query::Query(QObject *owner, Connection *connection) : QObject(owner), m_connection(connection)
+{
+    liveQueries().append(this);
+}
+
+Query::~Query()
+{
+    liveQueries().removeOne(this);
+}
+
+QList<const Query *> Query::live()
+{
+    return liveQueries();
+}
 
 Connection *Query::connection() const
 {

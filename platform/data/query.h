@@ -328,6 +328,14 @@ public:
     QString shownKey() const;
     // The name the statement gives the shown table (its alias, else itself).
     QString shownAlias() const;
+    // The columns of the shown table this dataset read for its row whose key
+    // is `key`, by name, as read (a row being edited as it was before the
+    // edit): false when it holds no such stored row, or when its connection
+    // has written the table since it read its rows. Every dataset alive is
+    // among `live()`, for an action passed a row by its key alone to find
+    // what the windows showed of it (rowasread.h).
+    bool shownRowAsRead(const QVariant &key, QVariantMap &columns) const;
+    static QList<const Query *> live();
     // Why the dataset shows no table's rows; empty when it shows some.
     QString showsNoRowsReason() const { return m_noRowsReason; }
     // The rows' table is named (or written), or their want of one explained.
@@ -615,6 +623,10 @@ private:
     QString m_shownKey;
     QString m_shownAlias;
     QString m_noRowsReason; // setShowsNoRows
+    // How many changes of the shown table the connection had sent when the
+    // rows were last read: once it has sent more, a row may show what it was
+    // before this workstation's own write.
+    std::optional<quint64> m_readAtChanges;
     bool m_readBackInserts = true;
     QStringList m_followed; // setFollowedColumns
     bool m_ownStatementsFollow = false; // a PostWith is posting

@@ -96,6 +96,76 @@ QString Query::shownAlias() const
     return m_shownAlias.isEmpty() ? m_shownTable : m_shownAlias;
 }
 
+bool Query::shownRowAsRead(const QVariant &key, QVariantMap &columns) const
+{
+    columns.clear();
+    const QString table = shownTable();
+    if (table.isEmpty() || m_state == DatasetState::Inactive || isNull(key) || !m_readAtChanges ||
+        connection()->changesSentTo(table) != *m_readAtChanges)
+        return false;
+    // The fields holding the table's columns: a written table's as its Post
+    // judges them, a shown one's those read under its name.
+    QList<std::pair<QString, int>> held; // the column's name, the field
+    int keyAt = -1;
+    if (!m_updateTable.isEmpty()) {
+        const std::vector<int> *map = nullptr;
+        try {
+            map = &const_cast<Query *>(this)->columnFields();
+        } catch (const DatasetError &) {
+            return false;
+        }
+        for (size_t i = 0; i < map->size(); ++i) {
+            if ((*map)[i] < 0)
+                continue;
+            const ColumnInfo &column = m_tableInfo->columns[qsizetype(i)];
+            held.append({column.name, (*map)[i]});
+            if (column.name.compare(m_tableInfo->key, Qt::CaseInsensitive) == 0)
+                keyAt = (*map)[i];
+        }
+    } else {
+        const QString alias = shownAlias();
+        const QList<ColumnInfo> &tableColumns = connection()->columns(table);
+        for (const auto &f : m_fields) {
+            if (f->m_table.compare(alias, Qt::CaseInsensitive) != 0 ||
+                std::none_of(tableColumns.cbegin(), tableColumns.cend(), [&](const ColumnInfo &c) {
+                    return c.name.compare(f->m_name, Qt::CaseInsensitive) == 0;
+                }))
+                continue;
+            held.append({f->m_name, f->index()});
+            if (f->m_name.compare(m_shownKey, Qt::CaseInsensitive) == 0)
+                keyAt = f->index();
+        }
+    }
+    if (keyAt < 0)
+        return false;
+    for (const auto &row : m_rows) {
+        // The row as read: one being edited as it was before the edit; one
+        // not yet stored is no row of the table.
+        const QVariantList *values = &row->values;
+        if (row.get() == m_editRow) {
+            if (m_state != DatasetState::Edit)
+                continue;
+            values = &m_oldValues;
+        }
+        const auto pending = std::find_if(m_pending.cbegin(), m_pending.cend(),
+                                          [&](const PendingRow &p) { return p.row == row.get(); });
+        if (pending != m_pending.cend()) {
+            if (pending->insert)
+                continue;
+            values = &pending->oldValues;
+        }
+        if (keyAt >= values->size() || isNull(values->at(keyAt)) ||
+            compareValues(values->at(keyAt), key) != 0)
+            continue;
+        for (const auto &[name, index] : std::as_const(held)) {
+            if (index < values->size())
+                columns.insert(name, values->at(index));
+        }
+        return true;
+    }
+    return false;
+}
+
 const Query::TableInfo &Query::tableInfo()
 {
     if (m_tableInfo)

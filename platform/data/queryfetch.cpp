@@ -69,6 +69,9 @@ bool Query::fetch(const std::function<int()> &chooseCursor, bool onlyWhenFound, 
     const int limit = m_paging ? std::max(m_paging->rows, pageRows) : 0;
     if (m_paging)
         bindPage(limit, nullptr, {});
+    const QString shown = shownTable();
+    const std::optional<quint64> changes =
+        shown.isEmpty() ? std::nullopt : std::optional(connection()->changesSentTo(shown));
     StatementResult q = execute();
     const QSqlRecord record = q.record();
     std::vector<QVariantList> read = q.takeRows();
@@ -86,6 +89,7 @@ bool Query::fetch(const std::function<int()> &chooseCursor, bool onlyWhenFound, 
     if (OnRowsRead && !m_paging)
         OnRowsRead(record, read);
     takeRows(record, std::move(read), more, chooseCursor);
+    m_readAtChanges = changes;
     return true;
 }
 

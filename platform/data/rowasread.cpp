@@ -5,6 +5,7 @@
 #include "platform/numbers/format.h"
 
 #include <QHash>
+#include <QWidget>
 #include <QStringList>
 
 #include <algorithm>
@@ -223,13 +224,90 @@ RowAsRead &RowAsRead::figuresTold(Connection *connection)
     return *this;
 }
 
+namespace {
+
+bool g_shownRowsCompared = true;
+
+Connection *connectionOf(const Query &dataset)
+{
+    try {
+        return dataset.connection();
+    } catch (const DatasetError &) {
+        return nullptr;
+    }
+}
+
+// A dataset of a window the clerk sees.
+bool inOpenWindow(const Query &dataset)
+{
+    for (QObject *owner = dataset.parent(); owner; owner = owner->parent()) {
+        if (auto *widget = qobject_cast<QWidget *>(owner))
+            return widget->window()->isVisible();
+    }
+    return false;
+}
+
+// A row passed by its key alone, as the open windows on `c` show it: the
+// columns every one of them read alike.
+RowAsRead asShown(const RowAsRead &row, Connection &c)
+{
+    RowAsRead shown = row;
+    bool found = false;
+    QVariantMap columns;
+    const QList<ColumnInfo> tableColumns = c.columns(row.table);
+    for (const Query *dataset : Query::live()) {
+        if (connectionOf(*dataset) != &c ||
+            dataset->shownTable().compare(row.table, Qt::CaseInsensitive) != 0 ||
+            dataset->shownKey().compare(row.keyColumn, Qt::CaseInsensitive) != 0 ||
+            !inOpenWindow(*dataset) || !dataset->shownRowAsRead(row.key, columns))
+            continue;
+        for (auto it = columns.cbegin(); it != columns.cend(); ++it) {
+            const ColumnInfo *column = columnNamed(tableColumns, it.key());
+            if (!column)
+                continue;
+            const QString name = column->name;
+            if (!found) {
+                shown.columns.insert(name, it.value());
+                continue;
+            }
+            const auto held = shown.columns.find(name);
+            if (held != shown.columns.end() && !sameStored(held.value(), it.value(), *column))
+                shown.columns.erase(held);
+        }
+        // A column one window read and another did not stays: what was
+        // read of it was read alike.
+        found = true;
+    }
+    if (found)
+        shown.figuresTold(&c);
+    return shown;
+}
+
+} // namespace
+
+void setShownRowsCompared(bool on)
+{
+    g_shownRowsCompared = on;
+}
+
 QString whatChanged(const QList<RowAsRead> &rows, const QList<Figure> &figures, Connection *connection)
 {
     Connection &c = connection ? *connection : *Connection::defaultConnection();
+    QList<RowAsRead> asShownRows;
+    if (g_shownRowsCompared && c.inUnwrittenClerkAction()) {
+        for (const RowAsRead &row : rows) {
+            if (row.columns.isEmpty() && row.told.isEmpty())
+                asShownRows.append(asShown(row, c));
+        }
+    }
     // Locked in one order by every workstation: by table, then by key.
     QList<const RowAsRead *> ordered;
-    for (const RowAsRead &row : rows)
+    for (const RowAsRead &row : asShownRows)
         ordered.append(&row);
+    for (const RowAsRead &row : rows) {
+        if (asShownRows.isEmpty() || !row.columns.isEmpty() || !row.told.isEmpty())
+            ordered.append(&row);
+    }
     std::sort(ordered.begin(), ordered.end(), [](const RowAsRead *a, const RowAsRead *b) {
         const int table = a->table.compare(b->table, Qt::CaseInsensitive);
         return table != 0 ? table < 0 : compareValues(a->key, b->key) < 0;

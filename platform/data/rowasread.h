@@ -118,12 +118,23 @@ public:
 // them alike), compares each with the row as read and works each figure out
 // again, in the caller's transaction. Gives what changed, in the clerk's
 // words: empty when everything holds. Tells nobody.
+//
+// A row passed by its key alone (byKey) that a dataset of an open window of
+// this workstation shows is compared as that window read it, its figures
+// told by name (figuresTold): the clerk acted on what the window showed. Only
+// in a clerk's action that has written nothing yet (a row it wrote itself,
+// or a list it has not read again since, shows what the action made of it),
+// and only the columns every window showing the row read alike.
 QString whatChanged(const QList<RowAsRead> &rows, const QList<Figure> &figures = {},
                     Connection *connection = nullptr);
 
 // One row: as whatChanged, `now` given the row as it is now, locked, its
 // columns read by their lower-case names (none when it is gone).
 QString whatChanged(const RowAsRead &row, QVariantMap &now, Connection *connection = nullptr);
+
+// Whether a row passed by its key is compared as the windows show it (on
+// unless turned off, to see what the comparison guards against).
+void setShownRowsCompared(bool on);
 
 // As whatChanged, but a change fails the action: RowChanged is thrown, for
 // the window to tell the clerk and show the row as it now is.

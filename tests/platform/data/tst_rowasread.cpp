@@ -14,6 +14,7 @@
 #include "tests/support/refusedcommits.h"
 
 #include <QScopeGuard>
+#include <QWidget>
 
 #include <memory>
 
@@ -77,6 +78,9 @@ private Q_SLOTS:
     void runAgainAfterAConflictComparesAgain();
     void deleteRunAgainComparesAgain();
     void lockHeldUntilAnotherWorkstationCommits();
+    void rowByKeyComparedAsTheWindowShowsIt_data();
+    void rowByKeyComparedAsTheWindowShowsIt();
+    void rowByKeyTheActionWroteItselfGoesThrough();
 };
 
 void tst_RowAsRead::initTestCase()
@@ -339,6 +343,88 @@ void tst_RowAsRead::lockHeldUntilAnotherWorkstationCommits()
     QCOMPARE(other.finish(), QString());
     QVERIFY2(refusal.startsWith(u"O valor do título mudou em outra estação"_s), qPrintable(refusal));
     QCOMPARE(stored(), u"150|A|XY|5|-"_s);
+}
+
+void tst_RowAsRead::rowByKeyComparedAsTheWindowShowsIt_data()
+{
+    QTest::addColumn<QString>("otherDesk"); // when desk B changes the title's value
+    QTest::newRow("sozinha") << QString();
+    QTest::newRow("gravada_antes") << u"antes"_s;
+    QTest::newRow("aberta_ate_a_espera") << u"aberta"_s;
+}
+
+// A clerk's action passes the title by its key alone, from a window that
+// lists it: desk B's change to the value the window shows, committed before
+// the action or held until the action waits on its lock, refuses it by the
+// figure's name, and nothing is written; alone it goes through.
+void tst_RowAsRead::rowByKeyComparedAsTheWindowShowsIt()
+{
+    QFETCH(QString, otherDesk);
+    platform::sql::declareFigureName(u"titulolido"_s, u"valor"_s, u"O valor do título"_s);
+    QWidget window;
+    auto *list = new platform::Query(&window);
+    list->setSql(QString::fromLatin1(kListed));
+    list->setShownRows(u"titulolido"_s, u"codigo"_s, u"t"_s);
+    list->Open();
+    window.show();
+    std::unique_ptr<tests::OtherWorkstation> other;
+    if (otherDesk == u"antes") {
+        platform::Connection deskB(u"OutraEstacao"_s);
+        tests::TestDatabase::pointAt(deskB);
+        deskB.open();
+        deskB.execute(u"update titulolido set valor = 150 where codigo = 1"_s, {});
+    } else if (otherDesk == u"aberta") {
+        other = std::make_unique<tests::OtherWorkstation>(tests::heldUntilWaitedFor([](platform::Connection &c) {
+            c.execute(u"update titulolido set valor = 150 where codigo = 1"_s, {});
+        }));
+        other->waitUntilReached();
+    }
+    QString refusal;
+    {
+        const platform::ClerkAction action;
+        try {
+            act(platform::sql::RowAsRead::byKey(u"titulolido"_s, u"codigo"_s, 1));
+        } catch (const platform::sql::RowChanged &changed) {
+            refusal = changed.message();
+        }
+    }
+    if (other)
+        QCOMPARE(other->finish(), QString());
+    if (otherDesk.isEmpty()) {
+        QCOMPARE(refusal, QString());
+        QCOMPARE(stored(), u"100|GRAVADO|XY|5|-"_s);
+    } else {
+        QCOMPARE(refusal, u"O valor do título mudou em outra estação (100,00 na tela, 150,00 agora); nada foi gravado."_s);
+        QCOMPARE(stored(), u"150|A|XY|5|-"_s);
+    }
+}
+
+// What the window shows is what the clerk acted on only until this
+// workstation writes the row: an action that changed the value itself, or
+// a list not read again since the clerk's previous action did, goes through.
+void tst_RowAsRead::rowByKeyTheActionWroteItselfGoesThrough()
+{
+    QWidget window;
+    auto *list = new platform::Query(&window);
+    list->setSql(QString::fromLatin1(kListed));
+    list->setShownRows(u"titulolido"_s, u"codigo"_s, u"t"_s);
+    list->Open();
+    window.show();
+    const auto byKey = platform::sql::RowAsRead::byKey(u"titulolido"_s, u"codigo"_s, 1);
+    {
+        const platform::ClerkAction action;
+        platform::sql::runOverRowAsRead(QList{byKey}, {}, [&] {
+            platform::sql::run("update titulolido set valor = 120 where codigo = 1");
+            act(byKey);
+        });
+    }
+    QCOMPARE(stored(), u"120|GRAVADO|XY|5|-"_s);
+    tests::exec(u"update titulolido set nota = 'A'"_s);
+    {
+        const platform::ClerkAction action;
+        act(byKey);
+    }
+    QCOMPARE(stored(), u"120|GRAVADO|XY|5|-"_s);
 }
 
 TARVELO_TEST_MAIN(tst_RowAsRead)
