@@ -2,10 +2,10 @@
 #include "tests/finance/salepath.h"
 #include "tests/support/paper.h"
 #include "tests/support/seed.h"
+#include "tests/support/stockfigures.h"
 #include "tests/support/widgets.h"
 
 #include "app/logincontext.h"
-#include "core/stock/stockwriter.h"
 #include "db/schema.h"
 #include "finance/cashdesk/tfrmfaturamento.h"
 #include "finance/cheques/tfrmmanutencaocheques.h"
@@ -72,10 +72,8 @@ void TestCadastrosCheios::initTestCase()
     tests::exec(u"update cadparametos set EspecieNF = rpad('VOLUMES', 30, 'W'), ObsFixaNF = rpad('OBS', 200, 'W'), "
                 u"codcli_empresa = 4, CFOPNotaNegociarDentro = 5917, CFOPNotaNegociarFora = 6917, "
                 u"CFOPNFConsolidada = 5929"_s);
-    const QString quota = u"select quota from cadprod where codprod = 3"_s;
-    stock::moveFiscal(3, stock::Quantity(20) - stock::Quantity::parse(value(quota), u'.'),
-                      {.products = stock::Products::Every});
-    QCOMPARE(value(quota).toDouble(), 20.0);
+    tests::fiscalStockTo(3, stock::Quantity(20));
+    QCOMPARE(value(u"select quota from cadprod where codprod = 3"_s).toDouble(), 20.0);
 }
 
 void TestCadastrosCheios::init()

@@ -1,6 +1,7 @@
 #include "tests/support/paper.h"
 #include "tests/support/refusedcommits.h"
 #include "tests/support/seed.h"
+#include "tests/support/stockfigures.h"
 #include "tests/support/testsupport.h"
 #include "tests/support/widgets.h"
 
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlQuery>
 
 using platform::Button;
 using namespace Qt::StringLiterals;
@@ -427,7 +429,8 @@ void TestLivroInventario::sessentaLinhasEmDuasPaginas()
 void TestLivroInventario::figurasLegiveisComDescricaoCheia()
 {
     tests::exec(u"update cadprod set descricao = rpad('ANEL SOLITARIO OURO 18K COM ZIRCONIA CRAVACAO GARRA ', 100, 'X'), "
-                "quota = 123456.5, custocont = 98765.432 where codprod = 1"_s);
+                "custocont = 98765.432 where codprod = 1"_s);
+    tests::fiscalStockTo(1, stock::Quantity::parse(u"123456.5"_s, u'.'));
     TfrmRelInventarioFiscal w;
     w.CheckBox1->setChecked(true);
     w.CheckBox1Click();
@@ -450,7 +453,11 @@ void TestLivroInventario::figurasLegiveisComDescricaoCheia()
 void TestLivroInventario::livroComCadastrosNaLarguraCheia()
 {
     tests::fillToFullWidth({u"cadprod"_s, u"cadempresa"_s}, {u"foto"_s, u"logotipo"_s});
-    tests::exec(u"update cadprod set quota = 123456.5, custocont = 98765.432"_s);
+    tests::exec(u"update cadprod set custocont = 98765.432"_s);
+    QSqlQuery products(tests::TestDatabase::connection().database_());
+    products.exec(u"select codprod from cadprod"_s);
+    while (products.next())
+        tests::fiscalStockTo(products.value(0).toLongLong(), stock::Quantity::parse(u"123456.5"_s, u'.'));
     TfrmRelInventarioFiscal w;
     w.CheckBox1->setChecked(true);
     w.CheckBox1Click();

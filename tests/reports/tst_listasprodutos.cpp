@@ -1,5 +1,6 @@
 #include "tests/support/paper.h"
 #include "tests/support/seed.h"
+#include "tests/support/stockfigures.h"
 #include "platform/data/query.h"
 #include "platform/print/printdata.h"
 #include "platform/radiogroup.h"
@@ -322,7 +323,12 @@ void tst_ListasProdutos::priceTableOverPagesOfProductsWithoutDescription()
 void tst_ListasProdutos::listingsLarguraCheia()
 {
     tests::fillToFullWidth({u"cadprod"_s, u"cadfornec"_s, u"cadsecao"_s, u"caddepartamento"_s}, {u"foto"_s});
-    tests::exec(u"update cadprod set qtestoque = 99999, pcusto = 9999999.99, punit = 9999999.99"_s);
+    tests::exec(u"update cadprod set pcusto = 9999999.99, punit = 9999999.99"_s);
+    // Stocks of tens of thousands, received as a supplier's goods are.
+    QList<qint64> products;
+    for (const QString &codprod : tests::scalar(u"select group_concat(codprod) from cadprod"_s).toString().split(u','))
+        products << codprod.toLongLong();
+    tests::physicalStockTo(products, stock::Quantity(99999), 1);
     {
         TfrmProdutosSemVenda w;
         QVERIFY(tests::previewCarries([&] { w.btnImprimir->click(); }, u"WWW"_s));
