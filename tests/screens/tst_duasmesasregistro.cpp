@@ -815,8 +815,16 @@ void TestDuasMesasRegistro::cleanupTestCase()
 void TestDuasMesasRegistro::writesOnlyOverWhatWasShown_data()
 {
     QTest::addColumn<QString>("name");
-    for (const QString &name : platform::WindowRegistry::instance().names())
-        QTest::newRow(qPrintable(name)) << name;
+    // The part of the registry this run walks ("2/4": every fourth window
+    // from the second), so that the parts run side by side.
+    const QStringList part = qEnvironmentVariable("TARVELO_WALK_PART", u"1/1"_s).split(u'/');
+    const int at = part.value(0).toInt() - 1;
+    const int parts = std::max(1, part.value(1).toInt());
+    int i = 0;
+    for (const QString &name : platform::WindowRegistry::instance().names()) {
+        if (i++ % parts == at)
+            QTest::newRow(qPrintable(name)) << name;
+    }
 }
 
 void TestDuasMesasRegistro::writesOnlyOverWhatWasShown()
