@@ -144,6 +144,8 @@ void TfrmReguladorEstoque::AlterarEstoque1Click()
     if (!qryProdutos->Active() || qryProdutos->IsEmpty())
         return;
     m_codprod = qryProdutos->FieldByName(QStringLiteral("codprod")).AsInteger();
+    m_shownRow = platform::sql::RowAsRead::of(*qryProdutos, QStringLiteral("cadprod"), QStringLiteral("codprod"))
+                     .figuresTold();
     lblCodigo->setText(QString::number(m_codprod));
     lblDescricao->setText(qryProdutos->FieldByName(QStringLiteral("descricao")).AsString());
     showStoredFiscal();
@@ -167,11 +169,20 @@ void TfrmReguladorEstoque::btnFecharClick()
     }
     const stock::Quantity quota = stock::Quantity::fromDouble(typedFigure(edtRegulador));
     // Run again whole when another workstation's transaction took its place,
-    // the stored figure held to the one shown on every run.
+    // the stored figure held to the one shown on every run, and the rest of
+    // the product's row to what the list showed of it (its stock figures
+    // move with every sale, so they are left to the fiscal one's check).
     bool found = true;
     try {
         platform::retryOnConflict(nullptr, [&] {
             platform::Transaction transaction;
+            const QString changed = platform::sql::whatChanged({m_shownRow});
+            if (changed == platform::sql::kRowDeleted) {
+                found = false;
+                return;
+            }
+            if (!changed.isEmpty())
+                throw platform::sql::RowChanged(changed);
             found = stock::setFiscal(m_codprod, m_shownFiscal, quota);
             transaction.commit();
         });
@@ -180,6 +191,8 @@ void TfrmReguladorEstoque::btnFecharClick()
         platform::Warn(this, changed.message(), platform::titles::Atencao);
         qryProdutos->Reopen();
         qryProdutos->Locate(QStringLiteral("codprod"), m_codprod);
+        m_shownRow = platform::sql::RowAsRead::of(*qryProdutos, QStringLiteral("cadprod"), QStringLiteral("codprod"))
+                         .figuresTold();
         showStoredFiscal();
         edtRegulador->setFocus();
         edtRegulador->selectAll();

@@ -4,6 +4,7 @@
 #include "platform/numbers/money.h"
 #include "platform/data/datasetmodel.h"
 #include "platform/data/query.h"
+#include "platform/data/rowasread.h"
 
 class QAction;
 class QCheckBox;
@@ -45,4 +46,7 @@ private:
 
     qint64 m_codprod = 0;
     platform::Money m_shownFiscal;
+    // The product's row as the list showed it when the panel opened: its
+    // other columns must still hold it when "Fechar" writes.
+    platform::sql::RowAsRead m_shownRow;
 };
