@@ -682,8 +682,16 @@ Run runPress(const QString &name, const Press &press, bool otherDesk)
                     run.others = changeWhatIsShown(window, run.notes);
                 recorder.errors.clear();
                 const QStringList offeredBefore = walk::offered(window);
+                const auto sameRow = [](const OtherRow &a, const OtherRow &b) {
+                    return a.table == b.table && a.keyColumn == b.keyColumn && a.key == b.key;
+                };
                 {
-                    const walk::FollowOpened follow;
+                    // A window the press opens reads its rows anew: the
+                    // other desk changes them before it is confirmed.
+                    const walk::FollowOpened follow(otherDesk ? std::function<void(QDialog *)>([&](QDialog *opened) {
+                        walk::changeAgain(run.others, changeWhatIsShown(opened, run.notes), sameRow);
+                    })
+                                                              : std::function<void(QDialog *)>());
                     if (window)
                         run.reached = pressOn(window, press);
                     // The second step acts on what the first one showed: the
@@ -692,16 +700,13 @@ Run runPress(const QString &name, const Press &press, bool otherDesk)
                     // saw). The other desk changes what the window shows
                     // then too, between that read and the second press.
                     if (run.reached && !press.then.isEmpty() && otherDesk && window)
-                        walk::changeAgain(run.others, changeWhatIsShown(window, run.notes),
-                                          [](const OtherRow &a, const OtherRow &b) {
-                                              return a.table == b.table && a.keyColumn == b.keyColumn
-                                                     && a.key == b.key;
-                                          });
+                        walk::changeAgain(run.others, changeWhatIsShown(window, run.notes), sameRow);
                     if (run.reached && !press.then.isEmpty())
                         run.reached = walk::pressOffered(window, press.then);
                     run.opened = follow.notes();
                 }
                 run.offered = walk::newlyOffered(window, offeredBefore);
+                run.notes.removeDuplicates();
                 run.told << recorder.errors;
                 for (const tests::RecordedDialog &d : tests::dialogs().take()) {
                     if (d.kind == tests::RecordedDialog::Kind::Modal)

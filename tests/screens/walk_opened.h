@@ -25,6 +25,8 @@
 #include <QSet>
 #include <QToolButton>
 
+#include <functional>
+
 namespace walk {
 
 using namespace Qt::StringLiterals;
@@ -158,14 +160,27 @@ inline QStringList &openedNotes()
     return notes;
 }
 
-inline QAbstractButton *buttonCaptioned(QDialog *window, const QRegularExpression &captions)
+// The window's button a caption names, in sight and enabled (or, with
+// `disabledToo`, one that typing may enable); a button that writes on the
+// way out (a "Sair" that saves) is a confirming one of its window.
+inline QAbstractButton *buttonCaptioned(QDialog *window, const QRegularExpression &captions,
+                                        bool disabledToo = false, bool writing = false)
 {
     for (QAbstractButton *b : window->findChildren<QAbstractButton *>()) {
-        if (b->window() == window && b->isVisible() && b->isEnabled() && !platform::isWayOut(b)
-            && captions.match(platform::plainCaption(b->text()).trimmed()).hasMatch())
+        if (b->window() == window && b->isVisible() && (b->isEnabled() || disabledToo)
+            && ((!platform::isWayOut(b) && captions.match(platform::plainCaption(b->text()).trimmed()).hasMatch())
+                || (writing && platform::writes(b))))
             return b;
     }
     return nullptr;
+}
+
+// What the other desk does in a window a press opened, before its confirming
+// button is pressed (set for the runs with the other desk).
+inline std::function<void(QDialog *)> &beforeConfirming()
+{
+    static std::function<void(QDialog *)> change;
+    return change;
 }
 
 inline QAbstractItemView *gridWithRows(QDialog *window)
@@ -196,6 +211,9 @@ inline int driveOpened(QDialog *window)
     const auto closed = [&] { return !w || !w->isVisible(); };
     QStringList steps;
 
+    static const QRegularExpression confirm(
+        u"^(Processar.*|Confirma.*|Gravar|Salvar|Baixar.*|Quitar.*|Efetuar.*|Finalizar|OK)$"_s,
+        QRegularExpression::CaseInsensitiveOption);
     // Its rows asked for.
     static const QRegularExpression search(u"^(Pesquisar|Pesquisa)$"_s);
     if (QAbstractButton *b = buttonCaptioned(window, search)) {
@@ -221,24 +239,28 @@ inline int driveOpened(QDialog *window)
                     QTest::mouseClick(b, Qt::LeftButton);
             }
             steps << u"escolheu a primeira linha"_s;
-        } else {
-            steps << u"sem linhas a escolher"_s;
+        } else if (!buttonCaptioned(window, confirm, true, true)) {
+            steps << u"nem linhas a escolher nem botão que confirme"_s;
         }
     }
-    // A window that processes something: its figures typed, its confirming
+    // A window that processes something (or edits what the press handed
+    // it): its figures typed, the other desk's change made, its confirming
     // button pressed.
-    static const QRegularExpression confirm(
-        u"^(Processar.*|Confirma.*|Gravar|Salvar|Baixar.*|Quitar.*|Efetuar.*|Finalizar|OK|Ok)$"_s);
-    if (!closed()) {
-        if (buttonCaptioned(window, confirm) || !figureFields(window).isEmpty()) {
-            for (QLineEdit *edit : figureFields(window)) {
-                if (!closed() && edit->text().trimmed().isEmpty())
-                    typeFigure(edit);
+    if (!closed() && buttonCaptioned(window, confirm, true, true)) {
+        for (QLineEdit *edit : figureFields(window)) {
+            if (!closed() && edit->isVisible())
+                typeFigure(edit);
+        }
+        if (QAbstractButton *b = !closed() ? buttonCaptioned(window, confirm, false, true) : nullptr) {
+            const QPointer<QAbstractButton> button(b);
+            if (beforeConfirming())
+                beforeConfirming()(window);
+            if (button && button->isVisible() && button->isEnabled()) {
+                steps << u"confirmou em \""_s + platform::plainCaption(button->text()) + u'"';
+                QTest::mouseClick(button, Qt::LeftButton);
             }
-            if (QAbstractButton *b = !closed() ? buttonCaptioned(window, confirm) : nullptr) {
-                steps << u"confirmou em \""_s + platform::plainCaption(b->text()) + u'"';
-                QTest::mouseClick(b, Qt::LeftButton);
-            }
+        } else if (!closed()) {
+            steps << u"nada a confirmar depois das figuras digitadas"_s;
         }
     }
     const bool itClosed = closed();
@@ -252,12 +274,17 @@ inline int driveOpened(QDialog *window)
 class FollowOpened
 {
 public:
-    FollowOpened()
+    explicit FollowOpened(std::function<void(QDialog *)> otherDesk = {})
     {
         openedNotes().clear();
+        beforeConfirming() = std::move(otherDesk);
         tests::dialogs().setLenientModal(driveOpened);
     }
-    ~FollowOpened() { tests::dialogs().setLenientModal({}); }
+    ~FollowOpened()
+    {
+        tests::dialogs().setLenientModal({});
+        beforeConfirming() = {};
+    }
     FollowOpened(const FollowOpened &) = delete;
     FollowOpened &operator=(const FollowOpened &) = delete;
 
