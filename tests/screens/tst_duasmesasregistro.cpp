@@ -971,6 +971,7 @@ void TestDuasMesasRegistro::writesOnlyOverWhatWasShown()
             wrong << u"gravou outra coisa que sozinha: "_s + apart(extra, missing);
         }
         m_reached << where + u": "_s + (wrong.isEmpty() ? outcome : u"FALHA"_s)
+                         + (alone.opened.isEmpty() ? QString() : u" (abriu "_s + alone.opened.join(u"; "_s) + u')')
                          + (both.notes.isEmpty() ? QString() : u" (fora: "_s + both.notes.join(u"; "_s) + u')');
         if (!wrong.isEmpty())
             faults << press.label + u": "_s + wrong.join(u"; "_s);
