@@ -10,11 +10,16 @@
 #include "tests/support/testsupport.h"
 #include "tests/support/widgets.h"
 
+#include "app/paymentpartswindow.h"
+#include "finance/cashdesk/partsdialog.h"
+#include "sales/entry/tfrmparcelaspedido.h"
 #include "platform/data/query.h"
 #include "platform/wayout.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QComboBox>
+#include <QLabel>
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
@@ -214,6 +219,39 @@ inline int driveOpened(QDialog *window)
     static const QRegularExpression confirm(
         u"^(Processar.*|Confirma.*|Gravar|Salvar|Baixar.*|Quitar.*|Efetuar.*|Finalizar|OK)$"_s,
         QRegularExpression::CaseInsensitiveOption);
+    // The parts that pay an order (the checkout split, the order's
+    // installments): what is left paid in cash, as one part, and "Sair",
+    // which writes them, pressed.
+    if (auto *parts = dynamic_cast<PaymentPartsWindow *>(window)) {
+        parts->DBLookupComboBox1MouseActivate();
+        const int cash = parts->DBLookupComboBox1->findText(u"DINHEIRO"_s, Qt::MatchContains);
+        if (parts->DBLookupComboBox1->count() > 0) {
+            parts->DBLookupComboBox1->setCurrentIndex(std::max(cash, 0));
+            parts->DBLookupComboBox1CloseUp();
+            steps << u"escolheu "_s + parts->DBLookupComboBox1->currentText();
+        }
+        // What is left to pay: the whole order before any part.
+        QString left = parts->lblSaldo->text().trimmed();
+        if (left.isEmpty()) {
+            if (auto *split = dynamic_cast<PartsDialog *>(window))
+                left = split->lblValor->text().trimmed();
+            else if (auto *plan = dynamic_cast<TfrmParcelasPedido *>(window))
+                left = plan->Label3->text().trimmed();
+        }
+        if (!closed() && parts->edtValor->isEnabled() && !left.isEmpty() && left != u"0,00") {
+            type(parts->edtValor, left);
+            QTest::mouseClick(parts->Button1, Qt::LeftButton);
+            steps << u"somou "_s + left;
+        }
+        if (!closed() && beforeConfirming())
+            beforeConfirming()(window);
+        if (!closed() && parts->SpeedButton1->isVisible() && parts->SpeedButton1->isEnabled()) {
+            QTest::mouseClick(parts->SpeedButton1, Qt::LeftButton);
+            steps << u"confirmou em \"Sair\""_s;
+        }
+        openedNotes() << name + u": "_s + steps.join(u", "_s) + (closed() ? QString() : u", fechada"_s);
+        return closed() ? -1 : int(QDialog::Rejected);
+    }
     // Its rows asked for.
     static const QRegularExpression search(u"^(Pesquisar|Pesquisa)$"_s);
     if (QAbstractButton *b = buttonCaptioned(window, search)) {
