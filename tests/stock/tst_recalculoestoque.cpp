@@ -689,10 +689,9 @@ void TestRecalculoEstoque::reguladorMudadoEmOutraEstacao()
 }
 
 // Another workstation's change of the product's other columns (its cost)
-// after the list showed it and before "Alterar Estoque": "Fechar" writes the
-// product's row, so it is held to what the list showed; the clerk is told
-// what changed, and the figure typed again over the row read again is
-// written.
+// while the panel shows it: "Fechar" writes the product's row, so it is held
+// to what the panel read; the clerk is told what changed, and the figure
+// typed again over the row read again is written.
 void TestRecalculoEstoque::reguladorComOutraColunaMudada()
 {
     setStock(1, 4, 10);
@@ -700,8 +699,8 @@ void TestRecalculoEstoque::reguladorComOutraColunaMudada()
     TfrmReguladorEstoque w;
     w.show();
     QVERIFY(w.qryProdutos->Locate(u"codprod"_s, 1));
-    tests::exec(u"update cadprod set pcusto = 3.5 where codprod = 1"_s);
     w.AlterarEstoque1->trigger();
+    tests::exec(u"update cadprod set pcusto = 3.5 where codprod = 1"_s);
     type(w.edtRegulador, u"11"_s);
     tests::dialogs().answer(Button::Ok);
     QTest::mouseClick(w.btnFechar, Qt::LeftButton);
