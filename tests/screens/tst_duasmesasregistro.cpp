@@ -923,7 +923,8 @@ void TestDuasMesasRegistro::writesOnlyOverWhatWasShown()
             silent << press.label
                           + (!alone.opened.isEmpty() ? u" (abriu "_s + alone.opened.join(u"; "_s) + u')'
                              : alone.modals.isEmpty() ? QString()
-                                                      : u" (parou em "_s + alone.modals.join(u", "_s) + u')');
+                                                      : u" (parou em "_s + alone.modals.join(u", "_s) + u')')
+                          + walk::whyNothing(press.then, alone.told);
             continue;
         }
         const Run both = runPress(name, press, true);

@@ -158,6 +158,14 @@ void changeAgain(QList<Row> &rows, const QList<Row> &again, Same same)
     }
 }
 
+// Why a chain wrote nothing, in the log: the first thing the window said.
+inline QString whyNothing(const QString &then, const QStringList &told)
+{
+    if (then.isEmpty())
+        return {};
+    return told.isEmpty() ? u" (nada disse)"_s : u" (disse: "_s + told.first().left(80) + u')';
+}
+
 // What the windows a press opened came to, in the log's words.
 inline QStringList &openedNotes()
 {
