@@ -33,8 +33,8 @@ order by descricao)";
 
 // The product as it stands now: the list may have been read before another
 // workstation changed it.
-constexpr auto kFiscalNow = R"(
-select ifnull(quota, 0)
+constexpr auto kProductNow = R"(
+select *
 from cadprod
 where codprod = :codprod)";
 
@@ -154,7 +154,16 @@ void TfrmReguladorEstoque::AlterarEstoque1Click()
 
 void TfrmReguladorEstoque::showStoredFiscal()
 {
-    m_shownFiscal = stock::Quantity::fromDouble(platform::sql::value(kFiscalNow, {{"codprod", m_codprod}}).toDouble());
+    platform::Query product(nullptr);
+    product.setSql(QString::fromLatin1(kProductNow));
+    product.bind(QStringLiteral("codprod"), m_codprod).Open();
+    // A product gone meanwhile is held only to being there.
+    m_shownRow = product.IsEmpty()
+                     ? platform::sql::RowAsRead::byKey(QStringLiteral("cadprod"), QStringLiteral("codprod"), m_codprod)
+                     : platform::sql::RowAsRead::of(product, QStringLiteral("cadprod"), QStringLiteral("codprod"))
+                           .figuresTold();
+    m_shownFiscal = stock::Quantity::fromDouble(
+        product.IsEmpty() ? 0.0 : product.FieldByName(QStringLiteral("quota")).AsFloat());
     edtRegulador->setText(platform::FormatFloat(QStringLiteral("0.###"), m_shownFiscal));
 }
 
@@ -167,11 +176,20 @@ void TfrmReguladorEstoque::btnFecharClick()
     }
     const stock::Quantity quota = stock::Quantity::fromDouble(typedFigure(edtRegulador));
     // Run again whole when another workstation's transaction took its place,
-    // the stored figure held to the one shown on every run.
+    // the stored figure held to the one shown on every run, and the rest of
+    // the product's row to what the panel read of it (its stock figures move
+    // with every sale, so they are left to the fiscal one's check).
     bool found = true;
     try {
         platform::retryOnConflict(nullptr, [&] {
             platform::Transaction transaction;
+            const QString changed = platform::sql::whatChanged({m_shownRow});
+            if (changed == platform::sql::kRowDeleted) {
+                found = false;
+                return;
+            }
+            if (!changed.isEmpty())
+                throw platform::sql::RowChanged(changed);
             found = stock::setFiscal(m_codprod, m_shownFiscal, quota);
             transaction.commit();
         });

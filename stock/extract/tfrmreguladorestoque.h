@@ -4,6 +4,7 @@
 #include "platform/numbers/money.h"
 #include "platform/data/datasetmodel.h"
 #include "platform/data/query.h"
+#include "platform/data/rowasread.h"
 
 class QAction;
 class QCheckBox;
@@ -39,10 +40,13 @@ public:
     void btnFecharClick();
 
 private:
-    // The product's fiscal stock read again into the panel: the figure the
-    // clerk types over, which "Fechar" holds the stored one to.
+    // The product read again into the panel: its fiscal stock is the figure
+    // the clerk types over, and "Fechar" holds the stored row to it.
     void showStoredFiscal();
 
     qint64 m_codprod = 0;
     platform::Money m_shownFiscal;
+    // The product's row as the panel read it: its other columns must still
+    // hold it when "Fechar" writes.
+    platform::sql::RowAsRead m_shownRow;
 };

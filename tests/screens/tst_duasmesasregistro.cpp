@@ -15,6 +15,7 @@
 // lists every window and action reached and those that could not be, why.
 
 #include "tests/screens/demorows.h"
+#include "tests/screens/walk_opened.h"
 #include "tests/support/testsupport.h"
 #include "tests/support/widgets.h"
 
@@ -213,7 +214,7 @@ QString rowText(const QSqlQuery &q, const QString &table)
     QStringList values;
     const QSqlRecord r = q.record();
     for (int i = 0; i < r.count(); ++i) {
-        if (!platform::isKeptColumn(table, r.fieldName(i)))
+        if (!walk::leftOut(table, r.fieldName(i)))
             values << r.fieldName(i) + u'=' + (q.value(i).isNull() ? u"<nulo>"_s : q.value(i).toString());
     }
     return values.join(u'|');
@@ -307,7 +308,7 @@ QString touchedColumns(const OtherRow &other)
     QStringList changed;
     for (qsizetype i = 0; i < std::min(a.size(), b.size()); ++i) {
         const QString column = a[i].section(u'=', 0, 0);
-        if (a[i] != b[i] && !platform::isKeptColumn(other.table, column))
+        if (a[i] != b[i] && !walk::leftOut(other.table, column))
             changed << b[i];
     }
     return changed.join(u", "_s);
@@ -339,6 +340,7 @@ struct Press
     QString name;
     QString label;
     QString first = {}; // the button that takes the row up first ("Alterar")
+    QString then = {};  // the button the press offered, pressed after it
 };
 
 QString actionName(const QAction *a)
@@ -647,17 +649,26 @@ struct Run
     QStringList notes;
     QStringList touched; // rows of the other desk the press changed
     QStringList before;  // what the window wrote before the press
+    QStringList opened;  // what the windows the press opened came to
+    QStringList offered; // the buttons the press brought into sight
 };
 
 Run runPress(const QString &name, const Press &press, bool otherDesk)
 {
     Run run;
+    walk::CountingKept counting;
     {
         Recorder recorder;
         {
             const OpenedWindow window(name);
             if (window) {
                 bringToRow(window);
+                // A figure of those the program keeps that the window shows
+                // is the clerk's own write in a chain that types it.
+                for (platform::Query *q : window->findChildren<platform::Query *>()) {
+                    if (!press.then.isEmpty() && q->Active())
+                        counting.count(rowsOf(q).first, shownFields(window, q));
+                }
                 if (!press.first.isEmpty()) {
                     auto *first = window->findChild<QAbstractButton *>(press.first);
                     if (first && first->isVisible() && first->isEnabled())
@@ -670,8 +681,32 @@ Run runPress(const QString &name, const Press &press, bool otherDesk)
                 if (otherDesk)
                     run.others = changeWhatIsShown(window, run.notes);
                 recorder.errors.clear();
-                if (window)
-                    run.reached = pressOn(window, press);
+                const QStringList offeredBefore = walk::offered(window);
+                const auto sameRow = [](const OtherRow &a, const OtherRow &b) {
+                    return a.table == b.table && a.keyColumn == b.keyColumn && a.key == b.key;
+                };
+                {
+                    // A window the press opens reads its rows anew: the
+                    // other desk changes them before it is confirmed.
+                    const walk::FollowOpened follow(otherDesk ? std::function<void(QDialog *)>([&](QDialog *opened) {
+                        walk::changeAgain(run.others, changeWhatIsShown(opened, run.notes), sameRow);
+                    })
+                                                              : std::function<void(QDialog *)>());
+                    if (window)
+                        run.reached = pressOn(window, press);
+                    // The second step acts on what the first one showed: the
+                    // document a search loaded, the row a panel read again
+                    // (over the other desk's change, which the clerk then
+                    // saw). The other desk changes what the window shows
+                    // then too, between that read and the second press.
+                    if (run.reached && !press.then.isEmpty() && otherDesk && window)
+                        walk::changeAgain(run.others, changeWhatIsShown(window, run.notes), sameRow);
+                    if (run.reached && !press.then.isEmpty())
+                        run.reached = walk::pressOffered(window, press.then);
+                    run.opened = follow.notes();
+                }
+                run.offered = walk::newlyOffered(window, offeredBefore);
+                run.notes.removeDuplicates();
                 run.told << recorder.errors;
                 for (const tests::RecordedDialog &d : tests::dialogs().take()) {
                     if (d.kind == tests::RecordedDialog::Kind::Modal)
@@ -873,7 +908,8 @@ void TestDuasMesasRegistro::writesOnlyOverWhatWasShown()
     }
     QStringList faults;
     QStringList silent;
-    for (const Press &press : std::as_const(presses)) {
+    for (qsizetype at = 0; at < presses.size(); ++at) {
+        const Press press = presses.at(at);
         const QString where = name + u'/' + press.label;
         const Run alone = runPress(name, press, false);
         if (!alone.reached) {
@@ -882,9 +918,21 @@ void TestDuasMesasRegistro::writesOnlyOverWhatWasShown()
         }
         if (alone.written.isEmpty()) {
             // Nothing written alone: a question refused, a window it opens
-            // (closed at once), or a button that only reads or prints.
+            // that came to nothing, or a button that only reads or prints.
+            // The buttons it brought into sight are pressed after it.
+            if (press.then.isEmpty()) {
+                for (const QString &next : std::as_const(alone.offered)) {
+                    Press chained = press;
+                    chained.then = next;
+                    chained.label = press.label + u" e então "_s + next;
+                    presses << chained;
+                }
+            }
             silent << press.label
-                          + (alone.modals.isEmpty() ? QString() : u" (parou em "_s + alone.modals.join(u", "_s) + u')');
+                          + (!alone.opened.isEmpty() ? u" (abriu "_s + alone.opened.join(u"; "_s) + u')'
+                             : alone.modals.isEmpty() ? QString()
+                                                      : u" (parou em "_s + alone.modals.join(u", "_s) + u')')
+                          + walk::whyNothing(press.then, alone.told);
             continue;
         }
         const Run both = runPress(name, press, true);
@@ -932,6 +980,7 @@ void TestDuasMesasRegistro::writesOnlyOverWhatWasShown()
             wrong << u"gravou outra coisa que sozinha: "_s + apart(extra, missing);
         }
         m_reached << where + u": "_s + (wrong.isEmpty() ? outcome : u"FALHA"_s)
+                         + (alone.opened.isEmpty() ? QString() : u" (abriu "_s + alone.opened.join(u"; "_s) + u')')
                          + (both.notes.isEmpty() ? QString() : u" (fora: "_s + both.notes.join(u"; "_s) + u')');
         if (!wrong.isEmpty())
             faults << press.label + u": "_s + wrong.join(u"; "_s);

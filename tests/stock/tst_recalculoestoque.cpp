@@ -117,6 +117,7 @@ private Q_SLOTS:
     void reguladorDigitadoENovaTentativa();
     void reguladorMudadoEmOutraEstacao_data();
     void reguladorMudadoEmOutraEstacao();
+    void reguladorComOutraColunaMudada();
     void inicioERecalculoConcordam();
 };
 
@@ -685,6 +686,34 @@ void TestRecalculoEstoque::reguladorMudadoEmOutraEstacao()
              QStringList{u"O registro foi excluído por outro usuário; nada foi gravado."_s});
     QVERIFY(!w.pnlRegulador->isVisibleTo(&w));
     QCOMPARE(tests::scalar(u"select count(*) from cadprod where quota = 15"_s).toInt(), 0);
+}
+
+// Another workstation's change of the product's other columns (its cost)
+// while the panel shows it: "Fechar" writes the product's row, so it is held
+// to what the panel read; the clerk is told what changed, and the figure
+// typed again over the row read again is written.
+void TestRecalculoEstoque::reguladorComOutraColunaMudada()
+{
+    setStock(1, 4, 10);
+    tests::exec(u"update cadprod set pcusto = 2.5 where codprod = 1"_s);
+    TfrmReguladorEstoque w;
+    w.show();
+    QVERIFY(w.qryProdutos->Locate(u"codprod"_s, 1));
+    w.AlterarEstoque1->trigger();
+    tests::exec(u"update cadprod set pcusto = 3.5 where codprod = 1"_s);
+    type(w.edtRegulador, u"11"_s);
+    tests::dialogs().answer(Button::Ok);
+    QTest::mouseClick(w.btnFechar, Qt::LeftButton);
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{u"O campo pcusto mudou em outra estação (2,50 na tela, 3,50 agora); nada foi gravado."_s});
+    QCOMPARE(fiscal(1), 10.0);
+    QVERIFY(w.pnlRegulador->isVisibleTo(&w));
+
+    type(w.edtRegulador, u"11"_s);
+    QTest::mouseClick(w.btnFechar, Qt::LeftButton);
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{});
+    QCOMPARE(fiscal(1), 11.0);
+    QVERIFY(!w.pnlRegulador->isVisibleTo(&w));
 }
 
 // A product not for resale holding a physical stock: one a production sheet

@@ -199,13 +199,17 @@ int ScriptedDialogs::execModal(QDialog *window)
         if (preview->document())
             checkPaper(*preview->document());
     }
-    if (m_modals.empty() || m_modals.front().first != className) {
+    std::function<int(QDialog *)> handler;
+    if (!m_modals.empty() && m_modals.front().first == className) {
+        handler = std::move(m_modals.front().second);
+        m_modals.pop_front();
+    } else {
         if (!m_lenient)
             failUnexpected(d);
-        return QDialog::Rejected;
+        if (!m_lenientModal || qobject_cast<platform::PrintPreview *>(window))
+            return QDialog::Rejected;
+        handler = m_lenientModal;
     }
-    auto handler = std::move(m_modals.front().second);
-    m_modals.pop_front();
     window->setResult(0);
     window->show();
     int result = handler(window);

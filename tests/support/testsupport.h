@@ -70,6 +70,10 @@ public:
     // answered so, and an input with "1", as a clerk who goes on with what
     // he pressed: a walk that must reach what a button writes.
     void setLenientAgrees(bool agrees) { m_agrees = agrees; }
+    // While lenient, a modal window nobody queued a handler for (a print
+    // preview aside) goes to this one instead of being closed at once, as
+    // onModal's handlers do: a walk that follows what a press opens.
+    void setLenientModal(std::function<int(QDialog *)> handler) { m_lenientModal = std::move(handler); }
 
     platform::Button messageBox(QWidget *parent, const platform::MessageBoxRequest &request) override;
     QString inputBox(QWidget *parent, const QString &title, const QString &prompt,
@@ -83,6 +87,7 @@ private:
     QList<RecordedDialog> m_recorded;
     bool m_lenient = false;
     bool m_agrees = false;
+    std::function<int(QDialog *)> m_lenientModal;
 };
 
 inline ScriptedDialogs &dialogs() { return ScriptedDialogs::instance(); }
