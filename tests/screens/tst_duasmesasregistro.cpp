@@ -421,7 +421,7 @@ QAbstractButton *takingUp(QWidget *window)
     for (QAbstractButton *b : window->findChildren<QAbstractButton *>()) {
         const QString caption = platform::plainCaption(b->text());
         if (b->window() == window && b->isVisible() && b->isEnabled() && !b->objectName().isEmpty()
-            && (caption == u"Alterar" || caption == u"Editar"))
+            && (caption == u"Alterar" || caption == u"Editar" || walk::takesTheRowUp(caption)))
             return b;
     }
     return nullptr;
@@ -871,7 +871,7 @@ void TestDuasMesasRegistro::writesOnlyOverWhatWasShown()
         putBack(recorder.tables);
     }
     if (presses.isEmpty()) {
-        m_unreached << name + u": nenhum botão nem menu a pressionar"_s;
+        m_unreached << name + u": nenhum botão nem menu a pressionar"_s + walk::whyUnreached(name);
         return;
     }
     QStringList faults;

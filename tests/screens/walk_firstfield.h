@@ -140,11 +140,14 @@ inline QLineEdit *firstField(QWidget *window, const QString &named = {})
 // its list by the description, and a product chosen shows its figures; the
 // payables to settle are listed by their supplier's name, on their list's
 // page, and the one chosen is settled; a withdrawal takes the product
-// chosen from its list.
+// chosen from its list; a credit release is typed its order, its customer
+// and why.
 struct Lookup
 {
     QString field;
     QString chosenFrom = {};
+    QString code = {}; // the one code the field takes, where the seed's others mislead
+    QList<std::pair<QString, QString>> then = {}; // the fields typed next, and what
 };
 
 inline Lookup lookupOf(const QString &window)
@@ -154,8 +157,32 @@ inline Lookup lookupOf(const QString &window)
         {QStringLiteral("TfrmBaixaDeTituloAPagar"), {QStringLiteral("Edit1"), QStringLiteral("DBGrid1")}},
         {QStringLiteral("TfrmRetiradaAvulsa"), {QString(), QStringLiteral("DBGrid1")}},
         {QStringLiteral("TfrmRetiradaAvulsaAlmoxarife"), {QString(), QStringLiteral("DBGrid1")}},
+        {QStringLiteral("TfrmLiberacoes"),
+         {QStringLiteral("DBEdit2"), QString(), QStringLiteral("700"),
+          {{QStringLiteral("DBEdit3"), QStringLiteral("2")},
+           {QStringLiteral("dbmmo1"), QStringLiteral("CLIENTE PAGA EM DIA")}}}},
     };
     return lookups.value(window);
+}
+
+// The fields the clerk types next, with key presses, each left by Tab.
+inline void typeNext(QWidget *window, const QList<std::pair<QString, QString>> &fields)
+{
+    QPointer<QWidget> alive(window);
+    for (const auto &[name, text] : fields) {
+        if (!alive)
+            return;
+        auto *target = alive->findChild<QWidget *>(name);
+        if (!target || !target->isVisible() || !target->isEnabled())
+            continue;
+        QTest::mouseClick(target, Qt::LeftButton);
+        if (auto *edit = qobject_cast<QLineEdit *>(target))
+            type(edit, text);
+        else
+            QTest::keyClicks(target, text);
+        if (target)
+            QTest::keyClick(target, Qt::Key_Tab);
+    }
 }
 
 // The first row of the list chosen with a double click, as the clerk does.
@@ -198,14 +225,46 @@ inline void typeInto(QLineEdit *field, const QString &code)
     QTest::keyClick(field, Qt::Key_Tab);
 }
 
+// Why typing brought a window to no row, by window, for the walk's log.
+inline QHash<QString, QString> &notReached()
+{
+    static QHash<QString, QString> why;
+    return why;
+}
+
+// Why a window offered nothing to press, for the walk's log: what it
+// takes from its opener, what the window is where typing a code brings no
+// row, else what typing found.
+inline QString whyUnreached(const QString &window)
+{
+    static const QHash<QString, QString> windows{
+        {QStringLiteral("TfrmAnaliseEstoque"), QStringLiteral("análise que só lê")},
+        {QStringLiteral("TfrmCalculaTroco"), QStringLiteral("calculadora de troco, sem linha")},
+        {QStringLiteral("TfrmDolar"), QStringLiteral("só mostra a página dos indicadores")},
+        {QStringLiteral("TfrmEmissaoNfe"), QStringLiteral("só fecha: a NF-e sai pelo programa de fora")},
+        {QStringLiteral("TfrmInformes"), QStringLiteral("caixa sobre o programa, sem linha")},
+        {QStringLiteral("TfrmEmissaoPromissoria"), QStringLiteral("só imprime carnês de títulos em promissória")},
+        {QStringLiteral("TfrmRelChequesPagFornece"), QStringLiteral("relatório que só lê")},
+        {QStringLiteral("TfrmRelCredFornec"), QStringLiteral("relatório que só lê")},
+        {QStringLiteral("TfrmRelOSPendentes"), QStringLiteral("relatório de ordens de produção, só lê e imprime")},
+        {QStringLiteral("TfrmRetornoNotaNegociar"), QStringLiteral("só imprime o retorno de uma nota de entrada")},
+    };
+    QString why = notReached().value(window);
+    if (!why.isEmpty() && windows.contains(window) && why != u"recebe a linha de quem a abre")
+        why = windows.value(window);
+    return why.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(why);
+}
+
 // Types a code of the seed into the window's field until what the window
 // offers changes: false when none does.
 inline bool typeACode(QWidget *window, const QString &name, const Lookup &lookup)
 {
     QLineEdit *field = firstField(window, lookup.field);
-    if (!field)
+    if (!field) {
+        notReached().insert(name, QStringLiteral("nenhum campo onde digitar um código"));
         return false;
-    QStringList codes = seedCodes();
+    }
+    QStringList codes = lookup.code.isEmpty() ? seedCodes() : QStringList{lookup.code};
     if (const QString worked = codeThatWorked().value(name); !worked.isEmpty())
         codes.prepend(worked);
     QPointer<QWidget> alive(window);
@@ -215,13 +274,17 @@ inline bool typeACode(QWidget *window, const QString &name, const Lookup &lookup
     const int before = offered(window);
     for (const QString &code : std::as_const(codes)) {
         if (!alive || !edit || !edit->isVisible() || !edit->isEnabled())
-            return false;
+            break;
         typeInto(edit, code);
+        if (alive)
+            typeNext(alive, lookup.then);
         if (alive && offered(alive) > 0 && offered(alive) != before) {
             codeThatWorked().insert(name, code);
+            notReached().remove(name);
             return true;
         }
     }
+    notReached().insert(name, QStringLiteral("nenhum código digitado em %1 trouxe linha").arg(field->objectName()));
     return false;
 }
 
@@ -231,9 +294,13 @@ inline bool typeACode(QWidget *window, const QString &name, const Lookup &lookup
 // is.
 inline void typeTheRowsCode(QWidget *window)
 {
-    if (!window || takesFromOpener(typeid(*window)))
+    if (!window)
         return;
     const QString name = QString::fromLatin1(window->metaObject()->className());
+    if (takesFromOpener(typeid(*window))) {
+        notReached().insert(name, QStringLiteral("recebe a linha de quem a abre"));
+        return;
+    }
     const Lookup lookup = lookupOf(name);
     QPointer<QWidget> alive(window);
     if (offered(window) == 0 && !typeACode(window, name, lookup))
@@ -242,11 +309,19 @@ inline void typeTheRowsCode(QWidget *window)
         chooseFirstRow(alive, lookup.chosenFrom);
 }
 
+// A button that takes the row chosen up for its action as "Alterar" takes
+// one up for a change: a settlement's "Quitar" turns the title shown to
+// paying, which its "Salvar" then writes.
+inline bool takesTheRowUp(const QString &caption)
+{
+    return caption == u"Quitar";
+}
+
 // Rows the windows reached by typing list, beyond the demo company's and
 // the walk's: a blank leaf of the company's own cheques, as the register of
 // own cheques makes it; a payable already due, which the settlement lists
-// by its due date; a stock-conference count of the ring, opened and
-// typed through the counts' own functions; a raw material the workshop
+// by its due date; a stock-conference count and an inventory count of the
+// ring, opened and typed through the counts' own functions; a raw material the workshop
 // withdraws, its stock received through the stock writer.
 inline void seedRowsToType()
 {
@@ -260,8 +335,10 @@ inline void seedRowsToType()
                 {.products = stock::Products::Every});
     tests::exec(QStringLiteral("insert into cadchequeproprio (CodBanco, NumCheque, DtEmissaoTalao) "
                                "values (1, 700, '2026-03-16')"));
-    const qint64 count = inventory::openCount(inventory::fiscalCounts(), QDate(2026, 3, 16));
-    inventory::addLine(inventory::fiscalCounts(), count, 1, 24, 2);
+    for (const inventory::Family *counts : {&inventory::fiscalCounts(), &inventory::physicalCounts()}) {
+        const qint64 count = inventory::openCount(*counts, QDate(2026, 3, 16));
+        inventory::addLine(*counts, count, 1, 24, 2);
+    }
 }
 
 } // namespace walk
