@@ -664,6 +664,7 @@ Run runPress(const QString &name, const Press &press, bool otherDesk)
                     auto *first = window->findChild<QAbstractButton *>(press.first);
                     if (first && first->isVisible() && first->isEnabled())
                         QTest::mouseClick(first, Qt::LeftButton);
+                    walk::typeAfterTakingUp(window);
                 }
                 tests::dialogs().take();
                 // What opening and bringing the window to its row wrote is

@@ -4,10 +4,11 @@
 // types the code of a row: the code of a row the walk's database holds is
 // typed with key presses into the window's first enabled field, left by Tab,
 // as the clerk looks the row up; the window then shows the row and offers
-// its buttons.
+// its buttons. A small table names the field where it is not the first, and
+// the list whose row the clerk then chooses.
 
-#include "platform/wayout.h"
 #include "core/stock/stockwriter.h"
+#include "platform/wayout.h"
 #include "stock/inventory/inventorycounts.h"
 #include "tests/support/testsupport.h"
 #include "tests/support/widgets.h"
@@ -28,6 +29,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <cstdlib>
 #include <cxxabi.h>
 #include <typeinfo>
 
@@ -139,7 +141,7 @@ inline QLineEdit *firstField(QWidget *window, const QString &named = {})
 // sheet's first field finds a product by the code the chosen filter names,
 // its list by the description, and a product chosen shows its figures; the
 // payables to settle are listed by their supplier's name, on their list's
-// page, and the one chosen is settled; a withdrawal takes the product
+// page, and the one chosen is settled in cash from the bank account; a withdrawal takes the product
 // chosen from its list; a credit release is typed its order, its customer
 // and why.
 struct Lookup
@@ -148,13 +150,16 @@ struct Lookup
     QString chosenFrom = {};
     QString code = {}; // the one code the field takes, where the seed's others mislead
     QList<std::pair<QString, QString>> then = {}; // the fields typed next, and what
+    QList<std::pair<QString, QString>> takenUp = {}; // typed once the row is taken up
 };
 
 inline Lookup lookupOf(const QString &window)
 {
     static const QHash<QString, Lookup> lookups{
         {QStringLiteral("TfrmCalculoDeCustos"), {QStringLiteral("Edit1"), QStringLiteral("DBGrid1")}},
-        {QStringLiteral("TfrmBaixaDeTituloAPagar"), {QStringLiteral("Edit1"), QStringLiteral("DBGrid1")}},
+        {QStringLiteral("TfrmBaixaDeTituloAPagar"),
+         {QStringLiteral("Edit1"), QStringLiteral("DBGrid1"), QString(), {},
+          {{QStringLiteral("lkMoeda"), QStringLiteral("DIN")}, {QStringLiteral("edtBanco"), QStringLiteral("2")}}}},
         {QStringLiteral("TfrmRetiradaAvulsa"), {QString(), QStringLiteral("DBGrid1")}},
         {QStringLiteral("TfrmRetiradaAvulsaAlmoxarife"), {QString(), QStringLiteral("DBGrid1")}},
         {QStringLiteral("TfrmLiberacoes"),
@@ -175,14 +180,28 @@ inline void typeNext(QWidget *window, const QList<std::pair<QString, QString>> &
         auto *target = alive->findChild<QWidget *>(name);
         if (!target || !target->isVisible() || !target->isEnabled())
             continue;
-        QTest::mouseClick(target, Qt::LeftButton);
-        if (auto *edit = qobject_cast<QLineEdit *>(target))
-            type(edit, text);
-        else
+        if (qobject_cast<QComboBox *>(target)) {
+            // A list box takes the first letters of its choice, as the
+            // clerk types them with the box in focus, its list closed.
+            target->setFocus(Qt::TabFocusReason);
             QTest::keyClicks(target, text);
+        } else if (auto *edit = qobject_cast<QLineEdit *>(target)) {
+            QTest::mouseClick(target, Qt::LeftButton);
+            type(edit, text);
+        } else {
+            QTest::mouseClick(target, Qt::LeftButton);
+            QTest::keyClicks(target, text);
+        }
         if (target)
             QTest::keyClick(target, Qt::Key_Tab);
     }
+}
+
+// What the clerk types once the row is taken up for its action ("Quitar").
+inline void typeAfterTakingUp(QWidget *window)
+{
+    if (window)
+        typeNext(window, lookupOf(QString::fromLatin1(window->metaObject()->className())).takenUp);
 }
 
 // The first row of the list chosen with a double click, as the clerk does.
@@ -321,8 +340,8 @@ inline bool takesTheRowUp(const QString &caption)
 // the walk's: a blank leaf of the company's own cheques, as the register of
 // own cheques makes it; a payable already due, which the settlement lists
 // by its due date; a stock-conference count and an inventory count of the
-// ring, opened and typed through the counts' own functions; a raw material the workshop
-// withdraws, its stock received through the stock writer.
+// ring, opened and typed through the counts' own functions; a raw material
+// the workshop withdraws, its stock received through the stock writer.
 inline void seedRowsToType()
 {
     tests::exec(QStringLiteral(
