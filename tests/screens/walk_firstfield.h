@@ -59,7 +59,7 @@ inline bool takesFromOpener(const std::type_info &type)
 
 // What the window offers the walk: each named button in sight, each action
 // of a menu, each row of a grid in sight (as the walk collects them).
-inline int offered(QWidget *window)
+inline int offeredCount(QWidget *window)
 {
     int count = 0;
     for (QAbstractButton *b : window->findChildren<QAbstractButton *>()) {
@@ -290,14 +290,14 @@ inline bool typeACode(QWidget *window, const QString &name, const Lookup &lookup
     QPointer<QLineEdit> edit(field);
     // A page brought to the front offers its own search buttons, or a list
     // of every row: the row is reached when typing changes what is offered.
-    const int before = offered(window);
+    const int before = offeredCount(window);
     for (const QString &code : std::as_const(codes)) {
         if (!alive || !edit || !edit->isVisible() || !edit->isEnabled())
             break;
         typeInto(edit, code);
         if (alive)
             typeNext(alive, lookup.then);
-        if (alive && offered(alive) > 0 && offered(alive) != before) {
+        if (alive && offeredCount(alive) > 0 && offeredCount(alive) != before) {
             codeThatWorked().insert(name, code);
             notReached().remove(name);
             return true;
@@ -322,7 +322,7 @@ inline void typeTheRowsCode(QWidget *window)
     }
     const Lookup lookup = lookupOf(name);
     QPointer<QWidget> alive(window);
-    if (offered(window) == 0 && !typeACode(window, name, lookup))
+    if (offeredCount(window) == 0 && !typeACode(window, name, lookup))
         return;
     if (alive && !lookup.chosenFrom.isEmpty())
         chooseFirstRow(alive, lookup.chosenFrom);
