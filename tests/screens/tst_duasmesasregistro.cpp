@@ -16,6 +16,7 @@
 
 #include "tests/screens/demorows.h"
 #include "tests/screens/walk_opened.h"
+#include "tests/screens/walk_firstfield.h"
 #include "tests/support/testsupport.h"
 #include "tests/support/widgets.h"
 
@@ -412,6 +413,7 @@ void bringToRow(QWidget *window)
             break;
         }
     }
+    walk::typeTheRowsCode(window);
 }
 
 // The button that takes the row shown up for a change, where the window
@@ -421,7 +423,7 @@ QAbstractButton *takingUp(QWidget *window)
     for (QAbstractButton *b : window->findChildren<QAbstractButton *>()) {
         const QString caption = platform::plainCaption(b->text());
         if (b->window() == window && b->isVisible() && b->isEnabled() && !b->objectName().isEmpty()
-            && (caption == u"Alterar" || caption == u"Editar"))
+            && (caption == u"Alterar" || caption == u"Editar" || walk::takesTheRowUp(caption)))
             return b;
     }
     return nullptr;
@@ -673,6 +675,7 @@ Run runPress(const QString &name, const Press &press, bool otherDesk)
                     auto *first = window->findChild<QAbstractButton *>(press.first);
                     if (first && first->isVisible() && first->isEnabled())
                         QTest::mouseClick(first, Qt::LeftButton);
+                    walk::typeAfterTakingUp(window);
                 }
                 tests::dialogs().take();
                 // What opening and bringing the window to its row wrote is
@@ -812,6 +815,7 @@ void TestDuasMesasRegistro::initTestCase()
 {
     db::applyScript(tests::TestDatabase::connection(), u":/db/demo.sql"_s);
     seedRowsToEdit();
+    walk::seedRowsToType();
     // A billed order waiting for its invoice, for the lists that show those.
     demoOrder(699, 1).dismiss();
     tests::exec(u"update pedido set faturado = 'S', dtfatura = '2026-03-16' where numped = 699"_s);
@@ -903,7 +907,7 @@ void TestDuasMesasRegistro::writesOnlyOverWhatWasShown()
         putBack(recorder.tables);
     }
     if (presses.isEmpty()) {
-        m_unreached << name + u": nenhum botão nem menu a pressionar"_s;
+        m_unreached << name + u": nenhum botão nem menu a pressionar"_s + walk::whyUnreached(name);
         return;
     }
     QStringList faults;
