@@ -15,6 +15,7 @@
 // lists every window and action reached and those that could not be, why.
 
 #include "tests/screens/demorows.h"
+#include "tests/screens/walk_period.h"
 #include "tests/support/testsupport.h"
 #include "tests/support/widgets.h"
 
@@ -410,6 +411,7 @@ void bringToRow(QWidget *window)
             break;
         }
     }
+    walk::askForRows(window);
 }
 
 // The button that takes the row shown up for a change, where the window
@@ -780,6 +782,7 @@ void TestDuasMesasRegistro::initTestCase()
     // A billed order waiting for its invoice, for the lists that show those.
     demoOrder(699, 1).dismiss();
     tests::exec(u"update pedido set faturado = 'S', dtfatura = '2026-03-16' where numped = 699"_s);
+    walk::seedRowsToAskFor();
     readSchema();
     makeCopy();
 }

@@ -1,0 +1,313 @@
+#pragma once
+
+// The two-desk walk's way to the rows of a list that shows them only once it
+// is asked as a clerk asks: a wide period typed in its date fields (from a
+// day before the oldest row the walk's company holds to today), the
+// company's customer, supplier or product typed where the list asks for
+// one, then its asking button. A window already showing rows is left as it
+// is; a window no generic rule brings to rows has its steps in a small table.
+
+#include "app/logincontext.h"
+#include "finance/cashdesk/billing.h"
+#include "finance/payroll/employeepayments.h"
+#include "fiscal/inventorybook/inventorybook.h"
+#include "platform/data/binders.h"
+#include "platform/data/datasetmodel.h"
+#include "platform/data/query.h"
+#include "platform/dateedit.h"
+#include "platform/numbers/clock.h"
+#include "platform/wayout.h"
+#include "stock/inventory/inventorycounts.h"
+#include "stock/receipt/receiptstock.h"
+#include "tests/screens/demorows.h"
+#include "tests/support/widgets.h"
+
+#include <QAbstractButton>
+#include <QPointer>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QDate>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+#include <algorithm>
+#include <tuple>
+
+namespace walk {
+
+using namespace Qt::StringLiterals;
+
+// A day before every row the walk's company holds (its registers date from
+// January 2026, its documents from March).
+inline QDate periodStart()
+{
+    return QDate(2025, 1, 1);
+}
+
+inline bool inSightOf(QWidget *w, QWidget *window)
+{
+    return w->window() == window && w->isVisible() && w->isEnabled();
+}
+
+// A field bound to a row is the row's, never a filter of the list.
+inline bool boundToRow(const QWidget *w)
+{
+    if (qobject_cast<const platform::FieldBinder *>(w->parent()))
+        return true;
+    return w->findChild<platform::FieldBinder *>(QString(), Qt::FindDirectChildrenOnly) != nullptr;
+}
+
+inline bool takesTyping(QLineEdit *edit, QWidget *window)
+{
+    return inSightOf(edit, window) && !edit->isReadOnly() && (edit->focusPolicy() & Qt::ClickFocus)
+           && !boundToRow(edit) && !qobject_cast<QComboBox *>(edit->parentWidget());
+}
+
+inline bool isDateField(const QLineEdit *edit)
+{
+    return qobject_cast<const platform::DateEdit *>(edit) || edit->inputMask().startsWith(u"99/99/")
+           || edit->inputMask().startsWith(u"00/00/") || edit->inputMask().startsWith(u"!99/99/");
+}
+
+// Whether any dataset of the window shows a row: in a grid in sight, or in
+// a field bound to it.
+inline bool showsRows(QWidget *window)
+{
+    for (QAbstractItemView *view : window->findChildren<QAbstractItemView *>()) {
+        auto *model = qobject_cast<platform::DatasetModel *>(view->model());
+        if (model && view->window() == window && view->isVisible() && model->rowCount() > 0)
+            return true;
+    }
+    for (platform::FieldBinder *binder : window->findChildren<platform::FieldBinder *>()) {
+        auto *control = qobject_cast<QWidget *>(binder->parent());
+        if (control && control->window() == window && control->isVisible() && binder->query()
+            && binder->query()->Active() && !binder->query()->IsEmpty())
+            return true;
+    }
+    return false;
+}
+
+// Types a day into a date field with the keys, as the clerk does, and leaves
+// it with Tab (a field checks the date it was left with).
+inline void typeDay(QLineEdit *edit, QDate day)
+{
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(4, edit->height() / 2));
+    if (!edit || !edit->hasFocus())
+        return;
+    type(edit, day.toString(u"ddMMyyyy"_s));
+    if (edit)
+        pressTab(edit->window());
+}
+
+inline void typeText(QLineEdit *edit, const QString &text)
+{
+    QTest::mouseClick(edit, Qt::LeftButton);
+    if (!edit || !edit->hasFocus())
+        return;
+    type(edit, text);
+    if (edit)
+        pressTab(edit->window());
+}
+
+// The window's filter date fields, as the eye reads them: line by line,
+// left to right.
+inline QList<QLineEdit *> dateFilters(QWidget *window)
+{
+    QList<QLineEdit *> found;
+    for (QLineEdit *edit : window->findChildren<QLineEdit *>()) {
+        if (isDateField(edit) && takesTyping(edit, window))
+            found << edit;
+    }
+    const auto at = [window](QLineEdit *e) { return e->mapTo(window, QPoint(0, 0)); };
+    std::sort(found.begin(), found.end(), [&](QLineEdit *a, QLineEdit *b) {
+        const QPoint pa = at(a), pb = at(b);
+        if (std::abs(pa.y() - pb.y()) > a->height() / 2)
+            return pa.y() < pb.y();
+        return pa.x() < pb.x();
+    });
+    return found;
+}
+
+// A period is two date fields on one line (or one under the other, named as
+// a start and an end): the first gets the wide period's start, the second
+// today. A date field alone is a day the list is of, left as proposed.
+inline void typeWidePeriod(QWidget *window)
+{
+    static const QRegularExpression start(u"(ini|de$|1$|inicio|inicial|partida)"_s,
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression end(u"(fim|fin|ate$|2$|final)"_s, QRegularExpression::CaseInsensitiveOption);
+    const QList<QLineEdit *> dates = dateFilters(window);
+    const QDate today = platform::ServerClock::today();
+    for (qsizetype i = 0; i + 1 < dates.size(); ++i) {
+        QLineEdit *first = dates[i];
+        QLineEdit *second = dates[i + 1];
+        const bool sameLine = std::abs(first->mapTo(window, QPoint()).y() - second->mapTo(window, QPoint()).y())
+                              <= first->height() / 2;
+        const bool named = start.match(first->objectName()).hasMatch() && end.match(second->objectName()).hasMatch();
+        if (!sameLine && !named)
+            continue;
+        QPointer<QLineEdit> a = first, b = second;
+        typeDay(a, periodStart());
+        if (b)
+            typeDay(b, today);
+        ++i;
+    }
+}
+
+// The button that asks a list for its rows.
+inline QAbstractButton *askingButton(QWidget *window)
+{
+    static const QStringList asking{u"Pesquisar"_s, u"Pesquisa"_s, u"Atualizar"_s, u"Listar"_s,
+                                    u"Procurar"_s, u"Filtrar"_s, u"Buscar"_s, u"Consultar"_s};
+    for (const QString &caption : asking) {
+        for (QAbstractButton *b : window->findChildren<QAbstractButton *>()) {
+            if (inSightOf(b, window) && platform::plainCaption(b->text()) == caption)
+                return b;
+        }
+    }
+    return nullptr;
+}
+
+inline void press(QAbstractButton *b)
+{
+    if (b && b->isVisible() && b->isEnabled())
+        QTest::mouseClick(b, Qt::LeftButton);
+}
+
+// Rows the lists that ask for a period or a search show, where the demo
+// company and the walk's other rows hold none; each made the way the program
+// makes it, dated today (the wide period's end).
+//
+// Order 698 billed at the cash desk and split into a duplicata, a credit
+// card part and a cheque, due today: the receipts list, the card control and
+// the cash reports show them.
+inline void seedSplitOrder()
+{
+    namespace cashdesk = finance::cashdesk;
+    const QString cashAccount = CurrentCashAccount;
+    CurrentCashAccount = u"2"_s;
+    demoOrder(698, 1).dismiss();
+    if (cashdesk::billOrder(698) != cashdesk::BillingOutcome::Billed)
+        QTest::qFail("o pedido 698 não foi faturado", __FILE__, __LINE__);
+    const QDate today = platform::ServerClock::today();
+    // The split's work rows, as its grid inserts them.
+    for (const auto &[species, cheque, bank] : {std::tuple{5, u"0"_s, 0}, std::tuple{3, u"0"_s, 0},
+                                                std::tuple{2, u"000698"_s, 341}})
+        tests::exec(u"insert into cadformapag (numped, parcela, forma, codmoeda, dtvencimento, valor, "
+                    "txadministrativa, documento, autorizacao, numcheque, numbanco, tipo) "
+                    "select 698, 9, moeda, codmoeda, ?, 15, txadministrativa, '0', '0', ?, ?, 1 "
+                    "from cadmoeda where codmoeda = ?"_s,
+                    {today, cheque, bank, species});
+    const qint64 pending =
+        tests::scalar(u"select codrec from contasreceber where numped = 698 and parcela = 0"_s).toLongLong();
+    const cashdesk::SplitResult split =
+        cashdesk::writeSplit({.numped = 698, .codcli = 2, .codrec = pending, .value = platform::Money(45)});
+    if (split.outcome != cashdesk::SplitOutcome::Written)
+        QTest::qFail("o pedido 698 não foi parcelado", __FILE__, __LINE__);
+    CurrentCashAccount = cashAccount;
+}
+
+// A supplier's note typed and saved without its stock update: the lists of
+// notes to update and to cancel show it.
+inline void seedEntryToUpdate()
+{
+    const QDate today = platform::ServerClock::today();
+    tests::exec(u"insert into nfentradas (codfornec, numnota, serie, tipo, dtentrada, dtemissao, vltotalnf) "
+                "values (1, 4700, '1', 'AB', ?, ?, 20)"_s,
+                {today, today});
+    const qint64 numtransent = tests::scalar(u"select max(numtransent) from nfentradas"_s).toLongLong();
+    tests::exec(u"insert into nfentradasitens (numtransent, numnota, codfornec, codprod, qtent, prcompra) "
+                "values (?, 4700, 1, 1, 2, 10)"_s,
+                {numtransent});
+    receipt::save({.numtransent = numtransent, .updateStock = false});
+}
+
+// A voucher handed to an employee today and not yet paid back: its money
+// out of the cash box booked as the voucher window books it.
+inline void seedOpenVoucher()
+{
+    const QDate today = platform::ServerClock::today();
+    tests::exec(u"insert into vale (codfunc, dtvale, dtvenc, valor, historico, codconta, quitado, codusur, nomeusur) "
+                "values (2, ?, ?, 20, 'VALE', 6, 'N', 1, 'ADMIN')"_s,
+                {today, today});
+    finance::bookPaidToEmployee({.codfunc = 2, .valor = platform::Money(20), .moeda = 1,
+                                 .historico = finance::voucherHistory(u"MARIA APARECIDA DOS SANTOS"_s),
+                                 .codconta = 6, .codbanco = finance::userCashBox()});
+}
+
+// A physical count and a stock conference opened today, each with the
+// demo's ring counted: the lists of counts to type, apply or delete.
+inline void seedOpenCounts()
+{
+    const QDate today = platform::ServerClock::today();
+    for (const inventory::Family *family : {&inventory::physicalCounts(), &inventory::fiscalCounts()}) {
+        const qint64 count = inventory::openCount(*family, today);
+        if (inventory::addLine(*family, count, 1, 3, 2) != inventory::Line::Inserted)
+            QTest::qFail("a contagem não recebeu a linha", __FILE__, __LINE__);
+    }
+}
+
+inline void seedRowsToAskFor()
+{
+    seedSplitOrder();
+    // Order 698's customer keeps a credit of what was paid over it.
+    finance::cashdesk::bookExcessCredit(698, 2, platform::Money(10));
+    seedOpenCounts();
+    seedEntryToUpdate();
+    seedOpenVoucher();
+    // The fiscal inventory book of today, as its recalculation makes it.
+    inventorybook::recalculate(platform::ServerClock::today());
+}
+
+// A double click on the grid's first row, as the clerk opens it.
+inline void openFirstRow(QWidget *window, const QString &gridName)
+{
+    auto *view = window->findChild<QAbstractItemView *>(gridName);
+    if (!view || !view->isVisible() || !view->model() || view->model()->rowCount() == 0)
+        return;
+    (void)QTest::qWaitForWindowActive(window);
+    QCoreApplication::processEvents();
+    const QRect rect = view->visualRect(view->model()->index(0, 0));
+    // The row is clicked first, as the hand does: a double click alone on a
+    // row not yet pressed is taken for a single press by the grid.
+    if (rect.isValid()) {
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, rect.center());
+    }
+}
+
+// The windows whose action acts on a document a list opens first: its
+// lines are what the action takes (the stock update and the cancellation of
+// a supplier's note), so the note is opened as the clerk opens it before
+// acting.
+struct OpenedFirst
+{
+    const char *window;
+    const char *grid;
+};
+inline constexpr OpenedFirst kOpenedFirst[] = {
+    {"TfrmAtualizaNFEntrada", "DBGrid1"},
+    {"TfrmCancelaNFEntrada", "DBGrid1"},
+};
+
+// Brings a list the walk's bringToRow left without rows to them.
+inline void askForRows(QWidget *window)
+{
+    if (!window)
+        return;
+    const QPointer<QWidget> alive = window;
+    if (!showsRows(window)) {
+        typeWidePeriod(window);
+        if (alive)
+            press(askingButton(alive));
+    }
+    for (const OpenedFirst &opened : kOpenedFirst) {
+        if (alive && QLatin1String(alive->metaObject()->className()) == QLatin1String(opened.window))
+            openFirstRow(alive, QString::fromLatin1(opened.grid));
+    }
+}
+
+} // namespace walk
