@@ -157,6 +157,28 @@ inline void typeWidePeriod(QWidget *window)
     }
 }
 
+// The walk's company's customer, supplier and employee, typed where a list
+// asks for whose rows it shows (a code field left empty or at "0"), and left
+// with Tab, which looks the code up.
+inline void typeWhose(QWidget *window)
+{
+    static const QList<std::pair<QRegularExpression, QString>> codes{
+        {QRegularExpression(u"^(edt)?cod(cli|cliente)$"_s, QRegularExpression::CaseInsensitiveOption), u"2"_s},
+        {QRegularExpression(u"^(edt)?cod(fornec|fornecedor)$"_s, QRegularExpression::CaseInsensitiveOption), u"1"_s},
+        {QRegularExpression(u"^(edt)?cod(func|funcionario)$"_s, QRegularExpression::CaseInsensitiveOption), u"2"_s}};
+    for (QLineEdit *edit : window->findChildren<QLineEdit *>()) {
+        const QString typed = edit->text().trimmed();
+        if (!takesTyping(edit, window) || !(typed.isEmpty() || typed == u"0"))
+            continue;
+        for (const auto &[name, code] : codes) {
+            if (name.match(edit->objectName()).hasMatch()) {
+                typeText(edit, code);
+                break;
+            }
+        }
+    }
+}
+
 // The button that asks a list for its rows.
 inline QAbstractButton *askingButton(QWidget *window)
 {
@@ -250,8 +272,19 @@ inline void seedOpenCounts()
     }
 }
 
+// A purchase order of the demo's supplier, three rings at 10,00, still to
+// be received: the conference of purchase orders lists it.
+inline void seedPurchaseOrder()
+{
+    tests::exec(u"insert into pedidocompra (NumPed, CodFornec, DtPedido, Valor, obs) values (4700, 1, ?, 30, '')"_s,
+                {platform::ServerClock::today()});
+    tests::exec(u"insert into pedidocompraitens (NumPed, codprod, qtde, und, vlunit, desconto, vlliq, vltotal) "
+                "values (4700, 1, 3, 'UN', 10, 0, 10, 30)"_s);
+}
+
 inline void seedRowsToAskFor()
 {
+    seedPurchaseOrder();
     seedSplitOrder();
     // Order 698's customer keeps a credit of what was paid over it.
     finance::cashdesk::bookExcessCredit(698, 2, platform::Money(10));
@@ -300,6 +333,9 @@ inline void askForRows(QWidget *window)
         return;
     const QPointer<QWidget> alive = window;
     if (!showsRows(window)) {
+        typeWhose(window);
+        if (!alive)
+            return;
         typeWidePeriod(window);
         if (alive)
             press(askingButton(alive));
