@@ -9,6 +9,8 @@
 
 #include <QSysInfo>
 
+#include <optional>
+
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -97,16 +99,32 @@ QString workstation()
     return platform::cutToChars(platform::setting(u"estacao/nome"_s, QSysInfo::machineHostName()), 64);
 }
 
-Added addToWorkList(qint64 numtranssaida, const QString &station)
+Added addToWorkList(const platform::sql::RowAsRead &listed, const QString &station)
 {
     namespace sql = platform::sql;
+    const qint64 numtranssaida = listed.key.toLongLong();
     if (sql::any(kTransmitted, {{"numtranssaida", numtranssaida}}))
         return Added::Transmitted;
     if (sql::any(kListed, {{"estacao", station}, {"numtranssaida", numtranssaida}}))
         return Added::AlreadyListed;
-    if (sql::run(kAdd, {{"estacao", station}, {"numtranssaida", numtranssaida}}) == 0)
+    // Listed, and its key stamped, only as the list showed the invoice; a key
+    // refused leaves it listed without one.
+    std::optional<fiscal::AccessKeyRefused> refused;
+    const bool added = sql::runOverRowAsRead(listed, [&] {
+        refused.reset();
+        if (sql::run(kAdd, {{"estacao", station}, {"numtranssaida", numtranssaida}}) == 0)
+            return false;
+        try {
+            fiscal::giveAccessKey(numtranssaida);
+        } catch (const fiscal::AccessKeyRefused &e) {
+            refused = e;
+        }
+        return true;
+    });
+    if (!added)
         return Added::AlreadyListed; // the same number added at this moment
-    fiscal::giveAccessKey(numtranssaida);
+    if (refused)
+        throw *refused;
     return Added::Added;
 }
 

@@ -439,6 +439,9 @@ bool pressOn(QWidget *window, const Press &press)
         if (!rect.isValid())
             return false;
         (void)QTest::qWaitForWindowActive(window);
+        // The row pressed first, as the hand does: a double click alone is
+        // taken by the grid for a press on a row not yet pressed.
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
         QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, rect.center());
         return true;
     }

@@ -67,8 +67,9 @@ public:
     // at once, all recorded, instead of failing the test.
     void setLenient(bool lenient) { m_lenient = lenient; }
     // While lenient, a box nobody expected that offers "Sim" (else "OK") is
-    // answered so, and an input with "1", as a clerk who goes on with what
-    // he pressed: a walk that must reach what a button writes.
+    // answered so, and an input with "1" (one asking for a date with the
+    // day's date), as a clerk who goes on with what he pressed: a walk that
+    // must reach what a button writes.
     void setLenientAgrees(bool agrees) { m_agrees = agrees; }
 
     platform::Button messageBox(QWidget *parent, const platform::MessageBoxRequest &request) override;
