@@ -242,8 +242,7 @@ void TfrmGeraNotaFiscal::DBGrid1DblClick()
     // another customer, at another workstation meanwhile is shown again
     // before anything is asked or written.
     platform::sql::RowAsRead listed = platform::sql::RowAsRead::of(*qryPedidos, u"pedido"_s, u"numped"_s, u"p"_s);
-    listed.tellAs(u"numnota"_s, u"Este pedido recebeu um número de nota fiscal em outra estação; nada foi gravado."_s)
-        .tellAs(u"codcli"_s, u"O cliente deste pedido mudou em outra estação; nada foi gravado."_s);
+    listed.tellAs(u"codcli"_s, u"O cliente deste pedido mudou em outra estação; nada foi gravado."_s);
     const auto refuseChanged = [&](const QString &changed) {
         AbreConsulta();
         qryPedidos->Locate(u"numped"_s, numped);
@@ -255,6 +254,10 @@ void TfrmGeraNotaFiscal::DBGrid1DblClick()
         QVariantMap now;
         changed = platform::sql::whatChanged(listed, now);
         transaction.commit();
+        // Invoiced elsewhere meanwhile: the invoice it got is named.
+        const qint64 invoice = now.value(u"numnota"_s).toLongLong();
+        if (!changed.isEmpty() && invoice != 0 && invoice != qryPedidos->FieldByName(u"numnota"_s).AsInteger())
+            changed = invoicing::OrderAlreadyInvoiced(invoice).message();
     });
     if (!changed.isEmpty()) {
         refuseChanged(changed);

@@ -9,8 +9,6 @@
 
 #include <QSysInfo>
 
-#include <optional>
-
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -107,24 +105,14 @@ Added addToWorkList(const platform::sql::RowAsRead &listed, const QString &stati
         return Added::Transmitted;
     if (sql::any(kListed, {{"estacao", station}, {"numtranssaida", numtranssaida}}))
         return Added::AlreadyListed;
-    // Listed, and its key stamped, only as the list showed the invoice; a key
-    // refused leaves it listed without one.
-    std::optional<fiscal::AccessKeyRefused> refused;
+    // Listed only as the list showed the invoice; its key is given at once
+    // after (a key refused leaves it listed without one).
     const bool added = sql::runOverRowAsRead(listed, [&] {
-        refused.reset();
-        if (sql::run(kAdd, {{"estacao", station}, {"numtranssaida", numtranssaida}}) == 0)
-            return false;
-        try {
-            fiscal::giveAccessKey(numtranssaida);
-        } catch (const fiscal::AccessKeyRefused &e) {
-            refused = e;
-        }
-        return true;
+        return sql::run(kAdd, {{"estacao", station}, {"numtranssaida", numtranssaida}}) != 0;
     });
     if (!added)
         return Added::AlreadyListed; // the same number added at this moment
-    if (refused)
-        throw *refused;
+    fiscal::giveAccessKey(numtranssaida);
     return Added::Added;
 }
 

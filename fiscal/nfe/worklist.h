@@ -16,9 +16,9 @@ QString workstation();
 enum class Added { Added, Transmitted, AlreadyListed };
 
 // Puts the invoice on the station's list and gives it its access key when it
-// has none (fiscal::AccessKeyRefused leaves it listed without one). The key
-// is stamped over the invoice as the list shows it (`listed`): changed
-// meanwhile, nothing is listed nor stamped (platform::sql::RowChanged).
+// has none (fiscal::AccessKeyRefused leaves it listed without one). Only as
+// the list shows the invoice (`listed`): changed meanwhile, it is neither
+// listed nor given a key (platform::sql::RowChanged).
 Added addToWorkList(const platform::sql::RowAsRead &listed, const QString &station);
 void removeFromWorkList(qint64 numnota, const QString &station);
 void clearWorkList(const QString &station);
