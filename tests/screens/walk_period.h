@@ -8,6 +8,7 @@
 // is; a window no generic rule brings to rows has its steps in a small table.
 
 #include "app/logincontext.h"
+#include "core/finance/holderlog.h"
 #include "finance/cashdesk/billing.h"
 #include "finance/payroll/employeepayments.h"
 #include "fiscal/inventorybook/inventorybook.h"
@@ -282,8 +283,30 @@ inline void seedPurchaseOrder()
                 "values (4700, 1, 3, 'UN', 10, 0, 10, 30)"_s);
 }
 
+// A receivable typed by hand, due today, and its holder-log row, as its
+// window saves them; and a leaf of the company's own cheque book, unused,
+// as the cheque book's register saves it.
+inline void seedTypedRows()
+{
+    const QDate today = platform::ServerClock::today();
+    tests::exec(u"insert into contasreceber (codcli, dtfaturamento, dtvencimento, vltotal, vlliq, moeda, moedaorig, "
+                "historico, codconta, avulso, codusur, nomeusur) "
+                "values (2, ?, ?, 30, 30, 5, '5', 'LANCAMENTO AVULSO', 1, 'S', 1, 'ADMIN')"_s,
+                {today, today});
+    // Written by the demo's employee at the desk, as the log asks.
+    const QString employee = CurrentEmployeeCode;
+    CurrentEmployeeCode = u"2"_s;
+    finance::HolderLog::forEveryUser().write(
+        {.codrec = tests::scalar(u"select max(codrec) from contasreceber"_s).toLongLong(),
+         .event = finance::HolderEvent::LooseReceivable});
+    CurrentEmployeeCode = employee;
+    tests::exec(u"insert into cadchequeproprio (CodBanco, NumCheque, DtEmissaoTalao) values (341, 4700, ?)"_s,
+                {today});
+}
+
 inline void seedRowsToAskFor()
 {
+    seedTypedRows();
     seedPurchaseOrder();
     seedSplitOrder();
     // Order 698's customer keeps a credit of what was paid over it.
@@ -299,7 +322,17 @@ inline void seedRowsToAskFor()
 inline void openFirstRow(QWidget *window, const QString &gridName)
 {
     auto *view = window->findChild<QAbstractItemView *>(gridName);
-    if (!view || !view->isVisible() || !view->model() || view->model()->rowCount() == 0)
+    if (!view || !view->model() || view->model()->rowCount() == 0)
+        return;
+    // A list on a page of tabs behind another: its tab is clicked first.
+    for (QWidget *at = view; at && at != window; at = at->parentWidget()) {
+        auto *tabs = qobject_cast<QTabWidget *>(at->parentWidget() ? at->parentWidget()->parentWidget() : nullptr);
+        if (tabs && tabs->indexOf(at) >= 0 && tabs->currentWidget() != at) {
+            QTabBar *bar = tabs->tabBar();
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tabs->indexOf(at)).center());
+        }
+    }
+    if (!view->isVisible())
         return;
     (void)QTest::qWaitForWindowActive(window);
     QCoreApplication::processEvents();
@@ -312,10 +345,11 @@ inline void openFirstRow(QWidget *window, const QString &gridName)
     }
 }
 
-// The windows whose action acts on a document a list opens first: its
-// lines are what the action takes (the stock update and the cancellation of
-// a supplier's note), so the note is opened as the clerk opens it before
-// acting.
+// The windows whose actions act on a row or document a list opens first:
+// its lines are what the action takes (the stock update and the cancellation
+// of a supplier's note), or the row is taken up from the list before it is
+// changed, deleted or receipted (a receivable typed by hand), so it is opened
+// as the clerk opens it before acting.
 struct OpenedFirst
 {
     const char *window;
@@ -324,6 +358,7 @@ struct OpenedFirst
 inline constexpr OpenedFirst kOpenedFirst[] = {
     {"TfrmAtualizaNFEntrada", "DBGrid1"},
     {"TfrmCancelaNFEntrada", "DBGrid1"},
+    {"TfrmLancamentoAvulsoContasReceber", "DBGrid1"},
 };
 
 // Brings a list the walk's bringToRow left without rows to them.
