@@ -1,11 +1,13 @@
 #pragma once
 
 // The two-desk walk's way to the rows of a list that shows them only once it
-// is asked as a clerk asks: a wide period typed in its date fields (from a
-// day before the oldest row the walk's company holds to today), the
-// company's customer, supplier or product typed where the list asks for
-// one, then its asking button. A window already showing rows is left as it
-// is; a window no generic rule brings to rows has its steps in a small table.
+// is asked as a clerk asks: the company's customer, supplier or employee
+// typed where the list asks whose rows it shows, a wide period typed in its
+// date fields (from a day before the oldest row the walk's company holds to
+// today), then its asking button. A window already showing rows is left as
+// it is; a list whose action needs a row opened first has it opened (a
+// small table). Where the demo company and the walk's seed hold no row a
+// list would show, one is seeded the way the program makes it.
 
 #include "app/logincontext.h"
 #include "core/finance/holderlog.h"
@@ -24,11 +26,11 @@
 #include "tests/support/widgets.h"
 
 #include <QAbstractButton>
-#include <QPointer>
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDate>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
@@ -93,24 +95,22 @@ inline bool showsRows(QWidget *window)
 
 // Types a day into a date field with the keys, as the clerk does, and leaves
 // it with Tab (a field checks the date it was left with).
-inline void typeDay(QLineEdit *edit, QDate day)
+inline void typeText(QLineEdit *field, const QString &text)
 {
-    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(4, edit->height() / 2));
-    if (!edit || !edit->hasFocus())
+    const QPointer<QLineEdit> edit = field;
+    if (!edit)
         return;
-    type(edit, day.toString(u"ddMMyyyy"_s));
-    if (edit)
-        pressTab(edit->window());
-}
-
-inline void typeText(QLineEdit *edit, const QString &text)
-{
-    QTest::mouseClick(edit, Qt::LeftButton);
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(4, edit->height() / 2));
     if (!edit || !edit->hasFocus())
         return;
     type(edit, text);
     if (edit)
         pressTab(edit->window());
+}
+
+inline void typeDay(QLineEdit *edit, QDate day)
+{
+    typeText(edit, day.toString(u"ddMMyyyy"_s));
 }
 
 // The window's filter date fields, as the eye reads them: line by line,
@@ -167,7 +167,12 @@ inline void typeWhose(QWidget *window)
         {QRegularExpression(u"^(edt)?cod(cli|cliente)$"_s, QRegularExpression::CaseInsensitiveOption), u"2"_s},
         {QRegularExpression(u"^(edt)?cod(fornec|fornecedor)$"_s, QRegularExpression::CaseInsensitiveOption), u"1"_s},
         {QRegularExpression(u"^(edt)?cod(func|funcionario)$"_s, QRegularExpression::CaseInsensitiveOption), u"2"_s}};
-    for (QLineEdit *edit : window->findChildren<QLineEdit *>()) {
+    QList<QPointer<QLineEdit>> edits;
+    for (QLineEdit *edit : window->findChildren<QLineEdit *>())
+        edits << edit;
+    for (const QPointer<QLineEdit> &edit : std::as_const(edits)) {
+        if (!edit)
+            continue;
         const QString typed = edit->text().trimmed();
         if (!takesTyping(edit, window) || !(typed.isEmpty() || typed == u"0"))
             continue;
