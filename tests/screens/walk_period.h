@@ -209,9 +209,10 @@ inline void press(QAbstractButton *b)
 // company and the walk's other rows hold none; each made the way the program
 // makes it, dated today (the wide period's end).
 //
-// Order 698 billed at the cash desk and split into a duplicata, a credit
-// card part and a cheque, due today: the receipts list, the card control and
-// the cash reports show them.
+// Order 698 billed at the cash desk and split into a promissory note, a
+// credit card part and a cheque, due today: the receipts list (the note
+// first, which takes a partial receipt too), the card control, the cheque
+// windows and the cash reports show them.
 inline void seedSplitOrder()
 {
     namespace cashdesk = finance::cashdesk;
@@ -222,7 +223,7 @@ inline void seedSplitOrder()
         QTest::qFail("o pedido 698 não foi faturado", __FILE__, __LINE__);
     const QDate today = platform::ServerClock::today();
     // The split's work rows, as its grid inserts them.
-    for (const auto &[species, cheque, bank] : {std::tuple{5, u"0"_s, 0}, std::tuple{3, u"0"_s, 0},
+    for (const auto &[species, cheque, bank] : {std::tuple{6, u"0"_s, 0}, std::tuple{3, u"0"_s, 0},
                                                 std::tuple{2, u"000698"_s, 341}})
         tests::exec(u"insert into cadformapag (numped, parcela, forma, codmoeda, dtvencimento, valor, "
                     "txadministrativa, documento, autorizacao, numcheque, numbanco, tipo) "
