@@ -830,12 +830,14 @@ void TestDuasMesasRegistro::writesOnlyOverWhatWasShown()
     QFETCH(QString, name);
     QList<Press> presses;
     int shownRows = 0;
+    QString noRows;
     {
         Recorder recorder;
         {
             const OpenedWindow window(name);
             QVERIFY(window);
             bringToRow(window);
+            noRows = walk::whyNoRows(window);
             presses = pressesOf(window);
             for (platform::Query *q : window->findChildren<platform::Query *>()) {
                 if (q->Active() && !shownFields(window, q).isEmpty())
@@ -935,7 +937,7 @@ void TestDuasMesasRegistro::writesOnlyOverWhatWasShown()
             faults << press.label + u": "_s + wrong.join(u"; "_s);
     }
     if (!silent.isEmpty())
-        m_unreached << name + (shownRows == 0 ? u" (sem linhas na tela)"_s : QString())
+        m_unreached << name + (shownRows == 0 ? u" (sem linhas na tela: "_s + noRows + u')' : QString())
                            + u": não gravam sozinhas: "_s + silent.join(u", "_s);
     if (!faults.isEmpty())
         QFAIL(qPrintable(name + u":\n    "_s + faults.join(u"\n    "_s)));

@@ -29,6 +29,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDate>
+#include <QHash>
 #include <QLineEdit>
 #include <QPointer>
 #include <QRegularExpression>
@@ -366,6 +367,26 @@ inline constexpr OpenedFirst kOpenedFirst[] = {
     {"TfrmCancelaNFEntrada", "DBGrid1"},
     {"TfrmLancamentoAvulsoContasReceber", "DBGrid1"},
 };
+
+// Why a window brought to its rows still shows none, in a short phrase for
+// the walk's log: known windows by name, else by what was asked.
+inline QString whyNoRows(QWidget *window)
+{
+    static const QHash<QString, QString> known{
+        {u"TfrmFinalizaOS"_s, u"nenhuma OS iniciada: a empresa não tem ficha de materiais para produzir"_s},
+        {u"TfrmGeradorOS"_s, u"nenhum lote com pedidos: a empresa não tem ficha de materiais para produzir"_s},
+        {u"TfrmControleCheques"_s, u"nenhum cheque com correntista cadastrado"_s},
+        {u"TfrmControleMateriaisNovo"_s, u"nenhuma produção: a empresa não tem ficha de materiais"_s},
+        {u"TfrmControleMaterias"_s, u"nenhuma produção: a empresa não tem ficha de materiais"_s},
+    };
+    if (!window)
+        return u"a janela fechou"_s;
+    if (const auto it = known.constFind(QString::fromLatin1(window->metaObject()->className())); it != known.cend())
+        return *it;
+    if (askingButton(window) || !dateFilters(window).isEmpty())
+        return u"pedidas com período largo, nenhuma na empresa"_s;
+    return u"nada a pedir: vêm de quem abre a janela, ou a tabela está vazia"_s;
+}
 
 // Brings a list the walk's bringToRow left without rows to them.
 inline void askForRows(QWidget *window)
