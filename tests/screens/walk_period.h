@@ -378,13 +378,23 @@ inline QString whyNoRows(QWidget *window)
         {u"TfrmControleCheques"_s, u"nenhum cheque com correntista cadastrado"_s},
         {u"TfrmControleMateriaisNovo"_s, u"nenhuma produção: a empresa não tem ficha de materiais"_s},
         {u"TfrmControleMaterias"_s, u"nenhuma produção: a empresa não tem ficha de materiais"_s},
+        {u"TfrmProcura"_s, u"o cliente vem da janela que a abre"_s},
+        {u"TfrmRelLancCartao"_s, u"o cartão vem do Controle de Cartões"_s},
+        {u"TfrmParcelamentoCaixa"_s, u"o pedido vem da janela que a abre"_s},
+        {u"TfrmParcelamentoConciliacao"_s, u"o pedido vem da janela que a abre"_s},
+        {u"TfrmParcelamentoConciliacaoSelecionado"_s, u"o pedido vem da janela que a abre"_s},
+        {u"TfrmParcelasPedido"_s, u"o pedido vem da janela que a abre"_s},
+        {u"TfrmTrocaNumerarios"_s, u"os títulos vêm da janela que a abre"_s},
+        {u"TfrmOrcamentoNQ"_s, u"o documento vem da pesquisa que \"Pesquisar\" abre"_s},
+        {u"TfrmServicosNQ"_s, u"o documento vem da pesquisa que \"Pesquisar\" abre"_s},
+        {u"TfrmPedidoCompra"_s, u"o documento vem da pesquisa que \"Pesquisar\" abre"_s},
     };
     if (!window)
         return u"a janela fechou"_s;
     if (const auto it = known.constFind(QString::fromLatin1(window->metaObject()->className())); it != known.cend())
         return *it;
     if (askingButton(window) || !dateFilters(window).isEmpty())
-        return u"pedidas com período largo, nenhuma na empresa"_s;
+        return u"pedidas com período largo: nenhuma veio"_s;
     return u"nada a pedir: vêm de quem abre a janela, ou a tabela está vazia"_s;
 }
 
