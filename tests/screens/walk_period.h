@@ -20,7 +20,9 @@
 #include "platform/dateedit.h"
 #include "platform/numbers/clock.h"
 #include "platform/wayout.h"
+#include "sales/loads/loads.h"
 #include "stock/inventory/inventorycounts.h"
+#include "stock/production/productionorders.h"
 #include "stock/receipt/receiptstock.h"
 #include "tests/screens/demorows.h"
 #include "tests/support/widgets.h"
@@ -311,8 +313,39 @@ inline void seedTypedRows()
                 {today});
 }
 
+// A clasp the workshop makes: one unfinished clasp each, of half a gram of
+// silver (its bill of materials, as the product register keeps it); two
+// loads of an order of one clasp each, the first put in production and its
+// production order started, the second waiting for its order.
+inline void seedProduction()
+{
+    tests::exec(u"insert into cadprod (codprod, Referencia, descricao, und, revenda, materiaprima, qtestoque, quota) "
+                "values (720, 'FI0001', 'FECHO INACABADO', 'UND', 'S', 'I', 0, 0), "
+                "(721, 'MP0001', 'PRATA 950', 'GR', 'S', 'S', 0, 0)"_s);
+    tests::exec(u"insert into cadmaterial (codprod, codprodi, qt) values (103, 720, 1)"_s);
+    tests::exec(u"insert into cadmaterialprodi (codprodi, codmateriaprima, qt) values (720, 721, 0.5)"_s);
+    const QDate today = platform::ServerClock::today();
+    for (const auto &[codlote, numped] : {std::pair{2, 697}, std::pair{3, 696}}) {
+        tests::exec(u"insert into pedido (numped, codcli, dtpedido, tipopedido, status, faturado, Estatistica, "
+                    "vltotal, vldesconto, vlliquido, codfunc) values (?, 2, ?, 'V', 'V', 'N', 'S', 114, 0, 114, 1)"_s,
+                    {numped, today});
+        tests::exec(u"insert into pedidoitens (numped, codprod, codcli, dtpedido, qt, punit, ptabela, vlbruto, vldesc, "
+                    "vlliq) values (?, 103, 2, ?, 1, 114, 114, 114, 0, 114)"_s,
+                    {numped, today});
+        tests::exec(u"insert into cadlote (codlote, lote, datalote, codusuario, usuario) values (?, ?, ?, 1, 'ADMIN')"_s,
+                    {codlote, u"PRODUCAO %1"_s.arg(codlote), today});
+        if (loads::assignOrder(codlote, numped) != loads::Joining::Joined)
+            QTest::qFail("o pedido não entrou na carga", __FILE__, __LINE__);
+    }
+    const production::GenerationResult generated = production::generateOrder(2, false);
+    if (generated.outcome != production::Generation::Generated
+        || production::startOrder(generated.codos) != production::Step::Done)
+        QTest::qFail("a ordem de produção não foi iniciada", __FILE__, __LINE__);
+}
+
 inline void seedRowsToAskFor()
 {
+    seedProduction();
     seedTypedRows();
     seedPurchaseOrder();
     seedSplitOrder();
@@ -373,8 +406,6 @@ inline constexpr OpenedFirst kOpenedFirst[] = {
 inline QString whyNoRows(QWidget *window)
 {
     static const QHash<QString, QString> known{
-        {u"TfrmFinalizaOS"_s, u"nenhuma OS iniciada: a empresa não tem ficha de materiais para produzir"_s},
-        {u"TfrmGeradorOS"_s, u"nenhum lote com pedidos: a empresa não tem ficha de materiais para produzir"_s},
         {u"TfrmControleCheques"_s, u"nenhum cheque com correntista cadastrado"_s},
         {u"TfrmControleMateriaisNovo"_s, u"nenhuma produção: a empresa não tem ficha de materiais"_s},
         {u"TfrmControleMaterias"_s, u"nenhuma produção: a empresa não tem ficha de materiais"_s},
