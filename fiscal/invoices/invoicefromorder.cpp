@@ -5,6 +5,7 @@
 #include "core/stock/stockwriter.h"
 #include "platform/data/columntext.h"
 #include "platform/data/query.h"
+#include "platform/data/rowasread.h"
 #include "platform/data/statement.h"
 
 #include <memory>
@@ -132,7 +133,10 @@ OrderFacts readOrder(qint64 numped, platform::Connection *connection)
     return facts;
 }
 
-IssuedInvoice generate(qint64 numped, bool specialCustomer, platform::Connection *connection)
+namespace {
+
+IssuedInvoice generateOnce(qint64 numped, bool specialCustomer, const platform::sql::RowAsRead *listed,
+                           platform::Connection *connection)
 {
     std::unique_ptr<platform::Query> parameters(
         ParametersColumns("cfop_venda_dentro_estado, cfop_venda_fora_estado, pericms_interno, pericms_externo, "
@@ -192,7 +196,23 @@ IssuedInvoice generate(qint64 numped, bool specialCustomer, platform::Connection
                                    connection);
         platform::sql::run(kWeights, {{"numped", numped}, {"numtranssaida", issued.numtranssaida}}, connection);
     };
-    return issueGoodsInvoice(draft, connection);
+    if (!listed)
+        return issueGoodsInvoice(draft, connection);
+    return platform::sql::runOverRowAsRead(
+        *listed, [&] { return issueGoodsInvoice(draft, connection); }, connection);
+}
+
+} // namespace
+
+IssuedInvoice generate(qint64 numped, bool specialCustomer, platform::Connection *connection)
+{
+    return generateOnce(numped, specialCustomer, nullptr, connection);
+}
+
+IssuedInvoice generate(const platform::sql::RowAsRead &listed, bool specialCustomer,
+                       platform::Connection *connection)
+{
+    return generateOnce(listed.key.toLongLong(), specialCustomer, &listed, connection);
 }
 
 } // namespace invoicing::fromorder

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/fiscal/outgoinginvoice.h"
+#include "platform/data/rowasread.h"
 
 #include <QString>
 #include <QVariant>
@@ -69,5 +70,10 @@ public:
 // OrderAlreadyInvoiced, NoInvoiceNumber, NoLines or platform::DatabaseError
 // having written nothing.
 IssuedInvoice generate(qint64 numped, bool specialCustomer, platform::Connection *connection = nullptr);
+// The same, written only over the order as the generation list showed it:
+// changed meanwhile, nothing is written and platform::sql::RowChanged says
+// what changed.
+IssuedInvoice generate(const platform::sql::RowAsRead &listed, bool specialCustomer,
+                       platform::Connection *connection = nullptr);
 
 } // namespace invoicing::fromorder

@@ -238,6 +238,31 @@ void TfrmGeraNotaFiscal::DBGrid1DblClick()
     if (!qryPedidos->Active() || qryPedidos->IsEmpty())
         return;
     const qint64 numped = qryPedidos->FieldByName(u"numped"_s).AsInteger();
+    // The invoice of the order as the list showed it: one given a number, or
+    // another customer, at another workstation meanwhile is shown again
+    // before anything is asked or written.
+    platform::sql::RowAsRead listed = platform::sql::RowAsRead::of(*qryPedidos, u"pedido"_s, u"numped"_s, u"p"_s);
+    listed.tellAs(u"codcli"_s, u"O cliente deste pedido mudou em outra estação; nada foi gravado."_s);
+    const auto refuseChanged = [&](const QString &changed) {
+        AbreConsulta();
+        qryPedidos->Locate(u"numped"_s, numped);
+        platform::Warn(this, changed + u" A lista já mostra o pedido como está agora."_s, platform::titles::Atencao);
+    };
+    QString changed;
+    platform::retryOnConflict(nullptr, [&] {
+        platform::Transaction transaction;
+        QVariantMap now;
+        changed = platform::sql::whatChanged(listed, now);
+        transaction.commit();
+        // Invoiced elsewhere meanwhile: the invoice it got is named.
+        const qint64 invoice = now.value(u"numnota"_s).toLongLong();
+        if (!changed.isEmpty() && invoice != 0 && invoice != qryPedidos->FieldByName(u"numnota"_s).AsInteger())
+            changed = invoicing::OrderAlreadyInvoiced(invoice).message();
+    });
+    if (!changed.isEmpty()) {
+        refuseChanged(changed);
+        return;
+    }
     const OrderFacts order = readOrder(numped);
     if (order.consumer) {
         platform::Warn(this, kConsumidor, platform::titles::Atencao);
@@ -264,7 +289,11 @@ void TfrmGeraNotaFiscal::DBGrid1DblClick()
     }
     invoicing::IssuedInvoice issued;
     try {
-        issued = generate(numped, chkClienteEspecial->isChecked());
+        // Held as listed again under the order's lock, while the invoice is written.
+        issued = generate(listed, chkClienteEspecial->isChecked());
+    } catch (const platform::sql::RowChanged &e) {
+        refuseChanged(e.message());
+        return;
     } catch (const invoicing::OrderAlreadyInvoiced &e) {
         AbreConsulta();
         platform::Warn(this, e.message(), platform::titles::Atencao);

@@ -4,9 +4,12 @@
 #include "app/handoffs.h"
 #include "app/windownames.h"
 #include "platform/application.h"
+#include "platform/connection.h"
 #include "platform/data/datasetmodel.h"
 #include "platform/data/query.h"
+#include "platform/data/rowasread.h"
 #include "platform/data/statement.h"
+#include "platform/dialogs.h"
 #include "platform/windowregistry.h"
 
 #include <QKeyEvent>
@@ -67,8 +70,27 @@ void TfrmRetornoNotaNegociar::DBGrid1DblClick()
 {
     if (!qryNotas->Active() || qryNotas->IsEmpty())
         return;
-    platform::OpenWindowWith(windows::TfrmEmissaoNotaNegociar, this,
-                             EntryNote{qryNotas->FieldByName(u"numtransent"_s).value()});
+    // The note is opened, and its carrier filled in, as the list shows it:
+    // changed at another workstation meanwhile, the list shows it again and
+    // the clerk is told what changed before anything is written.
+    const QVariant numtransent = qryNotas->FieldByName(u"numtransent"_s).value();
+    platform::sql::RowAsRead listed =
+        platform::sql::RowAsRead::of(*qryNotas, u"nfentradas"_s, u"numtransent"_s, u"n"_s);
+    listed.figure(u"vltotalnf"_s, u"O valor da nota"_s).figure(u"vlitens"_s, u"O valor dos itens da nota"_s);
+    QString changed;
+    platform::retryOnConflict(nullptr, [&] {
+        platform::Transaction transaction;
+        QVariantMap now;
+        changed = platform::sql::whatChanged(listed, now);
+        transaction.commit();
+    });
+    if (!changed.isEmpty()) {
+        qryNotas->Reopen();
+        qryNotas->Locate(u"numtransent"_s, numtransent);
+        platform::Warn(this, changed + u" A lista já mostra a nota como está agora."_s, platform::titles::Atencao);
+        return;
+    }
+    platform::OpenWindowWith(windows::TfrmEmissaoNotaNegociar, this, EntryNote{numtransent});
 }
 
 bool TfrmRetornoNotaNegociar::previewKey(QWidget *receiver, QKeyEvent *event)

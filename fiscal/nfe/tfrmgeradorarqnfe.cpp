@@ -405,7 +405,10 @@ void TfrmGeradorArqNFe::AdicionaNota()
         return;
     nfe::Added added;
     try {
-        added = nfe::addToWorkList(n, m_station);
+        added = nfe::addToWorkList(listedAsRead(), m_station);
+    } catch (const platform::sql::RowChanged &changed) {
+        refusedAsChanged(n, changed);
+        return;
     } catch (const fiscal::AccessKeyRefused &e) {
         // Listed without a key: the clerk mends the invoice and adds it again.
         AbreNotas();

@@ -97,14 +97,20 @@ QString workstation()
     return platform::cutToChars(platform::setting(u"estacao/nome"_s, QSysInfo::machineHostName()), 64);
 }
 
-Added addToWorkList(qint64 numtranssaida, const QString &station)
+Added addToWorkList(const platform::sql::RowAsRead &listed, const QString &station)
 {
     namespace sql = platform::sql;
+    const qint64 numtranssaida = listed.key.toLongLong();
     if (sql::any(kTransmitted, {{"numtranssaida", numtranssaida}}))
         return Added::Transmitted;
     if (sql::any(kListed, {{"estacao", station}, {"numtranssaida", numtranssaida}}))
         return Added::AlreadyListed;
-    if (sql::run(kAdd, {{"estacao", station}, {"numtranssaida", numtranssaida}}) == 0)
+    // Listed only as the list showed the invoice; its key is given at once
+    // after (a key refused leaves it listed without one).
+    const bool added = sql::runOverRowAsRead(listed, [&] {
+        return sql::run(kAdd, {{"estacao", station}, {"numtranssaida", numtranssaida}}) != 0;
+    });
+    if (!added)
         return Added::AlreadyListed; // the same number added at this moment
     fiscal::giveAccessKey(numtranssaida);
     return Added::Added;

@@ -16,8 +16,10 @@ QString workstation();
 enum class Added { Added, Transmitted, AlreadyListed };
 
 // Puts the invoice on the station's list and gives it its access key when it
-// has none (fiscal::AccessKeyRefused leaves it listed without one).
-Added addToWorkList(qint64 numtranssaida, const QString &station);
+// has none (fiscal::AccessKeyRefused leaves it listed without one). Only as
+// the list shows the invoice (`listed`): changed meanwhile, it is neither
+// listed nor given a key (platform::sql::RowChanged).
+Added addToWorkList(const platform::sql::RowAsRead &listed, const QString &station);
 void removeFromWorkList(qint64 numnota, const QString &station);
 void clearWorkList(const QString &station);
 

@@ -4,6 +4,7 @@
 #include "core/stock/stockwriter.h"
 #include "platform/connection.h"
 #include "platform/data/query.h"
+#include "platform/data/rowasread.h"
 
 #include <algorithm>
 
@@ -275,7 +276,9 @@ Step startOrder(qint64 codos, QList<ShortPiece> *shortPieces)
     });
 }
 
-Step finishOrder(qint64 codos)
+namespace {
+
+Step finishOnce(qint64 codos, const platform::sql::RowAsRead *listed)
 {
     // Run again whole when another workstation's transaction took its place.
     return platform::retryOnConflict(nullptr, [&]() -> Step {
@@ -285,6 +288,8 @@ Step finishOrder(qint64 codos)
         qint64 lote = 0;
         if (!lockOrder(codos, &status, &lote) || status != u"P")
             return Step::WrongState;
+        if (listed)
+            platform::sql::holdAsRead({*listed});
         platform::Query lines(nullptr);
         lines.setSql(QString::fromLatin1(kLotProducts));
         lines.bind(QStringLiteral("lote"), lote).Open();
@@ -297,6 +302,18 @@ Step finishOrder(qint64 codos)
         transaction.commit();
         return Step::Done;
     });
+}
+
+} // namespace
+
+Step finishOrder(qint64 codos)
+{
+    return finishOnce(codos, nullptr);
+}
+
+Step finishOrder(const platform::sql::RowAsRead &listed)
+{
+    return finishOnce(listed.key.toLongLong(), &listed);
 }
 
 } // namespace production

@@ -10,6 +10,10 @@
 // (start) and the lot's products put in (finish). Each step is one
 // transaction that locks what it changes and checks it is still as the
 // screen saw it, so that two workstations cannot do a step twice.
+namespace platform::sql {
+struct RowAsRead;
+}
+
 namespace production {
 
 // Whether the lot's products for resale have unfinished components at all
@@ -59,6 +63,10 @@ struct ShortPiece
 Step startOrder(qint64 codos, QList<ShortPiece> *shortPieces = nullptr);
 // 'P' to 'F': the lot's products put into stock.
 Step finishOrder(qint64 codos);
+// The same, from a list of orders: only over the order as the list showed
+// it (changed meanwhile: nothing moves, platform::sql::RowChanged says what
+// changed).
+Step finishOrder(const platform::sql::RowAsRead &listed);
 
 } // namespace production
 

@@ -3,6 +3,7 @@
 #include "app/formlayout.h"
 #include "app/windownames.h"
 #include "platform/application.h"
+#include "platform/data/rowasread.h"
 #include "platform/dialogs.h"
 #include "stock/production/productionorders.h"
 
@@ -69,7 +70,22 @@ void TfrmFinalizaOS::FinalizarOS1Click()
                                     .buttons = platform::Button::Yes | platform::Button::No})
         != platform::Button::Yes)
         return;
-    switch (production::finishOrder(qryOS->FieldByName(u"codos"_s).AsInteger())) {
+    // Finished as the list shows the order: changed at another workstation
+    // meanwhile, nothing moves and the list shows it as it now is.
+    const QVariant codos = qryOS->FieldByName(u"codos"_s).value();
+    production::Step step = production::Step::WrongState;
+    try {
+        step = production::finishOrder(platform::sql::RowAsRead::of(*qryOS, u"cados"_s, u"codos"_s)
+                                           .figure(u"vlliquido"_s, u"O valor da OS %1"_s.arg(codos.toString())));
+    } catch (const platform::sql::RowChanged &changed) {
+        qryOS->Close();
+        qryOS->Open();
+        qryOS->Locate(u"codos"_s, codos);
+        platform::Warn(this, changed.message() + u" A lista já mostra a OS como está agora."_s,
+                       platform::titles::Atencao);
+        return;
+    }
+    switch (step) {
     case production::Step::Done:
         break;
     case production::Step::Nothing:

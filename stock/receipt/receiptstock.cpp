@@ -7,8 +7,12 @@
 #include "platform/connection.h"
 #include "platform/data/columntext.h"
 #include "platform/data/query.h"
+#include "platform/data/rowasread.h"
 #include "platform/data/statement.h"
 #include "platform/numbers/clock.h"
+
+#include <algorithm>
+#include <tuple>
 
 namespace receipt {
 
@@ -225,7 +229,108 @@ constexpr auto kDeleteEntry = R"(
 delete from nfentradas
 where numtransent = :numtransent)";
 
+constexpr auto kLineKeys = R"(
+select codent
+from nfentradasitens
+where numtransent = :numtransent
+order by codent)";
+
+// The entry's header and lines still as the window showed them, under the
+// entry's lock (held by the caller): the typing window locks the same header
+// before it changes a line, so the lines stay as compared until the commit.
+void holdAsShown(const ShownEntry &shown, platform::Connection *connection)
+{
+    QList<platform::sql::RowAsRead> rows{shown.header};
+    rows += shown.lines;
+    platform::sql::holdAsRead(rows, {}, connection);
+    QList<qint64> listed;
+    for (const platform::sql::RowAsRead &line : shown.lines)
+        listed << line.key.toLongLong();
+    std::sort(listed.begin(), listed.end());
+    QList<qint64> now;
+    auto keys = platform::sql::rows(kLineKeys, {{"numtransent", shown.header.key}}, connection);
+    for (; !keys->Eof(); keys->Next())
+        now << keys->FieldByName(QStringLiteral("codent")).AsInteger();
+    if (now != listed)
+        throw platform::sql::RowChanged(
+            QStringLiteral("Os itens da nota mudaram em outra estação (%1 na tela, %2 agora); nada foi gravado.")
+                .arg(listed.size())
+                .arg(now.size()));
+}
+
+Outcome updateStockOnce(qint64 numtransent, bool returnOfSale, platform::Connection *connection,
+                        bool stampAnyType, const ShownEntry *shown)
+{
+    // Run again whole when another workstation's transaction took its place.
+    return platform::retryOnConflict(connection, [&]() -> Outcome {
+        platform::Transaction transaction(connection);
+        if (shown) {
+            // Updated or cancelled meanwhile keeps its own word.
+            auto entry = platform::sql::rows(kLockEntry, {{"numtransent", numtransent}}, connection);
+            if (entry->Eof())
+                return Outcome::NoEntry;
+            if (!entry->FieldByName(QStringLiteral("dtatualizacao")).IsNull())
+                return Outcome::AlreadyUpdated;
+            holdAsShown(*shown, connection);
+        }
+        const Outcome outcome = updateLocked(numtransent, returnOfSale, connection, stampAnyType);
+        transaction.commit();
+        return outcome;
+    });
+}
+
+Cancelled cancelOnce(qint64 numtransent, platform::Connection *connection, const ShownEntry *shown)
+{
+    // Run again whole when another workstation's transaction took its place.
+    return platform::retryOnConflict(connection, [&]() -> Cancelled {
+        platform::Transaction transaction(connection);
+        auto entry = platform::sql::rows(kLockForCancel, {{"numtransent", numtransent}}, connection);
+        if (entry->Eof())
+            return Cancelled::NoEntry;
+        if (shown)
+            holdAsShown(*shown, connection);
+        const bool updated = !entry->FieldByName(QStringLiteral("dtatualizacao")).IsNull();
+        if (updated && isReturnOfSale(entry->FieldByName(QStringLiteral("SeloFiscal")).AsString()))
+            return Cancelled::UpdatedReturnOfSale;
+        if (updated) {
+            const QString tipo = entry->FieldByName(QStringLiteral("tipo")).AsString().trimmed();
+            stock::giveBackReceipt(numtransent, movesPhysical(tipo), movesFiscal(tipo), connection);
+        }
+        platform::sql::run(kDeleteLines, {{"numtransent", numtransent}}, connection);
+        platform::sql::run(kDeleteEntry, {{"numtransent", numtransent}}, connection);
+        transaction.commit();
+        return Cancelled::Cancelled;
+    });
+}
+
 } // namespace
+
+ShownEntry shownEntry(const platform::Query &header, platform::Query &lines)
+{
+    declareEntryFigures();
+    ShownEntry shown{platform::sql::RowAsRead::of(header, QStringLiteral("nfentradas"), QStringLiteral("numtransent"))
+                         .figuresTold(header.connection()),
+                     {}};
+    if (!lines.Active())
+        return shown;
+    const int at = lines.RecNo();
+    for (lines.First(); !lines.Eof(); lines.Next())
+        shown.lines << platform::sql::RowAsRead::of(lines, QStringLiteral("nfentradasitens"), QStringLiteral("codent"))
+                           .figuresTold(lines.connection());
+    if (at > 0)
+        lines.setRecNo(at);
+    return shown;
+}
+
+void declareEntryFigures()
+{
+    for (const auto &[table, column, name] :
+         {std::tuple{"nfentradas", "vltotalnf", "O valor da nota"},
+          std::tuple{"nfentradasitens", "qtent", "A quantidade do item"},
+          std::tuple{"nfentradasitens", "prcompra", "O preço de compra do item"}})
+        platform::sql::declareFigureName(QString::fromLatin1(table), QString::fromLatin1(column),
+                                         QString::fromUtf8(name));
+}
 
 bool movesPhysical(const QString &tipo)
 {
@@ -249,13 +354,12 @@ bool isReturnOfSale(const QString &seloFiscal)
 
 Outcome updateStock(qint64 numtransent, bool returnOfSale, platform::Connection *connection, bool stampAnyType)
 {
-    // Run again whole when another workstation's transaction took its place.
-    return platform::retryOnConflict(connection, [&]() -> Outcome {
-        platform::Transaction transaction(connection);
-        const Outcome outcome = updateLocked(numtransent, returnOfSale, connection, stampAnyType);
-        transaction.commit();
-        return outcome;
-    });
+    return updateStockOnce(numtransent, returnOfSale, connection, stampAnyType, nullptr);
+}
+
+Outcome updateStock(const ShownEntry &shown, bool returnOfSale, bool stampAnyType, platform::Connection *connection)
+{
+    return updateStockOnce(shown.header.key.toLongLong(), returnOfSale, connection, stampAnyType, &shown);
 }
 
 Outcome updateStockWithoutCost(qint64 numtransent, platform::Connection *connection)
@@ -283,24 +387,12 @@ Outcome updateStockWithoutCost(qint64 numtransent, platform::Connection *connect
 
 Cancelled cancel(qint64 numtransent, platform::Connection *connection)
 {
-    // Run again whole when another workstation's transaction took its place.
-    return platform::retryOnConflict(connection, [&]() -> Cancelled {
-        platform::Transaction transaction(connection);
-        auto entry = platform::sql::rows(kLockForCancel, {{"numtransent", numtransent}}, connection);
-        if (entry->Eof())
-            return Cancelled::NoEntry;
-        const bool updated = !entry->FieldByName(QStringLiteral("dtatualizacao")).IsNull();
-        if (updated && isReturnOfSale(entry->FieldByName(QStringLiteral("SeloFiscal")).AsString()))
-            return Cancelled::UpdatedReturnOfSale;
-        if (updated) {
-            const QString tipo = entry->FieldByName(QStringLiteral("tipo")).AsString().trimmed();
-            stock::giveBackReceipt(numtransent, movesPhysical(tipo), movesFiscal(tipo), connection);
-        }
-        platform::sql::run(kDeleteLines, {{"numtransent", numtransent}}, connection);
-        platform::sql::run(kDeleteEntry, {{"numtransent", numtransent}}, connection);
-        transaction.commit();
-        return Cancelled::Cancelled;
-    });
+    return cancelOnce(numtransent, connection, nullptr);
+}
+
+Cancelled cancel(const ShownEntry &shown, platform::Connection *connection)
+{
+    return cancelOnce(shown.header.key.toLongLong(), connection, &shown);
 }
 
 Typing lockForTyping(qint64 numtransent, platform::Connection *connection)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/data/rowasread.h"
+
+#include <QList>
 #include <QString>
 #include <QVariant>
 
@@ -7,6 +10,7 @@
 
 namespace platform {
 class Connection;
+class Query;
 }
 
 // What an incoming document does to the stock once it is confirmed: the
@@ -50,6 +54,28 @@ enum class Outcome {
 Outcome updateStock(qint64 numtransent, bool returnOfSale, platform::Connection *connection = nullptr,
                     bool stampAnyType = false);
 
+// An entry as the window that acts on it showed it: its header and every
+// line it listed. Its stock update and its cancellation move the stock by
+// those lines: under the entry's lock the header and the lines must still be
+// those shown, none added or taken away, none with a figure changed; else
+// nothing is written and platform::sql::RowChanged says what changed, for
+// the window to tell and to show the entry as it now is.
+struct ShownEntry
+{
+    platform::sql::RowAsRead header;
+    QList<platform::sql::RowAsRead> lines;
+};
+
+// The names a refusal gives the figures of an entry and its lines.
+void declareEntryFigures();
+
+// The entry on the current row of `header` (a list of nfentradas) with every
+// line `lines` (of nfentradasitens) lists, as read.
+ShownEntry shownEntry(const platform::Query &header, platform::Query &lines);
+
+Outcome updateStock(const ShownEntry &shown, bool returnOfSale, bool stampAnyType = false,
+                    platform::Connection *connection = nullptr);
+
 // The cancellation of an entry, its header read again under a lock: when its
 // stock was updated, what the update put in is taken back (the physical stock
 // for 'B' and 'AB' by its own movement rows, which are deleted, the fiscal
@@ -59,6 +85,7 @@ Outcome updateStock(qint64 numtransent, bool returnOfSale, platform::Connection 
 // first, so the stock moves once).
 enum class Cancelled { Cancelled, NoEntry, UpdatedReturnOfSale };
 Cancelled cancel(qint64 numtransent, platform::Connection *connection = nullptr);
+Cancelled cancel(const ShownEntry &shown, platform::Connection *connection = nullptr);
 
 // Whether an entry is the return of goods sold "a negociar": it carries the
 // company's own fiscal seal, of more than three digits.

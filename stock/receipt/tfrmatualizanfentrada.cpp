@@ -121,9 +121,21 @@ void TfrmAtualizaNFEntrada::AtualizaEstoqueNota()
                        platform::Title(QStringLiteral("Perguta."))))
         return;
     // Treated as any entry of its type: a return of goods sold "a negociar"
-    // updated here moves both figures and writes no own invoice.
-    const receipt::Outcome outcome =
-        receipt::updateStock(m_numtransent, false, nullptr, /*stampAnyType=*/true);
+    // updated here moves both figures and writes no own invoice. The stock
+    // moves by the lines shown: changed at another workstation meanwhile,
+    // nothing moves, the clerk is told and sees the note as it now is.
+    receipt::Outcome outcome = receipt::Outcome::NoEntry;
+    if (qryNotas->Locate(QStringLiteral("numtransent"), m_numtransent)) {
+        try {
+            outcome = receipt::updateStock(receipt::shownEntry(*qryNotas, *qryItens), false,
+                                           /*stampAnyType=*/true);
+        } catch (const platform::sql::RowChanged &changed) {
+            refresh();
+            qryNotas->Locate(QStringLiteral("numtransent"), m_numtransent);
+            platform::Warn(this, changed.message(), platform::titles::Atencao);
+            return;
+        }
+    }
     refresh();
     if (outcome == receipt::Outcome::Updated) {
         platform::Inform(this,

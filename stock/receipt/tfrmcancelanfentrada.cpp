@@ -215,7 +215,18 @@ void TfrmCancelaNFEntrada::CancelaNotaEntrada()
                                             "estoque de seus itens?"),
                        platform::Title(QStringLiteral("Perguta."))))
         return;
-    const receipt::Cancelled outcome = receipt::cancel(m_numtransent);
+    // The note is cancelled as the window shows it: its lines changed at
+    // another workstation meanwhile, nothing is cancelled, the clerk is told
+    // and sees the note as it now is.
+    receipt::Cancelled outcome = receipt::Cancelled::NoEntry;
+    try {
+        outcome = receipt::cancel(receipt::shownEntry(*qryNotas, *qryItens));
+    } catch (const platform::sql::RowChanged &changed) {
+        platform::guarded([this] { btnPesquisarClick(); });
+        platform::sql::reopen(qryItens, {{"numtransent", m_numtransent}});
+        platform::Warn(this, changed.message(), platform::titles::Atencao);
+        return;
+    }
     // A period date that does not read stops only the list's refresh: the
     // outcome is still told.
     platform::guarded([this] { btnPesquisarClick(); });

@@ -277,12 +277,13 @@ void TestGeraNotaFiscal::secondWorkstationIsRefused()
     const QString after = untouched();
     tests::exec(u"delete from nfsaidas"_s); // the list's own check would stop it earlier
     tests::exec(u"insert into nfsaidas (numped, codcli, numnota, dtcancel) values (900, 99, 1500, null)"_s);
-    tests::dialogs().answer(Button::Yes);
+    // The order is compared with the list's row before anything is asked:
+    // the clerk is told at once, and the list shows it with its invoice.
     tests::dialogs().answer(Button::Ok);
     w.DBGrid1DblClick();
     QCOMPARE(tests::dialogs().takeTexts(),
-             (QStringList{TfrmGeraNotaFiscal::kEmitirAgora,
-                          u"Este pedido já foi faturado com a nota 1500 em outra estação."_s}));
+             (QStringList{u"Este pedido já foi faturado com a nota 1500 em outra estação. "
+                          u"A lista já mostra o pedido como está agora."_s}));
     QCOMPARE(row(u"select group_concat(quota order by codprod) from cadprod"_s), u"97,8,5"_s);
     QCOMPARE(row(u"select count(*) from nfsaidasitens"_s), u"2"_s);
     QCOMPARE(row(u"select concat(numnota, '/', SeloFiscal) from cadparametos"_s), after.section(u'|', 3, 3));

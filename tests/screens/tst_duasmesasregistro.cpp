@@ -15,8 +15,9 @@
 // lists every window and action reached and those that could not be, why.
 
 #include "tests/screens/demorows.h"
-#include "tests/screens/walk_opened.h"
 #include "tests/screens/walk_firstfield.h"
+#include "tests/screens/walk_opened.h"
+#include "tests/screens/walk_period.h"
 #include "tests/support/testsupport.h"
 #include "tests/support/widgets.h"
 
@@ -413,6 +414,7 @@ void bringToRow(QWidget *window)
             break;
         }
     }
+    walk::askForRows(window);
     walk::typeTheRowsCode(window);
 }
 
@@ -441,6 +443,9 @@ bool pressOn(QWidget *window, const Press &press)
         if (!rect.isValid())
             return false;
         (void)QTest::qWaitForWindowActive(window);
+        // The row pressed first, as the hand does: a double click alone is
+        // taken by the grid for a press on a row not yet pressed.
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
         QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, rect.center());
         return true;
     }
@@ -819,6 +824,7 @@ void TestDuasMesasRegistro::initTestCase()
     // A billed order waiting for its invoice, for the lists that show those.
     demoOrder(699, 1).dismiss();
     tests::exec(u"update pedido set faturado = 'S', dtfatura = '2026-03-16' where numped = 699"_s);
+    walk::seedRowsToAskFor();
     readSchema();
     makeCopy();
 }
@@ -871,12 +877,14 @@ void TestDuasMesasRegistro::writesOnlyOverWhatWasShown()
     QFETCH(QString, name);
     QList<Press> presses;
     int shownRows = 0;
+    QString noRows;
     {
         Recorder recorder;
         {
             const OpenedWindow window(name);
             QVERIFY(window);
             bringToRow(window);
+            noRows = walk::whyNoRows(window);
             presses = pressesOf(window);
             for (platform::Query *q : window->findChildren<platform::Query *>()) {
                 if (q->Active() && !shownFields(window, q).isEmpty())
@@ -990,7 +998,7 @@ void TestDuasMesasRegistro::writesOnlyOverWhatWasShown()
             faults << press.label + u": "_s + wrong.join(u"; "_s);
     }
     if (!silent.isEmpty())
-        m_unreached << name + (shownRows == 0 ? u" (sem linhas na tela)"_s : QString())
+        m_unreached << name + (shownRows == 0 ? u" (sem linhas na tela: "_s + noRows + u')' : QString())
                            + u": não gravam sozinhas: "_s + silent.join(u", "_s);
     if (!faults.isEmpty())
         QFAIL(qPrintable(name + u":\n    "_s + faults.join(u"\n    "_s)));

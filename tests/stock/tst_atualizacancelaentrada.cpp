@@ -106,6 +106,8 @@ private Q_SLOTS:
     void pesquisaDoCancelamento();
     void filtroQueTiraANotaCarregada();
     void periodoQueNaoEDataRecusado();
+    void linhasMudadasEmOutraEstacao_data();
+    void linhasMudadasEmOutraEstacao();
 };
 
 void TestAtualizaCancelaEntrada::atualizarECancelarVoltaAoQueEra_data()
@@ -352,6 +354,61 @@ void TestAtualizaCancelaEntrada::periodoQueNaoEDataRecusado()
         QCOMPARE(gridRows(w.DBGrid1).size(), 2);
         field->setDate(before);
     }
+}
+
+// Another workstation changes the lines of the note the window opened,
+// between the double click that showed them and the click: the stock moves
+// by the lines the clerk saw or not at all, so nothing is updated or
+// cancelled and the clerk is told what changed.
+void TestAtualizaCancelaEntrada::linhasMudadasEmOutraEstacao_data()
+{
+    QTest::addColumn<bool>("cancels");
+    QTest::addColumn<QString>("change"); // ? is the first line's key
+    QTest::addColumn<QString>("told");
+    const QString quantity = u"update nfentradasitens set qtent = 5 where codent = ?"_s;
+    const QString added = u"insert into nfentradasitens (numtransent, numnota, codfornec, codprod, qtent, prcompra) "
+                          "select numtransent, 900, 12, 2, 1, 3 from nfentradasitens where codent = ?"_s;
+    const QString quantityTold = u"A quantidade do item mudou em outra estação (4,00 na tela, 5,00 agora); nada foi gravado."_s;
+    const QString addedTold = u"Os itens da nota mudaram em outra estação (3 na tela, 4 agora); nada foi gravado."_s;
+    QTest::newRow("atualizar: quantidade") << false << quantity << quantityTold;
+    QTest::newRow("atualizar: item a mais") << false << added << addedTold;
+    QTest::newRow("cancelar: quantidade") << true << quantity << quantityTold;
+    QTest::newRow("cancelar: item a mais") << true << added << addedTold;
+}
+
+void TestAtualizaCancelaEntrada::linhasMudadasEmOutraEstacao()
+{
+    QFETCH(bool, cancels);
+    QFETCH(QString, change);
+    QFETCH(QString, told);
+    const qint64 numtransent = savedEntry(u"AB"_s);
+    const QVariant first =
+        tests::scalar(QStringLiteral("select min(codent) from nfentradasitens where numtransent = ?"), {numtransent});
+    const QString before = stockOf(1) + u' ' + stockOf(2);
+    const auto act = [&](auto &w, QAbstractButton *button) {
+        QVERIFY(w.qryNotas->Locate(QStringLiteral("numtransent"), numtransent));
+        w.DBGrid1DblClick();
+        QCOMPARE(gridRows(w.DBGrid2).size(), 3);
+        tests::OtherWorkstation other([&](platform::Connection &c, tests::OtherWorkstation &) {
+            (void)c.execute(change, {first});
+        });
+        QCOMPARE(other.finish(), QString());
+        tests::dialogs().answer(Button::Yes);
+        tests::dialogs().answer(Button::Ok);
+        button->click();
+        QCOMPARE(tests::dialogs().takeTexts().last(), told);
+    };
+    if (cancels) {
+        TfrmCancelaNFEntrada w;
+        act(w, w.btnCancelaNota);
+    } else {
+        TfrmAtualizaNFEntrada w;
+        act(w, w.btnAtualizaEstoque);
+    }
+    QCOMPARE(stockOf(1) + u' ' + stockOf(2), before);
+    QCOMPARE(rows(), 0);
+    QVERIFY(tests::scalar(QStringLiteral("select dtatualizacao from nfentradas where numtransent = ?"), {numtransent})
+                .isNull());
 }
 
 TARVELO_TEST_MAIN(TestAtualizaCancelaEntrada)

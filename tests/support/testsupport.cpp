@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSet>
 #include <QSqlError>
@@ -179,7 +180,13 @@ QString ScriptedDialogs::inputBox(QWidget *, const QString &title, const QString
     if (m_inputs.empty()) {
         if (!m_lenient)
             failUnexpected(d);
-        return m_agrees ? QStringLiteral("1") : QString();
+        if (!m_agrees)
+            return QString();
+        // A box that asks for a date is given the day's, as the clerk types it.
+        static const QRegularExpression date(QStringLiteral("\\bdata\\b"), QRegularExpression::CaseInsensitiveOption);
+        if (date.match(title).hasMatch() || date.match(prompt).hasMatch())
+            return platform::Clock::today().toString(QStringLiteral("dd/MM/yyyy"));
+        return QStringLiteral("1");
     }
     const QString text = m_inputs.front();
     m_inputs.pop_front();

@@ -67,8 +67,9 @@ public:
     // at once, all recorded, instead of failing the test.
     void setLenient(bool lenient) { m_lenient = lenient; }
     // While lenient, a box nobody expected that offers "Sim" (else "OK") is
-    // answered so, and an input with "1", as a clerk who goes on with what
-    // he pressed: a walk that must reach what a button writes.
+    // answered so, and an input with "1" (one asking for a date with the
+    // day's date), as a clerk who goes on with what he pressed: a walk that
+    // must reach what a button writes.
     void setLenientAgrees(bool agrees) { m_agrees = agrees; }
     // While lenient, a modal window nobody queued a handler for (a print
     // preview aside) goes to this one instead of being closed at once, as
