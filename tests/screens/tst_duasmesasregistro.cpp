@@ -15,6 +15,7 @@
 // lists every window and action reached and those that could not be, why.
 
 #include "tests/screens/demorows.h"
+#include "tests/screens/walk_handed.h"
 #include "tests/support/testsupport.h"
 #include "tests/support/widgets.h"
 
@@ -657,6 +658,7 @@ Run runPress(const QString &name, const Press &press, bool otherDesk)
         {
             const OpenedWindow window(name);
             if (window) {
+                walk::handRow(window);
                 bringToRow(window);
                 if (!press.first.isEmpty()) {
                     auto *first = window->findChild<QAbstractButton *>(press.first);
@@ -780,6 +782,8 @@ void TestDuasMesasRegistro::initTestCase()
     // A billed order waiting for its invoice, for the lists that show those.
     demoOrder(699, 1).dismiss();
     tests::exec(u"update pedido set faturado = 'S', dtfatura = '2026-03-16' where numped = 699"_s);
+    // The rows the windows that take one from their opener are handed.
+    QVERIFY(walk::seedHanded());
     readSchema();
     makeCopy();
 }
@@ -829,6 +833,7 @@ void TestDuasMesasRegistro::writesOnlyOverWhatWasShown()
         {
             const OpenedWindow window(name);
             QVERIFY(window);
+            walk::handRow(window);
             bringToRow(window);
             presses = pressesOf(window);
             for (platform::Query *q : window->findChildren<platform::Query *>()) {
@@ -840,6 +845,7 @@ void TestDuasMesasRegistro::writesOnlyOverWhatWasShown()
         // then offers.
         {
             const OpenedWindow window(name);
+            walk::handRow(window);
             bringToRow(window);
             if (QAbstractButton *first = window ? takingUp(window) : nullptr) {
                 const QString firstName = first->objectName();

@@ -1,0 +1,383 @@
+#pragma once
+
+// The rows a window is handed by the window that opens it (platform::Takes),
+// for the two-desk walk: each window that takes one gets what its opener
+// builds from its own current row, here from rows the walk's seed holds, and
+// callbacks that do what the opener's do, so that the window's own buttons
+// act. The seed makes those rows as the program does: orders billed and split
+// by the cash desk's own functions, from the work rows its split dialog writes.
+
+#include "tests/screens/demorows.h"
+#include "tests/support/testsupport.h"
+
+#include "app/handoffs.h"
+#include "finance/cards/cardhandoffs.h"
+#include "finance/cashdesk/billing.h"
+#include "finance/cashdesk/tfrmalterachproprio.h"
+#include "finance/cheques/chequehandoffs.h"
+#include "finance/credit/credithandoffs.h"
+#include "finance/financing/receipthandoffs.h"
+#include "finance/holders/holderhandoffs.h"
+#include "finance/payables/payablehandoffs.h"
+#include "finance/payables/settlement.h"
+#include "finance/reports/reporthandoffs.h"
+#include "core/session/logincontext.h"
+#include "platform/numbers/clock.h"
+#include "platform/connection.h"
+#include "platform/data/query.h"
+#include "platform/data/rowasread.h"
+#include "platform/data/statement.h"
+#include "platform/windowregistry.h"
+#include "reports/customers/customerhandoffs.h"
+#include "reports/finance/accounthandoffs.h"
+#include "reports/products/producthandoffs.h"
+#include "reports/profit/profithandoffs.h"
+#include "reports/receivables/receivablehandoffs.h"
+#include "reports/sales/saleshandoffs.h"
+#include "sales/commission/commissionhandoffs.h"
+#include "services/commissions/commissionhandoffs.h"
+#include "stock/production/productionorders.h"
+
+#include <QDate>
+#include <QSqlQuery>
+#include <QVariantMap>
+#include <QWidget>
+
+#include <memory>
+
+namespace walk {
+
+// The orders the seed adds: three billed at the cash desk (two waiting for
+// their split, one split into a promissory note still open) and, for the
+// screens that finish a document left before its Save, one left so of each
+// kind.
+inline constexpr qint64 kPendingOrder = 701;
+inline constexpr qint64 kSecondPendingOrder = 702;
+inline constexpr qint64 kSplitOrder = 703;
+struct LeftOrder
+{
+    qint64 numped;
+    const char *tipopedido; // null: a counter sale, which has no kind until it ends
+};
+inline constexpr LeftOrder kLeftOrders[] = {{704, "V"}, {705, "O"}, {706, "S"}, {707, nullptr}, {708, "I"}};
+// A second open payable of the demo's supplier, paid with the first one.
+inline constexpr qint64 kSecondPayable = 701;
+
+inline QVariant handedValue(const QString &sql, const QVariantList &values = {})
+{
+    QSqlQuery read(tests::TestDatabase::connection().database_());
+    read.prepare(sql);
+    for (const QVariant &v : values)
+        read.addBindValue(v);
+    return read.exec() && read.next() ? read.value(0) : QVariant();
+}
+
+inline qint64 pendingTitleOf(qint64 numped)
+{
+    return handedValue(QStringLiteral("select codrec from contasreceber where numped = ? and parcela = 0"), {numped})
+        .toLongLong();
+}
+
+inline qint64 openPartOf(qint64 numped)
+{
+    return handedValue(QStringLiteral("select codrec from contasreceber where numped = ? and parcela > 0 "
+                                "order by parcela limit 1"),
+                 {numped})
+        .toLongLong();
+}
+
+inline qint64 ownChequeLeaf()
+{
+    return handedValue(QStringLiteral("select min(CodCheque) from cadchequeproprio where DtPagamento is null")).toLongLong();
+}
+
+// The rows beyond seedRowsToEdit's that the handed windows are opened on;
+// false when the cash desk refused to split the order.
+inline bool seedHanded()
+{
+    namespace cashdesk = finance::cashdesk;
+    for (const qint64 numped : {kPendingOrder, kSecondPendingOrder, kSplitOrder}) {
+        demoOrder(int(numped), 1).dismiss();
+        cashdesk::billOrder(numped);
+    }
+    // The split of the third order into one promissory note, as the split
+    // dialog's part is written, then the titles the split makes of it.
+    tests::exec(QStringLiteral("insert into cadformapag (parcela, dtvencimento, forma, numped, valor, tipo, codmoeda, "
+                               "txadministrativa) values (1, current_date + interval 30 day, 'PROMISSÓRIA', ?, 45, 1, "
+                               "6, 0)"),
+                {kSplitOrder});
+    const cashdesk::SplitResult split = cashdesk::writeSplit(
+        {.numped = kSplitOrder, .codcli = 2, .codrec = pendingTitleOf(kSplitOrder), .value = platform::Money(45)});
+    if (split.outcome != cashdesk::SplitOutcome::Written)
+        return false;
+    // Documents left before their Save: a header "Novo" wrote, its line typed.
+    for (const LeftOrder &left : kLeftOrders) {
+        demoOrder(int(left.numped), 1).dismiss();
+        // A counter sale has neither kind nor status until it ends.
+        const QVariant kind = left.tipopedido ? QVariant(QString::fromLatin1(left.tipopedido)) : QVariant();
+        tests::exec(QStringLiteral("update pedido set Estatistica = null, tipopedido = ?, status = if(? is null, null, "
+                                   "status), Estacao = ?, codusur = 1 where numped = ?"),
+                    {kind, kind, CurrentWorkstation(), left.numped});
+    }
+    tests::exec(QStringLiteral("insert into contaspagar (coddebito, codfornec, dtlancamento, dtvencimento, valor) "
+                               "values (?, 1, '2026-03-16', '2026-04-20', 60)"),
+                {kSecondPayable});
+    // A leaf of an own cheque booklet, as the booklet register's "Novo" starts one.
+    tests::exec(QStringLiteral("insert into cadchequeproprio (CodBanco, NumCheque, Valor, DtEmissaoTalao, CodUsuario, "
+                               "Usuario) values (1, 900, 0, current_date, 1, 'ADMIN')"));
+    // A stock count opened and not yet applied.
+    tests::exec(QStringLiteral("insert into inventario (codinvent, dtinvent, codusur, usuario) "
+                               "values (700, '2026-03-16', 1, 'ADMIN')"));
+    return true;
+}
+
+// One row read by a statement of the opener's, open on its row.
+inline std::unique_ptr<platform::Query> openerRow(const QString &sql, const QVariant &key)
+{
+    auto q = std::make_unique<platform::Query>(nullptr);
+    q->setSql(sql);
+    q->bind(QStringLiteral("chave"), key);
+    q->Open();
+    return q;
+}
+
+// The receipts list's row of an open title, as it reads its columns.
+inline std::unique_ptr<platform::Query> receivableAsListed(qint64 codrec)
+{
+    return openerRow(QStringLiteral(
+                       "select contasreceber.codrec, contasreceber.numped, contasreceber.codcli, cadcliente.cliente, "
+                       "cadmoeda.moeda, contasreceber.dtvencimento, "
+                       "datediff(current_date, contasreceber.dtvencimento) atraso, contasreceber.vlliq, "
+                       "contasreceber.NossoNumero, contasreceber.historico, cadmoeda.tipo, contasreceber.CodVendedor "
+                       "from contasreceber join cadmoeda on cadmoeda.codmoeda = contasreceber.moeda "
+                       "join cadcliente on cadcliente.codcli = contasreceber.codcli where contasreceber.codrec = :chave"),
+                   codrec);
+}
+
+// The payable as the settlement window reads it when Quitar takes it up.
+inline PayableInSettlement payableInSettlement(qint64 coddebito, QVariantMap *asRead = nullptr)
+{
+    const auto title = openerRow(QStringLiteral("select * from contaspagar where coddebito = :chave"), coddebito);
+    const auto supplier = openerRow(QStringLiteral("select fornecedor from cadfornec where codfornec = :chave"),
+                                  title->FieldByName(QStringLiteral("codfornec")).value());
+    if (asRead) {
+        for (const platform::Field *field : title->fields())
+            asRead->insert(field->fieldName(), field->value());
+    }
+    PayableInSettlement t;
+    t.coddebito = coddebito;
+    t.codfornec = title->FieldByName(QStringLiteral("codfornec")).AsInteger();
+    t.fornecedor = supplier->FieldByName(QStringLiteral("fornecedor")).AsString();
+    t.dtvencimento = title->FieldByName(QStringLiteral("dtvencimento")).AsDate();
+    t.valor = title->FieldByName(QStringLiteral("valor")).AsMoney();
+    t.juros = title->FieldByName(QStringLiteral("vljuros")).AsMoney();
+    t.desconto = title->FieldByName(QStringLiteral("vldesconto")).AsMoney();
+    t.vlpago = finance::settledAmount(t.valor, t.juros, t.desconto);
+    return t;
+}
+
+// The settlement window's Salvar for a title paid with cheques: the title
+// locked and compared with the row Quitar read, the cheques handed over and
+// the title settled, in one transaction.
+inline void settleWithCheques(qint64 coddebito, const QVariantMap &asRead, const ProcessedChequePayment &payment)
+{
+    platform::Transaction transaction;
+    finance::lockPayableAsRead(coddebito, asRead);
+    payment.handOver(payment.pays);
+    platform::sql::run(QStringLiteral("update contaspagar set dtpagamento = current_date, quitado = 'S', "
+                                      "vlpago = :pago, coddebitobaixa = coddebito, codusurbaixa = 1 "
+                                      "where coddebito = :coddebito"),
+                       {{"pago", payment.pays.toDouble()}, {"coddebito", coddebito}});
+    transaction.commit();
+}
+
+inline QString handedPeriod(int daysBack)
+{
+    return platform::ServerClock::today().addDays(-daysBack).toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+template <typename T> bool handTo(QWidget *window, const T &args)
+{
+    auto *w = dynamic_cast<platform::Takes<T> *>(window);
+    if (w)
+        w->prepare(args);
+    return w != nullptr;
+}
+
+// What the opener hands the window it opens, right after it opens; the kinds
+// handOffRows already hands are left to it.
+inline void handRow(QWidget *window)
+{
+    if (!window)
+        return;
+    const auto customer = openerRow(QStringLiteral("select codcli, cliente from cadcliente where codcli = :chave"), 2);
+    const QString cliente = customer->FieldByName(QStringLiteral("cliente")).AsString();
+
+    // The cash desk's pending list: its current row's split and reconciliation.
+    {
+        const qint64 codrec = pendingTitleOf(kPendingOrder);
+        const auto pending = openerRow(QStringLiteral("select vlliq from contasreceber where codrec = :chave"), codrec);
+        handTo(window, OrderPaymentSplit{.numped = kPendingOrder,
+                                       .codcli = 2,
+                                       .cliente = cliente,
+                                       .codrec = codrec,
+                                       .value = pending->FieldByName(QStringLiteral("vlliq")).AsMoney()});
+        // The customer's pending titles, or two of them selected.
+        const bool selected = QString::fromLatin1(window->metaObject()->className()).endsWith(u"Selecionado");
+        handTo(window, TitlesToReconcile{codrec, selected ? QVariantList{codrec, pendingTitleOf(kSecondPendingOrder)}
+                                                        : QVariantList{}});
+    }
+    // The receipts list's highlighted open title.
+    {
+        const qint64 codrec = openPartOf(kSplitOrder);
+        const auto title = receivableAsListed(codrec);
+        const auto field = [&](const char *name) -> const platform::Field & {
+            return title->FieldByName(QString::fromLatin1(name));
+        };
+        handTo(window, TitleToReceive{.asShown = platform::sql::RowAsRead::of(*title, QStringLiteral("contasreceber"),
+                                                                            QStringLiteral("codrec")),
+                                    .codrec = codrec,
+                                    .cliente = field("cliente").AsString(),
+                                    .dtvencimento = field("dtvencimento").value(),
+                                    .vlliq = field("vlliq").AsMoney(),
+                                    .moeda = field("moeda").AsString()});
+        handTo(window, TitlesToExchange{.codrecs = {codrec},
+                                      .codcli = field("codcli").AsInteger(),
+                                      .cliente = field("cliente").AsString(),
+                                      .numped = field("numped").AsInteger(),
+                                      .historico = field("historico").AsString(),
+                                      .codvendedor = field("CodVendedor").value()});
+    }
+    // The settlement window's title: paid with cheques, in part, or with
+    // the second open title of its supplier.
+    {
+        auto asRead = std::make_shared<QVariantMap>();
+        const PayableInSettlement title = payableInSettlement(700, asRead.get());
+        auto saveEnabled = std::make_shared<bool>(false);
+        handTo(window, ChequePaymentOfTitle{.title = title,
+                                          .enableSave = [saveEnabled](bool on) { *saveEnabled = on; },
+                                          .pressSave =
+                                              [saveEnabled, asRead](ProcessedChequePayment processed) {
+                                                  if (*saveEnabled)
+                                                      settleWithCheques(700, *asRead, processed);
+                                              },
+                                          .refreshList = [] {},
+                                          .leaveTitle = [] {}});
+        handTo(window, PartialPaymentOfTitle{.coddebito = 700, .codfornec = 1, .refreshList = [] {}});
+        handTo(window, ChequePaymentOfTitles{.coddebitos = {700, kSecondPayable},
+                                           .codfornec = 1,
+                                           .title = title,
+                                           .refreshList = [] {}});
+    }
+    // The payables register's payable being typed, to its own cheques.
+    {
+        auto leaf = std::make_shared<qint64>(0);
+        const OwnChequePayment payment{.dtvencimento = handedPeriod(-30),
+                                       .historico = QStringLiteral("ALUGUEL"),
+                                       .valor = QStringLiteral("100,00"),
+                                       .fornecedor = QStringLiteral("FORNECEDOR"),
+                                       .launch = [leaf](const OwnChequeLeaf &launched) { *leaf = launched.codcheque; },
+                                       .launchedLeaf = [leaf] { return *leaf; },
+                                       .save = [] {}};
+        handTo(window, payment);
+        handTo(window, OwnChequeLaunch{.codcheque = ownChequeLeaf(), .payment = payment});
+        handTo(window, OwnChequeForCash{.codcheque = ownChequeLeaf()});
+    }
+    // The order's Save: its installments.
+    {
+        const auto order = openerRow(QStringLiteral("select vlliquido from pedido where numped = :chave"), 700);
+        handTo(window, OrderInstallments{.numped = 700,
+                                       .codcli = 2,
+                                       .cliente = cliente,
+                                       .total = order->FieldByName(QStringLiteral("vlliquido")).AsMoney()});
+        handTo(window, OrderLabels{.numped = 700, .codprod = 1});
+    }
+    // The document of the window's own kind left before its Save, offered at login.
+    {
+        const QString name = QString::fromLatin1(window->metaObject()->className());
+        const QMap<QString, qint64> kinds{{QStringLiteral("TfrmVendasNQ"), 704},
+                                          {QStringLiteral("TfrmOrcamentoNQ"), 705},
+                                          {QStringLiteral("TfrmServicosNQ"), 706},
+                                          {QStringLiteral("TfrmVendas"), 707},
+                                          {QStringLiteral("TfrmVendaDeProdutos"), 708}};
+        if (kinds.contains(name))
+            handTo(window, UnsavedOrderToFinish{kinds.value(name)});
+    }
+    // Lists that open on the row they are handed.
+    handTo(window, ChosenCount{.codinvent = 700});
+    handTo(window, ProductionLot{.codos = 0, .lote = 1});
+    handTo(window, InvoiceCustomer{.codcli = 2});
+    handTo(window, NewHolder{.cpf = QStringLiteral("123.456.789-09"), .cnpj = {}});
+    handTo(window, ChequesOfCustomer{.codcli = 2, .take = [](qint64) { return true; }});
+    handTo(window, ReceiptPick{.open = [](qint64, bool) {}});
+    {
+        const auto title = openerRow(QStringLiteral("select codrec, numped, numcheque, vlliq from contasreceber "
+                                                  "where codrec = :chave"),
+                                   700);
+        handTo(window, TitleOfHolderQuery{.codrec = 700,
+                                        .numped = title->FieldByName(QStringLiteral("numped")).value(),
+                                        .cliente = cliente,
+                                        .cpf = {},
+                                        .cnpj = {},
+                                        .numcheque = title->FieldByName(QStringLiteral("numcheque")).AsString(),
+                                        .valor = title->FieldByName(QStringLiteral("vlliq")).AsMoney()});
+        handTo(window, ChequeDetails{.codrec = 700, .cliente = cliente, .correntista = cliente});
+    }
+    {
+        const auto bank = openerRow(QStringLiteral("select codbanco, banco, agencia, contacorrente from cadbanco "
+                                                 "where codbanco = :chave"),
+                                  2);
+        handTo(window, BankStatementAccount{.codbanco = 2,
+                                          .banco = bank->FieldByName(QStringLiteral("banco")).AsString(),
+                                          .agencia = bank->FieldByName(QStringLiteral("agencia")).AsString(),
+                                          .contacorrente = bank->FieldByName(QStringLiteral("contacorrente")).AsString()});
+    }
+    handTo(window, CardOfSummary{.codmoeda = 3,
+                               .cartao = QStringLiteral("CARTÃO DE CRÉDITO"),
+                               .periodo1 = handedPeriod(365),
+                               .periodo2 = handedPeriod(0),
+                               .bruto = 0,
+                               .taxa = 0,
+                               .liquido = 0});
+    // The plan of accounts, a level opened on its parent's account.
+    {
+        const QMap<QString, AccountingParent> parents{
+            {QStringLiteral("TfrmCadContaContabilN1"), {1, QStringLiteral("ATIVO")}},
+            {QStringLiteral("TfrmCadContaContabilN2"), {QStringLiteral("1.01"), QStringLiteral("ATIVO CIRCULANTE")}},
+            {QStringLiteral("TfrmCadContaContabilN3"), {QStringLiteral("1.01.01"), QStringLiteral("DISPONÍVEL")}},
+            {QStringLiteral("TfrmCadDescContGerencial"),
+             {QStringLiteral("1.01.01.01"), QStringLiteral("CAIXA E BANCOS")}}};
+        const QString name = QString::fromLatin1(window->metaObject()->className());
+        if (parents.contains(name))
+            handTo(window, parents.value(name));
+    }
+    // The cost sheet's product, whose components are listed.
+    {
+        const auto product = openerRow(QStringLiteral("select descricao from cadprod where codprod = :chave"), 1);
+        handTo(window, CostSheetProduct{.codprod = 1,
+                                      .descricao = product->FieldByName(QStringLiteral("descricao")).AsString(),
+                                      .materiaprima = QStringLiteral("N"),
+                                      .applyTotals = [](const ComponentCostTotals &) {}});
+    }
+    // Reports opened on a row of another report, over its period.
+    handTo(window, CityTitles{handedPeriod(365), handedPeriod(0), QStringLiteral("FORTALEZA")});
+    handTo(window, SalespersonEvolution{handedPeriod(365), handedPeriod(0), 1, {}});
+    handTo(window, SalespersonPositivation{handedPeriod(365), handedPeriod(0), 1, {}});
+    handTo(window, DepartmentSections{handedPeriod(365), handedPeriod(0), 1});
+    handTo(window, AccountOfStatement{1, QStringLiteral("VENDA DE MERCADORIAS"), handedPeriod(365), handedPeriod(0)});
+    handTo(window, ConsumingCustomer{2, cliente});
+    handTo(window, CustomerHistory{2});
+    handTo(window, HistoryOrder{700});
+    handTo(window, OrderProfit{700});
+    handTo(window, ProductPerformance{1});
+    handTo(window, CommissionDetail{.codfunc = 1,
+                                  .nome = {},
+                                  .d1 = handedPeriod(365),
+                                  .d2 = handedPeriod(0),
+                                  .first = platform::ServerClock::today().addDays(-365),
+                                  .last = platform::ServerClock::today()});
+    handTo(window, CommissionConference{handedPeriod(365), handedPeriod(0), 1, {}});
+    handTo(window, CommissionOrder{700, cliente, 45});
+}
+
+} // namespace walk
