@@ -784,6 +784,7 @@ void TestDuasMesasRegistro::initTestCase()
     tests::exec(u"update pedido set faturado = 'S', dtfatura = '2026-03-16' where numped = 699"_s);
     // The rows the windows that take one from their opener are handed.
     QVERIFY(walk::seedHanded());
+    walk::findOpenedAloneToo();
     readSchema();
     makeCopy();
 }
@@ -819,8 +820,11 @@ void TestDuasMesasRegistro::cleanupTestCase()
 void TestDuasMesasRegistro::writesOnlyOverWhatWasShown_data()
 {
     QTest::addColumn<QString>("name");
-    for (const QString &name : platform::WindowRegistry::instance().names())
+    for (const QString &name : platform::WindowRegistry::instance().names()) {
         QTest::newRow(qPrintable(name)) << name;
+        if (walk::opensAloneToo(name))
+            QTest::newRow(qPrintable(name + walk::kOpenedAlone)) << name;
+    }
 }
 
 void TestDuasMesasRegistro::writesOnlyOverWhatWasShown()
@@ -866,13 +870,13 @@ void TestDuasMesasRegistro::writesOnlyOverWhatWasShown()
         putBack(recorder.tables);
     }
     if (presses.isEmpty()) {
-        m_unreached << name + u": nenhum botão nem menu a pressionar"_s;
+        m_unreached << walk::loggedName(name) + u": nenhum botão nem menu a pressionar"_s;
         return;
     }
     QStringList faults;
     QStringList silent;
     for (const Press &press : std::as_const(presses)) {
-        const QString where = name + u'/' + press.label;
+        const QString where = walk::loggedName(name) + u'/' + press.label;
         const Run alone = runPress(name, press, false);
         if (!alone.reached) {
             silent << press.label + u" (fora de alcance numa janela nova)"_s;
@@ -935,10 +939,10 @@ void TestDuasMesasRegistro::writesOnlyOverWhatWasShown()
             faults << press.label + u": "_s + wrong.join(u"; "_s);
     }
     if (!silent.isEmpty())
-        m_unreached << name + (shownRows == 0 ? u" (sem linhas na tela)"_s : QString())
+        m_unreached << walk::loggedName(name) + (shownRows == 0 ? u" (sem linhas na tela)"_s : QString())
                            + u": não gravam sozinhas: "_s + silent.join(u", "_s);
     if (!faults.isEmpty())
-        QFAIL(qPrintable(name + u":\n    "_s + faults.join(u"\n    "_s)));
+        QFAIL(qPrintable(walk::loggedName(name) + u":\n    "_s + faults.join(u"\n    "_s)));
 }
 
 TARVELO_TEST_MAIN(TestDuasMesasRegistro)

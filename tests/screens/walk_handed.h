@@ -11,6 +11,7 @@
 #include "tests/support/testsupport.h"
 
 #include "app/handoffs.h"
+#include "app/shell/commands.h"
 #include "finance/cards/cardhandoffs.h"
 #include "finance/cashdesk/billing.h"
 #include "finance/cashdesk/tfrmalterachproprio.h"
@@ -39,7 +40,9 @@
 #include "stock/production/productionorders.h"
 
 #include <QDate>
+#include <QSet>
 #include <QSqlQuery>
+#include <QTest>
 #include <QVariantMap>
 #include <QWidget>
 
@@ -50,16 +53,17 @@ namespace walk {
 // The orders the seed adds: three billed at the cash desk (two waiting for
 // their split, one split into a promissory note still open) and, for the
 // screens that finish a document left before its Save, one left so of each
-// kind.
-inline constexpr qint64 kPendingOrder = 701;
-inline constexpr qint64 kSecondPendingOrder = 702;
-inline constexpr qint64 kSplitOrder = 703;
+// kind; numbered below the orders the other windows are walked on, which
+// stay first in the lists that show the newest first.
+inline constexpr qint64 kPendingOrder = 601;
+inline constexpr qint64 kSecondPendingOrder = 602;
+inline constexpr qint64 kSplitOrder = 603;
 struct LeftOrder
 {
     qint64 numped;
     const char *tipopedido; // null: a counter sale, which has no kind until it ends
 };
-inline constexpr LeftOrder kLeftOrders[] = {{704, "V"}, {705, "O"}, {706, "S"}, {707, nullptr}, {708, "I"}};
+inline constexpr LeftOrder kLeftOrders[] = {{604, "V"}, {605, "O"}, {606, "S"}, {607, nullptr}, {608, "I"}};
 // A second open payable of the demo's supplier, paid with the first one.
 inline constexpr qint64 kSecondPayable = 701;
 
@@ -110,13 +114,23 @@ inline bool seedHanded()
         {.numped = kSplitOrder, .codcli = 2, .codrec = pendingTitleOf(kSplitOrder), .value = platform::Money(45)});
     if (split.outcome != cashdesk::SplitOutcome::Written)
         return false;
+    // A part typed in the split of the order still waiting for it, and one in
+    // the exchange of the split order's note, as the parts dialog's "Inserir"
+    // writes them: what the dialogs' "Sair" turns into titles.
+    for (const qint64 numped : {kPendingOrder, kSplitOrder})
+        tests::exec(QStringLiteral("insert into cadformapag (parcela, dtvencimento, forma, numped, valor, tipo, "
+                                   "codmoeda, txadministrativa, documento, autorizacao, numcheque, numbanco) values "
+                                   "(1, current_date + interval 30 day, 'PROMISSÓRIA', ?, 45, 1, 6, 0, '0', '0', '0', "
+                                   "0)"),
+                    {numped});
     // Documents left before their Save: a header "Novo" wrote, its line typed.
     for (const LeftOrder &left : kLeftOrders) {
         demoOrder(int(left.numped), 1).dismiss();
         // A counter sale has neither kind nor status until it ends.
         const QVariant kind = left.tipopedido ? QVariant(QString::fromLatin1(left.tipopedido)) : QVariant();
         tests::exec(QStringLiteral("update pedido set Estatistica = null, tipopedido = ?, status = if(? is null, null, "
-                                   "status), Estacao = ?, codusur = 1 where numped = ?"),
+                                   "status), Estacao = ?, codusur = 1, vlcomissao = 0, PercComiss = 0 "
+                                   "where numped = ?"),
                     {kind, kind, CurrentWorkstation(), left.numped});
     }
     tests::exec(QStringLiteral("insert into contaspagar (coddebito, codfornec, dtlancamento, dtvencimento, valor) "
@@ -196,20 +210,39 @@ inline QString handedPeriod(int daysBack)
     return platform::ServerClock::today().addDays(-daysBack).toString(QStringLiteral("dd/MM/yyyy"));
 }
 
+// A window the main window's menu also opens, handed nothing, is walked so
+// too, in a row of its own named with this.
+inline const QString kOpenedAlone = QStringLiteral(" (aberta pelo menu)");
+
+inline bool openedAlone()
+{
+    const char *tag = QTest::currentDataTag();
+    return tag && QString::fromUtf8(tag).endsWith(kOpenedAlone);
+}
+
+// Set while finding out whether a window takes a row, without handing it.
+inline bool &onlyAsking()
+{
+    static bool asking = false;
+    return asking;
+}
+
 template <typename T> bool handTo(QWidget *window, const T &args)
 {
     auto *w = dynamic_cast<platform::Takes<T> *>(window);
-    if (w)
+    if (w && !onlyAsking())
         w->prepare(args);
     return w != nullptr;
 }
 
 // What the opener hands the window it opens, right after it opens; the kinds
-// handOffRows already hands are left to it.
-inline void handRow(QWidget *window)
+// handOffRows already hands are left to it. Whether it handed anything.
+inline bool handRow(QWidget *window)
 {
-    if (!window)
-        return;
+    if (!window || openedAlone())
+        return false;
+    bool handed = false;
+    const auto handTo = [&](QWidget *w, const auto &args) { handed = walk::handTo(w, args) || handed; };
     const auto customer = openerRow(QStringLiteral("select codcli, cliente from cadcliente where codcli = :chave"), 2);
     const QString cliente = customer->FieldByName(QStringLiteral("cliente")).AsString();
 
@@ -295,11 +328,11 @@ inline void handRow(QWidget *window)
     // The document of the window's own kind left before its Save, offered at login.
     {
         const QString name = QString::fromLatin1(window->metaObject()->className());
-        const QMap<QString, qint64> kinds{{QStringLiteral("TfrmVendasNQ"), 704},
-                                          {QStringLiteral("TfrmOrcamentoNQ"), 705},
-                                          {QStringLiteral("TfrmServicosNQ"), 706},
-                                          {QStringLiteral("TfrmVendas"), 707},
-                                          {QStringLiteral("TfrmVendaDeProdutos"), 708}};
+        const QMap<QString, qint64> kinds{{QStringLiteral("TfrmVendasNQ"), 604},
+                                          {QStringLiteral("TfrmOrcamentoNQ"), 605},
+                                          {QStringLiteral("TfrmServicosNQ"), 606},
+                                          {QStringLiteral("TfrmVendas"), 607},
+                                          {QStringLiteral("TfrmVendaDeProdutos"), 608}};
         if (kinds.contains(name))
             handTo(window, UnsavedOrderToFinish{kinds.value(name)});
     }
@@ -378,6 +411,60 @@ inline void handRow(QWidget *window)
                                   .last = platform::ServerClock::today()});
     handTo(window, CommissionConference{handedPeriod(365), handedPeriod(0), 1, {}});
     handTo(window, CommissionOrder{700, cliente, 45});
+    return handed;
+}
+
+// The window as the walk's log names it: the row opened from the menu apart.
+inline QString loggedName(const QString &name)
+{
+    return openedAlone() ? name + kOpenedAlone : name;
+}
+
+// Whether the window takes a row from its opener and the main window's menu
+// opens it too.
+inline bool takesRowAndOpensAlone(const QString &name)
+{
+    bool fromMenu = false;
+    for (const shell::Command &command : shell::commands())
+        fromMenu = fromMenu || command.window == name || command.otherWindow == name;
+    for (const shell::MenuHandler &item : shell::menuHandlers())
+        fromMenu = fromMenu || item.window == name;
+    if (!fromMenu)
+        return false;
+    // Made only to be asked: what it tells as it opens and closes is no part of the walk.
+    tests::dialogs().setLenient(true);
+    bool takes = false;
+    {
+        const std::unique_ptr<QDialog> window = platform::WindowRegistry::instance().create(name, nullptr);
+        onlyAsking() = true;
+        takes = handRow(window.get());
+        onlyAsking() = false;
+    }
+    tests::dialogs().take();
+    tests::dialogs().setLenient(false);
+    return takes;
+}
+
+// The windows walked a second time as the menu opens them, found once as the
+// walk starts (findOpenedAloneToo): a window made only to be asked may write
+// as it opens, and that is then part of the state every press starts from.
+inline QSet<QString> &openedAloneToo()
+{
+    static QSet<QString> names;
+    return names;
+}
+
+inline void findOpenedAloneToo()
+{
+    for (const QString &name : platform::WindowRegistry::instance().names()) {
+        if (takesRowAndOpensAlone(name))
+            openedAloneToo() << name;
+    }
+}
+
+inline bool opensAloneToo(const QString &name)
+{
+    return openedAloneToo().contains(name);
 }
 
 } // namespace walk
