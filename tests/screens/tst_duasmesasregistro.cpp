@@ -669,8 +669,18 @@ Run runPress(const QString &name, const Press &press, bool otherDesk)
                 // What opening and bringing the window to its row wrote is
                 // no part of the press.
                 run.before = texts(delta(recorder.tables));
-                if (otherDesk)
+                if (otherDesk) {
                     run.others = changeWhatIsShown(window, run.notes);
+                    // The rows its opener handed it, which it shows as handed.
+                    QSet<QString> changed;
+                    for (const OtherRow &o : std::as_const(run.others))
+                        changed << o.table + u':' + o.key.toString();
+                    for (const auto &[table, keyColumn, key] : walk::changeHandedRows(changed, run.notes)) {
+                        OtherRow row{table, keyColumn, key, {}};
+                        row.left = storedNow(row);
+                        run.others << row;
+                    }
+                }
                 recorder.errors.clear();
                 if (window)
                     run.reached = pressOn(window, press);

@@ -47,6 +47,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <tuple>
 
 namespace walk {
 
@@ -220,6 +221,24 @@ inline bool openedAlone()
     return tag && QString::fromUtf8(tag).endsWith(kOpenedAlone);
 }
 
+// A row the opener handed the window, which the window shows from what it
+// was handed rather than from a dataset of its own (a title's value on a
+// label): the other desk changes `figure` of it too.
+struct HandedRow
+{
+    QString table;
+    QString keyColumn;
+    QVariant key;
+    QString figure;
+};
+
+// The rows handed to the window handRow last handed.
+inline QList<HandedRow> &lastHanded()
+{
+    static QList<HandedRow> rows;
+    return rows;
+}
+
 // Set while finding out whether a window takes a row, without handing it.
 inline bool &onlyAsking()
 {
@@ -242,7 +261,15 @@ inline bool handRow(QWidget *window)
     if (!window || openedAlone())
         return false;
     bool handed = false;
-    const auto handTo = [&](QWidget *w, const auto &args) { handed = walk::handTo(w, args) || handed; };
+    if (!onlyAsking())
+        lastHanded().clear();
+    // Handed to the window when it takes the kind, with the rows it shows so.
+    const auto handTo = [&](QWidget *w, const auto &args, const QList<HandedRow> &rows = {}) {
+        const bool took = walk::handTo(w, args);
+        if (took && !onlyAsking())
+            lastHanded() << rows;
+        handed = took || handed;
+    };
     const auto customer = openerRow(QStringLiteral("select codcli, cliente from cadcliente where codcli = :chave"), 2);
     const QString cliente = customer->FieldByName(QStringLiteral("cliente")).AsString();
 
@@ -250,15 +277,23 @@ inline bool handRow(QWidget *window)
     {
         const qint64 codrec = pendingTitleOf(kPendingOrder);
         const auto pending = openerRow(QStringLiteral("select vlliq from contasreceber where codrec = :chave"), codrec);
-        handTo(window, OrderPaymentSplit{.numped = kPendingOrder,
-                                       .codcli = 2,
-                                       .cliente = cliente,
-                                       .codrec = codrec,
-                                       .value = pending->FieldByName(QStringLiteral("vlliq")).AsMoney()});
+        const HandedRow pendingTitle{QStringLiteral("contasreceber"), QStringLiteral("codrec"), codrec,
+                                     QStringLiteral("vlliq")};
+        handTo(window,
+               OrderPaymentSplit{.numped = kPendingOrder,
+                                 .codcli = 2,
+                                 .cliente = cliente,
+                                 .codrec = codrec,
+                                 .value = pending->FieldByName(QStringLiteral("vlliq")).AsMoney()},
+               {pendingTitle});
         // The customer's pending titles, or two of them selected.
         const bool selected = QString::fromLatin1(window->metaObject()->className()).endsWith(u"Selecionado");
-        handTo(window, TitlesToReconcile{codrec, selected ? QVariantList{codrec, pendingTitleOf(kSecondPendingOrder)}
-                                                        : QVariantList{}});
+        handTo(window,
+               TitlesToReconcile{codrec, selected ? QVariantList{codrec, pendingTitleOf(kSecondPendingOrder)}
+                                                  : QVariantList{}},
+               {pendingTitle,
+                {QStringLiteral("contasreceber"), QStringLiteral("codrec"), pendingTitleOf(kSecondPendingOrder),
+                 QStringLiteral("vlliq")}});
     }
     // The receipts list's highlighted open title.
     {
@@ -273,17 +308,23 @@ inline bool handRow(QWidget *window)
                                     .cliente = field("cliente").AsString(),
                                     .dtvencimento = field("dtvencimento").value(),
                                     .vlliq = field("vlliq").AsMoney(),
-                                    .moeda = field("moeda").AsString()});
+                                    .moeda = field("moeda").AsString()},
+               {{QStringLiteral("contasreceber"), QStringLiteral("codrec"), codrec, QStringLiteral("vlliq")}});
         handTo(window, TitlesToExchange{.codrecs = {codrec},
                                       .codcli = field("codcli").AsInteger(),
                                       .cliente = field("cliente").AsString(),
                                       .numped = field("numped").AsInteger(),
                                       .historico = field("historico").AsString(),
-                                      .codvendedor = field("CodVendedor").value()});
+                                      .codvendedor = field("CodVendedor").value()},
+               {{QStringLiteral("contasreceber"), QStringLiteral("codrec"), codrec, QStringLiteral("vlliq")}});
     }
     // The settlement window's title: paid with cheques, in part, or with
     // the second open title of its supplier.
     {
+        const auto payable = [](qint64 coddebito) {
+            return HandedRow{QStringLiteral("contaspagar"), QStringLiteral("coddebito"), coddebito,
+                             QStringLiteral("valor")};
+        };
         auto asRead = std::make_shared<QVariantMap>();
         const PayableInSettlement title = payableInSettlement(700, asRead.get());
         auto saveEnabled = std::make_shared<bool>(false);
@@ -295,12 +336,14 @@ inline bool handRow(QWidget *window)
                                                       settleWithCheques(700, *asRead, processed);
                                               },
                                           .refreshList = [] {},
-                                          .leaveTitle = [] {}});
-        handTo(window, PartialPaymentOfTitle{.coddebito = 700, .codfornec = 1, .refreshList = [] {}});
+                                          .leaveTitle = [] {}},
+               {payable(700)});
+        handTo(window, PartialPaymentOfTitle{.coddebito = 700, .codfornec = 1, .refreshList = [] {}}, {payable(700)});
         handTo(window, ChequePaymentOfTitles{.coddebitos = {700, kSecondPayable},
                                            .codfornec = 1,
                                            .title = title,
-                                           .refreshList = [] {}});
+                                           .refreshList = [] {}},
+               {payable(700), payable(kSecondPayable)});
     }
     // The payables register's payable being typed, to its own cheques.
     {
@@ -322,7 +365,8 @@ inline bool handRow(QWidget *window)
         handTo(window, OrderInstallments{.numped = 700,
                                        .codcli = 2,
                                        .cliente = cliente,
-                                       .total = order->FieldByName(QStringLiteral("vlliquido")).AsMoney()});
+                                       .total = order->FieldByName(QStringLiteral("vlliquido")).AsMoney()},
+               {{QStringLiteral("pedido"), QStringLiteral("numped"), 700, QStringLiteral("vlliquido")}});
         handTo(window, OrderLabels{.numped = 700, .codprod = 1});
     }
     // The document of the window's own kind left before its Save, offered at login.
@@ -353,7 +397,8 @@ inline bool handRow(QWidget *window)
                                         .cpf = {},
                                         .cnpj = {},
                                         .numcheque = title->FieldByName(QStringLiteral("numcheque")).AsString(),
-                                        .valor = title->FieldByName(QStringLiteral("vlliq")).AsMoney()});
+                                        .valor = title->FieldByName(QStringLiteral("vlliq")).AsMoney()},
+               {{QStringLiteral("contasreceber"), QStringLiteral("codrec"), 700, QStringLiteral("vlliq")}});
         handTo(window, ChequeDetails{.codrec = 700, .cliente = cliente, .correntista = cliente});
     }
     {
@@ -412,6 +457,42 @@ inline bool handRow(QWidget *window)
     handTo(window, CommissionConference{handedPeriod(365), handedPeriod(0), 1, {}});
     handTo(window, CommissionOrder{700, cliente, 45});
     return handed;
+}
+
+// The other desk's change of the rows handed to the window (lastHanded),
+// those `changed` names ("table:key") aside as already changed: a figure of
+// each one more. Gives each row changed (table, key column, key); `notes`
+// says what failed.
+inline QList<std::tuple<QString, QString, QVariant>> changeHandedRows(const QSet<QString> &changed,
+                                                                      QStringList &notes)
+{
+    QList<HandedRow> rows;
+    for (const HandedRow &row : std::as_const(lastHanded())) {
+        const QString name = row.table + u':' + row.key.toString();
+        bool twice = changed.contains(name);
+        for (const HandedRow &taken : std::as_const(rows))
+            twice = twice || (taken.table == row.table && taken.key == row.key);
+        if (!twice)
+            rows << row;
+    }
+    QList<std::tuple<QString, QString, QVariant>> done;
+    if (rows.isEmpty())
+        return done;
+    tests::OtherWorkstation other([&](platform::Connection &c, tests::OtherWorkstation &) {
+        (void)c.execute(QStringLiteral("start transaction"), {});
+        for (const HandedRow &row : std::as_const(rows))
+            (void)c.execute(QStringLiteral("update `%1` set `%2` = ifnull(`%2`, 0) + 1 where `%3` = ?")
+                                .arg(row.table, row.figure, row.keyColumn),
+                            {row.key});
+        (void)c.execute(QStringLiteral("commit"), {});
+    });
+    if (const QString failed = other.finish(); !failed.isEmpty()) {
+        notes << QStringLiteral("a outra mesa não mudou as linhas entregues: ") + failed;
+        return done;
+    }
+    for (const HandedRow &row : std::as_const(rows))
+        done.append({row.table, row.keyColumn, row.key});
+    return done;
 }
 
 // The window as the walk's log names it: the row opened from the menu apart.
