@@ -134,6 +134,13 @@ inline bool seedHanded()
                                    "where numped = ?"),
                     {kind, kind, CurrentWorkstation(), left.numped});
     }
+    // An installment typed at the Save of the sales order left so, as the
+    // installments window's "Inserir" writes it.
+    tests::exec(QStringLiteral("insert into cadformapag (parcela, dtvencimento, dtpartida, forma, numped, valor, tipo, "
+                               "codmoeda, txadministrativa, documento, autorizacao, NumCheque, NumBanco) values (1, "
+                               "current_date + interval 30 day, current_date, 'PROMISSÓRIA', ?, 45, 1, 6, 0, '0', '0', "
+                               "'0', 0)"),
+                {kLeftOrders[0].numped});
     tests::exec(QStringLiteral("insert into contaspagar (coddebito, codfornec, dtlancamento, dtvencimento, valor) "
                                "values (?, 1, '2026-03-16', '2026-04-20', 60)"),
                 {kSecondPayable});
@@ -359,14 +366,15 @@ inline bool handRow(QWidget *window)
         handTo(window, OwnChequeLaunch{.codcheque = ownChequeLeaf(), .payment = payment});
         handTo(window, OwnChequeForCash{.codcheque = ownChequeLeaf()});
     }
-    // The order's Save: its installments.
+    // The Save of the sales order left before it: its installments.
     {
-        const auto order = openerRow(QStringLiteral("select vlliquido from pedido where numped = :chave"), 700);
-        handTo(window, OrderInstallments{.numped = 700,
+        const qint64 numped = kLeftOrders[0].numped;
+        const auto order = openerRow(QStringLiteral("select vlliquido from pedido where numped = :chave"), numped);
+        handTo(window, OrderInstallments{.numped = numped,
                                        .codcli = 2,
                                        .cliente = cliente,
                                        .total = order->FieldByName(QStringLiteral("vlliquido")).AsMoney()},
-               {{QStringLiteral("pedido"), QStringLiteral("numped"), 700, QStringLiteral("vlliquido")}});
+               {{QStringLiteral("pedido"), QStringLiteral("numped"), numped, QStringLiteral("vlliquido")}});
         handTo(window, OrderLabels{.numped = 700, .codprod = 1});
     }
     // The document of the window's own kind left before its Save, offered at login.
