@@ -880,7 +880,7 @@ void TestDuasMesasRegistro::writesOnlyOverWhatWasShown()
         putBack(recorder.tables);
     }
     if (presses.isEmpty()) {
-        m_unreached << walk::loggedName(name) + u": nenhum botão nem menu a pressionar"_s;
+        m_unreached << walk::loggedName(name, true) + u": nenhum botão nem menu a pressionar"_s;
         return;
     }
     QStringList faults;
@@ -949,7 +949,7 @@ void TestDuasMesasRegistro::writesOnlyOverWhatWasShown()
             faults << press.label + u": "_s + wrong.join(u"; "_s);
     }
     if (!silent.isEmpty())
-        m_unreached << walk::loggedName(name) + (shownRows == 0 ? u" (sem linhas na tela)"_s : QString())
+        m_unreached << walk::loggedName(name, true) + (shownRows == 0 ? u" (sem linhas na tela)"_s : QString())
                            + u": não gravam sozinhas: "_s + silent.join(u", "_s);
     if (!faults.isEmpty())
         QFAIL(qPrintable(walk::loggedName(name) + u":\n    "_s + faults.join(u"\n    "_s)));

@@ -105,12 +105,15 @@ inline bool seedHanded()
         demoOrder(int(numped), 1).dismiss();
         cashdesk::billOrder(numped);
     }
-    // The split of the third order into one promissory note, as the split
-    // dialog's part is written, then the titles the split makes of it.
+    // The split of the third order into a promissory note and a credit card
+    // part, as the split dialog writes its parts, then the titles the split
+    // makes of them.
     tests::exec(QStringLiteral("insert into cadformapag (parcela, dtvencimento, forma, numped, valor, tipo, codmoeda, "
-                               "txadministrativa) values (1, current_date + interval 30 day, 'PROMISSÓRIA', ?, 45, 1, "
-                               "6, 0)"),
-                {kSplitOrder});
+                               "txadministrativa, documento, autorizacao, numcheque, numbanco) values "
+                               "(1, current_date + interval 30 day, 'PROMISSÓRIA', ?, 25, 1, 6, 0, '0', '0', '0', 0), "
+                               "(2, current_date + interval 31 day, 'CARTÃO DE CRÉDITO', ?, 20, 1, 3, 0, '0', '0', "
+                               "'0', 0)"),
+                {kSplitOrder, kSplitOrder});
     const cashdesk::SplitResult split = cashdesk::writeSplit(
         {.numped = kSplitOrder, .codcli = 2, .codrec = pendingTitleOf(kSplitOrder), .value = platform::Money(45)});
     if (split.outcome != cashdesk::SplitOutcome::Written)
@@ -418,13 +421,18 @@ inline bool handRow(QWidget *window)
                                           .agencia = bank->FieldByName(QStringLiteral("agencia")).AsString(),
                                           .contacorrente = bank->FieldByName(QStringLiteral("contacorrente")).AsString()});
     }
-    handTo(window, CardOfSummary{.codmoeda = 3,
-                               .cartao = QStringLiteral("CARTÃO DE CRÉDITO"),
-                               .periodo1 = handedPeriod(365),
-                               .periodo2 = handedPeriod(0),
-                               .bruto = 0,
-                               .taxa = 0,
-                               .liquido = 0});
+    // The card summary's row of the credit card, over the year ahead as typed there.
+    {
+        const QVariant cards = handedValue(QStringLiteral("select sum(vlliq) from contasreceber where moeda = 3 "
+                                                          "and dtquitacao is null"));
+        handTo(window, CardOfSummary{.codmoeda = 3,
+                                     .cartao = QStringLiteral("CARTÃO DE CRÉDITO"),
+                                     .periodo1 = handedPeriod(0),
+                                     .periodo2 = handedPeriod(-365),
+                                     .bruto = cards,
+                                     .taxa = 0,
+                                     .liquido = cards});
+    }
     // The plan of accounts, a level opened on its parent's account.
     {
         const QMap<QString, AccountingParent> parents{
@@ -503,10 +511,36 @@ inline QList<std::tuple<QString, QString, QVariant>> changeHandedRows(const QSet
     return done;
 }
 
-// The window as the walk's log names it: the row opened from the menu apart.
-inline QString loggedName(const QString &name)
+// Why a window handed its row still writes nothing alone, where its writing
+// press is known to wait for what the walk does not do.
+inline QString whyHandedWritesNothing(const QString &name)
 {
-    return openedAlone() ? name + kOpenedAlone : name;
+    static const QMap<QString, QString> why{
+        {QStringLiteral("TfrmQuitarParcial"), QStringLiteral("recebe só o valor digitado")},
+        {QStringLiteral("TfrmBaixaContasPagarParcial"), QStringLiteral("paga só o valor digitado")},
+        {QStringLiteral("TfrmTransferenciaPortador"), QStringLiteral("transfere só ao portador escolhido")},
+        {QStringLiteral("TfrmAlteraCHProprio"), QStringLiteral("grava só o que se digita após Alterar")},
+        {QStringLiteral("TfrmLancContasPagar"), QStringLiteral("a folha lançada se grava no Salvar do cadastro")},
+        {QStringLiteral("TfrmCHDisponiveis"), QStringLiteral("a folha escolhida se lança em outra janela")},
+        {QStringLiteral("TfrmLancExtratoBancario"), QStringLiteral("lança só o que se digita")},
+        {QStringLiteral("TfrmLiberacaoPreco2"), QStringLiteral("libera só com a senha de um supervisor")},
+        {QStringLiteral("TfrmDigInventario"), QStringLiteral("a contagem entregue não tem itens")},
+        {QStringLiteral("TfrmRelLancCartao"), QStringLiteral("quita só na data que se informa")},
+        {QStringLiteral("TfrmControleMaterias"), QStringLiteral("nenhuma ficha de produção entregue")},
+        {QStringLiteral("TfrmControleMateriaisNovo"), QStringLiteral("nenhuma ficha de produção entregue")},
+        {QStringLiteral("TfrmEmissaoNotaNegociar"), QStringLiteral("nenhuma nota de entrada entregue")},
+        {QStringLiteral("TfrmMateriaPrima"), QStringLiteral("nenhum produto inacabado entregue")}};
+    return why.value(name);
+}
+
+// The window as the walk's log names it: the row opened from the menu apart;
+// `unreached`, with why a handed window writes nothing alone, where known.
+inline QString loggedName(const QString &name, bool unreached = false)
+{
+    if (openedAlone())
+        return name + kOpenedAlone;
+    const QString why = unreached ? whyHandedWritesNothing(name) : QString();
+    return why.isEmpty() ? name : name + QStringLiteral(" [") + why + u']';
 }
 
 // Whether the window takes a row from its opener and the main window's menu
