@@ -1,8 +1,9 @@
 // What a window shows is what its actions write over, for every window: each
 // registered window is opened on the rows it shows (the demo company's, and
-// the order, cheque, payable and invoice handed to the windows that take
-// one), and each of its buttons and each action of its menus and popups is
-// pressed once alone, its questions answered "Sim", from the same stored
+// what its opener hands a window that takes a row: walk_handed.h; one the
+// menu opens too is walked both ways), and each of its buttons and each
+// action of its menus and popups is pressed once alone, its questions
+// answered "Sim", from the same stored
 // state. One that writes (found by what it sends: an insert, update or delete
 // of a table) is pressed again on a fresh window after another desk, on its
 // own connection, changed a money or quantity column of every row the window
