@@ -68,6 +68,7 @@ struct Schema
     QMap<QString, QStringList> keys;
     QSet<QString> counting;
     QSet<QString> kept;
+    QSet<QString> oneLineEach; // a unique key besides the primary one (a product once per count)
 };
 
 Schema &schema()
@@ -97,6 +98,10 @@ void readSchema()
         if (q.value(3).toString() == u"PRI")
             s.keys[table] << q.value(1).toString().toLower();
     }
+    q.exec(u"select distinct lower(table_name) from information_schema.statistics where table_schema = database() "
+           "and non_unique = 0 and index_name <> 'PRIMARY'"_s);
+    while (q.next())
+        s.oneLineEach << q.value(0).toString();
     static const QRegularExpression written(u"(?:insert\\s+into|update|replace\\s+into)\\s+`?(\\w+)`?"_s,
                                             QRegularExpression::CaseInsensitiveOption);
     q.exec(u"select action_statement from information_schema.triggers where trigger_schema = database()"_s);
@@ -602,6 +607,11 @@ QList<OtherRow> changeWhatIsShown(QWidget *window, QStringList &notes)
         if (q->master() || lines.match(table).hasMatch()) {
             if (!counts)
                 notes << q->objectName() + u": linhas sem chave que conte sozinha (nenhuma linha acrescentada)"_s;
+            // A copy of a line a unique key allows once (a product in a
+            // count) is refused by the server, and the other desk's whole
+            // change with it: its figures are changed, no line added.
+            else if (schema().oneLineEach.contains(table))
+                notes << q->objectName() + u": linhas de chave única (nenhuma linha acrescentada)"_s;
             else {
                 QStringList columns = schema().writable.value(table);
                 columns.removeIf([&](const QString &c) { return c.compare(u'`' + key + u'`', Qt::CaseInsensitive) == 0; });

@@ -37,6 +37,7 @@
 #include "reports/sales/saleshandoffs.h"
 #include "sales/commission/commissionhandoffs.h"
 #include "services/commissions/commissionhandoffs.h"
+#include "stock/inventory/inventorycounts.h"
 #include "stock/production/productionorders.h"
 
 #include <QDate>
@@ -96,6 +97,13 @@ inline qint64 ownChequeLeaf()
     return handedValue(QStringLiteral("select min(CodCheque) from cadchequeproprio where DtPagamento is null")).toLongLong();
 }
 
+// The stock-conference count the seed opened.
+inline qint64 &chosenCount()
+{
+    static qint64 codinvent = 0;
+    return codinvent;
+}
+
 // The rows beyond seedRowsToEdit's that the handed windows are opened on;
 // false when the cash desk refused to split the order.
 inline bool seedHanded()
@@ -150,9 +158,11 @@ inline bool seedHanded()
     // A leaf of an own cheque booklet, as the booklet register's "Novo" starts one.
     tests::exec(QStringLiteral("insert into cadchequeproprio (CodBanco, NumCheque, Valor, DtEmissaoTalao, CodUsuario, "
                                "Usuario) values (1, 900, 0, current_date, 1, 'ADMIN')"));
-    // A stock count opened and not yet applied.
-    tests::exec(QStringLiteral("insert into inventario (codinvent, dtinvent, codusur, usuario) "
-                               "values (700, '2026-03-16', 1, 'ADMIN')"));
+    // A stock-conference count opened and a line of the ring typed, through
+    // the counts' own functions.
+    chosenCount() = inventory::openCount(inventory::fiscalCounts(), QDate(2026, 3, 16));
+    if (inventory::addLine(inventory::fiscalCounts(), chosenCount(), 1, 2, 1) != inventory::Line::Inserted)
+        return false;
     return true;
 }
 
@@ -392,7 +402,29 @@ inline bool handRow(QWidget *window)
             handTo(window, UnsavedOrderToFinish{kinds.value(name)});
     }
     // Lists that open on the row they are handed.
-    handTo(window, ChosenCount{.codinvent = 700});
+    handTo(window, ChosenCount{.codinvent = chosenCount()});
+    // A line of the sales order priced below what its product allows.
+    {
+        const auto product = openerRow(QStringLiteral("select punit, vlmenorpreco, pcusto from cadprod "
+                                                      "where codprod = :chave"),
+                                       1);
+        const platform::Money cost = product->FieldByName(QStringLiteral("pcusto")).AsMoney();
+        const platform::Money price = platform::Money(1);
+        handTo(window, PriceRelease{.numped = 700,
+                                    .codcli = 2,
+                                    .codprod = 1,
+                                    .price = price,
+                                    .quantity = platform::Money(1),
+                                    .subtotal = price,
+                                    .listPrice = product->FieldByName(QStringLiteral("punit")).AsMoney(),
+                                    .minimumPrice = product->FieldByName(QStringLiteral("vlmenorpreco")).AsMoney(),
+                                    .cost = cost,
+                                    .percomis = {},
+                                    .vllucro = price - cost,
+                                    .perlucro = {},
+                                    .vllucroreal = price - cost,
+                                    .perlucroreal = {}});
+    }
     handTo(window, ProductionLot{.codos = 0, .lote = 1});
     handTo(window, InvoiceCustomer{.codcli = 2});
     handTo(window, NewHolder{.cpf = QStringLiteral("123.456.789-09"), .cnpj = {}});
@@ -524,7 +556,6 @@ inline QString whyHandedWritesNothing(const QString &name)
         {QStringLiteral("TfrmCHDisponiveis"), QStringLiteral("a folha escolhida se lança em outra janela")},
         {QStringLiteral("TfrmLancExtratoBancario"), QStringLiteral("lança só o que se digita")},
         {QStringLiteral("TfrmLiberacaoPreco2"), QStringLiteral("libera só com a senha de um supervisor")},
-        {QStringLiteral("TfrmDigInventario"), QStringLiteral("a contagem entregue não tem itens")},
         {QStringLiteral("TfrmRelLancCartao"), QStringLiteral("quita só na data que se informa")},
         {QStringLiteral("TfrmControleMaterias"), QStringLiteral("nenhuma ficha de produção entregue")},
         {QStringLiteral("TfrmControleMateriaisNovo"), QStringLiteral("nenhuma ficha de produção entregue")},
