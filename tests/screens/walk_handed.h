@@ -53,7 +53,8 @@
 namespace walk {
 
 // The orders the seed adds: three billed at the cash desk (two waiting for
-// their split, one split into a promissory note still open) and, for the
+// their split, one split into a promissory note and a card part, both
+// open) and, for the
 // screens that finish a document left before its Save, one left so of each
 // kind; numbered below the orders the other windows are walked on, which
 // stay first in the lists that show the newest first.
