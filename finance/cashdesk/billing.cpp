@@ -624,7 +624,8 @@ BillingOutcome billOrder(qint64 numped, const QList<platform::sql::RowAsRead> &s
     return platform::retryOnConflict(connection, [&] { return billOrderOnce(numped, &shown, connection); });
 }
 
-static ReversalOutcome reverseBillingOnce(qint64 numped, platform::Connection *connection)
+static ReversalOutcome reverseBillingOnce(qint64 numped, const QList<platform::sql::RowAsRead> *shown,
+                                         platform::Connection *connection)
 {
     platform::Transaction transaction(connection);
     const auto order = rows(kLockOrder, {{"numped", numped}}, connection);
@@ -643,6 +644,8 @@ static ReversalOutcome reverseBillingOnce(qint64 numped, platform::Connection *c
               connection)
             .toLongLong() > 0)
         return ReversalOutcome::AlreadySplit;
+    if (shown)
+        platform::sql::holdAsRead(*shown, {}, connection);
     const auto parameters = parametersRow(connection);
     run(kStamp, {{"data", QVariant()}, {"numped", numped}}, connection);
     run(kDeletePending, {{"numped", numped}}, connection);
@@ -669,7 +672,13 @@ static ReversalOutcome reverseBillingOnce(qint64 numped, platform::Connection *c
 ReversalOutcome reverseBilling(qint64 numped, platform::Connection *connection)
 {
     // Run again whole when it lost a deadlock to another workstation.
-    return platform::retryOnConflict(connection, [&] { return reverseBillingOnce(numped, connection); });
+    return platform::retryOnConflict(connection, [&] { return reverseBillingOnce(numped, nullptr, connection); });
+}
+
+ReversalOutcome reverseBilling(qint64 numped, const QList<platform::sql::RowAsRead> &shown,
+                               platform::Connection *connection)
+{
+    return platform::retryOnConflict(connection, [&] { return reverseBillingOnce(numped, &shown, connection); });
 }
 
 Money commissionPercent(Money vlcomissao, Money vlliquido)

@@ -121,6 +121,11 @@ extern const QString kAlreadySplit;
 // whose split has written its titles (a borderô part pending again) is not
 // reversed.
 ReversalOutcome reverseBilling(qint64 numped, platform::Connection *connection = nullptr);
+// The same, written only over the pending title as the cash desk's list
+// showed it (`shown`): changed meanwhile, nothing is written and
+// platform::sql::RowChanged says what changed.
+ReversalOutcome reverseBilling(qint64 numped, const QList<platform::sql::RowAsRead> &shown,
+                               platform::Connection *connection = nullptr);
 
 // ---- The payment parts as a dialog showed them.
 

@@ -14,6 +14,7 @@
 #include "platform/dialogs.h"
 #include "platform/numbers/clock.h"
 #include "platform/numbers/format.h"
+#include "platform/wayout.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -127,6 +128,8 @@ void PartsDialog::layOut(const Options &options)
 void PartsDialog::connectHandlers()
 {
     onClick(SpeedButton1, &PartsDialog::SpeedButton1Click);
+    // Its "Sair" writes the parts the grid shows as titles: no way out.
+    platform::markWrites(SpeedButton1);
     onClick(Button1, &PartsDialog::Button1Click);
     connectParts();
     for (QWidget *e : std::initializer_list<QWidget *>{edtParcela, edtVencimento, edtValor, edtDocumento,

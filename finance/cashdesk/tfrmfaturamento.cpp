@@ -479,7 +479,21 @@ void TfrmFaturamento::EstornarClick()
     if (!platform::Ask(this, QStringLiteral("Deseja estorna o faturamento?"), platform::titles::Atencao))
         return;
     const qint64 numped = qryPendentes->FieldByName(QStringLiteral("numped")).AsInteger();
-    const cashdesk::ReversalOutcome outcome = cashdesk::reverseBilling(numped);
+    // The billing is undone only over the pending title as the list showed
+    // it: changed at another workstation since, nothing is undone and the
+    // list shows the title as it now is.
+    const QList<platform::sql::RowAsRead> shown{
+        platform::sql::RowAsRead::of(*qryPendentes, QStringLiteral("contasreceber"), QStringLiteral("codrec"))
+            .figure(QStringLiteral("vlliq"), QStringLiteral("O valor do título pendente"))};
+    cashdesk::ReversalOutcome outcome;
+    try {
+        outcome = cashdesk::reverseBilling(numped, shown);
+    } catch (const platform::sql::RowChanged &changed) {
+        refreshLists();
+        qryPendentes->Locate(QStringLiteral("codrec"), shown.first().key);
+        platform::Warn(this, changed.message(), platform::titles::Atencao);
+        return;
+    }
     if (outcome == cashdesk::ReversalOutcome::Invoiced || outcome == cashdesk::ReversalOutcome::AlreadySplit)
         platform::Warn(this, outcome == cashdesk::ReversalOutcome::Invoiced ? cashdesk::kInvoiced
                                                                            : cashdesk::kAlreadySplit, platform::titles::Atencao);

@@ -316,23 +316,39 @@ IssuedInvoice generate(qint64 numped, const platform::sql::RowAsRead &confirmed,
     return platform::retryOnConflict(connection, [&] { return generateOnce(numped, &confirmed, connection); });
 }
 
+namespace {
+
+void clearNumberOnce(qint64 numped, const QVariant &shown, const platform::sql::RowAsRead *order,
+                     platform::Connection *connection)
+{
+    platform::Transaction transaction(connection);
+    const auto row = platform::sql::RowAsRead::byKey(u"pedido"_s, u"numped"_s, numped).with(u"numnota"_s, shown);
+    QVariantMap now;
+    const QString changed = platform::sql::whatChanged(row, now, connection);
+    if (changed == platform::sql::kRowDeleted)
+        throw platform::sql::RowChanged(u"O pedido %1 foi excluído em outra estação; nada foi gravado."_s.arg(numped));
+    if (!changed.isEmpty())
+        throw platform::sql::RowChanged(
+            u"O número de nota do pedido %1 mudou em outra estação (%2 na tela, %3 agora); nada foi gravado."_s
+                .arg(numped)
+                .arg(shown.toString().trimmed(), now.value(u"numnota"_s).toString().trimmed()));
+    if (order)
+        platform::sql::holdAsRead({*order}, {}, connection);
+    platform::sql::run(kClearNumber, {{"numped", numped}}, connection);
+    transaction.commit();
+}
+
+} // namespace
+
 void clearInvoiceNumber(qint64 numped, const QVariant &shown, platform::Connection *connection)
 {
-    return platform::retryOnConflict(connection, [&] {
-        platform::Transaction transaction(connection);
-        const auto row = platform::sql::RowAsRead::byKey(u"pedido"_s, u"numped"_s, numped).with(u"numnota"_s, shown);
-        QVariantMap now;
-        const QString changed = platform::sql::whatChanged(row, now, connection);
-        if (changed == platform::sql::kRowDeleted)
-            throw platform::sql::RowChanged(u"O pedido %1 foi excluído em outra estação; nada foi gravado."_s.arg(numped));
-        if (!changed.isEmpty())
-            throw platform::sql::RowChanged(
-                u"O número de nota do pedido %1 mudou em outra estação (%2 na tela, %3 agora); nada foi gravado."_s
-                    .arg(numped)
-                    .arg(shown.toString().trimmed(), now.value(u"numnota"_s).toString().trimmed()));
-        platform::sql::run(kClearNumber, {{"numped", numped}}, connection);
-        transaction.commit();
-    });
+    platform::retryOnConflict(connection, [&] { clearNumberOnce(numped, shown, nullptr, connection); });
+}
+
+void clearInvoiceNumber(const platform::sql::RowAsRead &order, const QVariant &shown, platform::Connection *connection)
+{
+    platform::retryOnConflict(connection,
+                              [&] { clearNumberOnce(order.key.toLongLong(), shown, &order, connection); });
 }
 
 } // namespace invoicing::nfe

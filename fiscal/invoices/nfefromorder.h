@@ -91,5 +91,10 @@ IssuedInvoice generate(qint64 numped, const platform::sql::RowAsRead &confirmed,
 // number the list showed (`shown`) is cleared: one given meanwhile at another
 // workstation throws platform::sql::RowChanged, nothing written.
 void clearInvoiceNumber(qint64 numped, const QVariant &shown, platform::Connection *connection = nullptr);
+// The same from the list's row of the order (`order`, its figures told):
+// the order changed in any other way meanwhile is not cleared either, and
+// RowChanged names what changed.
+void clearInvoiceNumber(const platform::sql::RowAsRead &order, const QVariant &shown,
+                        platform::Connection *connection = nullptr);
 
 } // namespace invoicing::nfe

@@ -5,6 +5,7 @@
 #include "fiscal/invoices/nfefromorder.h"
 #include "platform/data/datasetmodel.h"
 #include "platform/data/query.h"
+#include "platform/data/rowasread.h"
 #include "platform/dateedit.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/clock.h"
@@ -51,6 +52,10 @@ void TfrmProcura::createControls()
     qryPedidos = dataset(u"qryPedidos"_s, QString::fromLatin1(kPedidos));
     qryPedidos->setShownRows(QStringLiteral("pedido"), QStringLiteral("numped"),
                              QStringLiteral("p"));
+    // The order's figures as a refusal names them.
+    platform::sql::declareFigureName(u"pedido"_s, u"vltotal"_s, u"O valor total do pedido"_s);
+    platform::sql::declareFigureName(u"pedido"_s, u"vldesconto"_s, u"O desconto do pedido"_s);
+    platform::sql::declareFigureName(u"pedido"_s, u"vlliquido"_s, u"O valor do pedido"_s);
     const QDate today = platform::ServerClock::today();
     edtDataInicial = new platform::DateEdit(this);
     edtDataInicial->setObjectName(u"edtDataInicial"_s);
@@ -184,7 +189,10 @@ void TfrmProcura::LimparNumerodeNota1Click()
         return;
     const qint64 numped = qryPedidos->FieldByName(u"numped"_s).AsInteger();
     try {
-        invoicing::nfe::clearInvoiceNumber(numped, qryPedidos->FieldByName(u"numnota"_s).value());
+        // Only the order as the list showed it: changed meanwhile, its number stays.
+        invoicing::nfe::clearInvoiceNumber(
+            platform::sql::RowAsRead::of(*qryPedidos, u"pedido"_s, u"numped"_s, u"p"_s).figuresTold(),
+            qryPedidos->FieldByName(u"numnota"_s).value());
     } catch (const platform::sql::RowChanged &changed) {
         showOrder(numped);
         platform::Warn(this, changed.message(), platform::titles::Atencao);

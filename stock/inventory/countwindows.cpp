@@ -3,6 +3,7 @@
 #include "app/fieldsteps.h"
 #include "app/fieldkit.h"
 #include "app/formlayout.h"
+#include "platform/data/rowasread.h"
 #include "platform/data/statement.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/format.h"
@@ -258,9 +259,24 @@ void CountTypingWindow::ExcluirItem1Click()
     if (!platform::Ask(this, QStringLiteral("Deseja realmente excluir esse item?"), platform::titles::Atencao))
         return;
     const qint64 codprod = qryItens->FieldByName(QStringLiteral("codprod")).AsInteger();
-    if (!inventory::deleteLine(*m_setup.family, m_codinvent, codprod))
-        platform::Warn(this, QStringLiteral("Este inventário já está atualizado. Não é possível prosseguir a operação"),
-                       platform::titles::Atencao);
+    // Only the line as the list shows it: counted again at another
+    // workstation meanwhile, it stays, and the list shows it as it now is.
+    const platform::sql::RowAsRead shown =
+        platform::sql::RowAsRead::of(*qryItens, m_setup.family->items, QStringLiteral("coditem"))
+            .figure(QStringLiteral("qt"), QStringLiteral("A quantidade contada de ") +
+                                              qryItens->FieldByName(QStringLiteral("descricao")).AsString().trimmed());
+    try {
+        if (!inventory::deleteLine(*m_setup.family, m_codinvent, codprod, shown))
+            platform::Warn(this,
+                           QStringLiteral("Este inventário já está atualizado. Não é possível prosseguir a operação"),
+                           platform::titles::Atencao);
+    } catch (const platform::sql::RowChanged &changed) {
+        qryItens->Reopen();
+        qryItens->Locate(QStringLiteral("codprod"), codprod);
+        showLineCount();
+        platform::Warn(this, changed.message(), platform::titles::Atencao);
+        return;
+    }
     qryItens->Reopen();
     showLineCount();
 }

@@ -4,6 +4,7 @@
 #include "core/stock/stockwriter.h"
 #include "platform/connection.h"
 #include "platform/data/query.h"
+#include "platform/data/rowasread.h"
 
 #include <functional>
 
@@ -183,13 +184,16 @@ Line addLine(const Family &family, qint64 codinvent, qint64 codprod, double qt, 
     });
 }
 
-bool deleteLine(const Family &family, qint64 codinvent, qint64 codprod, platform::Connection *connection)
+static bool deleteLineOnce(const Family &family, qint64 codinvent, qint64 codprod,
+                           const platform::sql::RowAsRead *shown, platform::Connection *connection)
 {
     // Run again whole when another workstation's transaction took its place.
     return platform::retryOnConflict(connection, [&]() -> bool {
         platform::Transaction transaction(connection);
         if (lockCount(family, codinvent, connection) != u"N")
             return false;
+        if (shown)
+            platform::sql::holdAsRead({*shown}, {}, connection);
         platform::Query query(nullptr, connection);
         query.setSql(sql(kDeleteLine, family.items, family.header));
         const int deleted =
@@ -197,6 +201,17 @@ bool deleteLine(const Family &family, qint64 codinvent, qint64 codprod, platform
         transaction.commit();
         return deleted > 0;
     });
+}
+
+bool deleteLine(const Family &family, qint64 codinvent, qint64 codprod, platform::Connection *connection)
+{
+    return deleteLineOnce(family, codinvent, codprod, nullptr, connection);
+}
+
+bool deleteLine(const Family &family, qint64 codinvent, qint64 codprod, const platform::sql::RowAsRead &shown,
+                platform::Connection *connection)
+{
+    return deleteLineOnce(family, codinvent, codprod, &shown, connection);
 }
 
 Deleted deleteCount(const Family &family, qint64 codinvent, platform::Connection *connection)

@@ -6,6 +6,9 @@
 
 namespace platform {
 class Connection;
+namespace sql {
+struct RowAsRead;
+}
 }
 
 // What the two count families do to their tables and to the stock. The
@@ -38,6 +41,11 @@ Line addLine(const Family &family, qint64 codinvent, qint64 codprod, double qt, 
 
 // Takes a product's line off a count that is still open; false otherwise.
 bool deleteLine(const Family &family, qint64 codinvent, qint64 codprod, platform::Connection *connection = nullptr);
+// The same, only over the line as the count's list showed it (`shown`):
+// changed or gone meanwhile, nothing is deleted and platform::sql::RowChanged
+// says what changed.
+bool deleteLine(const Family &family, qint64 codinvent, qint64 codprod, const platform::sql::RowAsRead &shown,
+                platform::Connection *connection = nullptr);
 
 // Deletes an open count without lines (the conference count).
 enum class Deleted { Deleted, HasLines, NoCount };

@@ -12,7 +12,7 @@ namespace {
 constexpr auto kCount = "select * from inventario where atualizado = 'N' and codinvent = :codinvent";
 
 constexpr auto kLines = R"(
-select cadprod.codprod, cadprod.descricao, inventario.codinvent, inventarioitens.qt,
+select inventarioitens.coditem, cadprod.codprod, cadprod.descricao, inventario.codinvent, inventarioitens.qt,
        inventarioitens.codfunccont, cadfunc.nome
 from inventarioitens
 join inventario on inventario.codinvent = inventarioitens.codinvent

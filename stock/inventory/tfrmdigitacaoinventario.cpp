@@ -13,7 +13,7 @@ constexpr auto kOpenCounts = "select * from cadinventario where atualizado = 'N'
 
 // A line added for a product nobody counted names no employee.
 constexpr auto kLines = R"(
-select cadprod.codprod, cadprod.descricao, cadinventario.codinvent, itensinventario.qt,
+select itensinventario.coditem, cadprod.codprod, cadprod.descricao, cadinventario.codinvent, itensinventario.qt,
        itensinventario.codfunccont, cadfunc.nome
 from itensinventario
 join cadinventario on cadinventario.codinvent = itensinventario.codinvent

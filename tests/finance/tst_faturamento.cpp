@@ -111,6 +111,7 @@ private Q_SLOTS:
     void estornoRestauraOPedido_data();
     void estornoRestauraOPedido();
     void estornoDePedidoComNota();
+    void estornoDeTituloAlteradoEmOutraEstacao();
     void doisCaixasFaturamUmaVez();
     void telaFatura();
     void conexaoPerdidaAoFaturar();
@@ -492,6 +493,38 @@ void TestFaturamento::estornoDePedidoComNota()
     QCOMPARE(tests::dialogs().takeTexts(), (QStringList{u"Deseja estorna o faturamento?"_s,
                                                         u"Para este pedido já foi emitido uma nota fiscal."_s}));
     QCOMPARE(moneyState(), billed);
+}
+
+// The billing is undone over the pending title as the list showed it: its
+// value changed at another desk since, nothing is undone and the list shows
+// the title as it now is; undone again from there, it is.
+void TestFaturamento::estornoDeTituloAlteradoEmOutraEstacao()
+{
+    QCOMPARE(cashdesk::billOrder(500), cashdesk::BillingOutcome::Billed);
+    TfrmFaturamento w;
+    w.show();
+    w.PageControl1->setCurrentIndex(1);
+    QVERIFY(w.qryPendentes->Locate(u"numped"_s, 500));
+    {
+        tests::SecondDesk other;
+        other.connection().open();
+        other.connection().execute(u"update contasreceber set vlliq = 150 where numped = 500 and parcela = 0"_s, {});
+    }
+    const QString changed = moneyState();
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.Estornar1->trigger();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             (QStringList{u"Deseja estorna o faturamento?"_s,
+                          u"O valor do título pendente mudou em outra estação (100,00 na tela, 150,00 agora); "
+                          "nada foi gravado."_s}));
+    QCOMPARE(moneyState(), changed);
+    QCOMPARE(w.qryPendentes->FieldByName(u"vlliq"_s).AsMoney(), Money(150));
+
+    tests::dialogs().answer(Button::Yes);
+    w.Estornar1->trigger();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Deseja estorna o faturamento?"_s});
+    QVERIFY(tests::scalar(u"select dtfatura from pedido where numped = 500"_s).isNull());
 }
 
 // Two cash desks on one order: the first bills it, the second waits for the

@@ -50,6 +50,7 @@ private Q_SLOTS:
     void confirmedOrderChangedElsewhere_data();
     void confirmedOrderChangedElsewhere();
     void clearingANumberGivenElsewhere();
+    void clearingTheNumberOfAnOrderChangedElsewhere();
     void panelRefusedGetsOutByCancelar();
 };
 
@@ -674,6 +675,29 @@ void TestNfePedido::clearingANumberGivenElsewhere()
                           u"nada foi gravado."_s}));
     QCOMPARE(row(u"select numnota from pedido where numped = 900"_s), u"121"_s);
     QCOMPARE(w.qryPedidos->FieldByName(u"numnota"_s).AsInteger(), qint64(121));
+}
+
+// The list showed order 900 at 127,00 with invoice 120; another desk changes
+// the order's value meanwhile: its number is cleared only over the order as
+// the clerk saw it, so it stays, and the clerk reads what changed.
+void TestNfePedido::clearingTheNumberOfAnOrderChangedElsewhere()
+{
+    generateFromWindow(10, {Button::Yes, Button::Ok});
+    tests::dialogs().take();
+    TfrmProcura w;
+    w.prepare(InvoiceCustomer{10});
+    QVERIFY(w.qryPedidos->Locate(u"numped"_s, 900));
+    tests::SecondDesk desk;
+    desk.act([] { tests::exec(u"update pedido set vlliquido = 177 where numped = 900"_s); });
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.LimparNumerodeNota1->trigger();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             (QStringList{TfrmProcura::kLimpar,
+                          u"O valor do pedido mudou em outra estação (127,00 na tela, 177,00 agora); "
+                          u"nada foi gravado."_s}));
+    QCOMPARE(row(u"select numnota from pedido where numped = 900"_s), u"120"_s);
+    QCOMPARE(w.qryPedidos->FieldByName(u"vlliquido"_s).AsFloat(), 177.0);
 }
 
 // The panel opened for a missing CEP; another desk changes the customer's

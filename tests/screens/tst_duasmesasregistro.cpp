@@ -1,8 +1,9 @@
 // What a window shows is what its actions write over, for every window: each
 // registered window is opened on the rows it shows (the demo company's, and
-// the order, cheque, payable and invoice handed to the windows that take
-// one), and each of its buttons and each action of its menus and popups is
-// pressed once alone, its questions answered "Sim", from the same stored
+// what its opener hands a window that takes a row: walk_handed.h; one the
+// menu opens too is walked both ways), and each of its buttons and each
+// action of its menus and popups is pressed once alone, its questions
+// answered "Sim", from the same stored
 // state. One that writes (found by what it sends: an insert, update or delete
 // of a table) is pressed again on a fresh window after another desk, on its
 // own connection, changed a money or quantity column of every row the window
@@ -16,6 +17,7 @@
 
 #include "tests/screens/demorows.h"
 #include "tests/screens/walk_firstfield.h"
+#include "tests/screens/walk_handed.h"
 #include "tests/screens/walk_opened.h"
 #include "tests/screens/walk_period.h"
 #include "tests/support/testsupport.h"
@@ -69,6 +71,7 @@ struct Schema
     QMap<QString, QStringList> keys;
     QSet<QString> counting;
     QSet<QString> kept;
+    QSet<QString> oneLineEach; // a unique key besides the primary one (a product once per count)
 };
 
 Schema &schema()
@@ -98,6 +101,10 @@ void readSchema()
         if (q.value(3).toString() == u"PRI")
             s.keys[table] << q.value(1).toString().toLower();
     }
+    q.exec(u"select distinct lower(table_name) from information_schema.statistics where table_schema = database() "
+           "and non_unique = 0 and index_name <> 'PRIMARY'"_s);
+    while (q.next())
+        s.oneLineEach << q.value(0).toString();
     static const QRegularExpression written(u"(?:insert\\s+into|update|replace\\s+into)\\s+`?(\\w+)`?"_s,
                                             QRegularExpression::CaseInsensitiveOption);
     q.exec(u"select action_statement from information_schema.triggers where trigger_schema = database()"_s);
@@ -609,6 +616,11 @@ QList<OtherRow> changeWhatIsShown(QWidget *window, QStringList &notes)
         if (q->master() || lines.match(table).hasMatch()) {
             if (!counts)
                 notes << q->objectName() + u": linhas sem chave que conte sozinha (nenhuma linha acrescentada)"_s;
+            // A copy of a line a unique key allows once (a product in a
+            // count) is refused by the server, and the other desk's whole
+            // change with it: its figures are changed, no line added.
+            else if (schema().oneLineEach.contains(table))
+                notes << q->objectName() + u": linhas de chave única (nenhuma linha acrescentada)"_s;
             else {
                 QStringList columns = schema().writable.value(table);
                 columns.removeIf([&](const QString &c) { return c.compare(u'`' + key + u'`', Qt::CaseInsensitive) == 0; });
@@ -669,6 +681,7 @@ Run runPress(const QString &name, const Press &press, bool otherDesk)
         {
             const OpenedWindow window(name);
             if (window) {
+                walk::handRow(window);
                 bringToRow(window);
                 // A figure of those the program keeps that the window shows
                 // is the clerk's own write in a chain that types it.
@@ -686,8 +699,18 @@ Run runPress(const QString &name, const Press &press, bool otherDesk)
                 // What opening and bringing the window to its row wrote is
                 // no part of the press.
                 run.before = texts(delta(recorder.tables));
-                if (otherDesk)
+                if (otherDesk) {
                     run.others = changeWhatIsShown(window, run.notes);
+                    // The rows its opener handed it, which it shows as handed.
+                    QSet<QString> changed;
+                    for (const OtherRow &o : std::as_const(run.others))
+                        changed << o.table + u':' + o.key.toString();
+                    for (const auto &[table, keyColumn, key] : walk::changeHandedRows(changed, run.notes)) {
+                        OtherRow row{table, keyColumn, key, {}};
+                        row.left = storedNow(row);
+                        run.others << row;
+                    }
+                }
                 recorder.errors.clear();
                 const QStringList offeredBefore = walk::offered(window);
                 const auto sameRow = [](const OtherRow &a, const OtherRow &b) {
@@ -825,6 +848,9 @@ void TestDuasMesasRegistro::initTestCase()
     demoOrder(699, 1).dismiss();
     tests::exec(u"update pedido set faturado = 'S', dtfatura = '2026-03-16' where numped = 699"_s);
     walk::seedRowsToAskFor();
+    // The rows the windows that take one from their opener are handed.
+    QVERIFY(walk::seedHanded());
+    walk::findOpenedAloneToo();
     readSchema();
     makeCopy();
 }
@@ -867,8 +893,11 @@ void TestDuasMesasRegistro::writesOnlyOverWhatWasShown_data()
     const int parts = std::max(1, part.value(1).toInt());
     int i = 0;
     for (const QString &name : platform::WindowRegistry::instance().names()) {
-        if (i++ % parts == at)
-            QTest::newRow(qPrintable(name)) << name;
+        if (i++ % parts != at)
+            continue;
+        QTest::newRow(qPrintable(name)) << name;
+        if (walk::opensAloneToo(name))
+            QTest::newRow(qPrintable(name + walk::kOpenedAlone)) << name;
     }
 }
 
@@ -883,6 +912,7 @@ void TestDuasMesasRegistro::writesOnlyOverWhatWasShown()
         {
             const OpenedWindow window(name);
             QVERIFY(window);
+            walk::handRow(window);
             bringToRow(window);
             noRows = walk::whyNoRows(window);
             presses = pressesOf(window);
@@ -895,6 +925,7 @@ void TestDuasMesasRegistro::writesOnlyOverWhatWasShown()
         // then offers.
         {
             const OpenedWindow window(name);
+            walk::handRow(window);
             bringToRow(window);
             if (QAbstractButton *first = window ? takingUp(window) : nullptr) {
                 const QString firstName = first->objectName();
@@ -915,14 +946,14 @@ void TestDuasMesasRegistro::writesOnlyOverWhatWasShown()
         putBack(recorder.tables);
     }
     if (presses.isEmpty()) {
-        m_unreached << name + u": nenhum botão nem menu a pressionar"_s + walk::whyUnreached(name);
+        m_unreached << walk::loggedName(name, true) + u": nenhum botão nem menu a pressionar"_s + walk::whyUnreached(name);
         return;
     }
     QStringList faults;
     QStringList silent;
     for (qsizetype at = 0; at < presses.size(); ++at) {
         const Press press = presses.at(at);
-        const QString where = name + u'/' + press.label;
+        const QString where = walk::loggedName(name) + u'/' + press.label;
         const Run alone = runPress(name, press, false);
         if (!alone.reached) {
             silent << press.label + u" (fora de alcance numa janela nova)"_s;
@@ -998,10 +1029,10 @@ void TestDuasMesasRegistro::writesOnlyOverWhatWasShown()
             faults << press.label + u": "_s + wrong.join(u"; "_s);
     }
     if (!silent.isEmpty())
-        m_unreached << name + (shownRows == 0 ? u" (sem linhas na tela: "_s + noRows + u')' : QString())
+        m_unreached << walk::loggedName(name, true) + (shownRows == 0 ? u" (sem linhas na tela: "_s + noRows + u')' : QString())
                            + u": não gravam sozinhas: "_s + silent.join(u", "_s);
     if (!faults.isEmpty())
-        QFAIL(qPrintable(name + u":\n    "_s + faults.join(u"\n    "_s)));
+        QFAIL(qPrintable(walk::loggedName(name) + u":\n    "_s + faults.join(u"\n    "_s)));
 }
 
 TARVELO_TEST_MAIN(TestDuasMesasRegistro)

@@ -92,6 +92,7 @@ private Q_SLOTS:
     void linhaDigitadaComCommitRecusado_data();
     void linhaDigitadaComCommitRecusado();
     void contagemAplicadaUmaSoVez();
+    void linhaRecontadaEmOutraEstacaoFica();
     void linhaDigitadaEnquantoOutraEstacaoAplica();
     void diferencasPorFiltro_data();
     void diferencasPorFiltro();
@@ -324,6 +325,40 @@ void TestInventario::contagemAplicadaUmaSoVez()
     QVERIFY(!inventory::deleteLine(family, count, 1));
     QCOMPARE(physical(1), 12.0);
     QCOMPARE(rows(), u"1:EI:2:1"_s);
+}
+
+// A line counted again at another workstation while the list showed the
+// first count is not taken off: the clerk reads what changed, the list shows
+// the line as it now is, and from there it is taken off.
+void TestInventario::linhaRecontadaEmOutraEstacaoFica()
+{
+    setStock(1, 10);
+    const auto &family = inventory::physicalCounts();
+    const qint64 count = inventory::openCount(family, QDate(2026, 3, 16));
+    QCOMPARE(inventory::addLine(family, count, 1, 8, 7), inventory::Line::Inserted);
+    TfrmDigitacaoInventario w;
+    w.DBGrid1DblClick();
+    QCOMPARE(w.qryItens->RecordCount(), 1);
+    {
+        tests::SecondDesk other;
+        other.connection().open();
+        other.connection().execute(u"update itensinventario set qt = 9 where codprod = 1"_s, {});
+    }
+    const QString product = tests::scalar(u"select descricao from cadprod where codprod = 1"_s).toString().trimmed();
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.ExcluirItem1->trigger();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             (QStringList{u"Deseja realmente excluir esse item?"_s,
+                          u"A quantidade contada de %1 mudou em outra estação (8,00 na tela, 9,00 agora); "
+                          "nada foi gravado."_s.arg(product)}));
+    QCOMPARE(tests::scalar(u"select qt from itensinventario where codprod = 1"_s).toDouble(), 9.0);
+    QCOMPARE(w.qryItens->FieldByName(u"qt"_s).AsFloat(), 9.0);
+
+    tests::dialogs().answer(Button::Yes);
+    w.ExcluirItem1->trigger();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Deseja realmente excluir esse item?"_s});
+    QCOMPARE(tests::scalar(u"select count(*) from itensinventario"_s).toInt(), 0);
 }
 
 // Another workstation applies the count while a clerk types a line into it:
