@@ -68,7 +68,7 @@ struct LeftOrder
 };
 inline constexpr LeftOrder kLeftOrders[] = {{604, "V"}, {605, "O"}, {606, "S"}, {607, nullptr}, {608, "I"}};
 // A second open payable of the demo's supplier, paid with the first one.
-inline constexpr qint64 kSecondPayable = 702;
+inline constexpr qint64 kSecondPayable = 790;
 
 inline QVariant handedValue(const QString &sql, const QVariantList &values = {})
 {
