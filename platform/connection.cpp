@@ -1,5 +1,6 @@
 #include "platform/connection.h"
 #include "platform/conflicterrors.h"
+#include "platform/lockingreads.h"
 #include "platform/valuerefusal.h"
 
 #include <QDateTime>
@@ -214,6 +215,9 @@ struct SessionState
     };
     std::vector<Frame> actions;
     bool rereadable = false; // a read lost now may be run again (LostRead)
+    // Where the columns of each locking read's rows come from, by its text
+    // (lockingreads.h): asked of the server once per text and connect.
+    QHash<QString, QList<ColumnOrigin>> origins;
     // What the steps posted for later go with: gone with the connection.
     std::unique_ptr<QObject> context = std::make_unique<QObject>();
 };
@@ -418,6 +422,55 @@ bool readsOrChangesRows(const QString &sql)
     return false;
 }
 
+LockingReadCheck g_lockingReadCheck = nullptr;
+
+// A read that locks the rows it returns. The words are looked for only in a
+// statement that has them at all: most statements are not searched further.
+bool locksRows(const QString &sql)
+{
+    const QStringView word = leadingWord(sql);
+    if (!isWord(word, "select") && !isWord(word, "with"))
+        return false;
+    if (!sql.contains(QLatin1String("update"), Qt::CaseInsensitive) &&
+        !sql.contains(QLatin1String("share"), Qt::CaseInsensitive))
+        return false;
+    static const QRegularExpression locking(QStringLiteral(R"(\bfor\s+update\b|\block\s+in\s+share\s+mode\b)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return locking.match(sql).hasMatch();
+}
+
+// Where the columns of the rows of `sql` come from, as the server describes
+// the statement prepared on its own (the table behind an alias, the column
+// behind a name the statement gives it); empty when it cannot say.
+QList<ColumnOrigin> originsOf(const Connection &connection, const QString &sql)
+{
+    SessionState &state = stateOf(&connection);
+    if (const auto known = state.origins.constFind(sql); known != state.origins.constEnd())
+        return *known;
+    QList<ColumnOrigin> origins;
+    if (MYSQL *mysql = openHandle(connection)) {
+        if (MYSQL_STMT *stmt = mysql_stmt_init(mysql)) {
+            const QByteArray text = sql.toUtf8();
+            if (mysql_stmt_prepare(stmt, text.constData(), (unsigned long)text.size()) == 0) {
+                if (MYSQL_RES *described = mysql_stmt_result_metadata(stmt)) {
+                    const unsigned count = mysql_num_fields(described);
+                    const MYSQL_FIELD *fields = mysql_fetch_fields(described);
+                    for (unsigned i = 0; i < count; ++i)
+                        origins.append({QString::fromUtf8(fields[i].table),
+                                        QString::fromUtf8(fields[i].org_table),
+                                        QString::fromUtf8(fields[i].org_name)});
+                    mysql_free_result(described);
+                }
+            }
+            mysql_stmt_close(stmt);
+        }
+    }
+    if (state.origins.size() >= 512)
+        state.origins.clear();
+    state.origins.insert(sql, origins);
+    return origins;
+}
+
 } // namespace
 
 // The server undid the statement or the whole transaction to let another
@@ -574,6 +627,7 @@ void Connection::open()
     m_columns.clear();
     SessionState &state = stateOf(this);
     state.markerTable.reset();
+    state.origins.clear();
     if (!db.open())
         fail(db.lastError());
     if (MYSQL *mysql = openHandle(*this))
@@ -1070,6 +1124,8 @@ StatementResult Connection::executeOnce(const QString &sql, const QVariantList &
     StatementResult result = send(sql, values, shown);
     if (ownWrite && changesRows(sql))
         noteSaved(this, true);
+    else if (g_lockingReadCheck && locksRows(sql) && inUnwrittenClerkAction())
+        g_lockingReadCheck(*this, result, [this, &sql] { return originsOf(*this, sql); });
     return result;
 }
 
@@ -1337,6 +1393,12 @@ StatementResult Connection::executeText(const QString &sql, const QString &shown
 void Connection::forgetStatements()
 {
     m_statements.clear();
+    stateOf(this).origins.clear();
+}
+
+void setLockingReadCheck(LockingReadCheck check)
+{
+    g_lockingReadCheck = check;
 }
 
 void Connection::fail(const QSqlError &error, const QString &statement)

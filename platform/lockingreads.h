@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/connection.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+namespace platform {
+
+// Where a column of a statement's rows comes from, as the server describes
+// the statement: the name the statement gives its table (an alias, else the
+// table), the table and its column; the last two empty for a column worked
+// out by the statement.
+struct ColumnOrigin
+{
+    QString alias;
+    QString table;
+    QString column;
+};
+
+// Told each read that locks the rows it returns (`for update`, `lock in
+// share mode`) sent inside a clerk's action that has written nothing yet
+// (Connection::inUnwrittenClerkAction), with its rows and, when asked (a
+// prepare of the statement, kept for its text), where their columns come
+// from. It throws to refuse the action. The rows a window shows are held to
+// it (platform/data/rowasread.cpp); nothing is asked outside such an action.
+using LockingReadCheck = void (*)(Connection &connection, const StatementResult &rows,
+                                  const std::function<QList<ColumnOrigin>()> &origins);
+void setLockingReadCheck(LockingReadCheck check);
+
+} // namespace platform
