@@ -22,6 +22,7 @@
 #include <mutex>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 
 namespace platform {
 
@@ -218,6 +219,10 @@ struct SessionState
     // Where the columns of each locking read's rows come from, by its text
     // (lockingreads.h): asked of the server once per text and connect.
     QHash<QString, QList<ColumnOrigin>> origins;
+    // What such a read found changed since a window showed it: thrown before
+    // the transaction's first change is sent, dropped when the transaction or
+    // the action ends without one.
+    std::exception_ptr refusal;
     // What the steps posted for later go with: gone with the connection.
     std::unique_ptr<QObject> context = std::make_unique<QObject>();
 };
@@ -778,6 +783,7 @@ void Connection::commit()
     const bool left = m_transactionDepth == 1 && serverLeftTransaction(*this);
     if (--m_transactionDepth > 0)
         return;
+    state.refusal = nullptr;
     // Only the first outermost transaction is run again: a later one may
     // follow work already committed. This one's commit still counts as part
     // of it: a cluster certifies a transaction as it commits, and refuses it
@@ -866,10 +872,12 @@ ClerkAction::ClerkAction(Connection *connection)
     if (!m_connection)
         return;
     SessionState &state = stateOf(m_connection);
-    if (!state.actions.empty() && !state.actions.back().modal)
+    if (!state.actions.empty() && !state.actions.back().modal) {
         ++state.actions.back().joined;
-    else
+    } else {
         state.actions.push_back({});
+        state.refusal = nullptr;
+    }
 }
 
 ClerkAction::~ClerkAction()
@@ -884,6 +892,7 @@ ClerkAction::~ClerkAction()
     const bool saved = state->actions.back().saved;
     const bool changed = state->actions.back().changed;
     state->actions.pop_back();
+    state->refusal = nullptr;
     if (!saved)
         return;
     // What it committed counts for the action that opened its window, or,
@@ -954,6 +963,7 @@ void Connection::undoOnServer()
 
 void Connection::transactionFailed()
 {
+    stateOf(this).refusal = nullptr;
     m_afterTransaction.clear();
     runFailureSteps();
 }
@@ -995,6 +1005,7 @@ void Connection::rollback()
     m_rollbackOnly = false;
     m_conflictCode = 0;
     m_retryArmed = m_retryTransaction = false;
+    stateOf(this).refusal = nullptr;
     // A lost connection took its transaction with it.
     if (!m_lost)
         undoOnServer();
@@ -1124,8 +1135,11 @@ StatementResult Connection::executeOnce(const QString &sql, const QVariantList &
     StatementResult result = send(sql, values, shown);
     if (ownWrite && changesRows(sql))
         noteSaved(this, true);
-    else if (g_lockingReadCheck && locksRows(sql) && inUnwrittenClerkAction())
-        g_lockingReadCheck(*this, result, [this, &sql] { return originsOf(*this, sql); });
+    else if (g_lockingReadCheck && locksRows(sql) && inUnwrittenClerkAction()) {
+        SessionState &state = stateOf(this);
+        if (!state.refusal)
+            state.refusal = g_lockingReadCheck(*this, result, [this, &sql] { return originsOf(*this, sql); });
+    }
     return result;
 }
 
@@ -1134,6 +1148,10 @@ void Connection::beforeSending(const QString &sql, const QString &shown)
     if (serverLeftTransaction(*this))
         failConflict(kLeftTransaction, shown.isEmpty() ? sql : shown, 1213);
     if (!changesNothing(sql)) {
+        // A row locked by the action changed since a window showed it: the
+        // action's own comparison had its say; nothing of it is written.
+        if (SessionState &state = stateOf(this); state.refusal)
+            std::rethrow_exception(std::exchange(state.refusal, nullptr));
         const QString table = writtenTable(sql);
         if (table.isEmpty())
             ++m_changesToAnyTable;

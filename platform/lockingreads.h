@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 
+#include <exception>
 #include <functional>
 
 namespace platform {
@@ -24,10 +25,13 @@ struct ColumnOrigin
 // share mode`) sent inside a clerk's action that has written nothing yet
 // (Connection::inUnwrittenClerkAction), with its rows and, when asked (a
 // prepare of the statement, kept for its text), where their columns come
-// from. It throws to refuse the action. The rows a window shows are held to
-// it (platform/data/rowasread.cpp); nothing is asked outside such an action.
-using LockingReadCheck = void (*)(Connection &connection, const StatementResult &rows,
-                                  const std::function<QList<ColumnOrigin>()> &origins);
+// from. What it gives is the action's refusal (null: none): thrown when the
+// action is about to send its first change, so that a comparison of the
+// action's own, in its own words, comes first; dropped when the transaction
+// or the action ends without one. The rows a window shows are held to it
+// (platform/data/rowasread.cpp); nothing is asked outside such an action.
+using LockingReadCheck = std::exception_ptr (*)(Connection &connection, const StatementResult &rows,
+                                                const std::function<QList<ColumnOrigin>()> &origins);
 void setLockingReadCheck(LockingReadCheck check);
 
 } // namespace platform

@@ -120,8 +120,11 @@ QString differences(const RowAsRead &row, const QList<ColumnInfo> &columns, cons
 int g_ownComparison = 0;
 
 // What changed in one row, locked now; empty when it holds. `now` takes the
-// row as it is.
-QString rowChanged(const RowAsRead &row, Connection &c, QVariantMap &now)
+// row as it is. `shown`, when given, holds other columns of the row, read
+// with it and compared after its own: what differs there goes to
+// `shownChanged`.
+QString rowChanged(const RowAsRead &row, Connection &c, QVariantMap &now, const RowAsRead *shown = nullptr,
+                   QString *shownChanged = nullptr)
 {
     const QList<ColumnInfo> columns = c.columns(row.table);
     if (columns.isEmpty())
@@ -132,13 +135,17 @@ QString rowChanged(const RowAsRead &row, Connection &c, QVariantMap &now)
             QStringLiteral("a tabela '%1' não tem a coluna '%2'.").arg(row.table, row.keyColumn));
     QList<const ColumnInfo *> read;
     QStringList selected;
-    for (auto it = row.columns.cbegin(); it != row.columns.cend(); ++it) {
-        const ColumnInfo *column = columnNamed(columns, it.key());
-        if (!column)
-            throw DatasetError(
-                QStringLiteral("a tabela '%1' não tem a coluna '%2'.").arg(row.table, it.key()));
-        read.append(column);
-        selected.append(quoteIdentifier(column->name));
+    for (const RowAsRead *of : {&row, shown}) {
+        if (!of)
+            continue;
+        for (auto it = of->columns.cbegin(); it != of->columns.cend(); ++it) {
+            const ColumnInfo *column = columnNamed(columns, it.key());
+            if (!column)
+                throw DatasetError(
+                    QStringLiteral("a tabela '%1' não tem a coluna '%2'.").arg(row.table, it.key()));
+            read.append(column);
+            selected.append(quoteIdentifier(column->name));
+        }
     }
     if (selected.isEmpty())
         selected.append(quoteIdentifier(key->name));
@@ -151,7 +158,10 @@ QString rowChanged(const RowAsRead &row, Connection &c, QVariantMap &now)
         return kRowDeleted;
     for (int i = 0; i < read.size(); ++i)
         now.insert(read[i]->name.toLower(), locked.value(i));
-    return differences(row, columns, now);
+    if (const QString changed = differences(row, columns, now); !changed.isEmpty() || !shown)
+        return changed;
+    *shownChanged = differences(*shown, columns, now);
+    return {};
 }
 
 } // namespace
@@ -319,54 +329,50 @@ bool shownColumns(const QList<const Query *> &datasets, const QList<ColumnInfo> 
     return found;
 }
 
-// The row as the action passed it and, beside its columns, every other
-// column the open windows on `c` show of it, each figure among those told by
-// name (figuresTold): the action's own columns and words come first.
-RowAsRead asShown(const RowAsRead &row, Connection &c)
+// The columns the open windows on `c` show of the row beside those the
+// action passed, each figure among them told by name (figuresTold) unless
+// the action tells it itself; none when no window shows the row.
+RowAsRead shownBeside(const RowAsRead &row, Connection &c)
 {
+    RowAsRead beside{row.table, row.keyColumn, row.key, {}, {}};
     const QList<const Query *> datasets = showing(c, row.table);
     if (datasets.isEmpty())
-        return row;
+        return beside;
     const QList<ColumnInfo> tableColumns = c.columns(row.table);
     QVariantMap shown;
     if (!shownColumns(datasets, tableColumns, row.keyColumn, row.key, shown))
-        return row;
-    RowAsRead merged = row;
-    RowAsRead added{row.table, row.keyColumn, row.key, {}, {}};
+        return beside;
     for (auto it = shown.cbegin(); it != shown.cend(); ++it) {
-        const auto own = std::find_if(row.columns.keyBegin(), row.columns.keyEnd(), [&](const QString &name) {
-            return name.compare(it.key(), Qt::CaseInsensitive) == 0;
-        });
-        if (own != row.columns.keyEnd())
-            continue;
-        merged.columns.insert(it.key(), it.value());
-        added.columns.insert(it.key(), it.value());
-    }
-    added.figuresTold(&c);
-    for (const RowAsRead::Told &told : std::as_const(added.told)) {
-        if (std::none_of(row.told.cbegin(), row.told.cend(), [&](const RowAsRead::Told &t) {
-                return t.column.compare(told.column, Qt::CaseInsensitive) == 0;
+        if (std::none_of(row.columns.keyBegin(), row.columns.keyEnd(), [&](const QString &name) {
+                return name.compare(it.key(), Qt::CaseInsensitive) == 0;
             }))
-            merged.told.append(told);
+            beside.columns.insert(it.key(), it.value());
     }
-    return merged;
+    beside.figuresTold(&c);
+    beside.told.removeIf([&](const RowAsRead::Told &told) {
+        return std::any_of(row.told.cbegin(), row.told.cend(), [&](const RowAsRead::Told &t) {
+            return t.column.compare(told.column, Qt::CaseInsensitive) == 0;
+        });
+    });
+    return beside;
 }
 
 // The rows a locking read of a clerk's action returns (lockingreads.h), each
 // of a table whose rows an open window shows, compared with the row as shown:
 // the action is about to act on them, and the clerk acted on the window. Only
-// the columns the read carries, the key among them.
-void compareLockedRows(Connection &c, const StatementResult &rows,
-                       const std::function<QList<ColumnOrigin>()> &origins)
+// the columns the read carries, the key among them. Gives the refusal, for
+// the connection to throw before the action writes.
+std::exception_ptr compareLockedRows(Connection &c, const StatementResult &rows,
+                                     const std::function<QList<ColumnOrigin>()> &origins)
 {
     if (!g_shownRowsCompared || g_ownComparison > 0 || rows.record().isEmpty())
-        return;
+        return nullptr;
     const QList<const Query *> anyShown = showing(c, {});
     if (anyShown.isEmpty())
-        return;
+        return nullptr;
     const QList<ColumnOrigin> from = origins();
     if (from.size() != rows.record().count())
-        return;
+        return nullptr;
     // The columns of each table the statement names, by its name there (a
     // table read twice under two names is two rows).
     QStringList aliases;
@@ -429,10 +435,11 @@ void compareLockedRows(Connection &c, const StatementResult &rows,
                 }
                 asRead.figuresTold(&c);
                 if (const QString changed = differences(asRead, tableColumns, now); !changed.isEmpty())
-                    throw RowChanged(changed);
+                    return std::make_exception_ptr(RowChanged(changed));
             }
         }
     }
+    return nullptr;
 }
 
 [[maybe_unused]] const bool lockingReadsCompared = [] {
@@ -451,18 +458,26 @@ QString whatChanged(const QList<RowAsRead> &rows, const QList<Figure> &figures, 
 {
     Connection &c = connection ? *connection : *Connection::defaultConnection();
     const bool shownToo = g_shownRowsCompared && c.inUnwrittenClerkAction();
-    QList<RowAsRead> compared;
-    for (const RowAsRead &row : rows)
-        compared.append(shownToo ? asShown(row, c) : row);
     // Locked in one order by every workstation: by table, then by key.
-    std::sort(compared.begin(), compared.end(), [](const RowAsRead &a, const RowAsRead &b) {
-        const int table = a.table.compare(b.table, Qt::CaseInsensitive);
-        return table != 0 ? table < 0 : compareValues(a.key, b.key) < 0;
+    QList<const RowAsRead *> ordered;
+    for (const RowAsRead &row : rows)
+        ordered.append(&row);
+    std::sort(ordered.begin(), ordered.end(), [](const RowAsRead *a, const RowAsRead *b) {
+        const int table = a->table.compare(b->table, Qt::CaseInsensitive);
+        return table != 0 ? table < 0 : compareValues(a->key, b->key) < 0;
     });
-    for (const RowAsRead &row : std::as_const(compared)) {
+    // What the action passed and the figures it confirmed are told first, in
+    // its words; then what else the windows show.
+    QString shownChanged;
+    for (const RowAsRead *row : std::as_const(ordered)) {
         QVariantMap now;
-        if (const QString changed = rowChanged(row, c, now); !changed.isEmpty())
+        const RowAsRead beside = shownToo ? shownBeside(*row, c) : RowAsRead{};
+        QString besideChanged;
+        if (const QString changed = rowChanged(*row, c, now, shownToo ? &beside : nullptr, &besideChanged);
+            !changed.isEmpty())
             return changed;
+        if (shownChanged.isEmpty())
+            shownChanged = besideChanged;
     }
     for (const Figure &figure : figures) {
         const Money now = figure.now();
@@ -470,16 +485,19 @@ QString whatChanged(const QList<RowAsRead> &rows, const QList<Figure> &figures, 
             return figureChanged(figure.name, FormatFloat(QStringLiteral("##,##0.00"), figure.shown),
                                  FormatFloat(QStringLiteral("##,##0.00"), now));
     }
-    return {};
+    return shownChanged;
 }
 
 QString whatChanged(const RowAsRead &row, QVariantMap &now, Connection *connection)
 {
     now.clear();
     Connection &c = connection ? *connection : *Connection::defaultConnection();
-    if (g_shownRowsCompared && c.inUnwrittenClerkAction())
-        return rowChanged(asShown(row, c), c, now);
-    return rowChanged(row, c, now);
+    if (!g_shownRowsCompared || !c.inUnwrittenClerkAction())
+        return rowChanged(row, c, now);
+    const RowAsRead beside = shownBeside(row, c);
+    QString besideChanged;
+    const QString changed = rowChanged(row, c, now, &beside, &besideChanged);
+    return changed.isEmpty() ? besideChanged : changed;
 }
 
 void holdAsRead(const QList<RowAsRead> &rows, const QList<Figure> &figures, Connection *connection)

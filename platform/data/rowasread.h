@@ -129,9 +129,11 @@ public:
 // the table, and only the columns every window showing the row read alike.
 // The same holds below the actions: a locking read (`for update`, `lock in
 // share mode`) such an action sends is compared on the columns it carries
-// with the rows the windows show (RowChanged thrown, naming the figure), so
-// an action that locks before it writes cannot act past a change the clerk
-// never saw, whether or not it passes a RowAsRead.
+// with the rows the windows show, and a difference is thrown (RowChanged,
+// naming the figure) as the action sends its first change, after any
+// comparison of its own in its own words: an action that locks before it
+// writes cannot act past a change the clerk never saw, whether or not it
+// passes a RowAsRead.
 QString whatChanged(const QList<RowAsRead> &rows, const QList<Figure> &figures = {},
                     Connection *connection = nullptr);
 

@@ -609,23 +609,30 @@ void tst_RowAsRead::lockingReadComparedWithTheRowShown_data()
     addOtherDeskColumns();
     QTest::addColumn<QString>("lockingRead");
     QTest::addColumn<bool>("writesFirst"); // the action changes the value itself before it locks
+    QTest::addColumn<bool>("comparesItself"); // and holds the title as read, in words of its own
     const QString read = u"select codigo, valor, nota from titulolido where codigo = :codigo for update"_s;
     for (const OtherDeskCase &c : otherDeskCases())
-        QTest::newRow(c.name) << c.otherDesk << c.meanwhile << c.told << read << false;
+        QTest::newRow(c.name) << c.otherDesk << c.meanwhile << c.told << read << false << false;
     // Under another name, beside a figure of the statement's own, in share mode.
     QTest::newRow("apelido_em_modo_compartilhado")
         << u"antes"_s << u"update titulolido set valor = 150 where codigo = 1"_s << kValueChanged
         << u"select x.valor * 2 as dobro, x.valor, x.codigo from titulolido x where x.codigo = :codigo lock in share mode"_s
-        << false;
+        << false << false;
     // Only what the read carries: a column it does not read, and a figure the
     // program keeps, changed elsewhere, are no reason to refuse.
     QTest::newRow("coluna_nao_lida") << u"antes"_s << u"update titulolido set nota = 'B'"_s << QString()
-                                     << u"select codigo, valor from titulolido where codigo = :codigo for update"_s << false;
+                                     << u"select codigo, valor from titulolido where codigo = :codigo for update"_s << false
+                                     << false;
     QTest::newRow("figura_guardada_pelo_programa")
         << u"antes"_s << u"update titulolido set estoque = 9"_s << QString()
-        << u"select codigo, valor, estoque from titulolido where codigo = :codigo for update"_s << false;
+        << u"select codigo, valor, estoque from titulolido where codigo = :codigo for update"_s << false << false;
     // The clerk's own write is never taken for another desk's change.
-    QTest::newRow("escrita_da_propria_acao") << QString() << QString() << QString() << read << true;
+    QTest::newRow("escrita_da_propria_acao") << QString() << QString() << QString() << read << true << false;
+    // An action that compares the row itself tells what changed in its own
+    // words: the difference its lock found waits for its first write.
+    QTest::newRow("palavras_da_acao_primeiro")
+        << u"antes"_s << u"update titulolido set aberto = '2026-03-16', valor = 150"_s << kSettled << read << false
+        << true;
 }
 
 // An action that locks the title before it writes, passing no row as read:
@@ -637,6 +644,7 @@ void tst_RowAsRead::lockingReadComparedWithTheRowShown()
     QFETCH(QString, told);
     QFETCH(QString, lockingRead);
     QFETCH(bool, writesFirst);
+    QFETCH(bool, comparesItself);
     platform::sql::declareFigureName(u"titulolido"_s, u"valor"_s, u"O valor do título"_s);
     const ListedWindow window;
     OtherDesk deskB(otherDesk, meanwhile);
@@ -649,6 +657,10 @@ void tst_RowAsRead::lockingReadComparedWithTheRowShown()
             if (writesFirst)
                 platform::sql::run("update titulolido set valor = 120 where codigo = 1");
             platform::sql::rows(lockingRead, {{"codigo", 1}});
+            if (comparesItself)
+                platform::sql::holdAsRead({platform::sql::RowAsRead::byKey(u"titulolido"_s, u"codigo"_s, 1)
+                                               .with(u"aberto"_s, QVariant())
+                                               .tellAs(u"aberto"_s, kSettled)});
             platform::sql::run("update titulolido set nota = 'GRAVADO' where codigo = 1");
             transaction.commit();
         } catch (const platform::sql::RowChanged &changed) {
