@@ -175,6 +175,8 @@ private Q_SLOTS:
     void oneRowComparedOnWhatTheWindowShows();
     void lockingReadComparedWithTheRowShown_data();
     void lockingReadComparedWithTheRowShown();
+    void followedColumnIsNotTakenAsShown_data();
+    void followedColumnIsNotTakenAsShown();
 };
 
 void tst_RowAsRead::initTestCase()
@@ -677,6 +679,45 @@ void tst_RowAsRead::lockingReadComparedWithTheRowShown()
         QCOMPARE(stored(), u"150|A|XY|5|-"_s);
     if (writesFirst)
         QCOMPARE(stored(), u"120|GRAVADO|XY|5|-"_s);
+}
+
+void tst_RowAsRead::followedColumnIsNotTakenAsShown_data()
+{
+    QTest::addColumn<bool>("followed");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("seguida_pela_janela") << true << QString();
+    QTest::newRow("so_mostrada") << false << kValueChanged;
+}
+
+// A window that edits the title and reads its value again under its own
+// lock at every write (a followed column) acts on the value as it then is,
+// not as it showed it: another desk's change of it refuses no action of the
+// clerk's; shown only, it does.
+void tst_RowAsRead::followedColumnIsNotTakenAsShown()
+{
+    QFETCH(bool, followed);
+    QFETCH(QString, told);
+    platform::sql::declareFigureName(u"titulolido"_s, u"valor"_s, u"O valor do título"_s);
+    QWidget window;
+    auto *edited = new platform::Query(&window);
+    edited->setSql(u"select * from titulolido where codigo = 1"_s);
+    edited->setUpdateTable(u"titulolido"_s);
+    if (followed)
+        edited->setFollowedColumns({u"valor"_s});
+    edited->Open();
+    window.show();
+    OtherDesk deskB(u"antes"_s, u"update titulolido set valor = 150 where codigo = 1"_s);
+    QString refusal;
+    {
+        const platform::ClerkAction action;
+        try {
+            act(platform::sql::RowAsRead::byKey(u"titulolido"_s, u"codigo"_s, 1));
+        } catch (const platform::sql::RowChanged &changed) {
+            refusal = changed.message();
+        }
+    }
+    QCOMPARE(refusal, told);
+    QCOMPARE(stored(), told.isEmpty() ? u"150|GRAVADO|XY|5|-"_s : u"150|A|XY|5|-"_s);
 }
 
 TARVELO_TEST_MAIN(tst_RowAsRead)
