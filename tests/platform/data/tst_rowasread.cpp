@@ -526,15 +526,20 @@ void tst_RowAsRead::rowByKeyTheActionWroteItselfGoesThrough()
 void tst_RowAsRead::rowWithColumnsComparedOnWhatTheWindowShows_data()
 {
     addOtherDeskColumns();
+    QTest::addColumn<bool>("confirmsTwice"); // the action confirms a figure of its own over the value
     for (const OtherDeskCase &c : otherDeskCases())
-        QTest::newRow(c.name) << c.otherDesk << c.meanwhile << c.told;
+        QTest::newRow(c.name) << c.otherDesk << c.meanwhile << c.told << false;
     // The action's own words come first, whatever the window shows changed
-    // with them.
+    // with them: a column it tells, and a figure it confirmed.
     QTest::newRow("palavras_da_acao_primeiro")
-        << u"antes"_s << u"update titulolido set aberto = '2026-03-16', valor = 150"_s << kSettled;
+        << u"antes"_s << u"update titulolido set aberto = '2026-03-16', valor = 150"_s << kSettled << false;
+    QTest::newRow("figura_da_acao_primeiro")
+        << u"antes"_s << u"update titulolido set valor = 150"_s
+        << u"O dobro mudou em outra estação (200,00 na tela, 300,00 agora); nada foi gravado."_s << true;
     // The stock the program keeps moves while others work: the window's
     // figure of it is no reason to refuse.
-    QTest::newRow("figura_guardada_pelo_programa") << u"antes"_s << u"update titulolido set estoque = 9"_s << QString();
+    QTest::newRow("figura_guardada_pelo_programa")
+        << u"antes"_s << u"update titulolido set estoque = 9"_s << QString() << false;
 }
 
 // The action passes the title with columns of its own (its note, its
@@ -545,6 +550,7 @@ void tst_RowAsRead::rowWithColumnsComparedOnWhatTheWindowShows()
     QFETCH(QString, otherDesk);
     QFETCH(QString, meanwhile);
     QFETCH(QString, told);
+    QFETCH(bool, confirmsTwice);
     platform::sql::declareFigureName(u"titulolido"_s, u"valor"_s, u"O valor do título"_s);
     const ListedWindow window;
     OtherDesk deskB(otherDesk, meanwhile);
@@ -552,11 +558,18 @@ void tst_RowAsRead::rowWithColumnsComparedOnWhatTheWindowShows()
     QString refusal;
     {
         const platform::ClerkAction action;
+        QList<platform::sql::Figure> figures;
+        if (confirmsTwice)
+            figures.append({u"O dobro"_s, Money(200), [] {
+                                return Money::fromDouble(
+                                    tests::scalar(u"select valor * 2 from titulolido where codigo = 1"_s).toDouble());
+                            }});
         try {
             act(platform::sql::RowAsRead::byKey(u"titulolido"_s, u"codigo"_s, 1)
                     .with(u"nota"_s, u"A"_s)
                     .with(u"aberto"_s, QVariant())
-                    .tellAs(u"aberto"_s, kSettled));
+                    .tellAs(u"aberto"_s, kSettled),
+                figures);
         } catch (const platform::sql::RowChanged &changed) {
             refusal = changed.message();
         }
