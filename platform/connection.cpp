@@ -213,16 +213,16 @@ struct SessionState
         bool changed = false; // and a change among it, since it began
         int joined = 0;     // scopes opened inside it that are part of it
         int level = 0;      // a modal window's: the event loop's level it was opened at
+        // What a locking read of the action found changed since a window
+        // showed it (lockingreads.h): thrown before the action's first
+        // change is sent, dropped when its transaction ends without one.
+        std::exception_ptr refusal;
     };
     std::vector<Frame> actions;
     bool rereadable = false; // a read lost now may be run again (LostRead)
     // Where the columns of each locking read's rows come from, by its text
     // (lockingreads.h): asked of the server once per text and connect.
     QHash<QString, QList<ColumnOrigin>> origins;
-    // What such a read found changed since a window showed it: thrown before
-    // the transaction's first change is sent, dropped when the transaction or
-    // the action ends without one.
-    std::exception_ptr refusal;
     // What the steps posted for later go with: gone with the connection.
     std::unique_ptr<QObject> context = std::make_unique<QObject>();
 };
@@ -339,6 +339,14 @@ SessionState::Frame *openAction(SessionState &state)
             return &*frame;
     }
     return nullptr;
+}
+
+// The transaction ended: what its locking reads found is no longer the
+// action's to throw.
+void dropRefusal(SessionState &state)
+{
+    if (SessionState::Frame *action = openAction(state))
+        action->refusal = nullptr;
 }
 
 // Whether the work of the action the statements belong to was committed.
@@ -783,7 +791,7 @@ void Connection::commit()
     const bool left = m_transactionDepth == 1 && serverLeftTransaction(*this);
     if (--m_transactionDepth > 0)
         return;
-    state.refusal = nullptr;
+    dropRefusal(state);
     // Only the first outermost transaction is run again: a later one may
     // follow work already committed. This one's commit still counts as part
     // of it: a cluster certifies a transaction as it commits, and refuses it
@@ -872,12 +880,10 @@ ClerkAction::ClerkAction(Connection *connection)
     if (!m_connection)
         return;
     SessionState &state = stateOf(m_connection);
-    if (!state.actions.empty() && !state.actions.back().modal) {
+    if (!state.actions.empty() && !state.actions.back().modal)
         ++state.actions.back().joined;
-    } else {
+    else
         state.actions.push_back({});
-        state.refusal = nullptr;
-    }
 }
 
 ClerkAction::~ClerkAction()
@@ -892,7 +898,6 @@ ClerkAction::~ClerkAction()
     const bool saved = state->actions.back().saved;
     const bool changed = state->actions.back().changed;
     state->actions.pop_back();
-    state->refusal = nullptr;
     if (!saved)
         return;
     // What it committed counts for the action that opened its window, or,
@@ -963,7 +968,7 @@ void Connection::undoOnServer()
 
 void Connection::transactionFailed()
 {
-    stateOf(this).refusal = nullptr;
+    dropRefusal(stateOf(this));
     m_afterTransaction.clear();
     runFailureSteps();
 }
@@ -1005,7 +1010,7 @@ void Connection::rollback()
     m_rollbackOnly = false;
     m_conflictCode = 0;
     m_retryArmed = m_retryTransaction = false;
-    stateOf(this).refusal = nullptr;
+    dropRefusal(stateOf(this));
     // A lost connection took its transaction with it.
     if (!m_lost)
         undoOnServer();
@@ -1136,9 +1141,9 @@ StatementResult Connection::executeOnce(const QString &sql, const QVariantList &
     if (ownWrite && changesRows(sql))
         noteSaved(this, true);
     else if (g_lockingReadCheck && locksRows(sql) && inUnwrittenClerkAction()) {
-        SessionState &state = stateOf(this);
-        if (!state.refusal)
-            state.refusal = g_lockingReadCheck(*this, result, [this, &sql] { return originsOf(*this, sql); });
+        SessionState::Frame *action = openAction(stateOf(this));
+        if (action && !action->refusal)
+            action->refusal = g_lockingReadCheck(*this, result, [this, &sql] { return originsOf(*this, sql); });
     }
     return result;
 }
@@ -1150,8 +1155,8 @@ void Connection::beforeSending(const QString &sql, const QString &shown)
     if (!changesNothing(sql)) {
         // A row locked by the action changed since a window showed it: the
         // action's own comparison had its say; nothing of it is written.
-        if (SessionState &state = stateOf(this); state.refusal)
-            std::rethrow_exception(std::exchange(state.refusal, nullptr));
+        if (SessionState::Frame *action = openAction(stateOf(this)); action && action->refusal)
+            std::rethrow_exception(std::exchange(action->refusal, nullptr));
         const QString table = writtenTable(sql);
         if (table.isEmpty())
             ++m_changesToAnyTable;
