@@ -80,9 +80,16 @@ const ColumnInfo *columnNamed(const QList<ColumnInfo> &columns, const QString &n
     return nullptr;
 }
 
+// Whether the row as read holds the column.
+bool holds(const RowAsRead &row, const QString &column)
+{
+    return std::any_of(row.columns.keyBegin(), row.columns.keyEnd(),
+                       [&](const QString &name) { return name.compare(column, Qt::CaseInsensitive) == 0; });
+}
+
 // What differs between the row as read and `now`, the row as it is (its
 // columns by their lower-case names), in the clerk's words; empty when it
-// holds. A column of the row not in `now` is not compared.
+// holds. Only the columns of the row that `now` holds are compared.
 QString differences(const RowAsRead &row, const QList<ColumnInfo> &columns, const QVariantMap &now)
 {
     const auto asRead = [&](const QString &name) {
@@ -95,7 +102,7 @@ QString differences(const RowAsRead &row, const QList<ColumnInfo> &columns, cons
     // The column's words first, then any other column read.
     for (const RowAsRead::Told &told : row.told) {
         const ColumnInfo *column = columnNamed(columns, told.column);
-        if (!column || !now.contains(column->name.toLower()) ||
+        if (!column || !holds(row, told.column) || !now.contains(column->name.toLower()) ||
             sameStored(asRead(told.column), now.value(column->name.toLower()), *column))
             continue;
         if (!told.message.isEmpty())
@@ -330,8 +337,9 @@ bool shownColumns(const QList<const Query *> &datasets, const QList<ColumnInfo> 
 }
 
 // The columns the open windows on `c` show of the row beside those the
-// action passed, each figure among them told by name (figuresTold) unless
-// the action tells it itself; none when no window shows the row.
+// action passed, each told in the action's words when it has some for it
+// (a column it tells of without passing what it read), else each figure by
+// its name (figuresTold); none when no window shows the row.
 RowAsRead shownBeside(const RowAsRead &row, Connection &c)
 {
     RowAsRead beside{row.table, row.keyColumn, row.key, {}, {}};
@@ -343,18 +351,14 @@ RowAsRead shownBeside(const RowAsRead &row, Connection &c)
     if (!shownColumns(datasets, tableColumns, row.keyColumn, row.key, shown))
         return beside;
     for (auto it = shown.cbegin(); it != shown.cend(); ++it) {
-        if (std::none_of(row.columns.keyBegin(), row.columns.keyEnd(), [&](const QString &name) {
-                return name.compare(it.key(), Qt::CaseInsensitive) == 0;
-            }))
+        if (!holds(row, it.key()))
             beside.columns.insert(it.key(), it.value());
     }
-    beside.figuresTold(&c);
-    beside.told.removeIf([&](const RowAsRead::Told &told) {
-        return std::any_of(row.told.cbegin(), row.told.cend(), [&](const RowAsRead::Told &t) {
-            return t.column.compare(told.column, Qt::CaseInsensitive) == 0;
-        });
-    });
-    return beside;
+    for (const RowAsRead::Told &told : row.told) {
+        if (holds(beside, told.column))
+            beside.told.append(told);
+    }
+    return beside.figuresTold(&c);
 }
 
 // The rows a locking read of a clerk's action returns (lockingreads.h), each

@@ -120,11 +120,13 @@ public:
 // words: empty when everything holds. Tells nobody.
 //
 // A row that a dataset of an open window of this workstation shows is also
-// compared on every other column that window read of it, those figures told
-// by name (figuresTold) after the action's own columns and words: the clerk
-// acted on what the window showed, whatever columns the action passed. Only
-// in a clerk's action that has written nothing yet (a row it wrote itself,
-// or a list it has not read again since, shows what the action made of it),
+// compared on every other column that window read of it, each in the
+// action's words when it tells of that column, else a figure by its name
+// (figuresTold), and after the action's own columns, words and figures:
+// the clerk acted on what the window showed, whatever columns the action
+// passed. Only in a clerk's action that has written nothing yet (a row it
+// wrote itself, or a list it has not read again since, shows what the
+// action made of it),
 // only from datasets that read their rows after this workstation last wrote
 // the table, and only the columns every window showing the row read alike.
 // The same holds below the actions: a locking read (`for update`, `lock in

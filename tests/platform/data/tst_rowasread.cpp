@@ -527,19 +527,28 @@ void tst_RowAsRead::rowWithColumnsComparedOnWhatTheWindowShows_data()
 {
     addOtherDeskColumns();
     QTest::addColumn<bool>("confirmsTwice"); // the action confirms a figure of its own over the value
+    QTest::addColumn<bool>("namesValue");    // and names the value as a figure, without passing it
     for (const OtherDeskCase &c : otherDeskCases())
-        QTest::newRow(c.name) << c.otherDesk << c.meanwhile << c.told << false;
+        QTest::newRow(c.name) << c.otherDesk << c.meanwhile << c.told << false << false;
     // The action's own words come first, whatever the window shows changed
     // with them: a column it tells, and a figure it confirmed.
     QTest::newRow("palavras_da_acao_primeiro")
-        << u"antes"_s << u"update titulolido set aberto = '2026-03-16', valor = 150"_s << kSettled << false;
+        << u"antes"_s << u"update titulolido set aberto = '2026-03-16', valor = 150"_s << kSettled << false
+        << false;
     QTest::newRow("figura_da_acao_primeiro")
         << u"antes"_s << u"update titulolido set valor = 150"_s
-        << u"O dobro mudou em outra estação (200,00 na tela, 300,00 agora); nada foi gravado."_s << true;
+        << u"O dobro mudou em outra estação (200,00 na tela, 300,00 agora); nada foi gravado."_s << true << false;
+    // A figure the action names without passing what it read is the figure
+    // the window shows, told in the action's words.
+    QTest::newRow("figura_nomeada_sozinha") << QString() << QString() << QString() << false << true;
+    QTest::newRow("figura_nomeada")
+        << u"antes"_s << u"update titulolido set valor = 150"_s
+        << u"O valor a receber mudou em outra estação (100,00 na tela, 150,00 agora); nada foi gravado."_s << false
+        << true;
     // The stock the program keeps moves while others work: the window's
     // figure of it is no reason to refuse.
     QTest::newRow("figura_guardada_pelo_programa")
-        << u"antes"_s << u"update titulolido set estoque = 9"_s << QString() << false;
+        << u"antes"_s << u"update titulolido set estoque = 9"_s << QString() << false << false;
 }
 
 // The action passes the title with columns of its own (its note, its
@@ -551,6 +560,7 @@ void tst_RowAsRead::rowWithColumnsComparedOnWhatTheWindowShows()
     QFETCH(QString, meanwhile);
     QFETCH(QString, told);
     QFETCH(bool, confirmsTwice);
+    QFETCH(bool, namesValue);
     platform::sql::declareFigureName(u"titulolido"_s, u"valor"_s, u"O valor do título"_s);
     const ListedWindow window;
     OtherDesk deskB(otherDesk, meanwhile);
@@ -564,12 +574,14 @@ void tst_RowAsRead::rowWithColumnsComparedOnWhatTheWindowShows()
                                 return Money::fromDouble(
                                     tests::scalar(u"select valor * 2 from titulolido where codigo = 1"_s).toDouble());
                             }});
+        auto row = platform::sql::RowAsRead::byKey(u"titulolido"_s, u"codigo"_s, 1)
+                       .with(u"nota"_s, u"A"_s)
+                       .with(u"aberto"_s, QVariant())
+                       .tellAs(u"aberto"_s, kSettled);
+        if (namesValue)
+            row.figure(u"valor"_s, u"O valor a receber"_s);
         try {
-            act(platform::sql::RowAsRead::byKey(u"titulolido"_s, u"codigo"_s, 1)
-                    .with(u"nota"_s, u"A"_s)
-                    .with(u"aberto"_s, QVariant())
-                    .tellAs(u"aberto"_s, kSettled),
-                figures);
+            act(row, figures);
         } catch (const platform::sql::RowChanged &changed) {
             refusal = changed.message();
         }
