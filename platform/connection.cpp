@@ -1,5 +1,6 @@
 #include "platform/connection.h"
 #include "platform/conflicterrors.h"
+#include "platform/lockingreads.h"
 #include "platform/valuerefusal.h"
 
 #include <QDateTime>
@@ -21,6 +22,7 @@
 #include <mutex>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 
 namespace platform {
 
@@ -211,9 +213,16 @@ struct SessionState
         bool changed = false; // and a change among it, since it began
         int joined = 0;     // scopes opened inside it that are part of it
         int level = 0;      // a modal window's: the event loop's level it was opened at
+        // What a locking read of the action found changed since a window
+        // showed it (lockingreads.h): thrown before the action's first
+        // change is sent, dropped when its transaction ends without one.
+        std::exception_ptr refusal;
     };
     std::vector<Frame> actions;
     bool rereadable = false; // a read lost now may be run again (LostRead)
+    // Where the columns of each locking read's rows come from, by its text
+    // (lockingreads.h): asked of the server once per text and connect.
+    QHash<QString, QList<ColumnOrigin>> origins;
     // What the steps posted for later go with: gone with the connection.
     std::unique_ptr<QObject> context = std::make_unique<QObject>();
 };
@@ -332,6 +341,14 @@ SessionState::Frame *openAction(SessionState &state)
     return nullptr;
 }
 
+// The transaction ended: what its locking reads found is no longer the
+// action's to throw.
+void dropRefusal(SessionState &state)
+{
+    if (SessionState::Frame *action = openAction(state))
+        action->refusal = nullptr;
+}
+
 // Whether the work of the action the statements belong to was committed.
 bool savedNow(SessionState &state)
 {
@@ -416,6 +433,55 @@ bool readsOrChangesRows(const QString &sql)
             return true;
     }
     return false;
+}
+
+LockingReadCheck g_lockingReadCheck = nullptr;
+
+// A read that locks the rows it returns. The words are looked for only in a
+// statement that has them at all: most statements are not searched further.
+bool locksRows(const QString &sql)
+{
+    const QStringView word = leadingWord(sql);
+    if (!isWord(word, "select") && !isWord(word, "with"))
+        return false;
+    if (!sql.contains(QLatin1String("update"), Qt::CaseInsensitive) &&
+        !sql.contains(QLatin1String("share"), Qt::CaseInsensitive))
+        return false;
+    static const QRegularExpression locking(QStringLiteral(R"(\bfor\s+update\b|\block\s+in\s+share\s+mode\b)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return locking.match(sql).hasMatch();
+}
+
+// Where the columns of the rows of `sql` come from, as the server describes
+// the statement prepared on its own (the table behind an alias, the column
+// behind a name the statement gives it); empty when it cannot say.
+QList<ColumnOrigin> originsOf(const Connection &connection, const QString &sql)
+{
+    SessionState &state = stateOf(&connection);
+    if (const auto known = state.origins.constFind(sql); known != state.origins.constEnd())
+        return *known;
+    QList<ColumnOrigin> origins;
+    if (MYSQL *mysql = openHandle(connection)) {
+        if (MYSQL_STMT *stmt = mysql_stmt_init(mysql)) {
+            const QByteArray text = sql.toUtf8();
+            if (mysql_stmt_prepare(stmt, text.constData(), (unsigned long)text.size()) == 0) {
+                if (MYSQL_RES *described = mysql_stmt_result_metadata(stmt)) {
+                    const unsigned count = mysql_num_fields(described);
+                    const MYSQL_FIELD *fields = mysql_fetch_fields(described);
+                    for (unsigned i = 0; i < count; ++i)
+                        origins.append({QString::fromUtf8(fields[i].table),
+                                        QString::fromUtf8(fields[i].org_table),
+                                        QString::fromUtf8(fields[i].org_name)});
+                    mysql_free_result(described);
+                }
+            }
+            mysql_stmt_close(stmt);
+        }
+    }
+    if (state.origins.size() >= 512)
+        state.origins.clear();
+    state.origins.insert(sql, origins);
+    return origins;
 }
 
 } // namespace
@@ -574,6 +640,7 @@ void Connection::open()
     m_columns.clear();
     SessionState &state = stateOf(this);
     state.markerTable.reset();
+    state.origins.clear();
     if (!db.open())
         fail(db.lastError());
     if (MYSQL *mysql = openHandle(*this))
@@ -724,6 +791,7 @@ void Connection::commit()
     const bool left = m_transactionDepth == 1 && serverLeftTransaction(*this);
     if (--m_transactionDepth > 0)
         return;
+    dropRefusal(state);
     // Only the first outermost transaction is run again: a later one may
     // follow work already committed. This one's commit still counts as part
     // of it: a cluster certifies a transaction as it commits, and refuses it
@@ -900,6 +968,7 @@ void Connection::undoOnServer()
 
 void Connection::transactionFailed()
 {
+    dropRefusal(stateOf(this));
     m_afterTransaction.clear();
     runFailureSteps();
 }
@@ -941,6 +1010,7 @@ void Connection::rollback()
     m_rollbackOnly = false;
     m_conflictCode = 0;
     m_retryArmed = m_retryTransaction = false;
+    dropRefusal(stateOf(this));
     // A lost connection took its transaction with it.
     if (!m_lost)
         undoOnServer();
@@ -1070,6 +1140,11 @@ StatementResult Connection::executeOnce(const QString &sql, const QVariantList &
     StatementResult result = send(sql, values, shown);
     if (ownWrite && changesRows(sql))
         noteSaved(this, true);
+    else if (g_lockingReadCheck && locksRows(sql) && inUnwrittenClerkAction()) {
+        SessionState::Frame *action = openAction(stateOf(this));
+        if (action && !action->refusal)
+            action->refusal = g_lockingReadCheck(*this, result, [this, &sql] { return originsOf(*this, sql); });
+    }
     return result;
 }
 
@@ -1078,6 +1153,10 @@ void Connection::beforeSending(const QString &sql, const QString &shown)
     if (serverLeftTransaction(*this))
         failConflict(kLeftTransaction, shown.isEmpty() ? sql : shown, 1213);
     if (!changesNothing(sql)) {
+        // A row locked by the action changed since a window showed it: the
+        // action's own comparison had its say; nothing of it is written.
+        if (SessionState::Frame *action = openAction(stateOf(this)); action && action->refusal)
+            std::rethrow_exception(std::exchange(action->refusal, nullptr));
         const QString table = writtenTable(sql);
         if (table.isEmpty())
             ++m_changesToAnyTable;
@@ -1337,6 +1416,12 @@ StatementResult Connection::executeText(const QString &sql, const QString &shown
 void Connection::forgetStatements()
 {
     m_statements.clear();
+    stateOf(this).origins.clear();
+}
+
+void setLockingReadCheck(LockingReadCheck check)
+{
+    g_lockingReadCheck = check;
 }
 
 void Connection::fail(const QSqlError &error, const QString &statement)

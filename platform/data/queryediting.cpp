@@ -118,6 +118,11 @@ bool Query::shownRowAsRead(const QVariant &key, QVariantMap &columns) const
             if ((*map)[i] < 0)
                 continue;
             const ColumnInfo &column = m_tableInfo->columns[qsizetype(i)];
+            // A column the window follows itself is read again under its own
+            // lock at every write: what it shows of it is not acted on.
+            if (m_followed.contains(column.name, Qt::CaseInsensitive) &&
+                column.name.compare(m_tableInfo->key, Qt::CaseInsensitive) != 0)
+                continue;
             held.append({column.name, (*map)[i]});
             if (column.name.compare(m_tableInfo->key, Qt::CaseInsensitive) == 0)
                 keyAt = (*map)[i];
@@ -897,6 +902,9 @@ QVariantList Query::lockStoredRow(const Row &row, const QVariant &key)
 {
     const std::vector<int> &map = columnFields();
     const QList<int> held = heldColumns();
+    // The Post judges the row by its own columns and those it follows
+    // itself (checkStillAsRead), not by what other windows read of it.
+    const sql::OwnComparison own;
     StatementResult q = selectByKey(held, key, true);
     if (!q.next()) {
         m_conflict = true;

@@ -2,6 +2,7 @@
 
 #include "platform/data/query.h"
 #include "platform/data/queryvalues.h"
+#include "platform/lockingreads.h"
 #include "platform/numbers/format.h"
 
 #include <QHash>
@@ -79,37 +80,18 @@ const ColumnInfo *columnNamed(const QList<ColumnInfo> &columns, const QString &n
     return nullptr;
 }
 
-// What changed in one row, locked now; empty when it holds. `now` takes the
-// row as it is.
-QString rowChanged(const RowAsRead &row, Connection &c, QVariantMap &now)
+// Whether the row as read holds the column.
+bool holds(const RowAsRead &row, const QString &column)
 {
-    const QList<ColumnInfo> columns = c.columns(row.table);
-    if (columns.isEmpty())
-        throw DatasetError(QStringLiteral("tabela '%1' não encontrada.").arg(row.table));
-    const ColumnInfo *key = columnNamed(columns, row.keyColumn);
-    if (!key)
-        throw DatasetError(
-            QStringLiteral("a tabela '%1' não tem a coluna '%2'.").arg(row.table, row.keyColumn));
-    QList<const ColumnInfo *> read;
-    QStringList selected;
-    for (auto it = row.columns.cbegin(); it != row.columns.cend(); ++it) {
-        const ColumnInfo *column = columnNamed(columns, it.key());
-        if (!column)
-            throw DatasetError(
-                QStringLiteral("a tabela '%1' não tem a coluna '%2'.").arg(row.table, it.key()));
-        read.append(column);
-        selected.append(quoteIdentifier(column->name));
-    }
-    if (selected.isEmpty())
-        selected.append(quoteIdentifier(key->name));
-    StatementResult locked = c.execute(QStringLiteral("select %1 from %2 where %3 = ? for update")
-                                           .arg(selected.join(QStringLiteral(", ")),
-                                                quoteIdentifier(row.table), quoteIdentifier(key->name)),
-                                       {row.key});
-    if (!locked.next())
-        return kRowDeleted;
-    for (int i = 0; i < read.size(); ++i)
-        now.insert(read[i]->name.toLower(), locked.value(i));
+    return std::any_of(row.columns.keyBegin(), row.columns.keyEnd(),
+                       [&](const QString &name) { return name.compare(column, Qt::CaseInsensitive) == 0; });
+}
+
+// What differs between the row as read and `now`, the row as it is (its
+// columns by their lower-case names), in the clerk's words; empty when it
+// holds. Only the columns of the row that `now` holds are compared.
+QString differences(const RowAsRead &row, const QList<ColumnInfo> &columns, const QVariantMap &now)
+{
     const auto asRead = [&](const QString &name) {
         for (auto it = row.columns.cbegin(); it != row.columns.cend(); ++it) {
             if (it.key().compare(name, Qt::CaseInsensitive) == 0)
@@ -120,21 +102,72 @@ QString rowChanged(const RowAsRead &row, Connection &c, QVariantMap &now)
     // The column's words first, then any other column read.
     for (const RowAsRead::Told &told : row.told) {
         const ColumnInfo *column = columnNamed(columns, told.column);
-        if (!column || sameStored(asRead(told.column), now.value(column->name.toLower()), *column))
+        if (!column || !holds(row, told.column) || !now.contains(column->name.toLower()) ||
+            sameStored(asRead(told.column), now.value(column->name.toLower()), *column))
             continue;
         if (!told.message.isEmpty())
             return told.message;
         return figureChanged(told.figure, shownFigure(asRead(told.column)),
                              shownFigure(now.value(column->name.toLower())));
     }
-    for (const ColumnInfo *column : std::as_const(read)) {
+    for (auto it = row.columns.cbegin(); it != row.columns.cend(); ++it) {
+        const ColumnInfo *column = columnNamed(columns, it.key());
         // A figure the program keeps for itself moves while others work; a
         // column the server works out follows the others.
-        if (column->generated || isKeptColumn(row.table, column->name))
+        if (!column || column->generated || isKeptColumn(row.table, column->name) ||
+            !now.contains(column->name.toLower()))
             continue;
-        if (!sameStored(asRead(column->name), now.value(column->name.toLower()), *column))
+        if (!sameStored(it.value(), now.value(column->name.toLower()), *column))
             return kRowChanged;
     }
+    return {};
+}
+
+// Rows whose locking reads are compared by their caller (OwnComparison).
+int g_ownComparison = 0;
+
+// What changed in one row, locked now; empty when it holds. `now` takes the
+// row as it is. `shown`, when given, holds other columns of the row, read
+// with it and compared after its own: what differs there goes to
+// `shownChanged`.
+QString rowChanged(const RowAsRead &row, Connection &c, QVariantMap &now, const RowAsRead *shown = nullptr,
+                   QString *shownChanged = nullptr)
+{
+    const QList<ColumnInfo> columns = c.columns(row.table);
+    if (columns.isEmpty())
+        throw DatasetError(QStringLiteral("tabela '%1' não encontrada.").arg(row.table));
+    const ColumnInfo *key = columnNamed(columns, row.keyColumn);
+    if (!key)
+        throw DatasetError(
+            QStringLiteral("a tabela '%1' não tem a coluna '%2'.").arg(row.table, row.keyColumn));
+    QList<const ColumnInfo *> read;
+    QStringList selected;
+    for (const RowAsRead *of : {&row, shown}) {
+        if (!of)
+            continue;
+        for (auto it = of->columns.cbegin(); it != of->columns.cend(); ++it) {
+            const ColumnInfo *column = columnNamed(columns, it.key());
+            if (!column)
+                throw DatasetError(
+                    QStringLiteral("a tabela '%1' não tem a coluna '%2'.").arg(row.table, it.key()));
+            read.append(column);
+            selected.append(quoteIdentifier(column->name));
+        }
+    }
+    if (selected.isEmpty())
+        selected.append(quoteIdentifier(key->name));
+    const OwnComparison own;
+    StatementResult locked = c.execute(QStringLiteral("select %1 from %2 where %3 = ? for update")
+                                           .arg(selected.join(QStringLiteral(", ")),
+                                                quoteIdentifier(row.table), quoteIdentifier(key->name)),
+                                       {row.key});
+    if (!locked.next())
+        return kRowDeleted;
+    for (int i = 0; i < read.size(); ++i)
+        now.insert(read[i]->name.toLower(), locked.value(i));
+    if (const QString changed = differences(row, columns, now); !changed.isEmpty() || !shown)
+        return changed;
+    *shownChanged = differences(*shown, columns, now);
     return {};
 }
 
@@ -224,6 +257,16 @@ RowAsRead &RowAsRead::figuresTold(Connection *connection)
     return *this;
 }
 
+OwnComparison::OwnComparison()
+{
+    ++g_ownComparison;
+}
+
+OwnComparison::~OwnComparison()
+{
+    --g_ownComparison;
+}
+
 namespace {
 
 bool g_shownRowsCompared = true;
@@ -247,41 +290,166 @@ bool inOpenWindow(const Query &dataset)
     return false;
 }
 
-// A row passed by its key alone, as the open windows on `c` show it: the
-// columns every one of them read alike.
-RowAsRead asShown(const RowAsRead &row, Connection &c)
+// The datasets of the open windows on `c` that show `table`'s rows.
+QList<const Query *> showing(Connection &c, const QString &table)
 {
-    RowAsRead shown = row;
-    bool found = false;
-    QVariantMap columns;
-    const QList<ColumnInfo> tableColumns = c.columns(row.table);
+    QList<const Query *> datasets;
     for (const Query *dataset : Query::live()) {
-        if (connectionOf(*dataset) != &c ||
-            dataset->shownTable().compare(row.table, Qt::CaseInsensitive) != 0 ||
-            dataset->shownKey().compare(row.keyColumn, Qt::CaseInsensitive) != 0 ||
-            !inOpenWindow(*dataset) || !dataset->shownRowAsRead(row.key, columns))
+        if (connectionOf(*dataset) == &c && !dataset->shownTable().isEmpty() &&
+            (table.isEmpty() || dataset->shownTable().compare(table, Qt::CaseInsensitive) == 0) &&
+            inOpenWindow(*dataset))
+            datasets.append(dataset);
+    }
+    return datasets;
+}
+
+// The columns of the row of `table` whose `keyColumn` is `key` as the open
+// windows among `datasets` show it, by their names in the table: only those
+// every window that read them read alike (a column one window read and
+// another did not stays: what was read of it was read alike). False when no
+// window shows the row.
+bool shownColumns(const QList<const Query *> &datasets, const QList<ColumnInfo> &tableColumns,
+                  const QString &keyColumn, const QVariant &key, QVariantMap &shown)
+{
+    shown.clear();
+    bool found = false;
+    QStringList readUnlike;
+    QVariantMap columns;
+    for (const Query *dataset : datasets) {
+        if (dataset->shownKey().compare(keyColumn, Qt::CaseInsensitive) != 0 ||
+            !dataset->shownRowAsRead(key, columns))
             continue;
+        found = true;
         for (auto it = columns.cbegin(); it != columns.cend(); ++it) {
             const ColumnInfo *column = columnNamed(tableColumns, it.key());
-            if (!column)
+            if (!column || readUnlike.contains(column->name))
                 continue;
-            const QString name = column->name;
-            if (!found) {
-                shown.columns.insert(name, it.value());
-                continue;
+            const auto held = shown.find(column->name);
+            if (held == shown.end()) {
+                shown.insert(column->name, it.value());
+            } else if (!sameStored(held.value(), it.value(), *column)) {
+                shown.erase(held);
+                readUnlike.append(column->name);
             }
-            const auto held = shown.columns.find(name);
-            if (held != shown.columns.end() && !sameStored(held.value(), it.value(), *column))
-                shown.columns.erase(held);
         }
-        // A column one window read and another did not stays: what was
-        // read of it was read alike.
-        found = true;
     }
-    if (found)
-        shown.figuresTold(&c);
-    return shown;
+    return found;
 }
+
+// The columns the open windows on `c` show of the row beside those the
+// action passed, each told in the action's words when it has some for it
+// (a column it tells of without passing what it read), else each figure by
+// its name (figuresTold); none when no window shows the row.
+RowAsRead shownBeside(const RowAsRead &row, Connection &c)
+{
+    RowAsRead beside{row.table, row.keyColumn, row.key, {}, {}};
+    const QList<const Query *> datasets = showing(c, row.table);
+    if (datasets.isEmpty())
+        return beside;
+    const QList<ColumnInfo> tableColumns = c.columns(row.table);
+    QVariantMap shown;
+    if (!shownColumns(datasets, tableColumns, row.keyColumn, row.key, shown))
+        return beside;
+    for (auto it = shown.cbegin(); it != shown.cend(); ++it) {
+        if (!holds(row, it.key()))
+            beside.columns.insert(it.key(), it.value());
+    }
+    for (const RowAsRead::Told &told : row.told) {
+        if (holds(beside, told.column))
+            beside.told.append(told);
+    }
+    return beside.figuresTold(&c);
+}
+
+// The rows a locking read of a clerk's action returns (lockingreads.h), each
+// of a table whose rows an open window shows, compared with the row as shown:
+// the action is about to act on them, and the clerk acted on the window. Only
+// the columns the read carries, the key among them. Gives the refusal, for
+// the connection to throw before the action writes.
+std::exception_ptr compareLockedRows(Connection &c, const StatementResult &rows,
+                                     const std::function<QList<ColumnOrigin>()> &origins)
+{
+    if (!g_shownRowsCompared || g_ownComparison > 0 || rows.record().isEmpty())
+        return nullptr;
+    const QList<const Query *> anyShown = showing(c, {});
+    if (anyShown.isEmpty())
+        return nullptr;
+    const QList<ColumnOrigin> from = origins();
+    if (from.size() != rows.record().count())
+        return nullptr;
+    // The columns of each table the statement names, by its name there (a
+    // table read twice under two names is two rows).
+    QStringList aliases;
+    for (const ColumnOrigin &origin : from) {
+        if (!origin.table.isEmpty() && !origin.column.isEmpty() && !aliases.contains(origin.alias))
+            aliases.append(origin.alias);
+    }
+    for (const QString &alias : std::as_const(aliases)) {
+        QString table;
+        for (const ColumnOrigin &origin : from) {
+            if (origin.alias == alias && !origin.table.isEmpty())
+                table = origin.table;
+        }
+        QList<const Query *> datasets;
+        for (const Query *dataset : anyShown) {
+            if (dataset->shownTable().compare(table, Qt::CaseInsensitive) == 0)
+                datasets.append(dataset);
+        }
+        if (datasets.isEmpty())
+            continue;
+        const QList<ColumnInfo> tableColumns = c.columns(table);
+        QStringList keys;
+        for (const Query *dataset : std::as_const(datasets)) {
+            if (!keys.contains(dataset->shownKey(), Qt::CaseInsensitive))
+                keys.append(dataset->shownKey());
+        }
+        for (const QString &keyColumn : std::as_const(keys)) {
+            int keyAt = -1;
+            // The table's columns the read carries, by where they are in its rows.
+            QList<std::pair<int, const ColumnInfo *>> carried;
+            for (int i = 0; i < from.size(); ++i) {
+                if (from[i].alias != alias)
+                    continue;
+                const ColumnInfo *column = columnNamed(tableColumns, from[i].column);
+                if (!column)
+                    continue;
+                if (column->name.compare(keyColumn, Qt::CaseInsensitive) == 0)
+                    keyAt = i;
+                // What the program keeps for itself and what the server
+                // works out move with others' work.
+                else if (!column->generated && !column->updatedByServer &&
+                         !isKeptColumn(table, column->name))
+                    carried.append({i, column});
+            }
+            if (keyAt < 0 || carried.isEmpty())
+                continue;
+            StatementResult read = rows;
+            while (read.next()) {
+                const QVariant key = read.value(keyAt);
+                QVariantMap shown;
+                if (isNull(key) || !shownColumns(datasets, tableColumns, keyColumn, key, shown))
+                    continue;
+                RowAsRead asRead{table, keyColumn, key, {}, {}};
+                QVariantMap now;
+                for (const auto &[at, column] : std::as_const(carried)) {
+                    if (!shown.contains(column->name))
+                        continue;
+                    asRead.columns.insert(column->name, shown.value(column->name));
+                    now.insert(column->name.toLower(), read.value(at));
+                }
+                asRead.figuresTold(&c);
+                if (const QString changed = differences(asRead, tableColumns, now); !changed.isEmpty())
+                    return std::make_exception_ptr(RowChanged(changed));
+            }
+        }
+    }
+    return nullptr;
+}
+
+[[maybe_unused]] const bool lockingReadsCompared = [] {
+    setLockingReadCheck(&compareLockedRows);
+    return true;
+}();
 
 } // namespace
 
@@ -293,29 +461,27 @@ void setShownRowsCompared(bool on)
 QString whatChanged(const QList<RowAsRead> &rows, const QList<Figure> &figures, Connection *connection)
 {
     Connection &c = connection ? *connection : *Connection::defaultConnection();
-    QList<RowAsRead> asShownRows;
-    if (g_shownRowsCompared && c.inUnwrittenClerkAction()) {
-        for (const RowAsRead &row : rows) {
-            if (row.columns.isEmpty() && row.told.isEmpty())
-                asShownRows.append(asShown(row, c));
-        }
-    }
+    const bool shownToo = g_shownRowsCompared && c.inUnwrittenClerkAction();
     // Locked in one order by every workstation: by table, then by key.
     QList<const RowAsRead *> ordered;
-    for (const RowAsRead &row : asShownRows)
+    for (const RowAsRead &row : rows)
         ordered.append(&row);
-    for (const RowAsRead &row : rows) {
-        if (asShownRows.isEmpty() || !row.columns.isEmpty() || !row.told.isEmpty())
-            ordered.append(&row);
-    }
     std::sort(ordered.begin(), ordered.end(), [](const RowAsRead *a, const RowAsRead *b) {
         const int table = a->table.compare(b->table, Qt::CaseInsensitive);
         return table != 0 ? table < 0 : compareValues(a->key, b->key) < 0;
     });
+    // What the action passed and the figures it confirmed are told first, in
+    // its words; then what else the windows show.
+    QString shownChanged;
     for (const RowAsRead *row : std::as_const(ordered)) {
         QVariantMap now;
-        if (const QString changed = rowChanged(*row, c, now); !changed.isEmpty())
+        const RowAsRead beside = shownToo ? shownBeside(*row, c) : RowAsRead{};
+        QString besideChanged;
+        if (const QString changed = rowChanged(*row, c, now, shownToo ? &beside : nullptr, &besideChanged);
+            !changed.isEmpty())
             return changed;
+        if (shownChanged.isEmpty())
+            shownChanged = besideChanged;
     }
     for (const Figure &figure : figures) {
         const Money now = figure.now();
@@ -323,13 +489,19 @@ QString whatChanged(const QList<RowAsRead> &rows, const QList<Figure> &figures, 
             return figureChanged(figure.name, FormatFloat(QStringLiteral("##,##0.00"), figure.shown),
                                  FormatFloat(QStringLiteral("##,##0.00"), now));
     }
-    return {};
+    return shownChanged;
 }
 
 QString whatChanged(const RowAsRead &row, QVariantMap &now, Connection *connection)
 {
     now.clear();
-    return rowChanged(row, connection ? *connection : *Connection::defaultConnection(), now);
+    Connection &c = connection ? *connection : *Connection::defaultConnection();
+    if (!g_shownRowsCompared || !c.inUnwrittenClerkAction())
+        return rowChanged(row, c, now);
+    const RowAsRead beside = shownBeside(row, c);
+    QString besideChanged;
+    const QString changed = rowChanged(row, c, now, &beside, &besideChanged);
+    return changed.isEmpty() ? besideChanged : changed;
 }
 
 void holdAsRead(const QList<RowAsRead> &rows, const QList<Figure> &figures, Connection *connection)

@@ -119,22 +119,48 @@ public:
 // again, in the caller's transaction. Gives what changed, in the clerk's
 // words: empty when everything holds. Tells nobody.
 //
-// A row passed by its key alone (byKey) that a dataset of an open window of
-// this workstation shows is compared as that window read it, its figures
-// told by name (figuresTold): the clerk acted on what the window showed. Only
-// in a clerk's action that has written nothing yet (a row it wrote itself,
-// or a list it has not read again since, shows what the action made of it),
-// and only the columns every window showing the row read alike.
+// A row that a dataset of an open window of this workstation shows is also
+// compared on every other column that window read of it, each in the
+// action's words when it tells of that column, else a figure by its name
+// (figuresTold), and after the action's own columns, words and figures:
+// the clerk acted on what the window showed, whatever columns the action
+// passed. Only in a clerk's action that has written nothing yet (a row it
+// wrote itself, or a list it has not read again since, shows what the
+// action made of it),
+// only from datasets that read their rows after this workstation last wrote
+// the table, and only the columns every window showing the row read alike.
+// The same holds below the actions: a locking read (`for update`, `lock in
+// share mode`) such an action sends is compared on the columns it carries
+// with the rows the windows show, and a difference is thrown (RowChanged,
+// naming the figure) as the action sends its first change, after any
+// comparison of its own in its own words: an action that locks before it
+// writes cannot act past a change the clerk never saw, whether or not it
+// passes a RowAsRead.
 QString whatChanged(const QList<RowAsRead> &rows, const QList<Figure> &figures = {},
                     Connection *connection = nullptr);
 
-// One row: as whatChanged, `now` given the row as it is now, locked, its
-// columns read by their lower-case names (none when it is gone).
+// One row: as whatChanged (the windows' columns of it too), `now` given the
+// row as it is now, locked, its columns read by their lower-case names (none
+// when it is gone).
 QString whatChanged(const RowAsRead &row, QVariantMap &now, Connection *connection = nullptr);
 
-// Whether a row passed by its key is compared as the windows show it (on
-// unless turned off, to see what the comparison guards against).
+// Whether the rows the windows show are compared with an action's (the rows
+// it passes, and those its locking reads return); on unless turned off, to
+// see what the comparison guards against.
 void setShownRowsCompared(bool on);
+
+// For its lifetime, the rows the locking reads return are compared by their
+// caller under a rule of its own (a dataset's Post locking the row it
+// edits, judged by its own columns and those it follows itself), not by the
+// windows' rows.
+class OwnComparison
+{
+public:
+    OwnComparison();
+    ~OwnComparison();
+    OwnComparison(const OwnComparison &) = delete;
+    OwnComparison &operator=(const OwnComparison &) = delete;
+};
 
 // As whatChanged, but a change fails the action: RowChanged is thrown, for
 // the window to tell the clerk and show the row as it now is.

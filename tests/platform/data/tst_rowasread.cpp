@@ -60,6 +60,94 @@ void act(const platform::sql::RowAsRead &row, const QList<platform::sql::Figure>
     });
 }
 
+// A window listing the title, as the clerk sees it.
+struct ListedWindow
+{
+    QWidget window;
+    platform::Query *list = new platform::Query(&window);
+    ListedWindow()
+    {
+        list->setSql(QString::fromLatin1(kListed));
+        list->setShownRows(u"titulolido"_s, u"codigo"_s, u"t"_s);
+        list->Open();
+        window.show();
+    }
+};
+
+// Desk B changes the title while the clerk looks at the window: committed
+// before the clerk's action ("antes", and "desligada", with the comparison
+// of the rows shown turned off), or held open until the action waits on its
+// lock ("aberta"). Empty: the clerk alone.
+class OtherDesk
+{
+public:
+    OtherDesk(const QString &when, const QString &change)
+    {
+        if (when.isEmpty() || change.isEmpty())
+            return;
+        if (when == u"aberta") {
+            m_held = std::make_unique<tests::OtherWorkstation>(
+                tests::heldUntilWaitedFor([change](platform::Connection &c) { c.execute(change, {}); }));
+            m_held->waitUntilReached();
+            return;
+        }
+        platform::Connection deskB(u"OutraEstacao"_s);
+        tests::TestDatabase::pointAt(deskB);
+        deskB.open();
+        deskB.execute(change, {});
+        if (when == u"desligada") {
+            m_switchedOff = true;
+            platform::sql::setShownRowsCompared(false);
+        }
+    }
+    ~OtherDesk()
+    {
+        if (m_switchedOff)
+            platform::sql::setShownRowsCompared(true);
+    }
+    // Desk B's work ended as it should.
+    void finish()
+    {
+        if (m_held)
+            QCOMPARE(m_held->finish(), QString());
+    }
+
+private:
+    std::unique_ptr<tests::OtherWorkstation> m_held;
+    bool m_switchedOff = false;
+};
+
+const QString kValueChanged =
+    u"O valor do título mudou em outra estação (100,00 na tela, 150,00 agora); nada foi gravado."_s;
+
+// The cases every comparison with the rows shown meets: the clerk alone;
+// desk B's change to the value the window shows, committed before the
+// action or held open until it waits; and the same with the comparison
+// turned off, which writes over it.
+struct OtherDeskCase
+{
+    const char *name;
+    QString otherDesk;
+    QString meanwhile;
+    QString told; // empty: written
+};
+
+QList<OtherDeskCase> otherDeskCases()
+{
+    const QString value = u"update titulolido set valor = 150 where codigo = 1"_s;
+    return {{"sozinha", {}, {}, {}},
+            {"gravada_antes", u"antes"_s, value, kValueChanged},
+            {"aberta_ate_a_espera", u"aberta"_s, value, kValueChanged},
+            {"comparacao_desligada", u"desligada"_s, value, {}}};
+}
+
+void addOtherDeskColumns()
+{
+    QTest::addColumn<QString>("otherDesk");
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<QString>("told");
+}
+
 } // namespace
 
 class tst_RowAsRead : public tests::TestCase
@@ -81,6 +169,14 @@ private Q_SLOTS:
     void rowByKeyComparedAsTheWindowShowsIt_data();
     void rowByKeyComparedAsTheWindowShowsIt();
     void rowByKeyTheActionWroteItselfGoesThrough();
+    void rowWithColumnsComparedOnWhatTheWindowShows_data();
+    void rowWithColumnsComparedOnWhatTheWindowShows();
+    void oneRowComparedOnWhatTheWindowShows_data();
+    void oneRowComparedOnWhatTheWindowShows();
+    void lockingReadComparedWithTheRowShown_data();
+    void lockingReadComparedWithTheRowShown();
+    void followedColumnIsNotTakenAsShown_data();
+    void followedColumnIsNotTakenAsShown();
 };
 
 void tst_RowAsRead::initTestCase()
@@ -425,6 +521,228 @@ void tst_RowAsRead::rowByKeyTheActionWroteItselfGoesThrough()
         act(byKey);
     }
     QCOMPARE(stored(), u"120|GRAVADO|XY|5|-"_s);
+}
+
+void tst_RowAsRead::rowWithColumnsComparedOnWhatTheWindowShows_data()
+{
+    addOtherDeskColumns();
+    QTest::addColumn<bool>("confirmsTwice"); // the action confirms a figure of its own over the value
+    QTest::addColumn<bool>("namesValue");    // and names the value as a figure, without passing it
+    for (const OtherDeskCase &c : otherDeskCases())
+        QTest::newRow(c.name) << c.otherDesk << c.meanwhile << c.told << false << false;
+    // The action's own words come first, whatever the window shows changed
+    // with them: a column it tells, and a figure it confirmed.
+    QTest::newRow("palavras_da_acao_primeiro")
+        << u"antes"_s << u"update titulolido set aberto = '2026-03-16', valor = 150"_s << kSettled << false
+        << false;
+    QTest::newRow("figura_da_acao_primeiro")
+        << u"antes"_s << u"update titulolido set valor = 150"_s
+        << u"O dobro mudou em outra estação (200,00 na tela, 300,00 agora); nada foi gravado."_s << true << false;
+    // A figure the action names without passing what it read is the figure
+    // the window shows, told in the action's words.
+    QTest::newRow("figura_nomeada_sozinha") << QString() << QString() << QString() << false << true;
+    QTest::newRow("figura_nomeada")
+        << u"antes"_s << u"update titulolido set valor = 150"_s
+        << u"O valor a receber mudou em outra estação (100,00 na tela, 150,00 agora); nada foi gravado."_s << false
+        << true;
+    // The stock the program keeps moves while others work: the window's
+    // figure of it is no reason to refuse.
+    QTest::newRow("figura_guardada_pelo_programa")
+        << u"antes"_s << u"update titulolido set estoque = 9"_s << QString() << false << false;
+}
+
+// The action passes the title with columns of its own (its note, its
+// settlement told in words), not the value: the value the window shows is
+// compared all the same.
+void tst_RowAsRead::rowWithColumnsComparedOnWhatTheWindowShows()
+{
+    QFETCH(QString, otherDesk);
+    QFETCH(QString, meanwhile);
+    QFETCH(QString, told);
+    QFETCH(bool, confirmsTwice);
+    QFETCH(bool, namesValue);
+    platform::sql::declareFigureName(u"titulolido"_s, u"valor"_s, u"O valor do título"_s);
+    const ListedWindow window;
+    OtherDesk deskB(otherDesk, meanwhile);
+    const QString before = stored();
+    QString refusal;
+    {
+        const platform::ClerkAction action;
+        QList<platform::sql::Figure> figures;
+        if (confirmsTwice)
+            figures.append({u"O dobro"_s, Money(200), [] {
+                                return Money::fromDouble(
+                                    tests::scalar(u"select valor * 2 from titulolido where codigo = 1"_s).toDouble());
+                            }});
+        auto row = platform::sql::RowAsRead::byKey(u"titulolido"_s, u"codigo"_s, 1)
+                       .with(u"nota"_s, u"A"_s)
+                       .with(u"aberto"_s, QVariant())
+                       .tellAs(u"aberto"_s, kSettled);
+        if (namesValue)
+            row.figure(u"valor"_s, u"O valor a receber"_s);
+        try {
+            act(row, figures);
+        } catch (const platform::sql::RowChanged &changed) {
+            refusal = changed.message();
+        }
+    }
+    deskB.finish();
+    QCOMPARE(refusal, told);
+    if (told.isEmpty())
+        QCOMPARE(stored().section(u'|', 1, 1), u"GRAVADO"_s);
+    else if (otherDesk != u"aberta")
+        QCOMPARE(stored(), before);
+    else
+        QCOMPARE(stored(), u"150|A|XY|5|-"_s);
+}
+
+void tst_RowAsRead::oneRowComparedOnWhatTheWindowShows_data()
+{
+    addOtherDeskColumns();
+    for (const OtherDeskCase &c : otherDeskCases())
+        QTest::newRow(c.name) << c.otherDesk << c.meanwhile << c.told;
+}
+
+// The one-row comparison a dataset's Delete and Post go through, given the
+// row with a column of its own: the value the window shows is compared too,
+// and the row as it is now holds it.
+void tst_RowAsRead::oneRowComparedOnWhatTheWindowShows()
+{
+    QFETCH(QString, otherDesk);
+    QFETCH(QString, meanwhile);
+    QFETCH(QString, told);
+    platform::sql::declareFigureName(u"titulolido"_s, u"valor"_s, u"O valor do título"_s);
+    const ListedWindow window;
+    OtherDesk deskB(otherDesk, meanwhile);
+    QString changed;
+    QVariantMap now;
+    {
+        const platform::ClerkAction action;
+        const platform::Transaction transaction;
+        changed = platform::sql::whatChanged(
+            platform::sql::RowAsRead::byKey(u"titulolido"_s, u"codigo"_s, 1).with(u"nota"_s, u"A"_s), now);
+    }
+    deskB.finish();
+    QCOMPARE(changed, told);
+    QCOMPARE(now.value(u"nota"_s).toString(), u"A"_s);
+    if (otherDesk == u"desligada")
+        QVERIFY(!now.contains(u"valor"_s));
+    else
+        QCOMPARE(now.value(u"valor"_s).toDouble(), otherDesk.isEmpty() ? 100.0 : 150.0);
+}
+
+void tst_RowAsRead::lockingReadComparedWithTheRowShown_data()
+{
+    addOtherDeskColumns();
+    QTest::addColumn<QString>("lockingRead");
+    QTest::addColumn<bool>("writesFirst"); // the action changes the value itself before it locks
+    QTest::addColumn<bool>("comparesItself"); // and holds the title as read, in words of its own
+    const QString read = u"select codigo, valor, nota from titulolido where codigo = :codigo for update"_s;
+    for (const OtherDeskCase &c : otherDeskCases())
+        QTest::newRow(c.name) << c.otherDesk << c.meanwhile << c.told << read << false << false;
+    // Under another name, beside a figure of the statement's own, in share mode.
+    QTest::newRow("apelido_em_modo_compartilhado")
+        << u"antes"_s << u"update titulolido set valor = 150 where codigo = 1"_s << kValueChanged
+        << u"select x.valor * 2 as dobro, x.valor, x.codigo from titulolido x where x.codigo = :codigo lock in share mode"_s
+        << false << false;
+    // Only what the read carries: a column it does not read, and a figure the
+    // program keeps, changed elsewhere, are no reason to refuse.
+    QTest::newRow("coluna_nao_lida") << u"antes"_s << u"update titulolido set nota = 'B'"_s << QString()
+                                     << u"select codigo, valor from titulolido where codigo = :codigo for update"_s << false
+                                     << false;
+    QTest::newRow("figura_guardada_pelo_programa")
+        << u"antes"_s << u"update titulolido set estoque = 9"_s << QString()
+        << u"select codigo, valor, estoque from titulolido where codigo = :codigo for update"_s << false << false;
+    // The clerk's own write is never taken for another desk's change.
+    QTest::newRow("escrita_da_propria_acao") << QString() << QString() << QString() << read << true << false;
+    // An action that compares the row itself tells what changed in its own
+    // words: the difference its lock found waits for its first write.
+    QTest::newRow("palavras_da_acao_primeiro")
+        << u"antes"_s << u"update titulolido set aberto = '2026-03-16', valor = 150"_s << kSettled << read << false
+        << true;
+}
+
+// An action that locks the title before it writes, passing no row as read:
+// the rows its locking read returns are compared with the window's.
+void tst_RowAsRead::lockingReadComparedWithTheRowShown()
+{
+    QFETCH(QString, otherDesk);
+    QFETCH(QString, meanwhile);
+    QFETCH(QString, told);
+    QFETCH(QString, lockingRead);
+    QFETCH(bool, writesFirst);
+    QFETCH(bool, comparesItself);
+    platform::sql::declareFigureName(u"titulolido"_s, u"valor"_s, u"O valor do título"_s);
+    const ListedWindow window;
+    OtherDesk deskB(otherDesk, meanwhile);
+    const QString before = stored();
+    QString refusal;
+    {
+        const platform::ClerkAction action;
+        try {
+            platform::Transaction transaction;
+            if (writesFirst)
+                platform::sql::run("update titulolido set valor = 120 where codigo = 1");
+            platform::sql::rows(lockingRead, {{"codigo", 1}});
+            if (comparesItself)
+                platform::sql::holdAsRead({platform::sql::RowAsRead::byKey(u"titulolido"_s, u"codigo"_s, 1)
+                                               .with(u"aberto"_s, QVariant())
+                                               .tellAs(u"aberto"_s, kSettled)});
+            platform::sql::run("update titulolido set nota = 'GRAVADO' where codigo = 1");
+            transaction.commit();
+        } catch (const platform::sql::RowChanged &changed) {
+            refusal = changed.message();
+        }
+    }
+    deskB.finish();
+    QCOMPARE(refusal, told);
+    if (told.isEmpty())
+        QCOMPARE(stored().section(u'|', 1, 1), u"GRAVADO"_s);
+    else if (otherDesk != u"aberta")
+        QCOMPARE(stored(), before);
+    else
+        QCOMPARE(stored(), u"150|A|XY|5|-"_s);
+    if (writesFirst)
+        QCOMPARE(stored(), u"120|GRAVADO|XY|5|-"_s);
+}
+
+void tst_RowAsRead::followedColumnIsNotTakenAsShown_data()
+{
+    QTest::addColumn<bool>("followed");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("seguida_pela_janela") << true << QString();
+    QTest::newRow("so_mostrada") << false << kValueChanged;
+}
+
+// A window that edits the title and reads its value again under its own
+// lock at every write (a followed column) acts on the value as it then is,
+// not as it showed it: another desk's change of it refuses no action of the
+// clerk's; shown only, it does.
+void tst_RowAsRead::followedColumnIsNotTakenAsShown()
+{
+    QFETCH(bool, followed);
+    QFETCH(QString, told);
+    platform::sql::declareFigureName(u"titulolido"_s, u"valor"_s, u"O valor do título"_s);
+    QWidget window;
+    auto *edited = new platform::Query(&window);
+    edited->setSql(u"select * from titulolido where codigo = 1"_s);
+    edited->setUpdateTable(u"titulolido"_s);
+    if (followed)
+        edited->setFollowedColumns({u"valor"_s});
+    edited->Open();
+    window.show();
+    OtherDesk deskB(u"antes"_s, u"update titulolido set valor = 150 where codigo = 1"_s);
+    QString refusal;
+    {
+        const platform::ClerkAction action;
+        try {
+            act(platform::sql::RowAsRead::byKey(u"titulolido"_s, u"codigo"_s, 1));
+        } catch (const platform::sql::RowChanged &changed) {
+            refusal = changed.message();
+        }
+    }
+    QCOMPARE(refusal, told);
+    QCOMPARE(stored(), told.isEmpty() ? u"150|GRAVADO|XY|5|-"_s : u"150|A|XY|5|-"_s);
 }
 
 TARVELO_TEST_MAIN(tst_RowAsRead)
