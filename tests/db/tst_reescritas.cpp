@@ -246,9 +246,6 @@ const DeclaredDelete kDeletesDeclared[] = {
     {"core/stock/stockwriter.cpp", "kDeleteRows", Unshown::Derived},
     {"core/stock/stockwriter.cpp", "kDeleteReceivedRows", Unshown::Derived},
     {"finance/cashdesk/billing.cpp", "kDropZeroPending", Unshown::Derived},
-    {"finance/cashdesk/billing.cpp", "kDeletePending", Unshown::Derived},
-    {"finance/cashdesk/billing.cpp", "kDeleteNettingTitle", Unshown::Derived},
-    {"finance/cashdesk/billing.cpp", "kDeleteNettingPayables", Unshown::Derived},
     // The whole split, given up by the clerk's answer.
     {"finance/cashdesk/partsdialog.cpp", "kDeleteParts", Unshown::Whole},
     {"finance/cheques/chequemoves.cpp", "kDeleteItems", Unshown::OwnTyping},
