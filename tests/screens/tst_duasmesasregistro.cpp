@@ -15,6 +15,7 @@
 // lists every window and action reached and those that could not be, why.
 
 #include "tests/screens/demorows.h"
+#include "tests/screens/walk_typing.h"
 #include "tests/support/testsupport.h"
 #include "tests/support/widgets.h"
 
@@ -339,6 +340,7 @@ struct Press
     QString name;
     QString label;
     QString first = {}; // the button that takes the row up first ("Alterar")
+    walk::Typed typed = {}; // typed after it: a change, a new row, a document's line
 };
 
 QString actionName(const QAction *a)
@@ -665,11 +667,22 @@ Run runPress(const QString &name, const Press &press, bool otherDesk)
                 }
                 tests::dialogs().take();
                 // What opening and bringing the window to its row wrote is
-                // no part of the press.
+                // no part of the press, nor what readied it (a line put on
+                // the document).
+                if (window)
+                    walk::readyBeforeOtherDesk(window, name, press.typed);
                 run.before = texts(delta(recorder.tables));
-                if (otherDesk)
+                if (otherDesk && window) {
+                    const auto sources = walk::changeLineSources(window, press.typed, run.notes);
                     run.others = changeWhatIsShown(window, run.notes);
+                    for (const auto &[table, column, key] : sources) {
+                        OtherRow row{table, column, key, {}};
+                        row.left = storedNow(row);
+                        run.others << row;
+                    }
+                }
                 recorder.errors.clear();
+                walk::typeAfterOtherDesk(window, press.typed);
                 if (window)
                     run.reached = pressOn(window, press);
                 run.told << recorder.errors;
@@ -777,6 +790,7 @@ void TestDuasMesasRegistro::initTestCase()
 {
     db::applyScript(tests::TestDatabase::connection(), u":/db/demo.sql"_s);
     seedRowsToEdit();
+    walk::seedChequeInHand();
     // A billed order waiting for its invoice, for the lists that show those.
     demoOrder(699, 1).dismiss();
     tests::exec(u"update pedido set faturado = 'S', dtfatura = '2026-03-16' where numped = 699"_s);
@@ -857,6 +871,12 @@ void TestDuasMesasRegistro::writesOnlyOverWhatWasShown()
             }
         }
         tests::dialogs().take();
+        // A change typed into the row taken up, a new row's fields or a
+        // document's first line typed after "Novo": each save then.
+        presses << walk::typedPresses<Press>(
+            name, presses, [](QWidget *w) { if (w) bringToRow(w); }, [](QWidget *w) { return pressesOf(w); },
+            m_unreached);
+        tests::dialogs().take();
         putBack(recorder.tables);
     }
     if (presses.isEmpty()) {
@@ -876,7 +896,10 @@ void TestDuasMesasRegistro::writesOnlyOverWhatWasShown()
             // Nothing written alone: a question refused, a window it opens
             // (closed at once), or a button that only reads or prints.
             silent << press.label
-                          + (alone.modals.isEmpty() ? QString() : u" (parou em "_s + alone.modals.join(u", "_s) + u')');
+                          + (alone.modals.isEmpty() ? QString() : u" (parou em "_s + alone.modals.join(u", "_s) + u')')
+                          + (press.typed.kind == walk::Typed::Nothing || alone.told.isEmpty()
+                                 ? QString()
+                                 : u" (\""_s + alone.told.join(u" / "_s).left(120) + u"\")"_s);
             continue;
         }
         const Run both = runPress(name, press, true);
