@@ -17,6 +17,7 @@
 #include "platform/wayout.h"
 
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -333,9 +334,9 @@ inline QAbstractButton *captioned(QWidget *window, const QStringList &captions)
 }
 
 // The fields bound to a row of a table the window writes, each with the
-// control a person types it into: the rows taken up for a change or being
-// inserted (`inserting`), their keys and the figures the program keeps for
-// itself left out.
+// control a person types it into: the rows shown, or those being typed
+// (`inserting`: a new row, or one "Novo" stored at once and holds in
+// edit), their keys and the figures the program keeps for itself left out.
 struct BoundField
 {
     QPointer<QLineEdit> edit;
@@ -350,7 +351,7 @@ inline QList<BoundField> boundFields(QWidget *window, bool inserting)
         platform::Query *q = binder->query();
         platform::Field *f = binder->field();
         if (!edit || edit->window() != window || !q || !f || !q->Active() || q->updateTable().isEmpty()
-            || (inserting ? q->State() != platform::DatasetState::Insert : q->IsEmpty())
+            || (inserting ? !q->Editing() : q->IsEmpty())
             || f->fieldName().compare(q->keyField(), Qt::CaseInsensitive) == 0 || f->isAutoIncrement()
             || !q->columnOf(*f) || platform::isKeptColumn(q->updateTable(), f->fieldName()))
             continue;
@@ -431,7 +432,7 @@ inline QStringList typeNewRow(QWidget *window)
                 typed << name;
         } else if (f->type().id() == QMetaType::QString && !bound.edit->inputMask().size()) {
             const int room = bound.edit->maxLength();
-            if (typeInto(window, bound, [&](QLineEdit *edit) { type(edit, u"NOVO"_s.left(room)); }))
+            if (typeInto(window, bound, [&](QLineEdit *edit) { type(edit, u"REGISTRO NOVO"_s.left(room)); }))
                 typed << name;
         }
     }
@@ -448,7 +449,22 @@ inline Typed lineOf(QWidget *window)
     auto *modelo = dynamic_cast<TfrmModelo *>(window);
     if (!modelo)
         return {};
+    // The buttons on every page of the window's tabs: the line's button may
+    // stand on a page behind the one shown (the sale's "Incluir Produto").
     QStringList buttons = windowButtons(window), inHeader, wayOuts;
+    for (QTabWidget *tabs : window->findChildren<QTabWidget *>()) {
+        const int shownPage = tabs->currentIndex();
+        for (int page = 0; page < tabs->count(); ++page) {
+            if (!tabs->isTabEnabled(page) || !tabs->isVisible())
+                continue;
+            tabs->setCurrentIndex(page);
+            for (const QString &buttonName : windowButtons(window)) {
+                if (!buttons.contains(buttonName))
+                    buttons << buttonName;
+            }
+        }
+        tabs->setCurrentIndex(shownPage);
+    }
     for (const QString &buttonName : std::as_const(buttons)) {
         auto *b = window->findChild<QAbstractButton *>(buttonName);
         if (platform::isWayOut(b))
@@ -461,18 +477,29 @@ inline Typed lineOf(QWidget *window)
     if (!held)
         return {};
     const BesideFields beside = besideFields(window, stepped, buttons, inHeader, wayOuts);
-    // The button that adds a line, by its caption where several stand beside
-    // the fields; else the first.
+    // The button that adds a line ("Inserir", "Incluir Produto"): a search
+    // beside a field ("...") or a printout is no line of a document.
     static const QRegularExpression adds(u"^(inserir|incluir|adicionar)"_s, QRegularExpression::CaseInsensitiveOption);
     QString chosen;
     for (const QString &buttonName : beside.lineButtons.keys()) {
         auto *b = window->findChild<QAbstractButton *>(buttonName);
-        if (chosen.isEmpty() || (b && adds.match(platform::plainCaption(b->text())).hasMatch()))
+        if (chosen.isEmpty() && b && adds.match(platform::plainCaption(b->text())).hasMatch())
             chosen = buttonName;
     }
     if (chosen.isEmpty())
         return {};
     return {Typed::Line, chosen, beside.fieldsBefore.value(chosen)};
+}
+
+// The line typed put on the document by its button, on the page of the
+// window's tabs it stands on.
+inline void putLine(QWidget *window, const Typed &typed)
+{
+    auto *b = window ? window->findChild<QAbstractButton *>(typed.lineButton) : nullptr;
+    if (b)
+        showPageOf(b);
+    if (b && b->isVisible() && b->isEnabled() && QTest::qWaitForWindowActive(window))
+        QTest::mouseClick(b, Qt::LeftButton);
 }
 
 // What readies a press, before the other desk changes what the window
@@ -486,9 +513,7 @@ inline void readyBeforeOtherDesk(QWidget *at, const QString &name, const Typed &
         (void)typeNewRow(window);
     if (typed.kind == Typed::Line) {
         typeFirstLine(window, name, typed.line);
-        auto *b = window ? window->findChild<QAbstractButton *>(typed.lineButton) : nullptr;
-        if (b && b->isVisible() && b->isEnabled() && QTest::qWaitForWindowActive(window))
-            QTest::mouseClick(b, Qt::LeftButton);
+        putLine(window, typed);
     }
     tests::dialogs().take();
 }
@@ -660,9 +685,7 @@ QList<Press> typedPresses(const QString &name, const QList<Press> &offeredAtRow,
     if (line.kind == Typed::Line) {
         typeFirstLine(window, name, line.line);
         tests::dialogs().take();
-        if (auto *b = window ? window->findChild<QAbstractButton *>(line.lineButton) : nullptr;
-            b && b->isVisible() && b->isEnabled())
-            QTest::mouseClick(b, Qt::LeftButton);
+        putLine(window, line);
         const QString told = tests::dialogs().take().isEmpty() ? QString() : u" (com caixa)"_s;
         if (window)
             savesOn(window, newName, u"após Novo e a linha posta por "_s + line.lineButton + told, line);
