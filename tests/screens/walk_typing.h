@@ -416,12 +416,40 @@ inline QString typeChange(QWidget *window)
 }
 
 // A new row's fields filled as a clerk fills them after "Novo": each empty
-// text field a short word, each empty figure field "1". A code (a whole
-// number) names a row of another register, and is left to the window's
-// own choice. Gives the fields typed.
-inline QStringList typeNewRow(QWidget *window)
+// field whose leaving looks a code up (`codes`) the demo's code it takes,
+// then each empty text field a word, each empty figure field "1". Gives the
+// fields typed.
+inline QStringList typeNewRow(QWidget *at, const QStringList &codes)
 {
+    const QPointer<QWidget> window(at);
     QStringList typed;
+    for (const QString &fieldName : codes) {
+        auto *edit = window ? window->findChild<QLineEdit *>(fieldName) : nullptr;
+        if (!edit || !edit->inputMask().isEmpty())
+            continue;
+        showPageOf(edit);
+        const QString before = edit->text().trimmed();
+        if (!takesTyping(edit) || !(before.isEmpty() || before == u"0"))
+            continue;
+        // The demo's first code, else its ring or its service; a field that
+        // takes none of them (a date, a document number checked by its
+        // digits) is given back what it held.
+        bool taken = false;
+        for (const QString &value : {u"1"_s, u"AN0003"_s, u"SE0001"_s, edit->text()}) {
+            if (!edit || !QTest::qWaitForWindowActive(window))
+                break;
+            QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(4, edit->height() / 2));
+            type(edit, value);
+            pressTab(window);
+            taken = tests::dialogs().take().isEmpty() && value != before;
+            if (taken || value == before)
+                break;
+        }
+        if (taken)
+            typed << fieldName;
+    }
+    if (!window)
+        return typed;
     for (const BoundField &bound : boundFields(window, true)) {
         const platform::Field *f = bound.binder->field();
         if (!f->IsNull() && !f->AsString().isEmpty())
@@ -486,8 +514,9 @@ inline Typed lineOf(QWidget *window)
         if (chosen.isEmpty() && b && adds.match(platform::plainCaption(b->text())).hasMatch())
             chosen = buttonName;
     }
+    // No line to put: a register's new row, its codes typed first.
     if (chosen.isEmpty())
-        return {};
+        return {Typed::NewRow, {}, stepped};
     return {Typed::Line, chosen, beside.fieldsBefore.value(chosen)};
 }
 
@@ -510,7 +539,7 @@ inline void readyBeforeOtherDesk(QWidget *at, const QString &name, const Typed &
 {
     const QPointer<QWidget> window(at);
     if (typed.kind == Typed::NewRow)
-        (void)typeNewRow(window);
+        (void)typeNewRow(window, typed.line);
     if (typed.kind == Typed::Line) {
         typeFirstLine(window, name, typed.line);
         putLine(window, typed);
@@ -691,11 +720,13 @@ QList<Press> typedPresses(const QString &name, const QList<Press> &offeredAtRow,
             savesOn(window, newName, u"após Novo e a linha posta por "_s + line.lineButton + told, line);
         return found;
     }
-    const QStringList typed = typeNewRow(window);
+    const Typed fill{Typed::NewRow, {}, line.kind == Typed::NewRow ? line.line : QStringList()};
+    const QStringList typed = typeNewRow(window, fill.line);
+    tests::dialogs().take();
     if (typed.isEmpty())
         unreached << name + u": após Novo: nenhum campo da linha nova a digitar"_s;
     else if (window)
-        savesOn(window, newName, u"após Novo e digitar "_s + typed.join(u", "_s), {Typed::NewRow});
+        savesOn(window, newName, u"após Novo e digitar "_s + typed.join(u", "_s), fill);
     return found;
 }
 
