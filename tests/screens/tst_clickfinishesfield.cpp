@@ -68,6 +68,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+using walk::handedByItsOpener;
 using walk::shown;
 using walk::showPageOf;
 using walk::takesTyping;
@@ -222,27 +223,6 @@ void asItsOpenerOpensIt(const QString &name)
         NomeLoteAtual = u"ROTA DO LITORAL OESTE"_s;
         CodFuncLoteAtual = u"3"_s;
     }
-}
-
-// What the opener hands the window as it opens it, where the walk's rows
-// hand nothing: the invoice typed for a customer the clerk picked first, the
-// stock count picked in the list of open counts.
-void handedByItsOpener(QWidget *window)
-{
-    if (auto *w = dynamic_cast<platform::Takes<InvoiceCustomer> *>(window))
-        w->prepare(InvoiceCustomer{.codcli = 2});
-    if (auto *w = dynamic_cast<platform::Takes<ChosenCount> *>(window))
-        w->prepare(ChosenCount{.codinvent = 700});
-    // The payable the walk's rows hold, being settled with cheques; the
-    // settlement window's own part is left out.
-    if (auto *w = dynamic_cast<platform::Takes<ChequePaymentOfTitle> *>(window))
-        w->prepare(ChequePaymentOfTitle{
-            .title = {.coddebito = 700, .codfornec = 1, .fornecedor = {}, .dtvencimento = QDate(2026, 4, 16),
-                      .valor = platform::Money(100), .juros = {}, .desconto = {}, .vlpago = platform::Money(100)},
-            .enableSave = [](bool) {},
-            .pressSave = [](ProcessedChequePayment) {},
-            .refreshList = [] {},
-            .leaveTitle = [] {}});
 }
 
 // Two texts alike but for the numbers of new documents: each run takes the

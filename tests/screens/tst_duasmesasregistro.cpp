@@ -660,6 +660,7 @@ Run runPress(const QString &name, const Press &press, bool otherDesk)
             const OpenedWindow window(name);
             if (window) {
                 bringToRow(window);
+                walk::beforeNew(window, press.typed);
                 if (!press.first.isEmpty()) {
                     auto *first = window->findChild<QAbstractButton *>(press.first);
                     if (first && first->isVisible() && first->isEnabled())

@@ -11,7 +11,9 @@
 #include "tests/support/testsupport.h"
 #include "tests/support/widgets.h"
 
+#include "app/handoffs.h"
 #include "app/tfrmmodelo.h"
+#include "finance/payables/payablehandoffs.h"
 #include "platform/data/binders.h"
 #include "platform/data/query.h"
 #include "platform/wayout.h"
@@ -295,6 +297,27 @@ inline void typeFirstLine(QWidget *window, const QString &name, const QStringLis
     clerkSetsUp(window, name, true);
 }
 
+// What the opener hands the window as it opens it, where the walk's rows
+// hand nothing: the invoice typed for a customer the clerk picked first, the
+// stock count picked in the list of open counts.
+inline void handedByItsOpener(QWidget *window)
+{
+    if (auto *w = dynamic_cast<platform::Takes<InvoiceCustomer> *>(window))
+        w->prepare(InvoiceCustomer{.codcli = 2});
+    if (auto *w = dynamic_cast<platform::Takes<ChosenCount> *>(window))
+        w->prepare(ChosenCount{.codinvent = 700});
+    // The payable the walk's rows hold, being settled with cheques; the
+    // settlement window's own part is left out.
+    if (auto *w = dynamic_cast<platform::Takes<ChequePaymentOfTitle> *>(window))
+        w->prepare(ChequePaymentOfTitle{
+            .title = {.coddebito = 700, .codfornec = 1, .fornecedor = {}, .dtvencimento = QDate(2026, 4, 16),
+                      .valor = platform::Money(100), .juros = {}, .desconto = {}, .vlpago = platform::Money(100)},
+            .enableSave = [](bool) {},
+            .pressSave = [](ProcessedChequePayment) {},
+            .refreshList = [] {},
+            .leaveTitle = [] {}});
+}
+
 // A customer's cheque held in hand, the row the first line of a cheque
 // batch or payment takes (kBeforeFirstLine types its code).
 inline void seedChequeInHand()
@@ -520,6 +543,14 @@ inline Typed lineOf(QWidget *window)
     return {Typed::Line, chosen, beside.fieldsBefore.value(chosen)};
 }
 
+// What the window's opener hands it before a new document is started in it
+// (the customer an invoice is typed for).
+inline void beforeNew(QWidget *window, const Typed &typed)
+{
+    if (window && (typed.kind == Typed::NewRow || typed.kind == Typed::Line))
+        handedByItsOpener(window);
+}
+
 // The line typed put on the document by its button, on the page of the
 // window's tabs it stands on.
 inline void putLine(QWidget *window, const Typed &typed)
@@ -585,11 +616,18 @@ inline QList<std::tuple<QString, QString, QVariant>> changeLineSources(QWidget *
     QSet<QString> document;
     for (platform::Query *q : window->findChildren<platform::Query *>())
         document << q->updateTable().toLower();
+    // The lines: a dataset that writes a table of lines, or a detail of the
+    // header, or a list that reads one (the lines a sale stored, shown).
     static const QRegularExpression lines(u"itens$"_s);
+    static const QRegularExpression readsLines(u"\\bfrom\\s+`?(\\w+itens)\\b"_s,
+                                               QRegularExpression::CaseInsensitiveOption);
     for (platform::Query *q : window->findChildren<platform::Query *>()) {
-        const QString lineTable = q->updateTable().toLower();
+        QString lineTable = q->updateTable().toLower();
+        if (lineTable.isEmpty())
+            lineTable = readsLines.match(q->sql()).captured(1).toLower();
         if (!q->Active() || q->IsEmpty() || lineTable.isEmpty() || !(q->master() || lines.match(lineTable).hasMatch()))
             continue;
+        document << lineTable;
         for (platform::Field *f : q->fields()) {
             for (const QString &table : keyedBy.values(f->fieldName().toLower())) {
                 if (document.contains(table))
@@ -691,6 +729,8 @@ QList<Press> typedPresses(const QString &name, const QList<Press> &offeredAtRow,
     {
         const OpenedWindow probe(name);
         bring(probe);
+        if (probe)
+            handedByItsOpener(probe);
         if (QAbstractButton *first = probe ? captioned(probe, {u"Novo"_s}) : nullptr) {
             newName = first->objectName();
             QTest::mouseClick(first, Qt::LeftButton);
@@ -704,6 +744,8 @@ QList<Press> typedPresses(const QString &name, const QList<Press> &offeredAtRow,
         return found;
     const OpenedWindow window(name);
     bring(window);
+    if (window)
+        handedByItsOpener(window);
     auto *first = window ? window->findChild<QAbstractButton *>(newName) : nullptr;
     if (!first || !first->isVisible() || !first->isEnabled())
         return found;
