@@ -675,7 +675,8 @@ Run runPress(const QString &name, const Press &press, bool otherDesk)
                 run.before = texts(delta(recorder.tables));
                 if (otherDesk && window) {
                     const auto sources = walk::changeLineSources(window, press.typed, run.notes);
-                    run.others = changeWhatIsShown(window, run.notes);
+                    if (walk::changesWhatIsShown(press.typed))
+                        run.others = changeWhatIsShown(window, run.notes);
                     for (const auto &[table, column, key] : sources) {
                         OtherRow row{table, column, key, {}};
                         row.left = storedNow(row);
@@ -935,6 +936,9 @@ void TestDuasMesasRegistro::writesOnlyOverWhatWasShown()
                                    .left(600);
         } else if (bothRows == aloneRows && !aloneTouches && both.touched.isEmpty()) {
             outcome = u"gravou o mesmo que sozinha"_s;
+        } else if (walk::refusedAfterItsLine(press.typed, tellsWhatChanged(both.told), bothRows, aloneRows)
+                   && both.touched.isEmpty()) {
+            outcome = u"recusou depois de pôr a linha como sozinha: "_s + both.told.join(u" / "_s);
         } else if (both.touched.isEmpty()) {
             QStringList extra, missing;
             for (const QString &r : bothRows) {

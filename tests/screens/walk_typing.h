@@ -336,6 +336,9 @@ struct Typed
     enum Kind { Nothing, Change, NewRow, Line } kind = Nothing;
     QString lineButton = {};
     QStringList line = {};
+    // The other desk's change comes between the line typed and its button:
+    // the button must put the line as the window showed it, or refuse.
+    bool otherDeskFirst = false;
 };
 
 // The buttons that write what was typed: a save or a confirmation.
@@ -543,6 +546,26 @@ inline Typed lineOf(QWidget *window)
     return {Typed::Line, chosen, beside.fieldsBefore.value(chosen)};
 }
 
+// Whether the other desk changes every row the window shows for the press:
+// before a line is put, only the rows the line is built from are changed (a
+// customer's credit limit raised elsewhere is the customer's rule, and a
+// line refused over it is right whatever the words).
+inline bool changesWhatIsShown(const Typed &typed)
+{
+    return !(typed.kind == Typed::Line && typed.otherDeskFirst);
+}
+
+// A document's line and its save are two clicks: the line put as it was
+// alone and the save then refused, telling what changed, is the document
+// kept as the clerk built it, nothing written over the other desk's change.
+inline bool refusedAfterItsLine(const Typed &typed, bool toldWhatChanged, const QStringList &written,
+                                const QStringList &writtenAlone)
+{
+    return typed.kind == Typed::Line && toldWhatChanged && !written.isEmpty()
+           && std::all_of(written.begin(), written.end(),
+                          [&](const QString &row) { return writtenAlone.contains(row); });
+}
+
 // What the window's opener hands it before a new document is started in it
 // (the customer an invoice is typed for).
 inline void beforeNew(QWidget *window, const Typed &typed)
@@ -573,7 +596,8 @@ inline void readyBeforeOtherDesk(QWidget *at, const QString &name, const Typed &
         (void)typeNewRow(window, typed.line);
     if (typed.kind == Typed::Line) {
         typeFirstLine(window, name, typed.line);
-        putLine(window, typed);
+        if (!typed.otherDeskFirst)
+            putLine(window, typed);
     }
     tests::dialogs().take();
 }
@@ -581,10 +605,13 @@ inline void readyBeforeOtherDesk(QWidget *at, const QString &name, const Typed &
 // The change typed into the row taken up, after the other desk changed it:
 // the typing is the start of the press, and a window that writes the row
 // as a field is left (a total worked out and posted) must refuse there too.
+// A line typed before the other desk's change is put on the document then.
 inline void typeAfterOtherDesk(QWidget *window, const Typed &typed)
 {
     if (typed.kind == Typed::Change && window)
         (void)typeChange(window);
+    if (typed.kind == Typed::Line && typed.otherDeskFirst)
+        putLine(window, typed);
 }
 
 // The other desk's change of the rows a document's lines were built from:
@@ -654,6 +681,56 @@ inline QList<std::tuple<QString, QString, QVariant>> changeLineSources(QWidget *
                                     key});
                 }
             }
+        }
+    }
+    // Before the line is put, the rows of the registers the window read for
+    // it (the product looked up, its price shown), by their key: the figures
+    // read under their own names that a line takes under the same name (a
+    // customer's credit limit is no figure of the line, and a refusal over
+    // it is the customer's rule, not the line's).
+    static const QRegularExpression readsFrom(u"\\bfrom\\s+`?(\\w+)"_s, QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression namesLines(u"\\b(\\w+itens)\\b"_s, QRegularExpression::CaseInsensitiveOption);
+    QSet<QString> lineColumns;
+    for (platform::Query *q : window->findChildren<platform::Query *>()) {
+        QStringList named{q->updateTable()};
+        for (const QRegularExpressionMatch &m : namesLines.globalMatch(q->sql()))
+            named << m.captured(1);
+        for (const QString &table : std::as_const(named)) {
+            if (!lines.match(table.toLower()).hasMatch())
+                continue;
+            for (const platform::ColumnInfo &c : q->connection()->columns(table.toLower()))
+                lineColumns << c.name.toLower();
+        }
+    }
+    for (platform::Query *q : window->findChildren<platform::Query *>()) {
+        if (!typed.otherDeskFirst || !q->Active() || q->IsEmpty())
+            continue;
+        const QString table = q->updateTable().isEmpty() ? readsFrom.match(q->sql()).captured(1).toLower()
+                                                         : q->updateTable().toLower();
+        QString key;
+        for (const auto &[column, keyed] : keyedBy.asKeyValueRange())
+            key = keyed == table ? column : key;
+        const platform::Field *keyField = key.isEmpty() ? nullptr : q->FindField(key);
+        if (table.isEmpty() || document.contains(table) || !keyField)
+            continue;
+        QStringList figures;
+        for (const platform::ColumnInfo &c : q->connection()->columns(table)) {
+            const platform::Field *same = q->FindField(c.name);
+            if (same && same != keyField && same->isFloat() && !c.primaryKey && !c.generated
+                && !platform::isKeptColumn(table, c.name) && lineColumns.contains(c.name.toLower())
+                && (c.dataType == u"double" || c.dataType == u"float" || c.dataType == u"decimal"))
+                figures << u"`%1` = ifnull(`%1`, 0) + 1"_s.arg(c.name);
+        }
+        for (int row = 0; !figures.isEmpty() && row < std::min(q->RecordCount(), 30); ++row) {
+            const QVariant value = q->valueAt(row, keyField->index());
+            if (value.isNull() || std::any_of(changes.begin(), changes.end(), [&](const Change &c) {
+                    return c.table == table && c.key == value;
+                }))
+                continue;
+            changes.append({table, keyField->fieldName(),
+                            u"update `%1` set %2 where `%3` = ?"_s.arg(table, figures.join(u", "_s),
+                                                                      keyField->fieldName()),
+                            value});
         }
     }
     if (changes.isEmpty()) {
@@ -760,6 +837,11 @@ QList<Press> typedPresses(const QString &name, const QList<Press> &offeredAtRow,
         const QString told = tests::dialogs().take().isEmpty() ? QString() : u" (com caixa)"_s;
         if (window)
             savesOn(window, newName, u"após Novo e a linha posta por "_s + line.lineButton + told, line);
+        Typed first = line;
+        first.otherDeskFirst = true;
+        if (window)
+            savesOn(window, newName,
+                    u"após Novo, a linha digitada e a outra mesa antes de "_s + line.lineButton + told, first);
         return found;
     }
     const Typed fill{Typed::NewRow, {}, line.kind == Typed::NewRow ? line.line : QStringList()};
