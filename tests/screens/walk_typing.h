@@ -785,72 +785,109 @@ QList<Press> typedPresses(const QString &name, const QList<Press> &offeredAtRow,
         if (!any)
             unreached << name + u": "_s + what + u": nenhum botão que grave o digitado"_s;
     };
-    {
+    // What a copy of the window offers to type once `firstName` is pressed:
+    // a document's line and the button that puts it, else a new row's codes.
+    const auto probeAfter = [&](const QString &firstName) {
+        Typed offers;
+        {
+            const OpenedWindow probe(name);
+            bring(probe);
+            if (probe)
+                handedByItsOpener(probe);
+            auto *first = probe ? probe->findChild<QAbstractButton *>(firstName) : nullptr;
+            if (first && first->isVisible() && first->isEnabled()) {
+                QTest::mouseClick(first, Qt::LeftButton);
+                tests::dialogs().take();
+                if (probe)
+                    offers = lineOf(probe);
+            }
+        }
+        tests::dialogs().take();
+        return offers;
+    };
+    // A fresh window with `firstName` pressed, then `typing` on it.
+    const auto onFresh = [&](const QString &firstName, const std::function<void(QWidget *)> &typing) {
         const OpenedWindow window(name);
         bring(window);
-        if (QAbstractButton *first = window ? captioned(window, {u"Alterar"_s, u"Editar"_s}) : nullptr) {
-            const QString firstName = first->objectName();
-            const QString what = u"após "_s + platform::plainCaption(first->text());
-            QTest::mouseClick(first, Qt::LeftButton);
-            tests::dialogs().take();
-            const QString field = window ? typeChange(window) : QString();
-            if (field.isEmpty())
-                unreached << name + u": "_s + what + u": nenhum campo da linha a digitar"_s;
-            else if (window)
-                savesOn(window, firstName, what + u" e digitar "_s + field, {Typed::Change});
-        }
-    }
-    tests::dialogs().take();
-    Typed line;
-    QString newName;
-    {
-        const OpenedWindow probe(name);
-        bring(probe);
-        if (probe)
-            handedByItsOpener(probe);
-        if (QAbstractButton *first = probe ? captioned(probe, {u"Novo"_s}) : nullptr) {
-            newName = first->objectName();
-            QTest::mouseClick(first, Qt::LeftButton);
-            tests::dialogs().take();
-            if (probe)
-                line = lineOf(probe);
-        }
-    }
-    tests::dialogs().take();
-    if (newName.isEmpty())
-        return found;
-    const OpenedWindow window(name);
-    bring(window);
-    if (window)
-        handedByItsOpener(window);
-    auto *first = window ? window->findChild<QAbstractButton *>(newName) : nullptr;
-    if (!first || !first->isVisible() || !first->isEnabled())
-        return found;
-    QTest::mouseClick(first, Qt::LeftButton);
-    tests::dialogs().take();
-    if (!window)
-        return found;
-    if (line.kind == Typed::Line) {
+        if (window)
+            handedByItsOpener(window);
+        auto *first = window ? window->findChild<QAbstractButton *>(firstName) : nullptr;
+        if (!first || !first->isVisible() || !first->isEnabled())
+            return;
+        QTest::mouseClick(first, Qt::LeftButton);
+        tests::dialogs().take();
+        if (window)
+            typing(window);
+        tests::dialogs().take();
+    };
+    // The line typed and put: each save, the other desk's change after the
+    // line is put, and between the line typed and its button.
+    const auto linePresses = [&](QWidget *at, const QString &firstName, const QString &what, const Typed &line) {
+        const QPointer<QWidget> window(at);
         typeFirstLine(window, name, line.line);
         tests::dialogs().take();
         putLine(window, line);
         const QString told = tests::dialogs().take().isEmpty() ? QString() : u" (com caixa)"_s;
+        Typed beforeLine = line;
+        beforeLine.otherDeskFirst = true;
         if (window)
-            savesOn(window, newName, u"após Novo e a linha posta por "_s + line.lineButton + told, line);
-        Typed first = line;
-        first.otherDeskFirst = true;
+            savesOn(window, firstName, what + u" e a linha posta por "_s + line.lineButton + told, line);
         if (window)
-            savesOn(window, newName,
-                    u"após Novo, a linha digitada e a outra mesa antes de "_s + line.lineButton + told, first);
-        return found;
+            savesOn(window, firstName, what + u", a linha digitada e a outra mesa antes de "_s + line.lineButton + told,
+                    beforeLine);
+    };
+    // The row taken up: a change typed into a field bound to it; a window
+    // whose row has none takes a line instead (an order's lines added).
+    QString upName, upWhat;
+    bool changeTyped = false;
+    {
+        const OpenedWindow window(name);
+        bring(window);
+        if (QAbstractButton *first = window ? captioned(window, {u"Alterar"_s, u"Editar"_s}) : nullptr) {
+            upName = first->objectName();
+            upWhat = u"após "_s + platform::plainCaption(first->text());
+            QTest::mouseClick(first, Qt::LeftButton);
+            tests::dialogs().take();
+            const QString field = window ? typeChange(window) : QString();
+            changeTyped = !field.isEmpty();
+            if (changeTyped && window)
+                savesOn(window, upName, upWhat + u" e digitar "_s + field, {Typed::Change});
+        }
     }
-    const Typed fill{Typed::NewRow, {}, line.kind == Typed::NewRow ? line.line : QStringList()};
-    const QStringList typed = typeNewRow(window, fill.line);
     tests::dialogs().take();
-    if (typed.isEmpty())
-        unreached << name + u": após Novo: nenhum campo da linha nova a digitar"_s;
-    else if (window)
-        savesOn(window, newName, u"após Novo e digitar "_s + typed.join(u", "_s), fill);
+    if (!upName.isEmpty() && !changeTyped) {
+        const Typed line = probeAfter(upName);
+        if (line.kind == Typed::Line)
+            onFresh(upName, [&](QWidget *window) { linePresses(window, upName, upWhat, line); });
+        else
+            unreached << name + u": "_s + upWhat + u": nenhum campo da linha a digitar"_s;
+    }
+    // "Novo": a document's first line, else a new row's fields.
+    QString newName;
+    {
+        const OpenedWindow window(name);
+        bring(window);
+        if (QAbstractButton *first = window ? captioned(window, {u"Novo"_s}) : nullptr)
+            newName = first->objectName();
+    }
+    tests::dialogs().take();
+    if (newName.isEmpty())
+        return found;
+    const Typed line = probeAfter(newName);
+    onFresh(newName, [&](QWidget *window) {
+        if (line.kind == Typed::Line) {
+            linePresses(window, newName, u"após Novo"_s, line);
+            return;
+        }
+        const Typed fill{Typed::NewRow, {}, line.kind == Typed::NewRow ? line.line : QStringList()};
+        const QPointer<QWidget> held(window);
+        const QStringList typed = typeNewRow(window, fill.line);
+        tests::dialogs().take();
+        if (typed.isEmpty())
+            unreached << name + u": após Novo: nenhum campo da linha nova a digitar"_s;
+        else if (held)
+            savesOn(held, newName, u"após Novo e digitar "_s + typed.join(u", "_s), fill);
+    });
     return found;
 }
 
