@@ -255,6 +255,7 @@ struct SetupStep
 
 inline const QMap<QString, QList<SetupStep>> kBeforeFirstLine = {
     {u"TfrmVendaDeProdutos"_s, {{u"edtCodCliente"_s, u"2"_s}, {u"edtVlUnit"_s, u"45"_s, true}}},
+    {u"TfrmVendas"_s, {{u"edtCodCli"_s, u"2"_s}}},
     {u"TfrmGeradorNFServico"_s, {{u"edtNumNota"_s, u"90"_s}, {u"edtCodServico"_s, u"5"_s, true}}},
     {u"TfrmLancProdCarregamento"_s, {{u"edtQtde"_s, u"1"_s, true}}},
     {u"TfrmCustodia"_s, {{u"edtCodigo"_s, u"701"_s, true}}},
@@ -886,7 +887,10 @@ QList<Press> typedPresses(const QString &name, const QList<Press> &offeredAtRow,
         if (typed.isEmpty())
             unreached << name + u": após Novo: nenhum campo da linha nova a digitar"_s;
         else if (held)
-            savesOn(held, newName, u"após Novo e digitar "_s + typed.join(u", "_s), fill);
+            savesOn(held, newName,
+                    u"após Novo e digitar "_s + typed.mid(0, 3).join(u", "_s)
+                        + (typed.size() > 3 ? u" e mais %1 campos"_s.arg(typed.size() - 3) : QString()),
+                    fill);
     });
     return found;
 }
