@@ -936,9 +936,6 @@ void TestDuasMesasRegistro::writesOnlyOverWhatWasShown()
                                    .left(600);
         } else if (bothRows == aloneRows && !aloneTouches && both.touched.isEmpty()) {
             outcome = u"gravou o mesmo que sozinha"_s;
-        } else if (walk::refusedAfterItsLine(press.typed, tellsWhatChanged(both.told), bothRows, aloneRows)
-                   && both.touched.isEmpty()) {
-            outcome = u"recusou depois de pôr a linha como sozinha: "_s + both.told.join(u" / "_s);
         } else if (both.touched.isEmpty()) {
             QStringList extra, missing;
             for (const QString &r : bothRows) {

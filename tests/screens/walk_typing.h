@@ -391,7 +391,7 @@ inline QList<BoundField> boundFields(QWidget *window, bool inserting)
 // up or the field holds the same as before. The boxes are left to the
 // caller: where the typing is part of the press, what they tell is the
 // press's to tell.
-inline bool typeInto(QWidget *window, const BoundField &bound, const std::function<void(QLineEdit *)> &typing)
+inline bool typeIntoBound(QWidget *window, const BoundField &bound, const std::function<void(QLineEdit *)> &typing)
 {
     const QPointer<QWidget> held(window);
     if (!bound.edit || !bound.binder || !bound.binder->field())
@@ -425,7 +425,7 @@ inline QString typeChange(QWidget *window)
     for (const BoundField &bound : std::as_const(figures)) {
         const QString name = bound.binder->fieldName();
         const double next = bound.binder->field()->AsFloat() + 1;
-        if (typeInto(window, bound, [&](QLineEdit *edit) {
+        if (typeIntoBound(window, bound, [&](QLineEdit *edit) {
                 type(edit, QString::number(next, 'f', 2).replace(u'.', u','));
             }))
             return name;
@@ -433,7 +433,7 @@ inline QString typeChange(QWidget *window)
     for (const BoundField &bound : std::as_const(texts)) {
         const QString name = bound.binder->fieldName();
         if (bound.edit && bound.edit->maxLength() > bound.edit->text().size()
-            && typeInto(window, bound, [](QLineEdit *edit) {
+            && typeIntoBound(window, bound, [](QLineEdit *edit) {
                    QTest::keyClick(edit, Qt::Key_End);
                    QTest::keyClicks(edit, u"A"_s);
                }))
@@ -483,11 +483,11 @@ inline QStringList typeNewRow(QWidget *at, const QStringList &codes)
             continue;
         const QString name = bound.binder->fieldName();
         if (f->isFloat()) {
-            if (typeInto(window, bound, [](QLineEdit *edit) { type(edit, u"1"_s); }))
+            if (typeIntoBound(window, bound, [](QLineEdit *edit) { type(edit, u"1"_s); }))
                 typed << name;
         } else if (f->type().id() == QMetaType::QString && !bound.edit->inputMask().size()) {
             const int room = bound.edit->maxLength();
-            if (typeInto(window, bound, [&](QLineEdit *edit) { type(edit, u"REGISTRO NOVO"_s.left(room)); }))
+            if (typeIntoBound(window, bound, [&](QLineEdit *edit) { type(edit, u"REGISTRO NOVO"_s.left(room)); }))
                 typed << name;
         }
     }
@@ -554,17 +554,6 @@ inline Typed lineOf(QWidget *window)
 inline bool changesWhatIsShown(const Typed &typed)
 {
     return !(typed.kind == Typed::Line && typed.otherDeskFirst);
-}
-
-// A document's line and its save are two clicks: the line put as it was
-// alone and the save then refused, telling what changed, is the document
-// kept as the clerk built it, nothing written over the other desk's change.
-inline bool refusedAfterItsLine(const Typed &typed, bool toldWhatChanged, const QStringList &written,
-                                const QStringList &writtenAlone)
-{
-    return typed.kind == Typed::Line && toldWhatChanged && !written.isEmpty()
-           && std::all_of(written.begin(), written.end(),
-                          [&](const QString &row) { return writtenAlone.contains(row); });
 }
 
 // What the window's opener hands it before a new document is started in it
