@@ -77,6 +77,9 @@ void ChequeBatchWindow::createControls()
         dataset(QStringLiteral("qryCheque"),
                 QString::fromLatin1(kCheque).arg(finance::chequestate::kCustodyOrDepositPick));
     qryCheque->setShownRows(QStringLiteral("contasreceber"), QStringLiteral("codrec"));
+    // The value shown beside the code typed is the cheque's, as a refusal names it.
+    platform::sql::declareFigureName(QStringLiteral("contasreceber"), QStringLiteral("vlliq"),
+                                     QStringLiteral("O valor do cheque"));
     qryItens =
         dataset(QStringLiteral("qryItens"), QString::fromLatin1(kItems).arg(kind.items, kind.key));
     qryItens->setShownRows(kind.items, QStringLiteral("CodItem"), QStringLiteral("i"));
@@ -316,6 +319,10 @@ void ChequeBatchWindow::btnInserirClick()
                                      qryCheque->FieldByName(QStringLiteral("codrec")).AsInteger());
     } catch (const finance::cheques::MoveRefused &refused) {
         warn(refused.refusal().text, refused.refusal().icon);
+    } catch (const platform::sql::RowChanged &changed) {
+        // The cheque shown as it now is, its code kept for another Inserir.
+        edtCodigoExit();
+        warn(changed.message());
     }
     refreshItems();
 }

@@ -459,6 +459,11 @@ void addToBatch(const BatchKind &kind, qint64 batch, qint64 codrec,
     return platform::retryOnConflict(connection, [&]() -> void {
         platform::Transaction transaction(connection);
         lockBatch(kind, batch, connection);
+        // The cheque as the window typing the batch showed it: the line takes
+        // its value, and one changed elsewhere since is refused, told by name.
+        platform::sql::holdAsRead(
+            {platform::sql::RowAsRead::byKey(QStringLiteral("contasreceber"), QStringLiteral("codrec"), codrec)}, {},
+            connection);
         Statement eligible(connection,
                            QString::fromLatin1(kEligible).arg(state::kCustodyOrDepositPick));
         platform::Query &cheque = eligible.bind("codrec", codrec).open();
