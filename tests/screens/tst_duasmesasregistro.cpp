@@ -936,6 +936,9 @@ void TestDuasMesasRegistro::writesOnlyOverWhatWasShown()
                                    .left(600);
         } else if (bothRows == aloneRows && !aloneTouches && both.touched.isEmpty()) {
             outcome = u"gravou o mesmo que sozinha"_s;
+        } else if (both.touched.isEmpty()
+                   && walk::refusedTheLine(press.typed, tellsWhatChanged(both.told), bothRows, aloneRows)) {
+            outcome = u"recusou a linha e gravou só o que sozinha gravou: "_s + both.told.join(u" / "_s);
         } else if (both.touched.isEmpty()) {
             QStringList extra, missing;
             for (const QString &r : bothRows) {

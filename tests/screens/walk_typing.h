@@ -556,6 +556,18 @@ inline bool changesWhatIsShown(const Typed &typed)
     return !(typed.kind == Typed::Line && typed.otherDeskFirst);
 }
 
+// A line and its save are two clicks: the line refused, telling what the
+// other desk changed, and the save then writing nothing but rows the press
+// alone wrote as they are (the document without that line, as the clerk
+// saves it after the refusal) writes nothing over the other desk's change.
+inline bool refusedTheLine(const Typed &typed, bool toldWhatChanged, const QStringList &written,
+                           const QStringList &writtenAlone)
+{
+    return typed.kind == Typed::Line && typed.otherDeskFirst && toldWhatChanged
+           && std::all_of(written.begin(), written.end(),
+                          [&](const QString &row) { return writtenAlone.contains(row); });
+}
+
 // What the window's opener hands it before a new document is started in it
 // (the customer an invoice is typed for).
 inline void beforeNew(QWidget *window, const Typed &typed)
@@ -680,16 +692,18 @@ inline QList<std::tuple<QString, QString, QVariant>> changeLineSources(QWidget *
     // it is the customer's rule, not the line's).
     static const QRegularExpression readsFrom(u"\\bfrom\\s+`?(\\w+)"_s, QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression namesLines(u"\\b(\\w+itens)\\b"_s, QRegularExpression::CaseInsensitiveOption);
-    QSet<QString> lineColumns;
+    // A row a line names by a key of its own (the cheque a batch's line
+    // names) is the line's too: its figures read under their own names. The
+    // header's keys (the customer of the order) are the document's.
+    QSet<QString> lineColumns, headerColumns;
     for (platform::Query *q : window->findChildren<platform::Query *>()) {
         QStringList named{q->updateTable()};
         for (const QRegularExpressionMatch &m : namesLines.globalMatch(q->sql()))
             named << m.captured(1);
         for (const QString &table : std::as_const(named)) {
-            if (!lines.match(table.toLower()).hasMatch())
-                continue;
+            const bool ofLines = lines.match(table.toLower()).hasMatch();
             for (const platform::ColumnInfo &c : q->connection()->columns(table.toLower()))
-                lineColumns << c.name.toLower();
+                (ofLines ? lineColumns : headerColumns) << c.name.toLower();
         }
     }
     for (platform::Query *q : window->findChildren<platform::Query *>()) {
@@ -703,11 +717,12 @@ inline QList<std::tuple<QString, QString, QVariant>> changeLineSources(QWidget *
         const platform::Field *keyField = key.isEmpty() ? nullptr : q->FindField(key);
         if (table.isEmpty() || document.contains(table) || !keyField)
             continue;
+        const bool namedByLine = lineColumns.contains(key) && !headerColumns.contains(key);
         QStringList figures;
         for (const platform::ColumnInfo &c : q->connection()->columns(table)) {
             const platform::Field *same = q->FindField(c.name);
             if (same && same != keyField && same->isFloat() && !c.primaryKey && !c.generated
-                && !platform::isKeptColumn(table, c.name) && lineColumns.contains(c.name.toLower())
+                && !platform::isKeptColumn(table, c.name) && (namedByLine || lineColumns.contains(c.name.toLower()))
                 && (c.dataType == u"double" || c.dataType == u"float" || c.dataType == u"decimal"))
                 figures << u"`%1` = ifnull(`%1`, 0) + 1"_s.arg(c.name);
         }
