@@ -242,6 +242,14 @@ void TfrmDevFornecedor::edtCodFornecExit()
         openSearch(windows::TfrmProcFornecDev, edtCodFornec, [this] { edtCodFornecExit(); });
 }
 
+void TfrmDevFornecedor::showProduct()
+{
+    lblDescricao->setText(qryProduto->FieldByName(u"descricao"_s).AsString());
+    lblEstoque->setText(qryProduto->IsEmpty()
+                            ? QString()
+                            : platform::FormatFloat(u"##,##0.000"_s, qryProduto->FieldByName(u"qtestoque"_s).AsFloat()));
+}
+
 void TfrmDevFornecedor::edtCodProdExit()
 {
     if (m_state != State::Typing)
@@ -253,10 +261,7 @@ void TfrmDevFornecedor::edtCodProdExit()
     qryProduto->setSql(QString::fromLatin1(kProduto).arg(byEan() ? u"ean13"_s : u"codprod"_s));
     qryProduto->bind(u"codigo"_s, code);
     qryProduto->Open();
-    lblDescricao->setText(qryProduto->FieldByName(u"descricao"_s).AsString());
-    lblEstoque->setText(qryProduto->IsEmpty()
-                            ? QString()
-                            : platform::FormatFloat(u"##,##0.000"_s, qryProduto->FieldByName(u"qtestoque"_s).AsFloat()));
+    showProduct();
     if (!qryProduto->IsEmpty()) {
         edtQtde->setText(u"1"_s);
         // By internal code the purchase price, by EAN 13 the table price.
@@ -329,6 +334,8 @@ void TfrmDevFornecedor::btnInserirClick()
     } catch (const platform::sql::RowChanged &changed) {
         // The product shown as it now is; the quantity and price typed stay.
         qryProduto->Refresh();
+        showProduct();
+        btnInserir->setEnabled(!qryProduto->IsEmpty());
         platform::Warn(this, changed.message(), platform::titles::Atencao);
         return;
     }

@@ -591,6 +591,9 @@ void TfrmDigitacaoNF::btnInserirClick()
     } catch (const platform::sql::RowChanged &changed) {
         // The product shown as it now is; the quantity and price typed stay.
         qryProduto->Refresh();
+        m_available = qryProduto->FieldByName(u"disponivel"_s).AsFloat();
+        showProduct();
+        btnInserir->setEnabled(!qryProduto->IsEmpty());
         platform::Warn(this, changed.message(), platform::titles::Atencao);
         return;
     }
