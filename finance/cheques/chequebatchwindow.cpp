@@ -77,9 +77,6 @@ void ChequeBatchWindow::createControls()
         dataset(QStringLiteral("qryCheque"),
                 QString::fromLatin1(kCheque).arg(finance::chequestate::kCustodyOrDepositPick));
     qryCheque->setShownRows(QStringLiteral("contasreceber"), QStringLiteral("codrec"));
-    // The value shown beside the code typed is the cheque's, as a refusal names it.
-    platform::sql::declareFigureName(QStringLiteral("contasreceber"), QStringLiteral("vlliq"),
-                                     QStringLiteral("O valor do cheque"));
     qryItens =
         dataset(QStringLiteral("qryItens"), QString::fromLatin1(kItems).arg(kind.items, kind.key));
     qryItens->setShownRows(kind.items, QStringLiteral("CodItem"), QStringLiteral("i"));
@@ -315,8 +312,11 @@ void ChequeBatchWindow::btnInserirClick()
     if (!qryCheque->Active() || qryCheque->IsEmpty())
         return warn(QStringLiteral("Por favor digite um cheque válido."));
     try {
-        finance::cheques::addToBatch(*m_setup.kind, m_batch,
-                                     qryCheque->FieldByName(QStringLiteral("codrec")).AsInteger());
+        // The cheque at the value shown beside its code.
+        finance::cheques::addToBatch(
+            *m_setup.kind, m_batch,
+            platform::sql::RowAsRead::of(*qryCheque, QStringLiteral("contasreceber"), QStringLiteral("codrec"))
+                .figure(QStringLiteral("vlliq"), QStringLiteral("O valor do cheque")));
     } catch (const finance::cheques::MoveRefused &refused) {
         warn(refused.refusal().text, refused.refusal().icon);
     } catch (const platform::sql::RowChanged &changed) {
