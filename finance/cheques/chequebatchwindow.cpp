@@ -312,10 +312,17 @@ void ChequeBatchWindow::btnInserirClick()
     if (!qryCheque->Active() || qryCheque->IsEmpty())
         return warn(QStringLiteral("Por favor digite um cheque válido."));
     try {
-        finance::cheques::addToBatch(*m_setup.kind, m_batch,
-                                     qryCheque->FieldByName(QStringLiteral("codrec")).AsInteger());
+        // The cheque at the value shown beside its code.
+        finance::cheques::addToBatch(
+            *m_setup.kind, m_batch,
+            platform::sql::RowAsRead::of(*qryCheque, QStringLiteral("contasreceber"), QStringLiteral("codrec"))
+                .figure(QStringLiteral("vlliq"), QStringLiteral("O valor do cheque")));
     } catch (const finance::cheques::MoveRefused &refused) {
         warn(refused.refusal().text, refused.refusal().icon);
+    } catch (const platform::sql::RowChanged &changed) {
+        // The cheque shown as it now is, its code kept for another Inserir.
+        edtCodigoExit();
+        warn(changed.message());
     }
     refreshItems();
 }

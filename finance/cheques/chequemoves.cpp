@@ -452,13 +452,23 @@ void lockBatch(const BatchKind &kind, qint64 batch, platform::Connection *connec
 
 } // namespace
 
-void addToBatch(const BatchKind &kind, qint64 batch, qint64 codrec,
+void addToBatch(const BatchKind &kind, qint64 batch, qint64 codrec, platform::Connection *connection)
+{
+    addToBatch(kind, batch,
+               platform::sql::RowAsRead::byKey(QStringLiteral("contasreceber"), QStringLiteral("codrec"), codrec),
+               connection);
+}
+
+void addToBatch(const BatchKind &kind, qint64 batch, const platform::sql::RowAsRead &shown,
                 platform::Connection *connection)
 {
+    const qint64 codrec = shown.key.toLongLong();
     // Run again whole when another workstation's transaction took its place.
     return platform::retryOnConflict(connection, [&]() -> void {
         platform::Transaction transaction(connection);
         lockBatch(kind, batch, connection);
+        // The line takes the cheque's value: the one its window showed.
+        platform::sql::holdAsRead({shown}, {}, connection);
         Statement eligible(connection,
                            QString::fromLatin1(kEligible).arg(state::kCustodyOrDepositPick));
         platform::Query &cheque = eligible.bind("codrec", codrec).open();

@@ -103,8 +103,13 @@ void conciliate(const HolderLog &log, const platform::sql::RowAsRead &cheque,
 // A new batch of the user, dated today; its number.
 qint64 openBatch(const BatchKind &kind, platform::Connection *connection = nullptr);
 
-// The cheque onto the open batch, with its value, number and bank as they are
-// now. Refused when it may not go on a batch or already stands on this one.
+// The cheque onto the open batch, with its value, number and bank. Refused
+// when it may not go on a batch or already stands on this one. The cheque as
+// a window showed it (`cheque`, its key the codrec) is compared under the
+// batch's lock: changed elsewhere since it was read, platform::sql::RowChanged
+// is thrown with nothing written.
+void addToBatch(const BatchKind &kind, qint64 batch, const platform::sql::RowAsRead &cheque,
+                platform::Connection *connection = nullptr);
 void addToBatch(const BatchKind &kind, qint64 batch, qint64 codrec,
                 platform::Connection *connection = nullptr);
 // The batch's line as its grid showed it, compared under its lock: a change

@@ -242,6 +242,14 @@ void TfrmDevFornecedor::edtCodFornecExit()
         openSearch(windows::TfrmProcFornecDev, edtCodFornec, [this] { edtCodFornecExit(); });
 }
 
+void TfrmDevFornecedor::showProduct()
+{
+    lblDescricao->setText(qryProduto->FieldByName(u"descricao"_s).AsString());
+    lblEstoque->setText(qryProduto->IsEmpty()
+                            ? QString()
+                            : platform::FormatFloat(u"##,##0.000"_s, qryProduto->FieldByName(u"qtestoque"_s).AsFloat()));
+}
+
 void TfrmDevFornecedor::edtCodProdExit()
 {
     if (m_state != State::Typing)
@@ -253,10 +261,7 @@ void TfrmDevFornecedor::edtCodProdExit()
     qryProduto->setSql(QString::fromLatin1(kProduto).arg(byEan() ? u"ean13"_s : u"codprod"_s));
     qryProduto->bind(u"codigo"_s, code);
     qryProduto->Open();
-    lblDescricao->setText(qryProduto->FieldByName(u"descricao"_s).AsString());
-    lblEstoque->setText(qryProduto->IsEmpty()
-                            ? QString()
-                            : platform::FormatFloat(u"##,##0.000"_s, qryProduto->FieldByName(u"qtestoque"_s).AsFloat()));
+    showProduct();
     if (!qryProduto->IsEmpty()) {
         edtQtde->setText(u"1"_s);
         // By internal code the purchase price, by EAN 13 the table price.
@@ -323,8 +328,18 @@ void TfrmDevFornecedor::btnInserirClick()
     const auto [quantity, price] = *amounts;
     const qint64 supplier = qryFornecedor->FieldByName(u"codcli"_s).AsInteger();
     const typedorder::TypedLine line = pricedLine(*qryProduto, quantity, price);
-    if (typedorder::addLine(m_numped, supplier, line, {.lastSale = true, .lastVisit = true})
-        != typedorder::Outcome::Done) {
+    typedorder::Outcome outcome;
+    try {
+        outcome = typedorder::addLine(m_numped, supplier, line, {.lastSale = true, .lastVisit = true});
+    } catch (const platform::sql::RowChanged &changed) {
+        // The product shown as it now is; the quantity and price typed stay.
+        qryProduto->Refresh();
+        showProduct();
+        btnInserir->setEnabled(!qryProduto->IsEmpty());
+        platform::Warn(this, changed.message(), platform::titles::Atencao);
+        return;
+    }
+    if (outcome != typedorder::Outcome::Done) {
         platform::Warn(this, u"Esta devolução foi alterada em outra estação. Não posso incluir o item."_s,
                        platform::titles::Atencao);
         return;

@@ -58,6 +58,8 @@ public:
     void btnNovoClick();
     void edtCodFornecExit();
     void edtCodProdExit();
+    // The product read shown: its name and stock.
+    void showProduct();
     void edtQtdeExit();
     void edtPrecoExit();
     void rgTipoPesquisaClick();

@@ -220,6 +220,16 @@ void TfrmDigitacaoNFNegociar::btnNovoClick()
     edtCodProd->setFocus();
 }
 
+void TfrmDigitacaoNFNegociar::showProduct()
+{
+    m_available = qryProduto->FieldByName(u"estoque"_s).AsFloat();
+    lblDescricao->setText(qryProduto->FieldByName(u"descricao"_s).AsString());
+    lblEstoque->setText(qryProduto->IsEmpty() ? QString() : platform::FormatFloat(u"##,##0.000"_s, m_available));
+    lblPrVenda->setText(qryProduto->IsEmpty()
+                            ? QString()
+                            : platform::FormatFloat(kMoney, qryProduto->FieldByName(u"punit"_s).AsFloat()));
+}
+
 void TfrmDigitacaoNFNegociar::edtCodProdExit()
 {
     if (m_state != State::Typing)
@@ -229,12 +239,7 @@ void TfrmDigitacaoNFNegociar::edtCodProdExit()
     bool ok = false;
     const qint64 code = edtCodProd->text().trimmed().toLongLong(&ok);
     platform::sql::reopen(qryProduto, {{"codprod", ok ? code : -1}});
-    m_available = qryProduto->FieldByName(u"estoque"_s).AsFloat();
-    lblDescricao->setText(qryProduto->FieldByName(u"descricao"_s).AsString());
-    lblEstoque->setText(qryProduto->IsEmpty() ? QString() : platform::FormatFloat(u"##,##0.000"_s, m_available));
-    lblPrVenda->setText(qryProduto->IsEmpty()
-                            ? QString()
-                            : platform::FormatFloat(kMoney, qryProduto->FieldByName(u"punit"_s).AsFloat()));
+    showProduct();
     if (!qryProduto->IsEmpty()) {
         edtQtde->setText(u"1"_s);
         edtValor->setText(platform::FormatFloat(kMoney, qryProduto->FieldByName(u"punit"_s).AsFloat()));
@@ -307,8 +312,19 @@ void TfrmDigitacaoNFNegociar::btnInserirClick()
     }
     const auto [quantity, price] = *amounts;
     const typedorder::TypedLine line = pricedLine(*qryProduto, quantity, price);
-    if (typedorder::addLine(m_numped, qryCliente->FieldByName(u"codcli"_s).AsInteger(), line, {.lastSale = true})
-        != typedorder::Outcome::Done) {
+    typedorder::Outcome outcome;
+    try {
+        outcome = typedorder::addLine(m_numped, qryCliente->FieldByName(u"codcli"_s).AsInteger(), line,
+                                      {.lastSale = true});
+    } catch (const platform::sql::RowChanged &changed) {
+        // The product shown as it now is; the quantity and price typed stay.
+        qryProduto->Refresh();
+        showProduct();
+        btnInserir->setEnabled(!qryProduto->IsEmpty());
+        platform::Warn(this, changed.message(), platform::titles::Atencao);
+        return;
+    }
+    if (outcome != typedorder::Outcome::Done) {
         platform::Warn(this, u"Este pedido foi alterado em outra estação. Não posso incluir o item."_s,
                        platform::titles::Atencao);
         return;

@@ -55,6 +55,8 @@ public:
 
     void btnNovoClick();
     void edtCodProdExit();
+    // The product read shown: its name, stock and sale price.
+    void showProduct();
     void edtQtdeExit();
     void edtValorExit();
     void btnInserirClick();

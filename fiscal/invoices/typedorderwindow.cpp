@@ -105,6 +105,7 @@ invoicing::typedorder::TypedLine TypedOrderWindow::pricedLine(const platform::Qu
     line.perlucro = profit.perlucro;
     line.vllucroreal = profit.vllucroreal;
     line.perlucroreal = profit.perlucroreal;
+    line.shown = {invoicing::typedorder::productAsShown(product)};
     return line;
 }
 

@@ -582,9 +582,21 @@ void TfrmDigitacaoNF::btnInserirClick()
         platform::Warn(this, kSemUf, platform::titles::Atencao);
         return;
     }
-    const typedorder::TypedLine line{qryProduto->FieldByName(u"codprod"_s).AsInteger(), quantity, price,
-                                     price * quantity};
-    const auto outcome = typedorder::addLine(m_numped, qryCliente->FieldByName(u"codcli"_s).AsInteger(), line);
+    typedorder::TypedLine line{qryProduto->FieldByName(u"codprod"_s).AsInteger(), quantity, price,
+                               price * quantity};
+    line.shown = {typedorder::productAsShown(*qryProduto)};
+    typedorder::Outcome outcome;
+    try {
+        outcome = typedorder::addLine(m_numped, qryCliente->FieldByName(u"codcli"_s).AsInteger(), line);
+    } catch (const platform::sql::RowChanged &changed) {
+        // The product shown as it now is; the quantity and price typed stay.
+        qryProduto->Refresh();
+        m_available = qryProduto->FieldByName(u"disponivel"_s).AsFloat();
+        showProduct();
+        btnInserir->setEnabled(!qryProduto->IsEmpty());
+        platform::Warn(this, changed.message(), platform::titles::Atencao);
+        return;
+    }
     if (outcome != typedorder::Outcome::Done) {
         platform::Warn(this, u"Este pedido foi alterado em outra estação. Não posso incluir o item."_s,
                        platform::titles::Atencao);

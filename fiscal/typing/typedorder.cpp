@@ -123,6 +123,8 @@ Outcome addLine(qint64 numped, qint64 codcli, const TypedLine &line, LineMarks m
                 platform::Connection *connection)
 {
     return onLockedOrder(numped, connection, [&] {
+        // The table price and cost the line takes are the product's as shown.
+        platform::sql::holdAsRead(line.shown, {}, connection);
         platform::sql::run(kAddLine,
                            {{"numped", numped},
                             {"codcli", codcli},
@@ -141,6 +143,13 @@ Outcome addLine(qint64 numped, qint64 codcli, const TypedLine &line, LineMarks m
         if (marks.lastVisit)
             markLastVisit(codcli, connection);
     });
+}
+
+platform::sql::RowAsRead productAsShown(const platform::Query &product)
+{
+    return platform::sql::RowAsRead::of(product, QStringLiteral("cadprod"), QStringLiteral("codprod"))
+        .figure(QStringLiteral("punit"), QStringLiteral("O preço do produto"))
+        .figure(QStringLiteral("pcusto"), QStringLiteral("O custo do produto"));
 }
 
 Outcome deleteLine(qint64 numped, const platform::sql::RowAsRead &line, platform::Connection *connection)

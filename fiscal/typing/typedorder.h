@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/data/rowasread.h"
 #include "platform/numbers/money.h"
 
 #include <QList>
@@ -7,9 +8,7 @@
 
 namespace platform {
 class Connection;
-namespace sql {
-struct RowAsRead;
-}
+class Query;
 } // namespace platform
 
 // The order a typed invoice is made of: created billed ('S') by the typing
@@ -34,7 +33,15 @@ struct TypedLine
     double perlucro = 0;
     double vllucroreal = 0;
     double perlucroreal = 0;
+    // The product as the window showed it: the line takes its table price
+    // and cost, and a product changed elsewhere since writes no line
+    // (platform::sql::RowChanged tells what changed).
+    QList<platform::sql::RowAsRead> shown = {};
 };
+
+// The product row a window read (`product`: cadprod's codprod, punit and
+// pcusto among its fields), for TypedLine::shown.
+platform::sql::RowAsRead productAsShown(const platform::Query &product);
 
 // Why a step wrote nothing.
 enum class Outcome { Done, Gone, Invoiced };

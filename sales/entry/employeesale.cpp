@@ -122,6 +122,8 @@ void insertLine(const Line &line)
     // Run again whole when another workstation's transaction took its place.
     return platform::retryOnConflict(nullptr, [&]() -> void {
         platform::Transaction transaction;
+        // The list price booked is the one the clerk saw.
+        platform::sql::holdAsRead(line.shown);
         const QDate today = platform::ServerClock::today();
         platform::Query product(nullptr);
         product.setSql(QString::fromLatin1(kProduct));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/data/rowasread.h"
 #include "platform/numbers/money.h"
 
 #include <QDate>
@@ -29,10 +30,14 @@ struct Line
     Money price;     // negotiated unit price
     Money quantity;
     Money discount;  // percent
+    // The product as the window showed it: the line takes its list price.
+    QList<platform::sql::RowAsRead> shown = {};
 };
 
 // Stamps the product's last sale, writes the line, works out the money
 // columns of the order's lines of that product and the header's totals.
+// The product changed elsewhere since it was shown writes nothing:
+// platform::sql::RowChanged tells what changed.
 void insertLine(const Line &line);
 
 struct Totals

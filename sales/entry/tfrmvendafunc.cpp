@@ -336,14 +336,20 @@ void TfrmVendaFunc::edtCodigoExit()
         btnProdClick();
         return;
     }
+    showProduct();
+    edtPr->setText(platform::FormatFloat(QStringLiteral("0.00"),
+                                         qryProcuraItens->FieldByName(QStringLiteral("punit")).AsMoney()));
+    edtQt->setFocus();
+}
+
+void TfrmVendaFunc::showProduct()
+{
     const auto product = [this](const char *field) {
         return qryProcuraItens->FieldByName(QString::fromLatin1(field)).AsMoney();
     };
     lblItem->setText(qryProcuraItens->FieldByName(QStringLiteral("descricao")).AsString());
     lblPrecoUnitario->setText(platform::FormatFloat(kMoney, product("punit")));
     lblEstoque->setText(platform::FormatFloat(QStringLiteral("##,##0.###"), product("qtestoque")));
-    edtPr->setText(platform::FormatFloat(QStringLiteral("0.00"), product("punit")));
-    edtQt->setFocus();
 }
 
 void TfrmVendaFunc::edtQtExit()
@@ -399,13 +405,27 @@ void TfrmVendaFunc::btnIncluirClick()
     const auto price = typed(edtPr);
     if (!price)
         return;
+    using platform::sql::RowAsRead;
+    try {
+        employeesale::insertLine(
+            {.numped = m_numped,
+             .codfunc = qryFuncionario->FieldByName(QStringLiteral("codfunc")).value(),
+             .codprod = qryProcuraItens->FieldByName(QStringLiteral("codprod")).value(),
+             .price = *price,
+             .quantity = *quantity,
+             .discount = typed(edtPerDesc).value_or(Money()),
+             .shown = {RowAsRead::of(*qryProcuraItens, QStringLiteral("cadprod"), QStringLiteral("codprod"))
+                           .figure(QStringLiteral("punit"), QStringLiteral("O preço do produto"))}});
+    } catch (const platform::sql::RowChanged &changed) {
+        // The product shown as it now is; what was typed for the line stays,
+        // to be added again or mended.
+        salesql::reopen(qryProcuraItens, {{"codprod", codeOf(edtCodigo)}});
+        if (productFound())
+            showProduct();
+        warn(changed.message(), Icon::Warning);
+        return;
+    }
     edtCodfunc->setEnabled(false);
-    employeesale::insertLine({.numped = m_numped,
-                              .codfunc = qryFuncionario->FieldByName(QStringLiteral("codfunc")).value(),
-                              .codprod = qryProcuraItens->FieldByName(QStringLiteral("codprod")).value(),
-                              .price = *price,
-                              .quantity = *quantity,
-                              .discount = typed(edtPerDesc).value_or(Money())});
     showTotals();
     edtPerDesc->setText(QStringLiteral("0"));
     edtCodigo->setText(QStringLiteral("0"));

@@ -65,6 +65,8 @@ public:
     void btnProdClick();
     void edtCodfuncExit();
     void edtCodigoExit();
+    // The product found shown: its name, list price and stock.
+    void showProduct();
     void edtQtExit();
     void edtPrExit();
     void btnIncluirClick();

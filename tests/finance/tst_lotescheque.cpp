@@ -55,6 +55,8 @@ private Q_SLOTS:
     void chequeQuePodeIrParaOLote();
     void inserirRecusado_data();
     void inserirRecusado();
+    void chequeMudadoAntesDeInserir_data();
+    void chequeMudadoAntesDeInserir();
     void cliqueEmInserirLevaOChequeDigitado_data();
     void cliqueEmInserirLevaOChequeDigitado();
     void bancoEChequeProcuradosNaLista();
@@ -68,6 +70,39 @@ private Q_SLOTS:
     void conciliacaoBaixaUmChequeAberto();
     void conciliacaoDeChequeBaixadoPorOutro();
 };
+
+void TestLotesCheque::chequeMudadoAntesDeInserir_data()
+{
+    QTest::addColumn<bool>("custody");
+    QTest::newRow("custodia") << true;
+    QTest::newRow("deposito") << false;
+}
+
+// The batch takes the cheque at the value the window showed when its code
+// was typed: another workstation's change before "Inserir" is told, nothing
+// goes on the batch, and the window shows the cheque as it now is.
+void TestLotesCheque::chequeMudadoAntesDeInserir()
+{
+    QFETCH(bool, custody);
+    cheque(10, 1, 1, "2026-04-10", "150", "000101", u"CP"_s);
+    const auto w = batchWindow(custody);
+    w->show();
+    fillBatch(*w, u"1"_s, {});
+    tests::dialogs().take();
+    w->edtCodigo->setFocus();
+    type(w->edtCodigo, u"10"_s);
+    w->DBGrid1->setFocus();
+    tests::OtherWorkstation other([](platform::Connection &connection, tests::OtherWorkstation &) {
+        (void)connection.execute(u"update contasreceber set vlliq = 151 where codrec = 10"_s, {});
+    });
+    QCOMPARE(other.finish(), QString());
+    tests::dialogs().answer(Button::Ok);
+    w->btnInserir->click();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{u"O valor do cheque mudou em outra estação (150,00 na tela, 151,00 agora); nada foi gravado."_s});
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from %1").arg(kindOf(custody).items)).toInt(), 0);
+    QCOMPARE(w->DBText10->text(), u"151,00"_s);
+}
 
 void TestLotesCheque::init()
 {

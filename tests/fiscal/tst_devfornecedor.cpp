@@ -31,6 +31,7 @@ private Q_SLOTS:
     void refusalsAndCancel();
     void defaultPriceByKindOfCode();
     void purchaseNoteFitsItsColumn();
+    void productChangedElsewhereRefusesTheLine();
 };
 
 namespace {
@@ -319,6 +320,38 @@ void TestDevFornecedor::defaultPriceByKindOfCode()
     w.edtCodProdExit();
     QCOMPARE(w.edtPreco->text(), u"40,00"_s);
     QCOMPARE(w.lblDescricao->text(), u"CAIXA"_s);
+}
+
+
+// The line takes the product's table price and cost: another workstation's
+// change of them between the lookup and "Inserir" is not booked as a
+// discount the clerk never saw; the line is refused naming the price, and
+// added once the window shows the product as it now is.
+void TestDevFornecedor::productChangedElsewhereRefusesTheLine()
+{
+    tests::dialogs().setLenient(true);
+    TfrmDevFornecedor w;
+    w.btnNovo->click();
+    tests::dialogs().take();
+    typeSupplier(w, u"20"_s, u"99"_s);
+    w.edtCodProd->setText(u"1"_s);
+    w.edtCodProdExit();
+    w.edtQtde->setText(u"2"_s);
+    w.edtQtdeExit();
+    w.edtPreco->setText(u"11"_s);
+    w.edtPrecoExit();
+    tests::dialogs().take();
+    tests::OtherWorkstation other([](platform::Connection &connection, tests::OtherWorkstation &) {
+        (void)connection.execute(u"update cadprod set punit = 13 where codprod = 1"_s, {});
+    });
+    QCOMPARE(other.finish(), QString());
+    w.btnInserir->click();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{u"O preço do produto mudou em outra estação (12,00 na tela, 13,00 agora); nada foi gravado."_s});
+    QCOMPARE(row(u"select count(*) from pedidoitens"_s), u"0"_s);
+    w.btnInserir->click();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    QCOMPARE(row(u"select concat(ptabela, '|', punit, '|', qt) from pedidoitens"_s), u"13|11|2"_s);
 }
 
 TARVELO_TEST_MAIN(TestDevFornecedor)

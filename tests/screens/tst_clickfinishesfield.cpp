@@ -30,6 +30,7 @@
 // listed at the end.
 
 #include "tests/screens/demorows.h"
+#include "tests/screens/walk_typing.h"
 #include "tests/support/testsupport.h"
 #include "tests/support/widgets.h"
 
@@ -67,6 +68,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+using walk::handedByItsOpener;
+using walk::shown;
+using walk::showPageOf;
+using walk::takesTyping;
+using walk::typeFirstLine;
+using walk::windowButtons;
+
 QAbstractButton *buttonCaptioned(QWidget *window, QStringView caption)
 {
     for (QAbstractButton *b : window->findChildren<QAbstractButton *>()) {
@@ -97,73 +105,6 @@ void bringToTyping(QWidget *window)
     }
 }
 
-bool takesTyping(const QWidget *w)
-{
-    if (!w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::ClickFocus))
-        return false;
-    if (const auto *edit = qobject_cast<const QLineEdit *>(w))
-        return !edit->isReadOnly() && !qobject_cast<QComboBox *>(w->parentWidget())
-               && !qobject_cast<QAbstractSpinBox *>(w->parentWidget());
-    if (const auto *memo = qobject_cast<const QPlainTextEdit *>(w))
-        return !memo->isReadOnly();
-    return false;
-}
-
-// The page a field stands on brought to the front, as the clerk clicks its tab.
-void showPageOf(QWidget *field)
-{
-    for (QWidget *w = field; w && !w->isWindow(); w = w->parentWidget()) {
-        if (auto *tabs = qobject_cast<QTabWidget *>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr)) {
-            const int page = tabs->indexOf(w);
-            if (page >= 0 && tabs->isTabEnabled(page))
-                tabs->setCurrentIndex(page);
-        }
-    }
-}
-
-// The fields a person types into, by name, in the window's tab order, on
-// every page of its tabs.
-QStringList typedFields(QWidget *window)
-{
-    QStringList fields;
-    const auto collect = [&] {
-        for (QWidget *w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
-            if (w->window() == window && takesTyping(w) && !w->objectName().isEmpty()
-                && !fields.contains(w->objectName()))
-                fields << w->objectName();
-        }
-    };
-    collect();
-    for (QTabWidget *tabs : window->findChildren<QTabWidget *>()) {
-        const int shownPage = tabs->currentIndex();
-        for (int page = 0; page < tabs->count(); ++page) {
-            if (tabs->isTabEnabled(page) && tabs->isVisible()) {
-                tabs->setCurrentIndex(page);
-                collect();
-            }
-        }
-        tabs->setCurrentIndex(shownPage);
-    }
-    return fields;
-}
-
-// Every push and tool button of the window a person sees, by name: in the
-// header and beside the fields, enabled or not (a click on one the field's
-// step enables acts as it does after the field is left).
-QStringList windowButtons(QWidget *window)
-{
-    QStringList names;
-    for (QAbstractButton *b : window->findChildren<QAbstractButton *>()) {
-        // A button that drops a menu down is a menu, not a press.
-        const auto *push = qobject_cast<QPushButton *>(b);
-        const auto *tool = qobject_cast<QToolButton *>(b);
-        if ((push || tool) && !(push && push->menu()) && !(tool && tool->menu()) && b->window() == window
-            && b->isVisible() && !b->objectName().isEmpty() && !names.contains(b->objectName()))
-            names << b->objectName();
-    }
-    return names;
-}
-
 // The letter of a button's Alt mnemonic ("&Salvar [F5]": S), when the
 // window gives that letter to no other control.
 QChar mnemonicOf(QWidget *window, QAbstractButton *button)
@@ -192,46 +133,6 @@ QChar mnemonicOf(QWidget *window, QAbstractButton *button)
             return {};
     }
     return letter;
-}
-
-// What the window shows: each dataset's row and each field's and name's text.
-QStringList shown(QWidget *window, const QString &skipped = {})
-{
-    QStringList lines;
-    const QWidget *skip = skipped.isEmpty() ? nullptr : window->findChild<QWidget *>(skipped);
-    QString skippedColumn;
-    if (skip) {
-        if (auto *binder = skip->findChild<platform::FieldBinder *>(QString(), Qt::FindDirectChildrenOnly))
-            skippedColumn = binder->fieldName();
-    }
-    // The rows being typed into; the lists the window reads show what the
-    // other run stored as well (a customer's last visit).
-    for (platform::Query *q : window->findChildren<platform::Query *>()) {
-        if (!q->Active() || q->IsEmpty() || q->updateTable().isEmpty())
-            continue;
-        QStringList values;
-        for (platform::Field *f : q->fields()) {
-            if (!(skip && f->fieldName() == skippedColumn))
-                values << f->fieldName() + u'=' + f->AsString();
-        }
-        lines << q->objectName() + u": " + values.join(u'|');
-    }
-    // A bound field shows its row's value (above), formatted or not as it
-    // has the focus or not; the others hold what the window works out.
-    for (QLineEdit *edit : window->findChildren<QLineEdit *>()) {
-        if (edit != skip && edit->isVisible() && !edit->objectName().isEmpty()
-            && !edit->findChild<platform::FieldBinder *>(QString(), Qt::FindDirectChildrenOnly))
-            lines << edit->objectName() + u'=' + edit->text();
-    }
-    for (QLabel *label : window->findChildren<QLabel *>()) {
-        const auto *binder = label->findChild<platform::FieldBinder *>(QString(), Qt::FindDirectChildrenOnly);
-        if (binder && binder->query() && !binder->query()->updateTable().isEmpty()
-            && binder->fieldName().compare(binder->query()->keyField(), Qt::CaseInsensitive) == 0)
-            continue;
-        if (label->isVisible() && !label->objectName().isEmpty())
-            lines << label->objectName() + u'=' + label->text();
-    }
-    return lines;
 }
 
 // The boxes and windows met, each once: a refusal told again by the press
@@ -308,79 +209,6 @@ struct Press
     QStringList line = {};
 };
 
-// A line typed as a clerk types it, each field left by Tab: the demo's
-// first product, customer, employee or quantity ("1"), else, where the field
-// refuses it, the demo's ring by its reference or a service.
-void typeLine(QWidget *window, const QStringList &fields)
-{
-    for (const QString &fieldName : fields) {
-        for (const QString &value : {u"1"_s, u"AN0003"_s, u"SE0001"_s}) {
-            auto *field = window ? window->findChild<QWidget *>(fieldName) : nullptr;
-            if (!field || !QTest::qWaitForWindowActive(window))
-                return;
-            showPageOf(field);
-            if (!takesTyping(field))
-                break;
-            QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(4, field->height() / 2));
-            if (auto *edit = qobject_cast<QLineEdit *>(field))
-                type(edit, value);
-            else
-                QTest::keyClicks(field, value);
-            pressTab(window);
-            if (tests::dialogs().take().isEmpty())
-                break;
-        }
-    }
-}
-
-// What a clerk does in a window before its first line where the walk's
-// line alone readies none: the document's head typed (the customer, the
-// invoice's number, the value to split), or a field of the line whose
-// leaving does nothing, so that the walk's line leaves it out (the quantity
-// made, the cheque's code), typed after the line. Typed with key presses
-// and left by Tab; a step with nothing to type clicks a button.
-struct SetupStep
-{
-    QString widget;
-    QString typed = {};
-    bool afterLine = false;
-};
-
-const QMap<QString, QList<SetupStep>> kBeforeFirstLine = {
-    {u"TfrmVendaDeProdutos"_s, {{u"edtCodCliente"_s, u"2"_s}, {u"edtVlUnit"_s, u"45"_s, true}}},
-    {u"TfrmGeradorNFServico"_s, {{u"edtNumNota"_s, u"90"_s}, {u"edtCodServico"_s, u"5"_s, true}}},
-    {u"TfrmLancProdCarregamento"_s, {{u"edtQtde"_s, u"1"_s, true}}},
-    {u"TfrmCustodia"_s, {{u"edtCodigo"_s, u"701"_s, true}}},
-    {u"TfrmDepositoCheque"_s, {{u"edtCodigo"_s, u"701"_s, true}}},
-    {u"TfrmChequePagamento"_s, {{u"edtLancamento"_s, u"701"_s, true}}},
-    {u"TfrmDigitacaoNF"_s, {{u"edtCodProd"_s, u"2"_s, true}, {u"edtPreco"_s, u"45"_s, true}}},
-    {u"TfrmParcelamentoCPagar"_s, {{u"edtValor"_s, u"100"_s}}},
-    {u"TfrmFichaProducao"_s, {{u"edtQt"_s, u"1"_s, true}}},
-    {u"TfrmNovaFichaProducao"_s, {{u"edtQt"_s, u"1"_s, true}}},
-};
-
-void clerkSetsUp(QWidget *window, const QString &name, bool afterLine)
-{
-    for (const SetupStep &step : kBeforeFirstLine.value(name)) {
-        auto *w = window ? window->findChild<QWidget *>(step.widget) : nullptr;
-        if (step.afterLine != afterLine || !w || !QTest::qWaitForWindowActive(window))
-            continue;
-        showPageOf(w);
-        if (step.typed.isEmpty()) {
-            if (w->isVisible() && w->isEnabled())
-                QTest::mouseClick(w, Qt::LeftButton);
-        } else if (takesTyping(w)) {
-            QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(4, w->height() / 2));
-            if (auto *edit = qobject_cast<QLineEdit *>(w))
-                type(edit, step.typed);
-            else
-                QTest::keyClicks(w, step.typed);
-            pressTab(window);
-        }
-        tests::dialogs().take();
-    }
-}
-
 // What the window that opens another hands it, as that window does: the
 // goods for a load are typed into the load the montage made current.
 void asItsOpenerOpensIt(const QString &name)
@@ -395,36 +223,6 @@ void asItsOpenerOpensIt(const QString &name)
         NomeLoteAtual = u"ROTA DO LITORAL OESTE"_s;
         CodFuncLoteAtual = u"3"_s;
     }
-}
-
-// What the opener hands the window as it opens it, where the walk's rows
-// hand nothing: the invoice typed for a customer the clerk picked first, the
-// stock count picked in the list of open counts.
-void handedByItsOpener(QWidget *window)
-{
-    if (auto *w = dynamic_cast<platform::Takes<InvoiceCustomer> *>(window))
-        w->prepare(InvoiceCustomer{.codcli = 2});
-    if (auto *w = dynamic_cast<platform::Takes<ChosenCount> *>(window))
-        w->prepare(ChosenCount{.codinvent = 700});
-    // The payable the walk's rows hold, being settled with cheques; the
-    // settlement window's own part is left out.
-    if (auto *w = dynamic_cast<platform::Takes<ChequePaymentOfTitle> *>(window))
-        w->prepare(ChequePaymentOfTitle{
-            .title = {.coddebito = 700, .codfornec = 1, .fornecedor = {}, .dtvencimento = QDate(2026, 4, 16),
-                      .valor = platform::Money(100), .juros = {}, .desconto = {}, .vlpago = platform::Money(100)},
-            .enableSave = [](bool) {},
-            .pressSave = [](ProcessedChequePayment) {},
-            .refreshList = [] {},
-            .leaveTitle = [] {}});
-}
-
-// The line readied as the clerk readies it: the setup first, the line's
-// fields, then what the line's fields leave out.
-void typeFirstLine(QWidget *window, const QString &name, const QStringList &fields)
-{
-    clerkSetsUp(window, name, false);
-    typeLine(window, fields);
-    clerkSetsUp(window, name, true);
 }
 
 // Two texts alike but for the numbers of new documents: each run takes the
@@ -720,11 +518,7 @@ void TestClickFinishesField::initTestCase()
 {
     db::applyScript(tests::TestDatabase::connection(), u":/db/demo.sql"_s);
     seedRowsToEdit();
-    // A customer's cheque held in hand, for the lines of the cheque batches
-    // and payments.
-    tests::exec(u"insert into contasreceber (codrec, codcli, vlliq, dtvencimento, dtfaturamento, codcor, numcheque, "
-                u"numbanco, moeda, moedaorig, StatusCH) "
-                u"values (701, 2, 45, '2026-04-16', '2026-03-16', 0, '000701', '341', 2, '2', 'CP')"_s);
+    walk::seedChequeInHand();
     tests::exec(u"create table walk_cheque as select * from contasreceber where codrec = 701"_s);
     // A stock count opened and not yet applied, for the count's lines.
     tests::exec(u"insert into inventario (codinvent, dtinvent, codusur, usuario) "
@@ -837,53 +631,12 @@ void TestClickFinishesField::clickActsAsTabThenClick()
         }
         if (QWidget *f = QApplication::focusWidget(); f && f->window() == window && takesTyping(f))
             startsIn = f->objectName();
-        for (const QString &fieldName : typedFields(window)) {
-            auto *field = window ? window->findChild<QWidget *>(fieldName) : nullptr;
-            if (field)
-                showPageOf(field);
-            if (!field || !takesTyping(field) || !QTest::qWaitForWindowActive(window))
-                continue;
-            QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(4, field->height() / 2));
-            if (auto *edit = qobject_cast<QLineEdit *>(field))
-                type(edit, u"7"_s);
-            else
-                QTest::keyClicks(field, u"7"_s);
-            const QStringList before = shown(window, fieldName);
-            pressTab(window);
-            const bool told = !tests::dialogs().take().isEmpty();
-            if (!window)
-                break;
-            if (told || shown(window, fieldName) != before)
-                stepped << fieldName;
-        }
-        // Each button beside the fields, with the field whose leaving does
-        // something that comes last before it in the window's order, as a
-        // clerk reaches it (the first such field for a button before them
-        // all); those of them that ready the next line.
+        stepped = walk::fieldsThatStep(window);
         if (window) {
-            QString last;
-            QStringList chain;
-            QMap<QString, qsizetype> firstAfter;
-            for (QWidget *w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
-                const QString wName = w->objectName();
-                if (stepped.contains(wName)) {
-                    last = wName;
-                    if (!chain.contains(wName))
-                        chain << wName;
-                } else if (buttons.contains(wName) && !inHeader.contains(wName) && !typedBefore.contains(wName)) {
-                    typedBefore.insert(wName, last.isEmpty() && !stepped.isEmpty() ? stepped.first() : last);
-                    // The line is typed from the field after the button round
-                    // to the one before it: the fields after it in the
-                    // window's order are those the line's start needs (the
-                    // customer, the employee).
-                    fieldsBefore.insert(wName, QStringList{});
-                    firstAfter.insert(wName, chain.size());
-                    if (!last.isEmpty() && !wayOuts.contains(wName))
-                        lineButtons.insert(wName, last);
-                }
-            }
-            for (const auto &[buttonName, at] : firstAfter.asKeyValueRange())
-                fieldsBefore[buttonName] = chain.mid(at) + chain.first(at);
+            walk::BesideFields beside = walk::besideFields(window, stepped, buttons, inHeader, wayOuts);
+            typedBefore = std::move(beside.typedBefore);
+            lineButtons = std::move(beside.lineButtons);
+            fieldsBefore = std::move(beside.fieldsBefore);
         }
     }
     if (stepped.isEmpty()) {

@@ -20,6 +20,7 @@
 #include "tests/screens/walk_handed.h"
 #include "tests/screens/walk_opened.h"
 #include "tests/screens/walk_period.h"
+#include "tests/screens/walk_typing.h"
 #include "tests/support/testsupport.h"
 #include "tests/support/widgets.h"
 
@@ -350,6 +351,7 @@ struct Press
     QString label;
     QString first = {}; // the button that takes the row up first ("Alterar")
     QString then = {};  // the button the press offered, pressed after it
+    walk::Typed typed = {}; // typed after it: a change, a new row, a document's line
 };
 
 QString actionName(const QAction *a)
@@ -689,6 +691,7 @@ Run runPress(const QString &name, const Press &press, bool otherDesk)
                     if (!press.then.isEmpty() && q->Active())
                         counting.count(rowsOf(q).first, shownFields(window, q));
                 }
+                walk::beforeNew(window, press.typed);
                 if (!press.first.isEmpty()) {
                     auto *first = window->findChild<QAbstractButton *>(press.first);
                     if (first && first->isVisible() && first->isEnabled())
@@ -697,21 +700,33 @@ Run runPress(const QString &name, const Press &press, bool otherDesk)
                 }
                 tests::dialogs().take();
                 // What opening and bringing the window to its row wrote is
-                // no part of the press.
+                // no part of the press, nor what readied it (a line put on
+                // the document).
+                if (window)
+                    walk::readyBeforeOtherDesk(window, name, press.typed);
                 run.before = texts(delta(recorder.tables));
-                if (otherDesk) {
-                    run.others = changeWhatIsShown(window, run.notes);
-                    // The rows its opener handed it, which it shows as handed.
-                    QSet<QString> changed;
-                    for (const OtherRow &o : std::as_const(run.others))
-                        changed << o.table + u':' + o.key.toString();
-                    for (const auto &[table, keyColumn, key] : walk::changeHandedRows(changed, run.notes)) {
-                        OtherRow row{table, keyColumn, key, {}};
+                if (otherDesk && window) {
+                    const auto sources = walk::changeLineSources(window, press.typed, run.notes);
+                    if (walk::changesWhatIsShown(press.typed)) {
+                        run.others = changeWhatIsShown(window, run.notes);
+                        // The rows its opener handed it, which it shows as handed.
+                        QSet<QString> changed;
+                        for (const OtherRow &o : std::as_const(run.others))
+                            changed << o.table + u':' + o.key.toString();
+                        for (const auto &[table, keyColumn, key] : walk::changeHandedRows(changed, run.notes)) {
+                            OtherRow row{table, keyColumn, key, {}};
+                            row.left = storedNow(row);
+                            run.others << row;
+                        }
+                    }
+                    for (const auto &[table, column, key] : sources) {
+                        OtherRow row{table, column, key, {}};
                         row.left = storedNow(row);
                         run.others << row;
                     }
                 }
                 recorder.errors.clear();
+                walk::typeAfterOtherDesk(window, press.typed);
                 const QStringList offeredBefore = walk::offered(window);
                 const auto sameRow = [](const OtherRow &a, const OtherRow &b) {
                     return a.table == b.table && a.keyColumn == b.keyColumn && a.key == b.key;
@@ -844,6 +859,7 @@ void TestDuasMesasRegistro::initTestCase()
     db::applyScript(tests::TestDatabase::connection(), u":/db/demo.sql"_s);
     seedRowsToEdit();
     walk::seedRowsToType();
+    walk::seedChequeInHand();
     // A billed order waiting for its invoice, for the lists that show those.
     demoOrder(699, 1).dismiss();
     tests::exec(u"update pedido set faturado = 'S', dtfatura = '2026-03-16' where numped = 699"_s);
@@ -943,6 +959,12 @@ void TestDuasMesasRegistro::writesOnlyOverWhatWasShown()
             }
         }
         tests::dialogs().take();
+        // A change typed into the row taken up, a new row's fields or a
+        // document's first line typed after "Novo": each save then.
+        presses << walk::typedPresses<Press>(
+            name, presses, [](QWidget *w) { if (w) bringToRow(w); }, [](QWidget *w) { return pressesOf(w); },
+            m_unreached);
+        tests::dialogs().take();
         putBack(recorder.tables);
     }
     if (presses.isEmpty()) {
@@ -975,7 +997,10 @@ void TestDuasMesasRegistro::writesOnlyOverWhatWasShown()
                           + (!alone.opened.isEmpty() ? u" (abriu "_s + alone.opened.join(u"; "_s) + u')'
                              : alone.modals.isEmpty() ? QString()
                                                       : u" (parou em "_s + alone.modals.join(u", "_s) + u')')
-                          + walk::whyNothing(press.then, alone.told);
+                          + walk::whyNothing(press.then, alone.told)
+                          + (press.typed.kind == walk::Typed::Nothing || alone.told.isEmpty() || !press.then.isEmpty()
+                                 ? QString()
+                                 : u" (\""_s + alone.told.join(u" / "_s).left(120) + u"\")"_s);
             continue;
         }
         const Run both = runPress(name, press, true);
@@ -1010,6 +1035,9 @@ void TestDuasMesasRegistro::writesOnlyOverWhatWasShown()
                                    .left(600);
         } else if (bothRows == aloneRows && !aloneTouches && both.touched.isEmpty()) {
             outcome = u"gravou o mesmo que sozinha"_s;
+        } else if (both.touched.isEmpty()
+                   && walk::refusedTheLine(press.typed, tellsWhatChanged(both.told), bothRows, aloneRows)) {
+            outcome = u"recusou a linha e gravou só o que sozinha gravou: "_s + both.told.join(u" / "_s);
         } else if (both.touched.isEmpty()) {
             QStringList extra, missing;
             for (const QString &r : bothRows) {
