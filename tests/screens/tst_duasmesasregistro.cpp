@@ -550,6 +550,15 @@ QSet<QString> shownFields(QWidget *window, platform::Query *q)
 // shows: a money or quantity column of each, and a line added to each
 // document's lines. Gives the rows, as it left them; `notes` says what was
 // left out and why.
+// The rows this workstation added in readying the press (the lines of the
+// document it is still typing, by "table:key"): no other desk has them in
+// sight, so the other desk leaves them alone.
+QSet<QString> &ownNewRows()
+{
+    static QSet<QString> rows;
+    return rows;
+}
+
 QList<OtherRow> changeWhatIsShown(QWidget *window, QStringList &notes)
 {
     struct Change
@@ -603,7 +612,7 @@ QList<OtherRow> changeWhatIsShown(QWidget *window, QStringList &notes)
         const int rows = std::min(q->RecordCount(), 30);
         for (int row = 0; figure && row < rows; ++row) {
             const QVariant keyValue = q->valueAt(row, keyAt);
-            if (!keyValue.isNull())
+            if (!keyValue.isNull() && !ownNewRows().contains(table + u':' + keyValue.toString()))
                 changes.append({table, key,
                                 u"update `%1` set `%2` = ifnull(`%2`, 0) + 1 where `%3` = ?"_s.arg(table, figure->name,
                                                                                                    key),
@@ -623,6 +632,10 @@ QList<OtherRow> changeWhatIsShown(QWidget *window, QStringList &notes)
             // change with it: its figures are changed, no line added.
             else if (schema().oneLineEach.contains(table))
                 notes << q->objectName() + u": linhas de chave única (nenhuma linha acrescentada)"_s;
+            // The lines of a document this workstation is still typing are
+            // in no other desk's sight.
+            else if (ownNewRows().contains(table + u':' + q->FieldByName(key).value().toString()))
+                notes << q->objectName() + u": linhas do documento ainda em digitação nesta estação"_s;
             else {
                 QStringList columns = schema().writable.value(table);
                 columns.removeIf([&](const QString &c) { return c.compare(u'`' + key + u'`', Qt::CaseInsensitive) == 0; });
@@ -704,7 +717,14 @@ Run runPress(const QString &name, const Press &press, bool otherDesk)
                 // the document).
                 if (window)
                     walk::readyBeforeOtherDesk(window, name, press.typed);
-                run.before = texts(delta(recorder.tables));
+                const QList<std::pair<QChar, StoredRow>> readied = delta(recorder.tables);
+                run.before = texts(readied);
+                ownNewRows().clear();
+                for (const auto &[sign, row] : readied) {
+                    const QStringList keys = schema().keys.value(row.table);
+                    if (sign == u'+' && keys.size() == 1)
+                        ownNewRows() << row.table + u':' + row.columns.value(keys.first()).toString();
+                }
                 if (otherDesk && window) {
                     const auto sources = walk::changeLineSources(window, press.typed, run.notes);
                     if (walk::changesWhatIsShown(press.typed)) {
@@ -734,7 +754,12 @@ Run runPress(const QString &name, const Press &press, bool otherDesk)
                 {
                     // A window the press opens reads its rows anew: the
                     // other desk changes them before it is confirmed.
-                    const walk::FollowOpened follow(otherDesk ? std::function<void(QDialog *)>([&](QDialog *opened) {
+                    // Not after a document's line typed: the other desk has
+                    // changed what the line is built from already, and its
+                    // second change inside the payment window the save
+                    // opens is left out there (see the log's note).
+                    const bool changeInOpened = otherDesk && press.typed.kind != walk::Typed::Line;
+                    const walk::FollowOpened follow(changeInOpened ? std::function<void(QDialog *)>([&](QDialog *opened) {
                         walk::changeAgain(run.others, changeWhatIsShown(opened, run.notes), sameRow);
                     })
                                                               : std::function<void(QDialog *)>());
@@ -1036,7 +1061,8 @@ void TestDuasMesasRegistro::writesOnlyOverWhatWasShown()
         } else if (bothRows == aloneRows && !aloneTouches && both.touched.isEmpty()) {
             outcome = u"gravou o mesmo que sozinha"_s;
         } else if (both.touched.isEmpty()
-                   && walk::refusedTheLine(press.typed, tellsWhatChanged(both.told), bothRows, aloneRows)) {
+                   && (walk::refusedTheLine(press.typed, tellsWhatChanged(both.told), bothRows, aloneRows)
+                       || walk::refusedInOpened(alone.opened, tellsWhatChanged(both.told), bothRows, aloneRows))) {
             outcome = u"recusou a linha e gravou só o que sozinha gravou: "_s + both.told.join(u" / "_s);
         } else if (both.touched.isEmpty()) {
             QStringList extra, missing;
@@ -1048,7 +1074,9 @@ void TestDuasMesasRegistro::writesOnlyOverWhatWasShown()
                 if (!bothRows.contains(r))
                     missing << r;
             }
-            wrong << u"gravou outra coisa que sozinha: "_s + apart(extra, missing);
+            wrong << u"gravou outra coisa que sozinha: "_s + apart(extra, missing)
+                         + (both.told.isEmpty() ? QString() : u" (disse: "_s + both.told.join(u" / "_s).left(300) + u')')
+                         + (both.opened.isEmpty() ? QString() : u" (abriu "_s + both.opened.join(u"; "_s) + u')');
         }
         m_reached << where + u": "_s + (wrong.isEmpty() ? outcome : u"FALHA"_s)
                          + (alone.opened.isEmpty() ? QString() : u" (abriu "_s + alone.opened.join(u"; "_s) + u')')

@@ -568,6 +568,18 @@ inline bool refusedTheLine(const Typed &typed, bool toldWhatChanged, const QStri
                           [&](const QString &row) { return writtenAlone.contains(row); });
 }
 
+// A window the press opened (the order's payment split) read its rows anew
+// and the other desk changed them again before it was confirmed: that step
+// refused with words, and the press wrote only rows it wrote alone, the
+// step left for the clerk to take again.
+inline bool refusedInOpened(const QStringList &opened, bool toldWhatChanged, const QStringList &written,
+                            const QStringList &writtenAlone)
+{
+    return !opened.isEmpty() && toldWhatChanged
+           && std::all_of(written.begin(), written.end(),
+                          [&](const QString &row) { return writtenAlone.contains(row); });
+}
+
 // What the window's opener hands it before a new document is started in it
 // (the customer an invoice is typed for).
 inline void beforeNew(QWidget *window, const Typed &typed)
