@@ -248,17 +248,12 @@ void TfrmGeraNotaFiscal::DBGrid1DblClick()
         qryPedidos->Locate(u"numped"_s, numped);
         platform::Warn(this, changed + u" A lista já mostra o pedido como está agora."_s, platform::titles::Atencao);
     };
-    QString changed;
-    platform::retryOnConflict(nullptr, [&] {
-        platform::Transaction transaction;
-        QVariantMap now;
-        changed = platform::sql::whatChanged(listed, now);
-        transaction.commit();
-        // Invoiced elsewhere meanwhile: the invoice it got is named.
-        const qint64 invoice = now.value(u"numnota"_s).toLongLong();
-        if (!changed.isEmpty() && invoice != 0 && invoice != qryPedidos->FieldByName(u"numnota"_s).AsInteger())
-            changed = invoicing::OrderAlreadyInvoiced(invoice).message();
-    });
+    QVariantMap now;
+    QString changed = platform::sql::whatChangedNow(listed, now);
+    // Invoiced elsewhere meanwhile: the invoice it got is named.
+    const qint64 invoice = now.value(u"numnota"_s).toLongLong();
+    if (!changed.isEmpty() && invoice != 0 && invoice != qryPedidos->FieldByName(u"numnota"_s).AsInteger())
+        changed = invoicing::OrderAlreadyInvoiced(invoice).message();
     if (!changed.isEmpty()) {
         refuseChanged(changed);
         return;

@@ -77,13 +77,8 @@ void TfrmRetornoNotaNegociar::DBGrid1DblClick()
     platform::sql::RowAsRead listed =
         platform::sql::RowAsRead::of(*qryNotas, u"nfentradas"_s, u"numtransent"_s, u"n"_s);
     listed.figure(u"vltotalnf"_s, u"O valor da nota"_s).figure(u"vlitens"_s, u"O valor dos itens da nota"_s);
-    QString changed;
-    platform::retryOnConflict(nullptr, [&] {
-        platform::Transaction transaction;
-        QVariantMap now;
-        changed = platform::sql::whatChanged(listed, now);
-        transaction.commit();
-    });
+    QVariantMap now;
+    const QString changed = platform::sql::whatChangedNow(listed, now);
     if (!changed.isEmpty()) {
         qryNotas->Reopen();
         qryNotas->Locate(u"numtransent"_s, numtransent);

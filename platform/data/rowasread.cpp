@@ -504,6 +504,16 @@ QString whatChanged(const RowAsRead &row, QVariantMap &now, Connection *connecti
     return changed.isEmpty() ? besideChanged : changed;
 }
 
+QString whatChangedNow(const RowAsRead &row, QVariantMap &now, Connection *connection)
+{
+    return retryOnConflict(connection, [&] {
+        Transaction transaction(connection);
+        const QString changed = whatChanged(row, now, connection);
+        transaction.commit();
+        return changed;
+    });
+}
+
 void holdAsRead(const QList<RowAsRead> &rows, const QList<Figure> &figures, Connection *connection)
 {
     Connection &c = connection ? *connection : *Connection::defaultConnection();

@@ -144,6 +144,10 @@ QString whatChanged(const QList<RowAsRead> &rows, const QList<Figure> &figures =
 // when it is gone).
 QString whatChanged(const RowAsRead &row, QVariantMap &now, Connection *connection = nullptr);
 
+// As the one-row whatChanged, in a transaction of its own run again on a
+// conflict: a list that checks its row before it asks the clerk anything.
+QString whatChangedNow(const RowAsRead &row, QVariantMap &now, Connection *connection = nullptr);
+
 // Whether the rows the windows show are compared with an action's (the rows
 // it passes, and those its locking reads return); on unless turned off, to
 // see what the comparison guards against.
