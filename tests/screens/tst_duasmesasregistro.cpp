@@ -682,6 +682,9 @@ struct Run
     QList<OtherRow> others;
     QStringList notes;
     QStringList touched; // rows of the other desk the press changed
+    // Rows the press wrote before the other desk first changed them, as it
+    // wrote them (walk::writtenBeforeOther).
+    QList<std::pair<QChar, StoredRow>> ownFirst;
     QStringList before;  // what the window wrote before the press
     QStringList opened;  // what the windows the press opened came to
     QStringList offered; // the buttons the press brought into sight
@@ -754,15 +757,31 @@ Run runPress(const QString &name, const Press &press, bool otherDesk)
                 {
                     // A window the press opens reads its rows anew: the
                     // other desk changes them before it is confirmed.
-                    // Not after a document's line typed: the other desk has
-                    // changed what the line is built from already, and its
-                    // second change inside the payment window the save
-                    // opens is left out there (see the log's note).
-                    const bool changeInOpened = otherDesk && press.typed.kind != walk::Typed::Line;
-                    const walk::FollowOpened follow(changeInOpened ? std::function<void(QDialog *)>([&](QDialog *opened) {
-                        walk::changeAgain(run.others, changeWhatIsShown(opened, run.notes), sameRow);
-                    })
-                                                              : std::function<void(QDialog *)>());
+                    const bool changeInOpened = otherDesk;
+                    const walk::FollowOpened follow(
+                        changeInOpened ? std::function<void(QDialog *)>([&](QDialog *opened) {
+                            // A row the press wrote before this change (the part
+                            // an installments window added) is the clerk's own,
+                            // judged as written; the other desk's change of it
+                            // then only must not be written over.
+                            const QList<std::pair<QChar, StoredRow>> soFar = delta(recorder.tables);
+                            QList<OtherRow> changed = changeWhatIsShown(opened, run.notes);
+                            const QList<OtherRow> first = [&] {
+                                QList<OtherRow> rows = changed;
+                                rows.removeIf([&](const OtherRow &r) {
+                                    return std::any_of(
+                                        run.others.begin(), run.others.end(),
+                                        [&](const OtherRow &o) { return sameRow(o, r); });
+                                });
+                                return rows;
+                            }();
+                            run.ownFirst << walk::writtenBeforeOther(
+                                soFar, first, [](const auto &w, const OtherRow &o) {
+                                    return isRow(w.second, o);
+                                });
+                            walk::changeAgain(run.others, changed, sameRow);
+                        })
+                                       : std::function<void(QDialog *)>());
                     if (window)
                         run.reached = pressOn(window, press);
                     // The second step acts on what the first one showed: the
@@ -805,6 +824,7 @@ Run runPress(const QString &name, const Press &press, bool otherDesk)
         }
         return false;
     });
+    run.written << run.ownFirst;
     run.written.removeIf([&](const std::pair<QChar, StoredRow> &r) {
         return run.before.contains(QString(r.first) + u' ' + r.second.table + u": "_s + r.second.text);
     });
@@ -1035,6 +1055,12 @@ void TestDuasMesasRegistro::writesOnlyOverWhatWasShown()
         const QStringList bothRows = texts(both.written);
         const bool aloneTouches = [&] {
             for (const auto &r : alone.written) {
+                // Written the same before the other desk changed it.
+                if (std::any_of(both.ownFirst.begin(), both.ownFirst.end(), [&](const auto &w) {
+                        return w.first == r.first && w.second.table == r.second.table &&
+                               w.second.text == r.second.text;
+                    }))
+                    continue;
                 for (const OtherRow &o : std::as_const(both.others)) {
                     if (isRow(r.second, o))
                         return true;
@@ -1048,21 +1074,32 @@ void TestDuasMesasRegistro::writesOnlyOverWhatWasShown()
         }
         if (!both.touched.isEmpty())
             wrong << u"gravou sobre linhas que a outra mesa mudou: "_s + both.touched.join(u", "_s);
-        if (bothRows.isEmpty() && both.touched.isEmpty()) {
+        // What the press wrote after the other desk's change: a step
+        // refused then leaves standing what an earlier step of it wrote
+        // before that change (a part added in a window it opened).
+        const QStringList bothAfter = [&] {
+            QStringList rows = bothRows;
+            for (const QString &first : texts(both.ownFirst))
+                rows.removeOne(first);
+            return rows;
+        }();
+        if (bothRows == aloneRows && !aloneTouches && both.touched.isEmpty()) {
+            outcome = u"gravou o mesmo que sozinha"_s;
+        } else if (bothAfter.isEmpty() && both.touched.isEmpty()) {
             if (tellsWhatChanged(both.told))
                 outcome = u"recusou: "_s + both.told.join(u" / "_s);
             else
-                wrong << u"nada gravou e nada disse do que mudou ("_s
-                             + (both.told.isEmpty() ? u"nenhuma caixa"_s : both.told.join(u" / "_s))
-                             + u"); sozinha gravou "_s
-                             + apart(aloneRows.filter(QRegularExpression(u"^\\+"_s)),
-                                     aloneRows.filter(QRegularExpression(u"^-"_s)))
-                                   .left(600);
-        } else if (bothRows == aloneRows && !aloneTouches && both.touched.isEmpty()) {
-            outcome = u"gravou o mesmo que sozinha"_s;
-        } else if (both.touched.isEmpty()
-                   && (walk::refusedTheLine(press.typed, tellsWhatChanged(both.told), bothRows, aloneRows)
-                       || walk::refusedInOpened(alone.opened, tellsWhatChanged(both.told), bothRows, aloneRows))) {
+                wrong << u"nada gravou e nada disse do que mudou ("_s +
+                             (both.told.isEmpty() ? u"nenhuma caixa"_s : both.told.join(u" / "_s)) +
+                             u"); sozinha gravou "_s +
+                             apart(aloneRows.filter(QRegularExpression(u"^\\+"_s)),
+                                   aloneRows.filter(QRegularExpression(u"^-"_s)))
+                                 .left(600);
+        } else if (both.touched.isEmpty() &&
+                   (walk::refusedTheLine(press.typed, tellsWhatChanged(both.told), bothRows,
+                                         aloneRows) ||
+                    walk::refusedInOpened(alone.opened, tellsWhatChanged(both.told), bothRows,
+                                          aloneRows))) {
             outcome = u"recusou a linha e gravou só o que sozinha gravou: "_s + both.told.join(u" / "_s);
         } else if (both.touched.isEmpty()) {
             QStringList extra, missing;

@@ -30,6 +30,7 @@
 #include <QSet>
 #include <QToolButton>
 
+#include <algorithm>
 #include <functional>
 
 namespace walk {
@@ -156,6 +157,24 @@ void changeAgain(QList<Row> &rows, const QList<Row> &again, Same same)
         rows.removeIf([&](const Row &r) { return same(r, row); });
         rows << row;
     }
+}
+
+// The rows a press had written before the other desk changed them in a
+// window the press opened (the part an installments window added, which the
+// other desk then read and changed): the clerk's own write, made before the
+// other desk's change, so judged as the clerk left it. The other desk's row
+// as it left it stays among its rows, so a later write over it still shows.
+template <typename Written, typename Row, typename Is>
+QList<Written> writtenBeforeOther(const QList<Written> &writtenSoFar, const QList<Row> &changedNow,
+                                  Is is)
+{
+    QList<Written> own;
+    for (const Written &w : writtenSoFar) {
+        if (std::any_of(changedNow.begin(), changedNow.end(),
+                        [&](const Row &r) { return is(w, r); }))
+            own << w;
+    }
+    return own;
 }
 
 // Why a chain wrote nothing, in the log: the first thing the window said.
