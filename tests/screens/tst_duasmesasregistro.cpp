@@ -225,7 +225,7 @@ QString rowText(const QSqlQuery &q, const QString &table)
     const QSqlRecord r = q.record();
     for (int i = 0; i < r.count(); ++i) {
         if (!walk::leftOut(table, r.fieldName(i)))
-            values << r.fieldName(i) + u'=' + (q.value(i).isNull() ? u"<nulo>"_s : q.value(i).toString());
+            values << r.fieldName(i) + u'=' + walk::storedValue(q.value(i));
     }
     return values.join(u'|');
 }
@@ -987,7 +987,14 @@ void TestDuasMesasRegistro::writesOnlyOverWhatWasShown()
         // A change typed into the row taken up, a new row's fields or a
         // document's first line typed after "Novo": each save then.
         presses << walk::typedPresses<Press>(
-            name, presses, [](QWidget *w) { if (w) bringToRow(w); }, [](QWidget *w) { return pressesOf(w); },
+            name, presses,
+            [](QWidget *w) {
+                if (w) {
+                    walk::handRow(w);
+                    bringToRow(w);
+                }
+            },
+            [](QWidget *w) { return pressesOf(w); },
             m_unreached);
         tests::dialogs().take();
         putBack(recorder.tables);
