@@ -885,6 +885,7 @@ void TestDuasMesasRegistro::initTestCase()
     seedRowsToEdit();
     walk::seedRowsToType();
     walk::seedChequeInHand();
+    walk::seedTripAccounts();
     // A billed order waiting for its invoice, for the lists that show those.
     demoOrder(699, 1).dismiss();
     tests::exec(u"update pedido set faturado = 'S', dtfatura = '2026-03-16' where numped = 699"_s);
@@ -945,6 +946,7 @@ void TestDuasMesasRegistro::writesOnlyOverWhatWasShown_data()
 void TestDuasMesasRegistro::writesOnlyOverWhatWasShown()
 {
     QFETCH(QString, name);
+    const walk::CurrentLoad currentLoad(name);
     QList<Press> presses;
     int shownRows = 0;
     QString noRows;

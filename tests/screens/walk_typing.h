@@ -13,6 +13,7 @@
 
 #include "app/handoffs.h"
 #include "app/tfrmmodelo.h"
+#include "app/tfrmpincipal.h"
 #include "finance/payables/payablehandoffs.h"
 #include "platform/data/binders.h"
 #include "platform/data/query.h"
@@ -432,10 +433,51 @@ inline const QMap<QString, QList<SetupStep>> kNewRowValues = {
     {u"TfrmCadastroContasAPagar"_s,
      {{u"edtCodFornec"_s, u"1"_s}, {u"edtContaGerencial"_s, u"4"_s}, {u"edtHistorico"_s, u"ALUGUEL DA LOJA"_s},
       {u"edtDtVenc"_s, u"16042026"_s}, {u"edtValor"_s, u"100"_s}}},
+    {u"TfrmLancContaPagarLote"_s, {{u"edtValor"_s, u"25"_s}}},
+    {u"TfrmLancValesViagem"_s, {{u"edtValor"_s, u"25"_s}, {u"edtData"_s, u"16032026"_s}}},
     {u"TfrmCadastroClientes"_s,
      {{u"edtCpf"_s, u"24681357928"_s}, {u"edtCNPJ"_s, u"11222333000181"_s}, {u"edtCodMunicipio"_s, u"2304400"_s},
       {u"edtCliente"_s, u"CLIENTE NOVO DA LOJA"_s}}},
 };
+
+// The windows that book on the workstation's current load (a trip's
+// expenses and vouchers) have the demo's open load chosen, as the clerk
+// chose it at the loads desk before opening them, while the walk goes over
+// them; the load the workstation had is put back after.
+class CurrentLoad
+{
+public:
+    explicit CurrentLoad(const QString &name)
+        : m_on(name == u"TfrmLancContaPagarLote"_s || name == u"TfrmLancValesViagem"_s)
+    {
+        if (!m_on)
+            return;
+        m_saved = {CodLoteAtual, NomeLoteAtual, CodFuncLoteAtual};
+        CodLoteAtual = u"1"_s;
+        NomeLoteAtual = u"ROTA DO LITORAL OESTE"_s;
+        CodFuncLoteAtual = u"3"_s;
+    }
+    ~CurrentLoad()
+    {
+        if (m_on)
+            std::tie(CodLoteAtual, NomeLoteAtual, CodFuncLoteAtual) = m_saved;
+    }
+    CurrentLoad(const CurrentLoad &) = delete;
+    CurrentLoad &operator=(const CurrentLoad &) = delete;
+
+private:
+    bool m_on;
+    std::tuple<QString, QString, QString> m_saved;
+};
+
+// The accounts a trip's expenses and vouchers are booked to, set in the
+// parameters as a company that pays trips sets them.
+inline void seedTripAccounts()
+{
+    tests::exec(u"insert into cadcontagerencial (codconta, codgrupoconta, descricao, despesa, Fixa, CodContaN4) "
+                u"values (13, 3, 'DESPESAS DE VIAGEM', 'S', 'N', '4.01.01.02.002')"_s);
+    tests::exec(u"update cadparametos set ContaDespesaViagem = 13, ContaDespesaValeViagem = 6"_s);
+}
 
 // The field a clerk changes in a row taken up where the window sets its
 // figures anew on taking it (an own cheque used for cash: its value typed).
