@@ -990,6 +990,8 @@ void TestDuasMesasRegistro::writesOnlyOverWhatWasShown()
         // document's first line typed after "Novo": each save then.
         presses << walk::typedPresses<Press>(
             name, presses,
+            // Handed its row as when its presses are made: a window that
+            // takes one from its opener has none to take up otherwise.
             [](QWidget *w) {
                 if (w) {
                     walk::handRow(w);
