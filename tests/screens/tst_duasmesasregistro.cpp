@@ -225,7 +225,7 @@ QString rowText(const QSqlQuery &q, const QString &table)
     const QSqlRecord r = q.record();
     for (int i = 0; i < r.count(); ++i) {
         if (!walk::leftOut(table, r.fieldName(i)))
-            values << r.fieldName(i) + u'=' + (q.value(i).isNull() ? u"<nulo>"_s : q.value(i).toString());
+            values << r.fieldName(i) + u'=' + walk::storedValue(q.value(i));
     }
     return values.join(u'|');
 }
@@ -905,6 +905,7 @@ void TestDuasMesasRegistro::initTestCase()
     seedRowsToEdit();
     walk::seedRowsToType();
     walk::seedChequeInHand();
+    walk::seedTripAccounts();
     // A billed order waiting for its invoice, for the lists that show those.
     demoOrder(699, 1).dismiss();
     tests::exec(u"update pedido set faturado = 'S', dtfatura = '2026-03-16' where numped = 699"_s);
@@ -965,6 +966,7 @@ void TestDuasMesasRegistro::writesOnlyOverWhatWasShown_data()
 void TestDuasMesasRegistro::writesOnlyOverWhatWasShown()
 {
     QFETCH(QString, name);
+    const walk::CurrentLoad currentLoad(name);
     QList<Press> presses;
     int shownRows = 0;
     QString noRows;
@@ -1007,7 +1009,16 @@ void TestDuasMesasRegistro::writesOnlyOverWhatWasShown()
         // A change typed into the row taken up, a new row's fields or a
         // document's first line typed after "Novo": each save then.
         presses << walk::typedPresses<Press>(
-            name, presses, [](QWidget *w) { if (w) bringToRow(w); }, [](QWidget *w) { return pressesOf(w); },
+            name, presses,
+            // Handed its row as when its presses are made: a window that
+            // takes one from its opener has none to take up otherwise.
+            [](QWidget *w) {
+                if (w) {
+                    walk::handRow(w);
+                    bringToRow(w);
+                }
+            },
+            [](QWidget *w) { return pressesOf(w); },
             m_unreached);
         tests::dialogs().take();
         putBack(recorder.tables);

@@ -13,6 +13,7 @@
 
 #include "app/handoffs.h"
 #include "app/tfrmmodelo.h"
+#include "app/tfrmpincipal.h"
 #include "finance/payables/payablehandoffs.h"
 #include "platform/data/binders.h"
 #include "platform/data/query.h"
@@ -408,12 +409,146 @@ inline bool typeIntoBound(QWidget *window, const BoundField &bound, const std::f
     return held && !told && bound.binder && bound.binder->field() && bound.binder->field()->AsString() != before;
 }
 
+// What a clerk types where a save asks for particular values the generic
+// filling cannot guess (a password, a valid CPF, a history of some length,
+// an account, form of payment or employee the demo has, a due day): typed
+// into the named fields with key presses before the generic filling, which
+// then leaves those fields as typed. A combo box is reached as Tab reaches
+// it and its item typed by its first letters.
+inline const QMap<QString, QList<SetupStep>> kNewRowValues = {
+    {u"TfrmCadastroUsuario"_s, {{u"edtSenha"_s, u"SENHA12"_s}, {u"edtPerfil"_s, u"1"_s}}},
+    {u"TfrmCredDinheiroCaixa"_s,
+     {{u"edtCodFunc"_s, u"1"_s}, {u"edtBanco"_s, u"2"_s}, {u"edtConta"_s, u"2"_s}, {u"edtValor"_s, u"25"_s},
+      {u"edtHistorico"_s, u"CREDITO EM DINHEIRO NO CAIXA"_s}}},
+    {u"TfrmDespesasFuncionarios"_s,
+     {{u"edtCodFunc"_s, u"1"_s}, {u"edtCodConta"_s, u"6"_s}, {u"edtDestino"_s, u"2"_s}, {u"edtValor"_s, u"25"_s},
+      {u"edtHistorico"_s, u"DESPESA DE VIAGEM"_s}}},
+    {u"TfrmInclusaoVale"_s,
+     {{u"edtCodFunc"_s, u"1"_s}, {u"edtDtVenc"_s, u"16042026"_s}, {u"edtValor"_s, u"25"_s},
+      {u"memHistorico"_s, u"VALE PARA O ALMOCO"_s}}},
+    {u"TfrmLancamentoAvulsoContasReceber"_s,
+     {{u"edtCodCli"_s, u"2"_s}, {u"DBLookupComboBox1"_s, u"DINHEIRO"_s}, {u"edtCodConta"_s, u"2"_s},
+      {u"edtValor"_s, u"25"_s}}},
+    {u"TfrmCadastroContaGerencial"_s, {{u"edtCodContaContabil"_s, u"4.01.01.02.001"_s}}},
+    {u"TfrmCadastroContasAPagar"_s,
+     {{u"edtCodFornec"_s, u"1"_s}, {u"edtContaGerencial"_s, u"4"_s}, {u"edtHistorico"_s, u"ALUGUEL DA LOJA"_s},
+      {u"edtDtVenc"_s, u"16042026"_s}, {u"edtValor"_s, u"100"_s}}},
+    {u"TfrmLancContaPagarLote"_s, {{u"edtValor"_s, u"25"_s}}},
+    {u"TfrmLancValesViagem"_s, {{u"edtValor"_s, u"25"_s}, {u"edtData"_s, u"16032026"_s}}},
+    {u"TfrmCadastroClientes"_s,
+     {{u"edtCpf"_s, u"24681357928"_s}, {u"edtCNPJ"_s, u"11222333000181"_s}, {u"edtCodMunicipio"_s, u"2304400"_s},
+      {u"edtCliente"_s, u"CLIENTE NOVO DA LOJA"_s}}},
+};
+
+// The windows that book on the workstation's current load (a trip's
+// expenses and vouchers) have the demo's open load chosen, as the clerk
+// chose it at the loads desk before opening them, while the walk goes over
+// them; the load the workstation had is put back after.
+class CurrentLoad
+{
+public:
+    explicit CurrentLoad(const QString &name)
+        : m_on(name == u"TfrmLancContaPagarLote"_s || name == u"TfrmLancValesViagem"_s)
+    {
+        if (!m_on)
+            return;
+        m_saved = {CodLoteAtual, NomeLoteAtual, CodFuncLoteAtual};
+        CodLoteAtual = u"1"_s;
+        NomeLoteAtual = u"ROTA DO LITORAL OESTE"_s;
+        CodFuncLoteAtual = u"3"_s;
+    }
+    ~CurrentLoad()
+    {
+        if (m_on)
+            std::tie(CodLoteAtual, NomeLoteAtual, CodFuncLoteAtual) = m_saved;
+    }
+    CurrentLoad(const CurrentLoad &) = delete;
+    CurrentLoad &operator=(const CurrentLoad &) = delete;
+
+private:
+    bool m_on;
+    std::tuple<QString, QString, QString> m_saved;
+};
+
+// The accounts a trip's expenses and vouchers are booked to, set in the
+// parameters as a company that pays trips sets them.
+inline void seedTripAccounts()
+{
+    tests::exec(u"insert into cadcontagerencial (codconta, codgrupoconta, descricao, despesa, Fixa, CodContaN4) "
+                u"values (13, 3, 'DESPESAS DE VIAGEM', 'S', 'N', '4.01.01.02.002')"_s);
+    tests::exec(u"update cadparametos set ContaDespesaViagem = 13, ContaDespesaValeViagem = 6"_s);
+}
+
+// The field a clerk changes in a row taken up where the window sets its
+// figures anew on taking it (an own cheque used for cash: its value typed).
+inline const QMap<QString, QList<SetupStep>> kChangeValues = {
+    {u"TfrmAlteraCHProprio"_s, {{u"edtValor"_s, u"150"_s}}},
+    {u"TfrmLancContasPagar"_s, {{u"edtValor"_s, u"150"_s}}},
+};
+
+// The values of `steps` typed, each field left as a clerk leaves it; gives
+// the fields typed with no box coming up.
+inline QStringList typeClerkValues(QWidget *at, const QList<SetupStep> &steps)
+{
+    const QPointer<QWidget> window(at);
+    QStringList typed;
+    for (const SetupStep &step : steps) {
+        auto *w = window ? window->findChild<QWidget *>(step.widget) : nullptr;
+        if (!w || !QTest::qWaitForWindowActive(window))
+            continue;
+        showPageOf(w);
+        if (!w->isVisible() || !w->isEnabled())
+            continue;
+        tests::dialogs().take();
+        if (auto *combo = qobject_cast<QComboBox *>(w)) {
+            combo->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(combo, step.typed);
+        } else if (auto *memo = qobject_cast<QPlainTextEdit *>(w); memo && takesTyping(memo)) {
+            // A memo keeps a Tab as text: the next click leaves it.
+            QTest::mouseClick(memo->viewport(), Qt::LeftButton, {}, QPoint(4, 4));
+            QTest::keyClick(memo, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(memo, step.typed);
+        } else if (auto *edit = qobject_cast<QLineEdit *>(w); edit && takesTyping(edit)) {
+            QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(4, edit->height() / 2));
+            if (!edit->inputMask().isEmpty())
+                QTest::keyClick(edit, Qt::Key_Home);
+            type(edit, step.typed);
+            pressTab(window);
+        } else {
+            continue;
+        }
+        if (tests::dialogs().take().isEmpty())
+            typed << step.widget;
+    }
+    return typed;
+}
+
+// A stored value as two runs are compared by: a password is stored as a
+// salted hash, different each time the same password is stored, so the
+// hash stands for "a password was stored" (the walk types the same one).
+inline QString storedValue(const QVariant &value)
+{
+    if (value.isNull())
+        return u"<nulo>"_s;
+    const QString text = value.toString();
+    return text.startsWith(u"$argon2"_s) ? u"<senha cifrada>"_s : text;
+}
+
+inline QString windowName(const QWidget *window)
+{
+    return window ? QString::fromLatin1(window->metaObject()->className()) : QString();
+}
+
 // A change typed into the row taken up, as a clerk types it: a figure
 // field gets a new figure (one more than it shows), else a text field one
 // more letter at its end. Gives the field typed; empty when the row has
 // none a person types into.
 inline QString typeChange(QWidget *window)
 {
+    if (kChangeValues.contains(windowName(window))) {
+        const QStringList typed = typeClerkValues(window, kChangeValues.value(windowName(window)));
+        return typed.value(0);
+    }
     QList<BoundField> figures, texts;
     for (const BoundField &bound : boundFields(window, false)) {
         const platform::Field *f = bound.binder->field();
@@ -449,7 +584,7 @@ inline QString typeChange(QWidget *window)
 inline QStringList typeNewRow(QWidget *at, const QStringList &codes)
 {
     const QPointer<QWidget> window(at);
-    QStringList typed;
+    QStringList typed = typeClerkValues(window, kNewRowValues.value(windowName(window)));
     for (const QString &fieldName : codes) {
         auto *edit = window ? window->findChild<QLineEdit *>(fieldName) : nullptr;
         if (!edit || !edit->inputMask().isEmpty())
