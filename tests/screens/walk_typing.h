@@ -217,24 +217,33 @@ inline BesideFields besideFields(QWidget *window, const QStringList &stepped, co
 
 // A line typed as a clerk types it, each field left by Tab: the demo's
 // first product, customer, employee or quantity ("1"), else, where the field
-// refuses it, the demo's ring by its reference or a service.
+// refuses it, the demo's ring by its reference or a service; a field that
+// takes none of them (a date, a figure of its own) is given back what it
+// held, as a clerk leaves a field whose typing was refused, so that the
+// document's save is judged rather than stopped at a value never typed.
 inline void typeLine(QWidget *window, const QStringList &fields)
 {
     for (const QString &fieldName : fields) {
-        for (const QString &value : {u"1"_s, u"AN0003"_s, u"SE0001"_s}) {
+        auto *first = window ? window->findChild<QLineEdit *>(fieldName) : nullptr;
+        const QString held = first ? first->text() : QString();
+        const QStringList values{u"1"_s, u"AN0003"_s, u"SE0001"_s};
+        for (qsizetype i = 0; i <= values.size(); ++i) {
             auto *field = window ? window->findChild<QWidget *>(fieldName) : nullptr;
             if (!field || !QTest::qWaitForWindowActive(window))
                 return;
             showPageOf(field);
             if (!takesTyping(field))
                 break;
+            auto *edit = qobject_cast<QLineEdit *>(field);
+            if (i == values.size() && (!edit || !first || edit->text() == held))
+                break;
             QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(4, field->height() / 2));
-            if (auto *edit = qobject_cast<QLineEdit *>(field))
-                type(edit, value);
+            if (edit)
+                type(edit, i < values.size() ? values.at(i) : held);
             else
-                QTest::keyClicks(field, value);
+                QTest::keyClicks(field, values.at(i));
             pressTab(window);
-            if (tests::dialogs().take().isEmpty())
+            if (tests::dialogs().take().isEmpty() || i == values.size())
                 break;
         }
     }
@@ -342,10 +351,11 @@ struct Typed
     bool otherDeskFirst = false;
 };
 
-// The buttons that write what was typed: a save or a confirmation.
+// The buttons that write what was typed: a save, a confirmation, or the
+// run that turns the typed figures into rows (a bill split into payables).
 inline bool savesTyping(const QString &caption)
 {
-    static const QRegularExpression saves(u"^(salvar|gravar|confirmar?|finalizar|ok|encerrar|concluir)\\b"_s,
+    static const QRegularExpression saves(u"^(salvar|gravar|confirmar?|finalizar|ok|encerrar|concluir|processar)\\b"_s,
                                           QRegularExpression::CaseInsensitiveOption);
     return saves.match(caption).hasMatch();
 }
