@@ -271,7 +271,8 @@ inline const QMap<QString, QList<SetupStep>> kBeforeFirstLine = {
     {u"TfrmDepositoCheque"_s, {{u"edtCodigo"_s, u"701"_s, true}}},
     {u"TfrmChequePagamento"_s, {{u"edtLancamento"_s, u"701"_s, true}}},
     {u"TfrmDigitacaoNF"_s, {{u"edtCodProd"_s, u"2"_s, true}, {u"edtPreco"_s, u"45"_s, true}}},
-    {u"TfrmParcelamentoCPagar"_s, {{u"edtValor"_s, u"100"_s}}},
+    {u"TfrmParcelamentoCPagar"_s,
+     {{u"edtValor"_s, u"100"_s}, {u"edtDtEmissao"_s, u"16032026"_s}, {u"edtVencimento"_s, u"16042026"_s}}},
     {u"TfrmFichaProducao"_s, {{u"edtQt"_s, u"1"_s, true}}},
     {u"TfrmNovaFichaProducao"_s, {{u"edtQt"_s, u"1"_s, true}}},
 };
@@ -616,8 +617,12 @@ inline void putLine(QWidget *window, const Typed &typed)
 inline void readyBeforeOtherDesk(QWidget *at, const QString &name, const Typed &typed)
 {
     const QPointer<QWidget> window(at);
-    if (typed.kind == Typed::NewRow)
+    // A new row's codes, then what the clerk types beside them that no code
+    // looks up (the value a bill is split into).
+    if (typed.kind == Typed::NewRow) {
         (void)typeNewRow(window, typed.line);
+        clerkSetsUp(window, name, false);
+    }
     if (typed.kind == Typed::Line) {
         typeFirstLine(window, name, typed.line);
         if (!typed.otherDeskFirst)
