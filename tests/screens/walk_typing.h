@@ -273,6 +273,7 @@ inline const QMap<QString, QList<SetupStep>> kBeforeFirstLine = {
     {u"TfrmDigitacaoNF"_s, {{u"edtCodProd"_s, u"2"_s, true}, {u"edtPreco"_s, u"45"_s, true}}},
     {u"TfrmParcelamentoCPagar"_s,
      {{u"edtValor"_s, u"100"_s}, {u"edtDtEmissao"_s, u"16032026"_s}, {u"edtVencimento"_s, u"16042026"_s}}},
+    {u"TfrmEmissaoNotaNegociar"_s, {{u"edtPlaca"_s, u"ABC1234"_s}}},
     {u"TfrmFichaProducao"_s, {{u"edtQt"_s, u"1"_s, true}}},
     {u"TfrmNovaFichaProducao"_s, {{u"edtQt"_s, u"1"_s, true}}},
 };
@@ -796,6 +797,22 @@ QList<Press> typedPresses(const QString &name, const QList<Press> &offeredAtRow,
                           QStringList &unreached)
 {
     QList<Press> found;
+    // A window whose print first keeps what was typed beside the row it
+    // shows (a note's carrier) prints after that typing (kBeforeFirstLine),
+    // as a new row's setup: printed alone it writes nothing.
+    static const QMap<QString, QString> keptByPrint{{u"TfrmEmissaoNotaNegociar"_s, u"btnImprimir"_s}};
+    if (const QString print = keptByPrint.value(name); !print.isEmpty()) {
+        QStringList typed;
+        for (const SetupStep &step : kBeforeFirstLine.value(name))
+            typed << step.widget;
+        for (Press press : offeredAtRow) {
+            if (press.isAction || press.isGrid || press.name != print)
+                continue;
+            press.typed = Typed{Typed::NewRow};
+            press.label = u"após digitar "_s + typed.join(u", "_s) + u", "_s + press.label;
+            found << press;
+        }
+    }
     // A window offering neither is not opened again.
     static const QRegularExpression opening(u"\"(Novo|Alterar|Editar)\"$"_s);
     if (std::none_of(offeredAtRow.begin(), offeredAtRow.end(), [](const Press &press) {
