@@ -38,6 +38,7 @@
 #include "sales/commission/commissionhandoffs.h"
 #include "services/commissions/commissionhandoffs.h"
 #include "stock/inventory/inventorycounts.h"
+#include "stock/production/productionrules.h"
 #include "stock/production/productionorders.h"
 
 #include <QDate>
@@ -105,6 +106,22 @@ inline qint64 &chosenCount()
     return codinvent;
 }
 
+// The production sheet the seed opened, its line the workshop's clasp.
+inline qint64 &sheetInHand()
+{
+    static qint64 codproducao = 0;
+    return codproducao;
+}
+
+// The workshop's unfinished clasp and the supplier's note to update, both
+// seeded for the lists (seedProduction, seedEntryToUpdate).
+inline constexpr qint64 kUnfinishedClasp = 720;
+inline constexpr qint64 kClasp = 103;
+inline qint64 noteToUpdate()
+{
+    return handedValue(QStringLiteral("select max(numtransent) from nfentradas where numnota = 4700")).toLongLong();
+}
+
 // The rows beyond seedRowsToEdit's that the handed windows are opened on;
 // false when the cash desk refused to split the order.
 inline bool seedHanded()
@@ -164,6 +181,15 @@ inline bool seedHanded()
     chosenCount() = inventory::openCount(inventory::fiscalCounts(), QDate(2026, 3, 16));
     if (inventory::addLine(inventory::fiscalCounts(), chosenCount(), 1, 2, 1) != inventory::Line::Inserted)
         return false;
+    // A production sheet opened and its clasp typed, as the sheet window's
+    // "Novo" and "Inserir" write them: the sheet the lists of needs are opened on.
+    sheetInHand() = production::openSheet();
+    production::addSheetLine(sheetInHand(), kClasp, 1);
+    // The company as a customer and the operations of a sale to negotiate,
+    // as the parameters register keeps them: what the negotiated invoice's
+    // "Novo" asks for before it opens an order.
+    tests::exec(QStringLiteral("update cadparametos set codcli_empresa = 2, CFOPNotaNegociarDentro = 5102, "
+                               "CFOPNotaNegociarFora = 6102"));
     return true;
 }
 
@@ -427,6 +453,18 @@ inline bool handRow(QWidget *window)
                                     .perlucroreal = {}});
     }
     handTo(window, ProductionLot{.codos = 0, .lote = 1});
+    // The sheet's lists of needs, its unfinished clasp's raw materials, and
+    // the supplier's note the return list's double click opens.
+    handTo(window, ProductionSheetInHand{.codproducao = sheetInHand()});
+    {
+        const auto unfinished = openerRow(QStringLiteral("select descricao from cadprod where codprod = :chave"),
+                                          kUnfinishedClasp);
+        handTo(window, UnfinishedProductOfSheet{.codprodi = kUnfinishedClasp,
+                                                .descricao = unfinished->FieldByName(QStringLiteral("descricao")).AsString(),
+                                                .newModel = false});
+    }
+    handTo(window, EntryNote{noteToUpdate()},
+           {{QStringLiteral("nfentradas"), QStringLiteral("numtransent"), noteToUpdate(), QStringLiteral("vltotalnf")}});
     handTo(window, InvoiceCustomer{.codcli = 2});
     handTo(window, NewHolder{.cpf = QStringLiteral("123.456.789-09"), .cnpj = {}});
     handTo(window, ChequesOfCustomer{.codcli = 2, .take = [](qint64) { return true; }});
@@ -558,10 +596,10 @@ inline QString whyHandedWritesNothing(const QString &name)
         {QStringLiteral("TfrmLancExtratoBancario"), QStringLiteral("lança só o que se digita")},
         {QStringLiteral("TfrmLiberacaoPreco2"), QStringLiteral("libera só com a senha de um supervisor")},
         {QStringLiteral("TfrmRelLancCartao"), QStringLiteral("quita só na data que se informa")},
-        {QStringLiteral("TfrmControleMaterias"), QStringLiteral("nenhuma ficha de produção entregue")},
-        {QStringLiteral("TfrmControleMateriaisNovo"), QStringLiteral("nenhuma ficha de produção entregue")},
-        {QStringLiteral("TfrmEmissaoNotaNegociar"), QStringLiteral("nenhuma nota de entrada entregue")},
-        {QStringLiteral("TfrmMateriaPrima"), QStringLiteral("nenhum produto inacabado entregue")}};
+        {QStringLiteral("TfrmControleMaterias"), QStringLiteral("só lista e imprime o que a ficha pede")},
+        {QStringLiteral("TfrmControleMateriaisNovo"), QStringLiteral("só lista e imprime o que a ficha pede")},
+        {QStringLiteral("TfrmEmissaoNotaNegociar"), QStringLiteral("grava só a transportadora que se digita")},
+        {QStringLiteral("TfrmMateriaPrima"), QStringLiteral("só lista a matéria-prima do inacabado")}};
     return why.value(name);
 }
 

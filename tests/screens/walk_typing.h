@@ -218,24 +218,33 @@ inline BesideFields besideFields(QWidget *window, const QStringList &stepped, co
 
 // A line typed as a clerk types it, each field left by Tab: the demo's
 // first product, customer, employee or quantity ("1"), else, where the field
-// refuses it, the demo's ring by its reference or a service.
+// refuses it, the demo's ring by its reference or a service; a field that
+// takes none of them (a date, a figure of its own) is given back what it
+// held, as a clerk leaves a field whose typing was refused, so that the
+// document's save is judged rather than stopped at a value never typed.
 inline void typeLine(QWidget *window, const QStringList &fields)
 {
     for (const QString &fieldName : fields) {
-        for (const QString &value : {u"1"_s, u"AN0003"_s, u"SE0001"_s}) {
+        auto *first = window ? window->findChild<QLineEdit *>(fieldName) : nullptr;
+        const QString held = first ? first->text() : QString();
+        const QStringList values{u"1"_s, u"AN0003"_s, u"SE0001"_s};
+        for (qsizetype i = 0; i <= values.size(); ++i) {
             auto *field = window ? window->findChild<QWidget *>(fieldName) : nullptr;
             if (!field || !QTest::qWaitForWindowActive(window))
                 return;
             showPageOf(field);
             if (!takesTyping(field))
                 break;
+            auto *edit = qobject_cast<QLineEdit *>(field);
+            if (i == values.size() && (!edit || !first || edit->text() == held))
+                break;
             QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(4, field->height() / 2));
-            if (auto *edit = qobject_cast<QLineEdit *>(field))
-                type(edit, value);
+            if (edit)
+                type(edit, i < values.size() ? values.at(i) : held);
             else
-                QTest::keyClicks(field, value);
+                QTest::keyClicks(field, values.at(i));
             pressTab(window);
-            if (tests::dialogs().take().isEmpty())
+            if (tests::dialogs().take().isEmpty() || i == values.size())
                 break;
         }
     }
@@ -263,7 +272,9 @@ inline const QMap<QString, QList<SetupStep>> kBeforeFirstLine = {
     {u"TfrmDepositoCheque"_s, {{u"edtCodigo"_s, u"701"_s, true}}},
     {u"TfrmChequePagamento"_s, {{u"edtLancamento"_s, u"701"_s, true}}},
     {u"TfrmDigitacaoNF"_s, {{u"edtCodProd"_s, u"2"_s, true}, {u"edtPreco"_s, u"45"_s, true}}},
-    {u"TfrmParcelamentoCPagar"_s, {{u"edtValor"_s, u"100"_s}}},
+    {u"TfrmParcelamentoCPagar"_s,
+     {{u"edtValor"_s, u"100"_s}, {u"edtDtEmissao"_s, u"16032026"_s}, {u"edtVencimento"_s, u"16042026"_s}}},
+    {u"TfrmEmissaoNotaNegociar"_s, {{u"edtPlaca"_s, u"ABC1234"_s}}},
     {u"TfrmFichaProducao"_s, {{u"edtQt"_s, u"1"_s, true}}},
     {u"TfrmNovaFichaProducao"_s, {{u"edtQt"_s, u"1"_s, true}}},
 };
@@ -343,10 +354,11 @@ struct Typed
     bool otherDeskFirst = false;
 };
 
-// The buttons that write what was typed: a save or a confirmation.
+// The buttons that write what was typed: a save, a confirmation, or the
+// run that turns the typed figures into rows (a bill split into payables).
 inline bool savesTyping(const QString &caption)
 {
-    static const QRegularExpression saves(u"^(salvar|gravar|confirmar?|finalizar|ok|encerrar|concluir)\\b"_s,
+    static const QRegularExpression saves(u"^(salvar|gravar|confirmar?|finalizar|ok|encerrar|concluir|processar)\\b"_s,
                                           QRegularExpression::CaseInsensitiveOption);
     return saves.match(caption).hasMatch();
 }
@@ -741,8 +753,12 @@ inline void putLine(QWidget *window, const Typed &typed)
 inline void readyBeforeOtherDesk(QWidget *at, const QString &name, const Typed &typed)
 {
     const QPointer<QWidget> window(at);
-    if (typed.kind == Typed::NewRow)
+    // A new row's codes, then what the clerk types beside them that no code
+    // looks up (the value a bill is split into).
+    if (typed.kind == Typed::NewRow) {
         (void)typeNewRow(window, typed.line);
+        clerkSetsUp(window, name, false);
+    }
     if (typed.kind == Typed::Line) {
         typeFirstLine(window, name, typed.line);
         if (!typed.otherDeskFirst)
@@ -916,6 +932,22 @@ QList<Press> typedPresses(const QString &name, const QList<Press> &offeredAtRow,
                           QStringList &unreached)
 {
     QList<Press> found;
+    // A window whose print first keeps what was typed beside the row it
+    // shows (a note's carrier) prints after that typing (kBeforeFirstLine),
+    // as a new row's setup: printed alone it writes nothing.
+    static const QMap<QString, QString> keptByPrint{{u"TfrmEmissaoNotaNegociar"_s, u"btnImprimir"_s}};
+    if (const QString print = keptByPrint.value(name); !print.isEmpty()) {
+        QStringList typed;
+        for (const SetupStep &step : kBeforeFirstLine.value(name))
+            typed << step.widget;
+        for (Press press : offeredAtRow) {
+            if (press.isAction || press.isGrid || press.name != print)
+                continue;
+            press.typed = Typed{Typed::NewRow};
+            press.label = u"após digitar "_s + typed.join(u", "_s) + u", "_s + press.label;
+            found << press;
+        }
+    }
     // A window offering neither is not opened again.
     static const QRegularExpression opening(u"\"(Novo|Alterar|Editar)\"$"_s);
     if (std::none_of(offeredAtRow.begin(), offeredAtRow.end(), [](const Press &press) {
