@@ -425,6 +425,7 @@ void bringToRow(QWidget *window)
     }
     walk::askForRows(window);
     walk::typeTheRowsCode(window);
+    walk::typeWhatItActsOn(window);
 }
 
 // The button that takes the row shown up for a change, where the window
