@@ -437,7 +437,9 @@ inline bool handRow(QWidget *window)
                                     .vllucro = price - cost,
                                     .perlucro = {},
                                     .vllucroreal = price - cost,
-                                    .perlucroreal = {}});
+                                    .perlucroreal = {}},
+               // The product's prices as the order's window showed them.
+               {{QStringLiteral("cadprod"), QStringLiteral("codprod"), 1, QStringLiteral("vlmenorpreco")}});
     }
     handTo(window, ProductionLot{.codos = 0, .lote = 1});
     handTo(window, InvoiceCustomer{.codcli = 2});
