@@ -167,6 +167,9 @@ inline bool seedHanded()
     // A leaf of an own cheque booklet, as the booklet register's "Novo" starts one.
     tests::exec(QStringLiteral("insert into cadchequeproprio (CodBanco, NumCheque, Valor, DtEmissaoTalao, CodUsuario, "
                                "Usuario) values (1, 900, 0, current_date, 1, 'ADMIN')"));
+    // The credit card's administrator, as the currency register names it: a
+    // card title is settled as a payable to it.
+    tests::exec(QStringLiteral("update cadmoeda set codfornec = 1 where codmoeda = 3"));
     // A supervisor who releases prices, with a password the walk types; kept
     // as the user register keeps it.
     tests::exec(QStringLiteral("insert into cadusuario (codusur, login, senha, perfil, status, LiberaPreco) "
@@ -649,15 +652,11 @@ inline void typeWhatItActsOn(QWidget *window)
 inline QString whyHandedWritesNothing(const QString &name)
 {
     static const QMap<QString, QString> why{
-        {QStringLiteral("TfrmQuitarParcial"), QStringLiteral("recebe só o valor digitado")},
-        {QStringLiteral("TfrmBaixaContasPagarParcial"), QStringLiteral("paga só o valor digitado")},
-        {QStringLiteral("TfrmTransferenciaPortador"), QStringLiteral("transfere só ao portador escolhido")},
         {QStringLiteral("TfrmAlteraCHProprio"), QStringLiteral("grava só o que se digita após Alterar")},
         {QStringLiteral("TfrmLancContasPagar"), QStringLiteral("a folha lançada se grava no Salvar do cadastro")},
         {QStringLiteral("TfrmCHDisponiveis"), QStringLiteral("a folha escolhida se lança em outra janela")},
         {QStringLiteral("TfrmLancExtratoBancario"), QStringLiteral("lança só o que se digita")},
-        {QStringLiteral("TfrmLiberacaoPreco2"), QStringLiteral("libera só com a senha de um supervisor")},
-        {QStringLiteral("TfrmRelLancCartao"), QStringLiteral("quita só na data que se informa")},
+        {QStringLiteral("TfrmRelLancCartao"), QStringLiteral("muda o vencimento só para a data que se digita")},
         {QStringLiteral("TfrmControleMaterias"), QStringLiteral("nenhuma ficha de produção entregue")},
         {QStringLiteral("TfrmControleMateriaisNovo"), QStringLiteral("nenhuma ficha de produção entregue")},
         {QStringLiteral("TfrmEmissaoNotaNegociar"), QStringLiteral("nenhuma nota de entrada entregue")},
