@@ -502,7 +502,11 @@ std::pair<QString, QString> rowsOf(platform::Query *q)
         if (first.first.isEmpty())
             first = rows;
         for (const platform::ColumnInfo &c : q->connection()->columns(table)) {
-            if (isFigure(c) && q->FindField(c.name))
+            // A figure of the same name read from another table of the join
+            // (a card title's rate beside its card's) is not this table's.
+            const platform::Field *f = q->FindField(c.name);
+            const QString from = f ? f->tableName().toLower() : QString();
+            if (isFigure(c) && f && (from.isEmpty() || from == table || !schema().tables.contains(from)))
                 return rows;
         }
     }

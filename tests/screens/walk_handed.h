@@ -656,7 +656,6 @@ inline QString whyHandedWritesNothing(const QString &name)
         {QStringLiteral("TfrmLancContasPagar"), QStringLiteral("a folha lançada se grava no Salvar do cadastro")},
         {QStringLiteral("TfrmCHDisponiveis"), QStringLiteral("a folha escolhida se lança em outra janela")},
         {QStringLiteral("TfrmLancExtratoBancario"), QStringLiteral("lança só o que se digita")},
-        {QStringLiteral("TfrmRelLancCartao"), QStringLiteral("muda o vencimento só para a data que se digita")},
         {QStringLiteral("TfrmControleMaterias"), QStringLiteral("nenhuma ficha de produção entregue")},
         {QStringLiteral("TfrmControleMateriaisNovo"), QStringLiteral("nenhuma ficha de produção entregue")},
         {QStringLiteral("TfrmEmissaoNotaNegociar"), QStringLiteral("nenhuma nota de entrada entregue")},
