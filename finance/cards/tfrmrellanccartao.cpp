@@ -16,6 +16,8 @@
 #include <QMenu>
 #include <QPushButton>
 
+#include <optional>
+
 using platform::Button;
 using platform::Icon;
 
@@ -174,6 +176,13 @@ void TfrmRelLancCartao::DBGrid2DblClick()
     if (qryCartoesDetalhes->IsEmpty())
         return;
     m_dueOf = qryCartoesDetalhes->FieldByName(QStringLiteral("codrec")).AsInteger();
+    m_dueShown = platform::sql::RowAsRead::of(*qryCartoesDetalhes, QStringLiteral("contasreceber"),
+                                              QStringLiteral("codrec"));
+    m_dueShown.with(QStringLiteral("dtquitacao"), QVariant())
+        .tellAs(QStringLiteral("dtquitacao"),
+                QStringLiteral("Este lançamento já foi baixado ou excluído por outro usuário."))
+        .figure(QStringLiteral("vlliq"), QStringLiteral("O valor do lançamento"))
+        .figure(QStringLiteral("txadministrativa"), QStringLiteral("A taxa administrativa do lançamento"));
     edtVencimento->setDate(qryCartoesDetalhes->FieldByName(QStringLiteral("dtvencimento")).AsDate());
     pnlVencimento->show();
     edtVencimento->setFocus();
@@ -182,14 +191,26 @@ void TfrmRelLancCartao::DBGrid2DblClick()
 void TfrmRelLancCartao::Button1Click()
 {
     const QDate due = edtVencimento->date();
-    platform::Query move(nullptr);
-    move.setSql(QString::fromLatin1(kMoveDue));
-    move.bind(QStringLiteral("vencimento"), due);
-    move.bind(QStringLiteral("codrec"), m_dueOf);
-    move.ExecSQL();
+    // Moved only on the title as the list showed it: changed at another
+    // workstation meanwhile, nothing moves, the list shows it as it now is
+    // and the clerk is told what changed.
+    std::optional<QString> refused;
+    try {
+        platform::sql::runOverRowAsRead(m_dueShown, [&] {
+            platform::Query move(nullptr);
+            move.setSql(QString::fromLatin1(kMoveDue));
+            move.bind(QStringLiteral("vencimento"), due);
+            move.bind(QStringLiteral("codrec"), m_dueOf);
+            move.ExecSQL();
+        });
+    } catch (const platform::sql::RowChanged &changed) {
+        refused = changed.message();
+    }
     pnlVencimento->hide();
     btnPesquisaClick();
     qryCartoesDetalhes->Locate(QStringLiteral("codrec"), m_dueOf);
+    if (refused)
+        platform::Warn(this, *refused, platform::titles::Atencao);
 }
 
 void TfrmRelLancCartao::QuitarLancamento1Click()

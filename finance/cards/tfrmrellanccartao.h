@@ -2,6 +2,7 @@
 
 #include "app/tfrmmodelo.h"
 #include "finance/cards/cardhandoffs.h"
+#include "platform/data/rowasread.h"
 #include "platform/windowregistry.h"
 
 class QAction;
@@ -53,4 +54,5 @@ private:
 
     QVariant m_codmoeda;
     qint64 m_dueOf = 0; // the title whose due date the panel shows
+    platform::sql::RowAsRead m_dueShown; // that title as the list showed it
 };

@@ -487,6 +487,29 @@ QMap<QString, MoneyAction> moneyActions()
         "gravado."_s,
         u"select txadministrativa from contasreceber where codrec = 20"_s, u"5"_s,
         u"select vlpago from contaspagar"_s, u"5"_s};
+    cases[u"novo vencimento de cartão"_s] = {
+        {u"insert into contasreceber (codrec, vlliq, txadministrativa, moeda, moedaorig, dtfaturamento, "
+         "dtvencimento, parcela, acertado, codcli) values (20, 100, 2.5, 5, '5', '2026-03-01', '2026-03-16', '1', "
+         "'S', 10)"_s},
+        [] {
+            auto w = std::make_unique<TfrmRelLancCartao>(nullptr);
+            w->prepare(CardOfSummary{5, u"CARTAO"_s, u"01/01/2026"_s, u"31/12/2026"_s, {}, {}, {}});
+            w->show();
+            locate(w.get(), "qryCartoesDetalhes", "codrec", 20);
+            return Window(std::move(w));
+        },
+        statement(u"update contasreceber set vlliq = 120 where codrec = 20"_s),
+        [](QWidget *w) {
+            auto *list = static_cast<TfrmRelLancCartao *>(w);
+            list->DBGrid2DblClick();
+            QTest::mouseClick(list->edtVencimento, Qt::LeftButton);
+            type(list->edtVencimento, u"20/03/2026"_s);
+            QTest::keyClick(list->edtVencimento, Qt::Key_Tab);
+            QTest::mouseClick(list->Button1, Qt::LeftButton);
+        },
+        u"O valor do lançamento mudou em outra estação (100,00 na tela, 120,00 agora); nada foi gravado."_s,
+        u"select vlliq from contasreceber where codrec = 20"_s, u"120"_s,
+        u"select dtvencimento from contasreceber where codrec = 20"_s, u"2026-03-20"_s};
     cases[u"estorno de crédito do cliente"_s] = {
         {u"insert into credcli (CodCred, codcli, valor, dtlancamento, NumPedOrig) values "
          "(30, 10, 50, '2026-03-10', 123)"_s},

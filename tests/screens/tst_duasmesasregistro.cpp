@@ -425,6 +425,7 @@ void bringToRow(QWidget *window)
     }
     walk::askForRows(window);
     walk::typeTheRowsCode(window);
+    walk::typeWhatItActsOn(window);
 }
 
 // The button that takes the row shown up for a change, where the window
@@ -501,7 +502,11 @@ std::pair<QString, QString> rowsOf(platform::Query *q)
         if (first.first.isEmpty())
             first = rows;
         for (const platform::ColumnInfo &c : q->connection()->columns(table)) {
-            if (isFigure(c) && q->FindField(c.name))
+            // A figure of the same name read from another table of the join
+            // (a card title's rate beside its card's) is not this table's.
+            const platform::Field *f = q->FindField(c.name);
+            const QString from = f ? f->tableName().toLower() : QString();
+            if (isFigure(c) && f && (from.isEmpty() || from == table || !schema().tables.contains(from)))
                 return rows;
         }
     }

@@ -9,8 +9,10 @@
 
 #include "tests/screens/demorows.h"
 #include "tests/support/testsupport.h"
+#include "tests/support/widgets.h"
 
 #include "app/handoffs.h"
+#include "app/password.h"
 #include "app/shell/commands.h"
 #include "finance/cards/cardhandoffs.h"
 #include "finance/cashdesk/billing.h"
@@ -41,7 +43,10 @@
 #include "stock/production/productionrules.h"
 #include "stock/production/productionorders.h"
 
+#include <QComboBox>
 #include <QDate>
+#include <QLabel>
+#include <QLineEdit>
 #include <QSet>
 #include <QSqlQuery>
 #include <QTest>
@@ -68,6 +73,9 @@ struct LeftOrder
     const char *tipopedido; // null: a counter sale, which has no kind until it ends
 };
 inline constexpr LeftOrder kLeftOrders[] = {{604, "V"}, {605, "O"}, {606, "S"}, {607, nullptr}, {608, "I"}};
+// The supervisor the seed adds, who releases a price below the least allowed.
+inline const QString kSupervisor = QStringLiteral("SUPERVISOR");
+inline const QString kSupervisorPassword = QStringLiteral("LIBERA77");
 // A second open payable of the demo's supplier, paid with the first one.
 inline constexpr qint64 kSecondPayable = 790;
 
@@ -176,6 +184,14 @@ inline bool seedHanded()
     // A leaf of an own cheque booklet, as the booklet register's "Novo" starts one.
     tests::exec(QStringLiteral("insert into cadchequeproprio (CodBanco, NumCheque, Valor, DtEmissaoTalao, CodUsuario, "
                                "Usuario) values (1, 900, 0, current_date, 1, 'ADMIN')"));
+    // The credit card's administrator, as the currency register names it: a
+    // card title is settled as a payable to it.
+    tests::exec(QStringLiteral("update cadmoeda set codfornec = 1 where codmoeda = 3"));
+    // A supervisor who releases prices, with a password the walk types; kept
+    // as the user register keeps it.
+    tests::exec(QStringLiteral("insert into cadusuario (codusur, login, senha, perfil, status, LiberaPreco) "
+                               "select ifnull(max(codusur), 0) + 1, ?, ?, 1, 'S', 'S' from cadusuario"),
+                {kSupervisor, password::hash(kSupervisorPassword)});
     // A stock-conference count opened and a line of the ring typed, through
     // the counts' own functions.
     chosenCount() = inventory::openCount(inventory::fiscalCounts(), QDate(2026, 3, 16));
@@ -450,7 +466,9 @@ inline bool handRow(QWidget *window)
                                     .vllucro = price - cost,
                                     .perlucro = {},
                                     .vllucroreal = price - cost,
-                                    .perlucroreal = {}});
+                                    .perlucroreal = {}},
+               // The product's prices as the order's window showed them.
+               {{QStringLiteral("cadprod"), QStringLiteral("codprod"), 1, QStringLiteral("vlmenorpreco")}});
     }
     handTo(window, ProductionLot{.codos = 0, .lote = 1});
     // The sheet's lists of needs, its unfinished clasp's raw materials, and
@@ -582,20 +600,100 @@ inline QList<std::tuple<QString, QString, QVariant>> changeHandedRows(const QSet
     return done;
 }
 
+// A figure shown as money ("1.234,56"), in cents; -1 when it reads as none.
+inline qint64 centsShown(const QString &shown)
+{
+    QString digits = shown.trimmed();
+    digits.remove(u'.');
+    const qsizetype comma = digits.indexOf(u',');
+    const QString whole = comma < 0 ? digits : digits.left(comma);
+    const QString part = comma < 0 ? QString() : QString(digits.mid(comma + 1) + QStringLiteral("00")).left(2);
+    bool okWhole = false;
+    bool okPart = part.isEmpty();
+    const qint64 units = whole.toLongLong(&okWhole);
+    const qint64 cents = part.isEmpty() ? 0 : part.toLongLong(&okPart);
+    return okWhole && okPart && units >= 0 ? units * 100 + cents : -1;
+}
+
+// A field typed as the clerk types it, and left with Tab so that its exit
+// step runs.
+inline void typeAndLeave(QLineEdit *edit, const QString &text)
+{
+    if (!edit || !edit->isVisible() || !edit->isEnabled())
+        return;
+    QTest::mouseClick(edit, Qt::LeftButton);
+    type(edit, text);
+    QTest::keyClick(edit, Qt::Key_Tab);
+}
+
+// Half of the amount a label of the window shows, typed into the field of
+// the amount received or paid: a part, which leaves a balance.
+inline void typeHalfOf(QWidget *window, const char *shown, const char *into)
+{
+    auto *label = window->findChild<QLabel *>(QString::fromLatin1(shown));
+    const qint64 cents = label ? centsShown(label->text()) : -1;
+    if (cents < 2)
+        return;
+    const qint64 half = cents / 2;
+    typeAndLeave(window->findChild<QLineEdit *>(QString::fromLatin1(into)),
+                 QStringLiteral("%1,%2").arg(half / 100).arg(half % 100, 2, 10, QLatin1Char('0')));
+}
+
+// What a clerk types before the one press of a window that acts only on it:
+// the part of a title received or paid, the holder a title goes to, the
+// boxes money moves between. Typed once the window shows its row, before the
+// other desk's change, so that the press is offered and then acts on what
+// was read.
+inline void typeWhatItActsOn(QWidget *window)
+{
+    if (!window)
+        return;
+    using Typing = void (*)(QWidget *);
+    static const QMap<QString, Typing> typing{
+        {QStringLiteral("TfrmQuitarParcial"), [](QWidget *w) { typeHalfOf(w, "lblValor", "Edit1"); }},
+        {QStringLiteral("TfrmBaixaContasPagarParcial"), [](QWidget *w) { typeHalfOf(w, "lblValor", "Edit1"); }},
+        {QStringLiteral("TfrmTransferenciaPortador"),
+         [](QWidget *w) {
+             // The second holder of the kind offered first, as the list drops down.
+             if (auto *holders = w->findChild<QComboBox *>(QStringLiteral("DBLookupComboBox1"))) {
+                 holders->showPopup();
+                 holders->hidePopup();
+                 if (holders->count() > 0) {
+                     const int second = std::min(1, int(holders->count()) - 1);
+                     holders->setCurrentIndex(second);
+                     Q_EMIT holders->activated(second);
+                 }
+             }
+             typeAndLeave(w->findChild<QLineEdit *>(QStringLiteral("edtHistorico")),
+                          QStringLiteral("TITULO ENTREGUE AO PORTADOR"));
+         }},
+        {QStringLiteral("TfrmTransferenciaNumerarios"),
+         [](QWidget *w) {
+             typeAndLeave(w->findChild<QLineEdit *>(QStringLiteral("edtOrigem")), QStringLiteral("1"));
+             typeAndLeave(w->findChild<QLineEdit *>(QStringLiteral("edtDestino")), QStringLiteral("2"));
+             typeAndLeave(w->findChild<QLineEdit *>(QStringLiteral("edtValor")), QStringLiteral("10,00"));
+             typeAndLeave(w->findChild<QLineEdit *>(QStringLiteral("edtHistorico")),
+                          QStringLiteral("TROCO PARA O CAIXA"));
+         }},
+        {QStringLiteral("TfrmLiberacaoPreco2"),
+         [](QWidget *w) {
+             typeAndLeave(w->findChild<QLineEdit *>(QStringLiteral("edtLogin")), kSupervisor);
+             typeAndLeave(w->findChild<QLineEdit *>(QStringLiteral("edtSenha")), kSupervisorPassword);
+         }},
+    };
+    if (const Typing typeIt = typing.value(QString::fromLatin1(window->metaObject()->className())))
+        typeIt(window);
+}
+
 // Why a window handed its row still writes nothing alone, where its writing
 // press is known to wait for what the walk does not do.
 inline QString whyHandedWritesNothing(const QString &name)
 {
     static const QMap<QString, QString> why{
-        {QStringLiteral("TfrmQuitarParcial"), QStringLiteral("recebe só o valor digitado")},
-        {QStringLiteral("TfrmBaixaContasPagarParcial"), QStringLiteral("paga só o valor digitado")},
-        {QStringLiteral("TfrmTransferenciaPortador"), QStringLiteral("transfere só ao portador escolhido")},
         {QStringLiteral("TfrmAlteraCHProprio"), QStringLiteral("grava só o que se digita após Alterar")},
         {QStringLiteral("TfrmLancContasPagar"), QStringLiteral("a folha lançada se grava no Salvar do cadastro")},
         {QStringLiteral("TfrmCHDisponiveis"), QStringLiteral("a folha escolhida se lança em outra janela")},
         {QStringLiteral("TfrmLancExtratoBancario"), QStringLiteral("lança só o que se digita")},
-        {QStringLiteral("TfrmLiberacaoPreco2"), QStringLiteral("libera só com a senha de um supervisor")},
-        {QStringLiteral("TfrmRelLancCartao"), QStringLiteral("quita só na data que se informa")},
         {QStringLiteral("TfrmControleMaterias"), QStringLiteral("só lista e imprime o que a ficha pede")},
         {QStringLiteral("TfrmControleMateriaisNovo"), QStringLiteral("só lista e imprime o que a ficha pede")},
         {QStringLiteral("TfrmEmissaoNotaNegociar"), QStringLiteral("grava só a transportadora que se digita")},

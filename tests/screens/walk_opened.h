@@ -19,6 +19,8 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QDate>
+#include <QMap>
 #include <QLabel>
 #include <QApplication>
 #include <QDialog>
@@ -93,6 +95,23 @@ inline void typeFigure(QLineEdit *edit)
     QTest::keyClick(edit, Qt::Key_Tab);
 }
 
+// The date fields a second step acts on, by window: the new due date of a
+// card title. The day after the one shown is typed, as the clerk moves it.
+inline void typeNewDate(QWidget *window)
+{
+    static const QMap<QString, QString> dates{{u"TfrmRelLancCartao"_s, u"edtVencimento"_s}};
+    const QString field = dates.value(QString::fromLatin1(window->metaObject()->className()));
+    auto *edit = field.isEmpty() ? nullptr : window->findChild<QLineEdit *>(field);
+    if (!edit || !edit->isVisible() || !edit->isEnabled())
+        return;
+    const QDate shown = QDate::fromString(edit->text().trimmed(), u"dd/MM/yyyy"_s);
+    if (!shown.isValid())
+        return;
+    QTest::mouseClick(edit, Qt::LeftButton);
+    type(edit, shown.addDays(1).toString(u"dd/MM/yyyy"_s));
+    QTest::keyClick(edit, Qt::Key_Tab);
+}
+
 // The second step of a press that offered `name`: the figures of the panel
 // the button sits in typed, then the button pressed. False when it is there
 // no more.
@@ -101,6 +120,7 @@ inline bool pressOffered(QWidget *window, const QString &name)
     auto *b = window ? window->findChild<QAbstractButton *>(name) : nullptr;
     if (!b || !b->isVisible() || !b->isEnabled())
         return false;
+    typeNewDate(window);
     for (QWidget *panel = b->parentWidget(); panel && panel != window; panel = panel->parentWidget()) {
         const QList<QLineEdit *> fields = figureFields(panel);
         if (fields.isEmpty())
