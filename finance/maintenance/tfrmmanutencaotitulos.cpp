@@ -189,6 +189,22 @@ void TfrmManutencaoTitulos::reread(platform::Query *list, QLineEdit *filter, con
         list->Locate(QString::fromLatin1(key), at);
 }
 
+// A title changed at another workstation since it was listed is listed
+// again as it now is, stays the current one, and the clerk is told what
+// changed; nothing of the action is written.
+bool TfrmManutencaoTitulos::actOnListed(const platform::sql::RowAsRead &title, platform::Query *list,
+                                        QLineEdit *filter, const char *key, const std::function<void()> &work)
+{
+    try {
+        platform::sql::runOverRowAsRead(title, work);
+    } catch (const platform::sql::RowChanged &changed) {
+        reread(list, filter, key, title.key);
+        platform::Warn(this, changed.message(), platform::titles::Atencao);
+        return false;
+    }
+    return true;
+}
+
 bool TfrmManutencaoTitulos::ask(const QString &question)
 {
     return platform::Ask(this, question, platform::titles::Atencao, platform::Preset::No);
@@ -217,16 +233,11 @@ void TfrmManutencaoTitulos::ExcluirLancamento1Click()
         platform::sql::RowAsRead::of(*qryReceber, QStringLiteral("contasreceber"), QStringLiteral("codrec"))
             .tellAs(QStringLiteral("dtquitacao"), QStringLiteral("Este título já está baixado."))
             .figure(QStringLiteral("vlliq"), QStringLiteral("O valor do título %1").arg(codrec.toString()));
-    try {
-        platform::sql::runOverRowAsRead(title, [&] {
+    if (!actOnListed(title, qryReceber, Edit1, "codrec", [&] {
             platform::sql::run(kDeleteReceivable, {{"codrec", codrec}});
             platform::sql::run(kDeleteUses, {{"codrec", codrec}});
-        });
-    } catch (const platform::sql::RowChanged &changed) {
-        reread(qryReceber, Edit1, "codrec", codrec);
-        platform::Warn(this, changed.message(), platform::titles::Atencao);
+        }))
         return;
-    }
     reread(qryReceber, Edit1, nullptr, codrec);
 }
 
@@ -248,16 +259,11 @@ void TfrmManutencaoTitulos::ExcluirLancamento2Click()
             .figure(QStringLiteral("valor"), QStringLiteral("O valor do título %1").arg(coddebito.toString()))
             .figure(QStringLiteral("vlpago"),
                     QStringLiteral("O valor pago do título %1").arg(coddebito.toString()));
-    try {
-        platform::sql::runOverRowAsRead(title, [&] {
+    if (!actOnListed(title, qryPagar, Edit2, "coddebito", [&] {
             platform::sql::run(kDeletePayable, {{"coddebito", coddebito}});
             finance::dropLinesPayingNothing(coddebito.toLongLong());
-        });
-    } catch (const platform::sql::RowChanged &changed) {
-        reread(qryPagar, Edit2, "coddebito", coddebito);
-        platform::Warn(this, changed.message(), platform::titles::Atencao);
+        }))
         return;
-    }
     reread(qryPagar, Edit2, nullptr, coddebito);
 }
 
@@ -270,14 +276,9 @@ void TfrmManutencaoTitulos::EstornarBaixa1Click()
         return;
     const platform::sql::RowAsRead title =
         platform::sql::RowAsRead::of(*qryReceber, QStringLiteral("contasreceber"), QStringLiteral("codrec"));
-    try {
-        platform::sql::runOverRowAsRead(title, [&] { platform::sql::run(kReverseReceivable, {{"codrec", title.key}}); });
-    } catch (const platform::sql::RowChanged &changed) {
+    if (actOnListed(title, qryReceber, Edit1, "codrec",
+                    [&] { platform::sql::run(kReverseReceivable, {{"codrec", title.key}}); }))
         reread(qryReceber, Edit1, "codrec", title.key);
-        platform::Warn(this, changed.message(), platform::titles::Atencao);
-        return;
-    }
-    reread(qryReceber, Edit1, "codrec", title.key);
 }
 
 void TfrmManutencaoTitulos::EstornarBaixa2Click()

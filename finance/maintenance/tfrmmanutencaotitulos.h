@@ -2,11 +2,17 @@
 
 #include "app/tfrmmodelo.h"
 
+#include <functional>
+
 class QAction;
 class QLineEdit;
 class QMenu;
 class QPushButton;
 class QTabWidget;
+
+namespace platform::sql {
+struct RowAsRead;
+}
 
 // The supervisor's corrections: an open title deleted, a settlement
 // reversed, a payable edited field by field.
@@ -49,4 +55,6 @@ private:
     bool ask(const QString &question);
     void refused();
     void reread(platform::Query *list, QLineEdit *filter, const char *key, const QVariant &at);
+    bool actOnListed(const platform::sql::RowAsRead &title, platform::Query *list, QLineEdit *filter,
+                     const char *key, const std::function<void()> &work);
 };
