@@ -84,8 +84,6 @@ SearchDialog::Setup bankSetup(const QString &objectName, const QString &caption)
     s.shownTable = QStringLiteral("bancos");
     s.shownKey = QStringLiteral("codbanco");
     s.sql = QString::fromLatin1(kBanks);
-    s.shownTable = QStringLiteral("bancos");
-    s.shownKey = QStringLiteral("codbanco");
     s.columns = {
         gridColumn(QStringLiteral("codbanco"), QStringLiteral("Código"), 70, QStringLiteral("000")),
         gridColumn(QStringLiteral("banco"), QStringLiteral("Banco"), 380)};
