@@ -2055,7 +2055,6 @@ void TfrmCustos::btnExcluirClick()
         tblCadProd->Cancel();
         inform(QStringLiteral("Processo abortado com sucesso."), this);
     } else {
-        const QVariant code = tblCadProd->FieldByName(QStringLiteral("codprod")).value();
         // The steps go on from where the product deleted stood.
         readNavigationSet();
         QString refused;
