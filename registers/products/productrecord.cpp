@@ -105,11 +105,22 @@ QString referenceTakenNotice(const QString &taken, const QString &kept)
 
 platform::sql::RowAsRead shownProduct(platform::Query &product)
 {
-    product.Cancel();
-    return platform::sql::RowAsRead::of(product, QStringLiteral("cadprod"), QStringLiteral("codprod"))
-        .figure(QStringLiteral("punit"),
-                QStringLiteral("O preço de venda de %1")
-                    .arg(product.FieldByName(QStringLiteral("descricao")).AsString().trimmed()))
+    const QString table = QStringLiteral("cadprod");
+    const QString key = QStringLiteral("codprod");
+    // The product as it was read, an edit in hand left as typed: a delete
+    // refused keeps what the clerk typed. Only a dataset that cannot give
+    // its row as read gives up the edit to read it.
+    platform::sql::RowAsRead row{table, key, product.FieldByName(key).value(), {}, {}};
+    if (!product.shownRowAsRead(row.key, row.columns)) {
+        product.Cancel();
+        row = platform::sql::RowAsRead::of(product, table, key);
+    }
+    QString description;
+    for (auto it = row.columns.cbegin(); it != row.columns.cend(); ++it) {
+        if (it.key().compare(QStringLiteral("descricao"), Qt::CaseInsensitive) == 0)
+            description = it.value().toString().trimmed();
+    }
+    return row.figure(QStringLiteral("punit"), QStringLiteral("O preço de venda de %1").arg(description))
         .figuresTold(product.connection());
 }
 

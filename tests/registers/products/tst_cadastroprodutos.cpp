@@ -471,12 +471,19 @@ void TestCadastroProdutos::deletion()
     TfrmCadastroProdutos w;
     pick(w, QStringLiteral("AN0040"));
     w.btnAlterarProduto->click();
+    // What the clerk typed after "Alterar" is theirs to give up: a delete
+    // the program refuses leaves it in the fields, still to be saved.
+    w.edtDescricao->setFocus();
+    w.edtDescricao->end(false);
+    QTest::keyClicks(w.edtDescricao, QStringLiteral(" LISO"));
     tests::dialogs().answer(static_cast<Button>(answer));
     tests::dialogs().answer(Button::Ok);
     w.btnExcluirProduto->click();
     QCOMPARE(tests::dialogs().takeTexts(), told);
     QCOMPARE(tests::scalar(QStringLiteral("select count(*) from cadprod")).toInt(), left);
     QCOMPARE(w.btnExcluirProduto->isEnabled(), false);
+    if (!usedIn.isEmpty())
+        QCOMPARE(w.edtDescricao->text(), QStringLiteral("ANEL LISO"));
     if (w.btnCancelarProduto->isEnabled())
         w.btnCancelarProduto->click();
 }
