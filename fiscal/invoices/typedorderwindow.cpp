@@ -94,6 +94,27 @@ void TypedOrderWindow::ExcluirItem1Click()
     showOrder();
 }
 
+bool TypedOrderWindow::addTypedLine(qint64 codcli, const invoicing::typedorder::TypedLine &line,
+                                    const invoicing::typedorder::LineMarks &marks, platform::Query &product,
+                                    QWidget *insert, const QString &orderChanged)
+{
+    invoicing::typedorder::Outcome outcome;
+    try {
+        outcome = invoicing::typedorder::addLine(m_numped, codcli, line, marks);
+    } catch (const platform::sql::RowChanged &changed) {
+        product.Refresh();
+        showProduct();
+        insert->setEnabled(!product.IsEmpty());
+        platform::Warn(this, changed.message(), platform::titles::Atencao);
+        return false;
+    }
+    if (outcome != invoicing::typedorder::Outcome::Done) {
+        platform::Warn(this, orderChanged, platform::titles::Atencao);
+        return false;
+    }
+    return true;
+}
+
 invoicing::typedorder::TypedLine TypedOrderWindow::pricedLine(const platform::Query &product, double quantity,
                                                             platform::Money price)
 {
