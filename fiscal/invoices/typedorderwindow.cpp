@@ -78,14 +78,8 @@ void TypedOrderWindow::ExcluirItem1Click()
         return;
     // Only the line as the grid shows it: one another desk changed meanwhile
     // is told, kept, and shown as it now is.
-    const QString item = u"do item %1 do pedido %2"_s.arg(qryItens->FieldByName(u"coditem"_s).AsString())
-                             .arg(m_numped);
     try {
-        invoicing::typedorder::deleteLine(
-            m_numped, platform::sql::RowAsRead::of(*qryItens, u"pedidoitens"_s, u"coditem"_s, u"i"_s)
-                          .figure(u"qt"_s, u"A quantidade "_s + item)
-                          .figure(u"punit"_s, u"O preço "_s + item)
-                          .figure(u"vlliq"_s, u"O valor "_s + item));
+        invoicing::typedorder::deleteLine(m_numped, invoicing::typedorder::lineAsShown(*qryItens, m_numped));
     } catch (const platform::sql::RowChanged &changed) {
         showOrder();
         platform::Warn(this, changed.message(), platform::titles::Atencao);
