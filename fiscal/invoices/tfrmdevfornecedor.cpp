@@ -328,22 +328,9 @@ void TfrmDevFornecedor::btnInserirClick()
     const auto [quantity, price] = *amounts;
     const qint64 supplier = qryFornecedor->FieldByName(u"codcli"_s).AsInteger();
     const typedorder::TypedLine line = pricedLine(*qryProduto, quantity, price);
-    typedorder::Outcome outcome;
-    try {
-        outcome = typedorder::addLine(m_numped, supplier, line, {.lastSale = true, .lastVisit = true});
-    } catch (const platform::sql::RowChanged &changed) {
-        // The product shown as it now is; the quantity and price typed stay.
-        qryProduto->Refresh();
-        showProduct();
-        btnInserir->setEnabled(!qryProduto->IsEmpty());
-        platform::Warn(this, changed.message(), platform::titles::Atencao);
+    if (!addTypedLine(supplier, line, {.lastSale = true, .lastVisit = true}, *qryProduto, btnInserir,
+                      u"Esta devolução foi alterada em outra estação. Não posso incluir o item."_s))
         return;
-    }
-    if (outcome != typedorder::Outcome::Done) {
-        platform::Warn(this, u"Esta devolução foi alterada em outra estação. Não posso incluir o item."_s,
-                       platform::titles::Atencao);
-        return;
-    }
     edtCodFornec->setEnabled(false);
     rgTipoDevolucao->setEnabled(false);
     btnInserir->setEnabled(false);

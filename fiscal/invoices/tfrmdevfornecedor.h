@@ -59,7 +59,7 @@ public:
     void edtCodFornecExit();
     void edtCodProdExit();
     // The product read shown: its name and stock.
-    void showProduct();
+    void showProduct() override;
     void edtQtdeExit();
     void edtPrecoExit();
     void rgTipoPesquisaClick();

@@ -312,23 +312,9 @@ void TfrmDigitacaoNFNegociar::btnInserirClick()
     }
     const auto [quantity, price] = *amounts;
     const typedorder::TypedLine line = pricedLine(*qryProduto, quantity, price);
-    typedorder::Outcome outcome;
-    try {
-        outcome = typedorder::addLine(m_numped, qryCliente->FieldByName(u"codcli"_s).AsInteger(), line,
-                                      {.lastSale = true});
-    } catch (const platform::sql::RowChanged &changed) {
-        // The product shown as it now is; the quantity and price typed stay.
-        qryProduto->Refresh();
-        showProduct();
-        btnInserir->setEnabled(!qryProduto->IsEmpty());
-        platform::Warn(this, changed.message(), platform::titles::Atencao);
+    if (!addTypedLine(qryCliente->FieldByName(u"codcli"_s).AsInteger(), line, {.lastSale = true}, *qryProduto,
+                      btnInserir, u"Este pedido foi alterado em outra estação. Não posso incluir o item."_s))
         return;
-    }
-    if (outcome != typedorder::Outcome::Done) {
-        platform::Warn(this, u"Este pedido foi alterado em outra estação. Não posso incluir o item."_s,
-                       platform::titles::Atencao);
-        return;
-    }
     btnInserir->setEnabled(false);
     showOrder();
 }

@@ -56,7 +56,7 @@ public:
     void btnNovoClick();
     void edtCodProdExit();
     // The product read shown: its name, stock and sale price.
-    void showProduct();
+    void showProduct() override;
     void edtQtdeExit();
     void edtValorExit();
     void btnInserirClick();

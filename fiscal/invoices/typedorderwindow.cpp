@@ -78,20 +78,35 @@ void TypedOrderWindow::ExcluirItem1Click()
         return;
     // Only the line as the grid shows it: one another desk changed meanwhile
     // is told, kept, and shown as it now is.
-    const QString item = u"do item %1 do pedido %2"_s.arg(qryItens->FieldByName(u"coditem"_s).AsString())
-                             .arg(m_numped);
     try {
-        invoicing::typedorder::deleteLine(
-            m_numped, platform::sql::RowAsRead::of(*qryItens, u"pedidoitens"_s, u"coditem"_s, u"i"_s)
-                          .figure(u"qt"_s, u"A quantidade "_s + item)
-                          .figure(u"punit"_s, u"O preço "_s + item)
-                          .figure(u"vlliq"_s, u"O valor "_s + item));
+        invoicing::typedorder::deleteLine(m_numped, invoicing::typedorder::lineAsShown(*qryItens, m_numped));
     } catch (const platform::sql::RowChanged &changed) {
         showOrder();
         platform::Warn(this, changed.message(), platform::titles::Atencao);
         return;
     }
     showOrder();
+}
+
+bool TypedOrderWindow::addTypedLine(qint64 codcli, const invoicing::typedorder::TypedLine &line,
+                                    const invoicing::typedorder::LineMarks &marks, platform::Query &product,
+                                    QWidget *insert, const QString &orderChanged)
+{
+    invoicing::typedorder::Outcome outcome;
+    try {
+        outcome = invoicing::typedorder::addLine(m_numped, codcli, line, marks);
+    } catch (const platform::sql::RowChanged &changed) {
+        product.Refresh();
+        showProduct();
+        insert->setEnabled(!product.IsEmpty());
+        platform::Warn(this, changed.message(), platform::titles::Atencao);
+        return false;
+    }
+    if (outcome != invoicing::typedorder::Outcome::Done) {
+        platform::Warn(this, orderChanged, platform::titles::Atencao);
+        return false;
+    }
+    return true;
 }
 
 invoicing::typedorder::TypedLine TypedOrderWindow::pricedLine(const platform::Query &product, double quantity,

@@ -17,6 +17,7 @@ class Query;
 
 namespace invoicing::typedorder {
 struct TypedLine;
+struct LineMarks;
 enum class Outcome;
 } // namespace invoicing::typedorder
 
@@ -56,6 +57,17 @@ protected:
     bool readyToSave(const QString &question, const QString &empty);
     // The screen's own fields and buttons as before an order is started.
     virtual void resetScreen() = 0;
+    // The product read (`product` of addTypedLine) shown on the screen.
+    virtual void showProduct() = 0;
+
+    // `line` added to the order for `codcli`; `orderChanged` is told when the
+    // order is gone or invoiced meanwhile. A product changed at another desk
+    // since `product` showed it adds nothing: it is read again and shown, the
+    // change told, and `insert` offered only if it still exists; the quantity
+    // and price typed stay. Whether the line was added.
+    bool addTypedLine(qint64 codcli, const invoicing::typedorder::TypedLine &line,
+                      const invoicing::typedorder::LineMarks &marks, platform::Query &product, QWidget *insert,
+                      const QString &orderChanged);
 
     // The line of `product` (its row with its costs) at `quantity` x `price`,
     // with its profit figures.

@@ -615,7 +615,7 @@ void TfrmDigitacaoNF::ExcluirItem1Click()
     // Only the line as the grid shows it: one another desk changed meanwhile
     // is told, kept, and shown as it now is.
     try {
-        typedorder::deleteLine(m_numped, lineAsShown());
+        typedorder::deleteLine(m_numped, typedorder::lineAsShown(*qryItens, m_numped));
     } catch (const platform::sql::RowChanged &changed) {
         showOrder();
         platform::Warn(this, changed.message(), platform::titles::Atencao);
@@ -711,22 +711,11 @@ bool TfrmDigitacaoNF::takeOverOrder(const QVariant &numped)
     return true;
 }
 
-// The grid's current line as read, its figures told by name.
-platform::sql::RowAsRead TfrmDigitacaoNF::lineAsShown() const
-{
-    const QString item = u"do item %1 do pedido %2"_s.arg(qryItens->FieldByName(u"coditem"_s).AsString())
-                             .arg(m_numped);
-    return platform::sql::RowAsRead::of(*qryItens, u"pedidoitens"_s, u"coditem"_s, u"i"_s)
-        .figure(u"qt"_s, u"A quantidade "_s + item)
-        .figure(u"punit"_s, u"O preço "_s + item)
-        .figure(u"vlliq"_s, u"O valor "_s + item);
-}
-
 invoicing::typed::OrderAsShown TfrmDigitacaoNF::linesAsShown() const
 {
     invoicing::typed::OrderAsShown shown;
     for (int row = 0; row < qryItens->RecordCount(); ++row)
-        qryItens->readRow(row, [&] { shown.lines.append(lineAsShown()); });
+        qryItens->readRow(row, [&] { shown.lines.append(typedorder::lineAsShown(*qryItens, m_numped)); });
     shown.total = qryTotais->FieldByName(u"total"_s).AsMoney();
     return shown;
 }

@@ -99,7 +99,6 @@ public:
     void btnVardunaClick();
     void btnSalvarClick();
     invoicing::typed::OrderAsShown linesAsShown() const;
-    platform::sql::RowAsRead lineAsShown() const;
     void btnCancelarClick();
     void btnSairClick();
     void rgTipoNotaClick();

@@ -152,6 +152,18 @@ platform::sql::RowAsRead productAsShown(const platform::Query &product)
         .figure(QStringLiteral("pcusto"), QStringLiteral("O custo do produto"));
 }
 
+platform::sql::RowAsRead lineAsShown(const platform::Query &lines, qint64 numped)
+{
+    const QString item = QStringLiteral("do item %1 do pedido %2")
+                             .arg(lines.FieldByName(QStringLiteral("coditem")).AsString())
+                             .arg(numped);
+    return platform::sql::RowAsRead::of(lines, QStringLiteral("pedidoitens"), QStringLiteral("coditem"),
+                                        QStringLiteral("i"))
+        .figure(QStringLiteral("qt"), QStringLiteral("A quantidade ") + item)
+        .figure(QStringLiteral("punit"), QStringLiteral("O preço ") + item)
+        .figure(QStringLiteral("vlliq"), QStringLiteral("O valor ") + item);
+}
+
 Outcome deleteLine(qint64 numped, const platform::sql::RowAsRead &line, platform::Connection *connection)
 {
     return onLockedOrder(numped, connection, [&] {

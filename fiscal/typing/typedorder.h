@@ -42,6 +42,10 @@ struct TypedLine
 // The product row a window read (`product`: cadprod's codprod, punit and
 // pcusto among its fields), for TypedLine::shown.
 platform::sql::RowAsRead productAsShown(const platform::Query &product);
+// The line of order `numped` the lines' dataset (pedidoitens as "i": coditem,
+// qt, punit and vlliq among its fields) is on, as read, for deleteLine and
+// dropLinesAfter.
+platform::sql::RowAsRead lineAsShown(const platform::Query &lines, qint64 numped);
 
 // Why a step wrote nothing.
 enum class Outcome { Done, Gone, Invoiced };

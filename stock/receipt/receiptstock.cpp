@@ -322,6 +322,16 @@ ShownEntry shownEntry(const platform::Query &header, platform::Query &lines)
     return shown;
 }
 
+platform::sql::RowAsRead entryLineAsShown(const platform::Query &lines)
+{
+    const QString item =
+        QStringLiteral(" de %1").arg(lines.FieldByName(QStringLiteral("descricao")).AsString().trimmed());
+    return platform::sql::RowAsRead::of(lines, QStringLiteral("nfentradasitens"), QStringLiteral("codent"))
+        .figure(QStringLiteral("qtent"), QStringLiteral("A quantidade") + item)
+        .figure(QStringLiteral("prcompra"), QStringLiteral("O preço") + item)
+        .figuresTold();
+}
+
 void declareEntryFigures()
 {
     for (const auto &[table, column, name] :

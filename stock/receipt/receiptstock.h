@@ -72,6 +72,9 @@ void declareEntryFigures();
 // The entry on the current row of `header` (a list of nfentradas) with every
 // line `lines` (of nfentradasitens) lists, as read.
 ShownEntry shownEntry(const platform::Query &header, platform::Query &lines);
+// The line `lines` (of nfentradasitens, with the product's descricao) is on,
+// as read, its quantity and purchase price named after the product.
+platform::sql::RowAsRead entryLineAsShown(const platform::Query &lines);
 
 Outcome updateStock(const ShownEntry &shown, bool returnOfSale, bool stampAnyType = false,
                     platform::Connection *connection = nullptr);

@@ -1322,13 +1322,7 @@ void TfrmEntMercadoria::Excluiritemdanotafiscal1Click()
         // Only the line as the grid shows it: one changed or deleted at
         // another workstation meanwhile is told what changed, kept, and
         // shown as it now is.
-        const QString item =
-            QStringLiteral(" de %1").arg(qryItens->FieldByName(QStringLiteral("descricao")).AsString().trimmed());
-        const platform::sql::RowAsRead line =
-            platform::sql::RowAsRead::of(*qryItens, QStringLiteral("nfentradasitens"), QStringLiteral("codent"))
-                .figure(QStringLiteral("qtent"), QStringLiteral("A quantidade") + item)
-                .figure(QStringLiteral("prcompra"), QStringLiteral("O preço") + item)
-                .figuresTold();
+        const platform::sql::RowAsRead line = receipt::entryLineAsShown(*qryItens);
         QString changed;
         // Run again whole when another workstation's transaction took its place.
         const receipt::Typing state = platform::retryOnConflict(nullptr, [&] {

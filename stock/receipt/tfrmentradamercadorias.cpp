@@ -510,17 +510,12 @@ void TfrmEntradaMercadorias::Excluiritemdanotafiscal1Click()
     // grid shows the lines as they now are; one added there is that
     // workstation's, and stays.
     using platform::sql::RowAsRead;
-    const QString item =
-        QStringLiteral(" de %1").arg(qryItens->FieldByName(QStringLiteral("descricao")).AsString().trimmed());
     QList<RowAsRead> lines;
     const int at = qryItens->RecNo();
     for (qryItens->First(); !qryItens->Eof(); qryItens->Next()) {
         if (qryItens->FieldByName(QStringLiteral("codprod")).value() != product)
             continue;
-        lines.append(RowAsRead::of(*qryItens, QStringLiteral("nfentradasitens"), QStringLiteral("codent"))
-                         .figure(QStringLiteral("qtent"), QStringLiteral("A quantidade") + item)
-                         .figure(QStringLiteral("prcompra"), QStringLiteral("O preço") + item)
-                         .figuresTold());
+        lines.append(receipt::entryLineAsShown(*qryItens));
     }
     qryItens->setRecNo(at);
     try {
