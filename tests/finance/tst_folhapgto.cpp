@@ -360,7 +360,6 @@ void TestFolhaPgto::holeritesImpressosDoQueEstaGravado()
         u"27  77..82          33  825,00\n"));
 }
 
-#include "tst_folhapgto.moc"
 // The company and the employees at their columns' full width, a long typed
 // observation and pay of millions: every payslip keeps to its paper.
 void TestFolhaPgto::holeritesNaLarguraCheia()
@@ -379,3 +378,4 @@ void TestFolhaPgto::holeritesNaLarguraCheia()
 }
 
 TARVELO_TEST_MAIN(TestFolhaPgto)
+#include "tst_folhapgto.moc"

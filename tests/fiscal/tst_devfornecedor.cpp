@@ -322,7 +322,6 @@ void TestDevFornecedor::defaultPriceByKindOfCode()
     QCOMPARE(w.lblDescricao->text(), u"CAIXA"_s);
 }
 
-
 // The line takes the product's table price and cost: another workstation's
 // change of them between the lookup and "Inserir" is not booked as a
 // discount the clerk never saw; the line is refused naming the price, and

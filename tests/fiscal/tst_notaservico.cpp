@@ -439,25 +439,31 @@ void TestNotaServico::cancellationGivesNoStockBack()
         u"0/0,0/0,100/100"_s);
 }
 
+namespace {
+
+// The service form's layout both printouts are set on, made the company's.
+void useServiceLayout()
+{
+    tests::exec(u"insert into cadlayoutnf (CodLayout, Descricao, QtLinhasDoc, QtColunasDoc, LinNome, ColNome, "
+                u"TamNome, LinCNPJ, ColCNPJ, LinEndereco, ColEndereco, TamEndereco, LinNumero, ColNumero, "
+                u"LinBairro, ColBairro, TamBairro, LinMunicipio, ColMunicipio, LinUF, ColUF, LinIECliente, "
+                u"ColIECliente, LinDtEmissao, ColDtEmissao, LinDescricao, ColDescricao, TamDescricao, ColUnd, "
+                u"ColQtde, ColVlUnit, ColVlTotal, QtdeItens, PulaLinhas, LinVlTotalProdutos, ColVlTotalProdutos, "
+                u"LinVlTotalNF, ColVlTotalNF, LinObsAleatoria, ColObsAleatoria, LinObsAleatoria2, "
+                u"ColObsAleatoria2, TamObsAleatoria2) values "
+                u"(4, 'SERVICO', 24, 80, 3, 1, 30, 3, 50, 4, 1, 20, 4, 30, 5, 1, 10, 5, 20, 5, 40, 5, 50, "
+                u"6, 1, 8, 1, 25, 30, 35, 40, 52, 5, 1, 14, 52, 15, 52, 17, 40, 18, 1, 20)"_s);
+    tests::exec(u"update cadparametos set codLayoutServico = 4"_s);
+}
+
+} // namespace
+
 // The service form as it reaches paper: the customer with the CPF at the CNPJ
 // place, the date spread over the form's boxes, each line with its
 // complement, the total, the dashes and the observations of the panel.
 void TestNotaServico::printedForm()
 {
-    tests::exec(
-        u"insert into cadlayoutnf (CodLayout, Descricao, QtLinhasDoc, QtColunasDoc, LinNome, "
-        u"ColNome, "
-        u"TamNome, LinCNPJ, ColCNPJ, LinEndereco, ColEndereco, TamEndereco, LinNumero, ColNumero, "
-        u"LinBairro, ColBairro, TamBairro, LinMunicipio, ColMunicipio, LinUF, ColUF, LinIECliente, "
-        u"ColIECliente, LinDtEmissao, ColDtEmissao, LinDescricao, ColDescricao, TamDescricao, "
-        u"ColUnd, "
-        u"ColQtde, ColVlUnit, ColVlTotal, QtdeItens, PulaLinhas, LinVlTotalProdutos, "
-        u"ColVlTotalProdutos, "
-        u"LinVlTotalNF, ColVlTotalNF, LinObsAleatoria, ColObsAleatoria, LinObsAleatoria2, "
-        u"ColObsAleatoria2, TamObsAleatoria2) values "
-        u"(4, 'SERVICO', 24, 80, 3, 1, 30, 3, 50, 4, 1, 20, 4, 30, 5, 1, 10, 5, 20, 5, 40, 5, 50, "
-        u"6, 1, 8, 1, 25, 30, 35, 40, 52, 5, 1, 14, 52, 15, 52, 17, 40, 18, 1, 20)"_s);
-    tests::exec(u"update cadparametos set codLayoutServico = 4"_s);
+    useServiceLayout();
     TfrmGeradorNFServico w;
     startInvoice(w, u"31"_s);
     addLine(w, u"1"_s, u"2"_s);
@@ -500,24 +506,11 @@ void TestNotaServico::printedForm()
 }
 
 // The customer and the services at their columns' full width, figures of
-// millions, on the layout above: the form keeps every text apart and on the
+// millions, on the same layout: the form keeps every text apart and on the
 // paper.
 void TestNotaServico::printedFormLarguraCheia()
 {
-    tests::exec(
-        u"insert into cadlayoutnf (CodLayout, Descricao, QtLinhasDoc, QtColunasDoc, LinNome, "
-        u"ColNome, "
-        u"TamNome, LinCNPJ, ColCNPJ, LinEndereco, ColEndereco, TamEndereco, LinNumero, ColNumero, "
-        u"LinBairro, ColBairro, TamBairro, LinMunicipio, ColMunicipio, LinUF, ColUF, LinIECliente, "
-        u"ColIECliente, LinDtEmissao, ColDtEmissao, LinDescricao, ColDescricao, TamDescricao, "
-        u"ColUnd, "
-        u"ColQtde, ColVlUnit, ColVlTotal, QtdeItens, PulaLinhas, LinVlTotalProdutos, "
-        u"ColVlTotalProdutos, "
-        u"LinVlTotalNF, ColVlTotalNF, LinObsAleatoria, ColObsAleatoria, LinObsAleatoria2, "
-        u"ColObsAleatoria2, TamObsAleatoria2) values "
-        u"(4, 'SERVICO', 24, 80, 3, 1, 30, 3, 50, 4, 1, 20, 4, 30, 5, 1, 10, 5, 20, 5, 40, 5, 50, "
-        u"6, 1, 8, 1, 25, 30, 35, 40, 52, 5, 1, 14, 52, 15, 52, 17, 40, 18, 1, 20)"_s);
-    tests::exec(u"update cadparametos set codLayoutServico = 4"_s);
+    useServiceLayout();
     tests::fillToFullWidth({u"cadcliente"_s, u"cadprod"_s}, {u"foto"_s});
     TfrmGeradorNFServico w;
     startInvoice(w, u"31"_s);

@@ -767,7 +767,7 @@ Run runPress(const QString &name, const Press &press, bool otherDesk)
                         changeInOpened ? std::function<void(QDialog *)>([&](QDialog *opened) {
                             // A row the press wrote before this change (the part
                             // an installments window added) is the clerk's own,
-                            // judged as written; the other desk's change of it
+                            // judged as the press's write; the other desk's change of it
                             // then only must not be written over.
                             const QList<std::pair<QChar, StoredRow>> soFar = delta(recorder.tables);
                             QList<OtherRow> changed = changeWhatIsShown(opened, run.notes);

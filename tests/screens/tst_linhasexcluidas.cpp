@@ -1,12 +1,13 @@
 // A line of a document deleted from its grid, or a row deleted from a list
-// or a register, is deleted only as the window showed it. Desk A opens the document through its window, the grid on a
-// line; desk B, on a connection of its own, changes that line's quantity or
-// value; A deletes it, answering "Sim": nothing is written, A is told what
-// changed with both figures, B's line stays, and A's grid shows it as it now
-// is. B's change may also be held open, uncommitted, when A clicks: A's delete
-// waits for it and then sees it. Alone, A's delete goes. One case for each
-// window that deletes rows with statements of its own (a dataset's own
-// Delete is walked for every window by tst_editedrows).
+// or a register, is deleted only as the window showed it. Desk A opens the
+// document through its window, the grid on a line; desk B, on a connection
+// of its own, changes that line's quantity or value; A deletes it, answering
+// "Sim": nothing is written, A is told what changed with both figures, B's
+// line stays, and A's grid shows it as it now is. B's change may also be
+// held open, uncommitted, when A clicks: A's delete waits for it and then
+// sees it. Alone, A's delete goes. One case for each window that deletes
+// rows with statements of its own (a dataset's own Delete is walked for
+// every window by tst_editedrows).
 
 #include "tests/finance/chequefixture.h"
 #include "tests/stock/productionfixture.h"

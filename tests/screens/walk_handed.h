@@ -26,6 +26,7 @@
 #include "finance/reports/reporthandoffs.h"
 #include "core/session/logincontext.h"
 #include "platform/numbers/clock.h"
+#include "platform/numbers/money.h"
 #include "platform/connection.h"
 #include "platform/data/query.h"
 #include "platform/data/rowasread.h"
@@ -600,21 +601,6 @@ inline QList<std::tuple<QString, QString, QVariant>> changeHandedRows(const QSet
     return done;
 }
 
-// A figure shown as money ("1.234,56"), in cents; -1 when it reads as none.
-inline qint64 centsShown(const QString &shown)
-{
-    QString digits = shown.trimmed();
-    digits.remove(u'.');
-    const qsizetype comma = digits.indexOf(u',');
-    const QString whole = comma < 0 ? digits : digits.left(comma);
-    const QString part = comma < 0 ? QString() : QString(digits.mid(comma + 1) + QStringLiteral("00")).left(2);
-    bool okWhole = false;
-    bool okPart = part.isEmpty();
-    const qint64 units = whole.toLongLong(&okWhole);
-    const qint64 cents = part.isEmpty() ? 0 : part.toLongLong(&okPart);
-    return okWhole && okPart && units >= 0 ? units * 100 + cents : -1;
-}
-
 // A field typed as the clerk types it, and left with Tab so that its exit
 // step runs.
 inline void typeAndLeave(QLineEdit *edit, const QString &text)
@@ -631,7 +617,8 @@ inline void typeAndLeave(QLineEdit *edit, const QString &text)
 inline void typeHalfOf(QWidget *window, const char *shown, const char *into)
 {
     auto *label = window->findChild<QLabel *>(QString::fromLatin1(shown));
-    const qint64 cents = label ? centsShown(label->text()) : -1;
+    const std::optional<platform::Money> amount = label ? platform::Money::tryParse(label->text()) : std::nullopt;
+    const qint64 cents = amount ? amount->raw() / (platform::Money::Scale / 100) : -1;
     if (cents < 2)
         return;
     const qint64 half = cents / 2;

@@ -66,12 +66,6 @@ inline QStringList newlyOffered(QWidget *window, const QStringList &before)
     return added;
 }
 
-inline QString captionOf(QWidget *window, const QString &name)
-{
-    auto *b = window ? window->findChild<QAbstractButton *>(name) : nullptr;
-    return b ? platform::plainCaption(b->text()) : QString();
-}
-
 // The fields a clerk types a figure into: in sight, taking input, empty or
 // showing a number.
 inline QList<QLineEdit *> figureFields(QWidget *within)
@@ -136,10 +130,11 @@ inline bool pressOffered(QWidget *window, const QString &name)
     return true;
 }
 
-// The figures the program keeps for itself (a product's stock) that count
-// as written, by "table.column": in a chain, whose second step types the
-// figures of its panel, those the window shows, a figure the clerk typed
-// being his own write. Others (a counter a press draws from) stay out.
+// The figures the program keeps for itself (a product's stock) whose change
+// counts as the press's own write, by "table.column": in a chain, whose
+// second step types the figures of its panel, those the window shows, a
+// figure the clerk typed being his own write. Others (a counter a press
+// draws from) stay out.
 inline QSet<QString> &keptCounted()
 {
     static QSet<QString> counted;

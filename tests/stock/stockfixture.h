@@ -43,6 +43,10 @@ inline void clear()
     CurrentUserCode.clear();
 }
 
+// The product's columns written as they are, with no movement behind them:
+// a figure the recalculation must find out of step with the documents. A
+// test that needs stock as the program moves it brings it there through
+// tests/support/stockfigures.h.
 inline void setStock(int codprod, double qtestoque, double quota = 0)
 {
     tests::exec(QStringLiteral("update cadprod set qtestoque = ?, quota = ? where codprod = ?"),

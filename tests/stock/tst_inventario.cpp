@@ -1,6 +1,7 @@
 #include "tests/stock/stockfixture.h"
 #include "tests/support/paper.h"
 #include "tests/support/seed.h"
+#include "tests/support/stockfigures.h"
 #include "tests/support/refusedcommits.h"
 #include "tests/support/widgets.h"
 
@@ -332,7 +333,7 @@ void TestInventario::contagemAplicadaUmaSoVez()
 // the line as it now is, and from there it is taken off.
 void TestInventario::linhaRecontadaEmOutraEstacaoFica()
 {
-    setStock(1, 10);
+    tests::physicalStockTo({1}, stock::Quantity(10), 12);
     const auto &family = inventory::physicalCounts();
     const qint64 count = inventory::openCount(family, QDate(2026, 3, 16));
     QCOMPARE(inventory::addLine(family, count, 1, 8, 7), inventory::Line::Inserted);
@@ -597,8 +598,8 @@ void TestInventario::diferencasComTextosCheios()
 void TestInventario::diferencasNaLarguraCheia()
 {
     tests::fillToFullWidth({u"cadprod"_s}, {u"foto"_s});
-    setStock(1, 123456.5);
-    setStock(2, 10);
+    tests::physicalStockTo({1}, stock::Quantity::parse(u"123456.5"_s, u'.'), 12);
+    tests::physicalStockTo({2}, stock::Quantity(10), 12);
     const auto &family = inventory::physicalCounts();
     const qint64 count = inventory::openCount(family, QDate(2026, 3, 16));
     inventory::addLine(family, count, 1, 98765.432, 7);

@@ -1,6 +1,7 @@
 #include "tests/stock/stockfixture.h"
 #include "tests/support/paper.h"
 #include "tests/support/refusedcommits.h"
+#include "tests/support/stockfigures.h"
 #include "tests/support/widgets.h"
 
 #include "app/housekeeping.h"
@@ -694,7 +695,8 @@ void TestRecalculoEstoque::reguladorMudadoEmOutraEstacao()
 // typed again over the row read again is written.
 void TestRecalculoEstoque::reguladorComOutraColunaMudada()
 {
-    setStock(1, 4, 10);
+    tests::physicalStockTo({1}, stock::Quantity(4), 12);
+    tests::fiscalStockTo(1, stock::Quantity(10));
     tests::exec(u"update cadprod set pcusto = 2.5 where codprod = 1"_s);
     TfrmReguladorEstoque w;
     w.show();

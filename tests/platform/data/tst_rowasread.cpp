@@ -457,24 +457,8 @@ void tst_RowAsRead::rowByKeyComparedAsTheWindowShowsIt()
 {
     QFETCH(QString, otherDesk);
     platform::sql::declareFigureName(u"titulolido"_s, u"valor"_s, u"O valor do título"_s);
-    QWidget window;
-    auto *list = new platform::Query(&window);
-    list->setSql(QString::fromLatin1(kListed));
-    list->setShownRows(u"titulolido"_s, u"codigo"_s, u"t"_s);
-    list->Open();
-    window.show();
-    std::unique_ptr<tests::OtherWorkstation> other;
-    if (otherDesk == u"antes") {
-        platform::Connection deskB(u"OutraEstacao"_s);
-        tests::TestDatabase::pointAt(deskB);
-        deskB.open();
-        deskB.execute(u"update titulolido set valor = 150 where codigo = 1"_s, {});
-    } else if (otherDesk == u"aberta") {
-        other = std::make_unique<tests::OtherWorkstation>(tests::heldUntilWaitedFor([](platform::Connection &c) {
-            c.execute(u"update titulolido set valor = 150 where codigo = 1"_s, {});
-        }));
-        other->waitUntilReached();
-    }
+    const ListedWindow window;
+    OtherDesk deskB(otherDesk, u"update titulolido set valor = 150 where codigo = 1"_s);
     QString refusal;
     {
         const platform::ClerkAction action;
@@ -484,13 +468,12 @@ void tst_RowAsRead::rowByKeyComparedAsTheWindowShowsIt()
             refusal = changed.message();
         }
     }
-    if (other)
-        QCOMPARE(other->finish(), QString());
+    deskB.finish();
     if (otherDesk.isEmpty()) {
         QCOMPARE(refusal, QString());
         QCOMPARE(stored(), u"100|GRAVADO|XY|5|-"_s);
     } else {
-        QCOMPARE(refusal, u"O valor do título mudou em outra estação (100,00 na tela, 150,00 agora); nada foi gravado."_s);
+        QCOMPARE(refusal, kValueChanged);
         QCOMPARE(stored(), u"150|A|XY|5|-"_s);
     }
 }
@@ -500,12 +483,7 @@ void tst_RowAsRead::rowByKeyComparedAsTheWindowShowsIt()
 // a list not read again since the clerk's previous action did, goes through.
 void tst_RowAsRead::rowByKeyTheActionWroteItselfGoesThrough()
 {
-    QWidget window;
-    auto *list = new platform::Query(&window);
-    list->setSql(QString::fromLatin1(kListed));
-    list->setShownRows(u"titulolido"_s, u"codigo"_s, u"t"_s);
-    list->Open();
-    window.show();
+    const ListedWindow window;
     const auto byKey = platform::sql::RowAsRead::byKey(u"titulolido"_s, u"codigo"_s, 1);
     {
         const platform::ClerkAction action;

@@ -341,6 +341,7 @@ void tst_Bands::figureGoesSmallerBeforeStars()
     printCells(job, {{.line = 1, .style = style, .field = u"valor"_s, .room = room, .figure = true}},
                PrintContext(rows, 0));
     job.figureText(2, 1, room, figure, style);
+    QCOMPARE(job.pages().at(0).items.size(), 2);
     for (const PrintItem &item : job.pages().at(0).items) {
         QCOMPARE(item.text, printed);
         QCOMPARE(item.style, printedStyle);
