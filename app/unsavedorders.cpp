@@ -14,27 +14,26 @@ struct Kind
     QString name;     // "O pedido"
     QString saved;    // "salvo"
     QString finishIt; // "terminá-lo"
-    QString drop;     // "o pedido"
+    QString drop;     // "o pedido": its article also ends "excluído"
     QStringView window;
-    QString gone;     // "o": the ending of "excluído" for its name
 };
 
 Kind kindOf(const QString &tipopedido)
 {
     if (tipopedido == u"S")
         return {QStringLiteral("A ordem de serviço"), QStringLiteral("salva"), QStringLiteral("terminá-la"),
-                QStringLiteral("a ordem de serviço"), windows::TfrmServicosNQ, QStringLiteral("a")};
+                QStringLiteral("a ordem de serviço"), windows::TfrmServicosNQ};
     if (tipopedido == u"O")
         return {QStringLiteral("O orçamento"), QStringLiteral("salvo"), QStringLiteral("terminá-lo"),
-                QStringLiteral("o orçamento"), windows::TfrmOrcamentoNQ, QStringLiteral("o")};
+                QStringLiteral("o orçamento"), windows::TfrmOrcamentoNQ};
     if (tipopedido == u"V")
         return {QStringLiteral("O pedido"), QStringLiteral("salvo"), QStringLiteral("terminá-lo"),
-                QStringLiteral("o pedido"), windows::TfrmVendasNQ, QStringLiteral("o")};
+                QStringLiteral("o pedido"), windows::TfrmVendasNQ};
     if (tipopedido.isEmpty())
         return {QStringLiteral("A venda"), QStringLiteral("encerrada"), QStringLiteral("encerrá-la"),
-                QStringLiteral("a venda"), windows::TfrmVendas, QStringLiteral("a")};
+                QStringLiteral("a venda"), windows::TfrmVendas};
     return {QStringLiteral("O pedido"), QStringLiteral("salvo"), QStringLiteral("terminá-lo"),
-            QStringLiteral("o pedido"), windows::TfrmVendaDeProdutos, QStringLiteral("o")};
+            QStringLiteral("o pedido"), windows::TfrmVendaDeProdutos};
 }
 
 } // namespace
@@ -68,7 +67,7 @@ void offerUnsavedOrders(QWidget *owner)
                                .arg(kind.name)
                                .arg(order.numped)
                                .arg(kind.saved)
-                               .arg(kind.gone),
+                               .arg(kind.drop.left(1)),
                            platform::titles::Atencao);
     }
 }

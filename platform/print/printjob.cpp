@@ -118,32 +118,22 @@ void PrintJob::figureText(int line, int column, int room, const QString &shown, 
     field(line, column, fitted.room, fitted.text, fitted.style, align, colour);
 }
 
-namespace {
-
-// A left-aligned figure is padded in front to its mask's length, never past
-// its room, so that figures of one mask line up on the right.
-QString paddedInRoom(const QString &mask, const QString &shown, int room)
-{
-    const qsizetype width = room > 0 ? std::min<qsizetype>(mask.size(), room) : mask.size();
-    return shown.size() < width ? QString(width - shown.size(), u' ') + shown : shown;
-}
-
-} // namespace
-
 void PrintJob::figure(int line, int column, int room, const QString &mask, Money value, int style,
                       Align align, const QColor &colour)
 {
-    const QString shown = FormatFloat(mask, value);
-    figureText(line, column, room, align == Align::Left ? paddedInRoom(mask, shown, room) : shown, style, align,
-               colour);
+    // A left-aligned figure is padded in front: its digits end where the
+    // mask's do.
+    figureText(line, column, room, align == Align::Left ? maskedFigure(mask, value, room) : FormatFloat(mask, value),
+               style, align, colour);
 }
 
 void PrintJob::figure(int line, int column, int room, const QString &mask, double value, int style,
                       Align align, const QColor &colour)
 {
-    const QString shown = FormatFloat(mask, value);
-    figureText(line, column, room, align == Align::Left ? paddedInRoom(mask, shown, room) : shown, style, align,
-               colour);
+    // A left-aligned figure is padded in front: its digits end where the
+    // mask's do.
+    figureText(line, column, room, align == Align::Left ? maskedFigure(mask, value, room) : FormatFloat(mask, value),
+               style, align, colour);
 }
 
 void PrintJob::text(int line, int column, const QString &text, int style, const QColor &colour)

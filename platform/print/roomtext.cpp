@@ -4,6 +4,8 @@
 #include "platform/print/matrixlayout.h"
 #include "platform/print/printjob.h"
 
+#include <algorithm>
+
 namespace platform {
 
 QString inRoom(const QString &text, int room)
@@ -16,21 +18,22 @@ QString inRoom(const QString &text, int room)
 
 namespace {
 
-QString padded(const QString &mask, const QString &shown)
+QString padded(const QString &mask, const QString &shown, int room)
 {
-    return shown.size() < mask.size() ? QString(mask.size() - shown.size(), u' ') + shown : shown;
+    const qsizetype width = room > 0 ? std::min<qsizetype>(mask.size(), room) : mask.size();
+    return shown.size() < width ? QString(width - shown.size(), u' ') + shown : shown;
 }
 
 } // namespace
 
-QString maskedFigure(const QString &mask, double value)
+QString maskedFigure(const QString &mask, double value, int room)
 {
-    return padded(mask, FormatFloat(mask, value));
+    return padded(mask, FormatFloat(mask, value), room);
 }
 
-QString maskedFigure(const QString &mask, Money value)
+QString maskedFigure(const QString &mask, Money value, int room)
 {
-    return padded(mask, FormatFloat(mask, value));
+    return padded(mask, FormatFloat(mask, value), room);
 }
 
 FittedFigure fitFigure(const QString &text, int room, int style, int defaultCpi, int lead)

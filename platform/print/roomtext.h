@@ -17,9 +17,10 @@ namespace platform {
 QString inRoom(const QString &text, int room);
 
 // The value through the mask (FormatFloat), blanks in front up to the mask's
-// length, as PrintJob::number prints it.
-QString maskedFigure(const QString &mask, double value);
-QString maskedFigure(const QString &mask, Money value);
+// length, as PrintJob::number prints it, never past `room` letters when one
+// is given: figures of one mask line up on the right.
+QString maskedFigure(const QString &mask, double value, int room = 0);
+QString maskedFigure(const QString &mask, Money value, int room = 0);
 
 // A figure as it prints in a room of `room` letters of its style's pitch
 // (`defaultCpi` for a style without one), after `lead` letters of its own

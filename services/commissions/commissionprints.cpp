@@ -138,8 +138,9 @@ void printConference(QWidget *parent, const ReportRows &rows, const ConferenceHe
         job.field(line, 60, 15, text(QStringLiteral("Referencia")), body);
         job.figureText(line, 75, 12, maskedFigure(kMoney, money(QStringLiteral("ptabela"))), body);
         job.figureText(line, 85, 12, maskedFigure(kMoney, money(QStringLiteral("punit"))), body);
-        job.field(line, 99, 6, FormatFloat(QStringLiteral("##,##0.###"), rows.value(row, QStringLiteral("qt")).toDouble()), body,
-                  Align::Right);
+        job.figureText(line, 99, 6,
+                       FormatFloat(QStringLiteral("##,##0.###"), rows.value(row, QStringLiteral("qt")).toDouble()),
+                       body, Align::Right);
         job.figureText(line, 105, 12, maskedFigure(kMoney, rows.value(row, QStringLiteral("desconto")).toDouble()), body);
         job.figureText(line, 115, 12, maskedFigure(kMoney, money(QStringLiteral("vlliq"))), body);
         job.figureText(line, 125, 12, maskedFigure(kMoney, rows.value(row, QStringLiteral("per_comiss")).toDouble()), body);

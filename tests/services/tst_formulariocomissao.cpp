@@ -75,6 +75,7 @@ private Q_SLOTS:
     void printedConference();
     void printedSummary();
     void conferenceBreaksPagesEverySecondLine();
+    void printedConferenceKeepsAQuantityWhole();
 };
 
 void tst_FormularioComissao::initTestCase()
@@ -390,6 +391,27 @@ void tst_FormularioComissao::conferenceBreaksPagesEverySecondLine()
     QCOMPARE(rowLines(pages[0]), first);
     QCOMPARE(rowLines(pages[1]), (QList<int>{7, 9, 11, 13, 15, 17, 19}));
     QVERIFY(pages[1].contains(QRegularExpression(u"\\n22 [^\\n]*Total da Venda: 300,00\\n"_s)));
+}
+
+
+// A quantity wider than its cell prints whole (smaller) or as no figure at
+// all, never cut to its first digits, which read as another quantity.
+void tst_FormularioComissao::printedConferenceKeepsAQuantityWhole()
+{
+    tests::exec(u"update pedidoitens set qt = 1234.5 where numped = 201 and codprod = 1"_s);
+    TfrmFormularioComissao w;
+    QVERIFY(w.qryRelatorioSintetico->Locate(u"codfunc"_s, 5));
+    QString paper;
+    tests::dialogs().onModal(u"TfrmRelConfComissao"_s, [&](QDialog *d) {
+        auto *conf = static_cast<TfrmRelConfComissao *>(d);
+        paper = tests::previewedPaper([&] { conf->SpeedButton3->click(); });
+        return 0;
+    });
+    w.DBGrid1DblClick();
+    const QString quantities =
+        paper.split(u'\n').filter(QRegularExpression(u"^06 .*\\.\\.99 "_s)).join(u'\n');
+    QVERIFY2(paper.contains(u"  1.234,5\n"_s), qPrintable(quantities));
+    QVERIFY2(!paper.contains(u"  1.234,\n"_s), qPrintable(quantities));
 }
 
 TARVELO_TEST_MAIN(tst_FormularioComissao)
