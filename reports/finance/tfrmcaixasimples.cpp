@@ -8,7 +8,6 @@
 #include "platform/numbers/format.h"
 #include "platform/print/printdata.h"
 #include "platform/print/printjob.h"
-#include "platform/print/roomtext.h"
 #include "reports/finance/cashpages.h"
 
 #include <QGridLayout>
@@ -214,7 +213,7 @@ void TfrmCaixaSimples::btnImprimirClick()
         }
         job.text(line, 1, SeparatorLine);
         job.text(line + 1, 70, u"Total:"_s, body);
-        job.figureText(line + 1, 90, 16, maskedFigure(kMoney, total), body | Style::Bold);
+        job.figure(line + 1, 90, 16, kMoney, total, body | Style::Bold);
         line += 2;
     };
     if (m_receitas > Money())
@@ -230,7 +229,7 @@ void TfrmCaixaSimples::btnImprimirClick()
                  job.field(line, 15, 6, list.value(row, u"cfop"_s).toString(), body);
                  // The customer stops short of the value at column 90.
                  job.field(line, 20, 70, list.value(row, u"cliente"_s).toString(), body);
-                 job.figureText(line, 90, 16, maskedFigure(kMoney, printNumber(list.value(row, u"vlnota"_s)).value_or(0)), body);
+                 job.figure(line, 90, 16, kMoney, printNumber(list.value(row, u"vlnota"_s)).value_or(0), body);
              },
              m_receitas);
     if (line > 63) {
@@ -244,7 +243,7 @@ void TfrmCaixaSimples::btnImprimirClick()
                  job.field(line, 1, 10, formatPrintValue(list.value(row, u"pagamento"_s)), body);
                  job.field(line, 10, 30, list.value(row, u"destino"_s).toString(), body);
                  job.field(line, 40, 30, list.value(row, u"historico"_s).toString(), body);
-                 job.figureText(line, 90, 16, maskedFigure(kMoney, printNumber(list.value(row, u"valor"_s)).value_or(0)), body);
+                 job.figure(line, 90, 16, kMoney, printNumber(list.value(row, u"valor"_s)).value_or(0), body);
              },
              m_despesas);
     const auto down = [&](int lines) {
@@ -258,13 +257,13 @@ void TfrmCaixaSimples::btnImprimirClick()
     job.text(line, 1, u"Resumo:"_s, Style::Cpi12 | Style::Bold);
     down(1);
     job.text(line, 1, u"Receita  :"_s, Style::Cpi12);
-    job.figureText(line, 20, 20, maskedFigure(kMoney, m_receitas), Style::Cpi12);
+    job.figure(line, 20, 20, kMoney, m_receitas, Style::Cpi12);
     down(1);
     job.text(line, 1, u"Despesa  :"_s, Style::Cpi12);
-    job.figureText(line, 20, 20, maskedFigure(kMoney, m_despesas), Style::Cpi12);
+    job.figure(line, 20, 20, kMoney, m_despesas, Style::Cpi12);
     down(1);
     job.text(line, 1, u"Resultado:"_s, Style::Cpi12 | Style::Bold);
-    job.figureText(line, 20, 20, maskedFigure(kMoney, m_receitas - m_despesas), Style::Cpi12 | Style::Bold);
+    job.figure(line, 20, 20, kMoney, m_receitas - m_despesas, Style::Cpi12 | Style::Bold);
     job.close(this);
 }
 

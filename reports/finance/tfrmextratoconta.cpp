@@ -7,7 +7,6 @@
 #include "platform/numbers/format.h"
 #include "platform/print/printdata.h"
 #include "platform/print/printjob.h"
-#include "platform/print/roomtext.h"
 #include "reports/sales/saleskit.h"
 
 #include <QCheckBox>
@@ -165,7 +164,7 @@ void TfrmExtratoConta::btnImprimirClick()
     job.setLine(6);
     const int emphasis = Style::Cpi17 | Style::Bold;
     job.text(6, 40, u"Saldo Anterior"_s, emphasis, Qt::red);
-    job.figureText(6, 90, 16, maskedFigure(kMoney, m_figures.anterior), emphasis, Align::Left, Qt::red);
+    job.figure(6, 90, 16, kMoney, m_figures.anterior, emphasis, Align::Left, Qt::red);
     job.nextLine();
 
     // The printed totals come from the printed lines: a line that pays out
@@ -183,8 +182,8 @@ void TfrmExtratoConta::btnImprimirClick()
         job.field(line, 40, 35, rows.value(row, u"historico"_s).toString(), body);
         // Condensed letters (12/17 of a column): each figure up to the next
         // column, a blank between; the balance to the paper's edge.
-        job.figureText(line, 70, 13, maskedFigure(kMoney, in), body);
-        job.figureText(line, 80, 13, maskedFigure(kMoney, out), body);
+        job.figure(line, 70, 13, kMoney, in, body);
+        job.figure(line, 80, 13, kMoney, out, body);
         if (out > Money()) {
             balance -= out;
             printedOut += out;
@@ -192,7 +191,7 @@ void TfrmExtratoConta::btnImprimirClick()
             balance += in;
             printedIn += in;
         }
-        job.figureText(line, 90, 16, maskedFigure(kMoney, balance), body);
+        job.figure(line, 90, 16, kMoney, balance, body);
         job.advance();
     }
     job.text(job.line(), 1, SeparatorLine);
@@ -201,7 +200,7 @@ void TfrmExtratoConta::btnImprimirClick()
          {std::pair{u"Saldo Anterior :"_s, m_figures.anterior}, std::pair{u"Total Entradas :"_s, printedIn},
           std::pair{u"Total de Saídas:"_s, printedOut}, std::pair{u"Saldo Atual    :"_s, balance}}) {
         job.text(job.line(), 1, caption, body);
-        job.figureText(job.line(), 25, 20, maskedFigure(kMoney, value), emphasis);
+        job.figure(job.line(), 25, 20, kMoney, value, emphasis);
         job.nextLine();
     }
     job.close(this);

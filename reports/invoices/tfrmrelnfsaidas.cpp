@@ -6,7 +6,6 @@
 #include "platform/numbers/format.h"
 #include "platform/print/printdata.h"
 #include "platform/print/printjob.h"
-#include "platform/print/roomtext.h"
 #include "platform/radiogroup.h"
 
 #include <QHBoxLayout>
@@ -161,8 +160,8 @@ void TfrmRelNFSaidas::btnImprimirClick()
         job.field(line, 20, 49, value("cliente").toString(), body);
         job.field(line, 55, 6, u"00"_s + value("serie").toString(), body);
         job.field(line, 60, 6, value("cfop").toString(), body);
-        job.figureText(line, 65, 20, maskedFigure(kMoney, printNumber(value("vlprod")).value_or(0)), body);
-        job.figureText(line, 80, 20, maskedFigure(kMoney, printNumber(value("vlnota")).value_or(0)), body);
+        job.figure(line, 65, 20, kMoney, printNumber(value("vlprod")).value_or(0), body);
+        job.figure(line, 80, 20, kMoney, printNumber(value("vlnota")).value_or(0), body);
         if (++line > 63) {
             job.newPage();
             headings();
@@ -185,13 +184,13 @@ void TfrmRelNFSaidas::btnImprimirClick()
     };
     advance(2);
     job.text(line, 1, u"Quantidade..:"_s, label);
-    job.figureText(line, 30, 20, maskedFigure(u"00"_s, total("quantidade")), figure);
+    job.figure(line, 30, 20, u"00"_s, total("quantidade"), figure);
     advance(1);
     job.text(line, 1, u"Vl. Produtos:"_s, label);
-    job.figureText(line, 30, 20, maskedFigure(kMoney, total("vlprod")), figure);
+    job.figure(line, 30, 20, kMoney, total("vlprod"), figure);
     advance(1);
     job.text(line, 1, u"Vl. Notas...:"_s, label);
-    job.figureText(line, 30, 20, maskedFigure(kMoney, total("vlnota")), figure);
+    job.figure(line, 30, 20, kMoney, total("vlnota"), figure);
     advance(2);
     job.text(line, 1, u"CFOP"_s, label);
     job.text(line, 30, u"Valor"_s, label);
@@ -199,7 +198,7 @@ void TfrmRelNFSaidas::btnImprimirClick()
     for (int row = 0; row < cfops.count(); ++row) {
         advance(1);
         job.field(line, 1, 28, cfops.value(row, u"cfop"_s).toString(), figure);
-        job.figureText(line, 30, 20, maskedFigure(kMoney, printNumber(cfops.value(row, u"valor"_s)).value_or(0)), figure);
+        job.figure(line, 30, 20, kMoney, printNumber(cfops.value(row, u"valor"_s)).value_or(0), figure);
     }
     job.close(this);
 }

@@ -2,11 +2,9 @@
 
 #include "app/logincontext.h"
 #include "app/reportwindow.h"
-#include "platform/print/roomtext.h"
 #include "app/tfrmmodelo.h"
 #include "platform/numbers/datetime.h"
 #include "platform/numbers/format.h"
-#include "platform/print/roomtext.h"
 #include "reports/receivables/reportparts.h"
 
 #include <QList>
@@ -117,7 +115,7 @@ void printChequeBatches(PrintJob &job, const BatchListing &listing, const Report
         job.text(job.line(), 20, QStringLiteral("Quantidade:"), Style::Cpi12);
         job.number(job.line(), 35, QStringLiteral("00"), double(end - first), bold12);
         job.text(job.line(), 70, QStringLiteral("Total:"), Style::Cpi12);
-        job.figureText(job.line(), 88, 14, maskedFigure(MoneyMask, sum), bold12); // to the paper's edge
+        job.figure(job.line(), 88, 14, MoneyMask, sum, bold12); // to the paper's edge
         job.advance();
         first = end;
     }
@@ -127,7 +125,7 @@ void printChequeBatches(PrintJob &job, const BatchListing &listing, const Report
     job.text(job.line(), 1, QStringLiteral("Quantidade Total:"), Style::Cpi12);
     job.number(job.line(), 30, QStringLiteral("00"), double(count), Style::Cpi12);
     job.text(job.line(), 70, QStringLiteral("Total Geral:"), Style::Cpi12);
-    job.figureText(job.line(), 88, 14, maskedFigure(MoneyMask, total), Style::Cpi12);
+    job.figure(job.line(), 88, 14, MoneyMask, total, Style::Cpi12);
 }
 
 void printReturnedCheques(PrintJob &job, const QString &period, const ReportRows &cheques, int count,
@@ -214,7 +212,7 @@ void printSupplierPayment(PrintJob &job, const ReportRows &titles, const ReportR
         job.text(job.line(), 1,
                  QStringLiteral("Quantidade: ") + FormatFloat(QStringLiteral("00"), double(rows.count())), bold12);
         job.text(job.line(), 70, QStringLiteral("Valor: "), bold12);
-        job.figureText(job.line(), 87, 15, maskedFigure(MoneyMask, sum), bold12); // to the paper's edge
+        job.figure(job.line(), 87, 15, MoneyMask, sum, bold12); // to the paper's edge
     };
     job.setLine(6);
     job.text(6, 1, QStringLiteral("Título(s) de Fornecedor(es):"), bold12);

@@ -30,6 +30,11 @@ constexpr auto kDeleteLines = R"(
 delete from trocaitens
 where CodTroca = :codtroca)";
 
+constexpr auto kDeleteLine = R"(
+delete from trocaitens
+where CodItemTr = :coditemtr
+  and CodTroca = :codtroca)";
+
 constexpr auto kDeleteHeader = R"(
 delete from troca
 where CodTroca = :codtroca)";
@@ -214,6 +219,23 @@ void discard(qint64 codtroca)
         run(kDeleteLines, {{"codtroca", codtroca}});
         run(kDeleteHeader, {{"codtroca", codtroca}});
         transaction.commit();
+    });
+}
+
+void removeLine(const Query &lines, qint64 codtroca, const QString &savedElsewhere)
+{
+    using platform::sql::RowAsRead;
+    const QString item = QStringLiteral("de %1").arg(lines.FieldByName(QStringLiteral("descricao")).AsString().trimmed());
+    const QList<RowAsRead> shown{
+        RowAsRead::of(lines, QStringLiteral("trocaitens"), QStringLiteral("CodItemTr"))
+            .with(QStringLiteral("CodTroca"), codtroca)
+            .figure(QStringLiteral("Qtde"), QStringLiteral("A quantidade devolvida ") + item)
+            .figure(QStringLiteral("PrVenda"), QStringLiteral("O preço ") + item),
+        RowAsRead::byKey(QStringLiteral("troca"), QStringLiteral("CodTroca"), codtroca)
+            .tellAs(QStringLiteral("EmDigitacao"), savedElsewhere)
+            .with(QStringLiteral("EmDigitacao"), QStringLiteral("S"))};
+    platform::sql::runOverRowAsRead(shown, {}, [&] {
+        run(kDeleteLine, {{"coditemtr", shown.first().key}, {"codtroca", codtroca}});
     });
 }
 

@@ -23,6 +23,12 @@ qint64 open();
 // The header and every line of it, or nothing.
 void discard(qint64 codtroca);
 
+// Takes out the line `lines` stands on, of a return or exchange still being
+// typed, only as its grid shows it (quantity and price).
+// platform::sql::RowChanged, with nothing written, tells what another
+// workstation changed meanwhile; `savedElsewhere` when it saved the whole.
+void removeLine(const platform::Query &lines, qint64 codtroca, const QString &savedElsewhere);
+
 // A returned quantity as typed, decimal comma ("1,5" is one and a half), up
 // to the thousandth a sale line keeps. Nothing, with `refusal` set to what the
 // user reads, for text that is no number, for 0 and for less, and for a

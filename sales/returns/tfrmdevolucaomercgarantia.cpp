@@ -75,11 +75,6 @@ join cadprod on cadprod.codprod = trocaitens.CodProd
 where trocaitens.CodTroca = :codtroca
 order by trocaitens.CodItemTr)";
 
-constexpr auto kDeleteLine = R"(
-delete from trocaitens
-where CodItemTr = :coditemtr
-  and CodTroca = :codtroca)";
-
 const QString kMoney = QStringLiteral("##,##0.00");
 
 } // namespace
@@ -387,21 +382,9 @@ void TfrmDevolucaoMercGarantia::ExcluirItemClick()
         return;
     // Only the line as the grid shows it, of a return still being typed: one
     // another desk changed meanwhile is told, kept, and shown as it now is.
-    using platform::sql::RowAsRead;
-    const QString item = QStringLiteral("de %1").arg(qryItensTroca->FieldByName(QStringLiteral("descricao")).AsString().trimmed());
-    const QList<RowAsRead> shown{
-        RowAsRead::of(*qryItensTroca, QStringLiteral("trocaitens"), QStringLiteral("CodItemTr"))
-            .with(QStringLiteral("CodTroca"), m_codtroca)
-            .figure(QStringLiteral("Qtde"), QStringLiteral("A quantidade devolvida ") + item)
-            .figure(QStringLiteral("PrVenda"), QStringLiteral("O preço ") + item),
-        RowAsRead::byKey(QStringLiteral("troca"), QStringLiteral("CodTroca"), m_codtroca)
-            .tellAs(QStringLiteral("EmDigitacao"),
-                    QStringLiteral("Esta devolução já foi gravada em outra estação; nada foi gravado."))
-            .with(QStringLiteral("EmDigitacao"), QStringLiteral("S"))};
     try {
-        platform::sql::runOverRowAsRead(shown, {}, [&] {
-            run(kDeleteLine, {{"coditemtr", shown.first().key}, {"codtroca", m_codtroca}});
-        });
+        goodsreturn::removeLine(*qryItensTroca, m_codtroca,
+                                QStringLiteral("Esta devolução já foi gravada em outra estação; nada foi gravado."));
     } catch (const platform::sql::RowChanged &changed) {
         refreshLists();
         platform::Warn(nullptr, changed.message(), platform::titles::Atencao);

@@ -69,11 +69,6 @@ join troca on troca.CodTroca = trocaitens.CodTroca
 where trocaitens.CodItem = :coditem
   and (troca.EmDigitacao is null or troca.CodTroca = :codtroca))";
 
-constexpr auto kDeleteLine = R"(
-delete from trocaitens
-where CodItemTr = :coditemtr
-  and CodTroca = :codtroca)";
-
 
 void warn(const QString &message)
 {
@@ -296,21 +291,9 @@ void TfrmTrocaMercadoria::ExcluirItemClick()
         return;
     // Only the line as the grid shows it, of an exchange still being typed:
     // one another desk changed meanwhile is told, kept, and shown as it now is.
-    using platform::sql::RowAsRead;
-    const QString item = QStringLiteral("de %1").arg(qryDevolvidos->FieldByName(QStringLiteral("descricao")).AsString().trimmed());
-    const QList<RowAsRead> shown{
-        RowAsRead::of(*qryDevolvidos, QStringLiteral("trocaitens"), QStringLiteral("coditemtr"))
-            .with(QStringLiteral("CodTroca"), m_codtroca)
-            .figure(QStringLiteral("qtde"), QStringLiteral("A quantidade devolvida ") + item)
-            .figure(QStringLiteral("prvenda"), QStringLiteral("O preço ") + item),
-        RowAsRead::byKey(QStringLiteral("troca"), QStringLiteral("CodTroca"), m_codtroca)
-            .tellAs(QStringLiteral("EmDigitacao"),
-                    QStringLiteral("Esta troca já foi gravada em outra estação; nada foi gravado."))
-            .with(QStringLiteral("EmDigitacao"), QStringLiteral("S"))};
     try {
-        platform::sql::runOverRowAsRead(shown, {}, [&] {
-            run(kDeleteLine, {{"coditemtr", shown.first().key}, {"codtroca", m_codtroca}});
-        });
+        goodsreturn::removeLine(*qryDevolvidos, m_codtroca,
+                                QStringLiteral("Esta troca já foi gravada em outra estação; nada foi gravado."));
     } catch (const platform::sql::RowChanged &changed) {
         refreshReturned();
         warn(changed.message());
