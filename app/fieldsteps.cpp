@@ -19,6 +19,18 @@ namespace {
 // Set while a button a key pressed finishes the field.
 bool finishingForButton = false;
 
+// Set while a press hands the keyboard back to the field it finished: the
+// clerk does not enter the field anew, so its entry step does not run (a
+// step that clears the field for a new code would throw the typing away).
+bool givingFocusBack = false;
+
+void giveFocusBack(QWidget *field)
+{
+    const bool was = std::exchange(givingFocusBack, true);
+    field->setFocus(Qt::OtherFocusReason);
+    givingFocusBack = was;
+}
+
 // The control a focus move whose exit step failed was going to: its entry
 // step does not run in that move (one box, not a second about the same
 // cause).
@@ -35,8 +47,11 @@ const char *const kTyped = "tarveloTyped";
 const char *const kFollowed = "tarveloFollowed";
 // A typed figure its step refused (a box, the focus handed back) stays the
 // clerk's to mend, wherever the step put the keyboard: it is judged again
-// when the field is left.
+// when the field is left. A figure nobody typed that its step refused (the
+// "0" Tab looked up) stays nobody's.
 const char *const kRefused = "tarveloRefused";
+// A figure the program proposed (propose()) and nobody has changed since.
+const char *const kProposed = "tarveloProposed";
 
 void followTyping(QLineEdit *edit)
 {
@@ -44,6 +59,8 @@ void followTyping(QLineEdit *edit)
         return;
     edit->setProperty(kFollowed, true);
     QObject::connect(edit, &QLineEdit::textEdited, edit, [edit] { edit->setProperty(kTyped, true); });
+    // Any other text, the program's or the clerk's, is no proposal.
+    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit] { edit->setProperty(kProposed, false); });
 }
 
 // A key that writes into a line edit: a character, or one that takes text
@@ -69,7 +86,8 @@ bool writingKey(const QKeyEvent *key)
 bool typedInto(const QWidget *field)
 {
     const auto *edit = qobject_cast<const QLineEdit *>(field);
-    return !edit || edit->property(kTyped).toBool() || edit->property(kRefused).toBool();
+    return !edit || edit->property(kTyped).toBool() || edit->property(kRefused).toBool()
+           || edit->property(kProposed).toBool();
 }
 
 // Taken as it stands: left again untouched it is no new typing.
@@ -77,6 +95,7 @@ void takenAsTyped(QWidget *field)
 {
     field->setProperty(kTyped, false);
     field->setProperty(kRefused, false);
+    field->setProperty(kProposed, false);
 }
 
 // The steps of a window that failed half-way, kept by the window, each with
@@ -229,10 +248,11 @@ bool runFieldStep(QWidget *field, const std::function<void()> &step)
 // been left: the field is left as Tab leaves it, and when its step enabled
 // the button (the line's "Inserir" enabled by its product's code), the click
 // acts as it would have after Tab.
-static bool finishFieldForDisabled(QAbstractButton *button)
+static bool finishFieldForDisabled(QAbstractButton *button, bool byMouse)
 {
     QWidget *window = button->window();
-    // Only typing can enable it: a line edit the clerk typed into.
+    // Only typing can enable it: a line edit the clerk typed into, or one
+    // holding the figure the program proposed there.
     auto *edit = qobject_cast<QLineEdit *>(QApplication::focusWidget());
     if (!edit || edit->window() != window || !typedInto(edit))
         return false;
@@ -252,18 +272,21 @@ static bool finishFieldForDisabled(QAbstractButton *button)
         // The button stays as it was: the keyboard goes back to the field,
         // unless the step put it somewhere itself.
         if (!QApplication::focusWidget() && field && field->isEnabled() && field->isVisible())
-            field->setFocus(Qt::OtherFocusReason);
+            giveFocusBack(field);
         return false;
     }
-    if (pressed->focusPolicy() & Qt::ClickFocus)
+    // A click gives a button that takes the focus the focus; a key leaves
+    // the keyboard where the clerk was typing, as for an enabled button.
+    if (byMouse && (pressed->focusPolicy() & Qt::ClickFocus))
         pressed->setFocus(Qt::MouseFocusReason);
     else if (field && field->isEnabled() && field->isVisible())
-        field->setFocus(Qt::OtherFocusReason);
+        giveFocusBack(field);
     return true;
 }
 
 static void runExitStepNow(QWidget *field, const std::function<void()> &step)
 {
+    const bool typed = typedInto(field);
     const unsigned long long boxes = platform::boxesShown();
     // Qt has given the focus to where it goes before the field hears it lost it.
     const QPointer<QWidget> goingTo = QApplication::focusWidget();
@@ -273,7 +296,7 @@ static void runExitStepNow(QWidget *field, const std::function<void()> &step)
         QTimer::singleShot(0, [] { exitFailedFor = nullptr; });
     } else if (platform::boxesShown() == boxes && QApplication::focusWidget() != field) {
         takenAsTyped(field);
-    } else if (qobject_cast<QLineEdit *>(field)) {
+    } else if (typed && qobject_cast<QLineEdit *>(field)) {
         field->setProperty(kRefused, true);
     }
 }
@@ -286,14 +309,21 @@ void runExitStep(QWidget *field, const std::function<void()> &step)
         runExitStepNow(field, step);
 }
 
+void propose(QLineEdit *field, const QString &text)
+{
+    followTyping(field);
+    field->setText(text);
+    field->setProperty(kProposed, true);
+}
+
 bool finishFieldFor(QAbstractButton *button, bool byMouse)
 {
     if (!button)
         return true;
     if (!button->isEnabled()) {
         // The press Qt would drop, given to the button when leaving the
-        // field enabled it.
-        if (byMouse && !platform::isWayOut(button) && finishFieldForDisabled(button))
+        // field enabled it, whichever way it was pressed.
+        if (!platform::isWayOut(button) && finishFieldForDisabled(button, byMouse))
             button->click();
         return false;
     }
@@ -330,7 +360,7 @@ bool finishFieldFor(QAbstractButton *button, bool byMouse)
     // key presses nothing.
     if (field && QApplication::focusWidget() == pressed && !(byMouse && (pressed->focusPolicy() & Qt::ClickFocus))) {
         if (acts && field->isEnabled() && field->isVisible())
-            field->setFocus(Qt::OtherFocusReason);
+            giveFocusBack(field);
         else
             pressed->clearFocus();
     }
@@ -383,6 +413,9 @@ bool FieldSteps::eventFilter(QObject *watched, QEvent *event)
     // Cancel ending the document) was not left by the person: its step does
     // not run after the command that closed it.
     if (!in && field && !field->isEnabled())
+        return false;
+    // The keyboard given back to the field a press finished.
+    if (in && givingFocusBack)
         return false;
     // The entry step of a field reached by a move whose exit step failed.
     if (in && exitFailedFor && field == exitFailedFor) {

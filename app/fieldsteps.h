@@ -9,15 +9,23 @@
 #include <utility>
 
 class QAbstractButton;
+class QLineEdit;
 
 // The rule every window's fields keep:
 // - A field the clerk typed into (a key or a paste since it took the
 //   keyboard) is finished whichever way it is left: Tab, a click elsewhere,
 //   or a press of a button that writes by the mouse, its key, its Alt
-//   mnemonic or Enter; its exit step runs before the button acts.
+//   mnemonic, Enter or Space; its exit step runs before the button acts,
+//   and a button the step enables acts on that press.
 // - A field nobody typed into (a "0", an empty field, a figure the program
 //   put there) looks nothing up and asks nothing when a click or a button
-//   leaves it; only the clerk's own keyboard moving on runs its step.
+//   leaves it; only the clerk's own keyboard moving on runs its step. Its
+//   step refusing it there (a box, the focus handed back) does not make it
+//   typed: the next press leaves it as untouched as before.
+// - A figure the program proposes for the clerk to keep or change (the
+//   product's price as the line's negotiated price: propose()) is his once
+//   he keeps it: its step runs however the field is left, as for a typed
+//   one.
 // - A step that failed half-way stays pending and runs again before any
 //   button of the window acts; while it fails, no button acts.
 // - The way out ("Cancelar", a "Sair" that writes nothing) finishes nothing.
@@ -44,8 +52,18 @@ bool leftByClick();
 // on it, nobody holds the focus, so the next press acts and a stray key
 // presses nothing. The way out ("Cancelar", "Sair") finishes nothing. Called
 // by the base window for every press of a push or tool button by the mouse,
-// and for every button a key presses; false: the button must not act.
+// and for every button a key presses; false: the button must not act. A
+// button still disabled is pressed here when finishing the field enables
+// it (the line's "Inserir" waiting for its code's step), however it was
+// pressed.
 bool finishFieldFor(QAbstractButton *button, bool byMouse);
+
+// Puts a figure the program proposes into a field the clerk may keep or
+// change: kept, it is the clerk's, and the field's step runs for it however
+// the field is left (the step that enables the line's button once its price
+// is known), as for a figure he typed. Any other text put there later is no
+// proposal.
+void propose(QLineEdit *field, const QString &text);
 
 // A field's step that failed half-way (an error, a lost connection): the
 // figures it forms are stale until it runs again. It runs again before any

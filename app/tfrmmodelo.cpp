@@ -28,6 +28,7 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -438,10 +439,12 @@ bool TfrmModelo::buttonPressed(QAbstractButton *button, Press how)
 {
     if (how == Press::Mouse)
         return finishFieldFor(button, true);
-    // The mnemonic's press acts now, as the key the caption names does; Qt's
-    // own would flash the button and act a moment later.
-    if (finishFieldFor(button, false) && button->isEnabled())
-        button->click();
+    // The mnemonic's and Space's press acts now, as the key the caption
+    // names does; Qt's own would flash the button and act a moment later
+    // (Space when the key comes up), without the field finished.
+    const QPointer<QAbstractButton> pressed(button);
+    if (finishFieldFor(button, false) && pressed && pressed->isEnabled())
+        pressed->click();
     return false;
 }
 
@@ -461,6 +464,10 @@ bool TfrmModelo::previewKey(QWidget *receiver, QKeyEvent *event)
         return true;
     // A key written on a button ("Sair [ESC]") that no handler took.
     if (clickCaptionKey(event))
+        return true;
+    // The Alt mnemonic of a button still disabled, which Qt hands nobody:
+    // the field's step may enable it ("&Inserir" once the cheque is found).
+    if (pressDisabledMnemonic(event))
         return true;
     event->accept();
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
@@ -487,13 +494,37 @@ bool TfrmModelo::previewKey(QWidget *receiver, QKeyEvent *event)
     return false;
 }
 
-// The key is taken, and its button pressed when it can be: a disabled
-// button's key does nothing, and goes no further either.
+// The key is taken, and its button pressed when it can be: a button
+// disabled until the field being typed is left acts when leaving it enables
+// it; otherwise a disabled button's key does nothing, and goes no further
+// either.
 static bool pressKeyButton(QKeyEvent *event, QAbstractButton *button)
 {
     event->accept();
-    if (button->isEnabled() && finishFieldFor(button, false))
-        button->click();
+    const QPointer<QAbstractButton> pressed(button);
+    if (finishFieldFor(button, false) && pressed && pressed->isEnabled())
+        pressed->click();
+    return true;
+}
+
+bool TfrmModelo::pressDisabledMnemonic(QKeyEvent *event)
+{
+    if (event->modifiers() != Qt::AltModifier || event->key() < Qt::Key_0 || event->key() > Qt::Key_Z)
+        return false;
+    const QKeySequence typed(QKeyCombination(Qt::AltModifier, Qt::Key(event->key())));
+    QAbstractButton *found = nullptr;
+    for (QAbstractButton *button : findChildren<QAbstractButton *>()) {
+        if (button->window() != this || !button->isVisible() || QKeySequence::mnemonic(button->text()) != typed)
+            continue;
+        // Two buttons of one letter: Qt's own turn between them is not ours.
+        if (button->isEnabled() || found)
+            return false;
+        found = button;
+    }
+    if (!found || !(qobject_cast<QPushButton *>(found) || qobject_cast<QToolButton *>(found)))
+        return false;
+    event->accept();
+    finishFieldFor(found, false);
     return true;
 }
 

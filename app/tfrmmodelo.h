@@ -152,6 +152,10 @@ protected:
     // leave one unbound whatever a caption says takes it (accepts it) in its
     // FormKeyDown.
     bool clickCaptionKey(QKeyEvent *event);
+    // Alt and a letter of a button disabled until the field being typed is
+    // left: the field is finished and the button pressed when that enabled
+    // it, as a click on it does.
+    bool pressDisabledMnemonic(QKeyEvent *event);
 
     // Opens a search window whose pick goes into the field (through its
     // binder, when it has one), then runs the step (the field's exit step, as
@@ -180,9 +184,9 @@ protected:
     QAbstractButton *captionButton(QStringView caption) const;
 
     bool previewKey(QWidget *receiver, QKeyEvent *event) override;
-    // A click on any of its buttons, and its Alt mnemonic, finishes the field
-    // being typed first (app/fieldsteps.h, finishFieldFor), as a key that
-    // presses one does.
+    // A click on any of its buttons, its Alt mnemonic and Space on the one
+    // that has the keyboard finish the field being typed first
+    // (app/fieldsteps.h, finishFieldFor), as a key that presses one does.
     bool buttonPressed(QAbstractButton *button, Press how) override;
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;

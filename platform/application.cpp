@@ -147,18 +147,31 @@ bool Application::notify(QObject *receiver, QEvent *event)
         }
         // Before Qt gives a focus-taking button the focus, so that the window
         // sees every press alike: the mouse's, on an enabled button or on one
-        // that the field being typed would enable when left, and the Alt
-        // mnemonic's, which Qt hands the button as a shortcut.
+        // that the field being typed would enable when left; the Alt
+        // mnemonic's, which Qt hands the button as a shortcut; and Space on
+        // the button that has the keyboard, which Qt would turn into a click
+        // of its own when the key comes up.
         const bool mousePress = event->type() == QEvent::MouseButtonPress
                                 && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
         const bool mnemonic = event->type() == QEvent::Shortcut
                               && !static_cast<QShortcutEvent *>(event)->isAmbiguous();
-        if ((mousePress || mnemonic)
-            && (qobject_cast<QPushButton *>(receiver) || qobject_cast<QToolButton *>(receiver))) {
+        const bool space = event->type() == QEvent::KeyPress
+                           && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space
+                           && !(static_cast<QKeyEvent *>(event)->modifiers() & ~Qt::KeypadModifier);
+        auto *push = qobject_cast<QPushButton *>(receiver);
+        auto *tool = qobject_cast<QToolButton *>(receiver);
+        // A button that drops a menu down opens it, as Qt does.
+        const bool dropsMenu = (push && push->menu()) || (tool && tool->menu());
+        if ((mousePress || mnemonic || (space && !dropsMenu)) && (push || tool)) {
             auto *button = static_cast<QAbstractButton *>(receiver);
             if (button->isEnabled() || mousePress) {
                 if (auto *preview = dynamic_cast<KeyPreviewWindow *>(button->window())) {
-                    const auto how = mousePress ? KeyPreviewWindow::Press::Mouse : KeyPreviewWindow::Press::Mnemonic;
+                    // Space held down presses once.
+                    if (space && static_cast<QKeyEvent *>(event)->isAutoRepeat())
+                        return true;
+                    const auto how = mousePress ? KeyPreviewWindow::Press::Mouse
+                                     : mnemonic ? KeyPreviewWindow::Press::Mnemonic
+                                                : KeyPreviewWindow::Press::Space;
                     if (!preview->buttonPressed(button, how))
                         return true;
                 }

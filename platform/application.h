@@ -14,9 +14,9 @@ class KeyPreviewWindow
 public:
     virtual ~KeyPreviewWindow();
     virtual bool previewKey(QWidget *receiver, QKeyEvent *event) = 0;
-    // How a button was pressed: the mouse (on the button, enabled or not) or
-    // its Alt mnemonic ("&Salvar").
-    enum class Press { Mouse, Mnemonic };
+    // How a button was pressed: the mouse (on the button, enabled or not),
+    // its Alt mnemonic ("&Salvar") or Space while it has the keyboard.
+    enum class Press { Mouse, Mnemonic, Space };
     // A press of one of the window's push or tool buttons, before the button
     // (or Qt's focus) hears of it. False keeps the press from the button, so
     // it does not act.

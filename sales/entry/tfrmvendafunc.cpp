@@ -337,7 +337,8 @@ void TfrmVendaFunc::edtCodigoExit()
         return;
     }
     showProduct();
-    edtPr->setText(platform::FormatFloat(QStringLiteral("0.00"),
+    // The clerk's to keep or change: kept, its step enables the line's button.
+    propose(edtPr, platform::FormatFloat(QStringLiteral("0.00"),
                                          qryProcuraItens->FieldByName(QStringLiteral("punit")).AsMoney()));
     edtQt->setFocus();
 }

@@ -683,7 +683,8 @@ void TfrmVendas::edtCodigoExit()
     lblPrecoUnitario->setText(platform::FormatFloat(kMoney, product("punit").AsMoney()));
     lblEstoque->setText(
         platform::FormatFloat(QStringLiteral("##,#0.0"), product("qtestoque").AsMoney()));
-    edtPr->setText(platform::FloatToStr(product("punit").AsMoney()));
+    // The clerk's to keep or change: kept, its step enables the line's button.
+    propose(edtPr, platform::FloatToStr(product("punit").AsMoney()));
 }
 
 void TfrmVendas::edtQtExit()

@@ -40,7 +40,7 @@ public:
         edtPreco->move(0, 60);
         lblNome = new QLabel(Panel2);
         lblNome->move(150, 0);
-        btnInserir = new QPushButton(u"Inserir"_s, Panel2);
+        btnInserir = new QPushButton(u"&Inserir"_s, Panel2);
         btnInserir->setObjectName(u"btnInserir"_s);
         btnInserir->move(0, 90);
         btnInserir->setEnabled(false);
@@ -63,6 +63,7 @@ public:
                 lblNome->clear();
                 btnInserir->setEnabled(false);
                 platform::ShowMessage(u"Esse código não existe."_s, this);
+                edtCodigo->setFocus();
             }
         });
         // The quantity's step reads the server, which may be lost.
@@ -105,7 +106,7 @@ public:
     bool serverLost = false;
 };
 
-enum class Way { Mouse, Key, Mnemonic };
+enum class Way { Mouse, Key, Mnemonic, Space };
 
 void press(Sheet &w, QPushButton *button, Way way)
 {
@@ -117,8 +118,11 @@ void press(Sheet &w, QPushButton *button, Way way)
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &w, Qt::Key_F5);
         break;
     case Way::Mnemonic:
-        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &w, Qt::Key_S,
-                        Qt::AltModifier);
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &w,
+                        button == w.btnInserir ? Qt::Key_I : Qt::Key_S, Qt::AltModifier);
+        break;
+    case Way::Space:
+        QTest::keyClick(button, Qt::Key_Space);
         break;
     }
 }
@@ -146,7 +150,12 @@ private Q_SLOTS:
     void aFigureNobodyTypedLooksNothingUp_data();
     void aFigureNobodyTypedLooksNothingUp();
     void tabOutOfAnUntypedFieldStillLooksItUp();
+    void aRefusedUntypedFigureStaysUntyped_data();
+    void aRefusedUntypedFigureStaysUntyped();
     void aClickOnAButtonTheFieldEnablesActs();
+    void everyWayOfPressingAButtonTheFieldEnables_data();
+    void everyWayOfPressingAButtonTheFieldEnables();
+    void spaceOnAButtonRunsThePendingStepFirst();
     void aPendingStepThatFailsAgainStopsEveryButton();
     void aFailedExitRunsNoEntryStepInTheSameMove();
     void aSairThatWritesFinishesTheField();
@@ -241,6 +250,34 @@ void TestFieldSteps::tabOutOfAnUntypedFieldStillLooksItUp()
     QCOMPARE(w.lookups, 1);
 }
 
+void TestFieldSteps::aRefusedUntypedFigureStaysUntyped_data()
+{
+    everyWayOfPressingFinishesTheField_data();
+}
+
+// Tab over the program's "0" looked it up and refused it, the keyboard back
+// in the field: still nobody typed it, so the save that follows looks
+// nothing up again, however it is pressed.
+void TestFieldSteps::aRefusedUntypedFigureStaysUntyped()
+{
+    QFETCH(Way, way);
+    Sheet w;
+    show(w);
+    QTest::mouseClick(w.edtCodigo, Qt::LeftButton);
+    type(w.edtCodigo, u"5"_s);
+    QTest::mouseClick(w.btnInserir, Qt::LeftButton);
+    QCOMPARE(w.edtCodigo->text(), u"0"_s);
+    tests::dialogs().answer(Button::Ok);
+    pressTab(&w);
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Esse código não existe."_s});
+    QVERIFY(w.edtCodigo->hasFocus());
+    const int lookups = w.lookups;
+    press(w, w.btnSalvar, way);
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    QCOMPARE(w.lookups, lookups);
+    QCOMPARE(w.saved, (QStringList{u"linha ANEL"_s, u"|"_s}));
+}
+
 // "Inserir" is enabled by the code's own step: a click on it right after the
 // code is typed adds the line, as Tab and then the click does.
 void TestFieldSteps::aClickOnAButtonTheFieldEnablesActs()
@@ -259,6 +296,60 @@ void TestFieldSteps::aClickOnAButtonTheFieldEnablesActs()
     QTest::mouseClick(w.btnInserir, Qt::LeftButton);
     QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Esse código não existe."_s});
     QCOMPARE(w.saved, QStringList{u"linha ANEL"_s});
+}
+
+void TestFieldSteps::everyWayOfPressingAButtonTheFieldEnables_data()
+{
+    QTest::addColumn<Way>("way");
+    QTest::newRow("mouse") << Way::Mouse;
+    QTest::newRow("Alt+I") << Way::Mnemonic;
+}
+
+// The Alt letter of a button waiting for the field's step is a press as the
+// mouse's is: the field finished, the button acts once that enables it.
+void TestFieldSteps::everyWayOfPressingAButtonTheFieldEnables()
+{
+    QFETCH(Way, way);
+    Sheet w;
+    show(w);
+    QTest::mouseClick(w.edtCodigo, Qt::LeftButton);
+    type(w.edtCodigo, u"5"_s);
+    QVERIFY(!w.btnInserir->isEnabled());
+    press(w, w.btnInserir, way);
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    QCOMPARE(w.saved, QStringList{u"linha ANEL"_s});
+    type(w.edtCodigo, u"9"_s);
+    tests::dialogs().answer(Button::Ok);
+    press(w, w.btnInserir, way);
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Esse código não existe."_s});
+    QCOMPARE(w.saved, QStringList{u"linha ANEL"_s});
+}
+
+// Space on the button that has the keyboard is a press too: the step that
+// failed half-way runs first, and while it fails the button does not act.
+void TestFieldSteps::spaceOnAButtonRunsThePendingStepFirst()
+{
+    Sheet w;
+    show(w);
+    QTest::mouseClick(w.edtCodigo, Qt::LeftButton);
+    type(w.edtCodigo, u"5"_s);
+    pressTab(&w);
+    type(w.edtQtde, u"3"_s);
+    w.serverLost = true;
+    tests::dialogs().answer(Button::Ok);
+    pressTab(&w);
+    QCOMPARE(tests::dialogs().takeTexts().size(), 1);
+    w.btnInserir->setFocus(Qt::TabFocusReason);
+    tests::dialogs().answer(Button::Ok);
+    press(w, w.btnInserir, Way::Space);
+    QCOMPARE(tests::dialogs().takeTexts().size(), 1);
+    QCOMPARE(w.saved, QStringList());
+    w.serverLost = false;
+    w.btnInserir->setFocus(Qt::TabFocusReason);
+    press(w, w.btnInserir, Way::Space);
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    QCOMPARE(w.saved, QStringList{u"linha ANEL"_s});
+    QCOMPARE(w.total, u"3"_s);
 }
 
 // The quantity's step lost its server: while it fails again, no button acts,

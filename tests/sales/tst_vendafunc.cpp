@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QLabel>
+#include <QLineEdit>
 
 using platform::Button;
 using namespace Qt::StringLiterals;
@@ -65,6 +66,8 @@ private Q_SLOTS:
     void cancelRemovesTheOrder();
     void searches();
     void clickedAsTheClerkClicks();
+    void aTabOverTheProgramsZeroLeavesItUntouched();
+    void aProposedPriceKeptAddsTheLine();
     void voucherAccountOfNothingRefused();
 };
 
@@ -372,6 +375,91 @@ void TestVendaFunc::clickedAsTheClerkClicks()
     QCOMPARE(tests::dialogs().takeTexts(),
              (QStringList{u"Tem certeza de que quer encerrar o pedido?"_s, u"Pedido gravado com sucesso."_s}));
     QCOMPARE(countOf(u"vale"_s), u"1"_s);
+}
+
+namespace {
+
+// A clerk's line typed at the keyboard: each field typed and left by Tab.
+void typeAndTab(TfrmVendaFunc &w, QLineEdit *field, const QString &text)
+{
+    QCOMPARE(QApplication::focusWidget(), field);
+    type(field, text);
+    pressTab(&w);
+}
+
+void openAtKeyboard(TfrmVendaFunc &w)
+{
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTest::mouseClick(w.btnNovo, Qt::LeftButton);
+}
+
+} // namespace
+
+// After a line the code holds the program's "0". Tab over it is the clerk's
+// own look-up (the box and the product search); left without a pick, the
+// "0" is still nobody's typing: "Finalizar" asks its question and closes the
+// order, no look-up again.
+void TestVendaFunc::aTabOverTheProgramsZeroLeavesItUntouched()
+{
+    TfrmVendaFunc w;
+    openAtKeyboard(w);
+    typeAndTab(w, w.edtCodfunc, u"5"_s);
+    QTest::mouseClick(w.edtCodigo, Qt::LeftButton);
+    typeAndTab(w, w.edtCodigo, u"1"_s);
+    typeAndTab(w, w.edtQt, u"1"_s);
+    typeAndTab(w, w.edtPr, u"40"_s);
+    QTest::mouseClick(w.btnIncluir, Qt::LeftButton);
+    QCOMPARE(rowsOf(u"codprod, punit, qt"_s, u"pedidoitens"_s), u"1|40|1"_s);
+    QCOMPARE(w.edtCodigo->text(), u"0"_s);
+    QVERIFY(w.edtCodigo->hasFocus());
+    tests::dialogs().answer(Button::Ok);
+    tests::dialogs().onModal(u"TfrmPesqProduto"_s, [](QDialog *) { return 0; });
+    pressTab(&w);
+    QStringList told;
+    for (const tests::RecordedDialog &d : tests::dialogs().take())
+        told << d.text;
+    QCOMPARE(told, (QStringList{u"Esse código não existe, por favor, verifique se o digitou corretamente."_s,
+                                u"TfrmPesqProduto"_s}));
+    // The search closed, the window is the clerk's again.
+    QApplication::setActiveWindow(&w);
+    QVERIFY(w.edtCodigo->hasFocus());
+    tests::dialogs().answer(Button::No);
+    QTest::mouseClick(w.btnFinalizar, Qt::LeftButton);
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Tem certeza de que quer encerrar o pedido?"_s});
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    QTest::mouseClick(w.btnFinalizar, Qt::LeftButton);
+    QCOMPARE(tests::dialogs().takeTexts(),
+             (QStringList{u"Tem certeza de que quer encerrar o pedido?"_s, u"Pedido gravado com sucesso."_s}));
+    QCOMPARE(rowsOf(u"codfunc, valor"_s, u"vale"_s), u"5|40"_s);
+}
+
+// The code and the quantity typed with Tab after each leave the keyboard in
+// the negotiated price holding the product's price: kept as it stands, a
+// click on "Incluir Produto" adds the line at that price, as Tab and then
+// the click do.
+void TestVendaFunc::aProposedPriceKeptAddsTheLine()
+{
+    TfrmVendaFunc w;
+    openAtKeyboard(w);
+    typeAndTab(w, w.edtCodfunc, u"5"_s);
+    QTest::mouseClick(w.edtCodigo, Qt::LeftButton);
+    typeAndTab(w, w.edtCodigo, u"1"_s);
+    typeAndTab(w, w.edtQt, u"2"_s);
+    QVERIFY(w.edtPr->hasFocus());
+    QCOMPARE(w.edtPr->text(), u"100,00"_s);
+    QVERIFY(!w.btnIncluir->isEnabled());
+    QTest::mouseClick(w.btnIncluir, Qt::LeftButton);
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    QCOMPARE(rowsOf(u"codprod, punit, qt"_s, u"pedidoitens"_s), u"1|100|2"_s);
+    // The next line's "0" is no proposal: a click on the price after it
+    // looks nothing up and adds nothing.
+    QTest::mouseClick(w.edtPr, Qt::LeftButton);
+    QTest::mouseClick(w.btnIncluir, Qt::LeftButton);
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    QCOMPARE(countOf(u"pedidoitens"_s), u"1"_s);
 }
 
 // The parameters' voucher account naming no account: "Finalizar" writes
