@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QFocusEvent>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -268,10 +269,15 @@ void ChequePaymentDialog::showBalance(Money balance)
 // "&Inserir" off, never on from the cheque looked up before.
 void ChequePaymentDialog::resetLookup()
 {
+    forgetCheque();
+    btnInserir->setEnabled(false);
+}
+
+void ChequePaymentDialog::forgetCheque()
+{
     qryCheque->Close();
     for (QLabel *l : {lblNumCheque, lblNumBanco, lblValorCheque, lblCliente})
         l->clear();
-    btnInserir->setEnabled(false);
 }
 
 // ---------------------------------------------------------------- the cheque
@@ -280,7 +286,18 @@ void ChequePaymentDialog::edtLancamentoExit()
 {
     if (edtLancamento->text().trimmed().isEmpty())
         edtLancamento->setText(QStringLiteral("0"));
-    resetLookup();
+    // "&Inserir" stays as it stands while the cheque is read, and goes off
+    // when none is found: a press on it that left the field inserts the
+    // cheque just typed, as Tab and then the press do, not the one looked up
+    // before it (a button turned off under the press would drop it).
+    forgetCheque();
+    // Settled by what the look-up finds; a look-up that stops short (an
+    // error, nothing to look for) leaves it off.
+    bool settled = false;
+    const auto offUnlessSettled = qScopeGuard([&] {
+        if (!settled)
+            btnInserir->setEnabled(false);
+    });
     if (!lookupAllowed())
         return;
     bool number = false;
@@ -294,6 +311,7 @@ void ChequePaymentDialog::edtLancamentoExit()
     qryCheque->bind(QStringLiteral("codrec"), codrec);
     qryCheque->Open();
     if (!qryCheque->IsEmpty()) {
+        settled = true;
         const auto field = [this](const char *name) {
             return qryCheque->FieldByName(QString::fromLatin1(name)).DisplayText();
         };
@@ -304,6 +322,9 @@ void ChequePaymentDialog::edtLancamentoExit()
         btnInserir->setEnabled(true);
         return;
     }
+    // Off before the question: the search's pick looks its cheque up anew.
+    resetLookup();
+    settled = true;
     if (ask(notFoundQuestion(), platform::titles::Atencao) == Button::Yes)
         openSearch(searchWindow(), edtLancamento, [this] { edtLancamentoExit(); });
 }

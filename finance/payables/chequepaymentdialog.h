@@ -111,6 +111,8 @@ private:
     void connectHandlers();
     void refreshLines();
     void resetLookup();
+    // The cheque looked up before, no longer shown ("&Inserir" as it stands).
+    void forgetCheque();
     void giveUp(const QString &why);
     platform::Money total() const;
 };

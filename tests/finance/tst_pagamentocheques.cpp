@@ -296,6 +296,8 @@ private Q_SLOTS:
     void pagamentoParcialDeTituloAlteradoEmOutraEstacao();
     void valorPagoDigitado_data();
     void valorPagoDigitado();
+    void chequeDigitadoEntraAoPrimeiroToque_data();
+    void chequeDigitadoEntraAoPrimeiroToque();
 };
 
 void TestPagamentoCheques::init()
@@ -2078,6 +2080,54 @@ void TestPagamentoCheques::valorPagoDigitado()
                            "join contaspagar b on b.coddebito > 3 where p.coddebito = 1"_s)
                  .toString(),
              stored);
+}
+
+void TestPagamentoCheques::chequeDigitadoEntraAoPrimeiroToque_data()
+{
+    QTest::addColumn<QString>("lookedUpFirst");
+    QTest::addColumn<bool>("byAlt");
+    QTest::newRow("mouse") << QString() << false;
+    QTest::newRow("Alt+I") << QString() << true;
+    QTest::newRow("mouse_sobre_outro_ja_procurado") << u"101"_s << false;
+    QTest::newRow("Alt+I_sobre_outro_ja_procurado") << u"101"_s << true;
+}
+
+// The cheque's code typed and "&Inserir" pressed at once, by the mouse or
+// its Alt letter, with the button still waiting for the code's step or on
+// from a cheque looked up before: the first press inserts the cheque just
+// typed, as Tab and then the press do.
+void TestPagamentoCheques::chequeDigitadoEntraAoPrimeiroToque()
+{
+    QFETCH(QString, lookedUpFirst);
+    QFETCH(bool, byAlt);
+    TfrmChequePagamento d;
+    d.prepare({.title = {.coddebito = 1, .codfornec = 3, .fornecedor = u"ACME LTDA"_s,
+                         .dtvencimento = QDate(2026, 3, 20), .valor = Money(300), .juros = {},
+                         .desconto = {}, .vlpago = Money(300)},
+               .enableSave = [](bool) {},
+               .pressSave = [](ProcessedChequePayment) {},
+               .refreshList = [] {},
+               .leaveTitle = [] {}});
+    d.show();
+    QApplication::setActiveWindow(&d);
+    QVERIFY(QTest::qWaitForWindowActive(&d));
+    QTest::mouseClick(d.edtLancamento, Qt::LeftButton);
+    if (!lookedUpFirst.isEmpty()) {
+        d.edtLancamento->selectAll();
+        type(d.edtLancamento, lookedUpFirst);
+        pressTab(&d);
+        QVERIFY(d.btnInserir->isEnabled());
+        QTest::mouseClick(d.edtLancamento, Qt::LeftButton);
+    }
+    d.edtLancamento->selectAll();
+    type(d.edtLancamento, u"103"_s);
+    if (byAlt)
+        QTest::keyClick(d.edtLancamento, Qt::Key_I, Qt::AltModifier);
+    else
+        QTest::mouseClick(d.btnInserir, Qt::LeftButton);
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    QCOMPARE(paymentLines(), QStringList{u"103|80|1"_s});
+    QCOMPARE(d.edtLancamento->text(), u"0"_s);
 }
 
 TARVELO_TEST_MAIN(TestPagamentoCheques)
