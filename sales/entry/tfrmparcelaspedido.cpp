@@ -127,6 +127,8 @@ void TfrmParcelasPedido::connectHandlers()
     steps->onExit(edtQtParcelas, [this] { edtQtParcelasExit(); });
     steps->onExit(edtQtDias, [this] { edtQtDiasExit(); });
     steps->onExit(edtValor, [this] { edtValorExit(); });
+    // A value the clerk types is a part to add: leaving without it asks.
+    connect(edtValor, &QLineEdit::textEdited, this, [this] { m_partTyped = true; });
     setTabOrder(edtQtParcelas, edtParcela);
     setTabOrder(edtParcela, edtQtDias);
     setTabOrder(edtQtDias, DBLookupComboBox1);
@@ -156,6 +158,7 @@ void TfrmParcelasPedido::prepare(const OrderInstallments &order)
     DBLookupComboBox1MouseActivate();
     // A species first: what is added is paid in one.
     Button1->setEnabled(false);
+    m_partTyped = false;
 }
 
 void TfrmParcelasPedido::refresh()
@@ -237,6 +240,7 @@ void TfrmParcelasPedido::Button1Click()
          {"numcheque", edtNumCheque->text()},
          {"numbanco", bank}});
     refresh();
+    m_partTyped = false;
     const std::optional<qint64> planned =
         typedFigureError(edtQtParcelas).isEmpty() ? std::optional(typedWhole(edtQtParcelas)) : std::nullopt;
     if (planned && *planned >= number + 1) {
@@ -249,7 +253,40 @@ void TfrmParcelasPedido::Button1Click()
 
 void TfrmParcelasPedido::SpeedButton1Click()
 {
+    if (!leavesTypedPart())
+        return;
     close();
+}
+
+// A value typed and not added is no part of the plan, and the order would be
+// saved without it unseen: the clerk adds it on the way out, leaves it, or
+// stays. False: the dialog stays.
+bool TfrmParcelasPedido::leavesTypedPart()
+{
+    if (!m_partTyped || !typedFigureError(edtValor).isEmpty() || typedMoney(edtValor) <= Money())
+        return true;
+    const QString value = platform::FormatFloat(kMoney, typedMoney(edtValor));
+    if (!Button1->isEnabled())
+        return platform::Ask(this,
+                             QStringLiteral("A parcela de %1 digitada não foi adicionada: escolha a moeda e "
+                                            "clique em Adicionar. Deseja sair sem ela?")
+                                 .arg(value),
+                             platform::titles::Atencao, platform::Preset::No);
+    const Button answer = platform::MessageBox(
+        this, {.text = QStringLiteral("A parcela de %1 digitada não foi adicionada. Deseja adicioná-la antes de "
+                                      "sair?")
+                           .arg(value),
+               .title = platform::titles::Atencao,
+               .icon = Icon::Question,
+               .buttons = Button::Yes | Button::No | Button::Cancel});
+    if (answer == Button::No)
+        return true;
+    if (answer != Button::Yes)
+        return false;
+    // Added as "&Adicionar" adds it: the value's field finished first.
+    if (finishFieldFor(Button1, false) && Button1->isEnabled())
+        Button1Click();
+    return !m_partTyped;
 }
 
 TARVELO_REGISTER_WINDOW(TfrmParcelasPedido)

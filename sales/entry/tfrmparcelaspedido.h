@@ -52,7 +52,11 @@ private:
     void layOut();
     void connectHandlers();
 
+    bool leavesTypedPart();
+
     OrderInstallments m_order;
+    // A value typed since the last part was added.
+    bool m_partTyped = false;
     // The server's day the dialog opened on: due dates are proposed from it.
     QDate m_today;
 };

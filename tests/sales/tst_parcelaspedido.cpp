@@ -14,6 +14,7 @@
 
 using platform::Button;
 using platform::Money;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -80,6 +81,8 @@ private Q_SLOTS:
     void conexaoPerdidaAoLancarDepoisDeSalvar();
     void abertoPeloNomeComOPedido();
     void tecladoChegaAoAdicionar();
+    void sairComParcelaDigitadaPergunta_data();
+    void sairComParcelaDigitadaPergunta();
 };
 
 void TestParcelasPedido::init()
@@ -519,6 +522,46 @@ void TestParcelasPedido::tecladoChegaAoAdicionar()
     QCOMPARE(rows(), QStringLiteral("1|CHEQUE|2|2026-04-15|2026-03-16|150|1|0|0|0|0|0"));
     QCOMPARE(QApplication::focusWidget(), d.edtParcela);
     QCOMPARE(d.edtParcela->text(), QStringLiteral("2"));
+}
+
+void TestParcelasPedido::sairComParcelaDigitadaPergunta_data()
+{
+    QTest::addColumn<Button>("answer");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<bool>("left");
+    QTest::newRow("adiciona_e_sai") << Button::Yes << u"1|DINHEIRO|1|2026-03-16|2026-03-16|135|1|0|0|0|0|0"_s
+                                    << true;
+    QTest::newRow("sai_sem_ela") << Button::No << QString() << true;
+    QTest::newRow("fica") << Button::Cancel << QString() << false;
+}
+
+// A value typed and not added, and "Sair" clicked: the order would be saved
+// without that part, so the clerk says whether it is added, left, or the
+// dialog stays.
+void TestParcelasPedido::sairComParcelaDigitadaPergunta()
+{
+    QFETCH(Button, answer);
+    QFETCH(QString, written);
+    QFETCH(bool, left);
+    TfrmParcelasPedido d;
+    d.prepare({kOrder, 10, u"ANA"_s, Money(300)});
+    d.show();
+    QApplication::setActiveWindow(&d);
+    QVERIFY(QTest::qWaitForWindowActive(&d));
+    d.DBLookupComboBox1->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 4 && d.DBLookupComboBox1->currentText() != u"DINHEIRO"_s; ++i)
+        QTest::keyClick(d.DBLookupComboBox1, Qt::Key_Down);
+    QCOMPARE(d.DBLookupComboBox1->currentText(), u"DINHEIRO"_s);
+    QVERIFY(d.Button1->isEnabled());
+    QTest::mouseClick(d.edtValor, Qt::LeftButton);
+    d.edtValor->selectAll();
+    type(d.edtValor, u"135"_s);
+    tests::dialogs().answer(answer);
+    QTest::mouseClick(d.SpeedButton1, Qt::LeftButton);
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{u"A parcela de 135,00 digitada não foi adicionada. Deseja adicioná-la antes de sair?"_s});
+    QCOMPARE(rows(), written);
+    QCOMPARE(d.isVisible(), !left);
 }
 
 TARVELO_TEST_MAIN(TestParcelasPedido)
