@@ -9,6 +9,7 @@
 #include "app/windownames.h"
 #include "platform/data/binders.h"
 #include "platform/data/query.h"
+#include "platform/data/statement.h"
 #include "platform/dialogs.h"
 #include "platform/wayout.h"
 
@@ -32,6 +33,7 @@ from contasreceber
 left join cadcliente on cadcliente.codcli = contasreceber.codcli
 where contasreceber.codrec = :codrec)";
 constexpr auto kHolder = "select * from cadcorrentista where codcor = :codcor";
+constexpr auto kHolderExists = "select 1 from cadcorrentista where codcor = :codcor";
 // %1: cpf or cnpj.
 constexpr auto kHolderByDocument = R"(
 select codcor
@@ -128,6 +130,9 @@ void TfrmDadosCheque::connectHandlers()
     onClick(btnSair, &TfrmDadosCheque::btnSairClick);
     // Its "Sair" writes what was typed: it finishes the field first.
     platform::markWrites(btnSair);
+    // A cheque names a holder that is registered, or none (0): a code the
+    // look-up did not find, left as typed, is not written.
+    tblTitulo->addInputCheck(this, [this] { return holderRegistered(); });
     onClick(CheckBox1, &TfrmDadosCheque::CheckBox1Click);
     setKeyButtons({{Qt::Key_Escape, btnSair}});
     for (QWidget *w : {static_cast<QWidget *>(edtCodCor), static_cast<QWidget *>(MaskEdit1),
@@ -260,6 +265,22 @@ void TfrmDadosCheque::DBEdit4Exit()
     if (ask(this, QStringLiteral("Nãi foi encontrado esse banco. Deseja procurá-lo em uma lista?")) ==
         Button::Yes)
         openSearch(windows::TfrmProcuraBanco, DBEdit4, [this] { DBEdit4Exit(); });
+}
+
+bool TfrmDadosCheque::holderRegistered()
+{
+    if (tblTitulo->IsEmpty())
+        return true;
+    const QVariant codcor = tblTitulo->FieldByName(QStringLiteral("codcor")).value();
+    if (codcor.toLongLong() == 0 || platform::sql::any(kHolderExists, {{"codcor", codcor}}))
+        return true;
+    platform::Warn(this,
+                   QStringLiteral("O correntista de código %1 não está cadastrado. Informe o código de um "
+                                  "correntista cadastrado, ou 0 para nenhum.")
+                       .arg(codcor.toLongLong()),
+                   platform::titles::Atencao);
+    edtCodCor->setFocus();
+    return false;
 }
 
 void TfrmDadosCheque::btnSairClick()

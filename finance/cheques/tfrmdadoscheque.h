@@ -59,4 +59,7 @@ private:
     bool findHolder(const QVariant &codcor);
     bool findBank();
     bool linkHolderByDocument();
+    // The holder code being written names a registered holder, or none;
+    // otherwise told, the keyboard in the code.
+    bool holderRegistered();
 };

@@ -55,6 +55,7 @@ constexpr auto kItens =
     "select * from nfsaidasitens where numtranssaida = :numtranssaida order by numsaidas";
 constexpr auto kCliente = R"(
 select codcli, cliente, endereco, bairro, cidade, uf, cep, cnpj, cpf, ie from cadcliente where codcli = :codcli)";
+constexpr auto kClienteExiste = "select 1 from cadcliente where codcli = :codcli";
 constexpr auto kCFOP = "select Descricao from cadcfop where cfop = :cfop order by codcfop limit 1";
 
 // The header as it stands, locked for the change that follows.
@@ -361,6 +362,25 @@ void TfrmEdicaoNFSaida::connectHandlers()
     auto *steps = new FieldSteps(this);
     steps->onExit(edtCodCli, [this] { edtCodCliExit(); });
     steps->onExit(edtCFOP, [this] { edtCFOPExit(); });
+    // An invoice names a registered customer, or none (0): a code the
+    // look-up did not find is not written over the one it had.
+    qryNota->addInputCheck(this, [this] { return customerRegistered(); });
+}
+
+bool TfrmEdicaoNFSaida::customerRegistered()
+{
+    if (qryNota->IsEmpty())
+        return true;
+    const qint64 codcli = qryNota->FieldByName(u"codcli"_s).AsInteger();
+    if (codcli == 0 || platform::sql::any(kClienteExiste, {{"codcli", codcli}}))
+        return true;
+    pgcNota->setCurrentIndex(0);
+    platform::Warn(this,
+                   u"O cliente de código %1 não está cadastrado. Informe o código de um cliente cadastrado."_s.arg(
+                       codcli),
+                   platform::titles::Atencao);
+    edtCodCli->setFocus();
+    return false;
 }
 
 void TfrmEdicaoNFSaida::prepare(const ChosenInvoice &invoice)

@@ -85,6 +85,9 @@ private:
     bool alignLines(qint64 codcli, bool evenWhenSent);
     void lockAll();
     bool tellRefused();
+    // The customer code being written names a registered customer, or
+    // none; otherwise told, the keyboard in the code.
+    bool customerRegistered();
 
     ChosenInvoice m_invoice;
     QList<QWidget *> m_tabs;

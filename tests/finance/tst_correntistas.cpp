@@ -1,3 +1,4 @@
+#include "tests/support/droppedbefore.h"
 #include "tests/support/refusedcommits.h"
 #include "tests/support/widgets.h"
 
@@ -125,6 +126,8 @@ private Q_SLOTS:
     void dadosDoCheque();
     void documentoVazioNaoAchaCorrentista();
     void pesquisaDeCorrentista();
+    void correntistaNaoEncontradoNaoEGravado();
+    void espacoNoSairTerminaOPassoQueFalhou();
 };
 
 void TestCorrentistas::init()
@@ -508,6 +511,76 @@ void TestCorrentistas::pesquisaDeCorrentista()
     QCOMPARE(d.lblCorrentista->text(), u"SEM CPF LTDA"_s);
     QTest::mouseClick(d.btnSair, Qt::LeftButton);
     QCOMPARE(holderOf(302), 6);
+}
+
+namespace {
+
+void openAtKeyboard(TfrmDadosCheque &d, qint64 codrec)
+{
+    d.show();
+    d.prepare({.codrec = codrec});
+    QApplication::setActiveWindow(&d);
+    QVERIFY(QTest::qWaitForWindowActive(&d));
+}
+
+} // namespace
+
+// A holder code the look-up did not find, left as typed after "Não": "Sair"
+// does not write it over the cheque's holder, says why and keeps the window;
+// a registered one is written.
+void TestCorrentistas::correntistaNaoEncontradoNaoEGravado()
+{
+    TfrmDadosCheque d;
+    openAtKeyboard(d, 301);
+    QTest::mouseClick(d.edtCodCor, Qt::LeftButton);
+    d.edtCodCor->selectAll();
+    type(d.edtCodCor, u"999"_s);
+    tests::dialogs().answer(Button::No);
+    pressTab(&d);
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{u"Não foi encontrado esse correntista. Deseja pesquisá-lo em uma lista?"_s});
+    tests::dialogs().answer(Button::Ok);
+    tests::dialogs().answer(Button::No);
+    QTest::mouseClick(d.btnSair, Qt::LeftButton);
+    const QStringList told = tests::dialogs().takeTexts();
+    QCOMPARE(told.value(0), u"O correntista de código 999 não está cadastrado. Informe o código de um "
+                            "correntista cadastrado, ou 0 para nenhum."_s);
+    QCOMPARE(told.size(), 2);
+    QVERIFY(d.isVisible());
+    QCOMPARE(holderOf(301), 0);
+    QVERIFY(d.edtCodCor->hasFocus());
+    d.edtCodCor->selectAll();
+    type(d.edtCodCor, u"5"_s);
+    QTest::mouseClick(d.btnSair, Qt::LeftButton);
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    QCOMPARE(holderOf(301), 5);
+}
+
+// The holder's look-up lost its server half-way: Space on "Sair" is a press
+// as the mouse's and Enter's are, so the look-up runs again first and asks
+// about the code it does not find, and nothing is written meanwhile.
+void TestCorrentistas::espacoNoSairTerminaOPassoQueFalhou()
+{
+    TfrmDadosCheque d;
+    openAtKeyboard(d, 302);
+    QTest::mouseClick(d.edtCodCor, Qt::LeftButton);
+    d.edtCodCor->selectAll();
+    type(d.edtCodCor, u"1"_s);
+    {
+        tests::DroppedBefore drop(u"select * from cadcorrentista"_s, true);
+        tests::dialogs().setLenient(true);
+        pressTab(&d);
+        QVERIFY(!drop.statement().isEmpty());
+        QVERIFY(!tests::dialogs().takeTexts().isEmpty());
+        tests::dialogs().setLenient(false);
+    }
+    d.btnSair->setFocus();
+    tests::dialogs().answer(Button::No);
+    QTest::keyClick(d.btnSair, Qt::Key_Space);
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{u"Não foi encontrado esse correntista. Deseja pesquisá-lo em uma lista?"_s});
+    QCOMPARE(holderOf(302), 5);
+    QVERIFY(d.isVisible());
 }
 
 TARVELO_TEST_MAIN(TestCorrentistas)

@@ -1,3 +1,4 @@
+#include "tests/support/droppedbefore.h"
 #include "tests/support/widgets.h"
 
 #include "fiscal/cancellation/invoicecancellation.h"
@@ -33,6 +34,8 @@ private Q_SLOTS:
     void negotiatedNoteEditedMovesBothFigures();
     void leavingRefusedNamesWhatChanged_data();
     void leavingRefusedNamesWhatChanged();
+    void customerNotRegisteredIsNotWritten();
+    void spaceOnSairRunsTheStepThatFailed();
 };
 
 namespace {
@@ -325,6 +328,78 @@ void TestVisualizaNotaSaida::leavingRefusedNamesWhatChanged()
     QCOMPARE(tests::dialogs().takeTexts().last(), question);
     QVERIFY(!w.isVisible());
     QCOMPARE(row(u"select concat_ws('|', VlFrete, Transportador) from nfsaidas where numtranssaida = 120"_s), stored);
+}
+
+namespace {
+
+void openAtKeyboard(TfrmEdicaoNFSaida &w, qint64 key)
+{
+    w.prepare(invoice(key));
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+}
+
+QString customers(qint64 key)
+{
+    return row(u"select concat(n.codcli, '/', group_concat(i.codcli)) from nfsaidas n "
+               u"join nfsaidasitens i on i.numtranssaida = n.numtranssaida where n.numtranssaida = ?"_s,
+               {key});
+}
+
+} // namespace
+
+// A customer code that no customer has: "Sair" does not write it over the
+// invoice's customer, says why and keeps the window, the code left to mend.
+void TestVisualizaNotaSaida::customerNotRegisteredIsNotWritten()
+{
+    TfrmEdicaoNFSaida w;
+    openAtKeyboard(w, 120);
+    QCOMPARE(customers(120), u"10/10"_s);
+    QTest::mouseClick(w.edtCodCli, Qt::LeftButton);
+    w.edtCodCli->selectAll();
+    type(w.edtCodCli, u"999"_s);
+    pressTab(&w);
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    tests::dialogs().answer(Button::Ok);
+    tests::dialogs().answer(Button::No);
+    QTest::mouseClick(w.btnSair, Qt::LeftButton);
+    const QStringList told = tests::dialogs().takeTexts();
+    QCOMPARE(told.value(0),
+             u"O cliente de código 999 não está cadastrado. Informe o código de um cliente cadastrado."_s);
+    QCOMPARE(told.size(), 2);
+    QVERIFY(w.isVisible());
+    QCOMPARE(customers(120), u"10/10"_s);
+    QVERIFY(w.edtCodCli->hasFocus());
+    w.edtCodCli->selectAll();
+    type(w.edtCodCli, u"12"_s);
+    QTest::mouseClick(w.btnSair, Qt::LeftButton);
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    QCOMPARE(customers(120), u"12/12"_s);
+}
+
+// The lines' customer lost its server half-way as the code was left: Space
+// on "Sair" is a press as the mouse's and Enter's are, so the lines follow
+// the header's customer before it is written.
+void TestVisualizaNotaSaida::spaceOnSairRunsTheStepThatFailed()
+{
+    TfrmEdicaoNFSaida w;
+    openAtKeyboard(w, 120);
+    QTest::mouseClick(w.edtCodCli, Qt::LeftButton);
+    w.edtCodCli->selectAll();
+    type(w.edtCodCli, u"11"_s);
+    {
+        tests::DroppedBefore drop(u"update nfsaidasitens"_s, true);
+        tests::dialogs().setLenient(true);
+        pressTab(&w);
+        QVERIFY(!drop.statement().isEmpty());
+        QVERIFY(!tests::dialogs().takeTexts().isEmpty());
+        tests::dialogs().setLenient(false);
+    }
+    w.btnSair->setFocus();
+    QTest::keyClick(w.btnSair, Qt::Key_Space);
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    QCOMPARE(customers(120), u"11/11"_s);
 }
 
 TARVELO_TEST_MAIN(TestVisualizaNotaSaida)
