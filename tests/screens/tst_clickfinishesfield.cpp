@@ -24,13 +24,22 @@
 // there, or left off the fields), every button pressed at once must act as
 // it does after a click elsewhere: a figure nobody typed looks nothing up;
 // and a button whose press does something after a field was typed and left
-// must do it there too, not stay stuck in both ways alike. The windows are
-// found in the registry, so a screen added later is walked too; the
-// windows, buttons and presses reached, and those not reached with why, are
-// listed at the end.
+// must do it there too, not stay stuck in both ways alike; after a readied
+// line the same again once Tab or Shift+Tab has left the field the program
+// filled (its step looking that figure up as the clerk's keyboard asks). A
+// field that refuses "7" with a box is typed again with a code of the demo
+// that exists, and the buttons pressed after it. A button beside the fields
+// that waits for a field's step is pressed every way (the mouse, its Alt
+// letter, Space and Enter once Tab brought the keyboard there) after the
+// line is typed up to that field with the demo's codes, and, where the
+// program put a figure there for the clerk to keep, with that figure kept.
+// The windows are found in the registry, so a screen added later is walked
+// too; the windows, buttons and presses reached, and those not reached with
+// why, are listed at the end.
 
 #include "tests/screens/demorows.h"
 #include "tests/screens/walk_typing.h"
+#include "tests/support/clerkwalk.h"
 #include "tests/support/testsupport.h"
 #include "tests/support/widgets.h"
 
@@ -189,11 +198,70 @@ struct Outcome
     bool enabled = false;
     // Why the press could not be made.
     QString why;
-    // The rows that were being changed, as stored afterwards.
+    // The rows that were being changed, as stored afterwards, and just
+    // before the press.
     QStringList kept;
+    QStringList keptBefore;
 };
 
-enum class Way { Mouse, Mnemonic };
+// How a button is pressed: the mouse, its Alt letter, or Space or Enter
+// while it has the keyboard (given it by Tab out of the field, as the clerk
+// at the keyboard reaches it).
+enum class Way { Mouse, Mnemonic, Space, Enter };
+
+// How the field is left first, in the run a press alone is held against: a
+// click on another field, or Tab (the clerk's own keyboard, which runs the
+// step of a figure nobody typed).
+enum class Leave { Click, Tab };
+
+QString wayName(Way way)
+{
+    switch (way) {
+    case Way::Mouse:
+        return {};
+    case Way::Mnemonic:
+        return u"Alt de "_s;
+    case Way::Space:
+        return u"Espaço em "_s;
+    case Way::Enter:
+        return u"Enter em "_s;
+    }
+    return {};
+}
+
+// A field typed and left as the clerk leaves it: by Tab, or by Enter where
+// the window looks the code up on Enter rather than on leaving the field.
+struct Keyed
+{
+    QString field;
+    QString value;
+    bool enter = false;
+    bool afterLine = false;
+};
+
+// What a clerk types around a line where the walk's line alone readies
+// none, beside what the two-desk walk types (walk::kBeforeFirstLine): the
+// quote's product, looked up by its reference on Enter, before the
+// quantity; the cheque a payment of several titles takes, after the line.
+const QMap<QString, QList<Keyed>> kClerkTypesHere = {
+    {u"TfrmOrcamentoNQ"_s, {{u"edtCodProd"_s, u"AN0003"_s, true}}},
+    {u"TfrmPagamentoTitulos"_s, {{u"edtLancamento"_s, u"701"_s, false, true}}},
+};
+
+// What the window's opener hands it, beside what the two-desk walk hands
+// (walk::handedByItsOpener): the titles a payment by cheques settles
+// together, the walk's payable among them.
+void handedHere(QWidget *window)
+{
+    handedByItsOpener(window);
+    if (auto *w = dynamic_cast<platform::Takes<ChequePaymentOfTitles> *>(window))
+        w->prepare(ChequePaymentOfTitles{
+            .coddebitos = {700},
+            .codfornec = 1,
+            .title = {.coddebito = 700, .codfornec = 1, .fornecedor = {}, .dtvencimento = QDate(2026, 4, 16),
+                      .valor = platform::Money(100), .juros = {}, .desconto = {}, .vlpago = platform::Money(100)},
+            .refreshList = [] {}});
+}
 
 // One press of the walk: what is typed first (nothing, or "7" into a
 // field), a button pressed before that readies the next line, the button
@@ -207,6 +275,34 @@ struct Press
     Way way = Way::Mouse;
     // The line typed before the readying button, each field left by Tab.
     QStringList line = {};
+    // What is typed into the field: a code nobody has, a code that exists,
+    // or nothing (the figure the program put there, kept).
+    QString typed = u"7"_s;
+    // After the readying button: Tab (1) or Shift+Tab (-1) out of the field
+    // it left the keyboard in, its boxes answered, before the press.
+    int tabAfterReadying = 0;
+    // Typed before the field: a line up to the field whose step enables
+    // the button.
+    QList<Keyed> before = {};
+    Leave leave = Leave::Click;
+};
+
+// The rows the windows are handed (handOffRows, handedByItsOpener), by
+// table and key: each run starts from them as they were, so that a line one
+// run put on a document taken up is not there for the next.
+struct HandedRows
+{
+    const char *table;
+    const char *column;
+    int key;
+};
+// Their columns the server takes a value for (not those it works out).
+QMap<QString, QString> g_handedColumns;
+constexpr HandedRows kHanded[] = {
+    {"pedido", "numped", 700},          {"pedidoitens", "numped", 700},
+    {"contasreceber", "codrec", 700},   {"contaspagar", "coddebito", 700},
+    {"nfsaidas", "numtranssaida", 1},   {"nfsaidasitens", "numtranssaida", 1},
+    {"cadmateriaprima", "codmateria", 700}, {"inventarioitens", "codinvent", 700},
 };
 
 // What the window that opens another hands it, as that window does: the
@@ -217,6 +313,12 @@ void asItsOpenerOpensIt(const QString &name)
     // or a payment of its own.
     tests::exec(u"set foreign_key_checks = 0"_s);
     tests::exec(u"replace into contasreceber select * from walk_cheque"_s);
+    tests::exec(u"delete from pagtitulo where codrec = 701"_s);
+    for (const HandedRows &handed : kHanded) {
+        const QString table = QString::fromLatin1(handed.table);
+        tests::exec(u"delete from %1 where %2 = ?"_s.arg(table, QString::fromLatin1(handed.column)), {handed.key});
+        tests::exec(u"insert into %1 (%2) select %2 from walk_handed_%1"_s.arg(table, g_handedColumns.value(table)));
+    }
     tests::exec(u"set foreign_key_checks = 1"_s);
     if (name == u"TfrmLancProdCarregamento"_s) {
         CodLoteAtual = u"1"_s;
@@ -245,10 +347,15 @@ bool sameButNewNumbers(const QString &click, const QString &tab)
     const QStringList a = split(click), b = split(tab);
     if (a.size() != b.size())
         return false;
+    // A barcode ends in its check digit: the number before it is the next one.
+    const auto next = [](const QString &was, const QString &is) {
+        return is.toLongLong() == was.toLongLong() + 1
+               || (was.size() == 13 && is.size() == 13 && is.left(12).toLongLong() == was.left(12).toLongLong() + 1);
+    };
     for (qsizetype i = 0; i < a.size(); ++i) {
         if (a[i] == b[i])
             continue;
-        if (i % 2 == 0 || b[i].toLongLong() != a[i].toLongLong() + 1)
+        if (i % 2 == 0 || !next(a[i], b[i]))
             return false;
     }
     return true;
@@ -299,6 +406,241 @@ QString difference(const Outcome &click, const Outcome &tab)
     return {};
 }
 
+// The fields whose leaving does something (a figure formed, a name looked
+// up, a box, a search, a button enabled: the quote's quantity opens its
+// "Inserir"), found by typing "7" into each and leaving it by Tab.
+QStringList fieldsThatStep(QWidget *at, const QStringList &buttons)
+{
+    QStringList stepped;
+    const QPointer<QWidget> window(at);
+    const auto enabled = [&] { return enabledButtons(window, buttons); };
+    for (const QString &fieldName : walk::typedFields(window)) {
+        auto *field = window ? window->findChild<QWidget *>(fieldName) : nullptr;
+        if (field)
+            showPageOf(field);
+        if (!field || !takesTyping(field) || !QTest::qWaitForWindowActive(window))
+            continue;
+        QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(4, field->height() / 2));
+        if (auto *edit = qobject_cast<QLineEdit *>(field))
+            type(edit, u"7"_s);
+        else
+            QTest::keyClicks(field, u"7"_s);
+        const QStringList before = shown(window, fieldName);
+        const QStringList enabledBefore = enabled();
+        pressTab(window);
+        const bool told = !tests::dialogs().take().isEmpty();
+        if (!window)
+            break;
+        if (told || shown(window, fieldName) != before || enabled() != enabledBefore)
+            stepped << fieldName;
+    }
+    return stepped;
+}
+
+// The window's buttons on every page of its tabs: the line's button may
+// stand on a page behind the one shown (the sale's "Incluir Produto").
+QStringList buttonsOnEveryPage(QWidget *window)
+{
+    QStringList buttons = windowButtons(window);
+    for (QTabWidget *tabs : window->findChildren<QTabWidget *>()) {
+        if (!tabs->isVisible())
+            continue;
+        const int shownPage = tabs->currentIndex();
+        for (int page = 0; page < tabs->count(); ++page) {
+            if (!tabs->isTabEnabled(page))
+                continue;
+            tabs->setCurrentIndex(page);
+            for (const QString &buttonName : windowButtons(window)) {
+                if (!buttons.contains(buttonName))
+                    buttons << buttonName;
+            }
+        }
+        tabs->setCurrentIndex(shownPage);
+    }
+    return buttons;
+}
+
+// Shift+Tab at the keyboard, to the window in front.
+void pressBacktab(QWidget *window)
+{
+    QTest::sendKeyEvent(QTest::Click, window->window()->windowHandle(), Qt::Key_Backtab, QString(),
+                        Qt::ShiftModifier);
+}
+
+// A field typed with key presses and left by Tab; false when it is out of
+// reach or a box came up.
+bool typeAndTab(QWidget *window, const QString &fieldName, const QString &value, bool enter = false)
+{
+    auto *field = window ? window->findChild<QWidget *>(fieldName) : nullptr;
+    if (!field || !QTest::qWaitForWindowActive(window))
+        return false;
+    showPageOf(field);
+    if (!takesTyping(field))
+        return false;
+    QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(4, field->height() / 2));
+    if (auto *edit = qobject_cast<QLineEdit *>(field))
+        type(edit, value);
+    else
+        QTest::keyClicks(field, value);
+    if (enter)
+        QTest::keyClick(field, Qt::Key_Return);
+    else
+        pressTab(window);
+    return tests::dialogs().take().isEmpty() && window;
+}
+
+bool typeKeyed(QWidget *window, const Keyed &typed)
+{
+    return typeAndTab(window, typed.field, typed.value, typed.enter);
+}
+
+// The line readied as the clerk readies it: what the window looks up on
+// Enter first, then the walk's line.
+void typeLineHere(QWidget *window, const QString &name, const QStringList &line)
+{
+    for (const Keyed &typed : kClerkTypesHere.value(name)) {
+        if (!typed.afterLine)
+            typeKeyed(window, typed);
+    }
+    if (window)
+        typeFirstLine(window, name, line);
+    for (const Keyed &typed : kClerkTypesHere.value(name)) {
+        if (typed.afterLine && window)
+            typeKeyed(window, typed);
+    }
+}
+
+// The codes of the demo a field may take: its first code, its ring by the
+// reference, its service.
+const QStringList kDemoCodes{u"1"_s, u"AN0003"_s, u"SE0001"_s};
+
+// A button beside the fields that waits for a field's step (disabled until
+// the line's field is left), found as a clerk types the line with the
+// demo's codes: the field whose step enables it, the value it took, what is
+// typed before it, and whether the field held a figure the program put
+// there when the clerk reached it.
+struct EnablingStep
+{
+    QString field;
+    QString value;
+    QList<Keyed> before;
+    bool proposed = false;
+};
+
+std::optional<EnablingStep> stepThatEnables(const QString &name, const QString &buttonName, const QStringList &line)
+{
+    asItsOpenerOpensIt(name);
+    const OpenedWindow window(name);
+    if (!window || !QTest::qWaitForWindowActive(window))
+        return std::nullopt;
+    handedHere(window);
+    bringToTyping(window);
+    tests::dialogs().take();
+    // Its page is brought to the front only as the line's fields are: the
+    // sale fixes its customer once the lines' page is shown.
+    auto *button = window->findChild<QAbstractButton *>(buttonName);
+    if (!button || button->isEnabled())
+        return std::nullopt;
+    // What the clerk types before the line, the line, and what the line
+    // leaves out, in that order.
+    struct Step
+    {
+        QString field;
+        QStringList values;
+        bool enter = false;
+    };
+    QList<Step> steps;
+    for (const walk::SetupStep &step : walk::kBeforeFirstLine.value(name)) {
+        if (!step.afterLine && !step.typed.isEmpty())
+            steps.append({step.widget, {step.typed}});
+    }
+    for (const Keyed &typed : kClerkTypesHere.value(name)) {
+        if (!typed.afterLine)
+            steps.append({typed.field, {typed.value}, typed.enter});
+    }
+    for (const QString &field : line)
+        steps.append({field, kDemoCodes});
+    for (const walk::SetupStep &step : walk::kBeforeFirstLine.value(name)) {
+        if (step.afterLine && !step.typed.isEmpty())
+            steps.append({step.widget, {step.typed}});
+    }
+    for (const Keyed &typed : kClerkTypesHere.value(name)) {
+        if (typed.afterLine)
+            steps.append({typed.field, {typed.value}, typed.enter});
+    }
+    QMap<QString, QString> opened;
+    for (QLineEdit *edit : window->findChildren<QLineEdit *>())
+        opened.insert(edit->objectName(), edit->text());
+    EnablingStep found;
+    for (const auto &[fieldName, values, enter] : std::as_const(steps)) {
+        auto *field = window ? window->findChild<QLineEdit *>(fieldName) : nullptr;
+        if (!field || !window)
+            return std::nullopt;
+        showPageOf(field);
+        if (!takesTyping(field))
+            continue;
+        const QString held = field->text();
+        const bool proposed = !held.trimmed().isEmpty() && held != opened.value(fieldName);
+        QString taken;
+        for (const QString &value : values) {
+            if (typeAndTab(window, fieldName, value, enter)) {
+                taken = value;
+                break;
+            }
+        }
+        // A field that takes none of them is given back what it held.
+        if (taken.isEmpty() && !typeAndTab(window, fieldName, held, enter))
+            return std::nullopt;
+        if (!window)
+            return std::nullopt;
+        // Enabled by a code looked up on Enter: no field's leaving enables it.
+        if (button->isEnabled() && enter)
+            return std::nullopt;
+        if (button->isEnabled()) {
+            found.field = fieldName;
+            found.value = taken.isEmpty() ? held : taken;
+            found.proposed = proposed;
+            return found;
+        }
+        found.before.append({fieldName, taken.isEmpty() ? held : taken, enter});
+    }
+    return std::nullopt;
+}
+
+// For each field whose leaving does something and that refuses "7" with a
+// box, a code of the demo it takes without one.
+QMap<QString, QString> existingCodes(const QString &name, const QStringList &stepped)
+{
+    QMap<QString, QString> codes;
+    asItsOpenerOpensIt(name);
+    const OpenedWindow window(name);
+    if (!window || !QTest::qWaitForWindowActive(window))
+        return codes;
+    handedHere(window);
+    bringToTyping(window);
+    tests::dialogs().take();
+    for (const QString &fieldName : stepped) {
+        auto *field = window ? window->findChild<QLineEdit *>(fieldName) : nullptr;
+        if (!field)
+            continue;
+        const QString held = field->text();
+        if (typeAndTab(window, fieldName, u"7"_s))
+            continue;
+        for (const QString &value : kDemoCodes) {
+            if (typeAndTab(window, fieldName, value)) {
+                codes.insert(fieldName, value);
+                break;
+            }
+        }
+        if (!codes.contains(fieldName))
+            typeAndTab(window, fieldName, held);
+        if (!window)
+            break;
+    }
+    tests::dialogs().take();
+    return codes;
+}
+
 // The window opened afresh and brought to typing; when asked, a button that
 // readies the next line pressed; the field clicked and typed into; when
 // asked, the field left first for another field by a click, as Tab leaves it
@@ -314,17 +656,19 @@ Outcome typeAndClick(const QString &name, const Press &press)
     const OpenedWindow window(name);
     if (!window || !QTest::qWaitForWindowActive(window))
         return out;
-    handedByItsOpener(window);
+    handedHere(window);
     auto *elsewhere = new QLineEdit(static_cast<TfrmModelo *>(static_cast<QDialog *>(window))->Panel1);
     elsewhere->setObjectName(u"outroCampoDoTeste"_s);
     elsewhere->setGeometry(0, 0, 30, 20);
     elsewhere->show();
     bringToTyping(window);
     if (!press.readying.isEmpty()) {
-        typeFirstLine(window, name, press.line);
+        typeLineHere(window, name, press.line);
         if (!window)
             return out;
         auto *readying = window->findChild<QAbstractButton *>(press.readying);
+        if (readying)
+            showPageOf(readying);
         if (!readying || !readying->isVisible() || !readying->isEnabled()) {
             out.why = u"o botão que prepara a linha não está à mão"_s;
             return out;
@@ -332,10 +676,28 @@ Outcome typeAndClick(const QString &name, const Press &press)
         QTest::mouseClick(readying, Qt::LeftButton);
         if (!window || !QTest::qWaitForWindowActive(window))
             return out;
+        if (press.tabAfterReadying != 0) {
+            tests::dialogs().take();
+            if (press.tabAfterReadying > 0)
+                pressTab(window);
+            else
+                pressBacktab(window);
+            if (!window || !QTest::qWaitForWindowActive(window))
+                return out;
+        }
+    }
+    for (const Keyed &typed : press.before) {
+        if (!typeKeyed(window, typed)) {
+            out.why = u"a linha até o campo não foi digitada (%1)"_s.arg(typed.field);
+            return out;
+        }
     }
     tests::dialogs().take();
     QWidget *field = press.field.isEmpty() ? nullptr : window->findChild<QWidget *>(press.field);
     auto *button = window->findChild<QAbstractButton *>(press.button);
+    // The button's page in front, then the field's, as the clerk brings them.
+    if (button && !button->isVisible())
+        showPageOf(button);
     if (field)
         showPageOf(field);
     if ((!press.field.isEmpty() && (!field || !takesTyping(field))) || !button || !button->isVisible()) {
@@ -343,15 +705,37 @@ Outcome typeAndClick(const QString &name, const Press &press)
         out.why = !button || !button->isVisible() ? u"botão escondido"_s : u"campo fechado à digitação"_s;
         return out;
     }
-    if (field) {
+    if (field && !press.typed.isEmpty()) {
         QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(4, field->height() / 2));
         if (auto *edit = qobject_cast<QLineEdit *>(field))
-            type(edit, u"7"_s);
+            type(edit, press.typed);
         else
-            QTest::keyClicks(field, u"7"_s);
+            QTest::keyClicks(field, press.typed);
+    } else if (field && QApplication::focusWidget() != field) {
+        // The clerk reaches the field the program filled with a click.
+        QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(4, field->height() / 2));
     }
-    if (press.leftFirst)
+    if (press.leftFirst && press.leave == Leave::Tab)
+        pressTab(window);
+    else if (press.leftFirst)
         QTest::mouseClick(elsewhere, Qt::LeftButton);
+    if (!window || !QTest::qWaitForWindowActive(window))
+        return out;
+    // Space and Enter press the button that has the keyboard: the clerk's
+    // Tab out of the field brings it there.
+    if (press.way == Way::Space || press.way == Way::Enter) {
+        if (field && QApplication::focusWidget() == field)
+            pressTab(window);
+        if (!window || !QTest::qWaitForWindowActive(window))
+            return out;
+        // Reached from the field Tab went to, which nobody typed.
+        if (button->isEnabled() && QApplication::focusWidget() != button)
+            button->setFocus(Qt::OtherFocusReason);
+        if (QApplication::focusWidget() != button) {
+            out.why = u"o botão não toma o teclado"_s;
+            return out;
+        }
+    }
     QList<QPointer<platform::Query>> typing;
     QList<QPointer<platform::Query>> inserting;
     QList<std::pair<platform::Query *, QVariant>> edited; // a row being changed, by its key
@@ -389,6 +773,7 @@ Outcome typeAndClick(const QString &name, const Press &press)
     for (const QPointer<platform::Query> &q : std::as_const(typing))
         storedBefore << storedRow(q);
     const QStringList keptBefore = readEdited();
+    out.keptBefore = keptBefore;
     // The boxes up to the moment the button goes down are the finishing's.
     const unsigned long long boxes = platform::boxesShown();
     bool first = true;
@@ -407,14 +792,19 @@ Outcome typeAndClick(const QString &name, const Press &press)
     const QPointer<QAbstractButton> pressed(button);
     out.enabled = button->isEnabled();
     if (press.way == Way::Mnemonic) {
+        // A button waiting for the field's step takes its Alt letter too.
         const QChar letter = mnemonicOf(window, button);
-        if (letter.isNull() || !button->isEnabled()) {
-            out.why = letter.isNull() ? u"sem Alt"_s : u"botão desligado"_s;
+        if (letter.isNull()) {
+            out.why = u"sem Alt"_s;
             return out;
         }
         QWidget *focus = QApplication::focusWidget();
         QTest::keyClick(focus && focus->window() == window ? focus : static_cast<QWidget *>(window),
                         letter.toLatin1(), Qt::AltModifier);
+    } else if (press.way == Way::Space) {
+        QTest::keyClick(button, Qt::Key_Space);
+    } else if (press.way == Way::Enter) {
+        QTest::keyClick(button, Qt::Key_Return);
     } else {
         QTest::mouseClick(button, Qt::LeftButton);
     }
@@ -466,6 +856,10 @@ QString faultOf(const Outcome &alone, const Outcome &left, bool wayOut)
     // A way out gives the typing up: what it stores is all that counts, and
     // one that stores what leaving first would have formed writes.
     if (wayOut) {
+        // Alone it stored nothing: it gave the typing up (what a step stores
+        // as the field is left, before the press, is the step's own).
+        if (alone.kept == alone.keptBefore)
+            return {};
         for (qsizetype i = 0; i < std::max(alone.kept.size(), left.kept.size()); ++i) {
             if (!sameButNewNumbers(alone.kept.value(i), left.kept.value(i)))
                 return u"sai gravando sem terminar o campo: gravou "_s
@@ -505,17 +899,27 @@ private Q_SLOTS:
     void cleanupTestCase();
     void clickActsAsTabThenClick_data();
     void clickActsAsTabThenClick();
+    void aWayOutThatStoresTheTypingIsMarked_data();
+    void aWayOutThatStoresTheTypingIsMarked();
 
 private:
     QMap<QString, QStringList> m_found;
     QMap<QString, QStringList> m_notReached;
     QMap<QString, QStringList> m_skipped;
     QMap<QString, QSet<QString>> m_buttonsReached;
+    // Each window's ways out pressed after a change typed, and what each
+    // did with it.
+    QMap<QString, QStringList> m_wayOuts;
+    // The buttons beside the fields a field's step enables.
+    QMap<QString, QStringList> m_enabled;
     QElapsedTimer m_clock;
 };
 
 void TestClickFinishesField::initTestCase()
 {
+    // The log at the end lists what was reached; the offscreen desktop's
+    // word on every list dropped down would crowd it out.
+    clerkwalk::g_nextHandler = qInstallMessageHandler(clerkwalk::quietAboutMenus);
     db::applyScript(tests::TestDatabase::connection(), u":/db/demo.sql"_s);
     seedRowsToEdit();
     walk::seedChequeInHand();
@@ -523,8 +927,30 @@ void TestClickFinishesField::initTestCase()
     // A stock count opened and not yet applied, for the count's lines.
     tests::exec(u"insert into inventario (codinvent, dtinvent, codusur, usuario) "
                 u"values (700, '2026-03-16', 1, 'ADMIN')"_s);
+    // The CFOPs the invoice typing screens read, as a company that types
+    // invoices and "notas a negociar" sets them: their fields' steps then
+    // find what they look up.
+    tests::exec(u"update cadparametos set cfop_venda_dentro_estado = '5102', cfop_venda_fora_estado = '6102', "
+                u"codcli_empresa = 2, CFOPNotaNegociarDentro = 5917, CFOPNotaNegociarFora = 6917, "
+                u"CFOPNFConsolidada = 5929"_s);
+    // The demo's first product holds fiscal stock beyond its physical one, as
+    // a shop that buys with invoices and sells some without: a "nota a
+    // negociar" takes it as its line.
+    tests::exec(u"update cadprod set quota = ifnull(qtestoque, 0) + 100 where codprod = 1"_s);
     for (const QString &table : kRegisters)
         tests::exec(u"create table walk_%1 as select * from %1"_s.arg(table));
+    for (const HandedRows &handed : kHanded) {
+        const QString table = QString::fromLatin1(handed.table);
+        tests::exec(u"create table walk_handed_%1 as select * from %1 where %2 = ?"_s.arg(
+                        table, QString::fromLatin1(handed.column)),
+                    {handed.key});
+        g_handedColumns.insert(
+            table, tests::scalar(u"select group_concat(concat('`', column_name, '`')) from information_schema.columns "
+                                 u"where table_schema = database() and table_name = ? "
+                                 u"and extra not like '%GENERATED%'"_s,
+                                 {table})
+                       .toString());
+    }
     // For the log only: how long the walk takes is no verdict.
     m_clock.start();
 }
@@ -576,19 +1002,31 @@ void TestClickFinishesField::cleanupTestCase()
         QStringList names = m_buttonsReached.value(window).values();
         names.sort();
         qInfo("%s: %lld toques; botões: %s", qPrintable(window), labels.size(), qPrintable(names.join(u", ")));
+        if (m_enabled.contains(window))
+            qInfo("  botões que o passo de um campo liga: %s", qPrintable(m_enabled.value(window).join(u"; ")));
         if (m_notReached.contains(window))
             qInfo("  não feitos: %s", qPrintable(m_notReached.value(window).join(u"; ")));
         qInfo("  %s", qPrintable(labels.join(u"; ")));
     }
     for (const auto &[why, windows] : m_skipped.asKeyValueRange())
         qInfo("não percorridas (%s): %s", qPrintable(why), qPrintable(windows.join(u", ")));
+    for (const auto &[window, presses] : m_wayOuts.asKeyValueRange())
+        qInfo("saídas de %s após digitar: %s", qPrintable(window), qPrintable(presses.join(u"; ")));
 }
 
 void TestClickFinishesField::clickActsAsTabThenClick_data()
 {
     QTest::addColumn<QString>("name");
-    for (const QString &name : platform::WindowRegistry::instance().names())
-        QTest::newRow(qPrintable(name)) << name;
+    // The part of the registry this run walks ("2/2": every second window
+    // from the second), so that the parts run side by side.
+    const QStringList part = qEnvironmentVariable("TARVELO_WALK_PART", u"1/1"_s).split(u'/');
+    const int at = part.value(0).toInt() - 1;
+    const int parts = std::max(1, part.value(1).toInt());
+    int i = 0;
+    for (const QString &name : platform::WindowRegistry::instance().names()) {
+        if (i++ % parts == at)
+            QTest::newRow(qPrintable(name)) << name;
+    }
 }
 
 void TestClickFinishesField::clickActsAsTabThenClick()
@@ -611,7 +1049,7 @@ void TestClickFinishesField::clickActsAsTabThenClick()
     const OpenedWindow window(name);
         QVERIFY(window);
         QVERIFY(QTest::qWaitForWindowActive(window));
-        handedByItsOpener(window);
+        handedHere(window);
         auto *modelo = dynamic_cast<TfrmModelo *>(static_cast<QDialog *>(window));
         if (!modelo) {
             m_skipped[u"não deriva da janela modelo"_s] << name;
@@ -619,7 +1057,7 @@ void TestClickFinishesField::clickActsAsTabThenClick()
         }
         bringToTyping(window);
         tests::dialogs().take();
-        buttons = windowButtons(window);
+        buttons = buttonsOnEveryPage(window);
         for (const QString &buttonName : std::as_const(buttons)) {
             auto *b = window->findChild<QAbstractButton *>(buttonName);
             if (platform::isWayOut(b))
@@ -631,7 +1069,7 @@ void TestClickFinishesField::clickActsAsTabThenClick()
         }
         if (QWidget *f = QApplication::focusWidget(); f && f->window() == window && takesTyping(f))
             startsIn = f->objectName();
-        stepped = walk::fieldsThatStep(window);
+        stepped = fieldsThatStep(window, buttons);
         if (window) {
             walk::BesideFields beside = walk::besideFields(window, stepped, buttons, inHeader, wayOuts);
             typedBefore = std::move(beside.typedBefore);
@@ -698,6 +1136,65 @@ void TestClickFinishesField::clickActsAsTabThenClick()
     }
     for (const auto &[buttonName, fieldName] : typedBefore.asKeyValueRange())
         pressEachWay(fieldName, {}, buttonName, fieldName + u" × ");
+    // A code that exists, where "7" is none: the step finds what it looks
+    // up (a name shown, the lines aligned, the next field proposed), and the
+    // press acts on what it formed.
+    const QMap<QString, QString> existing = existingCodes(name, stepped);
+    for (const auto &[fieldName, code] : existing.asKeyValueRange()) {
+        QStringList pressed = inHeader;
+        for (const auto &[buttonName, typedLast] : typedBefore.asKeyValueRange()) {
+            if (typedLast == fieldName)
+                pressed << buttonName;
+        }
+        for (const QString &buttonName : std::as_const(pressed)) {
+            Press press{fieldName, {}, buttonName};
+            press.typed = code;
+            check(press, fieldName + u"="_s + code + u" × "_s + buttonName);
+            if (withMnemonic.contains(buttonName)) {
+                press.way = Way::Mnemonic;
+                check(press, fieldName + u"="_s + code + u" × Alt de "_s + buttonName);
+            }
+        }
+    }
+    // A button that waits for a field's step ("Inserir" once the cheque is
+    // found, "Incluir Produto" once the price is left), the line typed up to
+    // that field with the demo's codes: pressed every way while the field is
+    // being typed, and, where the program put a figure in it for the clerk
+    // to keep, with that figure kept. Space and Enter press it once Tab has
+    // brought the keyboard there.
+    for (const auto &[buttonName, typedLast] : typedBefore.asKeyValueRange()) {
+        if (wayOuts.contains(buttonName))
+            continue;
+        const std::optional<EnablingStep> enabling = stepThatEnables(name, buttonName, fieldsBefore.value(buttonName));
+        if (!enabling)
+            continue;
+        m_enabled[name] << enabling->field + u" liga "_s + buttonName;
+        const QString line = u"linha até "_s + enabling->field + u"="_s + enabling->value + u" × "_s;
+        if (!withMnemonic.contains(buttonName))
+            m_notReached[name] << line + u"Alt de "_s + buttonName + u": sem letra de Alt"_s;
+        for (Way way : {Way::Mouse, Way::Mnemonic, Way::Space, Way::Enter}) {
+            if (way == Way::Mnemonic && !withMnemonic.contains(buttonName))
+                continue;
+            Press press{enabling->field, {}, buttonName, false, way};
+            press.typed = enabling->value;
+            press.before = enabling->before;
+            // Space and Enter come after Tab: held against Tab and the mouse.
+            if (way == Way::Space || way == Way::Enter)
+                press.leave = Leave::Tab;
+            check(press, line + wayName(way) + buttonName);
+        }
+        if (!enabling->proposed)
+            continue;
+        for (Way way : {Way::Mouse, Way::Mnemonic}) {
+            if (way == Way::Mnemonic && !withMnemonic.contains(buttonName))
+                continue;
+            Press press{enabling->field, {}, buttonName, false, way};
+            press.typed.clear();
+            press.before = enabling->before;
+            press.leave = Leave::Tab;
+            check(press, enabling->field + u" proposto × "_s + wayName(way) + buttonName);
+        }
+    }
     // Nothing typed: the figure the program put in the field with the
     // keyboard, right after the window is brought to typing and after each
     // button that readies the next line, looks nothing up when a press
@@ -721,11 +1218,13 @@ void TestClickFinishesField::clickActsAsTabThenClick()
     const OpenedWindow window(name);
             if (!window || !QTest::qWaitForWindowActive(window))
                 break;
-            handedByItsOpener(window);
+            handedHere(window);
             bringToTyping(window);
-            typeFirstLine(window, name, line);
+            typeLineHere(window, name, line);
             tests::dialogs().take();
             auto *b = window ? window->findChild<QAbstractButton *>(readying) : nullptr;
+            if (b)
+                showPageOf(b);
             if (!b || !b->isVisible() || !b->isEnabled() || platform::isWayOut(b)) {
                 if (why.isEmpty())
                     why = u"o botão ficou desligado"_s;
@@ -787,13 +1286,110 @@ void TestClickFinishesField::clickActsAsTabThenClick()
     }
     // Each button of the window then pressed at once, by the mouse: the
     // header's and those beside the fields.
+    // After a readied line, Tab and Shift+Tab out of the field the program
+    // filled too, as the clerk at the keyboard moves on (its step looks the
+    // figure up, its boxes answered): the figure is no more the clerk's for
+    // that, and each button acts as after a click elsewhere.
     for (const auto &[readying, where] : std::as_const(untouched)) {
-        for (const QString &buttonName : std::as_const(buttons)) {
-            if (buttonName != readying)
-                check(Press{{}, readying, buttonName, false, Way::Mouse, lineTyped.value({readying, where})},
-                      (readying.isEmpty() ? u"ao abrir"_s : u"após "_s + readying) + u", "_s + where + u" × "
-                          + buttonName);
+        const bool inField = !readying.isEmpty() && where.endsWith(u" intocado");
+        for (int tab : {0, 1, -1}) {
+            if (tab != 0 && !inField)
+                continue;
+            const QString moved = tab > 0 ? u", Tab"_s : tab < 0 ? u", Shift+Tab"_s : QString();
+            for (const QString &buttonName : std::as_const(buttons)) {
+                if (buttonName == readying)
+                    continue;
+                Press press{{}, readying, buttonName, false, Way::Mouse, lineTyped.value({readying, where})};
+                press.tabAfterReadying = tab;
+                check(press, (readying.isEmpty() ? u"ao abrir"_s : u"após "_s + readying) + u", "_s + where + moved
+                                 + u" × "_s + buttonName);
+            }
         }
+    }
+    if (!faults.isEmpty())
+        QFAIL(qPrintable(name + u":\n    "_s + faults.join(u"\n    "_s)));
+}
+
+void TestClickFinishesField::aWayOutThatStoresTheTypingIsMarked_data()
+{
+    clickActsAsTabThenClick_data();
+}
+
+// A "Sair" or "Cancelar" whose press stores what was typed writes, whatever
+// its caption: its window marks it (platform::markWrites), so that it
+// finishes the field being typed first, as every writing button does. Each
+// registered window is brought to a row taken up and a change typed into a
+// field bound to it, as a clerk types it; each of its "Sair" and
+// "Cancelar" is then pressed on a fresh copy, and one that leaves the change
+// stored without being marked is named. A way out found here by what it
+// does, not by reading its handler, covers the writes a handler makes
+// through any call.
+void TestClickFinishesField::aWayOutThatStoresTheTypingIsMarked()
+{
+    QFETCH(QString, name);
+    QStringList leaving;
+    {
+        asItsOpenerOpensIt(name);
+        const OpenedWindow window(name);
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        if (!dynamic_cast<TfrmModelo *>(static_cast<QDialog *>(window)))
+            return;
+        for (const QString &buttonName : windowButtons(window)) {
+            if (platform::leavesWindow(window->findChild<QAbstractButton *>(buttonName)))
+                leaving << buttonName;
+        }
+    }
+    tests::dialogs().take();
+    QStringList faults;
+    for (const QString &buttonName : std::as_const(leaving)) {
+        asItsOpenerOpensIt(name);
+        const OpenedWindow window(name);
+        if (!window || !QTest::qWaitForWindowActive(window))
+            continue;
+        handedHere(window);
+        bringToTyping(window);
+        tests::dialogs().take();
+        const QString typed = window ? walk::typeChange(window) : QString();
+        tests::dialogs().take();
+        if (typed.isEmpty() || !window)
+            break; // no row of this window takes a change: none of its ways out is judged
+        // The row the change went into, by its key, and its column as stored.
+        platform::Query *q = nullptr;
+        const platform::ColumnInfo *column = nullptr;
+        for (platform::FieldBinder *binder : window->findChildren<platform::FieldBinder *>()) {
+            if (binder->fieldName() == typed && binder->query() && binder->query()->Editing() && binder->field()) {
+                q = binder->query();
+                column = q->columnOf(*binder->field());
+            }
+        }
+        const QString key = q ? q->keyField() : QString();
+        if (!q || !column || key.isEmpty() || !q->FindField(key) || q->FieldByName(key).IsNull())
+            continue;
+        const QString table = q->updateTable();
+        const QVariant keyValue = q->FieldByName(key).value();
+        const QString columnName = column->name;
+        const auto stored = [&] {
+            return tests::scalar(u"select coalesce(concat('<', `%1`, '>'), '<nulo>') from `%2` where `%3` = ?"_s.arg(columnName, table, key),
+                                 {keyValue})
+                .toString();
+        };
+        auto *button = window->findChild<QAbstractButton *>(buttonName);
+        if (!button || !button->isVisible() || !button->isEnabled())
+            continue;
+        const bool marked = platform::writes(button);
+        const QString before = stored();
+        QTest::mouseClick(button, Qt::LeftButton);
+        tests::dialogs().take();
+        const QString after = stored();
+        // A row given up by the press (a document cancelled) stores nothing typed.
+        const bool storesTyping = !after.isEmpty() && after != before;
+        m_wayOuts[name] << u"%1 após digitar %2: %3%4"_s.arg(buttonName, typed,
+                                                              storesTyping ? u"grava"_s : u"não grava"_s,
+                                                              marked ? u" (marcada)"_s : QString());
+        if (storesTyping && !marked)
+            faults << u"%1 grava %2.%3 digitado sem terminar o campo antes: falta platform::markWrites"_s.arg(
+                buttonName, table, columnName);
     }
     if (!faults.isEmpty())
         QFAIL(qPrintable(name + u":\n    "_s + faults.join(u"\n    "_s)));
