@@ -212,10 +212,13 @@ private Q_SLOTS:
         dataset.Open();
         const auto &column = dataset.columnOf(dataset.FieldByName(QStringLiteral("id")));
         {
+            // A read that meets the lost link runs again on a connection
+            // opened anew.
             tests::DroppedBefore drop(QStringLiteral("select 'depois'"), false);
-            QVERIFY_THROWS_EXCEPTION(platform::DatabaseError, c.execute(QStringLiteral("select 'depois'"), {}));
+            platform::StatementResult read = c.execute(QStringLiteral("select 'depois'"), {});
+            QVERIFY(read.next());
+            QCOMPARE(drop.statement(), QStringLiteral("select 'depois'"));
         }
-        QCOMPARE(rows(), QString()); // on the connection opened again
         QCOMPARE(c.columns(QStringLiteral("gravacao")).size(), 1);
         dataset.setUpdateTable(QStringLiteral("gravacao"), QStringLiteral("id"));
         QCOMPARE(columns.size(), 1);
