@@ -472,6 +472,9 @@ void TestSaidasEmPerda::saidaComAConexaoPerdida()
             dialogs.told.clear();
             dialogs.stay = true;
             run.before = clerkwalk::contents(m_reader);
+            // The program waits for the clerk: what the walk's own putting
+            // back committed is no work of his.
+            tests::TestDatabase::connection().waitsForUser();
             recorder.mark();
             const int before = recorder.statements;
             {
