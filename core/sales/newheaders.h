@@ -80,9 +80,12 @@ struct UnsavedOrder
 };
 QList<UnsavedOrder> unsavedOrdersToOffer(platform::Connection *connection = nullptr);
 
-// Removes an order left unsaved, its lines and a line of log_sistema saying
-// who removed it, locked and read again first, in one transaction. False
-// when it was saved or removed meanwhile.
-bool dropUnsaved(qint64 numped, platform::Connection *connection = nullptr);
+// Removes an order left unsaved as its screen's Cancel does, giving back
+// what it took (orders::discardOrder), with a line of log_sistema saying who
+// removed it; locked and read again first, in one transaction. Gone when it
+// was saved or removed meanwhile; Held, with `heldBy` the words, when another
+// document names it (orders::heldByOthers): it stays, to be finished.
+enum class DropOutcome { Dropped, Gone, Held };
+DropOutcome dropUnsaved(qint64 numped, QString *heldBy = nullptr, platform::Connection *connection = nullptr);
 
 } // namespace orders
