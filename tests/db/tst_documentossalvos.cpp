@@ -72,6 +72,43 @@ const Declared kDeclared[] = {
 };
 // clang-format on
 
+// How a saved order's header keeps saying what its lines say when a line's
+// figures are written (quantities, prices, values, commissions).
+enum class LineWrite {
+    WithHeader, // the header's totals are written over the lines in the line's own transaction
+    Whole,      // the whole order goes, header and lines together
+    BeforeSave, // lines of an order its Save has not yet closed: that Save writes the header from them
+    NoFigure,   // a stamp on the line (a date, a mark) that no total of the header sums
+};
+
+struct LineWriter
+{
+    const char *file;
+    LineWrite how;
+};
+
+// clang-format off
+const LineWriter kLineWriters[] = {
+    {"core/sales/orderdiscard.cpp", LineWrite::Whole},
+    {"core/session/leftdocuments.cpp", LineWrite::Whole},
+    {"fiscal/typing/supplierfile.cpp", LineWrite::BeforeSave},
+    {"fiscal/typing/typedorder.cpp", LineWrite::BeforeSave},
+    {"sales/entry/employeesale.cpp", LineWrite::BeforeSave},
+    {"sales/entry/productsaleorder.cpp", LineWrite::WithHeader},
+    {"sales/entry/tfrmedicaopedidovenda.cpp", LineWrite::WithHeader},
+    {"sales/entry/tfrmvendadeprodutos.cpp", LineWrite::WithHeader},
+    {"sales/entry/tfrmvendas.cpp", LineWrite::WithHeader},
+    {"sales/entry/tfrmvendasnq.cpp", LineWrite::WithHeader},
+    {"sales/orders/ordercancellation.cpp", LineWrite::Whole},
+    {"sales/orders/orderconversion.cpp", LineWrite::Whole},
+    {"sales/warranty/tfrmrelrenovacaogarantia.cpp", LineWrite::NoFigure},
+    {"services/commissions/commissionrules.cpp", LineWrite::WithHeader},
+    {"services/employeeorders/employeeorders.cpp", LineWrite::Whole},
+    {"services/quotes/tfrmorcamentonq.cpp", LineWrite::WithHeader},
+    {"services/serviceorders/tfrmservicosnq.cpp", LineWrite::WithHeader},
+};
+// clang-format on
+
 const char *reasonName(Reason reason)
 {
     switch (reason) {
@@ -217,6 +254,38 @@ QString sourceText(const QString &path)
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
+// Whether a statement writes the figures of order lines: puts lines in,
+// takes them out, or sets one of the figures a header sums.
+bool writesLineFigures(const QString &sql)
+{
+    static const QRegularExpression whole(u"\\binsert\\s+into\\s+pedidoitens\\b|\\bdelete\\s+from\\s+pedidoitens\\b"
+                                          u"|\\bdelete\\b[^;]*\\bpedidoitens\\b[^;]*\\bfrom\\b"_s,
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression update(u"\\bupdate\\s+pedidoitens\\b(.*)"_s,
+                                           QRegularExpression::CaseInsensitiveOption |
+                                               QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression figure(u"\\bset\\b.*\\b(qt|punit|vlliq|vldesc|vlbruto|vlcusto|vlcomissao)\\s*="_s,
+                                           QRegularExpression::CaseInsensitiveOption |
+                                               QRegularExpression::DotMatchesEverythingOption);
+    if (whole.match(sql).hasMatch())
+        return true;
+    const auto m = update.match(sql);
+    return m.hasMatch() && figure.match(m.captured(1)).hasMatch();
+}
+
+// Whether a source writes a header's totals: a statement that sets them, or
+// a call of the writers that do.
+bool writesHeaderTotals(const Source &s)
+{
+    static const QRegularExpression totals(u"\\bupdate\\s+pedido\\b(?!itens).*\\bset\\b.*\\b(vlliquido|vlcomissao)\\s*="_s,
+                                           QRegularExpression::CaseInsensitiveOption |
+                                               QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression writers(u"\\b(rewriteTotals|writeTotals|writeHeaderTotals)\\s*\\("_s);
+    return writers.match(s.code).hasMatch() ||
+           std::any_of(s.literals.begin(), s.literals.end(),
+                       [](const Literal &l) { return totals.match(l.text).hasMatch(); });
+}
+
 } // namespace
 
 class TestDocumentosSalvos : public tests::TestCase
@@ -231,6 +300,7 @@ private Q_SLOTS:
     void sweepFindsAListThatLostItsHome();
     void everyReaderOfOtherDocumentsSkipsUnsaved_data();
     void everyReaderOfOtherDocumentsSkipsUnsaved();
+    void everyWriterOfOrderLinesKeepsItsHeader();
 
 private:
     Rules m_rules;
@@ -420,6 +490,54 @@ void TestDocumentosSalvos::everyReaderOfOtherDocumentsSkipsUnsaved()
     }
     QVERIFY2(readers > 0, "nenhuma leitura encontrada");
     QVERIFY2(counting.isEmpty(), qPrintable(u"lêem documentos não salvos: "_s + counting.join(u", "_s)));
+}
+
+// A saved order's header says what its lines say at every commit: every
+// source that writes the figures of order lines (by a statement, or by a
+// dataset that posts them) is declared with how its header keeps up, and
+// one that says it writes the header with its lines does. A writer added
+// later fails here until it is declared.
+void TestDocumentosSalvos::everyWriterOfOrderLinesKeepsItsHeader()
+{
+    static const QRegularExpression postsLines(
+        u"setUpdateTable\\s*\\(\\s*(QStringLiteral\\s*\\(\\s*)?u?\"pedidoitens\""_s);
+    const QList<Source> sources = programSources();
+    QStringList undeclared, without, met;
+    for (const Source &s : sources) {
+        const bool writes = postsLines.match(s.text).hasMatch() ||
+                            std::any_of(s.literals.begin(), s.literals.end(),
+                                        [](const Literal &l) { return writesLineFigures(l.text); });
+        if (!writes)
+            continue;
+        const auto declared = std::find_if(std::begin(kLineWriters), std::end(kLineWriters),
+                                           [&s](const LineWriter &w) { return s.path == QLatin1String(w.file); });
+        if (declared == std::end(kLineWriters)) {
+            undeclared << s.path;
+            continue;
+        }
+        met << s.path;
+        if (declared->how != LineWrite::WithHeader)
+            continue;
+        // A window's class may keep its line steps in a file of its own
+        // (tfrmvendasnq.cpp, tfrmvendasnqitens.cpp).
+        const QString stem = s.path.chopped(4);
+        const bool header = std::any_of(sources.begin(), sources.end(), [&stem](const Source &other) {
+            return other.path.startsWith(stem) && writesHeaderTotals(other);
+        });
+        if (!header)
+            without << s.path;
+    }
+    QStringList stale;
+    for (const LineWriter &w : kLineWriters) {
+        if (!met.contains(QLatin1String(w.file)))
+            stale << QLatin1String(w.file);
+    }
+    QVERIFY2(undeclared.isEmpty(),
+             qPrintable(u"gravam linhas de pedido sem dizer como o cabeçalho acompanha:\n  "_s +
+                        undeclared.join(u"\n  "_s)));
+    QVERIFY2(without.isEmpty(),
+             qPrintable(u"gravam linhas sem os totais do cabeçalho:\n  "_s + without.join(u"\n  "_s)));
+    QVERIFY2(stale.isEmpty(), qPrintable(u"declarada e não encontrada:\n  "_s + stale.join(u"\n  "_s)));
 }
 
 TARVELO_TEST_MAIN(TestDocumentosSalvos)
