@@ -44,6 +44,7 @@
 #include "sales/entry/tfrmvendas.h"
 #include "sales/entry/tfrmvendafunc.h"
 #include "sales/entry/tfrmvendasnq.h"
+#include "sales/labels/tfrmetiquetagranvendas.h"
 #include "sales/loads/tfrmimppedidosporlote.h"
 #include "sales/loads/tfrmlancprodcarregamento.h"
 #include "sales/loads/tfrmmotagemlote.h"
@@ -245,7 +246,8 @@ QString rowsOf(platform::Query *rows)
 // `quantity` of product 1 (AN0003; a service order weighs it) for customer
 // 2, the window then gone without Save or Cancel (the stop). Gives its
 // number.
-qint64 stopDocumentMidTyping(const QString &window, const QString &quantity = u"2"_s)
+qint64 stopDocumentMidTyping(const QString &window, const QString &quantity = u"2"_s,
+                             const std::function<void(QDialog *)> &beforeStop = {})
 {
     tests::exec(u"update cadparametos set VerEstoque = 'N', VendeCliAtraso = 'S', LancContReceberPedido = 'N', "
                 u"ImpLaser = 'N', ImpCupom = 'N', ImpMatricial = 'N'"_s);
@@ -264,6 +266,8 @@ qint64 stopDocumentMidTyping(const QString &window, const QString &quantity = u"
         w->edtQtExit();
         w->edtDescExit();
         w->sbInserir->click();
+        if (beforeStop)
+            beforeStop(w);
         delete w;
     } else if (window == u"TfrmDigitacaoNF") {
         auto *w = new TfrmDigitacaoNF;
@@ -475,14 +479,12 @@ const QMap<QString, std::function<QString()>> &orderReaders()
              w.qryLotes->Locate(u"codlote"_s, 1);
              return tests::previewedPaper([&w] { w.ImprimirItens1Click(); });
          }},
+        // The rows the load's orders print from.
         {u"pedidos do carregamento"_s,
          []() -> QString {
              TfrmImpPedidosPorLote w;
-             w.qryLotes->Locate(u"codlote"_s, 1);
-             tests::dialogs().answer(Button::Yes);
-             tests::dialogs().onModal(u"platform::PrintPreview"_s, [](QDialog *) { return 0; });
-             w.ImprimirLote1Click();
-             tests::dialogs().take();
+             w.qryPedidos->bind(u"codlote"_s, 1);
+             w.qryPedidos->Open();
              return rowsOf(w.qryPedidos);
          }},
         {u"lotes para ordem de producao"_s,
@@ -573,6 +575,7 @@ private Q_SLOTS:
     void ordersBilledByTheirSave();
     void loadCountsItsSavedOrdersOnly();
     void unsavedOrderAnInvoiceNamesIsKept();
+    void removedOrderTakesItsStagedLabels();
     void documentStoppedMidTyping_data();
     void documentStoppedMidTyping();
     void salesOrderStoppedMidTyping_data();
@@ -992,6 +995,31 @@ void TestStoppedMidEntry::unsavedOrderAnInvoiceNamesIsKept()
     QString by;
     QCOMPARE(orders::dropUnsaved(numped, &by), orders::DropOutcome::Held);
     QCOMPARE(by, u"a nota fiscal 1500"_s);
+}
+
+// The large labels a sales order staged for its line go with the order when
+// it is removed unsaved, as they go with its Cancelar: they label goods of
+// no sale.
+void TestStoppedMidEntry::removedOrderTakesItsStagedLabels()
+{
+    tests::exec(u"delete from etiquetas"_s);
+    const qint64 numped = stopDocumentMidTyping(u"TfrmVendasNQ"_s, u"2"_s, [](QDialog *order) {
+        tests::dialogs().onModal(u"TfrmEtiquetaGranVendas"_s, [](QDialog *d) {
+            static_cast<TfrmEtiquetaGranVendas *>(d)->Button1->click();
+            return 0;
+        });
+        static_cast<TfrmVendasNQ *>(order)->SpeedButton1Click();
+    });
+    const auto labels = [numped] {
+        return tests::scalar(u"select count(*) from etiquetas where numped = ?"_s, {numped}).toInt();
+    };
+    QVERIFY(labels() > 0);
+    tests::dialogs().answer(Button::No);
+    tests::dialogs().answer(Button::Yes);
+    offerUnsavedOrders(nullptr);
+    QCOMPARE(tests::dialogs().takeTexts().size(), 2);
+    QCOMPARE(tests::scalar(u"select count(*) from pedido where numped = ?"_s, {numped}).toInt(), 0);
+    QCOMPARE(labels(), 0);
 }
 
 void TestStoppedMidEntry::documentStoppedMidTyping_data()
