@@ -100,7 +100,7 @@ QStringList keptFiguresEdited(QWidget *window, const QString &name)
         if (!q || q->updateTable().isEmpty())
             return;
         const platform::Field *f = q->FindField(field);
-        const platform::ColumnInfo *column = f ? q->columnOf(*f) : nullptr;
+        const std::optional<platform::ColumnInfo> column = f ? q->columnOf(*f) : std::nullopt;
         const QString columnName = column ? column->name : field;
         if (!platform::isKeptColumn(q->updateTable(), columnName))
             return;
@@ -456,7 +456,7 @@ QString TestEditedRows::walk(platform::Query *q, const QString &where, QString &
     const QList<platform::ColumnInfo> &columns = q->connection()->columns(table);
     for (const platform::ColumnInfo &c : columns) {
         const platform::Field *f = q->FindField(c.name);
-        if (!f || q->columnOf(*f) == nullptr || c.name.compare(key, Qt::CaseInsensitive) == 0 || c.generated
+        if (!f || !q->columnOf(*f) || c.name.compare(key, Qt::CaseInsensitive) == 0 || c.generated
             || c.autoIncrement)
             continue;
         if (!edited && isText(c) && (value = editedValue(c, *f)))
@@ -464,7 +464,7 @@ QString TestEditedRows::walk(platform::Query *q, const QString &where, QString &
     }
     for (const platform::ColumnInfo &c : columns) {
         const platform::Field *f = q->FindField(c.name);
-        if (edited || !f || q->columnOf(*f) == nullptr || c.name.compare(key, Qt::CaseInsensitive) == 0
+        if (edited || !f || !q->columnOf(*f) || c.name.compare(key, Qt::CaseInsensitive) == 0
             || c.generated || c.autoIncrement)
             continue;
         if ((value = editedValue(c, *f)))
@@ -474,7 +474,7 @@ QString TestEditedRows::walk(platform::Query *q, const QString &where, QString &
     for (const bool number : {true, false}) {
         for (const platform::ColumnInfo &c : columns) {
             const platform::Field *f = q->FindField(c.name);
-            if (other || !f || q->columnOf(*f) == nullptr || &c == edited
+            if (other || !f || !q->columnOf(*f) || &c == edited
                 || c.name.compare(key, Qt::CaseInsensitive) == 0 || c.generated || c.autoIncrement
                 || platform::isKeptColumn(table, c.name) || isNumber(c) != number || otherValue(c).isEmpty())
                 continue;
@@ -601,7 +601,7 @@ QString TestEditedRows::walkDelete(platform::Query *q, QWidget *window, QString 
     for (const int rank : {0, 1, 2}) {
         for (const platform::ColumnInfo &c : columns) {
             const platform::Field *f = q->FindField(c.name);
-            if (other || !f || q->columnOf(*f) == nullptr || c.name.compare(key, Qt::CaseInsensitive) == 0
+            if (other || !f || !q->columnOf(*f) || c.name.compare(key, Qt::CaseInsensitive) == 0
                 || c.generated || c.autoIncrement || platform::isKeptColumn(table, c.name)
                 || otherValue(c).isEmpty())
                 continue;
