@@ -31,50 +31,17 @@ from pedido
 where numped = :numped
   and (emissaonf is not null or ifnull(numnota, 0) <> 0))";
 
-constexpr auto kTitle = R"(
-select codrec
-from contasreceber
-where numped = :numped
-order by codrec
-limit 1
-lock in share mode)";
-
+constexpr auto kTitle = "select min(codrec) from contasreceber where numped = :numped lock in share mode";
 constexpr auto kCredit = R"(
-select CodCred
+select min(CodCred)
 from credcli
 where NumPedOrig = :numped
    or NumPedDest = :numped
-order by CodCred
-limit 1
 lock in share mode)";
-
-constexpr auto kPayable = R"(
-select coddebito
-from contaspagar
-where NUMPED = :numped
-order by coddebito
-limit 1
-lock in share mode)";
-
-constexpr auto kVoucher = R"(
-select codvale
-from vale
-where numped = :numped
-order by codvale
-limit 1
-lock in share mode)";
-
-constexpr auto kExchange = R"(
-select min(CodTroca)
-from troca
-where troca.NumPed = :numped
-lock in share mode)";
-
-constexpr auto kReturnedGoods = R"(
-select min(CodTroca)
-from trocaitens
-where NumPed = :numped
-lock in share mode)";
+constexpr auto kPayable = "select min(coddebito) from contaspagar where NUMPED = :numped lock in share mode";
+constexpr auto kVoucher = "select min(codvale) from vale where numped = :numped lock in share mode";
+constexpr auto kExchange = "select min(CodTroca) from troca where troca.NumPed = :numped lock in share mode";
+constexpr auto kReturnedGoods = "select min(CodTroca) from trocaitens where NumPed = :numped lock in share mode";
 
 constexpr auto kCommission = R"(
 select count(*)

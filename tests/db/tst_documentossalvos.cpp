@@ -183,14 +183,8 @@ bool readsSavedOrders(const QString &sql, const Rules &rules)
 
 int declaredAs(const Source &s, const Literal &literal)
 {
-    const QString text = plain(literal.text);
     for (int i = 0; i < int(std::size(kDeclared)); ++i) {
-        const Declared &d = kDeclared[i];
-        if (s.path != QLatin1String(d.file))
-            continue;
-        const QString statement = QString::fromUtf8(d.statement);
-        if ((!literal.name.isEmpty() && literal.name == statement) ||
-            (literal.name.isEmpty() && text.startsWith(statement)))
+        if (sourcescan::names(s, literal, kDeclared[i].file, kDeclared[i].statement))
             return i;
     }
     return -1;

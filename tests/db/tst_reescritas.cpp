@@ -551,11 +551,7 @@ QStringList uncheckedDeletes(const QList<Source> &sources, QSet<int> *met = null
                 continue;
             int entry = -1;
             for (int i = 0; i < int(std::size(kDeletesDeclared)); ++i) {
-                const DeclaredDelete &d = kDeletesDeclared[i];
-                const QString statement = QString::fromUtf8(d.statement);
-                if (s.path == QLatin1String(d.file) &&
-                    ((!literal.name.isEmpty() && literal.name == statement) ||
-                     (literal.name.isEmpty() && text.startsWith(statement))))
+                if (sourcescan::names(s, literal, kDeletesDeclared[i].file, kDeletesDeclared[i].statement))
                     entry = i;
             }
             if (entry < 0) {
@@ -787,12 +783,7 @@ void TestReescritas::everyRewriteDeclared()
             const QString text = plain(literal.text);
             int entry = -1;
             for (int i = 0; i < int(std::size(kDeclared)); ++i) {
-                const Declared &d = kDeclared[i];
-                if (s.path != QLatin1String(d.file))
-                    continue;
-                const QString statement = QString::fromUtf8(d.statement);
-                if ((!literal.name.isEmpty() && literal.name == statement) ||
-                    (literal.name.isEmpty() && text.startsWith(statement)))
+                if (sourcescan::names(s, literal, kDeclared[i].file, kDeclared[i].statement))
                     entry = i;
             }
             const QString where = u"%1:%2 %3"_s.arg(s.path).arg(s.lineOf(literal.at))

@@ -242,6 +242,24 @@ QString rowsOf(platform::Query *rows)
     return lines.join(u'\n');
 }
 
+// A new sales order on the window, customer 2 and a line of `quantity` of
+// product 1 (AN0003) typed as a clerk does. Gives its number.
+qint64 typeSalesOrder(TfrmVendasNQ &w, const QString &quantity)
+{
+    w.show();
+    w.sbNovo->click();
+    type(w.dbedtCodCli, u"2"_s);
+    w.dbedtCodCliExit();
+    type(w.edtCodProd, u"AN0003"_s);
+    w.edtCodProdExit();
+    w.edtQtEnter();
+    type(w.edtQt, quantity);
+    w.edtQtExit();
+    w.edtDescExit();
+    w.sbInserir->click();
+    return w.currentOrder();
+}
+
 // One document of the kind the window makes, typed up to a line of
 // `quantity` of product 1 (AN0003; a service order weighs it) for customer
 // 2, the window then gone without Save or Cancel (the stop). Gives its
@@ -254,18 +272,7 @@ qint64 stopDocumentMidTyping(const QString &window, const QString &quantity = u"
     qint64 numped = 0;
     if (window == u"TfrmVendasNQ") {
         auto *w = new TfrmVendasNQ;
-        w->show();
-        w->sbNovo->click();
-        numped = w->currentOrder();
-        type(w->dbedtCodCli, u"2"_s);
-        w->dbedtCodCliExit();
-        type(w->edtCodProd, u"AN0003"_s);
-        w->edtCodProdExit();
-        w->edtQtEnter();
-        type(w->edtQt, quantity);
-        w->edtQtExit();
-        w->edtDescExit();
-        w->sbInserir->click();
+        numped = typeSalesOrder(*w, quantity);
         if (beforeStop)
             beforeStop(w);
         delete w;
@@ -409,17 +416,7 @@ void loadWithASavedOrder()
     CodLoteAtual = u"1"_s;
     {
         TfrmVendasNQ w;
-        w.show();
-        w.sbNovo->click();
-        type(w.dbedtCodCli, u"2"_s);
-        w.dbedtCodCliExit();
-        type(w.edtCodProd, u"AN0003"_s);
-        w.edtCodProdExit();
-        w.edtQtEnter();
-        type(w.edtQt, u"4"_s);
-        w.edtQtExit();
-        w.edtDescExit();
-        w.sbInserir->click();
+        typeSalesOrder(w, u"4"_s);
         tests::dialogs().onModal(u"platform::PrintPreview"_s, [](QDialog *) { return 0; });
         w.sbSalvar->click();
     }
