@@ -14,6 +14,7 @@
 #include "core/finance/pendingtitle.h"
 #include "core/sales/deliveryloads.h"
 #include "core/sales/newheaders.h"
+#include "core/sales/orderdiscard.h"
 #include "platform/connection.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/clock.h"
@@ -148,16 +149,6 @@ where numped = :numped
 order by dtvencimento, parcela)";
 
 // ---- Cancel and Exit
-
-// An order the cash desk billed meanwhile is not deleted here.
-constexpr auto kDeleteOrder = R"(
-delete from pedido
-where numped = :numped
-  and dtfatura is null)";
-
-constexpr auto kDeleteLines = R"(
-delete from pedidoitens
-where numped = :numped)";
 
 constexpr auto kLog = R"(
 insert into log_sistema (numped, log, data, hora)
@@ -962,8 +953,7 @@ bool TfrmVendasNQ::deleteOrder(const std::function<void()> &alsoWrite)
         // An order the cash desk billed meanwhile keeps its row and its title.
         if (productsale::lockOrder(m_numped).billed)
             return false;
-        run(kDeleteOrder, {{"numped", m_numped}});
-        run(kDeleteLines, {{"numped", m_numped}});
+        orders::discardOrder(m_numped);
         if (alsoWrite)
             alsoWrite();
         transaction.commit();

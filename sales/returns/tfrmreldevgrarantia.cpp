@@ -23,7 +23,7 @@ select troca.CodTroca, troca.DtTroca, troca.HrTroca, troca.Usuario, troca.Valor,
        min(cadcliente.codcli) codcli, min(cadcliente.cliente) cliente
 from troca
 join trocaitens on trocaitens.CodTroca = troca.CodTroca
-join pedido on pedido.numped = trocaitens.NumPed
+join pedidosalvo pedido on pedido.numped = trocaitens.NumPed
 join cadcliente on cadcliente.codcli = pedido.codcli
 where troca.DtTroca between :d1 and :d2
   and troca.EmDigitacao is null

@@ -17,15 +17,14 @@ using namespace Qt::StringLiterals;
 
 namespace services {
 
-// The orders closed into a voucher: the closing dates them billed; one still
-// being typed is none of the employee's (core/session/leftdocuments.h).
+// The orders closed into a voucher (their Save): one still being typed is
+// none of the employee's.
 const char *const kEmployeeOrders = R"sql(
 select p.numped, p.dtpedido, p.dtvenc, p.vlliquido, p.codfuncdeb, f.nome, f.cpf, f.endereco,
        f.bairro, f.cidade
-from pedido p
+from pedidosalvo p
 join cadfunc f on f.codfunc = p.codfuncdeb
 where f.nome like :nome
-  and p.dtfatura is not null
 order by p.dtpedido desc, p.numped desc
 )sql";
 

@@ -14,9 +14,11 @@ namespace {
 
 // One row per bill line of a product for resale ordered in the lot (by the
 // order's lot): an unfinished product in the bills of two products is two rows.
+// The lot's orders are its saved ones, here and below: one still being typed
+// orders nothing yet.
 constexpr auto kUnfinishedNeed = R"(
 select cadmaterial.codprodi, sum(pedidoitens.qt * cadmaterial.qt) qt
-from pedido
+from pedidosalvo pedido
 join pedidoitens on pedidoitens.numped = pedido.numped
 join cadprod on cadprod.codprod = pedidoitens.codprod and cadprod.revenda = 'S'
 join cadmaterial on cadmaterial.codprod = cadprod.codprod
@@ -33,6 +35,7 @@ select cadmaterial.codprodi,
        sum(pedidoitens.qt * cadmaterial.qt) need,
        greatest(ifnull(inacabado.qtestoque, 0) - ifnull(reservado.qt, 0), 0) livre
 from pedidoitens
+join pedidosalvo pedido on pedido.numped = pedidoitens.numped
 join cadprod on cadprod.codprod = pedidoitens.codprod and cadprod.revenda = 'S'
 join cadmaterial on cadmaterial.codprod = cadprod.codprod
 join cadprod inacabado on inacabado.codprod = cadmaterial.codprodi
@@ -51,6 +54,7 @@ select codprod
 from cadprod
 where codprod in (select cadmaterial.codprodi
                   from pedidoitens
+                  join pedidosalvo pedido on pedido.numped = pedidoitens.numped
                   join cadprod acabado on acabado.codprod = pedidoitens.codprod and acabado.revenda = 'S'
                   join cadmaterial on cadmaterial.codprod = acabado.codprod
                   where pedidoitens.lote = :lote)
@@ -82,7 +86,7 @@ for update)";
 
 constexpr auto kLotOrders = R"(
 select count(*) pedidos, ifnull(sum(vlliquido), 0) valor
-from pedido
+from pedidosalvo
 where lote = :lote)";
 
 constexpr auto kLockOrder = R"(
@@ -94,7 +98,8 @@ for update)";
 constexpr auto kLotProducts = R"(
 select count(*)
 from pedidoitens
-where lote = :lote)";
+join pedidosalvo pedido on pedido.numped = pedidoitens.numped
+where pedidoitens.lote = :lote)";
 
 // The assembled pieces the order holds and the stock each has now, their
 // rows locked: a sale elsewhere waits until the start has taken what it takes.

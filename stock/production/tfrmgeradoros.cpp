@@ -18,7 +18,7 @@ constexpr auto kLots = R"(
 select cadlote.codlote, cadlote.lote, cadlote.datalote, count(*) qtpedidos,
        ifnull(sum(pedido.vlliquido), 0) vlliquido
 from cadlote
-join pedido on pedido.lote = cadlote.codlote
+join pedidosalvo pedido on pedido.lote = cadlote.codlote
 where cadlote.codos is null
 group by cadlote.codlote, cadlote.lote, cadlote.datalote
 order by cadlote.codlote)";

@@ -34,8 +34,8 @@ void seedLot()
     tests::exec(u"insert into cadmaterial (codprod, codprodi, qt) values (13, 21, 3), (12, 20, 1)"_s);
     tests::exec(u"insert into cadlote (codlote, lote, datalote) values (1, 'CARGA NORTE', '2026-03-16'), "
                 "(2, 'CARGA SUL', '2026-03-16')"_s);
-    tests::exec(u"insert into pedido (numped, codcli, lote, vlliquido) values (100, 1, 1, 50), (101, 1, 1, 30), "
-                "(102, 1, 2, 20)"_s);
+    tests::exec(u"insert into pedido (numped, codcli, lote, vlliquido, Estatistica) values (100, 1, 1, 50, 'S'), "
+                "(101, 1, 1, 30, 'S'), (102, 1, 2, 20, 'S')"_s);
     tests::exec(u"insert into pedidoitens (numped, codprod, qt, lote) values (100, 10, 10, 1), (100, 11, 2, 1), "
                 "(100, 12, 1, 1), (100, 13, 2, 1), (101, 10, 5, 1), (102, 11, 4, 2)"_s);
 }
@@ -202,7 +202,7 @@ void TestOrdemProducao::assembledPiecesUsedOnce()
     seedLot();
     productionfixture::openingStock(20, 5);
     tests::exec(u"insert into cadlote (codlote, lote, datalote) values (3, 'CARGA LESTE', '2026-03-16')"_s);
-    tests::exec(u"insert into pedido (numped, codcli, lote, vlliquido) values (103, 1, 3, 40)"_s);
+    tests::exec(u"insert into pedido (numped, codcli, lote, vlliquido, Estatistica) values (103, 1, 3, 40, 'S')"_s);
     tests::exec(u"insert into pedidoitens (numped, codprod, qt, lote) values (103, 10, 10, 3)"_s);
     const auto raw = [](qint64 codos) {
         return rowsOf(u"select group_concat(concat(codmateriaprima, ':', qt + 0) order by codmateriaprima) "
