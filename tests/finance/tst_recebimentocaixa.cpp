@@ -124,6 +124,7 @@ private Q_SLOTS:
     void valorMudadoEmOutraEstacao();
     void doisCaixasNoMesmoTitulo_data();
     void doisCaixasNoMesmoTitulo();
+    void especieMudadaNoRecebimentoParcial();
     void quitacaoParcial_data();
     void quitacaoParcial();
     void comissaoDoSaldoPagaAoVendedor();
@@ -501,6 +502,37 @@ void TestRecebimentoCaixa::doisCaixasNoMesmoTitulo()
     QCOMPARE(title(2), u"1/100/2026-03-16/8/2/7/40"_s);
     QCOMPARE(tests::scalar(u"select count(*) from contasreceber"_s).toInt(), 10);
     QCOMPARE(tests::scalar(u"select group_concat(CodRec) from portador"_s).toString(), u"2"_s);
+}
+
+// The list shows the species by its name, through a join: another desk
+// changes title 2 from PROMISSORIA to DUPLICATA while the partial receipt
+// shows it; the balance would be booked in a species nobody saw. Nothing is
+// written and the clerk reads the change by the names on the screen.
+void TestRecebimentoCaixa::especieMudadaNoRecebimentoParcial()
+{
+    TfrmRecebimentoCaixa w;
+    QVERIFY(w.qryReceber->Locate(u"codrec"_s, 2));
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().onModal(u"TfrmQuitarParcial"_s, [](QDialog *d) {
+        auto *edit = d->findChild<QLineEdit *>(u"Edit1"_s);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, u"30,00"_s);
+        static_cast<TfrmQuitarParcial *>(d)->Edit1Exit();
+        tests::SecondDesk desk;
+        desk.act([] { tests::exec(u"update contasreceber set moeda = 3 where codrec = 2"_s); });
+        tests::dialogs().answer(Button::Yes);
+        tests::dialogs().answer(Button::Ok);
+        d->findChild<QPushButton *>(u"btnProcessar"_s)->click();
+        return -1;
+    });
+    w.QuitarParcial1->trigger();
+    QCOMPARE(tests::dialogs().takeTexts().last(),
+             u"A espécie do título 2 mudou em outra estação (PROMISSORIA na tela, DUPLICATA agora); "
+             u"nada foi gravado."_s);
+    QCOMPARE(title(2), u"3/100/-/-/-/-/9"_s);
+    QCOMPARE(tests::scalar(u"select count(*) from contasreceber"_s).toInt(), 10);
+    QCOMPARE(tests::scalar(u"select count(*) from portador"_s).toInt(), 0);
 }
 
 void TestRecebimentoCaixa::quitacaoParcial_data()
