@@ -232,8 +232,9 @@ void TestLinhasMostradas::everyShownTableHeldUnderALockingRead()
                                                .arg(key, platform::datasetvalues::quoteIdentifier(table)));
         if (!row.isValid())
             continue;
-        for (const QString &read : {u"select %1 from %2 where %1 = ? for update"_s,
-                                    u"select %1, %3 from %2 where %1 = ? lock in share mode"_s}) {
+        for (const auto &[read, how] : {std::pair{u"select %1 from %2 where %1 = ? for update"_s, u"só a chave"_s},
+                                        std::pair{u"select %1, %3 from %2 where %1 = ? lock in share mode"_s,
+                                                  u"a chave e a figura"_s}}) {
             QWidget window;
             auto *shown = new platform::Query(&window);
             shown->setSql(u"select %1, %3 from %2 where %1 = :chave"_s.arg(key, platform::datasetvalues::quoteIdentifier(table),
@@ -257,7 +258,7 @@ void TestLinhasMostradas::everyShownTableHeldUnderALockingRead()
             }
             if (refusal.isEmpty())
                 faults << u"%1.%2: a leitura que trava (%3) agiu sobre %4 mudado em outra estação"_s.arg(
-                    table, keyOf->name, read.section(u' ', 1, 2), figure->name);
+                    table, keyOf->name, how, figure->name);
             ++held;
         }
     }
