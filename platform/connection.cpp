@@ -1588,7 +1588,7 @@ quint64 Connection::changesSentTo(const QString &table) const
     return m_changesToAnyTable + m_changesByTable.value(table.toLower());
 }
 
-const QList<ColumnInfo> &Connection::columns(const QString &table)
+QList<ColumnInfo> Connection::columns(const QString &table)
 {
     const QString key = table.toLower();
     const auto cached = m_columns.constFind(key);
@@ -1632,12 +1632,10 @@ const QList<ColumnInfo> &Connection::columns(const QString &table)
         c.charset = q.value(7).toString().toLower();
         list.append(c);
     }
-    if (list.isEmpty()) {
-        // Not kept: the table may yet be created.
-        static const QList<ColumnInfo> none;
-        return none;
-    }
-    return *m_columns.insert(key, list);
+    // One not found is not kept: the table may yet be created.
+    if (!list.isEmpty())
+        m_columns.insert(key, list);
+    return list;
 }
 
 Connection *Connection::defaultConnection()

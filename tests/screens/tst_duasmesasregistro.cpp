@@ -516,7 +516,7 @@ std::pair<QString, QString> rowsOf(platform::Query *q)
 bool readsColumn(platform::Query *q, const QString &table, const platform::Field &f)
 {
     if (q->updateTable().compare(table, Qt::CaseInsensitive) == 0)
-        return q->columnOf(f) != nullptr;
+        return q->columnOf(f).has_value();
     return true;
 }
 
@@ -600,9 +600,10 @@ QList<OtherRow> changeWhatIsShown(QWidget *window, QStringList &notes)
         // action; on a list that shows no figure, a number it shows (the
         // invoice an order got).
         const platform::ColumnInfo *figure = nullptr;
+        const QList<platform::ColumnInfo> columns = q->connection()->columns(table);
         for (const int rank : {0, 1, 2, 3, 4}) {
             const bool money = rank % 2 == 0;
-            for (const platform::ColumnInfo &c : q->connection()->columns(table)) {
+            for (const platform::ColumnInfo &c : columns) {
                 const platform::Field *f = q->FindField(c.name);
                 if (figure || !f || ((rank < 2 || rank == 4) && !shown.contains(f->fieldName().toLower()))
                     || !readsColumn(q, table, *f) || c.name.compare(key, Qt::CaseInsensitive) == 0
