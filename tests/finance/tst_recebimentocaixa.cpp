@@ -16,6 +16,8 @@
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QLineEdit>
+
+#include <functional>
 #include <QPushButton>
 
 #include <limits>
@@ -78,16 +80,19 @@ QString title(int codrec)
         .toString();
 }
 
-// The partial receipt's window, when it opens: the amount typed, the
-// processing confirmed and the box after it closed.
-void receivePartly(const QString &typed)
+// The partial receipt's window, when it opens: the amount typed, then
+// `meanwhile` (another desk's work while the clerk looks), the processing
+// confirmed and the box after it closed.
+void receivePartly(const QString &typed, const std::function<void()> &meanwhile = {})
 {
-    tests::dialogs().onModal(u"TfrmQuitarParcial"_s, [typed](QDialog *d) {
+    tests::dialogs().onModal(u"TfrmQuitarParcial"_s, [typed, meanwhile](QDialog *d) {
         auto *edit = d->findChild<QLineEdit *>(u"Edit1"_s);
         edit->setFocus();
         edit->selectAll();
         QTest::keyClicks(edit, typed);
         static_cast<TfrmQuitarParcial *>(d)->Edit1Exit();
+        if (meanwhile)
+            meanwhile();
         tests::dialogs().answer(Button::Yes);
         tests::dialogs().answer(Button::Ok);
         d->findChild<QPushButton *>(u"btnProcessar"_s)->click();
@@ -513,18 +518,9 @@ void TestRecebimentoCaixa::especieMudadaNoRecebimentoParcial()
     TfrmRecebimentoCaixa w;
     QVERIFY(w.qryReceber->Locate(u"codrec"_s, 2));
     tests::dialogs().answer(Button::Yes);
-    tests::dialogs().onModal(u"TfrmQuitarParcial"_s, [](QDialog *d) {
-        auto *edit = d->findChild<QLineEdit *>(u"Edit1"_s);
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClicks(edit, u"30,00"_s);
-        static_cast<TfrmQuitarParcial *>(d)->Edit1Exit();
+    receivePartly(u"30,00"_s, [] {
         tests::SecondDesk desk;
         desk.act([] { tests::exec(u"update contasreceber set moeda = 3 where codrec = 2"_s); });
-        tests::dialogs().answer(Button::Yes);
-        tests::dialogs().answer(Button::Ok);
-        d->findChild<QPushButton *>(u"btnProcessar"_s)->click();
-        return -1;
     });
     w.QuitarParcial1->trigger();
     QCOMPARE(tests::dialogs().takeTexts().last(),

@@ -155,6 +155,14 @@ void TestNFe::addInvoice(int numtranssaida)
     w.AdicionaNota();
 }
 
+// Driver 7, an active employee who drives.
+static void seedDriver()
+{
+    tests::truncate({u"cadfunc"_s});
+    tests::exec(uR"(insert into cadfunc (codfunc, nome, endereco, cidade, Uf, cpf, Motorista, ativo)
+                    values (7, 'JOÃO MOTORISTA', 'RUA C, 9', 'CAUCAIA', 'CE', '123.456.789-09', 'S', 'S'))"_s);
+}
+
 QByteArray TestNFe::writtenFile(TfrmGeradorArqNFe &w)
 {
     QFile::remove(platform::windowsPath(QString::fromLatin1(nfe::kFilePath)));
@@ -542,9 +550,7 @@ void TestNFe::descontoGlobal()
 
 void TestNFe::transportadora()
 {
-    tests::truncate({u"cadfunc"_s});
-    tests::exec(uR"(insert into cadfunc (codfunc, nome, endereco, cidade, Uf, cpf, Motorista, ativo)
-                    values (7, 'JOÃO MOTORISTA', 'RUA C, 9', 'CAUCAIA', 'CE', '123.456.789-09', 'S', 'S'))"_s);
+    seedDriver();
     TfrmGeradorArqNFe w;
     w.rgTipos->setItemIndex(2);
     w.AbreListagem();
@@ -585,9 +591,7 @@ void TestNFe::transportadora()
 // panel, to be saved alone or given up.
 void TestNFe::motoristaSoNasNotasComoListadas()
 {
-    tests::truncate({u"cadfunc"_s});
-    tests::exec(uR"(insert into cadfunc (codfunc, nome, endereco, cidade, Uf, cpf, Motorista, ativo)
-                    values (7, 'JOÃO MOTORISTA', 'RUA C, 9', 'CAUCAIA', 'CE', '123.456.789-09', 'S', 'S'))"_s);
+    seedDriver();
     TfrmGeradorArqNFe w;
     w.rgTipos->setItemIndex(2);
     w.AbreListagem();
