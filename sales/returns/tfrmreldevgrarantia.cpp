@@ -38,7 +38,7 @@ TfrmRelDevGrarantia::TfrmRelDevGrarantia(QWidget *owner) : ReportWindow(owner)
     setObjectName(QStringLiteral("frmRelDevGrarantia"));
     setWindowTitle(QStringLiteral("RELAÇÃO DE DEVOLUÇÕES DE GARANTIA"));
     qryLista = dataset(QStringLiteral("qryLista"));
-    qryLista->setShowsNoRows(QStringLiteral("totais por grupo"));
+    qryLista->setShownRows(QStringLiteral("troca"), QStringLiteral("CodTroca"));
     std::tie(d1, d2) = addPeriod(QStringLiteral("d1"), QStringLiteral("d2"), PeriodDefault::Last30Days);
     addLabel(QStringLiteral("Digite o nome do cliente:"));
     Edit1 = new QLineEdit(Panel1);

@@ -90,6 +90,8 @@ private Q_SLOTS:
     void piecesGoneBeforeTheStartAreMade();
     void startReadsThePiecesUnderLock();
     void generatorStartsAndTheFinishingWindowEnds();
+    void generatedFromTheLotAsListed_data();
+    void generatedFromTheLotAsListed();
     void lotPrintBreaksAfterLine63();
 };
 
@@ -373,6 +375,47 @@ void TestOrdemProducao::generatorStartsAndTheFinishingWindowEnds()
     tests::dialogs().answer(Button::Ok);
     f.FinalizarOS1->trigger();
     QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Não há \"OS\" selecionada."_s});
+}
+
+void TestOrdemProducao::generatedFromTheLotAsListed_data()
+{
+    QTest::addColumn<QString>("meanwhile"); // another desk's change to lot 1
+    QTest::addColumn<QString>("told");
+    QTest::newRow("linha_acrescentada")
+        << u"insert into pedidoitens (numped, codprod, qt, lote) values (100, 10, 100, 1)"_s
+        << u"A quantidade de itens dos pedidos do lote 1 mudou em outra estação (20 na tela, 120 agora); "
+           u"nada foi gravado."_s;
+    QTest::newRow("pedido_acrescentado")
+        << u"insert into pedido (numped, codcli, lote, vlliquido) values (103, 1, 1, 0)"_s
+        << u"A quantidade de pedidos do lote 1 mudou em outra estação (2 na tela, 3 agora); nada foi gravado."_s;
+    QTest::newRow("valor_alterado") << u"update pedido set vlliquido = 55 where numped = 100"_s
+                                    << u"O valor dos pedidos do lote 1 mudou em outra estação (80,00 na tela, "
+                                       u"85,00 agora); nada foi gravado."_s;
+}
+
+// Lot 1 listed with its two orders and 20 pieces; another desk changes it
+// before "Gerar "OS"": the order would be made of goods nobody listed and
+// its start would take their raw materials. Nothing is generated, the clerk
+// reads what changed and the list shows the lot as it now is.
+void TestOrdemProducao::generatedFromTheLotAsListed()
+{
+    QFETCH(QString, meanwhile);
+    QFETCH(QString, told);
+    seedLot();
+    TfrmGeradorOS w;
+    QVERIFY(w.qryLotes->Locate(u"codlote"_s, 1));
+    tests::SecondDesk desk;
+    desk.act([&] { tests::exec(meanwhile); });
+    tests::dialogs().answer(Button::No);
+    tests::dialogs().answer(Button::Ok);
+    w.GerarOS1->trigger();
+    QCOMPARE(tests::dialogs().takeTexts().last(), told);
+    QCOMPARE(tests::scalar(u"select count(*) from cados"_s).toInt(), 0);
+    QCOMPARE(tests::scalar(u"select count(*) from cadlote where codos is not null"_s).toInt(), 0);
+    QVERIFY(w.qryLotes->Locate(u"codlote"_s, 1));
+    QCOMPARE(w.qryLotes->FieldByName(u"qtitens"_s).AsFloat(),
+             tests::scalar(u"select sum(i.qt) from pedidoitens i join pedido p on p.numped = i.numped "
+                           "where p.lote = 1"_s).toDouble());
 }
 
 // Rows run from line 12 to 63: 60 raw materials are 52 on the first page and
