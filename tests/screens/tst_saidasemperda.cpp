@@ -378,12 +378,26 @@ void TestSaidasEmPerda::saidaComAConexaoPerdida()
 {
     QFETCH(QString, name);
     LossDialogs &dialogs = lossDialogs();
+    const QString start = clerkwalk::contents(m_reader);
+    // The tables as they are now. During a run, only those the program
+    // wrote since it began, and the sums the triggers keep, are read again:
+    // every run starts from the tables put back as the walk found them, and
+    // the others are still so (a table written out of the program's sight
+    // would be left apart from the copy, which the reading of every table
+    // after the walk of the window finds).
+    const Recorder *running = nullptr;
+    const auto tablesNow = [&] {
+        if (!running)
+            return clerkwalk::contents(m_reader);
+        return clerkwalk::withContents(start, clerkwalk::contents(m_reader, running->written + copy().kept));
+    };
     // One run of a step on a fresh window: the connection dropped before its
     // `at`th statement (none when 0), the server then back at once or gone.
     const auto runStep = [&](const Step &step, const std::optional<Typing> &typing, int at, bool gone,
                              const std::function<void(Run &, QPointer<QDialog>)> &next = {}) {
         Run run;
         Recorder recorder;
+        running = &recorder;
         {
             Opened opened(name);
             QPointer<QDialog> window = static_cast<QDialog *>(opened.window);
@@ -392,7 +406,7 @@ void TestSaidasEmPerda::saidaComAConexaoPerdida()
             tests::dialogs().take();
             dialogs.told.clear();
             dialogs.stay = true;
-            run.before = clerkwalk::contents(m_reader);
+            run.before = tablesNow();
             // The program waits for the clerk: what the walk's own putting
             // back committed is no work of his.
             tests::TestDatabase::connection().waitsForUser();
@@ -412,16 +426,16 @@ void TestSaidasEmPerda::saidaComAConexaoPerdida()
                 run.written = recorder.since;
                 run.told = dialogs.told;
                 run.open = window && window->isVisible();
-                run.contents = clerkwalk::contents(m_reader);
+                run.contents = tablesNow();
                 if (next && run.reached)
                     next(run, window);
             }
         }
         tests::dialogs().take();
+        running = nullptr;
         copy().putBack(recorder.written);
         return run;
     };
-    const QString start = clerkwalk::contents(m_reader);
     // The steps that write, found by a run of each without a loss.
     QList<std::pair<Step, std::optional<Typing>>> writing;
     QStringList silent;
@@ -542,7 +556,7 @@ void TestSaidasEmPerda::saidaComAConexaoPerdida()
                     if (gone) {
                         lossDialogs().told.clear();
                         pressAgain();
-                        const QString now = clerkwalk::contents(m_reader);
+                        const QString now = tablesNow();
                         if (now != run.contents)
                             fault = u"com o servidor fora do ar, o passo seguinte mudou "_s
                                     + clerkwalk::changed(run.contents, now);
@@ -550,7 +564,7 @@ void TestSaidasEmPerda::saidaComAConexaoPerdida()
                     tests::TestDatabase::connection().setPort(tests::TestDatabase::port());
                     lossDialogs().told.clear();
                     pressAgain();
-                    const QString now = clerkwalk::contents(m_reader);
+                    const QString now = tablesNow();
                     if (fault.isEmpty() && now != cleanAfter && now != nothing)
                         fault = u"o passo seguinte, com o servidor de volta, gravou parte: "_s
                                 + clerkwalk::changed(cleanAfter, now) + u" (disse: "_s
