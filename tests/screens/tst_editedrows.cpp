@@ -71,7 +71,10 @@ const KeptFigure kKeptFigures[] = {
     {"cadprod", "dtultcompra", "the last purchase's day: stamped by every goods receipt (the stock writer)"},
     {"cadcliente", "dtultvisita", "the last visit: stamped by every order, quote and typed order saved; only shown"},
     {"cadcliente", "dtprimeiroservico", "the first service: stamped by the first service order saved; only shown"},
-    {"cadparametos", "numnota", "the invoice counter: advanced by every invoice issued (core/numbering)"},
+    {"cadparametos", "numnota",
+     "the invoice counter: advanced by every invoice issued (core/numbering); set by hand as the next invoice's "
+     "number in the parameters window, which is checked on it",
+     {u"TfrmParametros"_s}},
     {"cadparametos", "SeloFiscal", "the fiscal seal counter: advanced with the invoice number"},
     {"cadparametos", "BarrasAtual", "the barcode counter: advanced by every barcode drawn"},
     {"cadparametos", "Num_Nfe", "the NF-e access key's bound: moved by every key drawn (core/fiscal/accesskey.h)"},
