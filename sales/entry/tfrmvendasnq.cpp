@@ -950,12 +950,17 @@ bool TfrmVendasNQ::deleteOrder(const std::function<void()> &alsoWrite)
     // Run again whole when another workstation's transaction took its place.
     const bool open = platform::retryOnConflict(nullptr, [&] {
         platform::Transaction transaction;
+        const productsale::LockedOrder order = productsale::lockOrder(m_numped);
         // An order the cash desk billed meanwhile keeps its row and its title.
-        if (productsale::lockOrder(m_numped).billed)
+        if (order.billed)
             return false;
-        orders::discardOrder(m_numped);
-        if (alsoWrite)
-            alsoWrite();
+        // One already gone (this screen's cancel kept while the connection
+        // went, or another workstation's) leaves nothing to give back or log.
+        if (order.exists) {
+            orders::discardOrder(m_numped);
+            if (alsoWrite)
+                alsoWrite();
+        }
         transaction.commit();
         return true;
     });
@@ -963,6 +968,9 @@ bool TfrmVendasNQ::deleteOrder(const std::function<void()> &alsoWrite)
         productsale::tellOrderClosed();
         return false;
     }
+    // Nothing of the order is left for the way out to write (its
+    // salesperson) or give back, whatever the reads below meet.
+    m_numped = 0;
     // The header's pending edits go with the order.
     tblPedido->Cancel();
     reopen(tblPedido, {{"numped", 0}});
