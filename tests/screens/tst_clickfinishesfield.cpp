@@ -1356,7 +1356,7 @@ void TestClickFinishesField::aWayOutThatStoresTheTypingIsMarked()
             break; // no row of this window takes a change: none of its ways out is judged
         // The row the change went into, by its key, and its column as stored.
         platform::Query *q = nullptr;
-        const platform::ColumnInfo *column = nullptr;
+        std::optional<platform::ColumnInfo> column;
         for (platform::FieldBinder *binder : window->findChildren<platform::FieldBinder *>()) {
             if (binder->fieldName() == typed && binder->query() && binder->query()->Editing() && binder->field()) {
                 q = binder->query();
