@@ -559,13 +559,17 @@ void TestParcelasPedido::tecladoChegaAoAdicionar()
 
 void TestParcelasPedido::sairComParcelaDigitadaPergunta_data()
 {
+    QTest::addColumn<bool>("species");
     QTest::addColumn<Button>("answer");
     QTest::addColumn<QString>("written");
     QTest::addColumn<bool>("left");
-    QTest::newRow("adiciona_e_sai") << Button::Yes << u"1|DINHEIRO|1|2026-03-16|2026-03-16|135|1|0|0|0|0|0"_s
-                                    << true;
-    QTest::newRow("sai_sem_ela") << Button::No << QString() << true;
-    QTest::newRow("fica") << Button::Cancel << QString() << false;
+    QTest::newRow("adiciona_e_sai") << true << Button::Yes
+                                    << u"1|DINHEIRO|1|2026-03-16|2026-03-16|135|1|0|0|0|0|0"_s << true;
+    QTest::newRow("sai_sem_ela") << true << Button::No << QString() << true;
+    QTest::newRow("fica") << true << Button::Cancel << QString() << false;
+    // No species chosen, the part cannot be added on the way out: leave or stay.
+    QTest::newRow("sem_moeda_fica") << false << Button::No << QString() << false;
+    QTest::newRow("sem_moeda_sai") << false << Button::Yes << QString() << true;
 }
 
 // A value typed and not added, and "Sair" clicked: the order would be saved
@@ -573,6 +577,7 @@ void TestParcelasPedido::sairComParcelaDigitadaPergunta_data()
 // dialog stays.
 void TestParcelasPedido::sairComParcelaDigitadaPergunta()
 {
+    QFETCH(bool, species);
     QFETCH(Button, answer);
     QFETCH(QString, written);
     QFETCH(bool, left);
@@ -581,18 +586,23 @@ void TestParcelasPedido::sairComParcelaDigitadaPergunta()
     d.show();
     QApplication::setActiveWindow(&d);
     QVERIFY(QTest::qWaitForWindowActive(&d));
-    d.DBLookupComboBox1->setFocus(Qt::TabFocusReason);
-    for (int i = 0; i < 4 && d.DBLookupComboBox1->currentText() != u"DINHEIRO"_s; ++i)
-        QTest::keyClick(d.DBLookupComboBox1, Qt::Key_Down);
-    QCOMPARE(d.DBLookupComboBox1->currentText(), u"DINHEIRO"_s);
-    QVERIFY(d.Button1->isEnabled());
+    if (species) {
+        d.DBLookupComboBox1->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 4 && d.DBLookupComboBox1->currentText() != u"DINHEIRO"_s; ++i)
+            QTest::keyClick(d.DBLookupComboBox1, Qt::Key_Down);
+        QCOMPARE(d.DBLookupComboBox1->currentText(), u"DINHEIRO"_s);
+    }
+    QCOMPARE(d.Button1->isEnabled(), species);
     QTest::mouseClick(d.edtValor, Qt::LeftButton);
     d.edtValor->selectAll();
     type(d.edtValor, u"135"_s);
     tests::dialogs().answer(answer);
     QTest::mouseClick(d.SpeedButton1, Qt::LeftButton);
     QCOMPARE(tests::dialogs().takeTexts(),
-             QStringList{u"A parcela de 135,00 digitada não foi adicionada. Deseja adicioná-la antes de sair?"_s});
+             QStringList{species ? u"A parcela de 135,00 digitada não foi adicionada. Deseja adicioná-la antes de "
+                                   u"sair?"_s
+                                 : u"A parcela de 135,00 digitada não foi adicionada: escolha a moeda e clique em "
+                                   u"Adicionar. Deseja sair sem ela?"_s});
     QCOMPARE(rows(), written);
     QCOMPARE(d.isVisible(), !left);
 }
