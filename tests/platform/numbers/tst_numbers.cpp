@@ -974,6 +974,16 @@ void tst_Numbers::typedOrPastedText_data()
     row("ponto_no_inicio", ".5", ",5", "0.5");
     // Three digits after a leading dot are no thousands group: no digit stands before it.
     row("ponto_no_inicio_com_tres_digitos", ".500", ",500", "0.5");
+    // Nor after a leading zero: a weight under a kilo is written so, and no
+    // grouped figure starts with a zero.
+    row("zero_e_tres_digitos", "0.500", "0,500", "0.5");
+    row("zero_e_milesimos", "0.006", "0,006", "-");
+    row("zero_e_um_digito", "0.5", "0,5", "0.5");
+    row("zero_negativo_e_tres_digitos", "-0.500", "-0,500", "-0.5");
+    row("zeros_e_tres_digitos", "00.500", "00,500", "0.5");
+    row("zero_virgula_tres_digitos", "0,500", "0,500", "0.5");
+    row("zero_e_dois_grupos", "0.500.000", "-", "-");
+    row("zero_agrupado_com_virgula", "0.500,5", "-", "-");
     row("negativo_com_ponto", "-1.5", "-1,5", "-1.5");
     row("espacos_em_volta", " 2.5 ", "2,5", "2.5");
     row("expoente", "1e300", "1e300", "-");
