@@ -393,6 +393,7 @@ void TfrmEdicaoNFSaida::readLines()
 
 void TfrmEdicaoNFSaida::showCFOP()
 {
+    // The invoice's CFOP is held as text (nfsaidas.cfop); the register's is a number.
     const QString cfop =
         qryNota->IsEmpty() ? QString() : qryNota->FieldByName(u"cfop"_s).AsString().trimmed();
     platform::sql::reopen(qryCFOP, {{"cfop", cfop.toLongLong()}});

@@ -33,9 +33,10 @@ constexpr auto kClear = "delete from notas_nfe where estacao = :estacao";
 constexpr auto kLockedProtocol = R"(
 select coalesce(ProtocoloNFe, '') from nfsaidas where numtranssaida = :numtranssaida for update)";
 constexpr auto kPurpose = "update nfsaidas set Finalidade = :finalidade where numtranssaida = :numtranssaida";
-// The invoice's total before its discount, in cents (invoicing::invoiceTotalSql).
+// The invoice's total before its discount, in whole cents, cut: a fraction
+// of a cent is never discounted (invoicing::invoiceTotalSql).
 constexpr auto kTotalCents = R"(
-select %1 * 100
+select cast(truncate(%1 * 100, 0) as signed)
 from nfsaidas
 where numtranssaida = :numtranssaida)";
 // The discount is set first: the total then takes it off.
@@ -141,10 +142,8 @@ Discount setGlobalDiscount(const platform::sql::RowAsRead &listed, qint64 cents,
     Discount outcome = Discount::Set;
     const bool unsent = changeUnsent(numtranssaida, [&] {
         platform::sql::holdAsRead({listed});
-        // The total in whole cents, cut: a fraction of a cent is never discounted.
-        const QString total = platform::sql::value(QString::fromLatin1(kTotalCents).arg(invoicing::invoiceTotalSql({}, false)).toUtf8().constData(),
-                                                     {{"numtranssaida", numtranssaida}}).toString();
-        const qint64 most = total.section(u'.', 0, 0).toLongLong();
+        const qint64 most = platform::sql::value(QString::fromLatin1(kTotalCents).arg(invoicing::invoiceTotalSql({}, false)).toUtf8().constData(),
+                                                 {{"numtranssaida", numtranssaida}}).toLongLong();
         if (totalCents)
             *totalCents = most;
         if (cents > most) {

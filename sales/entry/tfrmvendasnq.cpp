@@ -704,7 +704,7 @@ void TfrmVendasNQ::sbNovoClick()
     tblPedido->bind(QStringLiteral("numped"), m_numped);
     tblPedido->Edit();
 
-    if (DigitsOnly(employee.toString()).toLongLong() > 0) {
+    if (employee.toLongLong() > 0) {
         try {
             dbedtCodFunExit();
         } catch (const std::exception &) {

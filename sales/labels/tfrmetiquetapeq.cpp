@@ -228,7 +228,7 @@ void TfrmEtiquetaPeq::Button1Click()
     // The product of the reference as it is now, whether or not the field was left.
     edtCodProdExit();
     const double kit = qryProduto->FieldByName(QStringLiteral("VlKit")).AsFloat();
-    if (DigitsOnly(platform::FloatToStr(kit)).toDouble() == 0) {
+    if (kit == 0) {
         platform::Warn(nullptr, QStringLiteral("Produto sem preço de KIT"), platform::titles::Atencao);
         return;
     }

@@ -43,6 +43,8 @@ private Q_SLOTS:
     void chaveGravadaSoNaPropriaNota();
     void codigoNumericoJaUsado();
     void descontoGlobal();
+    void descontoGlobalSobreTotalRedondo_data();
+    void descontoGlobalSobreTotalRedondo();
     void transportadora();
     void painelDoTransportador();
     void transportadorDigitadoGuardadoAoAbrirOutraNota();
@@ -533,6 +535,34 @@ void TestNFe::descontoGlobal()
         QCOMPARE(refused.refused(), 1);
     }
     QCOMPARE(tests::scalar(u"select group_concat(numtranssaida) from nfsaidas where Finalidade = 'C'"_s).toString(), u"2"_s);
+}
+
+// Totals whose figure in cents a double writes shortest with an exponent
+// ("1e+05", "5e+05", "2e+06") take a discount as any other total does.
+void TestNFe::descontoGlobalSobreTotalRedondo_data()
+{
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("1.000,00") << u"1000"_s << u"10/990"_s;
+    QTest::newRow("1.200,00") << u"1200"_s << u"10/1190"_s;
+    QTest::newRow("5.000,00") << u"5000"_s << u"10/4990"_s;
+    QTest::newRow("20.000,00") << u"20000"_s << u"10/19990"_s;
+}
+
+void TestNFe::descontoGlobalSobreTotalRedondo()
+{
+    QFETCH(QString, total);
+    QFETCH(QString, after);
+    tests::exec(u"update nfsaidas set vlprod = %1, vlnota = %1 where numtranssaida = 2"_s.arg(total));
+    TfrmGeradorArqNFe w;
+    w.rgTipos->setItemIndex(2);
+    w.AbreListagem();
+    QVERIFY(w.qryListagem->Locate(u"numtranssaida"_s, 2));
+    tests::dialogs().answerInput(u"10,00"_s);
+    w.DescontoGlobal1Click();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    QCOMPARE(tests::scalar(u"select concat(VlDesconto, '/', vlnota) from nfsaidas where numtranssaida = 2"_s).toString(),
+             after);
 }
 
 void TestNFe::transportadora()
