@@ -93,6 +93,10 @@ from nfsaidas where numtranssaida = :numtranssaida)";
 
 constexpr auto kClearNumber = "update pedido set numnota = 0 where numped = :numped";
 
+// The newest invoice of the order not cancelled, should there be more than one.
+constexpr auto kStandingInvoice = R"(
+select numnota from nfsaidas where numped = :numped and dtcancel is null order by numtranssaida desc limit 1)";
+
 Money money(const platform::Field &field)
 {
     return Money::fromDouble(field.AsFloat());
@@ -334,11 +338,23 @@ void clearNumberOnce(qint64 numped, const QVariant &shown, const platform::sql::
                 .arg(shown.toString().trimmed(), now.value(u"numnota"_s).toString().trimmed()));
     if (order)
         platform::sql::holdAsRead({*order}, {}, connection);
+    // Under the order's lock, which every builder of its invoice takes first.
+    const auto standing = platform::sql::rows(kStandingInvoice, {{"numped", numped}}, connection);
+    if (!standing->IsEmpty())
+        throw InvoiceStands(standing->FieldByName(u"numnota"_s).AsInteger());
     platform::sql::run(kClearNumber, {{"numped", numped}}, connection);
     transaction.commit();
 }
 
 } // namespace
+
+InvoiceStands::InvoiceStands(qint64 numnota)
+    : RowChanged(u"A nota fiscal %1 deste pedido continua válida; o número não foi limpo. Para gerar outra, "
+                 u"cancele-a em \"Cancelamento de Notas de Saída\" (menu Operações, Fiscal): o cancelamento "
+                 u"devolve a cota e libera o pedido."_s.arg(numnota)),
+      numnota(numnota)
+{
+}
 
 void clearInvoiceNumber(qint64 numped, const QVariant &shown, platform::Connection *connection)
 {

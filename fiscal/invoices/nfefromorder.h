@@ -86,10 +86,22 @@ IssuedInvoice generate(qint64 numped, platform::Connection *connection = nullptr
 IssuedInvoice generate(qint64 numped, const platform::sql::RowAsRead &confirmed,
                        platform::Connection *connection = nullptr);
 
-// The order may be invoiced again: its number is cleared. The invoice already
-// written stays; a new one takes the next number of the parameters. Only the
-// number the list showed (`shown`) is cleared: one given meanwhile at another
-// workstation throws platform::sql::RowChanged, nothing written.
+// The order's number is not cleared while an invoice of the order stands
+// (not cancelled): a second invoice would take the order's goods and fiscal
+// stock again. Its cancellation gives them back and sets the order free.
+class InvoiceStands : public platform::sql::RowChanged
+{
+public:
+    explicit InvoiceStands(qint64 numnota);
+    qint64 numnota;
+};
+
+// The order may be invoiced again: its number is cleared, when no invoice of
+// the order stands (else InvoiceStands, nothing written: an order whose
+// number names an invoice no longer valid is set free). A new invoice takes
+// the next number of the parameters. Only the number the list showed
+// (`shown`) is cleared: one given meanwhile at another workstation throws
+// platform::sql::RowChanged, nothing written.
 void clearInvoiceNumber(qint64 numped, const QVariant &shown, platform::Connection *connection = nullptr);
 // The same from the list's row of the order (`order`, its figures told):
 // the order changed in any other way meanwhile is not cleared either, and

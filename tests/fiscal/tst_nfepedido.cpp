@@ -4,6 +4,7 @@
 #include "app/searchdialog.h"
 #include "core/fiscal/outgoinginvoice.h"
 #include "core/session/logincontext.h"
+#include "fiscal/cancellation/invoicecancellation.h"
 #include "fiscal/invoices/nfefromorder.h"
 #include "fiscal/invoices/tfrmprocura.h"
 #include "fiscal/invoices/tfrmprocurapedido.h"
@@ -42,6 +43,7 @@ private Q_SLOTS:
     void failureHalfWayLeavesNothing();
     void twoWorkstationsTakeDistinctNumbers();
     void clearedNumberNeverRepeatsAValidOne();
+    void clearingRefusedWhileItsInvoiceStands();
     void customerListFollowsItsFilter();
     void addressCheck_data();
     void addressCheck();
@@ -69,13 +71,13 @@ QString written()
                u"(select concat(ifnull(numnota, '-'), '/', ifnull(emissaonf, '-')) from pedido where numped = 900))"_s);
 }
 
-// The order list of the customer, its NF-e made from its only order with
-// the answers given.
-void generateFromWindow(qint64 codcli, const QList<Button> &answers)
+// The order list of the customer, its NF-e made from its order with the
+// answers given.
+void generateFromWindow(qint64 codcli, const QList<Button> &answers, qint64 numped = 900)
 {
     TfrmProcura w;
     w.prepare(InvoiceCustomer{codcli});
-    QVERIFY(w.qryPedidos->Locate(u"numped"_s, 900));
+    QVERIFY(w.qryPedidos->Locate(u"numped"_s, numped));
     for (Button b : answers)
         tests::dialogs().answer(b);
     w.DBGrid1DblClick();
@@ -380,7 +382,7 @@ void TestNfePedido::twoWorkstationsTakeDistinctNumbers()
     QCOMPARE(row(u"select group_concat(quota order by codprod) from cadprod"_s), u"6,-1"_s);
 }
 
-// The order's number cleared, the order is invoiced again under the next
+// The order's invoice cancelled, the order is invoiced again under the next
 // number; a counter set back onto a valid invoice's number is refused before
 // anything is written, and the database refuses such a row anyway. A
 // cancelled invoice gives its number up.
@@ -388,43 +390,87 @@ void TestNfePedido::clearedNumberNeverRepeatsAValidOne()
 {
     generateFromWindow(10, {Button::Yes, Button::Ok});
     QCOMPARE(tests::dialogs().takeTexts().last(), u"Nota Fiscal 120 Gerada com sucesso"_s);
-    {
-        TfrmProcura w;
-        w.prepare(InvoiceCustomer{10});
-        QVERIFY(w.qryPedidos->Locate(u"numped"_s, 900));
-        tests::dialogs().answer(Button::Yes);
-        w.LimparNumerodeNota1->trigger();
-        QCOMPARE(tests::dialogs().takeTexts(), QStringList{TfrmProcura::kLimpar});
-        QCOMPARE(w.qryPedidos->FieldByName(u"numnota"_s).AsInteger(), qint64(0));
-        QCOMPARE(w.qryPedidos->FieldByName(u"numped"_s).AsInteger(), qint64(900));
-    }
+    QCOMPARE(invoicing::cancellation::cancel(tests::scalar(u"select numtranssaida from nfsaidas"_s).toLongLong()),
+             invoicing::cancellation::Outcome::Cancelled);
     generateFromWindow(10, {Button::Yes, Button::Ok});
     QCOMPARE(tests::dialogs().takeTexts().last(), u"Nota Fiscal 121 Gerada com sucesso"_s);
 
-    invoicing::nfe::clearInvoiceNumber(900, 121);
-    tests::exec(u"update cadparametos set numnota = 120"_s);
+    tests::exec(u"update cadparametos set numnota = 121"_s);
     const QString before = written();
-    generateFromWindow(10, {Button::Yes, Button::Ok});
+    generateFromWindow(11, {Button::Yes, Button::Ok}, 901);
     QCOMPARE(tests::dialogs().takeTexts().last(),
-             u"O número de nota 120 da série 1 já pertence a outra nota fiscal válida. Confira nos parâmetros o "
+             u"O número de nota 121 da série 1 já pertence a outra nota fiscal válida. Confira nos parâmetros o "
              u"número da próxima nota."_s);
     QCOMPARE(written(), before);
 
     QString refused;
     try {
-        platform::sql::run("insert into nfsaidas (numnota, serie, modelo) values (120, '1', '55')");
+        platform::sql::run("insert into nfsaidas (numnota, serie, modelo) values (121, '1', '55')");
     } catch (const platform::DatabaseError &e) {
         refused = e.message();
     }
     QVERIFY2(refused.contains(u"Duplicate entry"_s), qPrintable(refused));
 
-    tests::exec(u"update nfsaidas set dtcancel = '2026-03-16' where numnota = 120"_s);
-    generateFromWindow(10, {Button::Yes, Button::Ok});
+    tests::exec(u"update cadparametos set numnota = 120"_s);
+    generateFromWindow(11, {Button::Yes, Button::Ok}, 901);
     QCOMPARE(tests::dialogs().takeTexts().last(), u"Nota Fiscal 120 Gerada com sucesso"_s);
     QCOMPARE(row(u"select group_concat(concat(numnota, if(dtcancel is null, '', ' cancelada')) "
                  u"order by numtranssaida) from nfsaidas"_s),
              u"120 cancelada,121,120"_s);
     QCOMPARE(row(u"select numnota from cadparametos"_s), u"121"_s);
+}
+
+// "Limpar Número de Nota" on an order whose invoice stands would let it be
+// invoiced twice, its goods taken from the fiscal stock twice: it is refused,
+// naming the invoice and the way to set the order free, its cancellation,
+// which gives the quota back. An order whose number names no valid invoice
+// is cleared.
+void TestNfePedido::clearingRefusedWhileItsInvoiceStands()
+{
+    generateFromWindow(10, {Button::Yes, Button::Ok});
+    tests::dialogs().take();
+    const QString invoiced = written();
+    {
+        TfrmProcura w;
+        w.prepare(InvoiceCustomer{10});
+        QVERIFY(w.qryPedidos->Locate(u"numped"_s, 900));
+        tests::dialogs().answer(Button::Yes);
+        tests::dialogs().answer(Button::Ok);
+        w.LimparNumerodeNota1->trigger();
+        QCOMPARE(tests::dialogs().takeTexts(),
+                 (QStringList{TfrmProcura::kLimpar,
+                              u"A nota fiscal 120 deste pedido continua válida; o número não foi limpo. Para gerar "
+                              u"outra, cancele-a em \"Cancelamento de Notas de Saída\" (menu Operações, Fiscal): o "
+                              u"cancelamento devolve a cota e libera o pedido."_s}));
+        QCOMPARE(written(), invoiced);
+        QCOMPARE(w.qryPedidos->FieldByName(u"numnota"_s).AsInteger(), qint64(120));
+        // Asked again, the order still has its number: nothing is made.
+        tests::dialogs().answer(Button::Ok);
+        w.DBGrid1DblClick();
+        QCOMPARE(tests::dialogs().takeTexts(), QStringList{TfrmProcura::kJaGerada});
+        QCOMPARE(written(), invoiced);
+    }
+    QCOMPARE(row(u"select group_concat(quota order by codprod) from cadprod"_s), u"8,2"_s);
+
+    // Cancelled, the invoice gives the quota back and the order is free.
+    QCOMPARE(invoicing::cancellation::cancel(tests::scalar(u"select numtranssaida from nfsaidas"_s).toLongLong()),
+             invoicing::cancellation::Outcome::Cancelled);
+    QCOMPARE(row(u"select group_concat(quota order by codprod) from cadprod"_s), u"10,5"_s);
+    generateFromWindow(10, {Button::Yes, Button::Ok});
+    QCOMPARE(tests::dialogs().takeTexts().last(), u"Nota Fiscal 121 Gerada com sucesso"_s);
+    QCOMPARE(row(u"select group_concat(quota order by codprod) from cadprod"_s), u"8,2"_s);
+    QCOMPARE(row(u"select group_concat(numnota) from nfsaidas where dtcancel is null"_s), u"121"_s);
+
+    // A number that names no valid invoice (cancelled while the order kept
+    // it) is cleared.
+    tests::exec(u"update nfsaidas set dtcancel = '2026-03-16' where numnota = 121"_s);
+    TfrmProcura w;
+    w.prepare(InvoiceCustomer{10});
+    QVERIFY(w.qryPedidos->Locate(u"numped"_s, 900));
+    tests::dialogs().answer(Button::Yes);
+    w.LimparNumerodeNota1->trigger();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{TfrmProcura::kLimpar});
+    QCOMPARE(w.qryPedidos->FieldByName(u"numnota"_s).AsInteger(), qint64(0));
 }
 
 void TestNfePedido::customerListFollowsItsFilter()
@@ -643,13 +689,15 @@ void TestNfePedido::confirmedOrderChangedElsewhere()
              tests::scalar(u"select vlliquido from pedido where numped = 900"_s).toDouble());
 }
 
-// The list showed invoice 120 on order 900; meanwhile another desk cleared
-// it and gave the order invoice 121: clearing from the stale list would take
-// away a number just given, so the order keeps it.
+// The list showed invoice 120 on order 900, since cancelled with the order
+// keeping its number; meanwhile another desk cleared it and gave the order
+// invoice 121: clearing from the stale list would take away a number just
+// given, so the order keeps it.
 void TestNfePedido::clearingANumberGivenElsewhere()
 {
     generateFromWindow(10, {Button::Yes, Button::Ok});
     tests::dialogs().take();
+    tests::exec(u"update nfsaidas set dtcancel = '2026-03-16' where numnota = 120"_s);
     TfrmProcura w;
     w.prepare(InvoiceCustomer{10});
     QVERIFY(w.qryPedidos->Locate(u"numped"_s, 900));
@@ -684,6 +732,8 @@ void TestNfePedido::clearingTheNumberOfAnOrderChangedElsewhere()
 {
     generateFromWindow(10, {Button::Yes, Button::Ok});
     tests::dialogs().take();
+    // Its invoice cancelled while the order kept the number.
+    tests::exec(u"update nfsaidas set dtcancel = '2026-03-16' where numnota = 120"_s);
     TfrmProcura w;
     w.prepare(InvoiceCustomer{10});
     QVERIFY(w.qryPedidos->Locate(u"numped"_s, 900));
