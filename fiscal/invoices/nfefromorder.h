@@ -4,6 +4,8 @@
 #include "platform/data/rowasread.h"
 #include "platform/numbers/money.h"
 
+#include <QHash>
+#include <QList>
 #include <QString>
 
 #include <stdexcept>
@@ -80,11 +82,20 @@ public:
 // platform::DatabaseError, having written nothing.
 IssuedInvoice generate(qint64 numped, platform::Connection *connection = nullptr);
 
-// As generate, for the order row the clerk confirmed: under its lock the
-// order must still be as listed (its value above all), else nothing is
-// written and platform::sql::RowChanged names what changed.
+// An order's lines as the list read them with the order, in the order the
+// invoice numbers them: what the clerk's invoice is made of.
+using ListedLines = QList<platform::sql::RowAsRead>;
+
+// The lines of each of the orders, read at once.
+QHash<qint64, ListedLines> linesAsListed(const QList<qint64> &numpeds,
+                                         platform::Connection *connection = nullptr);
+
+// As generate, for the order row the clerk confirmed and its lines as
+// listed: under its lock the order must still be as listed (its value above
+// all) and have those lines, each with the figures the invoice takes, else
+// nothing is written and platform::sql::RowChanged names what changed.
 IssuedInvoice generate(qint64 numped, const platform::sql::RowAsRead &confirmed,
-                       platform::Connection *connection = nullptr);
+                       const ListedLines &lines, platform::Connection *connection = nullptr);
 
 // The order's number is not cleared while an invoice of the order stands
 // (not cancelled): a second invoice would take the order's goods and fiscal

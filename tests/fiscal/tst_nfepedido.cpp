@@ -297,31 +297,36 @@ void TestNfePedido::lineFigures()
 
 void TestNfePedido::refusalsWriteNothing_data()
 {
+    QTest::addColumn<QString>("first"); // run before the list is read
     QTest::addColumn<QString>("later"); // run with the list already read
     QTest::addColumn<QList<Button>>("answers");
     QTest::addColumn<QStringList>("told");
     const QString ask = TfrmProcura::kGerar;
-    QTest::newRow("nao_gerar") << QString() << QList<Button>{Button::No} << QStringList{ask};
-    QTest::newRow("pedido_sem_itens") << u"delete from pedidoitens where numped = 900"_s
-                                      << QList<Button>{Button::Yes, Button::Ok}
-                                      << QStringList{ask, TfrmProcura::kSemItens};
-    QTest::newRow("pedido_fora_da_estatistica") << u"update pedido set Estatistica = 'N' where numped = 900"_s
-                                                << QList<Button>{Button::Yes, Button::Ok}
-                                                << QStringList{ask, TfrmProcura::kNaoEncontrado};
+    QTest::newRow("nao_gerar") << QString() << QString() << QList<Button>{Button::No}
+                               << QStringList{ask};
+    QTest::newRow("pedido_sem_itens")
+        << u"delete from pedidoitens where numped = 900"_s << QString()
+        << QList<Button>{Button::Yes, Button::Ok} << QStringList{ask, TfrmProcura::kSemItens};
+    QTest::newRow("pedido_fora_da_estatistica")
+        << QString() << u"update pedido set Estatistica = 'N' where numped = 900"_s
+        << QList<Button>{Button::Yes, Button::Ok} << QStringList{ask, TfrmProcura::kNaoEncontrado};
     // Another workstation gave it a number after this list was read.
-    QTest::newRow("numerado_em_outra_estacao") << u"update pedido set numnota = 77 where numped = 900"_s
-                                               << QList<Button>{Button::Yes, Button::Ok}
-                                               << QStringList{ask, TfrmProcura::kJaGerada};
-    QTest::newRow("parametros_sem_linha") << u"delete from cadparametos"_s << QList<Button>{Button::Yes, Button::Ok}
-                                          << QStringList{ask,
-                                                         u"Não há parâmetros cadastrados para numerar a nota fiscal."_s};
+    QTest::newRow("numerado_em_outra_estacao")
+        << QString() << u"update pedido set numnota = 77 where numped = 900"_s
+        << QList<Button>{Button::Yes, Button::Ok} << QStringList{ask, TfrmProcura::kJaGerada};
+    QTest::newRow("parametros_sem_linha")
+        << QString() << u"delete from cadparametos"_s << QList<Button>{Button::Yes, Button::Ok}
+        << QStringList{ask, u"Não há parâmetros cadastrados para numerar a nota fiscal."_s};
 }
 
 void TestNfePedido::refusalsWriteNothing()
 {
+    QFETCH(QString, first);
     QFETCH(QString, later);
     QFETCH(QList<Button>, answers);
     QFETCH(QStringList, told);
+    if (!first.isEmpty())
+        tests::exec(first);
     TfrmProcura w;
     w.prepare(InvoiceCustomer{10});
     QVERIFY(w.qryPedidos->Locate(u"numped"_s, 900));
@@ -660,11 +665,27 @@ void TestNfePedido::confirmedOrderChangedElsewhere_data()
                                    u"nada foi gravado."_s;
     QTest::newRow("outra_coluna") << QStringList{u"update pedido set tipopedido = 'E' where numped = 900"_s}
                                   << u"O pedido 900 foi alterado em outra estação; nada foi gravado."_s;
+    // Its lines changed with the order's row untouched: the invoice would
+    // bill what the list's total did not show.
+    QTest::newRow("quantidade_de_um_item")
+        << QStringList{u"update pedidoitens set qt = 4, vlliq = 36 where numped = 900 and codprod = 2"_s}
+        << u"A quantidade do item 2 do pedido 900 mudou em outra estação (3 na tela, 4 agora); nada foi gravado."_s;
+    QTest::newRow("preco_de_um_item")
+        << QStringList{u"update pedidoitens set punit = 12 where numped = 900 and codprod = 2"_s}
+        << u"O preço do item 2 do pedido 900 mudou em outra estação (10,00 na tela, 12,00 agora); nada foi gravado."_s;
+    QTest::newRow("item_incluido")
+        << QStringList{u"insert into pedidoitens (numped, codcli, codprod, qt, punit, vlliq, "
+                       u"vldesc) "
+                       u"values (900, 10, 2, 5, 10, 50, 0)"_s}
+        << u"Um item foi incluído no pedido 900 em outra estação (2 itens na tela, 3 agora); nada foi gravado."_s;
+    QTest::newRow("item_excluido")
+        << QStringList{u"delete from pedidoitens where numped = 900 and codprod = 1"_s}
+        << u"O item 1 do pedido 900 foi excluído em outra estação; nada foi gravado."_s;
 }
 
-// The list showed order 900 at 127,00; another desk changes it before the
-// clerk's double click and "Sim": an NF-e of what the clerk never saw would
-// be issued. Nothing is written, the clerk reads what changed and the list
+// The list showed order 900 at 127,00; another desk changes it, or one of
+// its lines, before the clerk's double click and "Sim": an NF-e of what the
+// clerk never saw would be issued. Nothing is written, the clerk reads what changed and the list
 // shows the order as it now is.
 void TestNfePedido::confirmedOrderChangedElsewhere()
 {
