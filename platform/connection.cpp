@@ -471,7 +471,8 @@ QList<ColumnOrigin> originsOf(const Connection &connection, const QString &sql)
                     for (unsigned i = 0; i < count; ++i)
                         origins.append({QString::fromUtf8(fields[i].table),
                                         QString::fromUtf8(fields[i].org_table),
-                                        QString::fromUtf8(fields[i].org_name)});
+                                        QString::fromUtf8(fields[i].org_name),
+                                        QString::fromUtf8(fields[i].name)});
                     mysql_free_result(described);
                 }
             }
@@ -1417,6 +1418,11 @@ void Connection::forgetStatements()
 {
     m_statements.clear();
     stateOf(this).origins.clear();
+}
+
+QList<ColumnOrigin> columnOrigins(const Connection &connection, const QString &sql)
+{
+    return originsOf(connection, sql);
 }
 
 void setLockingReadCheck(LockingReadCheck check)

@@ -220,6 +220,8 @@ public:
     // dataset between them; any other is closed, as setSql does.
     void setSqlForReopen(const QString &sql);
     QString sql() const { return m_sql; }
+    // The statement as it goes to the server, a '?' for each parameter.
+    QString sentSql() const { return m_paramSlots.empty() ? m_sql : m_text; }
     Param &ParamByName(const QString &name); // throws DatasetError for an unknown name
     Query &bind(const QString &name, const QVariant &value);
     QStringList paramNames() const;

@@ -1,7 +1,8 @@
 // A window whose "Sair" saves what was typed, the connection lost just
 // before the save: the program stays up, the clerk is told that nothing was
 // written (and nothing was), stays with his typing on "Não", and his next
-// "Sair", with the server back, saves it.
+// "Sair", with the server back, saves it. And the close box on a new order,
+// which cancels it and leaves, the connection lost at each of its statements.
 
 #include "tests/support/droppedbefore.h"
 #include "tests/support/testsupport.h"
@@ -11,6 +12,7 @@
 #include "finance/maintenance/tfrmedicaocontpagar.h"
 #include "fiscal/layout/tfrmlayoutnf.h"
 #include "platform/dialogs.h"
+#include "platform/windowregistry.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -93,6 +95,8 @@ private Q_SLOTS:
     void cleanup();
     void sairComAConexaoPerdida_data();
     void sairComAConexaoPerdida();
+    void fecharPedidoNovoComAConexaoPerdida_data();
+    void fecharPedidoNovoComAConexaoPerdida();
 };
 
 // The program's main window shows the connection's errors in a box.
@@ -109,7 +113,7 @@ void TestPerdaNaSaida::cleanup()
     tests::TestDatabase::connection().onError = nullptr;
     tests::dialogs().setLenient(false);
     tests::TestDatabase::connection().ensureOpen();
-    tests::truncate({u"contaspagar"_s, u"cadlayoutnf"_s});
+    tests::truncate({u"contaspagar"_s, u"cadlayoutnf"_s, u"pedido"_s, u"pedidoitens"_s, u"log_sistema"_s});
     tests::TestCase::cleanup();
 }
 
@@ -157,6 +161,79 @@ void TestPerdaNaSaida::sairComAConexaoPerdida()
     QCOMPARE(tests::dialogs().takeTexts(), QStringList{});
     QVERIFY(!window || !window->isVisible());
     QCOMPARE(storedNow(c.stored), c.after);
+}
+
+void TestPerdaNaSaida::fecharPedidoNovoComAConexaoPerdida_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("logged"); // the log rows a cancel leaves
+    QTest::addColumn<bool>("gone");
+    for (const bool gone : {false, true}) {
+        const char *server = gone ? "servidor fora do ar" : "servidor de volta";
+        QTest::addRow("TfrmVendasNQ, %s", server) << u"TfrmVendasNQ"_s << 1 << gone;
+        QTest::addRow("TfrmOrcamentoNQ, %s", server) << u"TfrmOrcamentoNQ"_s << 0 << gone;
+    }
+}
+
+// The close box on a new order presses "Cancelar", answered "Sim", and then
+// "Sair". Lost at any statement from the cancel's on: once the order is gone
+// the clerk is not told that nothing was written, and his next press of the
+// close box, the server back, leaves the window closed, the order gone and
+// its cancel logged as once.
+void TestPerdaNaSaida::fecharPedidoNovoComAConexaoPerdida()
+{
+    QFETCH(QString, name);
+    QFETCH(int, logged);
+    QFETCH(bool, gone);
+    const auto count = [](const char *table) {
+        return storedNow(qPrintable(u"select count(*) from "_s + QLatin1StringView(table))).toInt();
+    };
+    int dropped = 0;
+    for (int at = 1;; ++at) {
+        tests::TestDatabase::connection().ensureOpen();
+        tests::truncate({u"pedido"_s, u"pedidoitens"_s, u"log_sistema"_s});
+        std::unique_ptr<QDialog> made = platform::WindowRegistry::instance().create(name, nullptr);
+        QPointer<QDialog> window = made.get();
+        window->show();
+        QApplication::setActiveWindow(window);
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        // Every box answered as a clerk who goes on: the order has no
+        // customer yet, which leaving its field says.
+        tests::dialogs().setLenient(true);
+        tests::dialogs().setLenientAgrees(true);
+        QTest::mouseClick(window->findChild<QAbstractButton *>(u"sbNovo"_s), Qt::LeftButton);
+        QCOMPARE(count("pedido"), 1);
+        tests::dialogs().take();
+        const auto closeBox = [&] {
+            if (window && window->isVisible())
+                closeByWindowManager(window);
+            QCoreApplication::processEvents();
+            return tests::dialogs().takeTexts();
+        };
+        QStringList told;
+        {
+            tests::DroppedBefore drop(at, gone);
+            tests::TestDatabase::connection().waitsForUser();
+            told = closeBox();
+            drop.stop();
+            if (drop.statement().isEmpty())
+                break;
+            ++dropped;
+            told.prepend(u"antes de: "_s + drop.statement().left(60));
+        }
+        if (count("pedido") == 0) {
+            QVERIFY2(told.filter(u"nada foi gravado"_s).isEmpty() && told.filter(u"não foi gravada"_s).isEmpty(),
+                     qPrintable(told.join(u" / "_s)));
+        }
+        tests::TestDatabase::connection().waitsForUser();
+        told << closeBox();
+        tests::dialogs().setLenient(false);
+        tests::dialogs().setLenientAgrees(false);
+        QVERIFY2(!window || !window->isVisible(), qPrintable(told.join(u" / "_s)));
+        QCOMPARE(count("pedido"), 0);
+        QVERIFY2(count("log_sistema") == logged, qPrintable(told.join(u" / "_s)));
+    }
+    QVERIFY(dropped > 0);
 }
 
 TARVELO_TEST_MAIN(TestPerdaNaSaida)

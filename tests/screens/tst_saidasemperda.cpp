@@ -21,6 +21,7 @@
 #include "tests/screens/walk_typing.h"
 #include "tests/support/clerkwalk.h"
 #include "tests/support/droppedbefore.h"
+#include "tests/support/tablecopy.h"
 #include "tests/support/testsupport.h"
 #include "tests/support/widgets.h"
 
@@ -74,100 +75,11 @@ LossDialogs &lossDialogs()
     return static_cast<LossDialogs &>(platform::DialogService::current());
 }
 
-// The schema's tables, and those the triggers keep sums in.
-struct Tables
-{
-    QStringList all;
-    QMap<QString, QString> columns; // the columns that take a value, by table
-    QStringList kept;
-};
-
-Tables &tables()
-{
-    static Tables t;
-    return t;
-}
-
-QString copyName()
-{
-    return tests::TestDatabase::name() + u"_saidas"_s;
-}
-
-void readTables()
-{
-    Tables &t = tables();
-    platform::Connection &c = tests::TestDatabase::connection();
-    platform::StatementResult r = c.execute(
-        u"select lower(c.table_name), group_concat(concat('`', c.column_name, '`') order by c.ordinal_position) "
-        "from information_schema.columns c join information_schema.tables t on t.table_schema = c.table_schema "
-        "and t.table_name = c.table_name where c.table_schema = database() and t.table_type = 'BASE TABLE' "
-        "and c.extra not like '%generated%' and c.table_name <> 'confirmacao_gravacao' group by c.table_name"_s,
-        {});
-    while (r.next()) {
-        t.all << r.value(0).toString();
-        t.columns.insert(r.value(0).toString(), r.value(1).toString());
-    }
-    static const QRegularExpression written(u"(?:insert\\s+into|update|replace\\s+into)\\s+`?(\\w+)`?"_s,
-                                            QRegularExpression::CaseInsensitiveOption);
-    platform::StatementResult triggers = c.execute(
-        u"select action_statement from information_schema.triggers where trigger_schema = database()"_s, {});
-    while (triggers.next()) {
-        for (const QRegularExpressionMatch &m : written.globalMatch(triggers.value(0).toString())) {
-            const QString table = m.captured(1).toLower();
-            if (t.all.contains(table) && !t.kept.contains(table))
-                t.kept << table;
-        }
-    }
-}
-
 // The tables as the walk found them, copied once: every run starts from them.
-void makeCopy()
+tests::TableCopy &copy()
 {
-    const QString copy = copyName();
-    tests::exec(u"drop database if exists `%1`"_s.arg(copy));
-    tests::exec(u"create database `%1`"_s.arg(copy));
-    for (const QString &t : std::as_const(tables().all)) {
-        tests::exec(u"create table `%1`.`%2` like `%2`"_s.arg(copy, t));
-        tests::exec(u"insert into `%1`.`%2` (%3) select %3 from `%2`"_s.arg(copy, t, tables().columns.value(t)));
-    }
-}
-
-// The tables a run wrote, and the sums the triggers keep, as the copy holds them.
-void putBack(const QSet<QString> &written)
-{
-    platform::Connection &c = tests::TestDatabase::connection();
-    c.ensureOpen();
-    QSet<QString> restore = written;
-    if (!restore.isEmpty()) {
-        for (const QString &t : std::as_const(tables().kept))
-            restore << t;
-    }
-    if (restore.isEmpty())
-        return;
-    tests::exec(u"set foreign_key_checks = 0"_s);
-    for (const QString &t : restore) {
-        tests::exec(u"delete from `%1`"_s.arg(t));
-        tests::exec(u"insert into `%2` (%3) select %3 from `%1`.`%2`"_s.arg(copyName(), t, tables().columns.value(t)));
-        tests::exec(u"alter table `%1` auto_increment = 1"_s.arg(t));
-    }
-    tests::exec(u"set foreign_key_checks = 1"_s);
-}
-
-// The tables a statement writes; none for a read.
-QSet<QString> writtenBy(const QString &sql)
-{
-    static const QRegularExpression writes(u"^\\s*(insert|update|delete|replace)\\b"_s,
-                                           QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression word(u"[A-Za-z_][A-Za-z0-9_]*"_s);
-    QSet<QString> found;
-    if (!writes.match(sql).hasMatch())
-        return found;
-    for (const QRegularExpressionMatch &m : word.globalMatch(sql)) {
-        const QString w = m.captured().toLower();
-        if (tables().all.contains(w))
-            found << w;
-    }
-    return found;
+    static tests::TableCopy c;
+    return c;
 }
 
 // The statements the program sends meanwhile, and the tables they write.
@@ -183,7 +95,7 @@ public:
             if (m_statement)
                 m_statement(sql, values);
             ++statements;
-            const QSet<QString> tables = writtenBy(sql);
+            const QSet<QString> tables = copy().writtenBy(sql);
             written += tables;
             since += tables;
         };
@@ -357,6 +269,7 @@ struct Run
     bool open = false; // the window still up after it
     QString before;    // the tables as the step began
     QString contents;  // and as it ended
+    QString dropped;   // the statement the connection was lost before
 };
 
 // A box that tells the clerk his work is saved.
@@ -370,6 +283,15 @@ bool saysSaved(const QString &text)
 bool saysNothingWritten(const QString &text)
 {
     return text.contains(u"nada foi gravado"_s) || text.contains(u"não foi gravada"_s);
+}
+
+// The boxes shown, each by its opening words.
+QString toldShort(const QStringList &told)
+{
+    QStringList shortened;
+    for (const QString &text : told)
+        shortened << (text.size() > 120 ? text.left(120) + u'…' : text);
+    return shortened.join(u" / "_s);
 }
 
 } // namespace
@@ -403,8 +325,7 @@ void TestSaidasEmPerda::initTestCase()
     walk::seedTripAccounts();
     walk::seedRowsToAskFor();
     QVERIFY(walk::seedHanded());
-    readTables();
-    makeCopy();
+    copy().make(u"_saidas"_s);
     tests::TestDatabase::pointAt(m_reader);
 }
 
@@ -428,7 +349,7 @@ void TestSaidasEmPerda::cleanup()
 
 void TestSaidasEmPerda::cleanupTestCase()
 {
-    tests::exec(u"drop database if exists `%1`"_s.arg(copyName()));
+    copy().drop();
     qInfo("saídas e passos de campo que gravam, caminhados com a conexão perdida: %lld",
           qsizetype(m_walked.size()));
     for (const QString &line : std::as_const(m_walked))
@@ -457,12 +378,26 @@ void TestSaidasEmPerda::saidaComAConexaoPerdida()
 {
     QFETCH(QString, name);
     LossDialogs &dialogs = lossDialogs();
+    const QString start = clerkwalk::contents(m_reader);
+    // The tables as they are now. During a run, only those the program
+    // wrote since it began, and the sums the triggers keep, are read again:
+    // every run starts from the tables put back as the walk found them, and
+    // the others are still so (a table written out of the program's sight
+    // would be left apart from the copy, which the reading of every table
+    // after the walk of the window finds).
+    const Recorder *running = nullptr;
+    const auto tablesNow = [&] {
+        if (!running)
+            return clerkwalk::contents(m_reader);
+        return clerkwalk::withContents(start, clerkwalk::contents(m_reader, running->written + copy().kept));
+    };
     // One run of a step on a fresh window: the connection dropped before its
     // `at`th statement (none when 0), the server then back at once or gone.
     const auto runStep = [&](const Step &step, const std::optional<Typing> &typing, int at, bool gone,
                              const std::function<void(Run &, QPointer<QDialog>)> &next = {}) {
         Run run;
         Recorder recorder;
+        running = &recorder;
         {
             Opened opened(name);
             QPointer<QDialog> window = static_cast<QDialog *>(opened.window);
@@ -471,7 +406,7 @@ void TestSaidasEmPerda::saidaComAConexaoPerdida()
             tests::dialogs().take();
             dialogs.told.clear();
             dialogs.stay = true;
-            run.before = clerkwalk::contents(m_reader);
+            run.before = tablesNow();
             // The program waits for the clerk: what the walk's own putting
             // back committed is no work of his.
             tests::TestDatabase::connection().waitsForUser();
@@ -484,22 +419,23 @@ void TestSaidasEmPerda::saidaComAConexaoPerdida()
                 run.reached = take(window, step, typing);
                 if (drop) {
                     drop->stop();
-                    run.reached = run.reached && !drop->statement().isEmpty();
+                    run.dropped = drop->statement();
+                    run.reached = run.reached && !run.dropped.isEmpty();
                 }
                 run.statements = recorder.statements - before;
                 run.written = recorder.since;
                 run.told = dialogs.told;
                 run.open = window && window->isVisible();
-                run.contents = clerkwalk::contents(m_reader);
+                run.contents = tablesNow();
                 if (next && run.reached)
                     next(run, window);
             }
         }
         tests::dialogs().take();
-        putBack(recorder.written);
+        running = nullptr;
+        copy().putBack(recorder.written);
         return run;
     };
-    const QString start = clerkwalk::contents(m_reader);
     // The steps that write, found by a run of each without a loss.
     QList<std::pair<Step, std::optional<Typing>>> writing;
     QStringList silent;
@@ -507,15 +443,19 @@ void TestSaidasEmPerda::saidaComAConexaoPerdida()
         QList<Step> steps;
         std::optional<Typing> typing;
         {
-            Opened opened(name);
-            if (!opened.window) {
-                m_none << name + u": o registro não a abriu"_s;
-                return;
+            Recorder recorder;
+            {
+                Opened opened(name);
+                if (!opened.window) {
+                    m_none << name + u": o registro não a abriu"_s;
+                    return;
+                }
+                steps = waysOut(opened.window);
+                typing = typingOf(opened.window);
             }
-            steps = waysOut(opened.window);
-            typing = typingOf(opened.window);
+            tests::dialogs().take();
+            copy().putBack(recorder.written);
         }
-        tests::dialogs().take();
         // The fields whose step writes: each typed and left in turn on one
         // window; each found so is then run alone on a window of its own.
         {
@@ -534,7 +474,7 @@ void TestSaidasEmPerda::saidaComAConexaoPerdida()
                 }
             }
             tests::dialogs().take();
-            putBack(recorder.written);
+            copy().putBack(recorder.written);
         }
         for (const Step &step : std::as_const(steps)) {
             const std::optional<Typing> typed = step.way == Way::FieldStep ? std::nullopt : typing;
@@ -546,7 +486,9 @@ void TestSaidasEmPerda::saidaComAConexaoPerdida()
             else
                 writing.append({step, typed});
         }
-        QCOMPARE(clerkwalk::contents(m_reader), start);
+        const QString after = clerkwalk::contents(m_reader);
+        QVERIFY2(after == start,
+                 qPrintable(u"as passagens sem perda deixaram mudadas: "_s + clerkwalk::changed(start, after)));
     }
     if (writing.isEmpty()) {
         m_none << name + u": nada grava ao sair nem ao deixar um campo ("_s + silent.join(u", "_s) + u')';
@@ -567,7 +509,7 @@ void TestSaidasEmPerda::saidaComAConexaoPerdida()
             for (const bool gone : {false, true}) {
                 QString fault;
                 const Run lost = runStep(step, typing, at, gone, [&](Run &run, QPointer<QDialog> window) {
-                    const QString said = u" (disse: "_s + run.told.join(u" / "_s).left(400) + u')';
+                    const QString said = u" (disse: "_s + toldShort(run.told) + u')';
                     const bool kept = run.contents == cleanAfter;
                     if (run.before != nothing) {
                         fault = u"a janela abriu sobre outras linhas que numa passagem sem perda: "_s
@@ -592,10 +534,21 @@ void TestSaidasEmPerda::saidaComAConexaoPerdida()
                     QDialog *again = window;
                     std::optional<Opened> reopened;
                     const auto pressAgain = [&] {
+                        // A new action of the clerk, after the program has
+                        // waited for him: what the lost one committed is not
+                        // its work.
+                        tests::TestDatabase::connection().waitsForUser();
                         if (!again || !again->isVisible()) {
                             reopened.reset();
-                            reopened.emplace(name);
-                            again = static_cast<QDialog *>(reopened->window);
+                            // Opened from the menu, whose click shows what
+                            // stopped the opening (the server gone) in a box.
+                            try {
+                                reopened.emplace(name);
+                                again = static_cast<QDialog *>(reopened->window);
+                            } catch (const platform::DatabaseError &e) {
+                                lossDialogs().told << e.message();
+                                again = nullptr;
+                            }
                         }
                         if (again)
                             take(again, step, typing);
@@ -603,7 +556,7 @@ void TestSaidasEmPerda::saidaComAConexaoPerdida()
                     if (gone) {
                         lossDialogs().told.clear();
                         pressAgain();
-                        const QString now = clerkwalk::contents(m_reader);
+                        const QString now = tablesNow();
                         if (now != run.contents)
                             fault = u"com o servidor fora do ar, o passo seguinte mudou "_s
                                     + clerkwalk::changed(run.contents, now);
@@ -611,24 +564,27 @@ void TestSaidasEmPerda::saidaComAConexaoPerdida()
                     tests::TestDatabase::connection().setPort(tests::TestDatabase::port());
                     lossDialogs().told.clear();
                     pressAgain();
-                    const QString now = clerkwalk::contents(m_reader);
+                    const QString now = tablesNow();
                     if (fault.isEmpty() && now != cleanAfter && now != nothing)
                         fault = u"o passo seguinte, com o servidor de volta, gravou parte: "_s
                                 + clerkwalk::changed(cleanAfter, now) + u" (disse: "_s
-                                + lossDialogs().told.join(u" / "_s).left(400) + u')';
+                                + toldShort(lossDialogs().told) + u')';
                 });
                 if (!lost.reached)
                     continue;
                 ++walked;
                 if (!fault.isEmpty())
-                    faults << u"%1, perdida antes da instrução %2 (%3): %4"_s.arg(
-                        where, QString::number(at), gone ? u"servidor fora do ar"_s : u"servidor de volta"_s, fault);
+                    faults << u"%1, perdida antes da instrução %2 \"%3\" (%4): %5"_s.arg(
+                        where, QString::number(at), lost.dropped.simplified().left(80),
+                        gone ? u"servidor fora do ar"_s : u"servidor de volta"_s, fault);
             }
         }
         m_walked << u"%1: %2 instruções, cada uma perdida com o servidor de volta e fora do ar (%3 passagens)"_s.arg(
             where, QString::number(clean.statements), QString::number(walked));
     }
-    QCOMPARE(clerkwalk::contents(m_reader), start);
+    const QString after = clerkwalk::contents(m_reader);
+    QVERIFY2(after == start,
+             qPrintable(u"as passagens com perda deixaram mudadas: "_s + clerkwalk::changed(start, after)));
     if (!faults.isEmpty())
         QFAIL(qPrintable(faults.join(u"\n    "_s)));
 }
