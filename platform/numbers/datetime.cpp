@@ -124,6 +124,10 @@ std::optional<QDate> TryStrToDate(const QString &text)
         if (parts[2].size() > 4)
             return std::nullopt;
         year = parts[2].toInt();
+        // A year written whole before 1900 is no day a shop records: a slip
+        // ("15/03/0026"), refused rather than stored as the year 26.
+        if (parts[2].size() > 2 && year < 1900)
+            return std::nullopt;
         if (parts[2].size() <= 2) {
             const int pivot = Clock::today().year() - 50;
             year += pivot / 100 * 100;

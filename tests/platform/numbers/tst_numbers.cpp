@@ -767,6 +767,10 @@ void tst_Numbers::strToDateRefuses_data()
     QTest::newRow("sete_digitos") << QStringLiteral("1712202");
     QTest::newRow("tres_digitos") << QStringLiteral("171");
     QTest::newRow("so_dia_com_barra") << QStringLiteral("17//");
+    // A year written whole with its century left as zeros: no year a shop means.
+    QTest::newRow("ano_0026") << QStringLiteral("15/03/0026");
+    QTest::newRow("ano_de_tres_digitos") << QStringLiteral("15/03/026");
+    QTest::newRow("digitos_do_ano_0026") << QStringLiteral("15030026");
 }
 
 void tst_Numbers::strToDateRefuses()
