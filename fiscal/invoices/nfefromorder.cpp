@@ -40,12 +40,14 @@ join cadprod p on p.codprod = i.codprod
 where i.numped = :numped
 order by i.coditem)";
 
-// The columns of its lines the invoice takes, of every order listed.
+// The columns of its lines the invoice takes, of every order listed (saved
+// ones, as the list shows only counted sales).
 constexpr auto kListedLines = R"(
-select numped, coditem, codprod, qt, punit, vlliq, vldesc
-from pedidoitens
-where numped in (select chave from json_table(:chaves, '$[*]' columns (chave bigint path '$')) t)
-order by numped, coditem)";
+select i.numped, i.coditem, i.codprod, i.qt, i.punit, i.vlliq, i.vldesc
+from pedidoitens i
+join pedidosalvo p on p.numped = i.numped
+where i.numped in (select chave from json_table(:chaves, '$[*]' columns (chave bigint path '$')) t)
+order by i.numped, i.coditem)";
 
 constexpr auto kLineQuantities =
     "select coditem, qt from pedidoitens where numped = :numped order by coditem";
