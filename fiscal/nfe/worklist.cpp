@@ -39,7 +39,7 @@ constexpr auto kPurpose = "update nfsaidas set Finalidade = :finalidade where nu
 // The invoice's total before its discount, in whole cents, cut: a fraction
 // of a cent is never discounted (invoicing::invoiceTotalSql).
 constexpr auto kTotalCents = R"(
-select cast(truncate(%1 * 100, 0) as signed)
+select cast(truncate(cast(%1 as decimal(20, 6)) * 100, 0) as signed)
 from nfsaidas
 where numtranssaida = :numtranssaida)";
 // The discount is set first: the total then takes it off.
