@@ -319,7 +319,12 @@ void TestLayout::filledWindow_data()
     QTest::newRow("edicao_da_nota_de_saida") << QStringLiteral("TfrmEdicaoNFSaida");
     QTest::newRow("pizza_dos_produtos_da_secao") << QStringLiteral("TfrmAnaliseEstoque");
     QTest::newRow("produto_em_edicao_com_ofertas") << QStringLiteral("TfrmCustos");
+    QTest::newRow("parcelamento_do_caixa_nome_longo") << QStringLiteral("TfrmParcelamentoCaixa");
+    QTest::newRow("troca_de_numerarios_nome_longo") << QStringLiteral("TfrmTrocaNumerarios");
 }
+
+// A customer's name as long as shops' registers hold them.
+const QString kLongName = QStringLiteral("MARIA APARECIDA DO NASCIMENTO DE SOUSA LIMA");
 
 void TestLayout::filledWindow()
 {
@@ -342,7 +347,31 @@ void TestLayout::filledWindow()
         if (w.rgTipo->mapTo(&w, QPoint()) != right)
             problems << QStringLiteral("a descrição do CFOP empurrou o \"Tipo:\"");
         w.btnCancelar->click();
+    } else if (window == u"TfrmParcelamentoCaixa" || window == u"TfrmTrocaNumerarios") {
+        // The clerk checks whose money he splits by the name in the header:
+        // a long one shows whole.
+        std::unique_ptr<QDialog> w = platform::WindowRegistry::instance().create(window, nullptr);
+        QVERIFY(w);
+        if (window == u"TfrmParcelamentoCaixa")
+            dynamic_cast<platform::Takes<OrderPaymentSplit> &>(*w).prepare(
+                {.numped = 500, .codcli = 2, .cliente = kLongName, .value = platform::Money::fromDouble(1234.56)});
+        else
+            dynamic_cast<platform::Takes<TitlesToExchange> &>(*w).prepare(
+                {.codrecs = {}, .codcli = 2, .cliente = kLongName, .numped = 500});
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        look(w.get());
+        w->close();
+        tests::dialogs().take();
     } else if (window == u"TfrmNotaFiscal" || window == u"TfrmEdicaoNFSaida") {
+        // The customer's address as long as a street's name is.
+        tests::exec(QStringLiteral("update cadcliente set cliente = ?, endereco = ?, bairro = ? where codcli = 2"),
+                    {kLongName, QStringLiteral("RUA PADRE VALDEVINO NOGUEIRA DE ALBUQUERQUE FILHO"),
+                     QStringLiteral("PARQUE SANTA MARIA DAS GRAÇAS")});
+        const auto named = qScopeGuard([] {
+            tests::exec(QStringLiteral("update cadcliente set cliente = 'ANA PAULA FERREIRA', "
+                                       "endereco = 'RUA BARBOSA DE FREITAS', bairro = 'ALDEOTA' where codcli = 2"));
+        });
         invoicing::InvoiceDraft draft;
         draft.header = {{QStringLiteral("codcli"), 2}, {QStringLiteral("tipo"), QStringLiteral("A")},
                         {QStringLiteral("cfop"), QStringLiteral("5102")}};
