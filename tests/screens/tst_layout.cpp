@@ -249,6 +249,7 @@ private Q_SLOTS:
     void gridTitles();
     void mainWindowAndLogin();
     void wrongPasswordBoxOverLogin();
+    void unsavedOrderQuestionOverLogin();
     void inputBoxKeepsItsTitle();
     void landscapePreviewShowsThePageAcross();
     void payableShownWhole();
@@ -568,6 +569,43 @@ void TestLayout::wrongPasswordBoxOverLogin()
     problems << placed->problems;
     if (!problems.isEmpty())
         QFAIL(qPrintable(report(QStringLiteral("TLogin com a senha errada"), problems)));
+}
+
+// The first login of the day at a workstation that stopped with an order
+// half-typed: the question about it stands over the login the clerk just
+// used, before the main window has shown.
+void TestLayout::unsavedOrderQuestionOverLogin()
+{
+    m_folder = std::make_unique<tests::ProgramFolder>();
+    shelltest::resetProgramState();
+    tests::exec(QStringLiteral("insert into pedido (numped, tipopedido, codusur, usuariodig, codcli, dtpedido, "
+                               "HrPedido, Estacao) values (990, 'V', '1', 'ADMIN', 2, ?, ?, ?)"),
+                {tests::kNow.date(), tests::kNow.time(), CurrentWorkstation()});
+    tests::exec(QStringLiteral("insert into pedidoitens (numped, codprod, qt, vlliq) values (990, 1, 1, 45)"));
+    const auto forget = qScopeGuard([] {
+        tests::exec(QStringLiteral("delete from pedidoitens where numped = 990"));
+        tests::exec(QStringLiteral("delete from pedido where numped = 990"));
+    });
+    const PlacedBoxesInstalled boxes;
+    PlacedBoxes *placed = boxes.placed;
+    {
+        shelltest::MainWindow main;
+        QVERIFY(main->started());
+        tests::dialogs().onModal(QStringLiteral("TLogin"), [&](QDialog *window) {
+            auto *login = static_cast<TLogin *>(window);
+            (void)QTest::qWaitForWindowExposed(login);
+            login->ValorNome->setText(QStringLiteral("ADMIN"));
+            login->ValorSenha->setText(QStringLiteral("admin"));
+            login->BitBtn1->click();
+            return login->result();
+        });
+        QVERIFY(main->ShowLogin());
+    }
+    m_folder.reset();
+    QVERIFY2(!placed->texts.isEmpty() && placed->texts.first().contains(u"Deseja terminá-lo agora?"),
+             qPrintable(placed->texts.join(u" / ")));
+    if (!placed->problems.isEmpty())
+        QFAIL(qPrintable(report(QStringLiteral("pergunta do pedido não salvo no primeiro login"), placed->problems)));
 }
 
 // The quantity box of the sales order: its title whole on the frame, its size
