@@ -8,6 +8,7 @@
 #include "platform/numbers/clock.h"
 #include "platform/numbers/datetime.h"
 #include "platform/print/matrixlayout.h"
+#include "platform/print/roomtext.h"
 
 #include <QCheckBox>
 #include <QFocusEvent>
@@ -76,6 +77,20 @@ int printedByStart()
     return 960 - int(printableText(QStringLiteral("Impresso por: ") + CurrentLogin).size()) * 6;
 }
 
+QString TypedAndPrinted(const QString &typist, const QString &typedAt, const QString &printer,
+                        const QString &printedAt, int letters)
+{
+    const QString typed = QStringLiteral("Digitado: ");
+    const QString printed = QStringLiteral(" Impresso: ");
+    const qsizetype fixed = typed.size() + 1 + typedAt.size() + printed.size() + 1 + printedAt.size();
+    const int logins = int(std::max<qsizetype>(0, letters - fixed));
+    const auto kept = [](const QString &login, int room) { return room > 0 ? inRoom(login, room) : QString(); };
+    // Half each; what one login does not take, the other may.
+    const QString by = kept(printer, std::min(int(printer.size()), logins / 2));
+    const QString who = kept(typist, logins - int(by.size()));
+    return typed + who + u' ' + typedAt + printed + kept(printer, logins - int(who.size())) + u' ' + printedAt;
+}
+
 void PrintMiddleHeading(PrintJob &job, int line, int column, const QString &text, int style, int rightEnd)
 {
     printCells(job, {MiddleHeading(line, column, text, style, rightEnd)}, PrintContext());
@@ -95,18 +110,20 @@ QList<Cell> ListingHeaderCells(const ListingHeader &header)
          .value = [](const PrintContext &c) {
              return QVariant(QStringLiteral("Impresso em: ") + DateToStr(c.now.date()) + u' ' +
                              c.now.time().toString(QStringLiteral("HH:mm:ss")));
-         }},
+         },
+         .room = (960 - kHeadingRoom.printedOn) / 6},
         MiddleHeading(3, 48, header.subtitle2, header.subtitle2Style, printedByStart()),
         {.line = 3, .column = 96, .align = Align::Right, .style = Style::Cpi20,
          .value = [](const PrintContext &) {
              return QVariant(QStringLiteral("Impresso por: ") + CurrentLogin);
-         }},
+         },
+         .room = (960 - printedByStart()) / 6},
     };
     for (const auto &[column, text] : header.headings)
         cells.append({.line = 4, .column = column, .style = Style::Cpi17, .text = text});
     cells.append({.line = 5, .column = 1, .value = [](const PrintContext &) {
                       return QVariant(SeparatorLine);
-                  }});
+                  }, .room = 96});
     return cells;
 }
 

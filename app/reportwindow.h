@@ -73,6 +73,15 @@ struct HeadingRoom
 };
 inline constexpr HeadingRoom kHeadingRoom{};
 int printedByStart();
+// The stamp under a document's signature, "Digitado: " who typed it and when,
+// " Impresso: " who printed it and when, in `letters` at most: the two logins
+// give up their ends, the days and times stay whole.
+QString TypedAndPrinted(const QString &typist, const QString &typedAt, const QString &printer,
+                        const QString &printedAt, int letters);
+// The letters of the stamp from column 49 to the page's last column at 20 cpi,
+// and up to a frame's bar at column 96.
+inline constexpr int kTypedAndPrintedLetters = (960 - 480) / 6;
+inline constexpr int kFramedTypedAndPrintedLetters = (950 - 480) / 6;
 // A heading of the page's middle, centred on `column`, kept left of
 // `rightEnd` (1/120 inch from the left margin), where the line prints its
 // right-hand texts (its last letter's blank edge may reach there): centred

@@ -55,6 +55,12 @@ QString DialogService::openFileName(QWidget *parent, const QString &title, const
     return inputBox(parent, title, filter, {}, false);
 }
 
+QString DialogService::input(QWidget *parent, const InputRequest &request)
+{
+    const QString answer = inputBox(parent, request.title, request.prompt, request.defaultText, false);
+    return request.maxLength > 0 ? answer.left(request.maxLength) : answer;
+}
+
 DialogService &DialogService::current()
 {
     if (!slot())
@@ -200,13 +206,15 @@ Button WidgetDialogService::messageBox(QWidget *parent, const MessageBoxRequest 
 }
 
 std::unique_ptr<QInputDialog> inputDialog(QWidget *parent, const QString &title, const QString &prompt,
-                                          const QString &defaultText, bool password)
+                                          const QString &defaultText, bool password, int maxLength)
 {
     auto dialog = std::make_unique<QInputDialog>(parent);
     dialog->setWindowTitle(title);
     dialog->setLabelText(prompt);
     dialog->setTextEchoMode(password ? QLineEdit::Password : QLineEdit::Normal);
     dialog->setTextValue(defaultText);
+    if (auto *field = dialog->findChild<QLineEdit *>(); field && maxLength > 0)
+        field->setMaxLength(maxLength);
     dialog->setOkButtonText(QStringLiteral("OK"));
     dialog->setCancelButtonText(QStringLiteral("Cancelar"));
     // The title, the frame's icon and its three buttons. The dialog's layout
@@ -222,15 +230,30 @@ std::unique_ptr<QInputDialog> inputDialog(QWidget *parent, const QString &title,
     return dialog;
 }
 
-QString WidgetDialogService::inputBox(QWidget *parent, const QString &title, const QString &prompt,
-                                      const QString &defaultText, bool password)
+namespace {
+
+QString askInput(QWidget *parent, const InputRequest &request, bool password)
 {
     const QPointer<QWidget> focused = QApplication::focusWidget();
-    const std::unique_ptr<QInputDialog> dialog = inputDialog(ownerOf(parent), title, prompt, defaultText, password);
+    const std::unique_ptr<QInputDialog> dialog = inputDialog(ownerOf(parent), request.title, request.prompt,
+                                                             request.defaultText, password, request.maxLength);
     const bool ok = dialog->exec() == QDialog::Accepted;
     const QString text = dialog->textValue();
     giveBackFocus(focused);
     return ok ? text : QString();
+}
+
+} // namespace
+
+QString WidgetDialogService::inputBox(QWidget *parent, const QString &title, const QString &prompt,
+                                      const QString &defaultText, bool password)
+{
+    return askInput(parent, {title, prompt, defaultText}, password);
+}
+
+QString WidgetDialogService::input(QWidget *parent, const InputRequest &request)
+{
+    return askInput(parent, request, false);
 }
 
 int WidgetDialogService::execModal(QDialog *window)
@@ -311,6 +334,12 @@ QString InputBox(const QString &title, const QString &prompt, const QString &def
 {
     ++shown;
     return DialogService::current().inputBox(parent, title, prompt, defaultText, false);
+}
+
+QString InputBox(const InputRequest &request, QWidget *parent)
+{
+    ++shown;
+    return DialogService::current().input(parent, request);
 }
 
 QString PasswordBox(const QString &title, const QString &prompt, QWidget *parent)

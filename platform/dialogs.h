@@ -62,6 +62,16 @@ struct MessageBoxRequest
 // Which answer of a yes/no question Enter gives.
 enum class Preset { Yes, No };
 
+// An input box's question, and the most letters its field takes (0: no
+// limit), as a field bound to a column takes no more than the column.
+struct InputRequest
+{
+    QString title{};
+    QString prompt{};
+    QString defaultText{};
+    int maxLength = 0;
+};
+
 // Every message box, input box and modal window goes through the installed
 // service: the program shows real dialogs, the tests answer them from a script.
 class DialogService
@@ -72,6 +82,10 @@ public:
     // Cancel gives the empty text.
     virtual QString inputBox(QWidget *parent, const QString &title, const QString &prompt,
                              const QString &defaultText, bool password) = 0;
+    // A box whose field takes no more than the request's letters. A service
+    // without a box of its own asks through inputBox() and keeps what was
+    // answered to that many letters, as the field refuses the rest.
+    virtual QString input(QWidget *parent, const InputRequest &request);
     // Shows the window modally and gives its result (QDialog::Accepted, ...).
     virtual int execModal(QDialog *window) = 0;
     // A file to open, the dialog starting in `folder` (a Windows path, see
@@ -90,7 +104,7 @@ public:
 // window manager would cut ("Inform… idade") on a box as narrow as its field,
 // placed over its window when it shows.
 std::unique_ptr<QInputDialog> inputDialog(QWidget *parent, const QString &title, const QString &prompt,
-                                          const QString &defaultText, bool password);
+                                          const QString &defaultText, bool password, int maxLength = 0);
 
 // The program's service, over QMessageBox, QInputDialog and QDialog::exec.
 //
@@ -108,6 +122,7 @@ public:
     Button messageBox(QWidget *parent, const MessageBoxRequest &request) override;
     QString inputBox(QWidget *parent, const QString &title, const QString &prompt,
                      const QString &defaultText, bool password) override;
+    QString input(QWidget *parent, const InputRequest &request) override;
     int execModal(QDialog *window) override;
     QString openFileName(QWidget *parent, const QString &title, const QString &filter,
                          const QString &folder) override;
@@ -134,6 +149,7 @@ Button MessageBox(QWidget *parent, const MessageBoxRequest &request);
 void ShowMessage(const QString &text, QWidget *parent = nullptr);
 QString InputBox(const QString &title, const QString &prompt, const QString &defaultText = {},
                  QWidget *parent = nullptr);
+QString InputBox(const InputRequest &request, QWidget *parent = nullptr);
 QString PasswordBox(const QString &title, const QString &prompt, QWidget *parent = nullptr);
 int ShowModal(QDialog *window);
 QString OpenFileName(const QString &filter, QWidget *parent = nullptr, const QString &title = {},

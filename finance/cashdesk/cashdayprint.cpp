@@ -60,13 +60,16 @@ void printMovements(PrintJob &job, const char *sql, const QString &caption, cons
     listing.columns.cells += movementHeadings(2, who);
     listing.columns.cells += Cell{.line = 3, .column = 1, .text = kRule};
     listing.detail = {.cells = {
-        {.column = 1, .style = Style::Cpi17, .field = date, .mask = u"dd/MM/yyyy"_s},
+        // 17 cpi (seven 1/120 inch a letter) on columns of 12 cpi (ten): each
+        // text up to the next, a blank between; the value within the page's
+        // 96 columns, by the figure rule.
+        {.column = 1, .style = Style::Cpi17, .field = date, .mask = u"dd/MM/yyyy"_s, .room = 12},
         {.column = 10, .style = Style::Cpi17,
-         .value = [time](const PrintContext &c) { return QVariant(c.field(time).toTime().toString(u"HH:mm"_s)); }},
-        {.column = 14, .style = Style::Cpi17, .field = u"nome"_s, .room = 14},
-        // The history stops short of the value at column 90: 85 letters.
+         .value = [time](const PrintContext &c) { return QVariant(c.field(time).toTime().toString(u"HH:mm"_s)); },
+         .room = 5},
+        {.column = 14, .style = Style::Cpi17, .field = u"nome"_s, .room = 22},
         {.column = 30, .style = Style::Cpi17, .field = u"Historico"_s, .room = 85},
-        {.column = 90, .style = Style::Cpi17, .field = u"Valor"_s, .mask = kMoneyMask, .room = 14}}};
+        {.column = 90, .style = Style::Cpi17, .field = u"Valor"_s, .mask = kMoneyMask, .room = 10}}};
     listing.total = {.cells = {{.line = 0, .column = 1, .style = Style::Cpi12 | Style::Bold, .text = u"Total:"_s},
                                {.line = 0, .column = 30, .style = Style::Cpi12 | Style::Bold,
                                 .value = [sum](const PrintContext &) { return QVariant::fromValue(sum); },
@@ -94,15 +97,16 @@ void printCashDayConference(QWidget *owner, const Query &titles, const Query &sp
                            {.line = 5, .column = 93, .style = bold17, .text = u"Valor"_s},
                            {.line = 6, .column = 1, .text = kRule}};
     listing.bodyFirst = 7;
+    // 17 cpi on columns of 12 cpi: each text up to the next, a blank
+    // between (the installment, a text of up to 50 letters, cut at the
+    // species); the value within the page's 96 columns, by the figure rule.
     listing.detail = {.cells = {
-        {.column = 1, .style = Style::Cpi17, .field = u"numped"_s},
-        // The customer stops short of the installment at column 50: 50 letters.
-        {.column = 14, .style = Style::Cpi17, .field = u"cliente"_s, .room = 50},
-        {.column = 50, .style = Style::Cpi17, .field = u"parcela"_s},
-        // The species stops short of the due date at column 80: 35 letters.
+        {.column = 1, .style = Style::Cpi17, .field = u"numped"_s, .room = 18},
+        {.column = 14, .style = Style::Cpi17, .field = u"cliente"_s, .room = 51},
+        {.column = 50, .style = Style::Cpi17, .field = u"parcela"_s, .room = 7},
         {.column = 55, .style = Style::Cpi17, .field = u"nomemoeda"_s, .room = 35},
-        {.column = 80, .style = Style::Cpi17, .field = u"dtvencimento"_s, .mask = u"dd/MM/yyyy"_s},
-        {.column = 90, .style = Style::Cpi17, .field = u"vlliq"_s, .mask = kMoneyMask, .room = 14}}};
+        {.column = 80, .style = Style::Cpi17, .field = u"dtvencimento"_s, .mask = u"dd/MM/yyyy"_s, .room = 14},
+        {.column = 90, .style = Style::Cpi17, .field = u"vlliq"_s, .mask = kMoneyMask, .room = 10}}};
     listing.total = {.cells = {{.line = 0, .column = 1, .text = kRule},
                                {.line = 1, .column = 1, .style = Style::Cpi12 | Style::Bold, .text = u"Resumo"_s}}};
     printListing(job, listing, QueryRows(titles));

@@ -28,7 +28,8 @@ QList<Cell> header()
              [](const PrintContext &c) {
                  return QVariant(QStringLiteral("Página ") + QString::number(c.page) +
                                  QStringLiteral(" de &page&"));
-             }},
+             },
+         .room = 20},
         {.line = 2,
          .column = 96,
          .align = Align::Right,
@@ -42,23 +43,28 @@ QList<Cell> header()
              [](const PrintContext &c) {
                  return QVariant(QStringLiteral("   Impresso em: ") + DateToStr(c.now.date()) +
                                  u' ' + c.now.time().toString(QStringLiteral("hh:mm:ss")));
-             }},
+             },
+         .room = 35},
+        // The headings in the middle keep clear of what stands at the right.
         {.line = 2,
          .column = 48,
          .align = Align::Centre,
          .style = Cpi17,
-         .field = QStringLiteral("periodo")},
+         .field = QStringLiteral("periodo"),
+         .room = 75},
         {.line = 3,
          .column = 48,
          .align = Align::Centre,
          .style = Cpi17,
          .text = QStringLiteral("Situação: "),
-         .field = QStringLiteral("situacao")},
+         .field = QStringLiteral("situacao"),
+         .room = 75},
         {.line = 4,
          .column = 48,
          .align = Align::Centre,
          .style = Cpi17,
-         .field = QStringLiteral("filtro")},
+         .field = QStringLiteral("filtro"),
+         .room = 75},
         {.line = 6, .column = 1, .text = SeparatorLine},
     };
     const QList<std::tuple<int, Align, QString>> headings{
@@ -86,8 +92,9 @@ Listing listing()
     // Condensed letters, 17 to the inch, are 12/17 of a column: each text is
     // kept short of the next one's first letter, a blank between. A cheque
     // number right of column 45 would reach back over the order's number
-    // ending at 35, so it keeps to 13 letters; the value runs from 90 to the
-    // paper's edge.
+    // ending at 35, so it keeps to 13 letters, and the order's number to 6:
+    // numbers never cut, each prints smaller where it is longer, as does the
+    // value from 90 up to the page's last column.
     l.detail.cells = {
         {.column = 1, .style = Cpi17, .field = QStringLiteral("dtvencimento"), .mask = Day, .room = 10},
         {.column = 10,
@@ -97,13 +104,16 @@ Listing listing()
                  return QVariant(c.text(QStringLiteral("cliente")).left(30));
              },
          .room = 28},
-        {.column = 35, .align = Align::Right, .style = Cpi17, .field = QStringLiteral("numped"), .room = 6},
-        {.column = 45, .align = Align::Right, .style = Cpi17, .field = QStringLiteral("numcheque"), .room = 13},
-        {.column = 50, .align = Align::Right, .style = Cpi17, .field = QStringLiteral("numbanco"), .room = 7},
+        {.column = 35, .align = Align::Right, .style = Cpi17, .field = QStringLiteral("numped"), .room = 6,
+         .figure = true},
+        {.column = 45, .align = Align::Right, .style = Cpi17, .field = QStringLiteral("numcheque"), .room = 13,
+         .figure = true},
+        {.column = 50, .align = Align::Right, .style = Cpi17, .field = QStringLiteral("numbanco"), .room = 7,
+         .figure = true},
         {.column = 60, .style = Cpi17, .field = QStringLiteral("StatusCH"), .room = 6},
         {.column = 65, .style = Cpi17, .field = QStringLiteral("dtfaturamento"), .mask = Day, .room = 10},
         {.column = 75, .style = Cpi17, .field = QStringLiteral("dtquitacao"), .mask = Day, .room = 10},
-        {.column = 90, .style = Cpi17, .field = QStringLiteral("vlliq"), .mask = MoneyMask, .room = 14},
+        {.column = 90, .style = Cpi17, .field = QStringLiteral("vlliq"), .mask = MoneyMask, .room = 10},
     };
     l.total.cells = {
         {.column = 1, .text = SeparatorLine},
@@ -114,7 +124,8 @@ Listing listing()
              [](const PrintContext &c) {
                  return QVariant(QStringLiteral("Quantidade: ") +
                                  QStringLiteral("%1").arg(c.count(), 2, 10, QLatin1Char('0')));
-             }},
+             },
+         .room = 98},
         {.line = 1, .column = 70, .style = Cpi17 | Bold, .text = QStringLiteral("Total:")},
         {.line = 1,
          .column = 90,
@@ -124,7 +135,7 @@ Listing listing()
                  return QVariant::fromValue(c.sum(QStringLiteral("vlliq")));
              },
          .mask = MoneyMask,
-         .room = 14},
+         .room = 10},
     };
     return l;
 }

@@ -217,7 +217,8 @@ void TfrmManutencaoCheques::InformarComoCorrentista1Click()
     const QString column = byCpf ? QStringLiteral("cpf") : QStringLiteral("cnpj");
     const QString document = byCpf ? cpf : cnpj;
 
-    const QString customerName = StripAccents(customer.FieldByName(QStringLiteral("cliente")).AsString());
+    // The holder is named as the customer was typed, accents and all.
+    const QString customerName = customer.FieldByName(QStringLiteral("cliente")).AsString();
     // Run again whole when another workstation's transaction took its place.
     platform::retryOnConflict(nullptr, [&] {
         platform::Transaction transaction;

@@ -64,9 +64,10 @@ void printHalf(platform::PrintJob &job, int at, const BookletCoupon &c, const QS
                const HalfColumns &h, bool boldDate)
 {
     const int bold = Style::Cpi12 | Style::Bold;
-    // The order and the parcel end before the second caption of their line;
-    // the value and the due date before the half's right edge (the box's).
-    const int beforeCaption = h.label2 - h.value;
+    // The order and the parcel end a blank before the second caption of
+    // their line; the value and the due date before the half's right edge
+    // (the box's).
+    const int beforeCaption = h.label2 - h.value - 1;
     job.field(at + 2, h.name, h.nameRoom, tradeName, Style::Expanded);
     job.frame(at + 4, h.name - 1, at + 6, h.boxRight);
     job.text(at + 5, h.label, u"Cliente:"_s, Style::Cpi12);
@@ -156,7 +157,14 @@ platform::ReportDocument graphicBooklet(const QList<BookletCoupon> &coupons,
             y += step;
             row(u"Cliente:"_s, platform::elidedText(c.cliente, bold, width - inch(0.8)), true);
             row(u"Pedido: "_s + QString::number(c.numped), {}, false);
-            row(u"Parcela: "_s + c.parcela + u"/"_s + count, {}, false);
+            // The installment, a text, shortened with its "…" where the half
+            // ends (a point spare: the pieces are measured apart), the number
+            // of installments after it kept whole.
+            const QString of = u"/"_s + count;
+            const QString caption = u"Parcela: "_s;
+            row(caption + platform::elidedText(c.parcela, plain,
+                                               width - platform::textWidth(caption + of, plain) - 1) + of,
+                {}, false);
             row(u"Valor:"_s, platform::FormatFloat(kMoneyMask, c.vlliq), true);
             row(u"Vencimento: "_s + platform::DateToStr(c.dtvencimento), {}, false);
             row(u"Dt. Pagto: ______/______/_________ "_s, {}, false);

@@ -45,8 +45,9 @@ QString documentOrBlank(const QString &document)
 
 } // namespace
 
-// The slip's texts reach the paper's edge (140 letters at 17 cpi from column 5).
-constexpr int kSlipLine = 140;
+// The slip's texts reach its page's last column (108 letters at 17 cpi from
+// column 5 of 80).
+constexpr int kSlipLine = 108;
 
 void printBankSlip(platform::PrintJob &job, const BankSlip &slip)
 {
@@ -73,9 +74,9 @@ void printBankSlip(platform::PrintJob &job, const BankSlip &slip)
     // The address gives up its end so that the town, state and postal code
     // stay on the page.
     const QString dash = QStringLiteral("  -  ");
+    const QString place = dash + slip.district + dash + slip.city + dash + slip.state + blanks5 + slip.postalCode;
     job.field(17, 5, kSlipLine,
-              slip.address.left(40) + dash + slip.district + dash + slip.city + dash + slip.state + blanks5 +
-                  slip.postalCode,
+              platform::inRoom(slip.address.left(40), std::max(1, kSlipLine - int(place.size()))) + place,
               Style::Cpi17 | Style::Bold);
 }
 

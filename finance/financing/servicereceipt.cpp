@@ -148,9 +148,10 @@ void printServiceReceipt(platform::PrintJob &job, const ServiceReceipt &r)
         // (24/120 inch a letter) keeps a blank clear of the number at 12 cpi.
         const int tradeRoom = std::max(0, (475 - 10 * int(number.size()) - 10) / 12);
         job.field(1, 48, tradeRoom, r.tradeName, Style::Expanded, platform::Align::Centre);
-        job.field(2, 48, 96, r.companyName, Style::Cpi12 | Style::Bold, platform::Align::Centre);
-        job.field(3, 48, 96, r.message, Style::Cpi12, platform::Align::Centre);
-        job.field(4, 48, 96, u"CNPJ: "_s + r.companyCnpj + u" - IE: "_s + r.companyIe, Style::Cpi12, platform::Align::Centre);
+        // Centred on the same place, 95 letters at 12 cpi keep within the page.
+        job.field(2, 48, 95, r.companyName, Style::Cpi12 | Style::Bold, platform::Align::Centre);
+        job.field(3, 48, 95, r.message, Style::Cpi12, platform::Align::Centre);
+        job.field(4, 48, 95, u"CNPJ: "_s + r.companyCnpj + u" - IE: "_s + r.companyIe, Style::Cpi12, platform::Align::Centre);
         job.text(5, 1, SeparatorLine);
     });
     job.setBody(6, 63);
@@ -185,11 +186,11 @@ void printServiceReceipt(platform::PrintJob &job, const ServiceReceipt &r)
         job.field(at, 1, 84, line.description, Style::Cpi17);
         // The unit and the quantity ending at 72 share what lies up to the
         // price at 80; the price keeps 14 letters, short of the total at 90,
-        // which may run past the page's last column into the paper's margin.
+        // which keeps to the page's last column, by the figure rule.
         job.field(at, 60, 8, line.unit, Style::Cpi17);
         job.figureText(at, 72, 9, QString::number(line.quantity), Style::Cpi17, platform::Align::Right);
         job.figure(at, 80, 14, mask, line.unitPrice, Style::Cpi17);
-        job.figure(at, 90, 12, mask, line.total, Style::Cpi17);
+        job.figure(at, 90, 10, mask, line.total, Style::Cpi17);
         job.advance();
     }
     // The foot takes eleven lines and stays whole.
@@ -198,12 +199,12 @@ void printServiceReceipt(platform::PrintJob &job, const ServiceReceipt &r)
     const int foot = job.line();
     job.text(foot, 1, SeparatorLine);
     job.text(foot + 1, 70, u"DESCONTO:"_s, heads);
-    job.figure(foot + 1, 90, 12, mask, r.discount, heads);
+    job.figure(foot + 1, 90, 10, mask, r.discount, heads);
     job.text(foot + 2, 70, u"TOTAL:"_s, heads);
-    job.figure(foot + 2, 90, 12, mask, r.net(), heads);
+    job.figure(foot + 2, 90, 10, mask, r.net(), heads);
     job.field(foot + 4, 96, 137, r.companyCity + u" - "_s + r.companyState + u", "_s + upperNames(r.date) + u"."_s, heads, platform::Align::Right);
     job.centred(foot + 9, 48, QString(50, QLatin1Char('_')), Style::Cpi12);
-    job.field(foot + 10, 48, 96, r.tradeName, Style::Cpi12 | Style::Bold, platform::Align::Centre);
+    job.field(foot + 10, 48, 95, r.tradeName, Style::Cpi12 | Style::Bold, platform::Align::Centre);
 }
 
 qint64 settleServiceReceipt(platform::sql::RowAsRead receipt, Money shownTotal, QObject *owner)

@@ -153,7 +153,8 @@ void TfrmRelReciboAvulsoQuitado::btnImprimirClick()
         };
     };
     // Condensed letters (17 to the inch) up to the next column, a blank
-    // between; the value and the total to the paper's edge.
+    // between; the value and the total within the page's 96 columns, by the
+    // figure rule.
     listing.detail.cells = {
         {.column = 1, .style = Style::Cpi17, .field = u"codrecibo"_s, .room = 18},
         {.column = 15, .style = Style::Cpi17, .field = u"dtrecibo"_s, .room = 13},
@@ -162,14 +163,14 @@ void TfrmRelReciboAvulsoQuitado::btnImprimirClick()
          }, .room = 34},
         {.column = 50, .style = Style::Cpi17, .value = cut("fantasia", 30), .room = 34},
         {.column = 75, .style = Style::Cpi17, .value = cut("cidade", 15), .room = 20},
-        {.column = 90, .style = Style::Cpi17, .field = u"valor"_s, .mask = kMoney, .room = 16},
+        {.column = 90, .style = Style::Cpi17, .field = u"valor"_s, .mask = kMoney, .room = 10},
         {.line = 1, .column = 1, .text = SeparatorLine},
     };
     listing.total.cells = {
         {.column = 1, .style = Style::Bold, .text = u"Quantidade:"_s},
         {.column = 20, .field = u"qtde"_s, .mask = u"00"_s, .room = 8},
         {.column = 75, .text = u"Total:"_s},
-        {.column = 90, .style = Style::Bold, .field = u"total"_s, .mask = kMoney, .room = 12},
+        {.column = 90, .style = Style::Bold, .field = u"total"_s, .mask = kMoney, .room = 7},
     };
     const QueryRows totals(*qryTotal);
     const PrintContext record(totals, 0);

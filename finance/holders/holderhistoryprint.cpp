@@ -43,7 +43,7 @@ void printHolderHistory(PrintJob &job, const TitleOfHolderQuery &title, const Re
     };
     listing.detail.cells = {
         {.column = 1, .style = Style::Cpi20,
-         .value = [](const PrintContext &c) { return cut(c, QStringLiteral("PORTADOR"), 15); }},
+         .value = [](const PrintContext &c) { return cut(c, QStringLiteral("PORTADOR"), 15); }, .room = 19},
         // 20 cpi (six 1/120 inch a letter) on columns of 12 cpi (ten): each text
         // up to the next column, a blank before it, the last to the rule's end.
         {.column = 13, .style = Style::Cpi20, .field = QStringLiteral("TIPO"), .room = 15},
@@ -53,14 +53,13 @@ void printHolderHistory(PrintJob &job, const TitleOfHolderQuery &title, const Re
          .value = [](const PrintContext &c) { return cut(c, QStringLiteral("Historico"), 80); }, .room = 82},
         // The user's code has two letters before the login at 90; a longer
         // code takes the login along after a blank, so that neither covers
-        // the other.
+        // the other: one of the two ways prints, each in its own room.
         {.column = 88, .style = Style::Cpi20,
          .value = [](const PrintContext &c) {
              const QString code = c.text(QStringLiteral("CodUsuario"));
-             return QVariant(code.size() <= kShortCode ? code
-                                                       : code + u' ' + c.text(QStringLiteral("Usuario")));
+             return QVariant(code.size() <= kShortCode ? code : QString());
          },
-         .room = 15},
+         .room = kShortCode},
         {.column = 90, .style = Style::Cpi20,
          .value = [](const PrintContext &c) {
              return QVariant(c.text(QStringLiteral("CodUsuario")).size() <= kShortCode
@@ -68,6 +67,13 @@ void printHolderHistory(PrintJob &job, const TitleOfHolderQuery &title, const Re
                                  : QString());
          },
          .room = 11},
+        {.column = 88, .style = Style::Cpi20,
+         .value = [](const PrintContext &c) {
+             const QString code = c.text(QStringLiteral("CodUsuario"));
+             return QVariant(code.size() <= kShortCode ? QString()
+                                                       : code + u' ' + c.text(QStringLiteral("Usuario")));
+         },
+         .room = 15},
     };
     printListing(job, listing, rows);
 }

@@ -52,7 +52,7 @@ void printPayslip(PrintJob &job, const PrintContext &slip, const PrintContext &c
         job.newPage();
     else
         job.open();
-    // The company's lines to the paper's edge, the CNPJ a blank short of the
+    // The company's lines to the page's last column, the CNPJ a blank short of the
     // month at 60; the employee's code short of the name at 12.
     printCells(job,
                {{.line = 1, .column = 3, .style = Style::Bold,
@@ -100,7 +100,7 @@ void printPayslip(PrintJob &job, const PrintContext &slip, const PrintContext &c
         cells << Cell{.line = 25, .column = 3, .style = Style::Cpi17 | Style::Bold,
                       .text = QStringLiteral("Observacao")}
               << Cell{.line = 26, .column = 3, .style = Style::Cpi17,
-                      .text = printableText(observation), .room = 134}; // to the paper's edge
+                      .text = printableText(observation), .room = 134}; // to the page's last column
     const Money fgts = slip.money(QStringLiteral("FGTS"));
     if (fgts > Money()) {
         const Money base = slip.money(QStringLiteral("SalBase"));

@@ -50,10 +50,10 @@ void printVoucherReceipt(PrintJob &job, const PrintContext &voucher)
         job,
         {{.line = 2, .column = 1, .style = Expanded | Bold, .text = QStringLiteral("Recibo de Vale")},
          {.line = 2, .column = 45, .style = Expanded, .text = QStringLiteral("Valor:")},
-         // Expanded from column 60: 17 letters reach the paper's edge.
+         // Expanded from column 60: 15 letters reach the page's last column.
          {.line = 2, .column = 60, .style = Expanded | Bold, .value = [](const PrintContext &c) {
               return QVariant(maskedFigure(QStringLiteral("R$ ##,##0.00"), c.money(QStringLiteral("valor"))));
-          }, .room = 17, .figure = true},
+          }, .room = 15, .figure = true},
          {.line = 5, .column = 1, .style = Cpi12 | Bold, .text = QStringLiteral("Valor por Extenso:")},
          {.line = 6, .column = 1, .style = Cpi17, .value = plainText([](const PrintContext &c) {
               return amountInWords(c.money(QStringLiteral("valor")));
@@ -62,7 +62,8 @@ void printVoucherReceipt(PrintJob &job, const PrintContext &voucher)
          {.line = 8, .column = 1, .style = Cpi12 | Bold, .text = QStringLiteral("Historico:")},
          {.line = 20, .column = 1, .style = Cpi12 | Bold, .value = plainText([](const PrintContext &c) {
               return receiptDate(c.field(QStringLiteral("dtvale")).toDate());
-          })},
+          }),
+          .room = 96},
          {.line = 25, .column = 1, .style = Cpi12, .text = QString(56, u'_')},
          {.line = 26, .column = 1, .style = Cpi12 | Bold, .value = plainText([](const PrintContext &c) {
               return c.text(QStringLiteral("nome"));

@@ -476,7 +476,8 @@ void TfrmLancExtratoBancario::SpeedButton1Click()
                    .room = 30},
                   {.column = 68, .style = Cpi17, .field = QStringLiteral("Credito"), .mask = MoneyMask, .room = 13},
                   {.column = 78, .style = Cpi17, .field = QStringLiteral("Debito"), .mask = MoneyMask, .room = 11},
-                  {.column = 96, .align = Align::Right, .style = Cpi17, .value = paperBalance, .room = 14}},
+                  {.column = 96, .align = Align::Right, .style = Cpi17, .value = paperBalance, .room = 14,
+                   .figure = true}},
         .ink = [](const PrintContext &c) {
             return c.money(QStringLiteral("saldo")) > Money() ? QColor(Qt::black) : QColor(Qt::red);
         }};

@@ -218,9 +218,11 @@ void TfrmRelCaixa::SpeedButton1Click()
                                 .room = kBalanceRoom, .figure = true}},
         .ink = [before](const PrintContext &) { return balanceInk(before); }};
     listing.detail = {
-        .cells = {{.column = 2, .style = Cpi17, .field = QStringLiteral("data"), .mask = QStringLiteral("dd/MM/yyyy")},
-                  // The account's code stops short of the bar at column 20.
-                  {.column = 10, .style = Cpi17, .field = QStringLiteral("CodContaN4"), .room = 14},
+        .cells = {{.column = 2, .style = Cpi17, .field = QStringLiteral("data"), .mask = QStringLiteral("dd/MM/yyyy"),
+                   .room = 10}, // up to the bar at column 9
+                  // The account's code stops short of the bar at column 20; a
+                  // code, it prints smaller where it is longer, never cut.
+                  {.column = 10, .style = Cpi17, .field = QStringLiteral("CodContaN4"), .room = 14, .figure = true},
                   {.column = 21, .style = Cpi17,
                    .value = [](const PrintContext &c) {
                        return QVariant(QString(u'|' + c.text(QStringLiteral("historico"))).left(30));
@@ -228,7 +230,8 @@ void TfrmRelCaixa::SpeedButton1Click()
                    .room = 30},
                   {.column = 95, .style = Cpi17, .value = [side](const PrintContext &c) {
                        return QVariant(side(c.money(QStringLiteral("saldo"))));
-                   }}},
+                   },
+                   .room = 1}},
         .ink = [](const PrintContext &c) { return balanceInk(c.money(QStringLiteral("saldo"))); }};
     const auto cashAmount = [](const char *field) {
         return [name = QString::fromLatin1(field)](const PrintContext &c) {

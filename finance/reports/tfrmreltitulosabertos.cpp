@@ -153,6 +153,7 @@ void TfrmRelTitulosAbertos::btnPesquisarClick()
         values.insert(QStringLiteral("tipo"), kind);
     }
     search(conditions, values);
+    m_byState = false;
 }
 
 void TfrmRelTitulosAbertos::DBLookupComboBox1CloseUp()
@@ -162,6 +163,7 @@ void TfrmRelTitulosAbertos::DBLookupComboBox1CloseUp()
     search(QStringLiteral(" and c.uf = :uf"), {{QStringLiteral("d1"), d1->date()},
                                                {QStringLiteral("d2"), d2->date()},
                                                {QStringLiteral("uf"), DBLookupComboBox1->currentText()}});
+    m_byState = true;
 }
 
 void TfrmRelTitulosAbertos::search(const QString &conditions, QVariantMap values)
@@ -174,6 +176,13 @@ void TfrmRelTitulosAbertos::search(const QString &conditions, QVariantMap values
 
 void TfrmRelTitulosAbertos::SpeedButton2Click()
 {
+    // What is printed is the list as now typed, under the period its heading
+    // names: searched again first, by the state when the state's list was
+    // the last search, a period typed since included.
+    if (m_byState)
+        DBLookupComboBox1CloseUp();
+    else
+        btnPesquisarClick();
     using namespace Style;
     const QString species = moedas->checkedButton() ? moedas->checkedButton()->text() : QString();
     Listing listing;
@@ -194,14 +203,16 @@ void TfrmRelTitulosAbertos::SpeedButton2Click()
     listing.bodyFirst = 6;
     listing.bodyLast = 63;
     const QString day = QStringLiteral("dd/MM/yyyy");
-    // The name and the species are cut to the room their columns leave at 17 cpi.
+    // 17 cpi (seven 1/120 inch a letter) on columns of 12 cpi (ten): each
+    // text up to the next, a blank between; the name and the species cut
+    // there, the value within the page's 96 columns by the figure rule.
     listing.detail.cells = {
-        {.column = 1, .style = Cpi17, .field = QStringLiteral("dtvencimento"), .mask = day},
-        {.column = 10, .style = Cpi17, .field = QStringLiteral("dtfaturamento"), .mask = day},
-        {.column = 20, .style = Cpi17, .field = QStringLiteral("Atr")},
-        {.column = 25, .style = Cpi17, .field = QStringLiteral("cliente"), .room = 70},
-        {.column = 75, .style = Cpi17, .field = QStringLiteral("moeda"), .room = 20},
-        {.column = 90, .style = Cpi17, .field = QStringLiteral("vlliq"), .mask = MoneyMask, .room = 14},
+        {.column = 1, .style = Cpi17, .field = QStringLiteral("dtvencimento"), .mask = day, .room = 12},
+        {.column = 10, .style = Cpi17, .field = QStringLiteral("dtfaturamento"), .mask = day, .room = 14},
+        {.column = 20, .style = Cpi17, .field = QStringLiteral("Atr"), .room = 7},
+        {.column = 25, .style = Cpi17, .field = QStringLiteral("cliente"), .room = 71},
+        {.column = 75, .style = Cpi17, .field = QStringLiteral("moeda"), .room = 21},
+        {.column = 90, .style = Cpi17, .field = QStringLiteral("vlliq"), .mask = MoneyMask, .room = 10},
     };
     const QueryRows rows(*qryLista);
     PrintJob job(MatrixPrintProfile(QStringLiteral("Relação de Títulos em Aberto")));
@@ -216,14 +227,15 @@ void TfrmRelTitulosAbertos::SpeedButton2Click()
               {.cells = {{.column = 1, .style = Bold | Cpi17,
                           .value = [](const PrintContext &c) {
                               return QVariant(QStringLiteral("Qtde: ") + QString::number(c.count()));
-                          }},
+                          },
+                          .room = 98},
                          {.column = 70, .style = Bold | Cpi17, .text = QStringLiteral("Total:")},
                          {.column = 90, .style = Bold | Cpi17,
                           .value = [](const PrintContext &c) {
                               return QVariant::fromValue(c.sum(QStringLiteral("vlliq")));
                           },
                           .mask = MoneyMask,
-                          .room = 14}}},
+                          .room = 10}}},
               all);
     job.close(this);
 }

@@ -39,4 +39,7 @@ public:
 private:
     // The list and its totals under the conditions given.
     void search(const QString &conditions, QVariantMap values);
+    // The list last searched was the state's (its list's pick), not the
+    // name's and species'.
+    bool m_byState = false;
 };

@@ -58,11 +58,11 @@ Listing titles(int bodyLast, bool overdueInRed)
              return c.text(u"especie"_s).left(10);
          }, .room = 10},
         {.column = 27, .align = Align::Right, .style = Cpi12, .field = u"comanda"_s, .room = 16},
-        {.column = 30, .style = Cpi12, .field = u"data"_s, .mask = Day},
-        {.column = 45, .style = Cpi12, .field = u"dtvencimento"_s, .mask = Day},
+        {.column = 30, .style = Cpi12, .field = u"data"_s, .mask = Day, .room = 14},
+        {.column = 45, .style = Cpi12, .field = u"dtvencimento"_s, .mask = Day, .room = 10},
         {.column = 70, .align = Align::Right, .style = Cpi12, .field = u"atraso"_s, .mask = u"00"_s, .room = 15},
-        // The value whole to the paper's edge.
-        {.column = 87, .style = Cpi12, .field = u"vlliq"_s, .mask = MoneyMask, .room = 16},
+        // The value up to the page's last column, by the figure rule.
+        {.column = 87, .style = Cpi12, .field = u"vlliq"_s, .mask = MoneyMask, .room = 10},
     };
     if (overdueInRed)
         listing.detail.ink = [](const PrintContext &c) {
@@ -82,13 +82,14 @@ QList<Band> summary(int lead)
 {
     using namespace Style;
     // Each figure at 17 cpi (seven 1/120 inch a letter) up to the next
-    // label, a blank before it, the last ones to the paper's edge.
+    // label, a blank before it, the last ones to the page's last column.
     auto figure = [](int column, const QString &label, int valueColumn, const QString &field,
                      const QString &mask = MoneyMask) {
-        const int next = valueColumn < 40 ? 40 : valueColumn < 70 ? 70 : 103;
+        const int next = valueColumn < 40 ? 40 : valueColumn < 70 ? 70 : 97;
+        const int blank = next < 97 ? 7 : 0;
         return QList<Cell>{{.column = column, .style = Cpi17, .text = label},
                            {.column = valueColumn, .style = Cpi17, .field = field, .mask = mask,
-                            .room = ((next - valueColumn) * 10 - 7) * 17 / 120}};
+                            .room = ((next - valueColumn) * 10 - blank) / 7}};
     };
     const QString days = u"00"_s;
     return {

@@ -11,8 +11,8 @@ const QString kPicture = QStringLiteral("##,##0.00");
 // Where each column's figures print, in column order (Compras .. Total).
 constexpr int kValueColumns[ColumnCount] = {10, 20, 30, 45, 60, 75, 90};
 // The letters each figure has, condensed (12/17 of a column), up to the next
-// one with a blank between; the total to the paper's edge.
-constexpr int kValueRooms[ColumnCount] = {13, 13, 20, 20, 20, 20, 16};
+// one with a blank between; the total up to the page's last column.
+constexpr int kValueRooms[ColumnCount] = {13, 13, 20, 20, 20, 20, 10};
 
 void printRow(platform::PrintJob &job, int line, const Row &row, int style)
 {

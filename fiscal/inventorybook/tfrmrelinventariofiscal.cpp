@@ -377,7 +377,7 @@ void TfrmRelInventarioFiscal::printMatrix(platform::PrintJob &job)
     job.text(job.line(), 30, platform::FormatFloat(QStringLiteral("00"), m_rows), Cpi12 + Bold);
     job.nextLine();
     job.text(job.line(), 1, QStringLiteral("Total do Inventário:"), Cpi12 + Bold);
-    job.number(job.line(), 30, kMask, m_total, Cpi12 + Bold);
+    job.figure(job.line(), 30, 67, kMask, m_total, Cpi12 + Bold);
 }
 
 TARVELO_REGISTER_WINDOW(TfrmRelInventarioFiscal)

@@ -87,20 +87,22 @@ bool lay(platform::PrintJob &job, const Note &n)
         within(line, 14, item.descricao, 56);
         put(line, 48, u"00"_s);
         within(line, 53, item.und, 8);
-        job.number(line, 58, u"##0"_s, item.qtent, kField);
-        job.number(line, 65, kItemAmount, item.prcompra, kField);
-        job.number(line, 80, kItemAmount, item.qtent * item.prcompra, kField);
-        job.number(line, 89, u"##0"_s, number(n, u"aliqicms"_s), kField);
+        job.figure(line, 58, 11, u"##0"_s, item.qtent, kField);
+        job.figure(line, 65, 24, kItemAmount, item.prcompra, kField);
+        job.figure(line, 80, 14, kItemAmount, item.qtent * item.prcompra, kField);
+        job.figure(line, 89, 13, u"##0"_s, number(n, u"aliqicms"_s), kField);
         ++line;
     }
 
+    // Each up to the next, a blank between; the last to the page's edge.
     const int columns[] = {2, 16, 35, 55, 75};
+    const int rooms[] = {23, 31, 33, 33, 36};
     const double taxes[] = {number(n, u"bsicms"_s), number(n, u"vlicms"_s), number(n, u"bs_st"_s),
                             number(n, u"vl_st"_s), number(n, u"vlitens"_s)};
     const double totals[] = {0, 0, number(n, u"vloutras"_s), 0, number(n, u"vltotalnf"_s)};
     for (int c = 0; c < 5; ++c) {
-        job.number(39, columns[c], kAmount, taxes[c], kField);
-        job.number(41, columns[c], kAmount, totals[c], kField);
+        job.figure(39, columns[c], rooms[c], kAmount, taxes[c], kField);
+        job.figure(41, columns[c], rooms[c], kAmount, totals[c], kField);
     }
 
     put(44, 4, text(n, u"Transportador"_s));
@@ -114,8 +116,8 @@ bool lay(platform::PrintJob &job, const Note &n)
     put(46, 70, text(n, u"UFTransportador"_s));
     put(46, 74, text(n, u"IETransportador"_s));
     put(48, 6, platform::FloatToStr(n.quantity));
-    job.number(48, 65, kAmount, n.weight, kField);
-    job.number(48, 80, kAmount, n.weight, kField);
+    job.figure(48, 65, 24, kAmount, n.weight, kField);
+    job.figure(48, 80, 28, kAmount, n.weight, kField);
 
     if (n.ownObservation) {
         const QString memo = n.observation.trimmed();

@@ -44,8 +44,9 @@ const QString kAmount = QStringLiteral("##,##0.00");
 
 // The form's texts and figures are gathered first and placed at the end,
 // each kept to the room the layout leaves it: up to the next place of its
-// line, else the paper's edge. A layout's places are typed by the user, so
-// the room of each is found on the form as typed.
+// line with a blank between, else the form's last column (a place typed past
+// it, the paper's edge). A layout's places are typed by the user, so the room
+// of each is found on the form as typed.
 class FormWriter
 {
 public:
@@ -92,8 +93,9 @@ public:
                     next = other.column;
             }
             const int from = (p.column - 1) * columnUnits;
-            const int units =
-                next > 0 ? (next - p.column) * columnUnits : platform::matrix::printableUnits(profile) - from;
+            const int end = p.column > profile.columns ? platform::matrix::printableUnits(profile)
+                                                       : profile.columns * columnUnits;
+            const int units = next > 0 ? (next - p.column) * columnUnits - 1 : end - from;
             const int room = std::max(1, units / platform::matrix::charUnits(platform::pitchOf(p.style, profile.cpi)));
             if (p.figure)
                 job.figureText(p.line, p.column, room, p.text, p.style);

@@ -54,7 +54,10 @@ PrintedCell printedCell(const Cell &cell, const PrintContext &context, int defau
             fitFigure(cell.text + shown, cell.room, cell.style, defaultCpi, int(cell.text.size()));
         return {fitted.text, fitted.style};
     }
-    return {inRoom(cell.text + shown, cell.room), cell.style};
+    const QString whole = cell.text + shown;
+    // A placeholder is kept to the room as it prints (PrintJob::resolvedText).
+    const QString kept = hasPlaceholder(whole) ? whole : inRoom(whole, cell.room);
+    return {kept, cell.style, kept != whole ? whole : QString()};
 }
 
 QString cellText(const Cell &cell, const PrintContext &context)
@@ -93,8 +96,7 @@ void printCells(PrintJob &job, const QList<Cell> &cells, const PrintContext &con
         // is what keeps it to its place.
         item.data = cell.value || !cell.field.isEmpty();
         item.room = cell.room;
-        if (item.data && (cell.mask.contains(u'0') || cell.mask.contains(u'#')))
-            item.maskLength = int(cell.mask.size() + cell.text.size());
+        item.whole = printed.whole;
         job.place(std::move(item));
     }
 }

@@ -83,6 +83,7 @@ struct PrintedCell
 {
     QString text;
     int style = 0;
+    QString whole{}; // the cell's text as it was before its room cut it
 };
 PrintedCell printedCell(const Cell &cell, const PrintContext &context, int defaultCpi = 12);
 // The text a cell prints.

@@ -11,6 +11,7 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QFontMetricsF>
 #include <QPageSize>
 #include <QPainter>
@@ -19,6 +20,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <limits>
+#include <numeric>
 
 namespace platform {
 
@@ -228,6 +232,68 @@ QString elided(const QString &text, const QFont &font, double width)
     return cut;
 }
 
+// As many '*' as fit the width: plainly no figure.
+QString stars(const QFont &font, double width)
+{
+    QString row(std::max(1, int(width / std::max(0.1, drawnWidth(QStringLiteral("*"), font)))), u'*');
+    while (row.size() > 1 && drawnWidth(row, font) > width)
+        row.chop(1);
+    return row;
+}
+
+} // namespace
+
+ReportValue valueKind(const QVariant &value, const QString &format)
+{
+    if (value.metaType() == QMetaType::fromType<Money>())
+        return ReportValue::Figure;
+    switch (value.typeId()) {
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+    case QMetaType::QTime:
+        return ReportValue::Date;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return ReportValue::Figure;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return format.isEmpty() ? ReportValue::Number : ReportValue::Figure;
+    default:
+        // Decimal columns come as text: through a mask they are figures.
+        return !format.isEmpty() && printNumber(value) ? ReportValue::Figure : ReportValue::Text;
+    }
+}
+
+FittedValue fittedValue(const QString &text, ReportValue holds, const QFont &font, double width, int lead)
+{
+    if (holds == ReportValue::Text || holds == ReportValue::ByValue)
+        return {elided(text, font, width), font};
+    if (drawnWidth(text, font) <= width)
+        return {text, font};
+    // The same value a point or two smaller.
+    QFont smaller = font;
+    for (double points = font.pointSizeF() - 1; points >= font.pointSizeF() - 2; points -= 1) {
+        smaller.setPointSizeF(points);
+        if (drawnWidth(text, smaller) <= width)
+            return {text, smaller};
+    }
+    // A date or a number is never cut: its column was laid out for it.
+    if (holds != ReportValue::Figure)
+        return {text, smaller};
+    const QString bare = text.left(lead) + text.mid(lead).remove(u'.');
+    if (drawnWidth(bare, smaller) <= width)
+        return {bare, smaller};
+    return {text.left(lead) + stars(font, width - drawnWidth(text.left(lead), font)), font};
+}
+
+namespace {
+
 class Layout
 {
 public:
@@ -261,15 +327,132 @@ private:
         bool captions = false;
     };
 
-    // Left edges of the columns, and the right edge of the line at the end.
-    QList<double> positions(const QList<ReportColumn> &columns) const
+    // What the column's values are: as it says, else as its first value that
+    // is not null is.
+    ReportValue kindOf(const ReportColumn &column) const
     {
-        double total = 0;
+        if (column.holds != ReportValue::ByValue || !m_report.rows)
+            return column.holds == ReportValue::ByValue ? ReportValue::Text : column.holds;
+        for (int row = 0; row < m_report.rows->count(); ++row) {
+            const QVariant value = cellValue(column, row);
+            if (value.isValid() && !value.isNull())
+                return valueKind(value, column.format);
+        }
+        return ReportValue::Text;
+    }
+
+    static QString inlineText(const ReportColumn &column, const QString &value)
+    {
+        return column.caption.isEmpty()
+                   ? value
+                   : column.caption + (column.caption.endsWith(u':') ? u" " : u": ") + value;
+    }
+
+    // The widest of the column's values the report prints, with the sums it
+    // prints under it, in points.
+    double widestValue(const ReportColumn &column, bool inlineCaptions) const
+    {
+        QSet<QString> texts;
+        for (int row = 0; m_report.rows && row < m_report.rows->count(); ++row) {
+            const QString value = formatPrintValue(cellValue(column, row), column.format);
+            texts.insert(inlineCaptions ? inlineText(column, value) : value);
+        }
+        double widest = 0;
+        for (const QString &text : std::as_const(texts))
+            widest = std::max(widest, drawnWidth(text, reportFont(9)));
+        if (inlineCaptions || column.field.isEmpty())
+            return widest;
+        const auto sums = [&](const QList<ReportTotal> &totals, int from, int to) {
+            for (const ReportTotal &total : totals) {
+                if (total.kind == ReportTotal::Kind::Sum &&
+                    total.field.compare(column.field, Qt::CaseInsensitive) == 0)
+                    widest = std::max(widest, drawnWidth(totalValue(total, from, to), reportFont(9, true)));
+            }
+        };
+        const int count = m_report.rows ? m_report.rows->count() : 0;
+        sums(m_report.totals, 0, count);
+        if (m_report.group) {
+            for (const auto &[from, to] : groupRanges())
+                sums(m_report.group->totals, from, to);
+        }
+        return widest;
+    }
+
+    // The rows of each group, [from, to).
+    QList<std::pair<int, int>> groupRanges() const
+    {
+        QList<std::pair<int, int>> ranges;
+        if (!m_report.group || !m_report.rows)
+            return ranges;
+        QString current;
+        for (int row = 0; row < m_report.rows->count(); ++row) {
+            const QString value = formatPrintValue(m_report.rows->value(row, m_report.group->field), {});
+            if (row == 0 || value != current) {
+                if (row > 0)
+                    ranges.last().second = row;
+                ranges.append({row, m_report.rows->count()});
+                current = value;
+            }
+        }
+        return ranges;
+    }
+
+    // Left edges of the columns, and the right edge of the line at the end.
+    // Each column takes its share of the line; a date, a number or a figure
+    // takes at least what its widest value needs, the width coming from the
+    // texts first (down to a few letters and their "…"), then from the
+    // columns wider than their values; where the line cannot hold them all,
+    // the figures give way, and print by the figure rule.
+    QList<double> positions(const QList<ReportColumn> &columns, bool inlineCaptions = false) const
+    {
+        double shares = 0;
         for (const ReportColumn &c : columns)
-            total += std::max(0.1, c.width);
+            shares += std::max(0.1, c.width);
+        const qsizetype n = columns.size();
+        QList<double> widths(n);
+        QList<double> needs(n, 0);
+        QList<ReportValue> kinds(n);
+        const double fewLetters = drawnWidth(QStringLiteral("WWW…"), reportFont(9)) + 2 * CellPadding;
+        double over = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            widths[i] = m_width * std::max(0.1, columns.at(i).width) / shares;
+            kinds[i] = kindOf(columns.at(i));
+            if (kinds.at(i) == ReportValue::Text || columns.at(i).memo)
+                continue;
+            needs[i] = widestValue(columns.at(i), inlineCaptions) + 2 * CellPadding;
+            if (needs.at(i) > widths.at(i)) {
+                over += needs.at(i) - widths.at(i);
+                widths[i] = needs.at(i);
+            }
+        }
+        // Takes `over` from the columns chosen, each down to the least it keeps, in
+        // proportion to what each has above it.
+        const auto take = [&](const std::function<double(qsizetype)> &least) {
+            double spare = 0;
+            for (qsizetype i = 0; i < n; ++i)
+                spare += std::max(0.0, widths.at(i) - least(i));
+            if (over <= 0 || spare <= 0)
+                return;
+            const double part = std::min(1.0, over / spare);
+            for (qsizetype i = 0; i < n; ++i)
+                widths[i] -= std::max(0.0, widths.at(i) - least(i)) * part;
+            over -= std::min(over, spare);
+        };
+        const auto isText = [&](qsizetype i) { return kinds.at(i) == ReportValue::Text || columns.at(i).memo; };
+        const double never = std::numeric_limits<double>::max();
+        take([&](qsizetype i) { return isText(i) ? std::min(widths.at(i), fewLetters) : never; });
+        take([&](qsizetype i) { return isText(i) ? never : needs.at(i); });
+        take([&](qsizetype i) { return kinds.at(i) == ReportValue::Figure ? fewLetters : never; });
+        take([&](qsizetype i) { return isText(i) ? 0.0 : never; });
+        // Figures too many for the line at a few letters each share it: each
+        // prints what fits of the figure rule, down to its '*'.
+        const double used = std::accumulate(widths.cbegin(), widths.cend(), 0.0);
+        if (used > m_width)
+            for (double &width : widths)
+                width *= m_width / used;
         QList<double> x{Margin};
-        for (const ReportColumn &c : columns)
-            x << x.last() + m_width * std::max(0.1, c.width) / total;
+        for (const double width : std::as_const(widths))
+            x << x.last() + width;
         return x;
     }
 
@@ -301,13 +484,15 @@ private:
             startPage(m_report.title, !m_report.columns.isEmpty());
     }
 
-    void text(const QRectF &rect, const QString &text, Qt::Alignment alignment, const QFont &font)
+    void text(const QRectF &rect, const QString &text, Qt::Alignment alignment, const QFont &font,
+              ReportValue holds = ReportValue::Text)
     {
         ReportDrawing d;
         d.rect = rect;
         d.text = text;
         d.flags = int(alignment | Qt::AlignVCenter);
         d.font = font;
+        d.holds = holds == ReportValue::ByValue ? ReportValue::Text : holds;
         m_doc.pages[m_page].append(d);
     }
 
@@ -336,18 +521,29 @@ private:
         double height = lh;
         for (int c = 0; c < columns.size(); ++c) {
             const ReportColumn &column = columns.at(c);
-            QString value = formatPrintValue(cellValue(column, row), column.format);
-            if (inlineCaptions && !column.caption.isEmpty())
-                value = column.caption + (column.caption.endsWith(u':') ? u" " : u": ") + value;
+            const QVariant raw = cellValue(column, row);
+            QString value = formatPrintValue(raw, column.format);
+            int lead = 0;
+            if (inlineCaptions && !column.caption.isEmpty()) {
+                const QString shown = inlineText(column, value);
+                lead = int(shown.size() - value.size());
+                value = shown;
+            }
+            const ReportValue holds =
+                column.holds == ReportValue::ByValue ? valueKind(raw, column.format) : column.holds;
             const double width = x.at(c + 1) - x.at(c) - 2 * CellPadding;
-            const QStringList lines =
-                column.memo ? wrap(value, font, width) : QStringList{elided(value, font, width)};
-            height = std::max(height, lh * lines.size());
+            if (column.memo) {
+                const QStringList lines = wrap(value, font, width);
+                height = std::max(height, lh * lines.size());
+                for (int i = 0; draw && i < lines.size(); ++i)
+                    text(QRectF(x.at(c) + CellPadding, m_y + i * lh, width, lh), lines.at(i),
+                         column.alignment, font);
+                continue;
+            }
             if (!draw)
                 continue;
-            for (int i = 0; i < lines.size(); ++i)
-                text(QRectF(x.at(c) + CellPadding, m_y + i * lh, width, lh), lines.at(i),
-                     column.alignment, font);
+            const FittedValue fitted = fittedValue(value, holds, font, width, lead);
+            text(QRectF(x.at(c) + CellPadding, m_y, width, lh), fitted.text, column.alignment, fitted.font, holds);
         }
         return height;
     }
@@ -356,7 +552,7 @@ private:
     {
         QList<QList<double>> moreX;
         for (const QList<ReportColumn> &more : m_report.moreLines)
-            moreX << positions(more);
+            moreX << positions(more, true);
         QString currentGroup;
         int groupStart = 0;
         for (int row = 0; row < m_report.rows->count(); ++row) {
@@ -425,11 +621,16 @@ private:
                 const double width = x + cardWidth - textX - CellPadding;
                 for (int l = 0; l < cards.lines.size(); ++l) {
                     const ReportColumn &column = cards.lines.at(l);
-                    QString value = formatPrintValue(cellValue(column, row), column.format);
+                    const QVariant raw = cellValue(column, row);
+                    QString value = formatPrintValue(raw, column.format);
+                    const int lead = column.caption.isEmpty() ? 0 : int(column.caption.size()) + 1;
                     if (!column.caption.isEmpty())
                         value = column.caption + u' ' + value;
-                    text(QRectF(textX, m_y + Gap + l * lh, width, lh), elided(value, font, width),
-                         column.alignment, font);
+                    const ReportValue holds =
+                        column.holds == ReportValue::ByValue ? valueKind(raw, column.format) : column.holds;
+                    const FittedValue fitted = fittedValue(value, holds, font, width, lead);
+                    text(QRectF(textX, m_y + Gap + l * lh, width, lh), fitted.text, column.alignment, fitted.font,
+                         holds);
                 }
             }
             m_y += height;
@@ -487,16 +688,23 @@ private:
             ensureRoom(lh);
             const double labelWidth = drawnWidth(total.label, labelFont) + 6;
             text(QRectF(Margin, m_y, labelWidth, lh), total.label, Qt::AlignLeft, labelFont);
+            const ReportValue holds = total.kind == ReportTotal::Kind::Sum     ? ReportValue::Figure
+                                      : total.kind == ReportTotal::Kind::Count ? ReportValue::Number
+                                                                               : ReportValue::Text;
             // A sum stands under its column, right-aligned as the values are.
             const qsizetype column = total.field.isEmpty() ? -1 : indexOfField(total.field);
             if (column >= 0 && m_columnX.at(column) >= Margin + labelWidth) {
                 const ReportColumn &c = m_report.columns.at(column);
-                text(QRectF(m_columnX.at(column) + CellPadding, m_y,
-                            m_columnX.at(column + 1) - m_columnX.at(column) - 2 * CellPadding, lh),
-                     value, c.alignment, valueFont);
+                const double width = m_columnX.at(column + 1) - m_columnX.at(column) - 2 * CellPadding;
+                const FittedValue fitted = fittedValue(value, holds, valueFont, width);
+                text(QRectF(m_columnX.at(column) + CellPadding, m_y, width, lh), fitted.text, c.alignment,
+                     fitted.font, holds);
             } else {
-                text(QRectF(Margin + labelWidth, m_y, m_width - labelWidth, lh), value,
-                     Qt::AlignLeft, valueFont);
+                const FittedValue fitted =
+                    holds == ReportValue::Text ? FittedValue{value, valueFont}
+                                               : fittedValue(value, holds, valueFont, m_width - labelWidth);
+                text(QRectF(Margin + labelWidth, m_y, m_width - labelWidth, lh), fitted.text, Qt::AlignLeft,
+                     fitted.font, holds);
             }
             m_y += lh;
         }

@@ -38,6 +38,18 @@ struct ReportText
     bool italic = false;
 };
 
+// What a column's values are. Only a text is shortened, with its "…", where
+// its column ends; a date, a number that identifies (an invoice, an order, a
+// code, an EAN) and a figure never are: their column is laid out wide enough
+// for the widest of them the report prints (its sums under it too), and where
+// the page cannot hold them all a figure follows the figure rule
+// (roomtext.h): smaller, then without its thousands' dots, else a row of '*',
+// plainly no figure. A column says what it holds, or leaves it to its values:
+// a date or a time is a date, a whole number a number, a number through a
+// mask or a fraction a figure, anything else a text (a code kept as text, an
+// EAN, says it is a number).
+enum class ReportValue { ByValue, Text, Date, Number, Figure };
+
 // A column of the data band: its caption over the values of a field.
 struct ReportColumn
 {
@@ -49,6 +61,7 @@ struct ReportColumn
     // A value worked out from the row, in place of the field.
     std::function<QVariant(const ReportRows &rows, int row)> value{};
     bool memo = false; // wraps over as many lines as it needs
+    ReportValue holds = ReportValue::ByValue;
 };
 
 // A line of a closing band: a label and a sum, a count or a text.
@@ -104,6 +117,7 @@ struct ReportDrawing
     QImage picture{};
     Qt::PenStyle penStyle = Qt::SolidLine; // of a line
     bool furniture = false; // the page's title, header and foot, not the report's rows
+    ReportValue holds = ReportValue::Text; // what a text of the rows or their totals shows
 };
 
 // The reports' typeface (the stand-in for Arial) at a size in points.
@@ -117,6 +131,21 @@ QString elidedText(const QString &text, const QFont &font, double width);
 double textWidth(const QString &text, const QFont &font);
 const QList<int> &drawnResolutions(); // dots per inch
 double drawnWidth(const QString &text, const QFont &font);
+
+// A value of a drawn page in `width` points, as its kind allows: a text
+// whole or cut with an ellipsis; a date or a number whole, a point or two
+// smaller where it needs; a figure by the figure rule of roomtext.h, on
+// paper drawn: whole, else smaller, else smaller without its thousands'
+// dots, else a row of '*' across the width.
+struct FittedValue
+{
+    QString text;
+    QFont font;
+};
+// `lead` letters of its own caption in front stay as they are.
+FittedValue fittedValue(const QString &text, ReportValue holds, const QFont &font, double width, int lead = 0);
+// What a value is when its column leaves it to the value (ReportValue::ByValue).
+ReportValue valueKind(const QVariant &value, const QString &format);
 
 // A report laid out on pages: what the preview, the printer and the PDF draw,
 // and what tests read back.

@@ -103,7 +103,11 @@ void PrintJob::field(int line, int column, int room, const QString &text, int st
     item.line = line;
     item.column = column;
     item.align = align;
-    item.text = inRoom(text, room);
+    // A text with a placeholder is kept to its room as it prints
+    // (resolvedText): "&page&" is not yet the number of pages.
+    item.text = hasPlaceholder(text) ? text : inRoom(text, room);
+    if (item.text != text)
+        item.whole = text;
     item.style = style;
     item.colour = colour;
     item.data = true;
@@ -112,9 +116,9 @@ void PrintJob::field(int line, int column, int room, const QString &text, int st
 }
 
 void PrintJob::figureText(int line, int column, int room, const QString &shown, int style, Align align,
-                          const QColor &colour)
+                          const QColor &colour, int lead)
 {
-    const FittedFigure fitted = fitFigure(shown, room, style, m_profile.cpi);
+    const FittedFigure fitted = fitFigure(shown, room, style, m_profile.cpi, lead);
     field(line, column, fitted.room, fitted.text, fitted.style, align, colour);
 }
 
@@ -169,38 +173,6 @@ void PrintJob::right(int line, int column, const QString &text, int style, const
     item.style = style;
     item.colour = colour;
     place(std::move(item));
-}
-
-static QString padToMask(const QString &mask, const QString &formatted)
-{
-    const qsizetype missing = mask.size() - formatted.size();
-    return missing > 0 ? QString(missing, u' ') + formatted : formatted;
-}
-
-static PrintItem figureItem(int line, int column, const QString &mask, const QString &text, int style,
-                            const QColor &colour)
-{
-    PrintItem item;
-    item.line = line;
-    item.column = column;
-    item.text = text;
-    item.style = style;
-    item.colour = colour;
-    item.data = true;
-    item.maskLength = int(mask.size());
-    return item;
-}
-
-void PrintJob::number(int line, int column, const QString &mask, double value, int style,
-                      const QColor &colour)
-{
-    place(figureItem(line, column, mask, padToMask(mask, FormatFloat(mask, value)), style, colour));
-}
-
-void PrintJob::number(int line, int column, const QString &mask, Money value, int style,
-                      const QColor &colour)
-{
-    place(figureItem(line, column, mask, padToMask(mask, FormatFloat(mask, value)), style, colour));
 }
 
 void PrintJob::horizontalRule(int line, int firstColumn, int lastColumn)
@@ -260,15 +232,25 @@ void PrintJob::picture(int line, int column, const QImage &picture)
     place(std::move(item));
 }
 
-QString PrintJob::resolvedText(const PrintItem &item) const
+static const QRegularExpression &placeholders()
 {
-    if (item.kind != PrintItem::Kind::Text || !item.text.contains(u'&'))
-        return item.text;
     static const QRegularExpression placeholder(QStringLiteral("&(PAGE|DATA|HORA|TITULO)&"),
                                                 QRegularExpression::CaseInsensitiveOption);
+    return placeholder;
+}
+
+bool hasPlaceholder(const QString &text)
+{
+    return text.contains(u'&') && placeholders().match(text).hasMatch();
+}
+
+QString PrintJob::resolvedText(const PrintItem &item) const
+{
+    if (item.kind != PrintItem::Kind::Text || !hasPlaceholder(item.text))
+        return item.text;
     QString result;
     qsizetype from = 0;
-    auto it = placeholder.globalMatch(item.text);
+    auto it = placeholders().globalMatch(item.text);
     while (it.hasNext()) {
         const QRegularExpressionMatch match = it.next();
         result += QStringView(item.text).mid(from, match.capturedStart() - from);
@@ -284,7 +266,7 @@ QString PrintJob::resolvedText(const PrintItem &item) const
         from = match.capturedEnd();
     }
     result += QStringView(item.text).mid(from);
-    return result;
+    return item.data ? inRoom(result, item.room) : result;
 }
 
 void PrintJob::close(QWidget *parent)

@@ -91,12 +91,12 @@ struct PrintItem
     QImage picture{};
     // A text taken from a register, a typed field or a worked-out figure, and
     // the most letters it may print (its room): up to the next field of its
-    // line, a bar, a box or the paper's edge. The tests' paper reader names a
-    // register's text placed without one, and a figure without one that came
-    // out longer than its mask (tests/support/paper.h: roomFaults).
+    // line with a blank between, a bar, a box or the page's last column. The tests' paper reader names a
+    // text of data placed without one, and one whose room is wider than its
+    // place (tests/support/paper.h: roomFaults, paperFaults).
     bool data = false;
     int room = 0;
-    int maskLength = 0; // a figure's: the letters of the mask it was printed through
+    QString whole{};     // a data text its room cut: the text as it was given
     bool header = false; // placed by the page header (onNewPage)
 };
 
@@ -117,7 +117,7 @@ struct PrintPage
 //     job.setLine(6);
 //     for (...) {
 //         job.text(job.line(), 1, code, Style::Cpi17);
-//         job.number(job.line(), 80, "##,##0.00", value, Style::Cpi17);
+//         job.figure(job.line(), 80, 14, "##,##0.00", value, Style::Cpi17);
 //         job.advance();                // next line; a new page after line 63
 //     }
 //     job.close(this);                  // preview, from which the user prints
@@ -179,31 +179,26 @@ public:
     // Ending at the column.
     void right(int line, int column, const QString &text, int style = Style::Default,
                const QColor &colour = Qt::black);
-    // The value through the mask (FormatFloat, decimal comma), blanks in front up
-    // to the mask's length, printed from the column: numbers of one mask line
-    // up on the right.
-    void number(int line, int column, const QString &mask, double value, int style = Style::Default,
-                const QColor &colour = Qt::black);
-    void number(int line, int column, const QString &mask, Money value, int style = Style::Default,
-                const QColor &colour = Qt::black);
-
     // A text taken from a register, a typed field or a worked-out figure, kept
     // to its room (roomtext.h): at most `room` letters from the column (a left
     // text), up to the column (right) or around it (centred); longer is cut at
     // the room. An empty text places nothing.
     void field(int line, int column, int room, const QString &text, int style = Style::Default,
                Align align = Align::Left, const QColor &colour = Qt::black);
-    // A figure through the mask (as number(), its padding never past the
-    // room) kept to `room` letters by the figure rule (platform::fitFigure):
-    // smaller when it does not fit, never cut to a figure it is not. Right:
-    // ending at the column.
+    // A figure through the mask (FormatFloat, decimal comma; from the column,
+    // blanks in front up to the mask's length, never past the room, so that
+    // figures of one mask line up on the right) kept to `room` letters by the
+    // figure rule (platform::fitFigure): smaller when it does not fit, never
+    // cut to a figure it is not. Right: ending at the column. A figure has
+    // no other way onto the page: every one keeps to a room.
     void figure(int line, int column, int room, const QString &mask, Money value, int style = Style::Default,
                 Align align = Align::Left, const QColor &colour = Qt::black);
     void figure(int line, int column, int room, const QString &mask, double value,
                 int style = Style::Default, Align align = Align::Left, const QColor &colour = Qt::black);
-    // A worked-out figure given as its text, kept to its room by the same rule.
+    // A worked-out figure given as its text, kept to its room by the same rule;
+    // `lead` letters of its own caption in front stay as they are.
     void figureText(int line, int column, int room, const QString &shown, int style = Style::Default,
-                    Align align = Align::Left, const QColor &colour = Qt::black);
+                    Align align = Align::Left, const QColor &colour = Qt::black, int lead = 0);
     // Places an item as given (the cells of bands.h).
     void place(PrintItem item);
 
@@ -246,6 +241,10 @@ private:
     int m_bodyLast = 63;
     bool m_inHeader = false;
 };
+
+// Whether the text holds a placeholder ("&PAGE&", "&DATA&", "&HORA&",
+// "&TITULO&"): kept to its room as it prints, once replaced.
+bool hasPlaceholder(const QString &text);
 
 // The text as a dot-matrix printer without accented letters gets it: accents
 // dropped (ç to c, º to o), control characters as blanks, anything else that

@@ -42,8 +42,10 @@ FittedFigure fitFigure(const QString &text, int room, int style, int defaultCpi,
         return {text, style, room};
     const QString caption = text.left(lead);
     const QString figure = text.mid(lead).trimmed();
+    // Blanks that padded it to its mask give way first: padded to its room
+    // instead, it still ends where the figures above and below it end.
     if (caption.size() + figure.size() <= room)
-        return {caption + figure, style, room};
+        return {caption + figure.rightJustified(room - caption.size()), style, room};
     // The same paper at 20 cpi holds more letters.
     const int own = matrix::charUnits(pitchOf(style, defaultCpi));
     const int small = matrix::charUnits(20);

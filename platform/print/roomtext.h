@@ -6,10 +6,12 @@
 
 // Every text a printout takes from a register, a typed field or a worked-out
 // figure keeps to the room its place has on the paper: up to the next field
-// of its line, a bar, a box or the paper's edge. A text is cut there; a
-// figure never is, since one without its first or last digits reads as
-// another figure. PrintJob::field and PrintJob::figure place them, a Cell's
-// `room` keeps a cell's (bands.h); the rules themselves are here.
+// of its line with a blank between, a bar, a box or the page's last column.
+// A text is cut there; a date, a number that identifies and a figure never
+// are, since one without its first or last digits reads as another: its room
+// holds the widest it can be, or a figure follows the figure rule below.
+// PrintJob::field and PrintJob::figure place them, a Cell's `room` keeps a
+// cell's (bands.h); the rules themselves are here.
 namespace platform {
 
 // The text cut to `room` letters (never half of a letter outside the basic

@@ -41,13 +41,14 @@ QList<Cell> accountLine()
     using namespace Style;
     return {
         // Rooms at 17 cpi up to the next column (12 cpi columns), the last to
-        // the page's edge.
+        // the page's last column; the accounting code never cut, smaller
+        // where it is longer.
         {.column = 1, .style = Cpi17, .field = QStringLiteral("codconta"), .room = 11},
         {.column = 10, .style = Cpi17, .field = QStringLiteral("descricao"), .room = 56},
         {.column = 50, .style = Cpi17, .field = QStringLiteral("codgrupoconta"), .room = 13},
         {.column = 60, .style = Cpi17, .field = QStringLiteral("despesa"), .room = 13},
         {.column = 70, .style = Cpi17, .field = QStringLiteral("Fixa"), .room = 13},
-        {.column = 80, .style = Cpi17, .field = QStringLiteral("CodContaN4"), .room = 30},
+        {.column = 80, .style = Cpi17, .field = QStringLiteral("CodContaN4"), .room = 24, .figure = true},
     };
 }
 

@@ -81,8 +81,8 @@ Listing titles(int bodyLast)
     // last letter ends (column 95), growing to the left, short of the page's edge.
     listing.detail.cells = {
         {.column = 1, .style = Cpi12, .field = QStringLiteral("moeda"), .room = 28},
-        {.column = 30, .style = Cpi12, .field = QStringLiteral("dtfaturamento"), .mask = Day},
-        {.column = 45, .style = Cpi12, .field = QStringLiteral("dtvencimento"), .mask = Day},
+        {.column = 30, .style = Cpi12, .field = QStringLiteral("dtfaturamento"), .mask = Day, .room = 14},
+        {.column = 45, .style = Cpi12, .field = QStringLiteral("dtvencimento"), .mask = Day, .room = 11},
         {.column = 70, .align = Align::Right, .style = Cpi12, .value = [](const PrintContext &c) {
              return QVariant(FormatFloat(QStringLiteral("00"), double(c.integer(QStringLiteral("dias")))));
          }, .room = 14, .figure = true},

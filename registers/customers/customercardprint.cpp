@@ -64,12 +64,13 @@ Listing items()
     listing.continuation.cells = {
         {.column = 2, .style = Cpi12, .text = QStringLiteral("Continua")}};
     listing.detail.cells = {
-        {.column = 2, .style = Cpi12, .field = QStringLiteral("dtpedido"), .mask = Day},
+        {.column = 2, .style = Cpi12, .field = QStringLiteral("dtpedido"), .mask = Day, .room = 12},
         // The description stops a column short of the quantity (column 75).
         {.column = 15, .style = Cpi12, .field = QStringLiteral("descricao"), .room = 59},
         {.column = 75, .style = Cpi12, .value = [](const PrintContext &c) {
              return QVariant(printNumber(c.field(QStringLiteral("qt"))).value_or(0));
-         }},
+         },
+         .room = 5},
         // From the quantity's end (column 80) to the page's edge.
         {.column = 96, .align = Align::Right, .style = Cpi12, .field = QStringLiteral("vlliq"),
          .mask = MoneyMask, .room = 16},

@@ -47,15 +47,15 @@ order by Referencia, descricao)";
 const QString kMoney = QStringLiteral("##,##0.00");
 
 // A price padded on the left to ten characters, ending at its column; one of
-// millions takes twelve.
-Cell price(const char *field, int column)
+// millions takes twelve, up to what stands left of it.
+Cell price(const char *field, int column, int room)
 {
     const QString name = QString::fromLatin1(field);
     return {.column = column, .align = Align::Right,
             .value = [name](const PrintContext &c) {
                 return QVariant(FormatFloat(kMoney, c.money(name)).rightJustified(10));
             },
-            .room = 12};
+            .room = room, .figure = true};
 }
 
 } // namespace
@@ -116,15 +116,18 @@ void print(QWidget *parent, const QString &title, const ReportRows &rows)
         {.line = 5, .column = 1, .text = SeparatorLine},
     };
     listing.detail.cells = {
-        // The reference up to the description, a blank between; the
-        // description short of the suggested price's twelve letters ending at
-        // 80, a blank between (the price's column holds no more).
-        {.column = 1, .field = QStringLiteral("Referencia"), .room = 13},
-        {.column = 15, .value = [](const PrintContext &c) {
-             return QVariant(printableText(c.text(QStringLiteral("descricao"))));
-         }, .room = 53},
-        price("pSugestao", 80),
-        price("pOferta", 96),
+        // The reference up to the description, a blank between: a code is
+        // never cut, so one longer than the 13 letters it has there at 12
+        // cpi prints condensed, as a figure does. The first 70 letters of the
+        // description condensed (17 cpi) from column 15: at 12 cpi they would
+        // run over the suggested price's twelve letters ending at 80, which
+        // they stop short of condensed, a blank between.
+        {.column = 1, .field = QStringLiteral("Referencia"), .room = 13, .figure = true},
+        {.column = 15, .style = Style::Cpi17, .value = [](const PrintContext &c) {
+             return QVariant(printableText(c.text(QStringLiteral("descricao")).left(70)));
+         }, .room = 77},
+        price("pSugestao", 80, 12),
+        price("pOferta", 96, 15),
     };
     listing.total.cells = {{.column = 1, .text = SeparatorLine}};
     PrintJob job(profile);

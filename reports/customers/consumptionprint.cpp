@@ -29,14 +29,15 @@ void printConsumption(PrintJob &job, const ReportRows &lines, const QString &cli
     };
     // 17 cpi (seven 1/120 inch a letter) on columns of 12 cpi (ten): each text
     // up to the next one, a blank before it; the description short of the
-    // quantity's eight letters ending at 75, the sums whole to the paper's edge.
+    // quantity's eight letters ending at 75, the sum up to the page's last
+    // column, by the figure rule.
     listing.detail.cells = {
         {.column = 1, .style = Cpi17, .field = u"dtfatura"_s, .mask = u"dd/MM/yyyy"_s, .room = 12},
         {.column = 15, .style = Cpi17, .field = u"codprod"_s, .mask = u"00"_s, .room = 6},
         {.column = 20, .style = Cpi17, .field = u"descricao"_s, .room = 68},
         {.column = 75, .align = Align::Right, .style = Cpi17, .field = u"qt"_s, .room = 8},
         {.column = 80, .style = Cpi17, .field = u"punit"_s, .mask = u"##,##0.00"_s, .room = 12},
-        {.column = 90, .style = Cpi17, .field = u"vlliq"_s, .mask = u"##,##0.00"_s, .room = 17},
+        {.column = 90, .style = Cpi17, .field = u"vlliq"_s, .mask = u"##,##0.00"_s, .room = 10},
     };
     printListing(job, listing, lines);
 }

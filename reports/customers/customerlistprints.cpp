@@ -82,7 +82,8 @@ void printSalespersonCustomers(PrintJob &job, const ReportRows &customers, const
                             return QVariant(u"Telefone:"_s + c.text(u"tel1"_s) + u'/' + c.text(u"tel2"_s) + u'/' +
                                             c.text(u"tel3"_s));
                         },
-                        .room = kSecond},
+                        // Phones are numbers: smaller where they are longer, never cut.
+                        .room = kSecond, .figure = true},
                        {.line = 0, .column = 80, .style = Cpi17, .text = u"Ult.Comp:"_s, .field = u"ultdata"_s,
                         .mask = u"dd/MM/yyyy"_s, .room = kThird},
                        {.line = 1, .column = 1, .style = Cpi17, .text = u"CNPJ....:"_s, .field = u"cnpj"_s,
@@ -142,8 +143,8 @@ void printBranchCustomers(PrintJob &job, const ReportRows &customers, const QStr
     job.setLine(6);
     const QString rule = SeparatorLine;
     // Condensed letters (7/120 inch): 83 from column 1, a blank short of
-    // column 60; from there 52 to the page's edge, the telephones 61 to the
-    // paper's, so that three of full width print whole.
+    // column 60; from there 52 to the page's edge, the telephones 61 at 20
+    // cpi, so that three of full width print whole.
     const QList<Band> block{
         {.cells = {{.column = 1, .style = Cpi17, .value = [](const PrintContext &c) {
                         return QVariant(u"Cliente.: "_s + c.text(u"cliente"_s).left(50));
@@ -159,7 +160,7 @@ void printBranchCustomers(PrintJob &job, const ReportRows &customers, const QStr
                         return QVariant(u"Cidade..: "_s + c.text(u"cidade"_s) + u" - "_s + c.text(u"uf"_s));
                     },
                     .room = 83},
-                   {.column = 60, .style = Cpi17, .value = [](const PrintContext &c) {
+                   {.column = 60, .style = Cpi20, .value = [](const PrintContext &c) {
                         return QVariant(u"Tel.....: "_s + c.text(u"tel1"_s) + u'/' + c.text(u"tel2"_s) + u'/' +
                                         c.text(u"tel3"_s));
                     },
@@ -175,7 +176,8 @@ void printBranchCustomers(PrintJob &job, const ReportRows &customers, const QStr
     printBand(job,
               Band{.cells = {{.column = 1, .style = Cpi12, .value = [n = customers.count()](const PrintContext &) {
                                   return QVariant(u"Quantidade: "_s + formatPrintValue(n, u"00"_s));
-                              }}},
+                              },
+                              .room = 96}},
                    .lead = 1},
               PrintContext());
 }

@@ -76,14 +76,16 @@ GraphicReport TfrmRelacaoAniversariantes::report() const
     GraphicReport rv;
     rv.title = u"Relação de Aniversariantes"_s;
     rv.landscape = true;
+    // The phones are numbers: never shortened, their columns as wide as the
+    // longest.
     rv.columns = {{u"Código"_s, u"codcli"_s, {}, Qt::AlignRight, 9},
                   {u"Cliente"_s, u"cliente"_s, {}, Qt::AlignLeft, 34},
                   {u"Endereço"_s, u"endereco"_s, {}, Qt::AlignLeft, 26},
                   {u"Bairro"_s, u"bairro"_s, {}, Qt::AlignLeft, 18},
                   {u"Cidade"_s, u"cidade"_s, {}, Qt::AlignLeft, 18},
-                  {u"Fone1"_s, u"tel1"_s, {}, Qt::AlignLeft, 13},
-                  {u"Fone2"_s, u"tel2"_s, {}, Qt::AlignLeft, 13},
-                  {u"Fone3"_s, u"tel3"_s, {}, Qt::AlignLeft, 13},
+                  {u"Fone1"_s, u"tel1"_s, {}, Qt::AlignLeft, 13, {}, false, ReportValue::Number},
+                  {u"Fone2"_s, u"tel2"_s, {}, Qt::AlignLeft, 13, {}, false, ReportValue::Number},
+                  {u"Fone3"_s, u"tel3"_s, {}, Qt::AlignLeft, 13, {}, false, ReportValue::Number},
                   {u"Dt. Nacimento"_s, u"dtnascimento"_s, u"dd/MM/yyyy"_s, Qt::AlignRight, 17}};
     return rv;
 }

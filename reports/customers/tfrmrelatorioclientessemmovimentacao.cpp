@@ -82,19 +82,20 @@ GraphicReport TfrmRelatorioClientesSemMovimentacao::report() const
     rv.title = u"Relatório de Clientes Sem Movimentações"_s;
     rv.landscape = true;
     rv.headerRight = {u"'Página '+Report.CurrentPage+' de '+Report.TotalPages"_s};
+    // The phones and the postal code are numbers: never shortened.
     rv.moreLines = {
         {{u"Código:"_s, u"codcli"_s, {}, Qt::AlignLeft, 10},
          {u"Cliente:"_s, u"cliente"_s, {}, Qt::AlignLeft, 50},
-         {u"Telefone  1:"_s, u"tel1"_s, {}, Qt::AlignLeft, 22},
+         {u"Telefone  1:"_s, u"tel1"_s, {}, Qt::AlignLeft, 22, {}, false, ReportValue::Number},
          {u"Primeiro   Serviço:"_s, u"dtprimeiroservico"_s, u"dd/MM/yyyy"_s, Qt::AlignLeft, 30}},
         {{u"Endereço:"_s, u"endereco"_s, {}, Qt::AlignLeft, 40},
-         {u"CEP:"_s, u"cep"_s, {}, Qt::AlignLeft, 12},
+         {u"CEP:"_s, u"cep"_s, {}, Qt::AlignLeft, 12, {}, false, ReportValue::Number},
          {u"UF:"_s, u"uf"_s, {}, Qt::AlignLeft, 8},
-         {u"Telefone  2:"_s, u"tel2"_s, {}, Qt::AlignLeft, 22},
+         {u"Telefone  2:"_s, u"tel2"_s, {}, Qt::AlignLeft, 22, {}, false, ReportValue::Number},
          {u"Último   Serviço:"_s, u"dtultvisita"_s, u"dd/MM/yyyy"_s, Qt::AlignLeft, 30}},
         {{u"Cidade:"_s, u"cidade"_s, {}, Qt::AlignLeft, 30},
          {u"Bairro:"_s, u"bairro"_s, {}, Qt::AlignLeft, 30},
-         {u"Telefone  3:"_s, u"tel3"_s, {}, Qt::AlignLeft, 22}},
+         {u"Telefone  3:"_s, u"tel3"_s, {}, Qt::AlignLeft, 22, {}, false, ReportValue::Number}},
     };
     rv.rowRule = true;
     return rv;

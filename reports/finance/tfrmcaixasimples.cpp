@@ -213,7 +213,7 @@ void TfrmCaixaSimples::btnImprimirClick()
         }
         job.text(line, 1, SeparatorLine);
         job.text(line + 1, 70, u"Total:"_s, body);
-        job.figure(line + 1, 90, 16, kMoney, total, body | Style::Bold);
+        job.figure(line + 1, 90, 10, kMoney, total, body | Style::Bold);
         line += 2;
     };
     if (m_receitas > Money())
@@ -229,7 +229,7 @@ void TfrmCaixaSimples::btnImprimirClick()
                  job.field(line, 15, 6, list.value(row, u"cfop"_s).toString(), body);
                  // The customer stops short of the value at column 90.
                  job.field(line, 20, 70, list.value(row, u"cliente"_s).toString(), body);
-                 job.figure(line, 90, 16, kMoney, printNumber(list.value(row, u"vlnota"_s)).value_or(0), body);
+                 job.figure(line, 90, 10, kMoney, printNumber(list.value(row, u"vlnota"_s)).value_or(0), body);
              },
              m_receitas);
     if (line > 63) {
@@ -243,7 +243,7 @@ void TfrmCaixaSimples::btnImprimirClick()
                  job.field(line, 1, 10, formatPrintValue(list.value(row, u"pagamento"_s)), body);
                  job.field(line, 10, 30, list.value(row, u"destino"_s).toString(), body);
                  job.field(line, 40, 30, list.value(row, u"historico"_s).toString(), body);
-                 job.figure(line, 90, 16, kMoney, printNumber(list.value(row, u"valor"_s)).value_or(0), body);
+                 job.figure(line, 90, 10, kMoney, printNumber(list.value(row, u"valor"_s)).value_or(0), body);
              },
              m_despesas);
     const auto down = [&](int lines) {

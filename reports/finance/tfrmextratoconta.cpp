@@ -164,7 +164,7 @@ void TfrmExtratoConta::btnImprimirClick()
     job.setLine(6);
     const int emphasis = Style::Cpi17 | Style::Bold;
     job.text(6, 40, u"Saldo Anterior"_s, emphasis, Qt::red);
-    job.figure(6, 90, 16, kMoney, m_figures.anterior, emphasis, Align::Left, Qt::red);
+    job.figure(6, 90, 10, kMoney, m_figures.anterior, emphasis, Align::Left, Qt::red);
     job.nextLine();
 
     // The printed totals come from the printed lines: a line that pays out
@@ -181,7 +181,7 @@ void TfrmExtratoConta::btnImprimirClick()
         job.field(line, 20, 20, rows.value(row, u"origem_destino"_s).toString(), body);
         job.field(line, 40, 35, rows.value(row, u"historico"_s).toString(), body);
         // Condensed letters (12/17 of a column): each figure up to the next
-        // column, a blank between; the balance to the paper's edge.
+        // column, a blank between; the balance to the page's last column.
         job.figure(line, 70, 13, kMoney, in, body);
         job.figure(line, 80, 13, kMoney, out, body);
         if (out > Money()) {
@@ -191,7 +191,7 @@ void TfrmExtratoConta::btnImprimirClick()
             balance += in;
             printedIn += in;
         }
-        job.figure(line, 90, 16, kMoney, balance, body);
+        job.figure(line, 90, 10, kMoney, balance, body);
         job.advance();
     }
     job.text(job.line(), 1, SeparatorLine);

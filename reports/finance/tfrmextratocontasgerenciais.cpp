@@ -129,7 +129,7 @@ void TfrmExtratoContasGerenciais::btnImprimirClick()
         job.field(line, 25, 25, rows.value(row, u"origem_destino"_s).toString(), body);
         job.field(line, 50, 30, rows.value(row, u"historico"_s).toString(), body);
         job.figure(line, 80, 14, kMoney, rows.value(row, u"entrada"_s).toDouble(), body);
-        job.figure(line, 90, 14, kMoney, rows.value(row, u"saida"_s).toDouble(), body);
+        job.figure(line, 90, 10, kMoney, rows.value(row, u"saida"_s).toDouble(), body);
         job.advance();
     }
     job.text(job.line(), 1, SeparatorLine);

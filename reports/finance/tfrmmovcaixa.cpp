@@ -260,7 +260,7 @@ void TfrmMovCaixa::btnImprimirClick()
                     job.field(line, 10, 14, rows.value(row, u"numnota"_s).toString(), body);
                     job.text(line, 20, u"AVISTA"_s, body);
                     job.field(line, 30, 85, rows.value(row, u"cliente"_s).toString(), body);
-                    job.figure(line, 90, 14, kMoney, printNumber(rows.value(row, u"vlnota"_s)).value_or(0), body);
+                    job.figure(line, 90, 10, kMoney, printNumber(rows.value(row, u"vlnota"_s)).value_or(0), body);
                 });
     const QList<QPair<int, QString>> paymentHeadings{
         {1, u"Pagamento"_s}, {10, u"Fornecedor"_s}, {50, u"Histórico"_s}, {90, u"Valor"_s}};
@@ -268,7 +268,7 @@ void TfrmMovCaixa::btnImprimirClick()
         job.text(line, 1, formatPrintValue(rows.value(row, u"dtpagamento"_s)), body);
         job.field(line, 10, 30, rows.value(row, u"fornecedor"_s).toString(), body);
         job.field(line, 50, 30, rows.value(row, u"historico"_s).toString(), body);
-        job.figure(line, 90, 14, kMoney, printNumber(rows.value(row, u"vlpago"_s)).value_or(0), body);
+        job.figure(line, 90, 10, kMoney, printNumber(rows.value(row, u"vlpago"_s)).value_or(0), body);
     };
     for (const auto &[title, query] : {std::pair{u"Despesas"_s, qryDespesas}, std::pair{u"Fornecedores"_s, qryFornecedor}}) {
         if (query->IsEmpty())

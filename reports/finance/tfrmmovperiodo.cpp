@@ -225,8 +225,9 @@ void TfrmMovPeriodo::btnImprimirClick()
                            cell(1, rows.value(row, u"dtpagamento"_s), 11);
                            cell(10, rows.value(row, u"dtvencimento"_s), 11);
                            job.figureText(line, 20, 11, rows.value(row, u"coddebito"_s).toString(), body);
-                           // The bill's number, a text of 20, keeps to its 11 letters.
-                           cell(30, rows.value(row, u"Duplicata"_s), 11);
+                           // The bill's number, up to the supplier a blank between: a
+                           // number is never cut, one longer prints smaller.
+                           job.figureText(line, 30, 13, rows.value(row, u"Duplicata"_s).toString(), body);
                            job.field(line, 40, 30, rows.value(row, u"fornecedor"_s).toString(), body);
                            amount(rows.value(row, u"vlpago"_s), body);
                        },

@@ -235,10 +235,12 @@ void TfrmResultadoEmpresa::print(Side side)
     const QueryRows rows(*lines);
     for (int row = 0; row < rows.count(); ++row) {
         const int line = job.line();
-        job.text(line, 1, FormatFloat(u"00"_s, rows.value(row, u"codconta"_s).toDouble()), body);
-        job.text(line, 20, rows.value(row, u"descricao"_s).toString(), body);
-        job.number(line, 65, kMoney, rows.value(row, u"valor"_s).toDouble(), body);
-        job.number(line, 85, u"##,##0.000 %"_s, rows.value(row, u"perc_total"_s).toDouble(), body);
+        // 17 cpi (seven 1/120 inch a letter) on columns of 12 cpi (ten): each
+        // text up to the next, a blank between; the percentage to the page's edge.
+        job.field(line, 1, 27, FormatFloat(u"00"_s, rows.value(row, u"codconta"_s).toDouble()), body);
+        job.field(line, 20, 64, rows.value(row, u"descricao"_s).toString(), body);
+        job.figure(line, 65, 28, kMoney, rows.value(row, u"valor"_s).toDouble(), body);
+        job.figure(line, 85, 17, u"##,##0.000 %"_s, rows.value(row, u"perc_total"_s).toDouble(), body);
         job.advance();
     }
     job.text(job.line(), 1, SeparatorLine);

@@ -352,7 +352,7 @@ void TfrmAnaliseEntradasSaidas::print(const Side &side)
     const QueryRows cfops(*side.byCfop);
     for (int row = 0; row < cfops.count(); ++row) {
         advance(1);
-        job.field(line, 1, 29, cfops.value(row, u"cfop"_s).toString(), figure);
+        job.field(line, 1, 28, cfops.value(row, u"cfop"_s).toString(), figure); // up to the value, a blank between
         job.figure(line, 30, 67, kMoney, printNumber(cfops.value(row, u"valor"_s)).value_or(0), figure);
     }
     job.close(this);

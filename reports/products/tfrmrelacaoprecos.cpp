@@ -264,17 +264,20 @@ void TfrmRelacaoPrecos::btnImprimirClick()
     if (withStock)
         heading.append({.line = 2, .column = 90, .align = Align::Right, .style = Cpi17 | Bold, .text = u"ESTOQUE"_s});
     listing.groups = {{.field = u"codsecao"_s, .heading = {.cells = heading, .height = 4}}};
+    // 17 cpi (seven 1/120 inch a letter) on columns of 12 cpi (ten): each
+    // text up to the next, a blank between; the reference, a code, never cut
+    // (smaller where it is longer), the price and the stock by the figure rule.
     listing.detail.cells = {
-        {.column = 1, .style = Cpi17, .field = u"codprod"_s},
-        {.column = 15, .style = Cpi17, .field = u"Referencia"_s, .room = 14}, // short of the description
+        {.column = 1, .style = Cpi17, .field = u"codprod"_s, .room = 19},
+        {.column = 15, .style = Cpi17, .field = u"Referencia"_s, .room = 14, .figure = true},
         {.column = 25, .style = Cpi17,
          .field = u"descricao"_s, .room = 35},
-        {.column = 60, .style = Cpi17, .field = u"und"_s},
-        {.column = 70, .style = Cpi17, .field = u"punit"_s, .mask = MoneyMask},
+        {.column = 60, .style = Cpi17, .field = u"und"_s, .room = 14},
+        {.column = 70, .style = Cpi17, .field = u"punit"_s, .mask = MoneyMask, .room = 12},
     };
     if (withStock)
         listing.detail.cells.append(
-            {.column = 90, .align = Align::Right, .style = Cpi17, .field = u"qtestoque"_s});
+            {.column = 90, .align = Align::Right, .style = Cpi17, .field = u"qtestoque"_s, .room = 17});
     {
         PrintJob job(MatrixPrintProfile(u"Tabela de Preços"_s));
         printListing(job, listing, QueryRows(*qryImpressao));

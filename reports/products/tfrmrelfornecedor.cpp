@@ -76,10 +76,15 @@ GraphicReport TfrmRelFornecedor::report() const
     GraphicReport rv;
     rv.title = u"Relação de Fornecedores"_s;
     rv.headerRight = {u"'Página '+Report.CurrentPage+' de '+Report.TotalPages"_s};
+    // The codes, documents, postal code and phones are numbers: never
+    // shortened, each as wide as its longest.
     const auto line = [](QList<std::tuple<QString, QString, double>> cells) {
+        static const QStringList numbers{u"codfornec"_s, u"cep"_s, u"cgc"_s, u"ie"_s, u"cpf"_s,
+                                         u"telcontato"_s, u"tel1"_s, u"tel2"_s, u"tel3"_s};
         QList<ReportColumn> columns;
         for (const auto &[caption, field, width] : cells)
-            columns.append({caption, field, {}, Qt::AlignLeft, width});
+            columns.append({caption, field, {}, Qt::AlignLeft, width, {}, false,
+                            numbers.contains(field) ? ReportValue::Number : ReportValue::ByValue});
         return columns;
     };
     rv.moreLines = {

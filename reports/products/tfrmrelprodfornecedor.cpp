@@ -154,11 +154,14 @@ GraphicReport TfrmRelProdFornecedor::report() const
     rv.headerRight = {u"'Página '+Report.CurrentPage+' de '+Report.TotalPages"_s,
                       u"'Impresso em: '+Report.DateShort+' às '+Report.TimeShort"_s,
                       u"'Impresso por: '+Param.usuario"_s};
+    // The barcode and the maker's code identify the product: never shortened,
+    // their columns as wide as the longest.
     rv.columns = {{u"Código"_s, u"codprod"_s, {}, Qt::AlignLeft, 8},
                   {u"Descrição"_s, u"descricao"_s, {}, Qt::AlignLeft, 40},
                   {u"Estoque"_s, u"qtestoque"_s, {}, Qt::AlignRight, 10},
-                  {u"Código de Barras"_s, u"ean13"_s, {}, Qt::AlignLeft, 16},
-                  {u"Código do Fabricante"_s, u"codfabricante"_s, {}, Qt::AlignLeft, 18}};
+                  {u"Código de Barras"_s, u"ean13"_s, {}, Qt::AlignLeft, 16, {}, false, ReportValue::Number},
+                  {u"Código do Fabricante"_s, u"codfabricante"_s, {}, Qt::AlignLeft, 18, {}, false,
+                   ReportValue::Number}};
     rv.setParam(u"usuario"_s, CurrentLogin);
     return rv;
 }

@@ -91,7 +91,7 @@ void printChequeBatches(PrintJob &job, const BatchListing &listing, const Report
         job.field(job.line(), 1, 28,
                   listing.codeCaption + cell(cheques, first, listing.batchField, QStringLiteral("00")), Style::Cpi12);
         job.field(job.line(), 30, 29, listing.dateCaption + cell(cheques, first, listing.dateField), Style::Cpi12);
-        job.field(job.line(), 60, 42,
+        job.field(job.line(), 60, 37,
                   QStringLiteral("C. Corrente: ") + cell(cheques, first, QStringLiteral("ContaCorrente")), Style::Cpi12);
         job.advance(2);
         headingsAndRule(job, headings, Style::Cpi17, Rule96);
@@ -99,23 +99,24 @@ void printChequeBatches(PrintJob &job, const BatchListing &listing, const Report
         for (int row = first; row < end; ++row) {
             const int line = job.line();
             // 17 cpi (seven 1/120 inch a letter) on columns of 12 cpi (ten): each
-            // text up to the next column, a blank before it; the value whole to the
-            // paper's edge.
-            job.field(line, 1, 12, cell(cheques, row, QStringLiteral("numbanco")), Style::Cpi17);
-            job.field(line, 10, 13, cell(cheques, row, QStringLiteral("numcheque")), Style::Cpi17);
+            // text up to the next column, a blank before it; the numbers never
+            // cut, smaller where they are longer, as the value up to the page's
+            // last column.
+            job.figureText(line, 1, 12, cell(cheques, row, QStringLiteral("numbanco")), Style::Cpi17);
+            job.figureText(line, 10, 13, cell(cheques, row, QStringLiteral("numcheque")), Style::Cpi17);
             job.field(line, 20, 13, cell(cheques, row, QStringLiteral("dtvencimento")), Style::Cpi17);
             job.field(line, 30, 30, cell(cheques, row, QStringLiteral("cliente")), Style::Cpi17);
             job.field(line, 70, 27, cell(cheques, row, QStringLiteral("cpfcnpj")), Style::Cpi17);
-            job.figureText(line, 90, 17, moneyText(moneyOf(cheques, row, QStringLiteral("vlliq"))), Style::Cpi17);
+            job.figureText(line, 90, 10, moneyText(moneyOf(cheques, row, QStringLiteral("vlliq"))), Style::Cpi17);
             sum += moneyOf(cheques, row, QStringLiteral("vlliq"));
             if (job.advance())
                 headingsAndRule(job, headings, Style::Cpi17, Rule96);
         }
         job.advance();
         job.text(job.line(), 20, QStringLiteral("Quantidade:"), Style::Cpi12);
-        job.number(job.line(), 35, QStringLiteral("00"), double(end - first), bold12);
+        job.figure(job.line(), 35, 34, QStringLiteral("00"), double(end - first), bold12);
         job.text(job.line(), 70, QStringLiteral("Total:"), Style::Cpi12);
-        job.figure(job.line(), 88, 14, MoneyMask, sum, bold12); // to the paper's edge
+        job.figure(job.line(), 88, 9, MoneyMask, sum, bold12); // up to the page's last column
         job.advance();
         first = end;
     }
@@ -123,9 +124,9 @@ void printChequeBatches(PrintJob &job, const BatchListing &listing, const Report
     job.text(job.line(), 1, Rule96);
     job.advance();
     job.text(job.line(), 1, QStringLiteral("Quantidade Total:"), Style::Cpi12);
-    job.number(job.line(), 30, QStringLiteral("00"), double(count), Style::Cpi12);
+    job.figure(job.line(), 30, 39, QStringLiteral("00"), double(count), Style::Cpi12);
     job.text(job.line(), 70, QStringLiteral("Total Geral:"), Style::Cpi12);
-    job.figure(job.line(), 88, 14, MoneyMask, total, Style::Cpi12);
+    job.figure(job.line(), 88, 9, MoneyMask, total, Style::Cpi12);
 }
 
 void printReturnedCheques(PrintJob &job, const QString &period, const ReportRows &cheques, int count,
@@ -154,10 +155,11 @@ void printReturnedCheques(PrintJob &job, const QString &period, const ReportRows
             // 17 cpi (seven 1/120 inch a letter) on columns of 12 cpi (ten): each
             // text up to the next column, a blank before it; the user up to the
             // rule's end (ten letters).
-            job.field(line, 1, 19, cell(cheques, row, QStringLiteral("CodRec")), Style::Cpi17);
+            // The numbers never cut: smaller where they are longer.
+            job.figureText(line, 1, 19, cell(cheques, row, QStringLiteral("CodRec")), Style::Cpi17);
             job.field(line, 15, 63, cell(cheques, row, QStringLiteral("cliente")), Style::Cpi17);
-            job.field(line, 60, 13, cell(cheques, row, QStringLiteral("numbanco")), Style::Cpi17);
-            job.field(line, 70, 13, cell(cheques, row, QStringLiteral("numcheque")), Style::Cpi17);
+            job.figureText(line, 60, 13, cell(cheques, row, QStringLiteral("numbanco")), Style::Cpi17);
+            job.figureText(line, 70, 13, cell(cheques, row, QStringLiteral("numcheque")), Style::Cpi17);
             job.figureText(line, 80, 12, moneyText(moneyOf(cheques, row, QStringLiteral("vlliq"))), Style::Cpi17);
             job.field(line, 90, 10, cell(cheques, row, QStringLiteral("UsuarioDevolucao")), Style::Cpi17);
             sum += moneyOf(cheques, row, QStringLiteral("vlliq"));
@@ -167,7 +169,7 @@ void printReturnedCheques(PrintJob &job, const QString &period, const ReportRows
         job.advance();
         job.text(job.line(), 1, QStringLiteral("Quantidade:"), Style::Cpi12);
         // The count up to the total's caption, the sum to the page's edge.
-        job.figure(job.line(), 20, 40, QStringLiteral("00"), double(end - first), bold12);
+        job.figure(job.line(), 20, 39, QStringLiteral("00"), double(end - first), bold12);
         job.text(job.line(), 60, QStringLiteral("Total:"), Style::Cpi12);
         job.figure(job.line(), 85, 12, MoneyMask, sum, bold12);
         job.advance();
@@ -178,7 +180,7 @@ void printReturnedCheques(PrintJob &job, const QString &period, const ReportRows
     job.text(job.line(), 1, Rule96);
     job.advance();
     job.text(job.line(), 1, QStringLiteral("Quantidade:"), Style::Cpi12);
-    job.figure(job.line(), 20, 40, QStringLiteral("00"), double(count), bold12);
+    job.figure(job.line(), 20, 39, QStringLiteral("00"), double(count), bold12);
     job.text(job.line(), 60, QStringLiteral("Total Geral:"), Style::Cpi12);
     job.figure(job.line(), 85, 12, MoneyMask, total, bold12);
 }
@@ -212,7 +214,7 @@ void printSupplierPayment(PrintJob &job, const ReportRows &titles, const ReportR
         job.text(job.line(), 1,
                  QStringLiteral("Quantidade: ") + FormatFloat(QStringLiteral("00"), double(rows.count())), bold12);
         job.text(job.line(), 70, QStringLiteral("Valor: "), bold12);
-        job.figure(job.line(), 87, 15, MoneyMask, sum, bold12); // to the paper's edge
+        job.figure(job.line(), 87, 10, MoneyMask, sum, bold12); // up to the page's last column
     };
     job.setLine(6);
     job.text(6, 1, QStringLiteral("Título(s) de Fornecedor(es):"), bold12);
@@ -220,9 +222,9 @@ void printSupplierPayment(PrintJob &job, const ReportRows &titles, const ReportR
     part({{1, QStringLiteral("Código")}, {15, QStringLiteral("Fornecedor")}, {90, QStringLiteral("Valor")}},
          titles,
          [&](int line, int row) {
-             job.field(line, 1, 19, cell(titles, row, QStringLiteral("codfornec")), Style::Cpi17);
+             job.figureText(line, 1, 19, cell(titles, row, QStringLiteral("codfornec")), Style::Cpi17);
              job.field(line, 15, 105, cell(titles, row, QStringLiteral("fornecedor")), Style::Cpi17);
-             job.figureText(line, 90, 17, moneyText(moneyOf(titles, row, QStringLiteral("vlpago"))), Style::Cpi17);
+             job.figureText(line, 90, 10, moneyText(moneyOf(titles, row, QStringLiteral("vlpago"))), Style::Cpi17);
          },
          QStringLiteral("vlpago"));
     job.advance(5);
@@ -232,10 +234,10 @@ void printSupplierPayment(PrintJob &job, const ReportRows &titles, const ReportR
           {90, QStringLiteral("Valor")}},
          cheques,
          [&](int line, int row) {
-             job.field(line, 1, 19, cell(cheques, row, QStringLiteral("numcheque")), Style::Cpi17);
-             job.field(line, 15, 13, cell(cheques, row, QStringLiteral("numbanco")), Style::Cpi17);
+             job.figureText(line, 1, 19, cell(cheques, row, QStringLiteral("numcheque")), Style::Cpi17);
+             job.figureText(line, 15, 13, cell(cheques, row, QStringLiteral("numbanco")), Style::Cpi17);
              job.field(line, 25, 91, cell(cheques, row, QStringLiteral("cliente")), Style::Cpi17);
-             job.figureText(line, 90, 17, moneyText(moneyOf(cheques, row, QStringLiteral("valor"))), Style::Cpi17);
+             job.figureText(line, 90, 10, moneyText(moneyOf(cheques, row, QStringLiteral("valor"))), Style::Cpi17);
          },
          QStringLiteral("valor"));
 }
@@ -354,13 +356,13 @@ void printSettledTitles(PrintJob &job, const QString &period, const ReportRows &
         job.field(line, 20, 30, cell(titles, row, QStringLiteral("cliente")), s);
         job.field(line, 55, 10, cell(titles, row, QStringLiteral("moeda")), s);
         job.field(line, 75, 20, cell(titles, row, QStringLiteral("avulso")), s);
-        job.figureText(line, 90, 17, moneyText(moneyOf(titles, row, QStringLiteral("vlliq"))), s);
+        job.figureText(line, 90, 10, moneyText(moneyOf(titles, row, QStringLiteral("vlliq"))), s);
         job.advance();
     }
     job.text(job.line(), 1, Rule96);
     job.advance();
     job.text(job.line(), 70, QStringLiteral("Total: "), Style::Cpi17 | Style::Bold);
-    job.figure(job.line(), 90, 17, MoneyMask, total, Style::Cpi17 | Style::Bold);
+    job.figure(job.line(), 90, 10, MoneyMask, total, Style::Cpi17 | Style::Bold);
 }
 
 GraphicReport defaultingReport(const ReportRows &titles, const QString &total)

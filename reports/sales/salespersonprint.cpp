@@ -108,7 +108,8 @@ void printSalespersonOrders(PrintJob &job, const ReportRows &orders, const Sales
         return CellValue([name](const PrintContext &c) { return c.field(QString::fromLatin1(name)); });
     };
     listing.detail.cells = {
-        {.column = 1, .style = Cpi12, .field = QStringLiteral("dtpedido"), .mask = QStringLiteral("dd/MM/yyyy")},
+        {.column = 1, .style = Cpi12, .field = QStringLiteral("dtpedido"), .mask = QStringLiteral("dd/MM/yyyy"),
+         .room = 10},
         {.column = 21, .align = Align::Right, .style = Cpi12, .value = [](const PrintContext &c) {
              return QVariant(c.text(QStringLiteral("numped")));
          }, .room = 10, .figure = true},

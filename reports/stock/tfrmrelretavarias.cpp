@@ -85,17 +85,18 @@ void TfrmRelRetAvarias::btnImprimirClick()
         const auto field = [this](const char *name) { return qryAvarias->FieldByName(QString::fromLatin1(name)); };
         int line = job.line();
         // Condensed letters (12/17 of a column): each text up to the next one, a
-        // blank between; the last of a line to the paper's edge.
+        // blank between; the last of a line to the page's last column, the
+        // quantity by the figure rule.
         job.field(line, 1, 18, u"Data: "_s + field("dtmov").AsDate().toString(u"dd/MM/yyyy"_s), Style::Cpi17);
         job.field(line, 15, 20, u"Hora: "_s + field("hrmov").AsString(), Style::Cpi17);
         job.field(line, 30, 17, u"Cód.Prod: "_s + field("codmateria").AsString(), Style::Cpi17);
         job.field(line, 43, 23, u"Ref.: "_s + field("Referencia").AsString(), Style::Cpi17);
         job.field(line, 60, 41, u"Produto: "_s + field("descricao").AsString().left(30), Style::Cpi17);
-        job.field(line, 90, 16, u"Qtde: "_s + FloatToStr(field("qtde").AsFloat()), Style::Cpi17);
+        job.figureText(line, 90, 10, u"Qtde: "_s + FloatToStr(field("qtde").AsFloat()), Style::Cpi17);
         down();
         line = job.line();
         job.field(line, 1, 96, u"Motivo: "_s + field("motivo").AsString(), Style::Cpi17);
-        job.field(line, 70, 44, u"Usuário: "_s + field("codusur").AsString() + u" - "_s + field("usuario").AsString(),
+        job.field(line, 70, 38, u"Usuário: "_s + field("codusur").AsString() + u" - "_s + field("usuario").AsString(),
                  Style::Cpi17);
         down();
         job.text(job.line(), 1, SeparatorLine);

@@ -67,12 +67,12 @@ void printCommissionReceipt(QWidget *parent, const CommissionReceipt &receipt)
                    {.line = 2, .column = 1, .style = Style::Expanded | Style::Bold,
                     .text = QStringLiteral("Recibo de Comissão")},
                    {.line = 2, .column = 45, .style = Style::Expanded, .text = QStringLiteral("Valor:")},
-                   // Expanded from column 60: 17 letters reach the paper's edge.
+                   // Expanded from column 60: 15 letters reach the page's last column.
                    {.line = 2, .column = 60, .style = Style::Expanded | Style::Bold,
                     .value = [value = receipt.comissao](const PrintContext &) {
                         return QVariant(FormatFloat(QStringLiteral("R$ ##,##0.00"), value));
                     },
-                    .room = 17, .figure = true},
+                    .room = 15, .figure = true},
                    {.line = 5, .column = 1, .style = Style::Cpi12 | Style::Bold,
                     .text = QStringLiteral("Valor por Extenso:")},
                    {.line = 6, .column = 1, .style = Style::Cpi17,

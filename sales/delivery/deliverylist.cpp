@@ -273,11 +273,12 @@ void DeliveryListWindow::printList(const PrintColumns &columns, int orders, Mone
         {.line = 1, .column = 96, .align = Align::Right, .style = Style::Cpi20,
          .value = [](const PrintContext &c) {
              return QVariant(QStringLiteral("Página %1 de &page&").arg(c.page));
-         }},
+         },
+         .room = 25},
         {.line = 2, .column = 96, .align = Align::Right, .style = Style::Cpi20,
          .text = QStringLiteral("Impresso por: ") + CurrentLogin},
         {.line = 3, .column = 96, .align = Align::Right, .style = Style::Cpi20,
-         .value = [](const PrintContext &c) { return QVariant(printedAt(c)); }},
+         .value = [](const PrintContext &c) { return QVariant(printedAt(c)); }, .room = 32},
         {.line = 3, .column = 48, .align = Align::Centre, .style = Style::Cpi12 | Style::Bold,
          .text = QStringLiteral("Filtro: ") + filtro->checkedButton()->text()},
         {.line = 5, .column = 1, .text = SeparatorLine},
@@ -301,10 +302,10 @@ void DeliveryListWindow::printList(const PrintColumns &columns, int orders, Mone
          .text = QStringLiteral("Resumo:")},
         {.line = 2, .column = 1, .style = Style::Cpi12, .text = QStringLiteral("Quantidade:")},
         {.line = 2, .column = 30, .style = Style::Cpi12, .field = QStringLiteral("qtde"),
-         .mask = QStringLiteral("00")},
+         .mask = QStringLiteral("00"), .room = 67},
         {.line = 3, .column = 1, .style = Style::Cpi12, .text = QStringLiteral("Total.....:")},
         {.line = 3, .column = 30, .style = Style::Cpi12, .field = QStringLiteral("total"),
-         .mask = money, .room = 14},
+         .mask = money, .room = 67},
     };
     const TableRows summaryRows({QStringLiteral("qtde"), QStringLiteral("total")},
                                 {{orders, QVariant::fromValue(total)}});

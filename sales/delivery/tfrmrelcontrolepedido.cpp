@@ -189,18 +189,21 @@ void TfrmRelControlePedido::btnImprimirClick()
                         {20, QStringLiteral("Dt.Fatura")}, {33, QStringLiteral("Pedido")},
                         {43, QStringLiteral("Cliente")},   {70, QStringLiteral("Valor")},
                         {80, QStringLiteral("Entrada")},   {90, QStringLiteral("Saldo")}};
+    // 17 cpi (seven 1/120 inch a letter) on columns of 12 cpi (ten): each
+    // text up to the next, a blank between; the balance within the page's
+    // 96 columns, by the figure rule.
     columns.detail = {
-        {.column = 1, .style = Style::Cpi17, .field = QStringLiteral("dtpedido")},
-        {.column = 10, .style = Style::Cpi17, .field = QStringLiteral("entrega")},
-        {.column = 20, .style = Style::Cpi17, .field = QStringLiteral("dtfatura")},
-        {.column = 33, .style = Style::Cpi17, .field = QStringLiteral("NumPed")},
+        {.column = 1, .style = Style::Cpi17, .field = QStringLiteral("dtpedido"), .room = 12},
+        {.column = 10, .style = Style::Cpi17, .field = QStringLiteral("entrega"), .room = 14},
+        {.column = 20, .style = Style::Cpi17, .field = QStringLiteral("dtfatura"), .room = 18},
+        {.column = 33, .style = Style::Cpi17, .field = QStringLiteral("NumPed"), .room = 14},
         {.column = 43, .style = Style::Cpi17, .value = [](const PrintContext &c) {
              return QVariant(c.text(QStringLiteral("nomecliente")).left(30));
          },
-         .room = 30},
+         .room = 38},
         {.column = 70, .style = Style::Cpi17, .field = QStringLiteral("Valor"), .mask = money, .room = 14},
         {.column = 80, .style = Style::Cpi17, .field = QStringLiteral("Entrada"), .mask = money, .room = 14},
-        {.column = 90, .style = Style::Cpi17, .field = QStringLiteral("saldo"), .mask = money, .room = 14},
+        {.column = 90, .style = Style::Cpi17, .field = QStringLiteral("saldo"), .mask = money, .room = 10},
     };
     const QueryRows rows(*qryLista);
     Money owed;

@@ -125,18 +125,21 @@ void TfrmRelDtEntrega::btnImprimirClick()
                         {20, QStringLiteral("Entrega")},  {30, QStringLiteral("TP")},
                         {33, QStringLiteral("Pedido")},   {43, QStringLiteral("Cliente")},
                         {80, QStringLiteral("Vl. Entrada")}, {90, QStringLiteral("Valor")}};
+    // 17 cpi (seven 1/120 inch a letter) on columns of 12 cpi (ten): each
+    // text up to the next, a blank between; the value within the page's 96
+    // columns, by the figure rule.
     columns.detail = {
-        {.column = 1, .style = Style::Cpi17, .field = QStringLiteral("dtprevisao")},
-        {.column = 10, .style = Style::Cpi17, .field = QStringLiteral("dtpedido")},
-        {.column = 20, .style = Style::Cpi17, .field = QStringLiteral("DtEntrega")},
-        {.column = 30, .style = Style::Cpi17, .field = QStringLiteral("tipopedido")},
-        {.column = 33, .style = Style::Cpi17, .field = QStringLiteral("numped")},
+        {.column = 1, .style = Style::Cpi17, .field = QStringLiteral("dtprevisao"), .room = 12},
+        {.column = 10, .style = Style::Cpi17, .field = QStringLiteral("dtpedido"), .room = 14},
+        {.column = 20, .style = Style::Cpi17, .field = QStringLiteral("DtEntrega"), .room = 14},
+        {.column = 30, .style = Style::Cpi17, .field = QStringLiteral("tipopedido"), .room = 4},
+        {.column = 33, .style = Style::Cpi17, .field = QStringLiteral("numped"), .room = 14},
         {.column = 43, .style = Style::Cpi17, .value = [](const PrintContext &c) {
              return QVariant(c.text(QStringLiteral("cliente_1")).left(30));
          },
-         .room = 30},
+         .room = 52},
         {.column = 80, .style = Style::Cpi17, .field = QStringLiteral("vlentrada"), .mask = money, .room = 14},
-        {.column = 90, .style = Style::Cpi17, .field = QStringLiteral("vlliquido"), .mask = money, .room = 14},
+        {.column = 90, .style = Style::Cpi17, .field = QStringLiteral("vlliquido"), .mask = money, .room = 10},
     };
     printList(columns, int(qryTotal->FieldByName(QStringLiteral("qtde")).AsInteger()),
               qryTotal->FieldByName(QStringLiteral("total")).AsMoney());

@@ -63,12 +63,13 @@ void centredInLabel(PrintJob &job, int line, int column, const LabelRoom &room, 
     const int centre = (column - 1) * 10 + 5;
     const int start = (room.first - 1) * 10;
     // Centred, the text holds twice the nearer of the label's edges around
-    // its centre; from the first column, the label's whole width.
-    const int around = 2 * std::min(centre - start, start + room.units() - centre) / letter;
+    // its centre; from the first column, the label's whole width; either a
+    // blank short of the next label.
+    const int around = (2 * std::min(centre - start, start + room.units() - centre) - 1) / letter;
     if (centre - width / 2 >= start && centre + (width + 1) / 2 <= start + room.units())
         job.field(line, column, std::max(1, around), text, style, platform::Align::Centre);
     else
-        job.field(line, room.first, room.units() / letter, text, style);
+        job.field(line, room.first, (room.units() - 1) / letter, text, style);
 }
 
 // Where a large label's description goes on to its second line: after at
@@ -127,12 +128,15 @@ void printSmallLabels(PrintJob &job, const QList<SmallLabel> &labels, const Smal
         const bool reais = style.type == SmallLabelType::Reais;
         const double index = reais ? label.goldIndex * style.sellingIndex : label.goldIndex;
         const LabelRoom room{column, kSmallLabelColumns};
-        // The letters a label's columns hold at the pitch the text takes.
+        // The letters a label's columns hold at the pitch the text takes, a
+        // blank short of the next label.
         const auto letters = [](const LabelRoom &in, const QString &value) {
-            return in.takesExpanded(value) ? in.units() / platform::matrix::charUnits(5) : in.columns;
+            return (in.units() - 1) / platform::matrix::charUnits(in.takesExpanded(value) ? 5 : 12);
         };
+        // A reference, an index and a code are never cut: one longer than
+        // its label's room prints smaller.
         const auto text = [&](int at, const QString &value) {
-            job.field(at, column, letters(room, value), room.fitted(value), room.style(value));
+            job.figureText(at, column, letters(room, value), value, room.style(value));
         };
         if (style.thermal) {
             text(line, QStringLiteral("REF ") + label.reference.left(2) + u' ' + label.reference.mid(2, 9));
@@ -152,8 +156,8 @@ void printSmallLabels(PrintJob &job, const QList<SmallLabel> &labels, const Smal
                                                                  .truncatedTo(0))));
             // Right-aligned there, it has the label's columns up to that one.
             const LabelRoom end{column, reais ? 8 : 9};
-            job.field(line + 2, column + (reais ? 7 : 8), letters(end, last), end.fitted(last), end.style(last),
-                      platform::Align::Right);
+            job.figureText(line + 2, column + (reais ? 7 : 8), letters(end, last), last, end.style(last),
+                           platform::Align::Right);
         }
         column += kSmallLabelColumns;
         if ((i + 1) % kSmallPerRow == 0) {

@@ -200,12 +200,13 @@ void printLoadSheet(QWidget *parent, const ReportRows &lines, const LoadName &lo
         total += subtotal;
         // 17 cpi (seven 1/120 inch a letter) on columns of 12 cpi (ten): the
         // description up to the quantity's ten letters ending at 70, a blank
-        // between; the subtotal whole up to the paper's edge.
+        // between; the subtotal within the page's 96 columns, by the figure
+        // rule.
         job.field(job.line(), 1, 12, lines.value(row, u"CodProd"_s).toString(), body);
         job.field(job.line(), 10, 75, lines.value(row, u"descricao"_s).toString(), body);
         job.figureText(job.line(), 70, 10, FloatToStr(qtde), body, Align::Right);
         job.figureText(job.line(), 80, 13, FormatFloat(kMoney, preco).rightJustified(kMoney.size()), body);
-        job.figureText(job.line(), 90, 17, FormatFloat(kMoney, subtotal).rightJustified(kMoney.size()), body);
+        job.figureText(job.line(), 90, 10, FormatFloat(kMoney, subtotal).rightJustified(kMoney.size()), body);
         job.advance();
     }
     job.text(job.line(), 1, SeparatorLine);
@@ -215,7 +216,7 @@ void printLoadSheet(QWidget *parent, const ReportRows &lines, const LoadName &lo
     job.text(job.line(), 30, u"Volumes"_s, body);
     job.figure(job.line(), 40, 14, u"00"_s, volumes, body);
     job.text(job.line(), 80, u"Total"_s, body);
-    job.figure(job.line(), 90, 17, kMoney, total, body);
+    job.figure(job.line(), 90, 10, kMoney, total, body);
     // The signature goes five lines under the totals; where the page has no
     // room left for it, it goes on the next page rather than off the paper.
     int signature = job.line() + 5;
@@ -256,16 +257,16 @@ void printReturnList(QWidget *parent, const ReportRows &rows, const LoadName &lo
         job.figureText(job.line(), 55, 13, quantityText(rows.value(row, u"qt_carregado"_s)), body);
         job.figureText(job.line(), 65, 13, quantityText(rows.value(row, u"qt_devolucao"_s)), body);
         job.figureText(job.line(), 75, 20, FormatFloat(kMoney, preco).rightJustified(kMoney.size()), body);
-        job.figureText(job.line(), 90, 17, FormatFloat(kMoney, value).rightJustified(kMoney.size()), body);
+        job.figureText(job.line(), 90, 10, FormatFloat(kMoney, value).rightJustified(kMoney.size()), body);
         job.advance();
     }
     job.text(job.line(), 1, SeparatorLine);
     const int totals = job.line() + 1;
     const int bold = Style::Cpi17 | Style::Bold;
-    job.text(totals, 1, u"Quantidade: "_s + FormatFloat(u"00"_s, double(rows.count())), bold);
-    job.text(totals, 40, u"Volumes: "_s + FormatFloat(u"00"_s, volumes), bold);
+    job.figureText(totals, 1, 38, u"Quantidade: "_s + FormatFloat(u"00"_s, double(rows.count())), bold);
+    job.figureText(totals, 40, 39, u"Volumes: "_s + FormatFloat(u"00"_s, volumes), bold);
     job.text(totals, 80, u"Total: "_s, bold);
-    job.number(totals, 90, kMoney, total, bold);
+    job.figure(totals, 90, 10, kMoney, total, bold);
     job.close(parent);
 }
 

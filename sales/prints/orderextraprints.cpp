@@ -237,8 +237,8 @@ void printServiceForm(PrintJob &job, const OrderExtra &order)
         const int at = job.line();
         job.text(at, 1, FormatFloat(QStringLiteral("000"), double(r + 1)));
         job.text(at, 7, FormatFloat(QStringLiteral("000000"), numberOf(line, QStringLiteral("codprod"))));
-        job.field(at, 16, 40, line.text(QStringLiteral("descricao")));
-        // The unit a blank short of the quantity's room; the figures end at
+        job.field(at, 16, 39, line.text(QStringLiteral("descricao")));
+        // The description and the unit each a blank short of the next; the figures end at
         // their headings' ends, each a blank short of the one before.
         job.field(at, 56, 4, line.text(QStringLiteral("und")));
         job.figureText(at, 68, 7, FloatToStr(numberOf(line, QStringLiteral("qt"))), Style::Default, Align::Right);

@@ -312,8 +312,8 @@ QList<Cell> markUpLine()
              return QVariant(c.text(QStringLiteral("descricao")));
          }, .room = 40},
         {.column = 60, .style = Cpi17, .field = QStringLiteral("und"), .room = 4},
-        // The figures between their bars (63, 73, 85); the total whole to the
-        // paper's edge.
+        // The figures between their bars (63, 73, 85); the total up to the
+        // page's last column, by the figure rule.
         {.column = 72, .align = Align::Right, .style = Cpi17, .value = [](const PrintContext &c) {
              return QVariant(FloatToStr(numberOf(c, QStringLiteral("qt"))));
          }, .room = 11},
@@ -322,7 +322,7 @@ QList<Cell> markUpLine()
          }, .room = 13},
         {.column = 88, .style = Cpi17, .value = [](const PrintContext &c) {
              return QVariant(FormatFloat(kMoney, c.money(QStringLiteral("total"))));
-         }, .room = 21},
+         }, .room = 12, .figure = true},
     };
     for (int column : {6, 14, 24, 59, 63, 73, 85})
         cells << at(0, column, QStringLiteral("|"), Cpi17);

@@ -1,5 +1,6 @@
 #include "sales/prints/orderprint.h"
 
+#include "app/reportwindow.h"
 #include "app/tfrmmodelo.h"
 #include "platform/br/extenso.h"
 #include "platform/numbers/format.h"
@@ -187,17 +188,18 @@ QList<Cell> footer(const SalesOrderPrint &order, int lineCount)
         text(54, 34, QStringLiteral("Prz")),
         text(54, 38, QStringLiteral("Documento")),
         text(56, 48, QString(47, u'_')),
-        // The name as long as the line it signs on; the stamp to the paper's edge.
+        // The name as long as the line it signs on; the stamp at 20 cpi up to
+        // the page's last column, its days and times whole.
         {.line = 57, .column = 49, .style = Cpi17, .field = QStringLiteral("cliente"), .room = 67},
-        {.line = 59, .column = 49, .style = Cpi17,
+        {.line = 59, .column = 49, .style = Cpi20,
          .value = [printedBy = order.printedBy](const PrintContext &c) {
-             return QVariant(QStringLiteral("Digitado: ") + c.text(QStringLiteral("usuariodig")) +
-                             u' ' + c.text(QStringLiteral("dtpedido")) + u' ' +
-                             c.field(QStringLiteral("HrPedido")).toTime().toString(u"hh:mm:ss") +
-                             QStringLiteral(" Impresso: ") + printedBy + u' ' +
-                             c.now.toString(u"dd/MM/yyyy hh:mm:ss"));
+             return QVariant(TypedAndPrinted(c.text(QStringLiteral("usuariodig")),
+                                             c.text(QStringLiteral("dtpedido")) + u' ' +
+                                                 c.field(QStringLiteral("HrPedido")).toTime().toString(u"hh:mm:ss"),
+                                             printedBy, c.now.toString(u"dd/MM/yyyy hh:mm:ss"),
+                                             kTypedAndPrintedLetters));
          },
-         .room = 77},
+         .room = kTypedAndPrintedLetters},
     };
     for (int line = 54; line <= 59; ++line)
         cells.append(text(line, 48, QStringLiteral("|")));

@@ -1,5 +1,6 @@
 #include "sales/prints/orderprints.h"
 
+#include "app/reportwindow.h"
 #include "app/logincontext.h"
 #include "platform/print/roomtext.h"
 #include "app/tfrmmodelo.h"
@@ -82,10 +83,11 @@ Cell labelled(int line, int column, const QString &label, const QString &field,
 
 // The room of the header's texts at 12 cpi: the left block stops a column
 // short of the right one (column 70); the right one, on the service order,
-// at its frame (column 96), else at the paper's edge.
+// at its frame (column 96), else at the page's last column. The right one's
+// are codes, numbers and a date: never cut, smaller where they are longer.
 constexpr int kLeftRoom = 67;
 constexpr int kRightRoomFramed = 26;
-constexpr int kRightRoom = 33;
+constexpr int kRightRoom = 27;
 
 // A label and an amount through a mask, written right after it, the two in
 // `room` letters: the amount whole, or a row of '*' when it does not fit.
@@ -171,17 +173,21 @@ QList<Cell> headerCells(const OrderDocument &d)
         labelled(7, 2, QStringLiteral("Bairro.....: "), QStringLiteral("bairro"), Style::Cpi12, kLeftRoom),
     };
     const int right = service ? kRightRoomFramed : kRightRoom;
-    cells << labelled(4, 70, QStringLiteral("Cod. Cli...: "), QStringLiteral("codcli"), Style::Cpi12, right)
-          << labelled(5, 70, QStringLiteral("Pedido.....: "), QStringLiteral("numped"), Style::Cpi12, right)
-          << labelled(6, 70, QStringLiteral("Data.......: "), QStringLiteral("dtpedido"), Style::Cpi12, right)
-          << labelled(8, 70, QStringLiteral("CEP........: "), QStringLiteral("cep"), Style::Cpi12, right);
+    const auto figure = [](Cell cell) {
+        cell.figure = true;
+        return cell;
+    };
+    cells << figure(labelled(4, 70, QStringLiteral("Cod. Cli...: "), QStringLiteral("codcli"), Style::Cpi12, right))
+          << figure(labelled(5, 70, QStringLiteral("Pedido.....: "), QStringLiteral("numped"), Style::Cpi12, right))
+          << figure(labelled(6, 70, QStringLiteral("Data.......: "), QStringLiteral("dtpedido"), Style::Cpi12, right))
+          << figure(labelled(8, 70, QStringLiteral("CEP........: "), QStringLiteral("cep"), Style::Cpi12, right));
     // A phone of fourteen letters reaches the service order's frame at 12 cpi:
     // there it prints at 17 cpi after its label.
     if (service)
         cells << at(7, 70, QStringLiteral("Fone.......: "), Style::Cpi12)
               << Cell{.line = 7, .column = 83, .style = Style::Cpi17, .field = QStringLiteral("tel1"), .room = 18};
     else
-        cells << labelled(7, 70, QStringLiteral("Fone.......: "), QStringLiteral("tel1"), Style::Cpi12, right);
+        cells << figure(labelled(7, 70, QStringLiteral("Fone.......: "), QStringLiteral("tel1"), Style::Cpi12, right));
     // Only the quote shows the customer's documents.
     if (d.kind == OrderDocumentKind::Quote) {
         cells << Cell{.line = 8, .column = 2, .style = Style::Cpi12,
@@ -195,7 +201,7 @@ QList<Cell> headerCells(const OrderDocument &d)
                       .value = [](const PrintContext &c) {
                           return QVariant(documentOf(c, QStringLiteral("rg"), QStringLiteral("ie")));
                       },
-                      .room = kRightRoom};
+                      .room = kRightRoom, .figure = true};
     } else {
         cells << at(8, 2, QStringLiteral("CNPJ/CPF...: "), Style::Cpi12)
               << at(9, 70, QStringLiteral("IE/RG......: "), Style::Cpi12);
@@ -278,11 +284,11 @@ void printHeader(PrintJob &job, const OrderDocument &d, int currentLine)
     // The index of the line the page starts with.
     PrintContext line(d.lines, currentLine);
     line.record = &record;
-    // Up to the quote's observation at column 20.
+    // Up to the quote's observation at column 20, a blank between.
     const QString index = FormatFloat(kMoney, numberOf(line, QStringLiteral("indiceDoPedido")));
     printCells(job,
                {{.line = 11, .column = 2, .style = Style::Cpi12, .text = QStringLiteral("INDICE: "),
-                 .value = [index](const PrintContext &) { return QVariant(index); }, .room = 18, .figure = true}},
+                 .value = [index](const PrintContext &) { return QVariant(index); }, .room = 17, .figure = true}},
                PrintContext());
     if (d.kind == OrderDocumentKind::Service) {
         for (int rule : {1, 3, 10, 12, 14})
@@ -366,23 +372,22 @@ QList<Cell> serviceLineCells()
              const double out = numberOf(c, QStringLiteral("kgsaida"));
              return out != 0 ? QVariant(out) : QVariant(QString());
          }, .mask = kWeight, .room = 10},
-        number(0, 66, QStringLiteral("indbanho"), kFour, Style::Cpi17, 11),
+        number(0, 66, QStringLiteral("indbanho"), kFour, Style::Cpi17, 10),
         number(0, 74, QStringLiteral("MObraAlterado"), kFour, Style::Cpi17, 10),
         {.column = 81, .style = Style::Cpi17,
-         .value = [](const PrintContext &c) { return QVariant(pricePerGram(c)); }, .mask = kThree, .room = 11},
+         .value = [](const PrintContext &c) { return QVariant(pricePerGram(c)); }, .mask = kThree, .room = 10},
         number(0, 89, QStringLiteral("vlliq"), kMoney, Style::Cpi17, 10),
     };
 }
 
 // ---- the footers
 
-QString typedAndPrinted(const PrintContext &c)
+QString typedAndPrinted(const PrintContext &c, int letters = kTypedAndPrintedLetters)
 {
     const QTime typedAt = c.field(QStringLiteral("HrPedido")).toTime();
-    return QStringLiteral("Digitado: ") + c.text(QStringLiteral("usuariodig")) + u' ' +
-           c.text(QStringLiteral("dtpedido")) + u' ' + typedAt.toString(QStringLiteral("HH:mm:ss")) +
-           QStringLiteral(" Impresso: ") + CurrentLogin + u' ' +
-           c.now.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    return TypedAndPrinted(c.text(QStringLiteral("usuariodig")),
+                           c.text(QStringLiteral("dtpedido")) + u' ' + typedAt.toString(QStringLiteral("HH:mm:ss")),
+                           CurrentLogin, c.now.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")), letters);
 }
 
 // The customer's signature and who typed and printed the document; the rule
@@ -391,10 +396,12 @@ QList<Cell> signatureCells(int firstBar, bool closingRule = true)
 {
     QList<Cell> cells{
         at(56, 48, QString(47, u'_')),
-        // The name as long as the line it signs on; the stamp to the paper's edge.
+        // The name as long as the line it signs on; the stamp up to the page's
+        // last column, its days and times whole.
         labelled(57, 49, {}, QStringLiteral("cliente"), Style::Default, 47),
         {.line = 59, .column = 49, .style = Style::Cpi20,
-         .value = [](const PrintContext &c) { return QVariant(typedAndPrinted(c)); }, .room = 90},
+         .value = [](const PrintContext &c) { return QVariant(typedAndPrinted(c)); },
+         .room = kTypedAndPrintedLetters},
     };
     if (closingRule)
         cells << separatorAt(60);
@@ -430,14 +437,14 @@ QList<Cell> quoteFooter()
 {
     QList<Cell> cells{separatorAt(50)};
     // The amounts at 17 cpi up to "Valor Líquido:" and its figure; that
-    // figure, expanded, to the paper's edge.
+    // figure, expanded, up to the page's last column, by the figure rule.
     cells << pieceCells(51, 65)
           << amount(51, 48, QStringLiteral("Vl Bruto...: "), QStringLiteral("totalBruto"), kMoney,
                     Style::Cpi17, 48)
           << amount(52, 48, QStringLiteral("Vl Desconto: "), QStringLiteral("Desconto"), kMoney,
                     Style::Cpi17, 42)
           << at(51, 82, QStringLiteral("Valor Líquido:"), Style::Cpi12 | Style::Bold)
-          << number(52, 78, QStringLiteral("TotalLiquido"), kMoney, Style::Expanded | Style::Bold, 10)
+          << number(52, 78, QStringLiteral("TotalLiquido"), kMoney, Style::Expanded | Style::Bold, 7)
           << separatorAt(54) << signatureCells(55);
     return cells;
 }
@@ -460,7 +467,7 @@ QList<Cell> saleFooter()
                   },
                   .room = 42, .figure = true}
           << at(50, 82, QStringLiteral("Valor Líquido:"), Style::Cpi12 | Style::Bold)
-          << number(51, 78, QStringLiteral("vlliquido"), kMoney, Style::Expanded | Style::Bold, 10)
+          << number(51, 78, QStringLiteral("vlliquido"), kMoney, Style::Expanded | Style::Bold, 7)
           << separatorAt(53) << signatureCells(54, false)
           << at(54, 3, QStringLiteral("Parcela")) << at(54, 14, QStringLiteral("Valor"))
           << at(54, 23, QStringLiteral("Vencimento")) << at(54, 34, QStringLiteral("Prz"))
@@ -484,15 +491,15 @@ void printInstallments(PrintJob &job, const TableRows &installments)
     for (int row = 0; row < count; ++row)
         highest = std::max(highest, PrintContext(installments, row).integer(QStringLiteral("parcela")));
     const QString last = formatPrintValue(highest);
-    // Each up to the next heading.
+    // Each up to the next heading, a blank between.
     const QList<Cell> cells{
         {.column = 3, .value = [last](const PrintContext &c) {
              return QVariant(FormatFloat(QStringLiteral("00"), numberOf(c, QStringLiteral("parcela"))) +
                              QStringLiteral("/0") + last);
-         }, .room = 7},
+         }, .room = 6},
         number(0, 10, QStringLiteral("valor"), kMoney, Style::Cpi10, 10),
-        {.column = 23, .field = QStringLiteral("dtvencimento"), .room = 11},
-        {.column = 34, .field = QStringLiteral("dias"), .room = 4},
+        {.column = 23, .field = QStringLiteral("dtvencimento"), .room = 10},
+        {.column = 34, .field = QStringLiteral("dias"), .room = 3},
         // The document stops short of the signature's bar (column 48).
         {.column = 38, .field = QStringLiteral("documento"), .room = 10},
     };
@@ -533,11 +540,12 @@ void printServiceFooter(PrintJob &job, const PrintContext &record, const QImage 
     printCells(job,
                {number(48, 49, QStringLiteral("TtEntrada"), kWeight, Style::Cpi17, 11),
                 number(48, 57, QStringLiteral("TtSaida"), kWeight, Style::Cpi17, 12),
-                // Each total up to the next, the last to the bar at column 78.
+                // Each total up to the next, a blank between, the last to the
+                // bar at column 78.
                 amount(50, 4, QStringLiteral("Banho: "), QStringLiteral("TotalBanho"), kThree,
-                       Style::Default, 23),
+                       Style::Default, 22),
                 amount(50, 27, QStringLiteral("M.O: "), QStringLiteral("TotalMObra"), kThree,
-                       Style::Default, 20),
+                       Style::Default, 19),
                 amount(50, 47, QStringLiteral("AU: "), QStringLiteral("totalAU"), kMoney,
                        Style::Default, 31),
                 at(50, 80, QStringLiteral("Valor Total:")),
@@ -546,8 +554,10 @@ void printServiceFooter(PrintJob &job, const PrintContext &record, const QImage 
                 inWords(53, Style::Cpi15 | Style::Italic, 134),
                 at(56, 49, QString(47, u'_')),
                 labelled(57, 49, {}, QStringLiteral("cliente"), Style::Default, 47),
+                // The stamp up to the frame's bar at column 96.
                 {.line = 59, .column = 49, .style = Style::Cpi20,
-                 .value = [](const PrintContext &c) { return QVariant(typedAndPrinted(c)); }, .room = 90}},
+                 .value = [](const PrintContext &c) { return QVariant(typedAndPrinted(c, kFramedTypedAndPrintedLetters)); },
+                 .room = kFramedTypedAndPrintedLetters}},
                record);
     // The frame closes under the barcode, which takes a line a band of its
     // picture from line 55: never across its bars.

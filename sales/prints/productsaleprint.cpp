@@ -209,9 +209,10 @@ PrintProfile couponProfile(const ProductSalePrint &order)
     PrintProfile profile;
     profile.title = QStringLiteral("Cupom Não Fiscal");
     profile.lines = couponLastLine(order) + 16;
-    profile.columns = CouponColumns;
+    // The roll's 80 mm hold 54 letters at 17 cpi: the coupon's 48 columns
+    // and the amounts of the last column, which end past the 48th.
+    profile.columns = 54;
     profile.cpi = 17;
-    // The roll's 80 mm: the amounts of the last column end past the 48th.
     profile.paperInches = 3.15;
     return profile;
 }

@@ -52,13 +52,15 @@ void printWarrantyReturn(QWidget *parent, qint64 codtroca, qint64 codcli, const 
         {.line = 1, .column = 48, .align = Align::Centre, .text = QStringLiteral("Relação de Devolução")},
         {.line = 1, .column = 96, .align = Align::Right, .value = [](const PrintContext &c) {
              return QVariant(QStringLiteral("Página %1 de &page&").arg(c.page));
-         }},
+         },
+         .room = 20},
         {.line = 2, .column = 48, .align = Align::Centre,
          .text = QString(QStringLiteral("Cliente: ") + FormatFloat(QStringLiteral("0000"), double(codcli)) +
                          QStringLiteral(" - ") + cliente)
                      .left(kCustomerLineWidth),
          .room = kCustomerLineWidth},
-        {.line = 2, .column = 96, .align = Align::Right, .value = [](const PrintContext &c) { return QVariant(printedAt(c)); }},
+        {.line = 2, .column = 96, .align = Align::Right, .value = [](const PrintContext &c) { return QVariant(printedAt(c)); },
+         .room = 32},
         {.line = 3, .column = 96, .align = Align::Right, .text = QStringLiteral("Impresso por: ") + CurrentLogin},
         {.line = 4, .column = 1, .text = QStringLiteral("Referência")},
         {.line = 4, .column = 15, .text = QStringLiteral("Descrição")},
@@ -68,9 +70,11 @@ void printWarrantyReturn(QWidget *parent, qint64 codtroca, qint64 codcli, const 
         {.line = 4, .column = 85, .text = QStringLiteral("Sub-Total")},
         {.line = 5, .column = 1, .text = SeparatorLine},
     };
-    // Each a blank short of the next column; the subtotal to the paper's edge.
+    // Each a blank short of the next column (the reference, a code, never
+    // cut: smaller where it is longer); the subtotal up to the page's last
+    // column.
     listing.detail = {.cells = {
-        {.column = 1, .field = QStringLiteral("referencia"), .room = 13},
+        {.column = 1, .field = QStringLiteral("referencia"), .room = 13, .figure = true},
         {.column = 15, .field = QStringLiteral("descricao"), .room = 39},
         {.column = 55, .field = QStringLiteral("und"), .room = 4},
         {.column = 60, .field = QStringLiteral("qtde"), .mask = QStringLiteral("#,##0.##"), .room = 9},

@@ -42,19 +42,20 @@ void printWarrantyRenewals(QWidget *parent, const ReportRows &rows, const QStrin
         {.line = 2, .column = 96, .align = Align::Right, .style = Style::Cpi17,
          .value = [](const PrintContext &c) {
              return QVariant(QStringLiteral("Página: %1 de &page&").arg(c.page));
-         }},
+         },
+         .room = 20},
         {.line = 3, .column = 96, .align = Align::Right, .style = Style::Cpi17,
-         .value = [](const PrintContext &c) { return QVariant(printedAt(c)); }},
+         .value = [](const PrintContext &c) { return QVariant(printedAt(c)); }, .room = 33},
         {.line = 4, .column = 96, .align = Align::Right, .style = Style::Cpi17,
          .text = QStringLiteral("Impresso por: ") + CurrentLogin},
         {.line = 5, .column = 1, .text = SeparatorLine},
     };
     // Three columns of condensed letters (7/120 inch): 54 from column 1 and 41
-    // from column 40, each a blank short of the next; 46 from column 70, up
-    // to the paper's edge.
+    // from column 40, each a blank short of the next; 38 from column 70, up
+    // to the page's last column.
     constexpr int kFirst = 54;
     constexpr int kSecond = 41;
-    constexpr int kThird = 46;
+    constexpr int kThird = 38;
     const int bold = Style::Cpi17 | Style::Bold;
     listing.detail = {.cells = {
         {.line = 0, .column = 1, .style = bold, .text = QStringLiteral("Dt.Prev.Troca: "),
@@ -93,7 +94,8 @@ void printWarrantyRenewals(QWidget *parent, const ReportRows &rows, const QStrin
              return QVariant(QStringLiteral("Fone(s) : ") + c.text(QStringLiteral("tel1")) + u' ' +
                              c.text(QStringLiteral("tel2")));
          },
-         .room = kThird},
+         // Phones are numbers: smaller where they are longer, never cut.
+         .room = kThird, .figure = true},
         {.line = 4, .column = 1, .text = SeparatorLine},
     }};
     PrintJob job(MatrixPrintProfile(title));

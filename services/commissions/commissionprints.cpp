@@ -24,7 +24,50 @@ QString printedNow(const QDateTime &now)
     return DateToStr(now.date()) + u' ' + now.time().toString(QStringLiteral("HH:mm:ss"));
 }
 
+// The receipt's lines from 19 to 25, above the town and day.
+constexpr int kFirstBodyLine = 19;
+constexpr int kLastBodyLine = 25;
+
+// A line of the receipt's body, in its style and its room.
+struct BodyLine
+{
+    QString text;
+    int style = Style::Cpi12;
+    int room = 96;
+};
+
+// What the commission refers to and the company's CNPJ under it, each on its
+// line while it fits the page's 96 letters, a longer one wrapping at a word
+// onto the lines that follow; then the typed history, at 12 cpi where the
+// lines left hold it, else condensed (17 cpi: 137 letters in the page's
+// width).
+QList<BodyLine> receiptBody(const SettlementReceipt &r)
+{
+    QList<BodyLine> body;
+    for (const QString &line : wrappedText(QStringLiteral("REFERENTE À COMISSÃO DEVIDA PELA EMPRESA: ") + r.fantasia +
+                                               QStringLiteral(" - ") + r.razaosocial,
+                                           96))
+        body.append({line});
+    body.append({QString(36, u' ') + QStringLiteral("CNPJ: ") + r.cnpj});
+    const QString history = TfrmModelo::StripAccents(r.historico).toUpper();
+    const qsizetype left = kLastBodyLine - kFirstBodyLine + 1 - body.size();
+    QStringList lines = wrappedText(history, 96);
+    if (lines.size() <= left) {
+        for (const QString &line : std::as_const(lines))
+            body.append({line});
+        return body;
+    }
+    for (const QString &line : wrappedText(history, 137))
+        body.append({line, Style::Cpi17, 137});
+    return body;
+}
+
 } // namespace
+
+bool receiptHoldsHistory(const SettlementReceipt &receipt)
+{
+    return receiptBody(receipt).size() <= kLastBodyLine - kFirstBodyLine + 1;
+}
 
 void printSettlementReceipt(QWidget *parent, const SettlementReceipt &r)
 {
@@ -61,17 +104,13 @@ void printSettlementReceipt(QWidget *parent, const SettlementReceipt &r)
         {.line = 30, .column = 30, .style = bold, .text = r.nome, .room = 67},
         {.line = 31, .column = 30, .style = bold, .text = QStringLiteral("CPF: ") + r.cpf, .room = 67},
     };
-    // What the commission refers to, the company's CNPJ under it and the
-    // typed history: each on its line from line 19 while it fits the page's
-    // 96 letters; a longer one wraps at a word onto the lines that follow,
-    // the rest moving down with it, up to line 25, above the town and day.
-    QStringList body = wrappedText(QStringLiteral("REFERENTE À COMISSÃO DEVIDA PELA EMPRESA: ") + r.fantasia +
-                                       QStringLiteral(" - ") + r.razaosocial,
-                                   96);
-    body.append(QString(36, u' ') + QStringLiteral("CNPJ: ") + r.cnpj);
-    body += wrappedText(TfrmModelo::StripAccents(r.historico).toUpper(), 96);
-    for (int i = 0; i < body.size() && 19 + i <= 25; ++i)
-        cells.append({.line = 19 + i, .column = 1, .style = Style::Cpi12, .text = body.at(i), .room = 96});
+    // The body from line 19 down to 25, above the town and day; the window
+    // prints no history the receipt does not hold whole
+    // (receiptHoldsHistory).
+    const QList<BodyLine> body = receiptBody(r);
+    for (int i = 0; i < body.size() && kFirstBodyLine + i <= kLastBodyLine; ++i)
+        cells.append({.line = kFirstBodyLine + i, .column = 1, .style = body.at(i).style, .text = body.at(i).text,
+                      .room = body.at(i).room});
     printCells(job, cells, PrintContext());
     // The amount stands in a double frame.
     job.frame(13, 1, 16, 96);

@@ -29,6 +29,12 @@ struct SettlementReceipt
     QDate dia;
 };
 void printSettlementReceipt(QWidget *parent, const SettlementReceipt &receipt);
+// The most letters the additional history is typed with: as many as the
+// receipt's lines for it hold, condensed, of most words a clerk types.
+constexpr int kReceiptHistoryLetters = 300;
+// Whether the receipt holds the whole of the history, on its lines from 19
+// to 25 under what the commission refers to (at 12 cpi, else condensed).
+bool receiptHoldsHistory(const SettlementReceipt &receipt);
 
 // The conference of one salesperson's open lines, one row per order and
 // product, every second line, a rule between orders.

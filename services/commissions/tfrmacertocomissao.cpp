@@ -132,20 +132,33 @@ void TfrmAcertoComissao::ImprimirRecibo1Click()
 {
     if (!qryLista2->Active() || qryLista2->IsEmpty())
         return;
-    const QString historico = InputBox(QStringLiteral("Histórico"),
-                                       QStringLiteral("Informe algum histórico adicional:"), {}, this);
+    // The history is typed up to what the receipt's lines for it hold.
+    const QString historico =
+        InputBox({QStringLiteral("Histórico"), QStringLiteral("Informe algum histórico adicional:"), {},
+                  services::kReceiptHistoryLetters},
+                 this);
     qryEmpresa->Close();
     qryEmpresa->Open();
     const auto company = [this](const char *field) {
         return qryEmpresa->IsEmpty() ? QString()
                                      : qryEmpresa->FieldByName(QString::fromLatin1(field)).AsString();
     };
-    services::printSettlementReceipt(
-        this, {qryLista2->FieldByName(QStringLiteral("nome")).AsString(),
-               qryLista2->FieldByName(QStringLiteral("cpf")).AsString(),
-               services::commissionToPay({qryLista2->FieldByName(QStringLiteral("comissao")).AsMoney()}),
-               historico, company("fantasia"), company("razaosocial"), company("cnpj"),
-               company("cidade"), ServerClock::today()});
+    const services::SettlementReceipt receipt{
+        qryLista2->FieldByName(QStringLiteral("nome")).AsString(),
+        qryLista2->FieldByName(QStringLiteral("cpf")).AsString(),
+        services::commissionToPay({qryLista2->FieldByName(QStringLiteral("comissao")).AsMoney()}),
+        historico, company("fantasia"), company("razaosocial"), company("cnpj"), company("cidade"),
+        ServerClock::today()};
+    // Words too long to wrap well can leave the lines short of a history of
+    // those letters: nothing of it is dropped unseen.
+    if (!services::receiptHoldsHistory(receipt)) {
+        Warn(this,
+             QStringLiteral("O histórico adicional não cabe inteiro no recibo. Digite-o mais curto, ou com "
+                            "palavras mais curtas."),
+             titles::Atencao);
+        return;
+    }
+    services::printSettlementReceipt(this, receipt);
 }
 
 TARVELO_REGISTER_WINDOW(TfrmAcertoComissao)

@@ -146,12 +146,12 @@ void printEmployeeOrder(QWidget *parent, const ReportRows &order, int row, const
             // The description stops a column short of "Qtde" (column 60).
             job.field(line, 14, 45, lines.value(i, u"descricao"_s).toString(), plain);
             job.right(line, 64, FormatFloat(u"0.###"_s, lines.value(i, u"qt"_s).toDouble()), plain);
-            job.number(line, 69, kMoney, lines.value(i, u"punit"_s).toDouble(), plain);
-            job.number(line, 88, kMoney, lines.value(i, u"vlliq"_s).toDouble(), plain);
+            job.figure(line, 69, 18, kMoney, lines.value(i, u"punit"_s).toDouble(), plain);
+            job.figure(line, 88, 9, kMoney, lines.value(i, u"vlliq"_s).toDouble(), plain);
         }
         job.text(line, 1, SeparatorLine);
         job.text(line + 1, 60, u"Total...: "_s, Style::Cpi12 | Style::Bold);
-        job.number(line + 1, 88, kMoney, order.value(row, u"vlliquido"_s).toDouble(),
+        job.figure(line + 1, 88, 9, kMoney, order.value(row, u"vlliquido"_s).toDouble(),
                    Style::Cpi12 | Style::Bold);
         job.text(line + 1, 1, u"Forma de Pagamento: Vale"_s, plain);
         job.text(line + 2, 1, u"Vencimento........: "_s + dateText(order.value(row, u"dtvenc"_s)), plain);
@@ -185,25 +185,27 @@ void printEmployeeOrders(QWidget *parent, const ReportRows &orders)
     for (const auto &[column, caption] : headings)
         listing.pageHeader.append({.line = 4, .column = column, .style = small, .text = caption});
     listing.pageHeader.append({.line = 5, .column = 1, .text = SeparatorLine});
+    // 17 cpi (seven 1/120 inch a letter) on columns of 12 cpi (ten): each
+    // text up to the next, a blank between (the name short of the CPF at
+    // column 77); the value up to the page's last column, by the figure rule.
     listing.detail.cells = {
-        {.column = 1, .style = small, .field = u"dtpedido"_s},
-        {.column = 10, .style = small, .field = u"dtvenc"_s},
-        {.column = 20, .style = small, .field = u"numped"_s},
-        // The name stops short of the CPF at column 77.
+        {.column = 1, .style = small, .field = u"dtpedido"_s, .room = 12},
+        {.column = 10, .style = small, .field = u"dtvenc"_s, .room = 14},
+        {.column = 20, .style = small, .field = u"numped"_s, .room = 14},
         {.column = 30, .style = small, .field = u"nome"_s, .room = 66},
-        {.column = 77, .style = small, .field = u"cpf"_s},
-        {.column = 90, .style = small, .field = u"vlliquido"_s, .mask = kMoney},
+        {.column = 77, .style = small, .field = u"cpf"_s, .room = 18},
+        {.column = 90, .style = small, .field = u"vlliquido"_s, .mask = kMoney, .room = 10},
     };
     const int bold = Style::Cpi12 | Style::Bold;
     listing.total.cells = {
         {.column = 1, .text = SeparatorLine},
         {.line = 1, .column = 1, .style = bold, .text = u"Quantidade:"_s},
         {.line = 1, .column = 15, .style = bold,
-         .value = [](const PrintContext &c) { return QVariant(c.count()); }, .mask = u"00"_s},
+         .value = [](const PrintContext &c) { return QVariant(c.count()); }, .mask = u"00"_s, .room = 59},
         {.line = 1, .column = 75, .style = bold, .text = u"Total:"_s},
         {.line = 1, .column = 88, .style = bold,
          .value = [](const PrintContext &c) { return QVariant::fromValue(c.sum(u"vlliquido"_s)); },
-         .mask = kMoney},
+         .mask = kMoney, .room = 9},
     };
     PrintJob job(MatrixPrintProfile(u"Relação de Pedidos"_s));
     printListing(job, listing, orders);

@@ -1,5 +1,6 @@
 #include "services/quotes/quoteprint.h"
 
+#include "app/reportwindow.h"
 #include "app/tfrmmodelo.h"
 #include "platform/br/extenso.h"
 #include "platform/numbers/format.h"
@@ -43,6 +44,15 @@ order by %4)";
 Cell styled(int line, int column, int style, const QString &text, const QString &field = {}, int room = 0)
 {
     return {.line = line, .column = column, .style = style, .text = text, .field = field, .room = room};
+}
+
+// A code, a number or a date after its caption, in `room` letters with it:
+// never cut, smaller where it is longer.
+Cell styledFigure(int line, int column, const QString &text, const QString &field, int room)
+{
+    Cell cell = styled(line, column, 32, text, field, room);
+    cell.figure = true;
+    return cell;
 }
 
 // A caption and a figure worked out beforehand, the figure kept whole in
@@ -102,7 +112,7 @@ QList<Cell> pageHeader(quotes::SaleMode mode)
         centred(2, 48, 8, title(mode)),
         styled(3, 1, Style::Default, QStringLiteral("= ").repeated(48)),
         styled(4, 2, 32, QStringLiteral("Cliente....: "), QStringLiteral("cliente"), LeftRoom),
-        styled(4, 70, 32, QStringLiteral("Cod. Cli...: "), QStringLiteral("codcli"), RightRoom),
+        styledFigure(4, 70, QStringLiteral("Cod. Cli...: "), QStringLiteral("codcli"), RightRoom),
         {.line = 5, .column = 2, .style = 32, .value = [](const PrintContext &c) {
              const QString address = c.text(QStringLiteral("endereco"));
              return QVariant(QStringLiteral("Endereco...: ") +
@@ -111,13 +121,13 @@ QList<Cell> pageHeader(quotes::SaleMode mode)
                                                       c.text(QStringLiteral("numero"))));
          },
          .room = LeftRoom},
-        styled(5, 70, 32, QStringLiteral("Pedido.....: "), QStringLiteral("numped"), RightRoom),
+        styledFigure(5, 70, QStringLiteral("Pedido.....: "), QStringLiteral("numped"), RightRoom),
         styled(6, 2, 32, QStringLiteral("Cidade.....: "), QStringLiteral("cidade"), LeftRoom),
-        styled(6, 70, 32, QStringLiteral("Data.......: "), QStringLiteral("dtpedido"), RightRoom),
+        styledFigure(6, 70, QStringLiteral("Data.......: "), QStringLiteral("dtpedido"), RightRoom),
         styled(7, 2, 32, QStringLiteral("Bairro.....: "), QStringLiteral("bairro"), LeftRoom),
-        styled(7, 70, 32, QStringLiteral("Fone.......: "), QStringLiteral("tel1"), RightRoom),
+        styledFigure(7, 70, QStringLiteral("Fone.......: "), QStringLiteral("tel1"), RightRoom),
         styled(8, 2, 32, QStringLiteral("CNPJ/CPF...: ")),
-        styled(8, 70, 32, QStringLiteral("CEP........: "), QStringLiteral("cep"), RightRoom),
+        styledFigure(8, 70, QStringLiteral("CEP........: "), QStringLiteral("cep"), RightRoom),
         styled(9, 70, 32, QStringLiteral("IE/RG......: ")),
         rule(10, 2),
         // Short of the observation at column 20.
@@ -219,25 +229,27 @@ QList<Cell> footer(const QuotePrint &quote, int lineCount)
         figureAfter(51, 48, 64, QStringLiteral("Vl Bruto...: "), FormatFloat(Money2, quote.gross), 15),
         figureAfter(52, 48, 64, QStringLiteral("Vl Desconto: "), FormatFloat(Money2, quote.gross - quote.net), 15),
         styled(51, 82, 33, QStringLiteral("Valor Líquido:")),
-        // Expanded from column 78: ten letters reach the paper's edge.
+        // Expanded from column 78: seven letters up to the page's last
+        // column, a longer figure smaller by the figure rule.
         {.line = 52, .column = 78, .style = 9,
          .value = [net = quote.net](const PrintContext &) { return QVariant(maskedFigure(Money2, net)); },
-         .room = 10, .figure = true},
+         .room = 7, .figure = true},
         rule(54, 2),
         styled(56, 48, Style::Default, QString(47, u'_')),
         // The signing name keeps to the page: 48 letters from column 49.
         styled(57, 49, Style::Default, {}, QStringLiteral("cliente"), 48),
-        // The two logins keep 14 letters each, so the line's dates and times
-        // stay whole short of the paper's edge.
+        // The stamp up to the page's last column: the logins give up their
+        // ends, the days and times stay whole.
         {.line = 59, .column = 49, .style = 128,
          .value = [printedBy = quote.printedBy](const PrintContext &c) {
              const QVariant typedAt = c.field(QStringLiteral("HrPedido"));
-             return QVariant(QStringLiteral("Digitado: ") + inRoom(c.text(QStringLiteral("usuariodig")), 14) +
-                             u' ' + c.text(QStringLiteral("dtpedido")) + u' ' +
-                             typedAt.toTime().toString(u"hh:mm:ss") +
-                             QStringLiteral(" Impresso: ") + inRoom(printedBy, 14) + u' ' +
-                             c.now.toString(u"dd/MM/yyyy hh:mm:ss"));
-         }},
+             return QVariant(TypedAndPrinted(c.text(QStringLiteral("usuariodig")),
+                                             c.text(QStringLiteral("dtpedido")) + u' ' +
+                                                 typedAt.toTime().toString(u"hh:mm:ss"),
+                                             printedBy, c.now.toString(u"dd/MM/yyyy hh:mm:ss"),
+                                             kTypedAndPrintedLetters));
+         },
+         .room = kTypedAndPrintedLetters},
     };
     // The frame of the signature goes last: it takes the place of the first underscore.
     for (int line = 55; line <= 59; ++line)

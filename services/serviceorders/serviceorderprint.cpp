@@ -1,5 +1,6 @@
 #include "services/serviceorders/serviceorderprint.h"
 
+#include "app/reportwindow.h"
 #include "app/tfrmmodelo.h"
 #include "platform/br/codabar.h"
 #include "platform/br/extenso.h"
@@ -56,6 +57,15 @@ Cell labelled(int line, int column, const QString &label, const QString &field, 
     return {.line = line, .column = column, .style = style, .text = label, .field = field, .room = room};
 }
 
+// A code, a number or a date after its label: never cut, smaller where it is
+// longer than its room.
+Cell labelledFigure(int line, int column, const QString &label, const QString &field, int room)
+{
+    Cell cell = labelled(line, column, label, field, 32, room);
+    cell.figure = true;
+    return cell;
+}
+
 // The header's texts at 12 cpi stop a column short of the right block
 // (column 70), whose own stop at the frame (column 96).
 constexpr int kLeftRoom = 67;
@@ -97,7 +107,7 @@ QList<Cell> pageHeader()
         {.line = 2, .column = 48, .align = Align::Centre, .style = 33,
          .text = QStringLiteral("SERVIÇOS")},
         labelled(4, 2, QStringLiteral("Cliente....: "), QStringLiteral("cliente"), 32, kLeftRoom),
-        labelled(4, 70, QStringLiteral("Cod. Cli...: "), QStringLiteral("codcli"), 32, kRightRoom),
+        labelledFigure(4, 70, QStringLiteral("Cod. Cli...: "), QStringLiteral("codcli"), kRightRoom),
         {.line = 5, .column = 2, .style = 32, .value = [](const PrintContext &c) {
              const QString street = c.text(QStringLiteral("endereco"));
              return QVariant(QStringLiteral("Endereço...: ") +
@@ -106,16 +116,16 @@ QList<Cell> pageHeader()
                                                      c.text(QStringLiteral("numero"))));
          },
          .room = kLeftRoom},
-        labelled(5, 70, QStringLiteral("Pedido.....: "), QStringLiteral("numped"), 32, kRightRoom),
+        labelledFigure(5, 70, QStringLiteral("Pedido.....: "), QStringLiteral("numped"), kRightRoom),
         labelled(6, 2, QStringLiteral("Cidade.....: "), QStringLiteral("cidade"), 32, kLeftRoom),
-        labelled(6, 70, QStringLiteral("Data.......: "), QStringLiteral("dtpedido"), 32, kRightRoom),
+        labelledFigure(6, 70, QStringLiteral("Data.......: "), QStringLiteral("dtpedido"), kRightRoom),
         labelled(7, 2, QStringLiteral("Bairro.....: "), QStringLiteral("bairro"), 32, kLeftRoom),
         // A phone of fourteen letters reaches the frame at 12 cpi: it prints
         // at 17 cpi after its label.
         at(7, 70, QStringLiteral("Fone.......: "), 32),
         labelled(7, 83, {}, QStringLiteral("tel1"), 64),
         at(8, 2, QStringLiteral("CNPJ/CPF...: "), 32),
-        labelled(8, 70, QStringLiteral("CEP........: "), QStringLiteral("cep"), 32, kRightRoom),
+        labelledFigure(8, 70, QStringLiteral("CEP........: "), QStringLiteral("cep"), kRightRoom),
         at(9, 2, QStringLiteral("Observaçao.: "), 32),
         // The observation stops short of "IE/RG" (column 70), 97 letters at 17 cpi.
         labelled(9, 2, QString(18, u' '), QStringLiteral("obs1"), 64, 97),
@@ -201,17 +211,18 @@ void footer(PrintJob &job, const ServiceOrderPrint &order, const PrintContext &r
                        QStringLiteral(")"),
                    258),
                 at(56, 49, QString(47, u'_')),
-                // The name as long as the line it signs on; the stamp to the paper's edge.
+                // The name as long as the line it signs on; the stamp up to the
+                // frame's bar at column 96, its days and times whole.
                 labelled(57, 49, {}, QStringLiteral("cliente"), Style::Default, 47),
                 {.line = 59, .column = 49, .style = 128,
                  .value = [printedBy = order.printedBy](const PrintContext &c) {
-                     return QVariant(QStringLiteral("Digitado: ") + c.text(QStringLiteral("usuariodig")) +
-                                     u' ' + c.text(QStringLiteral("dtpedido")) + u' ' +
-                                     c.field(QStringLiteral("HrPedido")).toTime().toString(u"hh:mm:ss") +
-                                     QStringLiteral(" Impresso: ") + printedBy + u' ' +
-                                     c.now.toString(u"dd/MM/yyyy hh:mm:ss"));
+                     return QVariant(TypedAndPrinted(
+                         c.text(QStringLiteral("usuariodig")),
+                         c.text(QStringLiteral("dtpedido")) + u' ' +
+                             c.field(QStringLiteral("HrPedido")).toTime().toString(u"hh:mm:ss"),
+                         printedBy, c.now.toString(u"dd/MM/yyyy hh:mm:ss"), kFramedTypedAndPrintedLetters));
                  },
-                 .room = 90}},
+                 .room = kFramedTypedAndPrintedLetters}},
                record);
     // The frame closes under the barcode, which takes a line a band of its
     // picture from line 55: never across its bars.

@@ -95,7 +95,7 @@ void TfrmRelacaoContagemInventario::print(platform::PrintJob &job)
         auto field = [this](const char *name) { return qryItens->FieldByName(QString::fromLatin1(name)); };
         // 17 cpi (seven 1/120 inch a letter) on columns of 12 cpi (ten): each text
         // up to the next one, a blank before it; the quantities right-aligned
-        // in ten letters, the value of the difference whole to the paper's edge.
+        // in ten letters, the value of the difference to the page's last column.
         using platform::Align;
         job.field(line, 1, 12, field("codprod").AsString(), Cpi17);
         job.field(line, 10, 13, field("referencia").AsString(), Cpi17);
@@ -103,7 +103,7 @@ void TfrmRelacaoContagemInventario::print(platform::PrintJob &job)
         job.field(line, 60, 10, quantity(field("qtantestoque").AsFloat()), Cpi17, Align::Right);
         job.field(line, 70, 13, quantity(field("qt").AsFloat()), Cpi17, Align::Right);
         job.field(line, 80, 13, quantity(field("diferenca").AsFloat()), Cpi17, Align::Right);
-        job.figureText(line, 90, 17,
+        job.figureText(line, 90, 10,
                        platform::FormatFloat(QStringLiteral("##,##0.00"), field("vldiferenca").AsFloat()).rightJustified(9), Cpi17);
         ++lines;
         job.advance();

@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 
+using platform::Align;
 using platform::Style::Bold;
 using platform::Style::Cpi12;
 using platform::Style::Cpi17;
@@ -81,13 +82,17 @@ void TfrmRelacaoDigInventario::print(platform::PrintJob &job)
     for (qryItens->First(); !qryItens->Eof(); qryItens->Next()) {
         const int line = job.line();
         auto field = [this](const char *name) { return qryItens->FieldByName(QString::fromLatin1(name)); };
-        job.text(line, 1, field("codprod").AsString(), Cpi17);
-        job.text(line, 10, field("descricao").AsString(), Cpi17);
-        job.number(line, 50, QStringLiteral("##,##0.00"), field("custo").AsFloat(), Cpi17);
-        job.right(line, 60, quantity(field("qtantestoque").AsFloat()), Cpi17);
-        job.right(line, 70, quantity(field("qt").AsFloat()), Cpi17);
-        job.right(line, 80, quantity(field("diferenca").AsFloat()), Cpi17);
-        job.number(line, 90, QStringLiteral("##,##0.00"), field("vldiferenca").AsFloat(), Cpi17);
+        // 17 cpi (seven 1/120 inch a letter) on columns of 12 cpi (ten): each
+        // text up to the next, a blank between. The cost in its nine letters
+        // from 50 leaves the stock ending at 60 six; a figure longer than its
+        // room prints smaller, by the figure rule, never cut.
+        job.field(line, 1, 12, field("codprod").AsString(), Cpi17);
+        job.field(line, 10, 57, field("descricao").AsString(), Cpi17);
+        job.figure(line, 50, 9, QStringLiteral("##,##0.00"), field("custo").AsFloat(), Cpi17);
+        job.figureText(line, 60, 6, quantity(field("qtantestoque").AsFloat()), Cpi17, Align::Right);
+        job.figureText(line, 70, 14, quantity(field("qt").AsFloat()), Cpi17, Align::Right);
+        job.figureText(line, 80, 14, quantity(field("diferenca").AsFloat()), Cpi17, Align::Right);
+        job.figure(line, 90, 10, QStringLiteral("##,##0.00"), field("vldiferenca").AsFloat(), Cpi17);
         job.advance();
     }
     qryItens->First();
@@ -95,7 +100,7 @@ void TfrmRelacaoDigInventario::print(platform::PrintJob &job)
     job.text(job.line(), 1, SeparatorLine);
     job.nextLine();
     job.text(job.line(), 1, QStringLiteral("Total Diferença:"), Cpi17);
-    job.number(job.line(), 30, QStringLiteral("##,##0.00"), m_total, Cpi17 + Bold);
+    job.figure(job.line(), 30, 95, QStringLiteral("##,##0.00"), m_total, Cpi17 + Bold);
 }
 
 TfrmListaInventario::TfrmListaInventario(QWidget *owner) : TfrmModelo(owner)

@@ -42,7 +42,7 @@ void printLotList(platform::PrintJob &job, const CompanyHeader &company, const Q
         job.field(2, 50, 90, plain(company.fantasia), platform::Style::Default, platform::Align::Centre);
         job.field(3, 15, 82, plain(u"CNPJ: "_s + company.cnpj + u" INSCRIÇÃO ESTADUAL: "_s + company.ie));
         job.field(4, 30, 67, plain(u"TELEFONE: "_s + company.telefone + u"  FAX: "_s + company.fax));
-        job.text(5, 20, plain(company.mensagem.left(70)));
+        job.field(5, 20, 77, plain(company.mensagem.left(70)));
         job.text(6, 25, u"Pagina: %1 de &page&"_s.arg(page));
         job.text(7, 1, QString(96, u'='));
         // Centred on column 45 the title has 89 letters; a longer one (a long

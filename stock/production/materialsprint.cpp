@@ -35,11 +35,12 @@ void columnTitles(platform::PrintJob &job, int line)
 void rowsFrom(platform::PrintJob &job, const QList<MaterialRow> &rows)
 {
     for (const MaterialRow &row : rows) {
-        // Each text a blank short of the next: the code 8 letters, the
+        // Each text a blank short of the next: the code 8 letters (never
+        // cut: a longer one smaller, 13 digits of an EAN whole), the
         // description 59 up to the unit at 70, the unit 5 and the quantity
         // ending at 90 up to 14.
         const int line = job.line();
-        job.field(line, 1, 8, plain(row.code));
+        job.figureText(line, 1, 8, plain(row.code));
         job.field(line, 10, 59, plain(row.description));
         job.field(line, 70, 5, plain(row.unit));
         job.figureText(line, 90, 14, platform::FormatFloat(u",0.000"_s, row.qt), platform::Style::Default,

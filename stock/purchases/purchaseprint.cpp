@@ -72,11 +72,12 @@ void pageHeader(platform::PrintJob &job, const OrderPaper &paper, int page)
          QStringLiteral("IE/RG......: ") + str(o, "ie")},
     };
     // The left-hand texts stop a blank short of the right-hand ones at column
-    // 70, which stop at the page's last column.
+    // 70, which stop at the page's last column: codes, numbers and a date,
+    // each smaller where it is longer, never cut.
     int line = 10;
     for (const auto &[left, right] : rows) {
         job.field(line, 2, 67, left, Cpi12);
-        job.field(line, 70, 27, right, Cpi12);
+        job.figureText(line, 70, 27, right, Cpi12, platform::Align::Left, Qt::black, 13);
         ++line;
     }
     job.text(16, 2, SeparatorLine);
@@ -123,7 +124,9 @@ void printPurchaseOrder(platform::PrintJob &job, const OrderPaper &paper)
         // letters, 7/120 inch against the bars' 10); the amounts have 11.
         job.figureText(at, 2, 4, QStringLiteral("%1").arg(++seq, 2, 10, QLatin1Char('0')), Cpi17);
         job.field(at, 6, 8, str(l, "Referencia"), Cpi17);
-        job.field(at, 13, 14, str(l, "codfabricante"), Cpi17);
+        // The maker's code is never cut: one longer than its place prints
+        // smaller, else as '*'.
+        job.figureText(at, 13, 14, str(l, "codfabricante"), Cpi17);
         job.field(at, 24, 37, l.value(QStringLiteral("descricao")).toString(), Cpi17);
         job.figureText(at, 52, 7, platform::FloatToStr(qt), Cpi17);
         job.field(at, 58, 4, str(l, "und"), Cpi17);

@@ -325,7 +325,8 @@ void TfrmRelEntradaMercadorias::printInvoiceLine(PrintJob &job)
     const int line = job.line();
     const int style = Style::Cpi17;
     // Condensed letters (12/17 of a column): each text up to the next one,
-    // a blank between; the value and the observation to the paper's edge.
+    // a blank between; the value and the observation to the page's last
+    // column, the value by the figure rule.
     job.field(line, 1, 12, dateText(field("dtentrada")), style);
     job.field(line, 10, 12, dateText(field("dtemissao")), style);
     job.field(line, 25, 10, field("numnota").AsString(), style, platform::Align::Right);
@@ -334,9 +335,9 @@ void TfrmRelEntradaMercadorias::printInvoiceLine(PrintJob &job)
     job.field(line, 46, 13, field("codfornec").AsString(), style, platform::Align::Right);
     job.field(line, 50, 49, field("fornecedor").AsString(), style);
     job.field(line, 85, 6, field("uf").AsString(), style);
-    job.figureText(line, 90, 16, platform::maskedFigure(kMoney, field("vltotalnf").AsFloat()), style);
+    job.figureText(line, 90, 10, platform::maskedFigure(kMoney, field("vltotalnf").AsFloat()), style);
     job.advance();
-    job.field(job.line(), 1, 130, QStringLiteral("Obs.:") + field("obs").AsString(), style);
+    job.field(job.line(), 1, 137, QStringLiteral("Obs.:") + field("obs").AsString(), style);
     job.advance();
 }
 
@@ -408,7 +409,7 @@ void TfrmRelEntradaMercadorias::printOneInvoice(PrintJob &job)
         job.field(line, 70, 13, platform::FormatFloat(QStringLiteral("0.###"), qt), style);
         // A line of quantity 0 has no unit value to show: 0.
         job.figureText(line, 80, 13, platform::maskedFigure(kMoney, qt != 0 ? value / qt : 0.0), style);
-        job.figureText(line, 90, 16, platform::maskedFigure(kMoney, value), style);
+        job.figureText(line, 90, 10, platform::maskedFigure(kMoney, value), style);
         if (job.advance())
             job.nextLine();
     }

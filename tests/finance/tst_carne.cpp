@@ -75,7 +75,11 @@ void typeBookletTitle(TfrmLancamentoAvulsoContasReceber &w, const QString &codcl
 
 const platform::ReportDrawing *drawingOf(const platform::ReportDocument &doc, const QString &text)
 {
-    for (const auto &d : doc.pages.value(0))
+    // The page itself, not a copy of it (QList::value): the drawing found
+    // must outlive the loop.
+    if (doc.pages.isEmpty())
+        return nullptr;
+    for (const auto &d : doc.pages.first())
         if (d.text == text)
             return &d;
     return nullptr;

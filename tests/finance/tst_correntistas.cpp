@@ -237,11 +237,13 @@ void TestCorrentistas::clienteComoCorrentista_data()
     QTest::addColumn<bool>("commitRefused");
     const QStringList before{u"5|PEDRO ALVES|111.444.777-35|"_s, u"6|SEM CPF LTDA||"_s};
     QTest::newRow("cpf_ja_correntista") << 302 << QString() << 5 << before << false;
+    // The holder made from the customer is named as the customer was typed,
+    // accents and all: it is a person's name, printed and searched as such.
     QTest::newRow("cpf_novo_correntista")
-        << 301 << QString() << 7 << before + QStringList{u"7|JOAO DA SILVA|529.982.247-25|"_s}
+        << 301 << QString() << 7 << before + QStringList{u"7|JOÃO DA SILVA|529.982.247-25|"_s}
         << false;
     QTest::newRow("cpf_novo_correntista_commit_recusado")
-        << 301 << QString() << 8 << before + QStringList{u"8|JOAO DA SILVA|529.982.247-25|"_s}
+        << 301 << QString() << 8 << before + QStringList{u"8|JOÃO DA SILVA|529.982.247-25|"_s}
         << true;
     QTest::newRow("empresa_pelo_cnpj")
         << 304 << QString() << 7 << before + QStringList{u"7|ANA COMERCIO||11.222.333/0001-81"_s}

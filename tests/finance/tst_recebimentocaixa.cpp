@@ -745,7 +745,7 @@ void TestRecebimentoCaixa::impressao()
         u"08  15..16+1        64  501\n"
         u"08  25..27+5        64  BRUNO\n"
         u"08  45..50+3        64  DUPLICATA\n"
-        u"08  55..85+5        64  HISTORICO DE UM TITULO COM MUITO MAIS QUE QUA\n"
+        u"08  55..88+3        64  HISTORICO DE UM TITULO COM MUITO MAIS QUE QUARENT\n"
         u"08  92+8..95+3      64  80,00\n"
         u"09  1..7            64  30/03/2026\n"
         u"09  8+9..10         64  -14\n"

@@ -1,4 +1,5 @@
 #include "tests/support/paper.h"
+#include "tests/support/seed.h"
 #include "tests/support/refusedcommits.h"
 #include "tests/support/widgets.h"
 
@@ -625,7 +626,7 @@ void TestRecibo::relatorioImpresso()
         u"10  1..11           33  Quantidade:\n"
         u"10  20..21          32  02\n"
         u"10  75..80          32  Total:\n"
-        u"10  93..98          33  137,50\n"));
+        u"10  91..96          33  137,50\n"));
 }
 
 // A customer and a description at their columns' full width: the
@@ -633,8 +634,7 @@ void TestRecibo::relatorioImpresso()
 // document on the page, the name cut to the room left.
 void TestRecibo::reciboComTextosNaLarguraCheia()
 {
-    tests::exec(u"update cadcliente set cliente = rpad('JOSE DA SILVA ', 80, 'W'), "
-                "cidade = rpad('CAMPINAS ', 30, 'W') where codcli = 5"_s);
+    tests::fillToFullWidth({u"cadcliente"_s}, {});
     TfrmRecibo w;
     w.show();
     w.btnNovo->click();

@@ -2,6 +2,7 @@
 
 #include "platform/connection.h"
 #include "platform/dateedit.h"
+#include "platform/dialogs.h"
 #include "platform/settings.h"
 #include "platform/sqlscript.h"
 #include "platform/textfile.h"
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDialog>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPrintDialog>
@@ -72,6 +74,7 @@ private Q_SLOTS:
     void boxGoesOverTheWindowShown();
     void boxClosedWithoutClickSaysNo_data();
     void boxClosedWithoutClickSaysNo();
+    void inputBoxTakesNoMoreThanItsLetters();
 };
 
 void TestPlatformCore::splitSqlScript_data()
@@ -309,6 +312,18 @@ void TestPlatformCore::dateFieldTypesFromItsFirstBlank()
 
 // A real box, raised by a window that is still opening (not shown yet), goes
 // over its owner on the screen; one raised by a shown window, over that window.
+// An input box given the most letters it takes refuses the rest as they are
+// typed or pasted, as a field bound to a column does.
+void TestPlatformCore::inputBoxTakesNoMoreThanItsLetters()
+{
+    const auto box = platform::inputDialog(nullptr, QStringLiteral("Histórico"), QStringLiteral("Informe:"), {},
+                                           false, 10);
+    auto *field = box->findChild<QLineEdit *>();
+    QVERIFY(field);
+    QTest::keyClicks(field, QStringLiteral("ABCDEFGHIJKLMNO"));
+    QCOMPARE(box->textValue(), QStringLiteral("ABCDEFGHIJ"));
+}
+
 void TestPlatformCore::boxGoesOverTheWindowShown()
 {
     QDialog owner;

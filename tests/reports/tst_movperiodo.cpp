@@ -186,11 +186,12 @@ void tst_MovPeriodo::keepsRegistersOfFullWidthToTheirColumns()
     tests::exec(u"update cadfornec set fornecedor = rpad('DISTRIBUIDORA SUL ', 90, 'W')"_s);
     tests::exec(u"update cadfunc set nome = rpad('JOSE MOTORISTA ', 50, 'W')"_s);
     tests::exec(u"update cadmoeda set moeda = rpad(moeda, 50, 'W')"_s);
-    tests::exec(u"update contaspagar set Duplicata = repeat('9', 20), vlpago = 9999999.99 where coddebito = 10"_s);
+    tests::exec(u"update contaspagar set Duplicata = repeat('9', 15), vlpago = 9999999.99 where coddebito = 10"_s);
     tests::exec(u"update contasreceber set vlliq = 9999999.99 where codrec = 1"_s);
     TfrmMovPeriodo w;
     const QStringList printed = tests::printedTexts(tests::previewedPaper([&] { w.btnImprimir->click(); }));
-    QVERIFY(printed.contains(QString(11, u'9')));
+    // A bill's number is never cut: fifteen digits print whole, smaller.
+    QVERIFY(printed.contains(QString(15, u'9')));
     QVERIFY(printed.contains(u"DISTRIBUIDORA SUL "_s.leftJustified(30, u'W')));
     QVERIFY(printed.contains(u"ANA LIMA "_s.leftJustified(30, u'W')));
     QVERIFY(printed.contains(u"DINHEIRO"_s.leftJustified(20, u'W')));

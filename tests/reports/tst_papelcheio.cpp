@@ -101,7 +101,9 @@ private Q_SLOTS:
         QCOMPARE(lineTexts(supplier, 1).value(0), u"Relacao de Cheques de Pagamento de Fornecedor"_s);
     }
 
-    // The description keeps short of the quantity; prices of millions whole.
+    // The description keeps short of the quantity; prices of millions whole,
+    // the sum in the last column within the page's 96 columns, smaller and
+    // without its dots.
     void produtosConsumidos()
     {
         TableRows rows({u"dtfatura"_s, u"codprod"_s, u"descricao"_s, u"qt"_s, u"punit"_s, u"vlliq"_s},
@@ -110,7 +112,7 @@ private Q_SLOTS:
         printConsumption(job, rows, kName80, kName80);
         QCOMPARE(lineTexts(job, 6),
                  (QStringList{u"16/03/2026"_s, u"123456"_s, kName80.left(68), u"12345,5"_s, u"9.999.999,99"_s,
-                              u"9.999.999,99"_s}));
+                              u"9999999,99"_s}));
     }
 };
 

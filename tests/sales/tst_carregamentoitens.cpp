@@ -412,7 +412,8 @@ void tst_CarregamentoItens::printsTheReturnList()
 }
 
 // Descriptions of their column's full width and figures of millions: the
-// description stops short of the quantity, every figure whole.
+// description stops short of the quantity, every figure whole; the last
+// column's within the page's 96 columns, smaller and without its dots.
 void tst_CarregamentoItens::loadSheetAndReturnListAtFullWidth()
 {
     const QString description = u"ANEL SOLITARIO OURO 18K COM ZIRCONIA CRAVACAO GARRA TAMANHO 18 "_s.leftJustified(100, u'X');
@@ -421,13 +422,13 @@ void tst_CarregamentoItens::loadSheetAndReturnListAtFullWidth()
     QString paper = tests::previewedPaper([&] { // fails on a text over another
         loads::printLoadSheet(nullptr, lines, {.codlote = u"1"_s, .lote = u"LOTE"_s}, {});
     });
-    QVERIFY2(tests::printedLines(paper).contains(u"123456|"_s + description.left(75) + u"|12345|9.999.999,99|9.999.999,99"_s),
+    QVERIFY2(tests::printedLines(paper).contains(u"123456|"_s + description.left(75) + u"|12345|9.999.999,99|9999999,99"_s),
              qPrintable(paper));
     const platform::TableRows returns({u"codprod"_s, u"descricao"_s, u"qt_vendido"_s, u"qt_carregado"_s,
                                        u"qt_devolucao"_s, u"Preco"_s, u"vl_devolucao"_s},
                                       {{123456, description, 12345, 23456, 11111, 9999999.99, 9999999.99}});
     paper = tests::previewedPaper([&] { loads::printReturnList(nullptr, returns, {.codlote = u"1"_s, .lote = u"LOTE"_s}); });
-    QVERIFY2(tests::printedLines(paper).contains(u"123456|"_s + description.left(40) + u"|12345|23456|11111|9.999.999,99|9.999.999,99"_s),
+    QVERIFY2(tests::printedLines(paper).contains(u"123456|"_s + description.left(40) + u"|12345|23456|11111|9.999.999,99|9999999,99"_s),
              qPrintable(paper));
 }
 

@@ -104,6 +104,7 @@ private Q_SLOTS:
     void cupomSemFormasDePagamento();
     void cupomDaEdicaoComDescontoGlobal();
     void relatorioGrafico();
+    void cupomERelatorioNaLarguraCheia();
 };
 
 void TestImpressosVendaProdutos::init()
@@ -478,6 +479,36 @@ void TestImpressosVendaProdutos::relatorioGrafico()
                           u"000001"_s, u"ANEL DE PRATA COM ZIRCÔNIA"_s, u"2,000"_s, u"50,000"_s,
                           u"90,00"_s, u"000004"_s, u"PULSEIRA"_s, u"1,000"_s, u"12,345"_s,
                           u"12,35"_s, u"Valor do Pedido:"_s, u"102,35"_s}));
+}
+
+// The coupon and the order drawn for a laser printer that a Save prints, on
+// registers filled to their columns' full width and an installment of the
+// largest value with its species as long as one is typed: every text keeps
+// to its place (each preview's paper is read), the full texts reach both.
+void TestImpressosVendaProdutos::cupomERelatorioNaLarguraCheia()
+{
+    setParameter("ImpLaser", QStringLiteral("S"));
+    setParameter("ImpCupom", QStringLiteral("S"));
+    tests::fillToFullWidth({QStringLiteral("cadcliente"), QStringLiteral("cadprod"), QStringLiteral("cadfunc"),
+                            QStringLiteral("cadempresa")},
+                           {QStringLiteral("foto"), QStringLiteral("logotipo")});
+    // The order drawn for the laser printer comes first, the coupon after it.
+    QStringList reportTexts;
+    tests::dialogs().onModal(QStringLiteral("platform::PrintPreview"), [&](QDialog *d) {
+        if (const auto *document = static_cast<platform::PrintPreview *>(d)->document())
+            reportTexts = document->allTexts();
+        return 0;
+    });
+    const Printed printed = saveOrder(2, true, 11, [](qint64 numped) {
+        tests::exec(QStringLiteral(R"(
+            insert into cadformapag (numped, parcela, forma, dtvencimento, valor, tipo)
+            values (?, 1, rpad('CHEQUE ', 50, 'W'), '2026-04-15', 9999999.99, 1))"),
+                    {numped});
+    });
+    QCOMPARE(printed.papers.size(), 1);
+    QVERIFY(printed.papers.first().contains(QStringLiteral("CHEQUE WWW")));
+    QVERIFY(printed.papers.first().contains(QStringLiteral("ANA LIMAWWW")));
+    QVERIFY(reportTexts.filter(QStringLiteral("ANA LIMAWWW")).size() == 1);
 }
 
 TARVELO_TEST_MAIN(TestImpressosVendaProdutos)

@@ -254,7 +254,7 @@ void TestPedidoImpresso::pedidoDeDuasPaginas()
         u"57  38..38          32  0\n"
         u"57  49..56+4        64  JOSE D'AVILA\n"
         u"59  3..22           32  Prazo Medio: 50 Dias\n"
-        u"59  49..96+3        64  Digitado: JOAO 16/03/2026 10:30:00 Impresso: JOAO 16/03/2026 10:30:00\n"
+        u"59  49..89+4       128  Digitado: JOAO 16/03/2026 10:30:00 Impresso: JOAO 16/03/2026 10:30:00\n"
         u"60  2..95           32  ----------------------------------------------------------------------------------------------\n"));
 
     // Eleven bars a grid line (those beside a text print with it); on the

@@ -156,10 +156,64 @@ QStringList filledRegisterTexts()
 
 // A printout of figures alone (a year's sums, a loan's instalments, the
 // titles by term) prints no register's text: its body carries the fill when
-// it prints the largest figure the walk seeds or types.
-const QString kFigureFill = u"9.999.999,99"_s;
+// it prints the largest figure the walk seeds or types (9.999.999,99), or a
+// sum of it, whole.
 const QStringList kFiguresOnly{u"fiscal/exports/tfrmdarf.cpp"_s, u"finance/financing/tfrmanfinanciamentoprice.cpp"_s,
                                u"reports/sales/tfrmanaliseprazo.cpp"_s};
+// Its rows are told by their figures.
+const QRegularExpression kFigure(u"\\d,\\d\\d\\b"_s);
+// Printouts judged on one row of their body: the document of one record
+// (one title's receipt, one employee's payslip, one tax form), and the
+// listings whose second row the walk does not seed yet. A body that prints
+// its first row alone is not told on these: each is a gap of the walk until
+// its second row is seeded.
+const QHash<QString, QString> kOneRow{
+    {u"finance/financing/tfrmlancamentoavulsocontasreceber.cpp|platform::PrintJob job(platform::PrintProfile{.title = u\"Recibo\"_s, .lines = 33});"_s,
+     u"one title's receipt"_s},
+    {u"finance/payroll/tfrmfolhapgto.cpp|platform::PrintJob job(finance::payslipProfile());"_s,
+     u"one employee's payslip"_s},
+    {u"fiscal/exports/tfrmdarf.cpp|platform::PrintJob job(MatrixPrintProfile(windowTitle()));"_s, u"one tax form"_s},
+    {u"sales/commission/commissionprint.cpp|PrintJob job(profile);"_s, u"one commission's receipt"_s},
+    {u"finance/financing/tfrmrelreciboavulsoquitado.cpp|PrintJob job(MatrixPrintProfile(windowTitle()));"_s,
+     u"second row not seeded"_s},
+    {u"reports/finance/tfrmrelacaocontaspagas.cpp|rv.preview(this);"_s, u"second row not seeded"_s},
+    {u"reports/finance/tfrmrelacaocontaspagas.cpp|rv.preview(this); (2)"_s, u"second row not seeded"_s},
+    {u"reports/receivables/chequebatchreport.cpp|PrintJob job(MatrixPrintProfile(m_kind.printTitle));"_s,
+     u"second row not seeded"_s},
+    {u"reports/receivables/tfrmrelacaorecebimentocaixa.cpp|receivables::cashReceiptsByTitle(rows, competence(), dayTotal()).preview(this);"_s,
+     u"second row not seeded"_s},
+    {u"reports/receivables/tfrmrelacaorecebimentocaixa.cpp|receivables::cashReceiptsBySpecies(rows, competence(), dayTotal()).preview(this);"_s,
+     u"second row not seeded"_s},
+    {u"reports/sales/salessharewindow.cpp|rv.preview(this);"_s, u"second row not seeded"_s},
+    {u"reports/sales/tfrmrelacaocomissao.cpp|rv.preview(this);"_s, u"second row not seeded"_s},
+    {u"reports/sales/tfrmvendasvendedor.cpp|PrintJob job(MatrixPrintProfile(QStringLiteral(\"Análise de Vendas por Vendedor\")));"_s,
+     u"second row not seeded"_s},
+    {u"sales/commission/commissionprint.cpp|PrintJob job(MatrixPrintProfile(title));"_s, u"second row not seeded"_s},
+    {u"sales/labels/tfrmetiquetagra.cpp|platform::PrintJob job(MatrixPrintProfile(windowTitle()));"_s,
+     u"second row not seeded"_s},
+    {u"sales/labels/tfrmetiquetapeq.cpp|platform::PrintJob job(MatrixPrintProfile(windowTitle()));"_s,
+     u"second row not seeded"_s},
+    {u"sales/orders/tfrmconsultapedidos.cpp|platform::PrintJob job(photoQuoteProfile());"_s, u"second row not seeded"_s},
+    {u"sales/orders/tfrmconsultapedidos.cpp|photoSaleReport(lines).preview(this);"_s, u"second row not seeded"_s},
+    {u"sales/orders/tfrmconsultapedidos.cpp|platform::PrintJob job(showcaseProfile());"_s, u"second row not seeded"_s},
+    {u"sales/orders/tfrmconsultapedidos.cpp|platform::PrintJob job(orderListProfile());"_s, u"second row not seeded"_s},
+    {u"services/commissions/tfrmformulariocomissao.cpp|rv.preview(this);"_s, u"second row not seeded"_s},
+    {u"stock/inventory/tfrmrelinventario.cpp|rv.preview(this);"_s, u"second row not seeded"_s},
+    {u"stock/production/lotmaterialswindow.cpp|platform::PrintJob job(MatrixPrintProfile(windowTitle()));"_s,
+     u"second row not seeded"_s},
+};
+
+// Whether the site reached is one of kOneRow: its key, as printoutSites
+// names it, found by the place's line in the sources.
+bool judgedOnOneRow(const Site &reached)
+{
+    static const QList<Site> sites = printoutSites();
+    for (const Site &site : sites) {
+        if (site.file == reached.file && site.line == reached.line)
+            return kOneRow.contains(site.key);
+    }
+    return false;
+}
 // Printouts whose body is a picture of the window's chart alone: the drawn
 // page holds no text of it to read, so the walk reads the charts the picture
 // is drawn from (every chart the window shows, so whichever it printed). A
@@ -244,20 +298,40 @@ public:
             found += tests::roomFaults(*preview->job(), kFill);
         if (preview->document())
             found += tests::paperFaults(*preview->document());
-        // Every job prints some of the full registers in its body: a listing
-        // of no rows, or of rows the walk did not fill, judges nothing.
+        // Every job prints the full registers in its body, row after row: a
+        // listing of no rows, or of rows the walk did not fill, judges
+        // nothing, and one that prints the first of its rows alone is told
+        // by the second (the walk seeds two at least of every body).
         ++jobs;
-        const QString fill = kFiguresOnly.contains(site.file) ? kFigureFill : kFill;
-        const bool carries =
-            kChartPictures.contains(site.file)
-                ? preview->document() && chartPictureCarries(*preview->document(), dialog->parentWidget(),
-                                                             kChartPictures.value(site.file))
-                : (preview->job() && tests::bodyCarries(*preview->job(), fill)) ||
-                      (preview->document() && tests::bodyCarries(*preview->document(), fill, filled));
-        if (carries)
+        const bool figuresOnly = kFiguresOnly.contains(site.file);
+        const auto carries = [&](const QString &text) {
+            return figuresOnly ? kFigure.match(text).hasMatch() : tests::carriesFill(text, kFill, filled);
+        };
+        // A figure of millions whole, as the largest seeded or a sum of it,
+        // with its dots or, where its room keeps it to the page by the figure
+        // rule, without them: never its '*'.
+        static const QRegularExpression millions(u"(\\d{1,3}(\\.\\d{3}){2,}|\\d{7,}),\\d\\d"_s);
+        const auto largest = [](const QString &text) { return millions.match(text).hasMatch(); };
+        tests::BodyFill body;
+        bool whole = true; // a printout of figures prints the largest seeded
+        if (kChartPictures.contains(site.file)) {
+            if (preview->document() && chartPictureCarries(*preview->document(), dialog->parentWidget(),
+                                                           kChartPictures.value(site.file)))
+                body = {2, 2};
+        } else {
+            for (const tests::BodyFill &one :
+                 {preview->job() ? tests::bodyFill(*preview->job(), carries) : tests::BodyFill(),
+                  preview->document() ? tests::bodyFill(*preview->document(), carries) : tests::BodyFill()})
+                body = {std::max(body.rows, one.rows), std::max(body.lines, one.lines)};
+            if (figuresOnly)
+                whole = (preview->job() && tests::bodyFill(*preview->job(), largest).lines > 0) ||
+                        (preview->document() && tests::bodyFill(*preview->document(), largest).lines > 0);
+        }
+        if (whole && body.rows >= (judgedOnOneRow(site) ? 1 : 2))
             ++jobsWithFill;
         else
-            emptyBodies.insert(site.text(), window + u": "_s + command);
+            emptyBodies.insert(site.text(), window + u": "_s + command +
+                                                (body.lines > 0 ? u" (uma linha só)"_s : QString()));
         for (const QString &fault : found)
             faults[site] << window + u": "_s + fault;
         return QDialog::Rejected;
@@ -505,7 +579,7 @@ const QHash<QString, QString> kSites{
     {u"fiscal/inventorybook/tfrmrelinventariofiscal.cpp|rv.preview(this);"_s,
      u"tst_livroinventario::livroComCadastrosNaLarguraCheia: the current stock, drawn"_s},
     {u"fiscal/invoices/tfrmemissaonotanegociar.cpp|platform::PrintJob job(profile);"_s,
-     u"tst_retornonegociar, tst_cadastroscheios (full registers): opened on a returned entry"_s},
+     u"tst_cadastroscheios::documentosComCadastrosCheios: opened on a returned entry"_s},
     {u"fiscal/invoices/tfrmgeradornfservico.cpp|platform::PrintJob job(layout->profile(u\"Impressao de Nota de Servico\"_s));"_s,
      u"tst_notaservico::printedFormLarguraCheia: a service invoice typed first"_s},
     {u"fiscal/invoices/tfrmnotafiscal.cpp|platform::PrintJob job(layout->profile(u\"Impressao de Notas Fiscais\"_s));"_s,
@@ -627,13 +701,13 @@ const QHash<QString, QString> kSites{
     {u"sales/delivery/deliverylist.cpp|PrintJob job(MatrixPrintProfile(windowTitle()));"_s,
      u"passeio: TfrmRelControlePedido"_s},
     {u"sales/entry/tfrmvendadeprodutos.cpp|orderReport(data).preview(this);"_s,
-     u"tst_impressosvendaprodutos: printed by an order's Save"_s},
+     u"tst_impressosvendaprodutos::cupomERelatorioNaLarguraCheia: printed by an order's Save"_s},
     {u"sales/entry/tfrmvendadeprodutos.cpp|platform::PrintJob job(couponProfile(data));"_s,
-     u"tst_impressosvendaprodutos: printed by an order's Save"_s},
+     u"tst_impressosvendaprodutos::cupomERelatorioNaLarguraCheia: printed by an order's Save"_s},
     {u"sales/entry/tfrmvendadeprodutos.cpp|platform::PrintJob job(halfPageProfile());"_s,
      u"tst_impressosvendaprodutos::meiaFolhaComCadastrosNaLarguraCheia"_s},
     {u"sales/entry/tfrmvendasnq.cpp|platform::PrintJob job(MatrixPrintProfile(QStringLiteral(\"Vendas\")));"_s,
-     u"tst_pedidoimpresso, tst_cadastroscheios (full registers): printed by an order's Save"_s},
+     u"tst_cadastroscheios::documentosComCadastrosCheios: printed by an order's Save"_s},
     {u"sales/labels/tfrmetiquetagra.cpp|platform::PrintJob job(MatrixPrintProfile(windowTitle()));"_s,
      u"passeio: TfrmEtiquetaGra"_s},
     {u"sales/labels/tfrmetiquetapeq.cpp|platform::PrintJob job(MatrixPrintProfile(windowTitle()));"_s,
@@ -683,7 +757,7 @@ const QHash<QString, QString> kSites{
     {u"services/scheduling/tfrmagendamento.cpp|PrintJob job(MatrixPrintProfile(u\"Relação dos Agendamentos\"_s));"_s,
      u"passeio: TfrmAgendamento"_s},
     {u"services/serviceorders/tfrmservicosnq.cpp|platform::PrintJob job(MatrixPrintProfile(QStringLiteral(\"Servicos\")));"_s,
-     u"tst_servicoimpresso, tst_cadastroscheios (full registers): printed by a service order's Save"_s},
+     u"tst_cadastroscheios::documentosComCadastrosCheios: printed by a service order's Save"_s},
     {u"stock/extract/tfrmextratoprod.cpp|platform::PrintJob job(profile);"_s,
      u"passeio: TfrmExtratoProd"_s},
     {u"stock/extract/tfrmrelacaoconferenciaestoque.cpp|rv.preview(this);"_s,
@@ -712,24 +786,69 @@ const QHash<QString, QString> kSites{
      u"passeio: TfrmRelEntradaMercadorias"_s},
 };
 
-// Whether one of the tests a way names (its words "tst_...", a function of
-// it after "::") prints on registers filled to full width: its source fills
-// them, or the function named is one of full-width texts ("LarguraCheia").
+// The functions of a test's source that reach fillToFullWidth: calling it,
+// or calling a function of the file that does.
+QSet<QString> fillingFunctions(const QString &source)
+{
+    // A function's definition starts a line: its name before its
+    // parameters, its body in braces.
+    static const QRegularExpression definition(
+        u"^(?:[\\w:<>&*]+\\s+)*(?:\\w+::)?(\\w+)\\s*\\([^;{}]*\\)\\s*(?:const\\s*)?\\{"_s,
+        QRegularExpression::MultilineOption);
+    QHash<QString, QString> bodies;
+    for (auto it = definition.globalMatch(source); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        qsizetype at = m.capturedEnd() - 1;
+        int depth = 0;
+        const qsizetype from = at;
+        for (; at < source.size(); ++at) {
+            if (source.at(at) == u'{')
+                ++depth;
+            else if (source.at(at) == u'}' && --depth == 0)
+                break;
+        }
+        bodies[m.captured(1)] += source.mid(from, at - from + 1);
+    }
+    QSet<QString> filling;
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (auto it = bodies.cbegin(); it != bodies.cend(); ++it) {
+            if (filling.contains(it.key()))
+                continue;
+            bool fills = it.value().contains(u"fillToFullWidth("_s);
+            for (const QString &name : std::as_const(filling))
+                fills = fills || it.value().contains(QRegularExpression(u"\\b"_s + name + u"\\s*\\("_s));
+            if (fills) {
+                filling.insert(it.key());
+                grew = true;
+            }
+        }
+    }
+    return filling;
+}
+
+// Whether a test a way names ("tst_...::function") prints at full width: the
+// function named fills the registers (fillToFullWidth, itself or through a
+// function of its file), or its test does before every function
+// (initTestCase, init). A way that names no function, or a file that fills
+// them in some other function, is no such test.
 bool printsAtFullWidth(const QString &way)
 {
-    static const QRegularExpression named(u"\\b(tst_\\w+)(::(\\w+))?"_s);
+    static const QRegularExpression named(u"\\b(tst_\\w+)::(\\w+)"_s);
     for (auto it = named.globalMatch(way); it.hasNext();) {
         const QRegularExpressionMatch test = it.next();
-        const QString function = test.captured(3);
+        const QString function = test.captured(2);
         QDirIterator files(sourceRoot() + u"/tests"_s, {test.captured(1) + u".cpp"_s}, QDir::Files,
                            QDirIterator::Subdirectories);
         while (files.hasNext()) {
             QFile file(files.next());
             if (!file.open(QIODevice::ReadOnly))
                 continue;
-            const QByteArray source = file.readAll();
-            if (source.contains("fillToFullWidth(") ||
-                (function.contains(u"LarguraCheia"_s) && source.contains(QByteArray(function.toUtf8() + "()"))))
+            const QString source = QString::fromUtf8(file.readAll());
+            if (!source.contains(QRegularExpression(u"::"_s + function + u"\\s*\\(\\s*\\)"_s)))
+                continue;
+            const QSet<QString> filling = fillingFunctions(source);
+            if (filling.contains(function) || filling.contains(u"initTestCase"_s) || filling.contains(u"init"_s))
                 return true;
         }
     }
@@ -750,6 +869,7 @@ private:
     void seedListingRows();
     void seedDocumentRows();
     void seedBodyRows();
+    void seedSecondRows();
 };
 
 void TestImpressoesCheias::initTestCase()
@@ -771,9 +891,19 @@ void TestImpressoesCheias::initTestCase()
     seedListingRows();
     seedDocumentRows();
     seedBodyRows();
+    seedSecondRows();
     // The codes of the plan of accounts join the management accounts to their
     // accounting levels, which are not filled: they stay as they are.
     tests::fillToFullWidth(kFilledRegisters, {u"foto"_s, u"logotipo"_s, u"CodContaN4"_s});
+    // The documents' texts the printouts read besides, at their full width:
+    // histories, observations and messages, an empty one too; instalments
+    // as written (an empty one stays so: compared as a number it would read
+    // as an order's pending instalment 0).
+    tests::fillTextsToFullWidth(
+        QRegularExpression(u"^(historico|obs\\d*|observac\\w*|mensagem|motivo)$"_s,
+                           QRegularExpression::CaseInsensitiveOption),
+        true);
+    tests::fillTextsToFullWidth(QRegularExpression(u"^parcela$"_s, QRegularExpression::CaseInsensitiveOption), false);
 }
 
 // What the listings print their bodies from, beyond the demo company's
@@ -1010,6 +1140,123 @@ void TestImpressoesCheias::seedBodyRows()
              production::BillRefusal::None);
     tests::exec(u"update cadlote set codos = null where codlote = 1"_s);
     QCOMPARE(production::generateOrder(1, false).outcome, production::Generation::Generated);
+}
+
+// A second row of every body the rows above give one only: a listing that
+// prints its first row alone prints the fill on one of its lines, which the
+// walk tells from the two rows.
+void TestImpressoesCheias::seedSecondRows()
+{
+    const QString w20 = u"ADMINISTRADORWWWWWWW"_s;
+    // A second order billed this month, of another customer of the same
+    // salesperson, on the current load, with two lines of commission, and a
+    // second line in the demo's order the orders list opens on.
+    tests::exec(u"insert into pedido (numped, codcli, dtpedido, dtfatura, tipopedido, status, faturado, "
+                "Estatistica, vltotal, vldesconto, vlliquido, codfunc, lote, obs1) values (962, 3, '2026-03-03', "
+                "'2026-03-03', 'V', 'F', 'S', 'S', 9999999.99, 0, 9999999.99, 2, 1, "
+                "repeat('ENTREGAR NA PORTARIA DO PREDIO ', 10))"_s);
+    tests::exec(u"insert into pedidoitens (numped, codprod, codcli, dtpedido, qt, punit, ptabela, vlbruto, "
+                "vldesc, vlliq, dtprevtroca, lote, codfunc, vlcomissao) values "
+                "(962, 102, 3, '2026-03-03', 99999, 99.99, 99.99, 9999000.01, 0, 9999000.01, '2026-03-12', 1, 2, "
+                "999999.99), (962, 1, 3, '2026-03-03', 9, 99999.99, 99999.99, 899999.91, 0, 899999.91, "
+                "'2026-03-12', 1, 2, 99999.99)"_s);
+    tests::exec(u"insert into pedidoitens (numped, codprod, codcli, dtpedido, qt, punit, ptabela, vlbruto, vldesc, "
+                "vlliq) values (700, 101, 2, '2026-03-16', 1, 36.88, 36.88, 36.88, 0, 36.88)"_s);
+    tests::exec(u"insert into loteitens (CodLote, CodProd, Qtde, Preco, Data, Hora, CodUsuario, Usuario) "
+                "values (1, 102, 99999, 99.99, '2026-03-16', '10:00', 1, ?)"_s,
+                {w20});
+    // Its titles: a cheque settled with the salesperson's commission and
+    // handed to the supplier, one overdue since January, a cheque returned
+    // by the bank, one deposited, and a receipt in cash today.
+    tests::exec(u"insert into contasreceber (codrec, numped, parcela, codcli, vlliq, moeda, moedaorig, avulso, "
+                "dtfaturamento, dtvencimento, dtquitacao, numcheque, numbanco, StatusCH, DtDevolucao, "
+                "UsuarioDevolucao, CodVendedor, VLCOMISSAO, PERCCOMISS, codbanco, codcaixa, codconta) values "
+                "(922, 962, '1', 3, 9999999.99, 2, '2', 'N', '2026-03-03', '2026-03-09', '2026-03-09', "
+                "'999999999999995', '99999', 'RM', null, null, 2, 999999.99, 10, null, null, 1), "
+                "(923, 962, '2', 3, 9999999.99, 5, '5', 'N', '2026-01-10', '2026-01-20', null, null, null, null, "
+                "null, null, 2, 0, 0, null, null, null), "
+                "(924, 962, '3', 3, 9999999.99, 2, '2', 'N', '2026-03-03', '2026-03-10', null, "
+                "'999999999999994', '99999', 'CD1', '2026-03-12', ?, 2, 0, 0, null, null, null), "
+                "(925, 962, '4', 3, 9999999.99, 2, '2', 'N', '2026-03-03', '2026-04-12', null, "
+                "'999999999999993', '99999', 'CP', null, null, 2, 0, 0, null, null, null), "
+                "(926, 962, '5', 3, 9999999.99, 1, '1', 'N', '2026-03-16', '2026-03-16', '2026-03-16', null, null, "
+                "null, null, null, 2, 999999.99, 10, 1, 1, 1)"_s,
+                {w20});
+    tests::exec(u"update contasreceber set codcor = 910, Custodiado = 'N', TransfFornec = 'N' where codrec = 925"_s);
+    const qint64 deposit = finance::cheques::openBatch(finance::cheques::Deposit);
+    finance::cheques::addToBatch(finance::cheques::Deposit, deposit, 925);
+    finance::cheques::saveBatch(finance::cheques::Deposit, deposit,
+                                {.numBanco = 1, .agencia = u"999999-9"_s, .contaCorrente = u"99999999-9"_s,
+                                 .date = QDate(2026, 3, 11)},
+                                finance::HolderLog::forEveryUser(), platform::Money::fromDouble(9999999.99));
+    tests::exec(u"insert into pagtitulo (codrec, valor, numcheque, numbanco, codusuario, usuario, dtlancamento, "
+                "hrlancamento, coddebito) values (922, 9999999.99, '999999999999995', '99999', 1, ?, "
+                "'2026-03-09', '10:00', 914)"_s,
+                {w20});
+    // A second hand-typed booklet title, a settled loose receipt, a payslip of
+    // the other employee, an employee's order, an appointment, a count line,
+    // a purchase line and a warranty return's line.
+    tests::exec(u"insert into contasreceber (codrec, numped, parcela, codcli, vlliq, moeda, avulso, dtfaturamento, "
+                "dtvencimento) values (902, 0, '2', 2, 150, 90, 'N', '2026-03-16', '2026-05-16')"_s);
+    tests::exec(u"insert into recibo (codrecibo, dtrecibo, codusuario, usuario, codcliente, desconto, valor, "
+                "dtquitacao, cancelado) values (912, '2026-03-06', 1, ?, 3, 0, 9999999.99, '2026-03-07', 'N')"_s,
+                {w20});
+    tests::exec(u"insert into reciboitens (codrecibo, descricao, und, qt, punit, total) values "
+                "(912, rpad('POLIMENTO DE JOIAS ', 100, 'W'), 'UN', 1, 9999999.99, 9999999.99)"_s);
+    tests::exec(u"insert into contaspagar (coddebito, codfunc, codconta, dtlancamento, dtvencimento, tipo, Olerite, "
+                "SalBase, SalFamilia, Premio, VlComissao, INSS, Vales, FGTS, vlpago) values (921, 3, 6, "
+                "'2026-03-01', '2026-03-05', 'O', 'S', 99999.99, 9999.99, 9999.99, 99999.99, 9999.99, 99999.99, "
+                "9999.99, 99999.99)"_s);
+    tests::exec(u"insert into pedido (numped, codcli, dtpedido, dtvenc, dtfatura, vlliquido, codfuncdeb) "
+                "values (951, 0, '2026-03-16', '2026-04-05', '2026-03-16', 9999999.99, 3)"_s);
+    tests::exec(u"insert into pedidoitens (numped, codfuncdeb, codprod, qt, punit, vlliq) values "
+                "(951, 3, 101, 1, 9999999.99, 9999999.99)"_s);
+    tests::exec(u"insert into cadagenda (codcli, CodFunc, dtagendamento, dtservico, hrservico, servico) values "
+                "(3, 2, '2026-03-16', '2026-03-16', '11:00', repeat('CONSERTO DE FECHO DE CORRENTE ', 30))"_s);
+    inventory::addLine(inventory::physicalCounts(),
+                       tests::scalar(u"select max(codinvent) from cadinventario"_s).toLongLong(), 101, 12345.678, 2);
+    tests::exec(u"insert into pedidocompraitens (NumPed, codprod, qtde, und, vlunit, desconto, vlliq, vltotal) values "
+                "(910, 101, 9999, 'UN', 99.99, 0, 99.99, 999800.01)"_s);
+    tests::exec(u"insert into trocaitens (CodTroca, NumPed, CodItem, Qtde, PrVenda, CodProd, UND) select 910, numped, "
+                "coditem, 9, punit, codprod, 'UN' from pedidoitens where numped = 962 and codprod = 102"_s);
+    // A second price released, piece taken out as damaged, product made on
+    // the production sheet, product long without a sale, label of each size,
+    // and two accessories on offer.
+    tests::exec(u"insert into liberacaopreco (codusuario, usuario, hora, data, codprod, pvenda, pliberado, "
+                "menorpreco, numped, qtde) values (1, ?, '11:00', '2026-03-03', 102, 99999.99, 89999.99, 95000, "
+                "962, 9)"_s,
+                {w20});
+    tests::exec(u"insert into extratomp (codmateria, qtde, tipomov, codusur, usuario, motivo, dtmov, hrmov) values "
+                "(1, 99999, 'MA', 1, ?, rpad('PECA RISCADA ', 50, 'W'), '2026-03-06', '11:00')"_s,
+                {w20});
+    production::addSheetLine(tests::scalar(u"select max(codproducao) from producao"_s).toLongLong(), 101, 5);
+    tests::exec(u"update cadprod set dtultvenda = '2026-01-05' where codprod = 101"_s);
+    tests::exec(u"insert into etiquetas (referencia, codprod, codfabricante, prunit, estacao) values "
+                "('AN0002', 102, 'G', 3, ?), ('BC0001', 2, '12', 1, ?)"_s,
+                {labels::workstation(), labels::workstation()});
+    tests::exec(u"insert into cadprod (codprod, Referencia, descricao, codsecao, codfornec, und, revenda, "
+                "materiaprima, qtestoque, quota, punit, VlSugeridoPR, OfertaAcessorio, excluido, foradelinha) "
+                "values (110, 'AC0001', 'BRINCO DE PRESSAO', 901, 1, 'PAR', 'S', 'N', 5, 5, 19.9, 18, 'S', 'N', "
+                "'N'), (111, 'DV0001', 'ESTOJO DE VELUDO', 901, 1, 'UND', 'S', 'N', 5, 5, 9.9, 9, 'S', 'N', 'N')"_s);
+    // A second incoming invoice of the month with two lines, and a second
+    // line in the first; a second outgoing invoice.
+    tests::exec(u"insert into nfentradas (numtransent, codfornec, numnota, serie, dtemissao, dtentrada, cfop, tipo, "
+                "codconta, codusurent, usurent, vlitens, vltotalnf, QtItens, obs) values (911, 2, 999998, '1', "
+                "'2026-03-04', '2026-03-05', '1102', 'AB', 4, 1, ?, 9999999.99, 9999999.99, 1, "
+                "rpad('MERCADORIA AVARIADA ', 100, 'W'))"_s,
+                {w20.left(15)});
+    tests::exec(u"insert into nfentradasitens (numtransent, numnota, codfornec, dtemissao, dtentrada, codprod, und, "
+                "qtent, prcompra, vltotalnf, cfop, codusurent, usurent, serie, codconta, MovEstoque) values "
+                "(911, 999998, 2, '2026-03-04', '2026-03-05', 102, 'UND', 99999, 99.99, 9999899.01, '1102', 1, ?, "
+                "'1', 4, 'S'), (910, 999999, 1, '2026-03-02', '2026-03-03', 101, 'UND', 9, 99.99, 899.91, '1102', 1, "
+                "?, '1', 4, 'S')"_s,
+                {w20.left(15), w20.left(15)});
+    tests::exec(u"insert into nfsaidas (numtranssaida, numnota, serie, tipo, dtemissao, codcli, cfop, vlprod, "
+                "vlnota, EntSai, numped) values (911, 999998, '1', 'A', '2026-03-11', 3, '5102', 9999999.99, "
+                "9999999.99, 'SAIDA', 962)"_s);
+    tests::exec(u"insert into nfsaidasitens (numtranssaida, numnota, serie, dtsaida, dtemissao, codprod, und, prvenda, "
+                "qtsaida, vltotalnf, cfop, codcli) values (911, 999998, '1', '2026-03-11', '2026-03-11', 102, 'UN', "
+                "99.99, 99999, 9999000.01, '5102', 3)"_s);
 }
 
 void TestImpressoesCheias::everyPrintoutOnFullRegisters()

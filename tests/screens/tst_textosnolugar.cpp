@@ -236,7 +236,8 @@ void tst_TextosNoLugar::reciboDeServico()
     QVERIFY(printed.contains(u"Recibo No: 123"_s));
     // The expanded trade name, centred, keeps clear of the number.
     QVERIFY(printed.contains(u"JOIAS CENTRAL "_s.leftJustified(27, u'W')));
-    QVERIFY(printed.contains(u"9.999.999,99"_s));
+    // The total within the page's 96 columns: smaller, without its dots.
+    QVERIFY(printed.contains(u"9999999,99"_s));
 }
 
 void tst_TextosNoLugar::analiseDeCredito()

@@ -94,6 +94,8 @@ private Q_SLOTS:
     void noCommissionAccountWritesNothing();
     void printedReceipt();
     void printedReceiptLarguraCheia();
+    void receiptHistoryWhole_data();
+    void receiptHistoryWhole();
 };
 
 void tst_AcertoComissao::init()
@@ -287,6 +289,66 @@ void tst_AcertoComissao::printedReceiptLarguraCheia()
     QVERIFY(w.qryLista2->Locate(u"codfunc"_s, 5));
     tests::dialogs().answerInput(u"VENDAS DE MARCO "_s.leftJustified(200, u'W'));
     QVERIFY(tests::previewCarries([&] { w.ImprimirRecibo1->trigger(); }, u"WWW"_s));
+}
+
+// The additional history is typed in a box that takes no more letters than
+// the receipt's lines for it hold, and prints whole, condensed where the
+// lines at 12 cpi do not hold it; one of words too long to wrap into them
+// is told to the clerk and nothing is printed. Never a part of it dropped
+// unseen.
+void tst_AcertoComissao::receiptHistoryWhole_data()
+{
+    QTest::addColumn<bool>("longCompany"); // its names take two lines over the history
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("printed"); // empty: refused
+    QString words;
+    for (int i = 0; words.size() < 709; ++i)
+        words += u"PALAVRA%1 "_s.arg(i % 10);
+    words = words.left(709);
+    QTest::newRow("709 letras: as 300 que a caixa aceita") << false << words << words.left(300).trimmed();
+    QTest::newRow("cabe a 12 cpi") << false << u"VENDAS DE MARCO E ABRIL"_s << u"VENDAS DE MARCO E ABRIL"_s;
+    QStringList longer;
+    for (int i = 0; i < 6; ++i)
+        longer << QString(49, QChar(u'A' + i));
+    QTest::newRow("condensado") << false << longer.join(u' ') << longer.join(u' ');
+    // Short words between words of nearly a condensed line each: every one
+    // takes a line of its own, five in all, where the company's two lines of
+    // names leave four.
+    const QString longest = u"A "_s + QString(136, u'B') + u" C "_s + QString(136, u'D') + u" E"_s;
+    QTest::newRow("palavras longas demais") << true << longest << QString();
+}
+
+void tst_AcertoComissao::receiptHistoryWhole()
+{
+    QFETCH(bool, longCompany);
+    QFETCH(QString, typed);
+    QFETCH(QString, printed);
+    tests::exec(u"insert into cadempresa (codempresa, fantasia, razaosocial, cnpj, cidade) values "
+                u"(1, 'JOIAS BRILHO', 'BRILHO COMERCIO DE JOIAS LTDA', '12.345.678/0001-90', 'LIMEIRA')"_s);
+    if (longCompany)
+        tests::exec(u"update cadempresa set fantasia = rpad('JOIAS ', 50, 'W'), razaosocial = rpad('BRILHO ', 50, 'W')"_s);
+    TfrmAcertoComissao w;
+    QVERIFY(w.qryLista2->Locate(u"codfunc"_s, 5));
+    tests::dialogs().answerInput(typed);
+    if (printed.isEmpty()) {
+        // Told, and no preview: the harness fails on a window nobody expected.
+        tests::dialogs().answer(Button::Ok);
+        w.ImprimirRecibo1->trigger();
+        QCOMPARE(tests::dialogs().takeTexts().last(),
+                 u"O histórico adicional não cabe inteiro no recibo. Digite-o mais curto, ou com "
+                 u"palavras mais curtas."_s);
+        return;
+    }
+    const QString paper = tests::previewedPaper([&] { w.ImprimirRecibo1->trigger(); });
+    // The history's lines, from line 21 (under the reference and the CNPJ)
+    // to 25, joined again.
+    QStringList history;
+    for (const QString &row : paper.split(u'\n')) {
+        const int line = row.left(2).toInt();
+        if (line >= 21 && line <= 25)
+            history << tests::printedTexts(row + u'\n');
+    }
+    QCOMPARE(history.join(u' '), printed);
 }
 
 TARVELO_TEST_MAIN(tst_AcertoComissao)

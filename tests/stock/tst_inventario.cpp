@@ -101,6 +101,7 @@ private Q_SLOTS:
     void dataDaConferenciaDigitada_data();
     void dataDaConferenciaDigitada();
     void diferencasNoPapel();
+    void digitacaoNoPapel();
     void diferencasComTextosCheios();
     void diferencasNaLarguraCheia();
     void folhasDeContagem();
@@ -567,6 +568,49 @@ void TestInventario::diferencasNoPapel()
 10  30..31          33  02
 11  1..14           32  Vl. Diferenca:
 11  34..38          33  17,00
+)"));
+}
+
+// The typing report of a stock-conference count as its window prints it:
+// each line's difference is the count less the stock at typing, valued at
+// the cost stored with the line.
+void TestInventario::digitacaoNoPapel()
+{
+    setStock(1, 10, 3);
+    setStock(2, 4, 4);
+    const auto &family = inventory::fiscalCounts();
+    const qint64 count = inventory::openCount(family, QDate(2025, 12, 31));
+    inventory::addLine(family, count, 1, 7, 7);
+    inventory::addLine(family, count, 2, 6, 7);
+    TfrmRelacaoDigInventario w;
+    w.prepare(ChosenCount{count});
+    QCOMPARE(tests::previewedPaper([&] { w.btnImprimir->click(); }), QString::fromUtf8(R"(== página 1 de 1 ==
+01  29+5..66+5      33  Relacao de Digitacao do Inventario - 1
+02  40+5..55+5      33  Data: 31/12/2025
+04  1..6+3          64  Cod. Prod
+04  10..15+3        64  Descricao
+04  50..52+5        64  Custo
+04  60..63+9        64  Estoque
+04  70..71+8        64  Qtde
+04  80..85+3        64  Diferenca
+04  90..97+4        64  Vl.Diferenca
+05  1..0+7          64  1
+05  10..16          64  ANEL PRATA
+05  53+5..55+3      64  4,00
+05  59+6..60        64  10
+05  70+3..70        64  7
+05  79+6..80        64  -3
+05  92+1..95+3      64  -12,00
+06  1..0+7          64  2
+06  10..16+7        64  BRINCO OURO
+06  52+8..55+3      64  10,00
+06  60+3..60        64  4
+06  70+3..70        64  6
+06  80+3..80        64  2
+06  92+8..95+3      64  20,00
+08  1..95           32  -----------------------------------------------------------------------------------------------
+09  1..11+2         64  Total Diferenca:
+09  33+5..35+3      65  8,00
 )"));
 }
 

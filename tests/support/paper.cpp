@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QMap>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 
@@ -327,6 +328,130 @@ const QPaintDevice *deviceAt(int dpi)
 
 } // namespace
 
+namespace {
+
+// What is left of a shortened text, past a caption of its own, is digits and
+// their marks without a letter: a date, a number or a figure cut, which
+// reads as another ("03/03/2", "999", "Data: 9.999.99", "(99) 99999-99").
+bool cutNumber(const QString &kept)
+{
+    static const QRegularExpression caption(QStringLiteral("^[^:]*\\p{L}[^:]*:\\s*"));
+    const QString rest = QString(kept).remove(caption).trimmed();
+    return std::none_of(rest.cbegin(), rest.cend(), [](QChar c) { return c.isLetter(); }) &&
+           std::any_of(rest.cbegin(), rest.cend(), [](QChar c) { return c.isDigit(); });
+}
+
+// The paper a text takes on its line, in 1/120 inch: a text from data its
+// whole room, whatever it holds this time; any other text its letters.
+struct Place
+{
+    int from = 0;
+    int to = 0;
+    QString text;
+    bool room = false;
+    int reach = 0; // how far right its room may go: the page's last column, or past it the column it is placed at
+};
+
+// Where each text and bar of a page's line stands, by line.
+QMap<int, QList<Place>> placesOf(const platform::PrintJob &job, int pageIndex)
+{
+    using namespace platform;
+    const PrintProfile &profile = job.profile();
+    const int columnUnits = matrix::charUnits(profile.cpi);
+    QMap<int, QList<Place>> lines;
+    for (const PrintItem &item : job.pages().at(pageIndex).items) {
+        if (item.kind == PrintItem::Kind::VerticalRule) {
+            for (int l = item.line; l <= item.lastLine; ++l)
+                lines[l].append({(item.column - 1) * columnUnits, item.column * columnUnits, QStringLiteral("|")});
+            continue;
+        }
+        if (item.kind != PrintItem::Kind::Text)
+            continue;
+        const QString text = printableText(job.resolvedText(item));
+        const int units = matrix::charUnits(pitchOf(item.style, profile.cpi));
+        const bool room = item.data && item.room > 0;
+        if (!room && text.trimmed().isEmpty())
+            continue;
+        const int width = (room ? item.room : int(text.size())) * units;
+        const int column = (item.column - 1) * columnUnits;
+        int from = item.align == Align::Left    ? column
+                   : item.align == Align::Right ? item.column * columnUnits - width
+                                                : (2 * column + columnUnits - width) / 2;
+        int to = from + width;
+        // Blanks in front of a text strike nothing: a text placed after its
+        // caption's column by blanks has its room from its first letter, or
+        // from its blanks' end when its data is empty this time.
+        if (room && item.align == Align::Left) {
+            qsizetype lead = 0;
+            while (lead < text.size() && text.at(lead) == u' ')
+                ++lead;
+            from += int(lead) * units;
+        }
+        if (!room) {
+            // Blanks at a text's ends strike nothing.
+            qsizetype lead = 0;
+            while (lead < text.size() && text.at(lead) == u' ')
+                ++lead;
+            from += int(lead) * units;
+            to = from + int(text.trimmed().size()) * units;
+        }
+        // A text placed past the page's last column (a page number at
+        // column 100) stands in the paper's margin by its place, up to the
+        // paper's edge.
+        const int reach = item.column > profile.columns ? matrix::printableUnits(profile)
+                                                        : profile.columns * columnUnits;
+        lines[item.line].append({from, to, text.trimmed(), room, reach});
+    }
+    return lines;
+}
+
+// A text from data placed with a room wider than its place: reaching over
+// the next text or bar of its line, or up to it without a blank between, or
+// past the page's last column. Its room is its place whatever it holds: too
+// wide is a fault before any text long enough comes to show it.
+QStringList placeFaults(const platform::PrintJob &job, int pageIndex)
+{
+    QStringList faults;
+    // Only a text is cut by its room: a date or a number so cut is another.
+    for (const platform::PrintItem &item : job.pages().at(pageIndex).items) {
+        if (!item.whole.isEmpty() && cutNumber(item.text))
+            faults << QStringLiteral("página %1, linha %2: %3 é data ou número cortado a %4")
+                          .arg(pageIndex + 1)
+                          .arg(item.line)
+                          .arg(shown(item.whole), shown(item.text));
+    }
+    const int pageUnits = job.profile().columns * platform::matrix::charUnits(job.profile().cpi);
+    const QMap<int, QList<Place>> lines = placesOf(job, pageIndex);
+    for (auto it = lines.cbegin(); it != lines.cend(); ++it) {
+        const QString where = QStringLiteral("página %1, linha %2: ").arg(pageIndex + 1).arg(it.key());
+        const QList<Place> &places = it.value();
+        for (qsizetype a = 0; a < places.size(); ++a) {
+            const Place &mine = places.at(a);
+            if (!mine.room)
+                continue;
+            if (mine.from < 0 || mine.to > std::max(pageUnits, mine.reach))
+                faults << where + shown(mine.text) + QStringLiteral(" tem espaço (room) além da página");
+            for (qsizetype b = 0; b < places.size(); ++b) {
+                const Place &other = places.at(b);
+                // Two rooms are told once.
+                if (b == a || (other.room && b < a))
+                    continue;
+                // A blank between, at least a hair of paper: a room up to the
+                // next text runs its last letter into that text's first. A
+                // bar may stand right against a text, as in a table's cells,
+                // even on the last 1/120 inch a letter leaves blank (struck).
+                const int blank = isRule(other.text) ? -1 : 1;
+                if (mine.from < other.to + blank && other.from < mine.to + blank)
+                    faults << where + shown(mine.text) + QStringLiteral(" tem espaço (room) até ") +
+                                  shown(other.text);
+            }
+        }
+    }
+    return faults;
+}
+
+} // namespace
+
 QStringList paperFaults(const platform::PrintJob &job)
 {
     QStringList faults;
@@ -342,6 +467,7 @@ QStringList paperFaults(const platform::PrintJob &job)
                                                  .arg(shown(job.resolvedText(item)))
                                                  .arg(lines);
         }
+        faults += placeFaults(job, p);
         const QList<platform::matrix::Line> page = platform::matrix::layoutPage(job, p);
         for (int l = 0; l < page.size(); ++l) {
             for (const QString &text : page.at(l).cut)
@@ -362,6 +488,24 @@ QStringList paperFaults(const platform::PrintJob &job)
     }
     return faults;
 }
+
+namespace {
+
+// Only a text is shortened with "…": a date, a number or a figure cut so is
+// another. Told by what the layout says the text shows, and by the text
+// itself (cutNumber).
+bool shortenedValue(const platform::ReportDrawing &d)
+{
+    const QChar ellipsis(0x2026);
+    const qsizetype at = d.text.lastIndexOf(ellipsis);
+    if (at < 0)
+        return false;
+    if (d.holds != platform::ReportValue::Text && d.holds != platform::ReportValue::ByValue)
+        return true;
+    return cutNumber(d.text.left(at));
+}
+
+} // namespace
 
 QStringList paperFaults(const platform::ReportDocument &document)
 {
@@ -402,6 +546,8 @@ QStringList paperFaults(const platform::ReportDocument &document)
             if (!(d.flags & Qt::TextDontClip) && !d.rect.isEmpty() &&
                 (ink.left() < d.rect.left() - Touch || ink.right() > d.rect.right() + Touch))
                 faults << page + shown(d.text) + QStringLiteral(" cortado na sua caixa");
+            if (shortenedValue(d))
+                faults << page + shown(d.text) + QStringLiteral(" é data, número ou valor encurtado com \"…\"");
             if (ink.left() < -Touch || ink.right() > document.pageSize.width() + Touch ||
                 ink.bottom() > document.pageSize.height() + Touch)
                 faults << page + shown(d.text) + QStringLiteral(" passa da borda da página");
@@ -451,8 +597,9 @@ QStringList roomFaults(const platform::PrintJob &job, const QString &fill)
             if (item.kind != platform::PrintItem::Kind::Text || item.room > 0)
                 continue;
             const QString text = job.resolvedText(item);
-            const bool pastMask = item.maskLength > 0 && text.trimmed().size() > item.maskLength;
-            if (!pastMask && !text.contains(fill))
+            // The page's own furniture (its number, the moment it was printed)
+            // keeps to its place by its length; a register's text in it does not.
+            if (!(item.data && !item.header) && !text.contains(fill))
                 continue;
             faults << QStringLiteral("página %1, linha %2, coluna %3: %4 sem espaço (room)")
                           .arg(p + 1)
@@ -476,6 +623,66 @@ bool bodyCarries(const platform::PrintJob &job, const QString &fill)
     return false;
 }
 
+namespace {
+
+// The rows and the lines of a body whose texts carry the fill: a place of
+// the body (a job's column, alignment and style; a drawn page's left edge,
+// alignment and size of letters) and the lines it carries it on.
+BodyFill tally(const QHash<QString, QSet<QString>> &places)
+{
+    BodyFill fill;
+    QSet<QString> lines;
+    for (const QSet<QString> &on : places) {
+        fill.rows = std::max(fill.rows, int(on.size()));
+        lines.unite(on);
+    }
+    fill.lines = int(lines.size());
+    return fill;
+}
+
+} // namespace
+
+BodyFill bodyFill(const platform::PrintJob &job, const std::function<bool(const QString &)> &carries)
+{
+    QHash<QString, QSet<QString>> places;
+    for (int p = 0; p < job.pageCount(); ++p) {
+        for (const platform::PrintItem &item : job.pages().at(p).items) {
+            if (item.kind == platform::PrintItem::Kind::Text && !item.header && carries(job.resolvedText(item)))
+                places[QStringLiteral("%1|%2|%3").arg(item.column).arg(int(item.align)).arg(item.style)]
+                    << QStringLiteral("%1|%2").arg(p).arg(item.line);
+        }
+    }
+    return tally(places);
+}
+
+BodyFill bodyFill(const platform::ReportDocument &document, const std::function<bool(const QString &)> &carries)
+{
+    QHash<QString, QSet<QString>> places;
+    for (int p = 0; p < document.pageCount(); ++p) {
+        for (const platform::ReportDrawing &d : document.pages.at(p)) {
+            if (d.kind == platform::ReportDrawing::Kind::Text && !d.furniture && carries(d.text))
+                places[QStringLiteral("%1|%2|%3")
+                           .arg(qRound(d.rect.left()))
+                           .arg(d.flags & Qt::AlignHorizontal_Mask)
+                           .arg(d.font.pointSizeF())]
+                    << QStringLiteral("%1|%2").arg(p).arg(qRound(d.rect.top()));
+        }
+    }
+    return tally(places);
+}
+
+bool carriesFill(const QString &text, const QString &fill, const QStringList &filled)
+{
+    if (text.contains(fill))
+        return true;
+    const QString trimmed = text.trimmed();
+    if (!trimmed.endsWith(QChar(0x2026)) || trimmed.size() < 2)
+        return false;
+    const QString kept = trimmed.chopped(1);
+    return std::any_of(filled.cbegin(), filled.cend(),
+                       [&](const QString &whole) { return whole.trimmed().startsWith(kept); });
+}
+
 bool bodyCarries(const platform::ReportDocument &document, const QString &fill)
 {
     return bodyCarries(document, fill, {});
@@ -483,19 +690,9 @@ bool bodyCarries(const platform::ReportDocument &document, const QString &fill)
 
 bool bodyCarries(const platform::ReportDocument &document, const QString &fill, const QStringList &filled)
 {
-    const QChar ellipsis(0x2026);
     for (const QList<platform::ReportDrawing> &page : document.pages) {
         for (const platform::ReportDrawing &d : page) {
-            if (d.kind != platform::ReportDrawing::Kind::Text || d.furniture)
-                continue;
-            if (d.text.contains(fill))
-                return true;
-            const QString text = d.text.trimmed();
-            if (!text.endsWith(ellipsis) || text.size() < 2)
-                continue;
-            const QString kept = text.chopped(1);
-            if (std::any_of(filled.cbegin(), filled.cend(),
-                            [&](const QString &whole) { return whole.trimmed().startsWith(kept); }))
+            if (d.kind == platform::ReportDrawing::Kind::Text && !d.furniture && carriesFill(d.text, fill, filled))
                 return true;
         }
     }

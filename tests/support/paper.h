@@ -76,15 +76,20 @@ RuledPaper splitRules(const QString &paper);
 // with the texts as laid out: a letter struck over another letter, over a
 // bar or over a box's rule (rules, bars and folds crossing one another draw a
 // box; blanks strike nothing), a text cut at the paper's edge, a text placed
-// below the page's last line. The drawn document's: a text whose letters reach
-// into another text, across a line drawn through it, or past the page's edge.
+// below the page's last line; a text from data whose room (PrintItem::room)
+// is wider than its place, whatever it holds this time: reaching past the
+// page's last column, or over or up to the next text or bar of its line
+// without a blank between; a date or a number of data cut by its room (only
+// a text is cut). The drawn document's: a text whose letters reach
+// into another text, across a line drawn through it, or past the page's
+// edge, and a date, a number or a figure shortened with "…".
 QStringList paperFaults(const platform::PrintJob &job);
 QStringList paperFaults(const platform::ReportDocument &document);
 // The texts of a job taken from data and placed without their room
-// (PrintItem::room): any text that carries a register's fill (`fill`, the
-// letters fillToFullWidth pads with, tests/support/seed.h), by a cell or a
-// plain text call, and a figure that came out longer than the mask it was
-// printed through. One row a text, "página 1, linha 5, coluna 3: ...".
+// (PrintItem::room): every text of the body from a field, a figure or a
+// cell that reads data, and any text that carries a register's fill (`fill`,
+// the letters fillToFullWidth pads with, tests/support/seed.h), in the body
+// or the page's header. One row a text, "página 1, linha 5, coluna 3: ...".
 QStringList roomFaults(const platform::PrintJob &job, const QString &fill);
 // Whether the body of the job's pages (what its page header did not place)
 // or the document's rows (not its page furniture) print any of the fill.
@@ -95,6 +100,22 @@ bool bodyCarries(const platform::ReportDocument &document, const QString &fill);
 // they were filled): the column cut the fill off, the row still came from
 // the full registers.
 bool bodyCarries(const platform::ReportDocument &document, const QString &fill, const QStringList &filled);
+
+// Whether a text carries the fill, or, shortened with "…" by a narrow drawn
+// column, is the start of one of `filled` (the register texts as filled).
+bool carriesFill(const QString &text, const QString &fill, const QStringList &filled = {});
+// What of a printout's body carries the fill (`carries` tells a text that
+// does): `rows`, the most lines one place of the body carries it on (a job's
+// column, alignment and style; a drawn page's left edge, alignment and size
+// of letters), so a listing that prints only the first of its rows carries it
+// once, whatever that row's other texts; `lines`, the lines that carry any.
+struct BodyFill
+{
+    int rows = 0;
+    int lines = 0;
+};
+BodyFill bodyFill(const platform::PrintJob &job, const std::function<bool(const QString &)> &carries);
+BodyFill bodyFill(const platform::ReportDocument &document, const std::function<bool(const QString &)> &carries);
 
 // Fails the running test with the faults of the job or document, if any. The
 // paper reader (paperPages, paperText) and every print preview a test opens

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -146,6 +147,31 @@ void fillToFullWidth(const QStringList &tables, const QStringList &kept)
         QVERIFY2(!sets.isEmpty(), qPrintable(table));
         exec(QStringLiteral("update %1 set %2").arg(table, sets.join(QStringLiteral(", "))));
     }
+}
+
+void fillTextsToFullWidth(const QRegularExpression &columns, bool empty)
+{
+    QSqlQuery q(TestDatabase::connection().database_());
+    QVERIFY2(q.exec(QStringLiteral("select c.table_name, c.column_name, c.character_maximum_length "
+                                   "from information_schema.columns c join information_schema.tables t "
+                                   "on t.table_schema = c.table_schema and t.table_name = c.table_name "
+                                   "where c.table_schema = database() and t.table_type = 'BASE TABLE' "
+                                   "and c.data_type in ('varchar', 'char') and c.character_maximum_length >= 3")),
+             qPrintable(q.lastError().text()));
+    QMap<QString, QStringList> sets;
+    while (q.next()) {
+        const QString column = q.value(1).toString();
+        if (!columns.match(column).hasMatch())
+            continue;
+        const QString full = QStringLiteral("rpad(ifnull(`%1`, ''), %2, 'W')").arg(column).arg(q.value(2).toInt());
+        sets[q.value(0).toString()]
+            << QStringLiteral("`%1` = %2")
+                   .arg(column, empty ? full
+                                      : QStringLiteral("case when ifnull(`%1`, '') = '' then `%1` else %2 end")
+                                            .arg(column, full));
+    }
+    for (auto it = sets.cbegin(); it != sets.cend(); ++it)
+        exec(QStringLiteral("update `%1` set %2").arg(it.key(), it.value().join(QStringLiteral(", "))));
 }
 
 void seedEmployee(int code, const QString &name, const QVariant &nickname, const QDate &birth)

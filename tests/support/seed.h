@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -60,5 +61,11 @@ void seedEmployee(int code, const QString &name, const QVariant &nickname = {},
 // one or two characters are flags and states, kept as they are, as are the
 // columns named in `kept` (the paths of pictures name files).
 void fillToFullWidth(const QStringList &tables, const QStringList &kept);
+// Every text column whose name `columns` matches, in every table of the
+// schema (a document's instalment, history, observation or message), filled
+// to its full width by letters W; with `empty`, an empty one too. Columns of
+// one or two characters are flags, and long texts (text, not varchar) have
+// no width to reach: both are kept as they are.
+void fillTextsToFullWidth(const QRegularExpression &columns, bool empty);
 
 } // namespace tests

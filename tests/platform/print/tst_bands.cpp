@@ -313,6 +313,12 @@ void tst_Bands::figureGoesSmallerBeforeStars_data()
                                             << u"9.999.999,99"_s << (small | Style::Bold);
     QTest::newRow("without dots") << u"123.456.789,01"_s << 8 << int(Style::Cpi12) << 0 << u"123456789,01"_s
                                   << small;
+    // Six letters at 10 cpi are twelve at 20 cpi: a figure of exactly twelve
+    // fills them, dotted or without its dots.
+    QTest::newRow("smaller, exactly its room")
+        << u"1.234.567,89"_s << 6 << int(Style::Cpi10) << 0 << u"1.234.567,89"_s << small;
+    QTest::newRow("without dots, exactly its room")
+        << u"123.456.789,01"_s << 6 << int(Style::Cpi10) << 0 << u"123456789,01"_s << small;
     QTest::newRow("stars") << u"1.234.567.890,12"_s << 9 << int(Style::Cpi17) << 0 << u"*********"_s
                            << int(Style::Cpi17);
     QTest::newRow("caption kept") << u"Total: 1.234.567,89"_s << 12 << int(Style::Cpi12) << 7
@@ -348,8 +354,9 @@ void tst_Bands::figureGoesSmallerBeforeStars()
     }
 }
 
-// The paper reader names a register's text placed without its room, by a
-// cell or a plain text, and a figure without one that outgrew its mask.
+// The paper reader names a text of data placed without its room, by a cell
+// or a field, whatever it holds, and a plain text that carries a register's
+// fill.
 void tst_Bands::dataWithoutRoomIsNamed()
 {
     const TableRows rows({u"nome"_s}, {{u"ANA WWWW"_s}});
@@ -362,8 +369,8 @@ void tst_Bands::dataWithoutRoomIsNamed()
     job.text(4, 1, u"ANA WWWW"_s);
     job.field(5, 1, 20, u"ANA WWWW"_s);
     job.text(6, 1, u"Total"_s);
-    job.number(7, 1, u"##0.00"_s, 1234567.5);
-    job.number(8, 1, u"##0.00"_s, 123.5);
+    job.field(7, 1, 0, u"123,50"_s);
+    job.figure(8, 1, 10, u"##0.00"_s, 123.5);
     const QStringList faults = tests::roomFaults(job, u"WWW"_s);
     QVERIFY2(faults.size() == 3 && faults.at(0).contains(u"linha 1,"_s) && faults.at(1).contains(u"linha 4,"_s) &&
                  faults.at(2).contains(u"linha 7,"_s),

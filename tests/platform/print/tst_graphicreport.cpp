@@ -109,6 +109,8 @@ private Q_SLOTS:
     void spoiledDrawnPageFound();
     void titleKeepsLeftOfThePageNumber();
     void elidedTextsFitAtEveryResolution();
+    void columnsHoldTheirValues();
+    void figuresGiveWayWhereThePageIsFull();
 
 private:
     QTemporaryDir m_dir;
@@ -521,6 +523,20 @@ void tst_GraphicReport::spoiledDrawnPageFound_data()
     QTest::newRow("alem_da_pagina")
         << QList<ReportDrawing>{text({560, 40, 200, 12}, QStringLiteral("ABCDEFGHIJKL"))}
         << QStringList{QStringLiteral("página 1: \"ABCDEFGHIJKL\" passa da borda da página")};
+    // Only a text is shortened with "…": what is left of a date, a number or
+    // a figure so shortened reads as another.
+    const QString shortened = QStringLiteral("\" é data, número ou valor encurtado com \"…\"");
+    QTest::newRow("texto_encurtado") << QList<ReportDrawing>{text({40, 40, 200, 12}, QStringLiteral("ANEL DE PRA…"))}
+                                     << QStringList();
+    QTest::newRow("data_encurtada") << QList<ReportDrawing>{text({40, 40, 200, 12}, QStringLiteral("03/03/2…"))}
+                                    << QStringList{QStringLiteral("página 1: \"03/03/2…") + shortened};
+    QTest::newRow("valor_com_legenda")
+        << QList<ReportDrawing>{text({40, 40, 200, 12}, QStringLiteral("Total: 9.999.99…"))}
+        << QStringList{QStringLiteral("página 1: \"Total: 9.999.99…") + shortened};
+    ReportDrawing code = text({40, 40, 200, 12}, QStringLiteral("AN-00…"));
+    code.holds = platform::ReportValue::Number;
+    QTest::newRow("codigo_encurtado") << QList<ReportDrawing>{code}
+                                      << QStringList{QStringLiteral("página 1: \"AN-00…") + shortened};
 }
 
 void tst_GraphicReport::spoiledDrawnPageFound()
@@ -577,6 +593,65 @@ void tst_GraphicReport::elidedTextsFitAtEveryResolution()
     const ReportDocument document = rv.layout();
     const QStringList faults = tests::paperFaults(document);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+}
+
+// A date, a number and a figure print whole in whatever share of the line
+// their column is given: it takes the width its widest value and its sum
+// need from the texts, which alone are shortened, with their "…".
+void tst_GraphicReport::columnsHoldTheirValues()
+{
+    using namespace Qt::StringLiterals;
+    TableRows rows({u"data"_s, u"nota"_s, u"ean"_s, u"descricao"_s, u"valor"_s});
+    rows.append({QDate(2026, 3, 3), 999999, u"7890000000017"_s, QString(100, u'W'), 9999999.99});
+    rows.append({QDate(2026, 12, 31), 7, u"12"_s, u"ANEL"_s, -9999999.99});
+    rows.append({QDate(2026, 1, 1), 8, u"13"_s, u"BRINCO"_s, -9999999.99});
+    GraphicReport rv;
+    rv.title = u"Relação"_s;
+    rv.columns = {{u"Data"_s, u"data"_s, {}, Qt::AlignLeft, 3},
+                  {u"Nº Nota"_s, u"nota"_s, {}, Qt::AlignRight, 2},
+                  {u"EAN"_s, u"ean"_s, {}, Qt::AlignLeft, 2, {}, false, platform::ReportValue::Number},
+                  {u"Descrição"_s, u"descricao"_s, {}, Qt::AlignLeft, 80},
+                  {u"Valor"_s, u"valor"_s, u"##,##0.00"_s, Qt::AlignRight, 3}};
+    rv.rows = &rows;
+    rv.totals = {{u"Total:"_s, platform::ReportTotal::Kind::Sum, u"valor"_s, u"##,##0.00"_s}};
+    const ReportDocument doc = rv.layout();
+    const QStringList faults = tests::paperFaults(doc);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    const QStringList texts = doc.texts(0);
+    for (const QString &whole : {u"03/03/2026"_s, u"31/12/2026"_s, u"999999"_s, u"7890000000017"_s,
+                                 u"9.999.999,99"_s, u"-9.999.999,99"_s, u"-9.999.999,99"_s})
+        QVERIFY2(texts.contains(whole), qPrintable(whole + u" em "_s + texts.join(u'|')));
+    QCOMPARE(texts.filter(QRegularExpression(u"^W+…$"_s)).size(), 1);
+}
+
+// Where the line cannot hold every figure at its size, the figures give way
+// by the figure rule: smaller, then without their thousands' dots, else a
+// row of '*'; none is shortened with "…", none runs into the next.
+void tst_GraphicReport::figuresGiveWayWhereThePageIsFull()
+{
+    using namespace Qt::StringLiterals;
+    QStringList fields;
+    QVariantList row;
+    QList<platform::ReportColumn> columns;
+    for (int c = 0; c < 14; ++c) {
+        fields << u"v%1"_s.arg(c);
+        row << 99999999.99;
+        columns.append({u"Valor"_s, fields.last(), u"##,##0.00"_s, Qt::AlignRight, 1});
+    }
+    TableRows rows(fields, {row});
+    GraphicReport rv;
+    rv.title = u"Relação"_s;
+    rv.columns = columns;
+    rv.rows = &rows;
+    const ReportDocument doc = rv.layout();
+    const QStringList faults = tests::paperFaults(doc);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    for (const ReportDrawing &d : doc.pages.at(0)) {
+        if (d.kind != ReportDrawing::Kind::Text || d.furniture)
+            continue;
+        QVERIFY2(QRegularExpression(u"^(99\\.999\\.999,99|99999999,99|\\*+)$"_s).match(d.text).hasMatch(),
+                 qPrintable(d.text));
+    }
 }
 
 TARVELO_TEST_PLAIN(tst_GraphicReport)

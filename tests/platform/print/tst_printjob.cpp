@@ -53,17 +53,17 @@ struct Listing
         double total = 0;
         for (int i = 0; i < rows.size(); ++i) {
             const QColor ink = rows.at(i).second < 0 ? QColor(Qt::red) : QColor(Qt::black);
-            job.number(job.line(), 1, QStringLiteral("000"), i + 1);
+            job.figure(job.line(), 1, 4, QStringLiteral("000"), i + 1);
             job.text(job.line(), 6, rows.at(i).first);
-            job.number(job.line(), 30, QStringLiteral("##,##0.00"), rows.at(i).second, Style::Bold,
-                       ink);
+            job.figure(job.line(), 30, 11, QStringLiteral("##,##0.00"), rows.at(i).second, Style::Bold,
+                       Align::Left, ink);
             total += rows.at(i).second;
             job.advance();
         }
         job.advance(0);
         job.horizontalRule(job.line());
         job.text(job.line() + 1, 6, QStringLiteral("Total"), Style::Bold);
-        job.number(job.line() + 1, 30, QStringLiteral("##,##0.00"), total, Style::Bold);
+        job.figure(job.line() + 1, 30, 11, QStringLiteral("##,##0.00"), total, Style::Bold);
         QImage mark(2, 1, QImage::Format_RGB32);
         mark.setPixel(0, 0, qRgb(0, 0, 0));
         mark.setPixel(1, 0, qRgb(255, 255, 255));
@@ -223,7 +223,7 @@ void tst_PrintJob::samePlaceInEveryPitch()
     PrintJob job;
     int line = 1;
     for (double amount : amounts) {
-        job.number(line, 60, mask, amount, style);
+        job.figure(line, 60, 9, mask, amount, style);
         job.right(line + 10, 80, FormatFloat(mask, amount), style);
         ++line;
     }

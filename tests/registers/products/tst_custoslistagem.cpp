@@ -237,11 +237,11 @@ void TestCustosListagem::offerList()
         u"04  91..96          32  OFERTA\n"
         u"05  1..95           32  -----------------------------------------------------------------------------------------------\n"
         u"06  1..6            32  AN0001\n"
-        u"06  15..18          32  ANEL\n"
+        u"06  15..16+8        64  ANEL\n"
         u"06  75..80          32  110,00\n"
         u"06  92..96          32  99,00\n"
         u"07  1..6            32  AN0002\n"
-        u"07  15..28          32  ANEL SOLITARIO\n"
+        u"07  15..23+8        64  ANEL SOLITARIO\n"
         u"07  73..80          32  1.300,00\n"
         u"07  89..96          32  1.234,50\n"
         u"08  1..95           32  -----------------------------------------------------------------------------------------------\n"));
@@ -249,8 +249,9 @@ void TestCustosListagem::offerList()
 }
 
 // A reference and a description of their columns' full width and prices of
-// millions: the reference ends before the description, the description
-// before the suggested price, every price whole.
+// millions: the reference whole before the description (a code is never cut:
+// smaller), the first 70 letters of the description condensed before the
+// suggested price, every price whole.
 void TestCustosListagem::offerListAtFullWidth()
 {
     offerProduct(1, QStringLiteral("AN00000000000000000X"),
@@ -259,8 +260,9 @@ void TestCustosListagem::offerListAtFullWidth()
     TfrmCustos w;
     const QString paper = printOffer(w.btnOfertaBruto, Button::No); // fails on a text over another
     tests::dialogs().takeTexts();
-    QVERIFY2(paper.contains(u"06  1..13           32  AN00000000000\n"_s), qPrintable(paper));
-    QVERIFY2(paper.contains(u"06  15..67          32  ANEL SOLITARIO OURO 18K COM ZIRCONIA CRAVACAO GARRA T\n"_s),
+    QVERIFY2(paper.contains(u"06  1..12          128  AN00000000000000000X\n"_s), qPrintable(paper));
+    QVERIFY2(paper.contains(u"06  15..63          64  ANEL SOLITARIO OURO 18K COM ZIRCONIA CRAVACAO GARRA TAMANHO 18 "
+                            u"ARO FIN\n"_s),
              qPrintable(paper));
     QVERIFY2(paper.contains(u"06  69..80          32  9.999.999,99\n"_s), qPrintable(paper));
     QVERIFY2(paper.contains(u"06  85..96          32  1.234.567,89\n"_s), qPrintable(paper));
@@ -276,7 +278,7 @@ void TestCustosListagem::auditOfTheKits()
     const QString paper = printOffer(w.btnOfertaKit, Button::Yes);
     QCOMPARE(tests::dialogs().takeTexts(), QStringList{QStringLiteral("Fazer auditoria?")});
     QVERIFY2(paper.contains(u"  KIT AUDITORIA\n"_s), qPrintable(paper));
-    QVERIFY2(paper.contains(u"06  15..27          32  KIT DIFERENTE\n"_s), qPrintable(paper));
+    QVERIFY2(paper.contains(u"06  15..23+1        64  KIT DIFERENTE\n"_s), qPrintable(paper));
     QVERIFY2(!paper.contains(u"KIT IGUAL"_s) && !paper.contains(u"KIT EM OFERTA"_s)
                  && !paper.contains(u"ACESSORIO"_s),
              qPrintable(paper));
