@@ -197,6 +197,15 @@ bool PartsDialog::bankKnown() const
     return ok && cashdesk::value(kBank, {{"codbanco", bank}}).toInt() > 0;
 }
 
+bool PartsDialog::bankNamed(const QString &typed)
+{
+    bool ok = false;
+    const qint64 bank = typed.trimmed().toLongLong(&ok);
+    if (typed.trimmed().isEmpty() || (ok && bank == 0))
+        return true;
+    return ok && cashdesk::value(kBank, {{"codbanco", bank}}).toInt() > 0;
+}
+
 void PartsDialog::refuseUnknownBank()
 {
     Button1->setEnabled(false);

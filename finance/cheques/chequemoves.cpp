@@ -2,6 +2,7 @@
 
 #include "app/logincontext.h"
 #include "app/parameters.h"
+#include "core/finance/moneyplaces.h"
 #include "finance/chequestates.h"
 #include "platform/connection.h"
 #include "platform/data/query.h"
@@ -156,12 +157,12 @@ QVariant userCode()
     return CurrentUserCode.toLongLong();
 }
 
-// The user's cash box; none when the login has none.
-QVariant cashAccount()
+// The user's cash box, into which a settled cheque goes: a login without
+// one, or with one the register lacks, settles nothing
+// (finance::PlaceRefused).
+qint64 cashAccount(platform::Connection *connection)
 {
-    bool ok = false;
-    const qint64 code = CurrentCashAccount.trimmed().toLongLong(&ok);
-    return ok ? QVariant(code) : QVariant();
+    return finance::userCashBox(connection);
 }
 
 // The title as it is now, locked until the transaction ends.
@@ -373,9 +374,10 @@ void receiveInHand(const HolderLog &log, const platform::sql::RowAsRead &cheque,
         };
         Statement(connection, QString::fromLatin1(kReceiveInHand))
             .bind("moeda", parameter("moedadinheiro"))
-            .bind("caixa", cashAccount())
+            .bind("caixa", cashAccount(connection))
             .bind("codusuario", userCode())
-            .bind("conta", parameter("contavendamerc"))
+            .bind("conta", finance::parameterAccount(parameter("contavendamerc"),
+                                                     QStringLiteral("CONTA DE VENDA DE MERCADORIAS"), connection))
             .bind("historico", QString(QStringLiteral("CHEQUE RECEBIDO EM MÃOS POR ") + CurrentLogin))
             .bind("codrec", codrec)
             .exec();
@@ -415,7 +417,7 @@ void conciliate(const HolderLog &log, const platform::sql::RowAsRead &cheque, pl
             return t.settled ? Refusal{QStringLiteral("Este cheque já foi baixado por outro usuário.")} : Refusal{};
         });
         Statement(connection, QString::fromLatin1(kConciliate))
-            .bind("caixa", cashAccount())
+            .bind("caixa", cashAccount(connection))
             .bind("codusuario", userCode())
             .bind("codrec", codrec)
             .exec();
@@ -584,7 +586,7 @@ void saveBatch(const BatchKind &kind, qint64 batch, const BatchHeader &header, c
         Statement move(connection, sql(settle ? kMoveAndSettleTitles : kMoveTitles, kind));
         move.bind("estado", kind.state).bind("lote", batch);
         if (settle)
-            move.bind("caixa", cashAccount())
+            move.bind("caixa", cashAccount(connection))
                             .bind("codusuario", userCode());
         move.exec();
         for (const Item &cheque : std::as_const(cheques)) {

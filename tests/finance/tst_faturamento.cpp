@@ -53,6 +53,8 @@ void seedCashDesk()
     tests::exec(u"insert into pedidoitens (numped, codcli, codprod, qt) values "
                 "(500, 10, 1, 2), (500, 10, 2, 1), (501, 11, 1, 1)"_s);
     tests::exec(u"replace into bancos (codbanco, banco) values (1, 'BANCO DO BRASIL'), (341, 'ITAU')"_s);
+    tests::registered(tests::Register::Employee, {3});
+    tests::registered(tests::Register::Account, {30, 31});
 }
 
 // Everything billing and its reversal touch, as text.
@@ -131,6 +133,7 @@ void TestFaturamento::init()
 {
     tests::TestCase::init();
     seedCashDesk();
+    tests::registered(tests::Register::CashBox, {2});
     CurrentLogin = u"MARIA"_s;
     CurrentUserCode = u"7"_s;
     CurrentCashAccount = u"2"_s;

@@ -99,6 +99,8 @@ private Q_SLOTS:
     void listaSoAvulsosEmAberto();
     void novoGravaTituloELinhaDoPortador_data();
     void novoGravaTituloELinhaDoPortador();
+    void dinheiroSemCaixaDoUsuarioRecusado_data();
+    void dinheiroSemCaixaDoUsuarioRecusado();
     void especieNovaAparece();
     void contaContabilDaContaGerencial_data();
     void contaContabilDaContaGerencial();
@@ -140,6 +142,8 @@ void TestLancamentoAvulso::init()
     CurrentUserCode = u"7"_s;
     CurrentCashAccount = u"1"_s;
     CurrentEmployeeCode = u"12"_s;
+    tests::registered(tests::Register::CashBox, {1});
+    tests::registered(tests::Register::Employee, {12});
 }
 
 void TestLancamentoAvulso::cleanup()
@@ -262,6 +266,39 @@ void TestLancamentoAvulso::novoGravaTituloELinhaDoPortador()
 
 // A species registered while the window is open is offered the next time the
 // list is opened; own cheques and borderôs never are.
+void TestLancamentoAvulso::dinheiroSemCaixaDoUsuarioRecusado_data()
+{
+    QTest::addColumn<QString>("cashBox");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("sem caixa") << QString()
+                               << u"O usuário MARIA não tem caixa no cadastro de usuários: informe o caixa dele e "
+                                  "entre de novo no sistema. Nada foi gravado."_s;
+    QTest::newRow("caixa sem cadastro")
+        << u"99"_s
+        << u"O caixa 99 do usuário MARIA não está no cadastro de caixas e bancos: corrija o caixa dele no "
+           "cadastro de usuários. Nada foi gravado."_s;
+}
+
+// A title typed in cash is received at once, into the user's cash box: a
+// login without one, or with one the register lacks, writes nothing and
+// the title stays typed.
+void TestLancamentoAvulso::dinheiroSemCaixaDoUsuarioRecusado()
+{
+    QFETCH(QString, cashBox);
+    QFETCH(QString, told);
+    tests::exec(u"delete from cadbanco where codbanco = 99"_s);
+    CurrentCashAccount = cashBox;
+    TfrmLancamentoAvulsoContasReceber w;
+    w.show();
+    typeTitle(w, u"DINHEIRO"_s, u"20042026"_s);
+    tests::dialogs().answer(Button::Ok);
+    w.btnSalvar->click();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{told});
+    QCOMPARE(count(u"select count(*) from contasreceber"_s), 0);
+    QCOMPARE(count(u"select count(*) from portador"_s), 0);
+    QCOMPARE(enabledButtons(&w, kAvulsoButtons), (QStringList{u"btnCancelar"_s, u"btnSalvar"_s}));
+}
+
 void TestLancamentoAvulso::especieNovaAparece()
 {
     TfrmLancamentoAvulsoContasReceber w;

@@ -256,6 +256,8 @@ private Q_SLOTS:
     void saldoPositivoNoProcessamento_data();
     void saldoPositivoNoProcessamento();
     void usuarioSemFuncionarioNaoProcessa();
+    void usuarioSemCaixaNaoProcessa_data();
+    void usuarioSemCaixaNaoProcessa();
     void chequeTomadoAntesDoProcessamento();
     void linhaEmTituloJaQuitado_data();
     void linhaEmTituloJaQuitado();
@@ -712,6 +714,46 @@ void TestPagamentoCheques::usuarioSemFuncionarioNaoProcessa()
     QCOMPARE(tests::dialogs().takeTexts(), (QStringList{kProcess, finance::kMissingEmployeeMessage}));
     QCOMPARE(settlement.pressed, 0);
     QCOMPARE(paymentLines(), QStringList{u"101|200|1"_s});
+    QCOMPARE(holderRows(), QStringList());
+}
+
+void TestPagamentoCheques::usuarioSemCaixaNaoProcessa_data()
+{
+    QTest::addColumn<QString>("cashBox");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("sem caixa") << QString()
+                               << u"O usuário MARIA não tem caixa no cadastro de usuários: informe o caixa dele e "
+                                  "entre de novo no sistema. Nada foi gravado."_s;
+    QTest::newRow("caixa sem cadastro")
+        << u"99"_s
+        << u"O caixa 99 do usuário MARIA não está no cadastro de caixas e bancos: corrija o caixa dele no "
+           "cadastro de usuários. Nada foi gravado."_s;
+}
+
+// The titles paid with cheques are settled from the user's cash box: one
+// that names nothing processes nothing, the lines left to process again.
+// (The settlement window's own payment is paid from the bank typed there.)
+void TestPagamentoCheques::usuarioSemCaixaNaoProcessa()
+{
+    QFETCH(QString, cashBox);
+    QFETCH(QString, told);
+    tests::exec(u"delete from cadbanco where codbanco = 99"_s);
+    CurrentCashAccount = cashBox;
+    TfrmPagamentoTitulos d;
+    d.show();
+    d.prepare({.coddebitos = {2, 3}, .codfornec = 3});
+    insertCheque(d, u"101"_s);
+    const QStringList lines = paymentLines();
+    tests::dialogs().take();
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    d.btnSair->click();
+    QCOMPARE(tests::dialogs().takeTexts(), (QStringList{kProcess, told}));
+    QVERIFY(d.isVisible());
+    QCOMPARE(paymentLines(), lines);
+    QCOMPARE(settlementOf(2), u"-|-|-|-|-|-"_s);
+    QCOMPARE(settlementOf(3), u"-|-|-|-|-|-"_s);
+    QCOMPARE(chequeState(101), u"N|CP|-"_s);
     QCOMPARE(holderRows(), QStringList());
 }
 
