@@ -6,6 +6,7 @@
 #include "app/formlayout.h"
 #include "app/paymentparts.h"
 #include "app/windownames.h"
+#include "core/finance/moneyplaces.h"
 #include "finance/cashdesk/billing.h"
 #include "finance/cashdesk/replacetitles.h"
 #include "platform/data/datasetmodel.h"
@@ -306,8 +307,14 @@ void PartsDialog::SpeedButton1Click()
         close();
         return;
     }
-    if (writeParts())
-        close();
+    try {
+        if (writeParts())
+            close();
+    } catch (const finance::PlaceRefused &refused) {
+        // A part received at once into a cash box or on an account naming
+        // nothing: nothing written, the parts stay to be processed again.
+        platform::Warn(this, refused.message(), platform::titles::Atencao);
+    }
 }
 
 bool PartsDialog::replaced(const cashdesk::ReplaceResult &result)

@@ -162,7 +162,22 @@ QVariant userCode()
 // (finance::PlaceRefused).
 qint64 cashAccount(platform::Connection *connection)
 {
-    return finance::userCashBox(connection);
+    try {
+        return finance::userCashBox(connection);
+    } catch (const finance::PlaceRefused &refused) {
+        throw MoveRefused({refused.message()});
+    }
+}
+
+// The sales account a cheque received in hand is closed on: one naming
+// nothing settles nothing, refused as a move is.
+qint64 salesAccount(const QVariant &contavendamerc, platform::Connection *connection)
+{
+    try {
+        return finance::parameterAccount(contavendamerc, QStringLiteral("CONTA DE VENDA DE MERCADORIAS"), connection);
+    } catch (const finance::PlaceRefused &refused) {
+        throw MoveRefused({refused.message()});
+    }
 }
 
 // The title as it is now, locked until the transaction ends.
@@ -376,8 +391,7 @@ void receiveInHand(const HolderLog &log, const platform::sql::RowAsRead &cheque,
             .bind("moeda", parameter("moedadinheiro"))
             .bind("caixa", cashAccount(connection))
             .bind("codusuario", userCode())
-            .bind("conta", finance::parameterAccount(parameter("contavendamerc"),
-                                                     QStringLiteral("CONTA DE VENDA DE MERCADORIAS"), connection))
+            .bind("conta", salesAccount(parameter("contavendamerc"), connection))
             .bind("historico", QString(QStringLiteral("CHEQUE RECEBIDO EM MÃOS POR ") + CurrentLogin))
             .bind("codrec", codrec)
             .exec();
