@@ -26,7 +26,7 @@ QString valueIn(const QString &serverText)
 }
 
 // "Sem cadastro: contaspagar.codconta = 999 (contas gerenciais)": a code a
-// check of the schema found in no row of its register (db/88). The table
+// check of the schema found in no row of its register (db/89). The table
 // is left out of the words; the column, the code and the register stay.
 QString unregisteredCode(const QString &serverText)
 {

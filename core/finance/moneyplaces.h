@@ -16,7 +16,7 @@ class Connection;
 // Where money is booked when the action takes it from the login or the
 // parameters, not from a field the clerk typed. The schema refuses a money
 // row on a code its register has no row for, whichever writer sends it
-// (db/88); what it cannot tell is an empty code, which it takes for "none",
+// (db/89); what it cannot tell is an empty code, which it takes for "none",
 // nor where the code came from. An action that moves money through the
 // user's cash box or a parameter's account asks here first, and is refused,
 // with nothing written, in words saying where to mend it.
@@ -25,7 +25,7 @@ namespace finance {
 // The cash box every company starts with (its starting rows), which
 // employees' purchases in the shop and delivery trips' expenses are paid
 // from: its register row is never deleted, and a company that lost it gets
-// it back with the schema's checks (db/88).
+// it back with the schema's checks (db/89).
 constexpr qint64 kCompanyCashBox = 1;
 
 // The words of a refusal; the caller's transaction is rolled back.
@@ -57,7 +57,7 @@ qint64 parameterAccount(const QVariant &value, const QString &field,
 
 // A column of a table a clerk's action books money in that names a row of a
 // register: the schema refuses a code the register has no row for
-// (db/88_finance_money_registers.sql holds the same list), and a register's
+// (db/89_finance_money_registers.sql holds the same list), and a register's
 // row that one names is not deleted.
 struct MoneyColumn
 {

@@ -238,7 +238,7 @@ void TestGuardasDoDinheiro::linhasAntigasQueNaoNomeiamNadaFicamComoEstao()
     const QString before = tests::scalar(u"select concat_ws('|', codfornec, codconta, valor, historico, quitado) "
                                          "from contaspagar"_s)
                                .toString();
-    db::applyScript(tests::TestDatabase::connection(), u":/db/88_finance_money_registers.sql"_s);
+    db::applyScript(tests::TestDatabase::connection(), u":/db/89_finance_money_registers.sql"_s);
     QCOMPARE(tests::scalar(u"select concat_ws('|', codfornec, codconta, valor, historico, quitado) "
                            "from contaspagar"_s)
                  .toString(),

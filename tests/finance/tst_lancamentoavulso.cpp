@@ -1,3 +1,4 @@
+#include "tests/finance/cashboxrows.h"
 #include "tests/support/paper.h"
 #include "tests/support/widgets.h"
 
@@ -264,19 +265,9 @@ void TestLancamentoAvulso::novoGravaTituloELinhaDoPortador()
              (QStringList{u"btnNovo"_s, u"btnSair"_s, u"btnImprimir"_s}));
 }
 
-// A species registered while the window is open is offered the next time the
-// list is opened; own cheques and borderôs never are.
 void TestLancamentoAvulso::dinheiroSemCaixaDoUsuarioRecusado_data()
 {
-    QTest::addColumn<QString>("cashBox");
-    QTest::addColumn<QString>("told");
-    QTest::newRow("sem caixa") << QString()
-                               << u"O usuário MARIA não tem caixa no cadastro de usuários: informe o caixa dele e "
-                                  "entre de novo no sistema. Nada foi gravado."_s;
-    QTest::newRow("caixa sem cadastro")
-        << u"99"_s
-        << u"O caixa 99 do usuário MARIA não está no cadastro de caixas e bancos: corrija o caixa dele no "
-           "cadastro de usuários. Nada foi gravado."_s;
+    cashboxrows::userCashBoxRows();
 }
 
 // A title typed in cash is received at once, into the user's cash box: a
@@ -299,6 +290,8 @@ void TestLancamentoAvulso::dinheiroSemCaixaDoUsuarioRecusado()
     QCOMPARE(enabledButtons(&w, kAvulsoButtons), (QStringList{u"btnCancelar"_s, u"btnSalvar"_s}));
 }
 
+// A species registered while the window is open is offered the next time the
+// list is opened; own cheques and borderôs never are.
 void TestLancamentoAvulso::especieNovaAparece()
 {
     TfrmLancamentoAvulsoContasReceber w;

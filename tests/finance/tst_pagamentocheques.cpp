@@ -1,3 +1,4 @@
+#include "tests/finance/cashboxrows.h"
 #include "tests/support/widgets.h"
 
 #include "app/logincontext.h"
@@ -719,15 +720,7 @@ void TestPagamentoCheques::usuarioSemFuncionarioNaoProcessa()
 
 void TestPagamentoCheques::usuarioSemCaixaNaoProcessa_data()
 {
-    QTest::addColumn<QString>("cashBox");
-    QTest::addColumn<QString>("told");
-    QTest::newRow("sem caixa") << QString()
-                               << u"O usuário MARIA não tem caixa no cadastro de usuários: informe o caixa dele e "
-                                  "entre de novo no sistema. Nada foi gravado."_s;
-    QTest::newRow("caixa sem cadastro")
-        << u"99"_s
-        << u"O caixa 99 do usuário MARIA não está no cadastro de caixas e bancos: corrija o caixa dele no "
-           "cadastro de usuários. Nada foi gravado."_s;
+    cashboxrows::userCashBoxRows();
 }
 
 // The titles paid with cheques are settled from the user's cash box: one
