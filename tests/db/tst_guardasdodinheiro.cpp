@@ -124,6 +124,9 @@ void TestGuardasDoDinheiro::cadaTabelaDeDinheiroTemSuasGuardas()
     QSqlQuery columns(tests::TestDatabase::connection().database_());
     QVERIFY(columns.exec(u"select table_name, column_name from information_schema.columns "
                          "where table_schema = database() and table_name not like 'modelo%' "
+                         // A view holds no rows of its own.
+                         "and table_name in (select table_name from information_schema.tables "
+                         "where table_schema = database() and table_type = 'BASE TABLE') "
                          "order by table_name, column_name"_s));
     QStringList unguarded;
     QSet<QString> present;

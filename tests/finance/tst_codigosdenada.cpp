@@ -68,6 +68,7 @@ const QHash<QString, QString> kNoMoney{
     {u"core/session/logincontext.cpp"_s, u"o contexto do login"_s},
     {u"core/session/logincontext.h"_s, u"o contexto do login"_s},
     {u"app/tlogin.cpp"_s, u"o login lê o caixa do usuário"_s},
+    {u"app/shell/tfrmparametros.cpp"_s, u"a janela dos parâmetros: o que eles nomeiam"_s},
     {u"app/shell/commands.cpp"_s, u"habilita comandos pela empresa como cliente"_s},
     {u"registers/accounts/tfrmcadastrocontagerencial.cpp"_s, u"o cadastro de contas: o que os parâmetros nomeiam"_s},
     {u"stock/receipt/tfrmentmercadoria.cpp"_s, u"nota de entrada: documento"_s},
