@@ -7,13 +7,21 @@
 class QObject;
 
 // A table column that points at a register's rows, and what the user is told
-// when a row about to be deleted is still pointed at.
+// when a row about to be deleted is still pointed at; `condition` (the
+// program's own text, "and ...") narrows the rows that hold it.
 struct Reference
 {
     QString table;
     QString column;
     QString message;
+    QString condition = {};
 };
+
+// The money rows that name a row of the register (`registerTable`, as
+// finance::moneyColumns lists them), each told by `message`, in which a "%1"
+// is the name of the rows ("Não posso excluir esse fornecedor pelo fato de existirem
+// %1 no código dele.").
+QList<Reference> moneyReferences(const QString &registerTable, const QString &message);
 
 // The message of the first reference that still holds the key, or the empty
 // text when nothing points at it. A table or column this database does not

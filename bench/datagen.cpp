@@ -886,7 +886,7 @@ double generate(platform::Connection &c, const DataSizes &sizes, const Progress 
     // over the history; the days' custody and deposit batches.
     run(c, text(QStringLiteral(
         "insert into deposito (CodDeposito, NumBanco, Agencia, ContaCorrente, DtDeposito, DtReal) "
-        "select {base} + seq, 1 + seq % 400, '0001', '12345', '{firstDay}' + interval (seq % {days}) day, "
+        "select {base} + seq, elt(1 + seq % 3, 1, 237, 341), '0001', '12345', '{firstDay}' + interval (seq % {days}) day, "
         "'{firstDay}' + interval (seq % {days}) day from seq_1_to_{count}"),
         {{"base", QString::number(deposits)}, {"firstDay", firstDay}, {"days", QString::number(days)},
          {"count", chequeDeposits}}));
@@ -896,7 +896,7 @@ double generate(platform::Connection &c, const DataSizes &sizes, const Progress 
         {{"base", QString::number(deposits)}, {"last", QString::number(chequeDeposits.toLongLong() * 3 - 1)}}));
     run(c, text(QStringLiteral(
         "insert into depositodinheiro (NumBanco, Agencia, ContaCorrente, DtDeposito, DtReal, Valor) "
-        "select 1 + seq % 400, '0001', '12345', '{firstDay}' + interval (seq % {days}) day, "
+        "select elt(1 + seq % 3, 1, 237, 341), '0001', '12345', '{firstDay}' + interval (seq % {days}) day, "
         "'{firstDay}' + interval (seq % {days}) day, 500 from seq_1_to_{count}"),
         {{"firstDay", firstDay}, {"days", QString::number(days)}, {"count", scaled(5000)}}));
     run(c, text(QStringLiteral(

@@ -25,6 +25,21 @@ QString valueIn(const QString &serverText)
     return m.hasMatch() ? m.captured(1) : QString();
 }
 
+// "Sem cadastro: contaspagar.codconta = 999 (contas gerenciais)": a code a
+// check of the schema found in no row of its register (db/89). The table
+// is left out of the words; the column, the code and the register stay.
+QString unregisteredCode(const QString &serverText)
+{
+    static const QRegularExpression refusal(uR"re(^Sem cadastro: [^.\s]+\.(\S+) = (.*) \((.+)\)$)re"_s);
+    const auto m = refusal.match(serverText.trimmed());
+    if (!m.hasMatch())
+        return {};
+    const QString column = m.captured(1);
+    const QString code = m.captured(2).trimmed();
+    const QString reg = m.captured(3);
+    return u"O código %1 do campo \"%2\" não está no cadastro de %3. Nada foi gravado."_s.arg(code, column, reg);
+}
+
 } // namespace
 
 QString valueRefusal(int code, const QString &serverText)
@@ -47,6 +62,8 @@ QString valueRefusal(int code, const QString &serverText)
     case 1048: // column cannot be null
         return u"%1 não pode ficar vazio."_s.arg(column.isEmpty() ? u"O campo"_s
                                                                                             : u"O campo \"%1\""_s.arg(column));
+    case 1644: // a check of the schema said no (SIGNAL)
+        return unregisteredCode(serverText);
     default:
         return {};
     }

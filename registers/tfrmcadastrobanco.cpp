@@ -1,5 +1,7 @@
 #include "registers/tfrmcadastrobanco.h"
 
+#include "core/finance/moneyplaces.h"
+
 #include "platform/data/query.h"
 #include "app/windownames.h"
 
@@ -76,11 +78,11 @@ QList<Reference> TfrmCadastroBanco::references()
         "Este registro não pode ser excluído porque é o caixa de usuários cadastrados.");
     const QString species = QStringLiteral("Este registro não pode ser excluído porque é o "
                                            "caixa/banco de baixa de moedas cadastradas.");
-    return {{QStringLiteral("contaspagar"), QStringLiteral("codbanco"), kTitles},
-            {QStringLiteral("contasreceber"), QStringLiteral("codbanco"), kTitles},
-            {QStringLiteral("contasreceber"), QStringLiteral("codcaixa"), kTitles},
-            {QStringLiteral("cadusuario"), QStringLiteral("codcaixa"), users},
-            {QStringLiteral("cadmoeda"), QStringLiteral("codbanco"), species}};
+    // Every money row on the cash box or account keeps its code.
+    QList<Reference> all = moneyReferences(QStringLiteral("cadbanco"), kTitles);
+    all += QList<Reference>{{QStringLiteral("cadusuario"), QStringLiteral("codcaixa"), users},
+                            {QStringLiteral("cadmoeda"), QStringLiteral("codbanco"), species}};
+    return all;
 }
 
 void TfrmCadastroBanco::btnExcluirClick()
@@ -89,6 +91,12 @@ void TfrmCadastroBanco::btnExcluirClick()
     if (ask(QStringLiteral("Tem certeza de que quer excluir esse registro?")) !=
         platform::Button::Yes)
         return;
+    if (table()->FieldByName(QStringLiteral("codbanco")).value().toLongLong() == finance::kCompanyCashBox) {
+        inform(QStringLiteral("Este caixa não pode ser excluído: é dele que saem as compras de funcionários "
+                              "na loja e as despesas de viagem."),
+               platform::Title(QStringLiteral("Informação.")), platform::Icon::Information);
+        return;
+    }
     if (!deleteCurrentRow(references(), platform::Title(QStringLiteral("Informação.")), platform::Icon::Information))
         return;
     setMode(Mode::Browsing);

@@ -1,5 +1,6 @@
 #include "core/finance/commissionpayable.h"
 
+#include "core/finance/moneyplaces.h"
 #include "core/session/logincontext.h"
 #include "platform/data/query.h"
 
@@ -18,6 +19,13 @@ values
      :codusuario, :usuario, :codusuario))";
 
 } // namespace
+
+qint64 commissionAccount(const QVariant &contacomissao)
+{
+    if (contacomissao.toString().trimmed().toLongLong() == 0)
+        throw PlaceRefused(QStringLiteral("Informe a conta de comissão nos parâmetros antes de pagar a comissão."));
+    return parameterAccount(contacomissao, QStringLiteral("CONTA DE COMISSÃO"));
+}
 
 QString commissionHistory(const QString &nome)
 {

@@ -11,6 +11,12 @@
 // company's commission account, with the user who paid it.
 namespace finance {
 
+// The commission account of the parameters row (`contacomissao`, as read
+// there), which every payment of commission is booked on. Throws
+// finance::PlaceRefused when it is empty, 0 or names no account: a
+// commission on no account is a payment no report shows.
+qint64 commissionAccount(const QVariant &contacomissao);
+
 // "Lançamento ref. comissão de " and the salesperson's name.
 QString commissionHistory(const QString &nome);
 

@@ -2,6 +2,7 @@
 
 #include "app/logincontext.h"
 #include "app/parameters.h"
+#include "core/finance/moneyplaces.h"
 #include "platform/connection.h"
 #include "platform/data/query.h"
 #include "platform/numbers/money.h"
@@ -93,6 +94,16 @@ std::optional<QString> settleCardTitle(platform::sql::RowAsRead shown, const QDa
         QVariant bank = field("codbanco").value();
         if (bank.isNull() || field("codbanco").AsInteger() == 0)
             bank = parameters->FieldByName(QStringLiteral("bancorecebimentocartao")).value();
+        // The card's money lands in a bank (the species', else the
+        // parameters'); its fee is booked on the parameters' account: none
+        // of them may name nothing.
+        if (bank.toLongLong() == 0)
+            throw finance::PlaceRefused(QStringLiteral(
+                "Não há banco de recebimento de cartão na moeda nem no cadastro de parâmetros: informe um banco "
+                "cadastrado. Nada foi gravado."));
+        const qint64 feeAccount = finance::parameterAccount(
+            parameters->FieldByName(QStringLiteral("contaadmcartao")).value(),
+            QStringLiteral("CONTA DE TAXA ADMINISTRATIVA DE CARTÃO"));
         const platform::Money fee = field("vlliq").AsMoney() - field("liquido").AsMoney();
 
         auto settle = statement(QString::fromLatin1(kSettle));
@@ -110,7 +121,7 @@ std::optional<QString> settleCardTitle(platform::sql::RowAsRead shown, const QDa
         payable->bind(QStringLiteral("historico"),
                       QString(QStringLiteral("LANÇAMENTO REF. TAXA ADMINISTRATIVA DO CARTÃO DE CRÉDITO ") +
                               field("cartao").AsString()));
-        payable->bind(QStringLiteral("conta"), parameters->FieldByName(QStringLiteral("contaadmcartao")).value());
+        payable->bind(QStringLiteral("conta"), feeAccount);
         payable->bind(QStringLiteral("codusuario"), CurrentUserCode.toLongLong());
         payable->bind(QStringLiteral("login"), CurrentLogin);
         payable->bind(QStringLiteral("banco"), bank);

@@ -2,6 +2,7 @@
 
 #include "app/formlayout.h"
 #include "app/windownames.h"
+#include "core/finance/moneyplaces.h"
 #include "finance/cards/cardsettlement.h"
 #include "platform/connection.h"
 #include "platform/data/datasetmodel.h"
@@ -232,7 +233,13 @@ void TfrmRelLancCartao::QuitarLancamento1Click()
     // and listed again as it now is.
     const platform::sql::RowAsRead title = platform::sql::RowAsRead::of(
         *qryCartoesDetalhes, QStringLiteral("contasreceber"), QStringLiteral("codrec"));
-    const auto refusal = finance::cards::settleCardTitle(title, day);
+    std::optional<QString> refusal;
+    try {
+        refusal = finance::cards::settleCardTitle(title, day);
+    } catch (const finance::PlaceRefused &refused) {
+        // The species' bank or the parameters' fee account names nothing.
+        refusal = refused.message();
+    }
     btnPesquisaClick();
     if (refusal) {
         qryCartoesDetalhes->Locate(QStringLiteral("codrec"), title.key);

@@ -2,6 +2,7 @@
 
 #include "app/logincontext.h"
 #include "app/parameters.h"
+#include "core/finance/moneyplaces.h"
 #include "core/stock/stockwriter.h"
 #include "platform/connection.h"
 #include "platform/data/query.h"
@@ -525,7 +526,14 @@ static BillingOutcome billOrderOnce(qint64 numped, const QList<platform::sql::Ro
     // and its closing go by.
     const QDate today = platform::ServerClock::today(connection);
     const QVariant cash = field(*parameters, "moedadinheiro");
-    const QVariant cashBox = CurrentCashAccount.isEmpty() ? QVariant() : QVariant(CurrentCashAccount);
+    // What the netting books paid goes through the user's cash box, on the
+    // parameters' accounts: either naming nothing refuses the billing.
+    const auto cashBox = [&] { return QVariant(userCashBox(connection)); };
+    const auto accountOf = [&](const char *column, const QString &words) {
+        return QVariant(parameterAccount(field(*parameters, column), words, connection));
+    };
+    const QString creditWords = QStringLiteral("CONTA DE ESTORNO DE CRÉDITO");
+    const QString exchangeWords = QStringLiteral("CONTA DE TROCA DE MERCADORIA");
     const QVariant user = CurrentUserCode;
     const QString login = CurrentLogin;
     run(kCommissionOrder, {{"numped", numped}}, connection);
@@ -542,8 +550,8 @@ static BillingOutcome billOrderOnce(qint64 numped, const QList<platform::sql::Ro
         run(kCreditReversal,
             {{"codcli", codcli}, {"numped", numped}, {"hoje", today}, {"valor", (-netted).toDouble()},
              {"moeda", cash}, {"historico", QString(kCreditReversalHistory + number)},
-             {"conta", field(*parameters, "ContaEstornoCredito")}, {"codusur", user},
-             {"login", login}, {"caixa", cashBox}},
+             {"conta", accountOf("ContaEstornoCredito", creditWords)}, {"codusur", user},
+             {"login", login}, {"caixa", cashBox()}},
             connection);
         creditPayable = value(kLastKey, {}, connection);
     }
@@ -554,7 +562,8 @@ static BillingOutcome billOrderOnce(qint64 numped, const QList<platform::sql::Ro
         run(kNettingTitle,
             {{"numped", numped}, {"codcli", codcli}, {"valor", netted.toDouble()}, {"hoje", today},
              {"moeda", cash}, {"codusur", user}, {"login", login},
-             {"conta", field(*parameters, exchange ? "codcontatroca" : "ContaEstornoCredito")},
+             {"conta", exchange ? accountOf("codcontatroca", exchangeWords)
+                                : accountOf("ContaEstornoCredito", creditWords)},
              {"historico", history}},
             connection);
         if (credit)
@@ -572,8 +581,8 @@ static BillingOutcome billOrderOnce(qint64 numped, const QList<platform::sql::Ro
         run(kExchangePayable,
             {{"codcli", codcli}, {"numped", numped}, {"hoje", today}, {"valor", netted.toDouble()},
              {"historico", exchangePayableHistory(numped, used)},
-             {"conta", field(*parameters, "codcontatroca")}, {"codusur", user}, {"login", login},
-             {"caixa", cashBox}},
+             {"conta", accountOf("codcontatroca", exchangeWords)}, {"codusur", user}, {"login", login},
+             {"caixa", cashBox()}},
             connection);
         run(kProcessExchanges, {{"hoje", today}, {"codusur", user}, {"login", login},
                                 {"numped", numped}, {"codcli", codcli}},

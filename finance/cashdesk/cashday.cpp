@@ -2,6 +2,7 @@
 
 #include "finance/cashdesk/billing.h"
 #include "core/finance/holderlog.h"
+#include "core/finance/moneyplaces.h"
 #include "platform/connection.h"
 #include "platform/data/query.h"
 #include "platform/numbers/clock.h"
@@ -106,8 +107,11 @@ static int closeCashDayOnce(const HolderLog &log, platform::Connection *connecti
     // billed and received by it.
     const QDate today = platform::ServerClock::today(connection);
     const auto parameters = parameterColumns("contavendamerc, BaixaCHEncerramento", connection);
-    const QVariant salesAccount =
-        parameters->IsEmpty() ? QVariant() : parameters->FieldByName(QStringLiteral("contavendamerc")).value();
+    // The day's titles are closed on the sales account: one naming nothing
+    // closes nothing (finance::PlaceRefused).
+    const qint64 salesAccount = parameterAccount(
+        parameters->IsEmpty() ? QVariant() : parameters->FieldByName(QStringLiteral("contavendamerc")).value(),
+        QStringLiteral("CONTA DE VENDA DE MERCADORIAS"), connection);
     const bool settleCheques =
         !parameters->IsEmpty() &&
         parameters->FieldByName(QStringLiteral("BaixaCHEncerramento")).AsString() == u"S";

@@ -6,6 +6,7 @@
 #include "app/formlayout.h"
 #include "app/paymentparts.h"
 #include "app/windownames.h"
+#include "core/finance/moneyplaces.h"
 #include "finance/cashdesk/billing.h"
 #include "finance/cashdesk/replacetitles.h"
 #include "platform/data/datasetmodel.h"
@@ -203,6 +204,15 @@ bool PartsDialog::bankKnown() const
     return ok && cashdesk::value(kBank, {{"codbanco", bank}}).toInt() > 0;
 }
 
+bool PartsDialog::bankNamed(const QString &typed)
+{
+    bool ok = false;
+    const qint64 bank = typed.trimmed().toLongLong(&ok);
+    if (typed.trimmed().isEmpty() || (ok && bank == 0))
+        return true;
+    return ok && cashdesk::value(kBank, {{"codbanco", bank}}).toInt() > 0;
+}
+
 void PartsDialog::refuseUnknownBank()
 {
     Button1->setEnabled(false);
@@ -312,8 +322,14 @@ void PartsDialog::SpeedButton1Click()
         close();
         return;
     }
-    if (writeParts())
-        close();
+    try {
+        if (writeParts())
+            close();
+    } catch (const finance::PlaceRefused &refused) {
+        // A part received at once into a cash box or on an account naming
+        // nothing: nothing written, the parts stay to be processed again.
+        platform::Warn(this, refused.message(), platform::titles::Atencao);
+    }
 }
 
 bool PartsDialog::replaced(const cashdesk::ReplaceResult &result)

@@ -73,6 +73,9 @@ protected:
     // Tells that the parts changed at another workstation and shows them as
     // they now are; the dialog stays open.
     void partsChangedElsewhere(const QString &changed);
+    // Whether a cheque's bank typed (a number of the bank list; none when
+    // empty or 0) names a bank of the list.
+    static bool bankNamed(const QString &typed);
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -4,6 +4,7 @@
 #include "app/tfrmmodelo.h"
 #include "finance/cashdesk/billing.h"
 #include "core/finance/holderlog.h"
+#include "core/finance/moneyplaces.h"
 #include "platform/connection.h"
 #include "platform/data/query.h"
 
@@ -34,6 +35,13 @@ constexpr auto kSettlePart =
     "update contasreceber set moeda = :moeda, CODBANCO = :banco, dtquitacao = current_date, CODUSURBAIXA = :usuario, "
     "CODCONTA = :conta, CODCAIXA = :caixa, VLLIQ = :valor, ACERTADO = 'S', VLCOMISSAO = :vlcomissao, "
     "PERCCOMISS = :perccomiss where CODREC = :codrec";
+
+// The account a receipt is booked on.
+qint64 salesAccount(platform::Query &parameters, platform::Connection *connection)
+{
+    return parameterAccount(parameters.FieldByName(QStringLiteral("contavendamerc")).value(),
+                            QStringLiteral("CONTA DE VENDA DE MERCADORIAS"), connection);
+}
 
 } // namespace
 
@@ -116,12 +124,13 @@ void receiveInFull(const HolderLog &log, platform::sql::RowAsRead title, const Q
         {title}, {},
         [&] {
             const auto parameters = parametersRow(connection);
+            const qint64 cashBox = userCashBox(connection);
             run(kSettle,
                 {{"moeda", parameters->FieldByName(QStringLiteral("moedadinheiro")).value()},
-                 {"banco", orNull(bank)},
+                 {"banco", bank.trimmed().isEmpty() ? QVariant(cashBox) : QVariant(bank.trimmed())},
                  {"usuario", orNull(CurrentUserCode)},
-                 {"conta", parameters->FieldByName(QStringLiteral("contavendamerc")).value()},
-                 {"caixa", orNull(CurrentCashAccount)},
+                 {"conta", salesAccount(*parameters, connection)},
+                 {"caixa", cashBox},
                  {"codrec", codrec}},
                 connection);
             log.write({.codrec = codrec, .event = HolderEvent::FullReceipt});
@@ -193,12 +202,13 @@ qint64 receivePartially(const HolderLog &log, platform::sql::RowAsRead title, pl
             log.write({.codrec = balanceKey,
                        .event = HolderEvent::PartialReceiptBalance,
                        .detail = QString::number(codrec)});
+            const qint64 cashBox = userCashBox(connection);
             run(kSettlePart,
                 {{"moeda", parameters->FieldByName(QStringLiteral("moedadinheiro")).value()},
-                 {"banco", orNull(CurrentCashAccount)},
+                 {"banco", cashBox},
                  {"usuario", orNull(CurrentUserCode)},
-                 {"conta", parameters->FieldByName(QStringLiteral("contavendamerc")).value()},
-                 {"caixa", orNull(CurrentCashAccount)},
+                 {"conta", salesAccount(*parameters, connection)},
+                 {"caixa", cashBox},
                  {"valor", received.toDouble()},
                  {"vlcomissao", (received * percent / Money(100)).toDouble()},
                  {"perccomiss", percent.toDouble()},

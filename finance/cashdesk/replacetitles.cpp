@@ -4,6 +4,7 @@
 #include "app/tfrmmodelo.h"
 #include "finance/cashdesk/billing.h"
 #include "core/finance/holderlog.h"
+#include "core/finance/moneyplaces.h"
 #include "platform/connection.h"
 #include "platform/data/query.h"
 #include "platform/data/rowasread.h"
@@ -91,6 +92,8 @@ insert into contasreceber (numped, codcli, parcela, vlliq, dtfaturamento, acerta
 values (:numped, :codcli, :parcela, :valor, :hoje, 'S', :vencimento, :taxa, :moeda, '0', :codusur, :login,
         :moeda, :documento, :autorizacao, :numcheque, :numbanco, :hoje, :status, :historico, :vlcomissao,
         :perccomiss, :vendedor, :numpedorig))";
+
+constexpr auto kCashSpecies = "select count(*) from cadmoeda where codmoeda = :moeda and tipo = 'D'";
 
 constexpr auto kSettleCash = R"(
 update contasreceber
@@ -275,6 +278,11 @@ ReplaceResult writeExchange(const HolderLog &log, const Exchange &e, platform::C
         titles.Last();
         const QVariant numpedOrig = titles.FieldByName(QStringLiteral("NumPedOrig")).value();
         const QVariant account = parametersRow(connection)->FieldByName(QStringLiteral("contavendamerc")).value();
+        // A part in cash is received at once, into the user's cash box on
+        // the sales account: either naming nothing refuses the exchange.
+        const auto cash = [&](const QVariant &species) {
+            return value(kCashSpecies, {{"moeda", species}}, connection).toInt() > 0;
+        };
         // The new titles are billed on the server's day, as their settlement is.
         const QDate today = platform::ServerClock::today(connection);
         const QString historico = TfrmModelo::StripAccents(e.historico).replace(u'\'', u' ');
@@ -296,10 +304,12 @@ ReplaceResult writeExchange(const HolderLog &log, const Exchange &e, platform::C
             const qint64 key = value(kLastKey, {}, connection).toLongLong();
             result.newTitles << key;
             log.write({.codrec = key, .event = HolderEvent::SpeciesExchange});
-            run(kSettleCash,
-                {{"caixa", orNull(CurrentCashAccount)}, {"codusur", orNull(CurrentUserCode)},
-                 {"conta", account}, {"codrec", key}},
-                connection);
+            if (cash(field("codmoeda")))
+                run(kSettleCash,
+                    {{"caixa", userCashBox(connection)}, {"codusur", orNull(CurrentUserCode)},
+                     {"conta", parameterAccount(account, QStringLiteral("CONTA DE VENDA DE MERCADORIAS"), connection)},
+                     {"codrec", key}},
+                    connection);
         }
         run(kDeleteParts, {{"numped", e.numped}}, connection);
         runWithKeys(kDeleteExchanged, e.codrecs, {}, connection);

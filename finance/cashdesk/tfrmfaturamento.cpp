@@ -9,6 +9,7 @@
 #include "finance/cashdesk/billing.h"
 #include "finance/cashdesk/cashday.h"
 #include "core/finance/holderlog.h"
+#include "core/finance/moneyplaces.h"
 #include "platform/radiogroup.h"
 #include "platform/data/datasetmodel.h"
 #include "platform/data/query.h"
@@ -465,6 +466,11 @@ void TfrmFaturamento::GerarClick()
     } catch (const platform::sql::RowChanged &changed) {
         changedElsewhere(changed.message());
         return;
+    } catch (const finance::PlaceRefused &refused) {
+        // The user's cash box or a parameter's account names nothing: nothing
+        // billed, the order left pending as shown.
+        tell(refused.message(), Icon::Warning);
+        return;
     }
     if (outcome != cashdesk::BillingOutcome::Billed)
         tell(cashdesk::refusalMessage(outcome),
@@ -582,7 +588,13 @@ void TfrmFaturamento::btnEncerrarClick()
         btnEncerrar->setEnabled(false);
         return;
     }
-    cashdesk::closeCashDay(*log);
+    try {
+        cashdesk::closeCashDay(*log);
+    } catch (const finance::PlaceRefused &refused) {
+        // The sales account names nothing: nothing closed.
+        platform::Warn(nullptr, refused.message(), platform::titles::Atencao);
+        return;
+    }
     refreshLists();
     platform::Inform(nullptr, QStringLiteral("Caixa fechado com sucesso."), platform::titles::Informacao);
 }

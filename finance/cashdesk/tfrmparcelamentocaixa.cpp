@@ -350,6 +350,13 @@ void TfrmParcelamentoCaixa::Button2Click()
         refresh();
         return;
     }
+    // A cheque's bank is one of the list, as when the part was added; the
+    // panel stays with what was typed, to be mended.
+    if (!bankNamed(edtEdNumBanco->text())) {
+        platform::Warn(this, QStringLiteral("O banco informado não existe."), platform::titles::Atencao);
+        edtEdNumBanco->setFocus();
+        return;
+    }
     const QList<std::pair<QString, QVariant>> values{
         {QStringLiteral("dtvencimento"), due},
         {QStringLiteral("numcheque"), paymentparts::textOrZero(edtEdNumCheque)},

@@ -6,6 +6,7 @@
 #include "app/windownames.h"
 #include "finance/cashdesk/receipts.h"
 #include "core/finance/holderlog.h"
+#include "core/finance/moneyplaces.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/format.h"
 
@@ -120,6 +121,11 @@ void TfrmQuitarParcial::btnProcessarClick()
     } catch (const platform::sql::RowChanged &changed) {
         platform::Warn(this, changed.message(), platform::titles::Atencao);
         close();
+        return;
+    } catch (const finance::PlaceRefused &refused) {
+        // Nothing written: the receipt stays as typed, for the login or the
+        // parameters to be mended.
+        platform::Warn(this, refused.message(), platform::titles::Atencao);
         return;
     }
     platform::Inform(this, QStringLiteral("Operação concluída com sucesso!!!"), platform::titles::Atencao);

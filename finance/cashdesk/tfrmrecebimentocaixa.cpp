@@ -9,6 +9,7 @@
 #include "finance/cashdesk/billing.h"
 #include "finance/cashdesk/receipts.h"
 #include "core/finance/holderlog.h"
+#include "core/finance/moneyplaces.h"
 #include "platform/radiogroup.h"
 #include "platform/data/datasetmodel.h"
 #include "platform/data/query.h"
@@ -391,6 +392,9 @@ void TfrmRecebimentoCaixa::btnBaixarClick()
     } catch (const platform::sql::RowChanged &changed) {
         refreshAt(title.key);
         platform::Warn(this, changed.message(), platform::titles::Atencao);
+        return;
+    } catch (const finance::PlaceRefused &refused) {
+        platform::Warn(this, refused.message(), platform::titles::Atencao);
         return;
     }
     edtChange();

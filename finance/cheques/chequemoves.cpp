@@ -2,6 +2,7 @@
 
 #include "app/logincontext.h"
 #include "app/parameters.h"
+#include "core/finance/moneyplaces.h"
 #include "finance/chequestates.h"
 #include "platform/connection.h"
 #include "platform/data/query.h"
@@ -156,12 +157,27 @@ QVariant userCode()
     return CurrentUserCode.toLongLong();
 }
 
-// The user's cash box; none when the login has none.
-QVariant cashAccount()
+// The user's cash box, into which a settled cheque goes: a login without
+// one, or with one the register lacks, settles nothing
+// (finance::PlaceRefused).
+qint64 cashAccount(platform::Connection *connection)
 {
-    bool ok = false;
-    const qint64 code = CurrentCashAccount.trimmed().toLongLong(&ok);
-    return ok ? QVariant(code) : QVariant();
+    try {
+        return finance::userCashBox(connection);
+    } catch (const finance::PlaceRefused &refused) {
+        throw MoveRefused({refused.message()});
+    }
+}
+
+// The sales account a cheque received in hand is closed on: one naming
+// nothing settles nothing, refused as a move is.
+qint64 salesAccount(const QVariant &contavendamerc, platform::Connection *connection)
+{
+    try {
+        return finance::parameterAccount(contavendamerc, QStringLiteral("CONTA DE VENDA DE MERCADORIAS"), connection);
+    } catch (const finance::PlaceRefused &refused) {
+        throw MoveRefused({refused.message()});
+    }
 }
 
 // The title as it is now, locked until the transaction ends.
@@ -373,9 +389,9 @@ void receiveInHand(const HolderLog &log, const platform::sql::RowAsRead &cheque,
         };
         Statement(connection, QString::fromLatin1(kReceiveInHand))
             .bind("moeda", parameter("moedadinheiro"))
-            .bind("caixa", cashAccount())
+            .bind("caixa", cashAccount(connection))
             .bind("codusuario", userCode())
-            .bind("conta", parameter("contavendamerc"))
+            .bind("conta", salesAccount(parameter("contavendamerc"), connection))
             .bind("historico", QString(QStringLiteral("CHEQUE RECEBIDO EM MÃOS POR ") + CurrentLogin))
             .bind("codrec", codrec)
             .exec();
@@ -415,7 +431,7 @@ void conciliate(const HolderLog &log, const platform::sql::RowAsRead &cheque, pl
             return t.settled ? Refusal{QStringLiteral("Este cheque já foi baixado por outro usuário.")} : Refusal{};
         });
         Statement(connection, QString::fromLatin1(kConciliate))
-            .bind("caixa", cashAccount())
+            .bind("caixa", cashAccount(connection))
             .bind("codusuario", userCode())
             .bind("codrec", codrec)
             .exec();
@@ -584,7 +600,7 @@ void saveBatch(const BatchKind &kind, qint64 batch, const BatchHeader &header, c
         Statement move(connection, sql(settle ? kMoveAndSettleTitles : kMoveTitles, kind));
         move.bind("estado", kind.state).bind("lote", batch);
         if (settle)
-            move.bind("caixa", cashAccount())
+            move.bind("caixa", cashAccount(connection))
                             .bind("codusuario", userCode());
         move.exec();
         for (const Item &cheque : std::as_const(cheques)) {

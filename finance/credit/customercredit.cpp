@@ -4,6 +4,7 @@
 #include "app/parameters.h"
 #include "finance/chequestates.h"
 #include "core/finance/holderlog.h"
+#include "core/finance/moneyplaces.h"
 #include "platform/connection.h"
 #include "platform/data/query.h"
 
@@ -94,13 +95,12 @@ Reversal reverseCredit(platform::sql::RowAsRead shown)
                   QString(QStringLiteral("ESTORNO DE CRÉDITO REFERENTE AO PEDIDO ") +
                           credit->FieldByName(QStringLiteral("NumPedOrig")).AsString()))
             .bind(QStringLiteral("conta"),
-                  parameters->FieldByName(QStringLiteral("ContaEstornoCredito")).value())
+                  finance::parameterAccount(parameters->FieldByName(QStringLiteral("ContaEstornoCredito")).value(),
+                                            QStringLiteral("CONTA DE ESTORNO DE CRÉDITO")))
             .bind(QStringLiteral("codusuario"), CurrentUserCode.toLongLong())
             .bind(QStringLiteral("login"), CurrentLogin)
-            // As the other writers of the cash book: a user without a cash
-            // account writes no bank (a 0 would stand for a bank that is none).
-            .bind(QStringLiteral("banco"),
-                  CurrentCashAccount.isEmpty() ? QVariant() : QVariant(CurrentCashAccount));
+            // The money goes back from the user's cash box.
+            .bind(QStringLiteral("banco"), finance::userCashBox());
         payable->ExecSQL();
         auto key = statement(kNewKey);
         key->Open();

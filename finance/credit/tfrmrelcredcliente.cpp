@@ -2,6 +2,7 @@
 
 #include "app/charcase.h"
 #include "app/windownames.h"
+#include "core/finance/moneyplaces.h"
 #include "finance/credit/creditboxes.h"
 #include "finance/credit/customercredit.h"
 #include "finance/financing/screenparts.h"
@@ -115,6 +116,8 @@ void TfrmRelCredCliente::EstornarCredito1Click()
         }
     } catch (const platform::sql::RowChanged &changed) {
         finance::credit::warn(changed.message(), this);
+    } catch (const finance::PlaceRefused &refused) {
+        finance::credit::warn(refused.message(), this);
     }
     btnPesquisarClick();
     qryCredito->Locate(u"CodCred"_s, codcred);

@@ -10,6 +10,7 @@
 #include "finance/financing/screenparts.h"
 #include "finance/financing/loosereceivable.h"
 #include "core/finance/holderlog.h"
+#include "core/finance/moneyplaces.h"
 #include "platform/connection.h"
 #include "platform/data/binders.h"
 #include "platform/data/rowasread.h"
@@ -369,8 +370,10 @@ void TfrmLancamentoAvulsoContasReceber::btnNovoClick()
     // The title's closing day is the server's; the billing date the clerk may
     // change starts as that same day.
     const QDate today = platform::ServerClock::today();
+    // An open title only notes the user's cash box: none when the login has
+    // none; the cash one received at once is checked at its Salvar.
     const QVariant cashAccount =
-        CurrentCashAccount.isEmpty() ? QVariant() : QVariant(CurrentCashAccount.toLongLong());
+        finance::userHasCashBox() ? QVariant(CurrentCashAccount.toLongLong()) : QVariant();
     const QVariant account = qryParamtros->FieldByName(u"contavendamerc"_s).value();
     qryContaGerencial->Close();
     qryContaGerencial->bind(u"codconta"_s, account);
@@ -491,8 +494,19 @@ void TfrmLancamentoAvulsoContasReceber::btnSalvarClick()
     qryParamtros->Close();
     qryParamtros->Open();
     const QString cash = qryParamtros->FieldByName(u"moedadinheiro"_s).AsString().trimmed();
-    if (!cash.isEmpty() && cash == moeda.AsString().trimmed())
+    if (!cash.isEmpty() && cash == moeda.AsString().trimmed()) {
+        // Received in cash at once, into the user's cash box: one that names
+        // nothing receives nothing.
+        const std::optional<qint64> cashBox = finance::userCashBoxOrTell(this);
+        if (!cashBox) {
+            for (const auto &[field, state] : std::as_const(before))
+                field->restoreEditState(state);
+            return;
+        }
+        set(u"codbanco"_s, *cashBox);
+        set(u"codcaixa"_s, *cashBox);
         set(u"dtquitacao"_s, today);
+    }
 
     if (log) {
         // The title is the last row this connection inserted: the title has

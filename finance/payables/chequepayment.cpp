@@ -5,6 +5,7 @@
 #include "finance/chequestates.h"
 #include "finance/payables/settlement.h"
 #include "platform/connection.h"
+#include "core/finance/moneyplaces.h"
 #include "platform/data/query.h"
 #include "platform/data/rowasread.h"
 #include "platform/numbers/format.h"
@@ -156,9 +157,11 @@ void bindUser(platform::Query &q)
     q.bind(QStringLiteral("codusuario"), CurrentUserCode.toLongLong()).bind(QStringLiteral("usuario"), CurrentLogin);
 }
 
+// The user's cash box the payment leaves from: a login without one, or with
+// one the register lacks, pays nothing (finance::PlaceRefused).
 QVariant cashBox()
 {
-    return CurrentCashAccount.trimmed().isEmpty() ? QVariant() : QVariant(CurrentCashAccount.toLongLong());
+    return userCashBox();
 }
 
 // Locks the payables; true when every one is there and still open. Their

@@ -470,6 +470,8 @@ void ChequePaymentDialog::btnSairClick()
     const std::optional<finance::HolderLog> log = finance::HolderLog::open(this);
     if (!log)
         return;
+    if (payingPlaceRefused())
+        return;
     // Settled meanwhile by other means, the lines left under it paid nothing:
     // no balance to undo, nothing to process.
     if (!finance::payablesOpen(payables())) {

@@ -88,6 +88,10 @@ protected:
                          platform::Money linesTotal) = 0;
     // Processing refused, the payment left to be mended here.
     virtual void processingRefused() = 0;
+    // Whether the place the payment is paid from names nothing, told in a
+    // box before anything is processed; the settlement window's payment is
+    // paid from the bank typed there, checked at its Save.
+    virtual bool payingPlaceRefused() { return false; }
     // A payable of the payment was settled, deleted or changed by other
     // means meanwhile so that the payment as built can never be processed:
     // the dialog closes after this.

@@ -4,6 +4,7 @@
 #include "app/actionlist.h"
 #include "app/tfrmpincipal.h"
 #include "app/windownames.h"
+#include "core/finance/moneyplaces.h"
 #include "finance/payables/dropdownlookup.h"
 #include "platform/data/binders.h"
 #include "platform/data/rowasread.h"
@@ -454,6 +455,11 @@ void TfrmCadastroContasAPagar::btnSalvarClick()
     // Paying at once fills the settlement columns of this very Post; a Post
     // that fails leaves them as they were.
     const bool pay = paysAtOnce();
+    // Paid at once, the money leaves the user's cash box: a login without
+    // one, or on one the register lacks, would pay from no cash box's day.
+    std::optional<qint64> cashBox;
+    if (pay && !(cashBox = finance::userCashBoxOrTell(this)))
+        return;
     QList<std::pair<platform::Field *, platform::Field::EditState>> before;
     if (pay) {
         const auto set = [&](const char *name, const QVariant &value) {
@@ -463,8 +469,7 @@ void TfrmCadastroContasAPagar::btnSalvarClick()
         };
         set("dtpagamento", platform::ServerClock::today());
         set("codusurbaixa", CurrentUserCode.toLongLong());
-        set("codbanco", CurrentCashAccount.isEmpty() ? QVariant()
-                                                     : QVariant(CurrentCashAccount.toLongLong()));
+        set("codbanco", *cashBox);
         set("vlpago", table()->FieldByName(QStringLiteral("valor")).value());
         set("quitado", QStringLiteral("S"));
     }

@@ -1,6 +1,7 @@
 #include "finance/payables/tfrmpagamentotitulos.h"
 
 #include "app/windownames.h"
+#include "core/finance/moneyplaces.h"
 #include "finance/payables/chequepayment.h"
 #include "finance/payables/settlement.h"
 #include "platform/radiogroup.h"
@@ -106,6 +107,12 @@ void TfrmPagamentoTitulos::answeredNoToProcessing()
 void TfrmPagamentoTitulos::answeredNoToUndo() {}
 
 void TfrmPagamentoTitulos::workUndone() {}
+
+// The payables are settled from the user's cash box.
+bool TfrmPagamentoTitulos::payingPlaceRefused()
+{
+    return !finance::userCashBoxOrTell(this);
+}
 
 bool TfrmPagamentoTitulos::process(const finance::HolderLog &log, Money credit, Money linesTotal)
 {

@@ -24,6 +24,7 @@ protected:
     QStringView searchWindow() const override;
     bool lookupAllowed() const override;
     void answeredNoToProcessing() override;
+    bool payingPlaceRefused() override;
     void answeredNoToUndo() override;
     void workUndone() override;
     bool process(const finance::HolderLog &log, platform::Money credit,

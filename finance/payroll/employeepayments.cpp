@@ -13,11 +13,6 @@ QString voucherHistory(const QString &employee)
     return QStringLiteral("LANÇAMENTO REF. VALE DO FUNCIONARIO ") + employee;
 }
 
-QVariant userCashBox()
-{
-    return CurrentCashAccount.isEmpty() ? QVariant() : QVariant(CurrentCashAccount.toLongLong());
-}
-
 QVariant parameterNow(platform::Query &parameters, const char *column)
 {
     parameters.Close();

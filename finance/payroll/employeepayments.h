@@ -18,9 +18,6 @@ namespace finance {
 // "LANÇAMENTO REF. VALE DO FUNCIONARIO " and the employee's name.
 QString voucherHistory(const QString &employee);
 
-// The logged-in user's cash box, null without one.
-QVariant userCashBox();
-
 // A column of the parameters row as it is now (null without a row).
 QVariant parameterNow(platform::Query &parameters, const char *column);
 

@@ -4,6 +4,7 @@
 #include "app/logincontext.h"
 #include "app/parameters.h"
 #include "app/windownames.h"
+#include "core/finance/moneyplaces.h"
 #include "finance/payroll/employeepayments.h"
 #include "platform/connection.h"
 #include "platform/dialogs.h"
@@ -240,9 +241,12 @@ void TfrmBaixaVales::btnQuitarClick()
         platform::Warn(this, finance::voucherAccountMissing(), platform::titles::Atencao);
         return;
     }
+    const std::optional<qint64> cashBox = finance::userCashBoxOrTell(this);
+    if (!cashBox)
+        return;
     bool settled = false;
     try {
-        settled = settle(shown);
+        settled = settle(shown, *cashBox);
     } catch (const platform::sql::RowChanged &changed) {
         openTables();
         platform::Warn(this, changed.message(), platform::titles::Atencao);
@@ -256,16 +260,16 @@ void TfrmBaixaVales::btnQuitarClick()
     tell(QStringLiteral("Vale quitado com sucesso."), platform::titles::Informacao);
 }
 
-bool TfrmBaixaVales::settle(const platform::sql::RowAsRead &shown)
+bool TfrmBaixaVales::settle(const platform::sql::RowAsRead &shown, qint64 cashBox)
 {
     const QVariant moeda = finance::parameterNow(*qryParametros, "moedadinheiro");
     const QVariant account = finance::parameterNow(*qryParametros, "contavale");
     // Run again whole when another workstation's transaction took its place.
-    return platform::retryOnConflict(nullptr, [&] { return settleOnce(shown, moeda, account); });
+    return platform::retryOnConflict(nullptr, [&] { return settleOnce(shown, moeda, account, cashBox); });
 }
 
 bool TfrmBaixaVales::settleOnce(platform::sql::RowAsRead shown, const QVariant &moeda,
-                                const QVariant &account)
+                                const QVariant &account, qint64 cashBox)
 {
     const QVariant codvale = shown.key;
     platform::Transaction transaction;
@@ -289,7 +293,7 @@ bool TfrmBaixaVales::settleOnce(platform::sql::RowAsRead shown, const QVariant &
         .bind(QStringLiteral("codconta"), account)
         .bind(QStringLiteral("codusur"), CurrentUserCode.toLongLong())
         .bind(QStringLiteral("nomeusur"), CurrentLogin)
-        .bind(QStringLiteral("codbanco"), finance::userCashBox());
+        .bind(QStringLiteral("codbanco"), cashBox);
     repayment.ExecSQL();
     platform::Query close(this);
     close.setSql(QString::fromLatin1(kClose));

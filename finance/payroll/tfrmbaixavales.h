@@ -53,7 +53,8 @@ private:
     // Closes the voucher and books the repayment; false when another
     // workstation settled it first.
     // Only over the voucher as the list showed it (platform::sql::RowChanged).
-    bool settle(const platform::sql::RowAsRead &shown);
-    bool settleOnce(platform::sql::RowAsRead shown, const QVariant &moeda, const QVariant &account);
+    bool settle(const platform::sql::RowAsRead &shown, qint64 cashBox);
+    bool settleOnce(platform::sql::RowAsRead shown, const QVariant &moeda, const QVariant &account,
+                    qint64 cashBox);
     void tell(const QString &text, const platform::Title &title);
 };

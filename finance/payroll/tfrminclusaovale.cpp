@@ -3,6 +3,7 @@
 #include "app/logincontext.h"
 #include "app/parameters.h"
 #include "app/windownames.h"
+#include "core/finance/moneyplaces.h"
 #include "finance/payroll/employeepayments.h"
 #include "finance/payroll/voucherreceipt.h"
 #include "platform/data/binders.h"
@@ -38,9 +39,6 @@ constexpr auto kEmployee = "select * from cadfunc where codfunc = :codfunc";
 const QString kMoney = QStringLiteral("##,##0.00");
 const QString kUnknownEmployee = QStringLiteral(
     "Funcionário inexistentente, por favor, verifique se digitou corretamente o código dele.");
-// The account every voucher row of vale carries.
-constexpr int kVoucherAccount = 2;
-
 RegisterWindow::Setup setup()
 {
     RegisterWindow::Setup s;
@@ -189,7 +187,6 @@ void TfrmInclusaoVale::btnNovoClick()
         table()->FieldByName(QString::fromLatin1(field)).setValue(value);
     };
     set("dtvale", today);
-    set("codconta", kVoucherAccount);
     set("codusur", CurrentUserCode.toLongLong());
     set("nomeusur", CurrentLogin);
     set("quitado", QStringLiteral("N"));
@@ -233,7 +230,12 @@ void TfrmInclusaoVale::btnSalvarClick()
         inform(finance::voucherAccountMissing(), platform::titles::Atencao, Icon::Warning);
         return;
     }
-    table()->BeforePost = [this](platform::Query &voucher) { return bookCashOut(voucher); };
+    const std::optional<qint64> cashBox = finance::userCashBoxOrTell(this);
+    if (!cashBox)
+        return;
+    // The voucher is kept on the account its payable is booked on.
+    table()->FieldByName(QStringLiteral("codconta")).setValue(finance::parameterNow(*qryParametros, "contavale"));
+    table()->BeforePost = [this, box = *cashBox](platform::Query &voucher) { return bookCashOut(voucher, box); };
     const bool posted = table()->Post();
     table()->BeforePost = nullptr;
     if (!posted)
@@ -244,7 +246,7 @@ void TfrmInclusaoVale::btnSalvarClick()
 }
 
 // The money the voucher takes out of the user's cash box, paid on the day.
-bool TfrmInclusaoVale::bookCashOut(platform::Query &voucher)
+bool TfrmInclusaoVale::bookCashOut(platform::Query &voucher, qint64 cashBox)
 {
     finance::bookPaidToEmployee(
         {.codfunc = voucher.FieldByName(QStringLiteral("codfunc")).value(),
@@ -253,7 +255,7 @@ bool TfrmInclusaoVale::bookCashOut(platform::Query &voucher)
          .historico = finance::voucherHistory(
              qryFuncionario->FieldByName(QStringLiteral("nome")).AsString()),
          .codconta = finance::parameterNow(*qryParametros, "contavale"),
-         .codbanco = finance::userCashBox()});
+         .codbanco = cashBox});
     return true;
 }
 

@@ -56,7 +56,7 @@ private:
     void openVoucher(const QVariant &codvale);
     bool findEmployee();
     // The paid payable of the voucher, inside the voucher's Post.
-    bool bookCashOut(platform::Query &voucher);
+    bool bookCashOut(platform::Query &voucher, qint64 cashBox);
     void backToIdle();
     void refuse(QWidget *field, const QString &text);
 };

@@ -6,6 +6,7 @@
 #include "app/formlayout.h"
 #include "app/logincontext.h"
 #include "app/parameters.h"
+#include "core/finance/moneyplaces.h"
 #include "app/windownames.h"
 #include "finance/transfers/moneymoves.h"
 #include "platform/data/binders.h"
@@ -217,14 +218,16 @@ void TfrmDepositoDinheiro::edtDestinoExit()
 // together or not at all.
 bool TfrmDepositoDinheiro::writeMoves(platform::Query &deposit)
 {
-    std::unique_ptr<platform::Query> parameters(ParametersRow(nullptr, {}, deposit.connection()));
-    parameters->Open();
     const auto field = [&](const char *name) -> platform::Field & {
         return deposit.FieldByName(QString::fromLatin1(name));
     };
+    // Read again under the save, as another workstation may have changed it.
+    const std::optional<qint64> account = finance::transfers::transferAccount(deposit.connection());
+    if (!account)
+        throw finance::PlaceRefused(finance::transfers::kNoTransferAccount);
     finance::transfers::writeMoneyMove(
-        {field("Valor").AsMoney(), field("CodBancoOrig").value(), field("CodBancoDest").value(),
-         parameters->FieldByName(QStringLiteral("ContaTransfNumerario")).value(), field("Historico").AsString()},
+        {field("Valor").AsMoney(), field("CodBancoOrig").value(), field("CodBancoDest").value(), *account,
+         field("Historico").AsString()},
         deposit.connection());
     return true;
 }
@@ -254,6 +257,11 @@ void TfrmDepositoDinheiro::btnSalvarClick()
     if (!own("CodBancoDest"))
         return refuse(QStringLiteral("Por favor, informe um caixa ou banco cadastrado para o campo Destino."),
                       edtDestino);
+    // The moves are booked on the transfers' account, as the transfer's are.
+    if (!finance::transfers::transferAccount()) {
+        platform::Warn(this, finance::transfers::kNoTransferAccount, platform::titles::Atencao);
+        return;
+    }
     if (tblDeposito->State() == platform::DatasetState::Browse)
         tblDeposito->Edit();
     if (!tblDeposito->Post())

@@ -149,26 +149,14 @@ void TfrmTransferenciaNumerarios::btnProcessarClick()
         warn(QStringLiteral("Por favor, informe um histórico válido."));
         return;
     }
-    platform::Query *parameters = ParametersRow(this, QStringLiteral("qryParametos"));
-    parameters->Open();
-    const platform::Field &account = parameters->FieldByName(QStringLiteral("ContaTransfNumerario"));
-    // One the accounts register no longer has names nothing either: the cash
-    // book reads the moves through it.
-    const auto registered = [&account] {
-        platform::Query row(nullptr);
-        row.setSql(QStringLiteral("select codconta from cadcontagerencial where codconta = :codconta"));
-        row.bind(QStringLiteral("codconta"), account.value());
-        row.Open();
-        return !row.IsEmpty();
-    };
-    if (account.IsNull() || account.AsInteger() == 0 || !registered()) {
-        warn(QStringLiteral("Por favor, informe no cadastro de parâmetros uma conta para a transferência "
-                            "de numerários."));
+    const std::optional<qint64> account = finance::transfers::transferAccount();
+    if (!account) {
+        warn(finance::transfers::kNoTransferAccount);
         return;
     }
     const finance::transfers::MoneyMove move{*valor, edtOrigem->text().trimmed().toLongLong(),
                                              edtDestino->text().trimmed().toLongLong(),
-                                             account.value(), edtHistorico->text()};
+                                             *account, edtHistorico->text()};
     // Both movements or neither; run again whole when another workstation's
     // transaction took its place.
     platform::retryOnConflict(nullptr, [&] {

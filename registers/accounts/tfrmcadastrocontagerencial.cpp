@@ -215,10 +215,9 @@ QList<Reference> TfrmCadastroContaGerencial::references()
                                           "existem lançamentos utilizando essa conta.");
     const QString parameters = QStringLiteral("Esta conta gerencial não pode ser excluída porque "
                                               "está informada nos parâmetros do sistema.");
-    QList<Reference> all{{QStringLiteral("contaspagar"), QStringLiteral("codconta"), titles},
-                         {QStringLiteral("contasreceber"), QStringLiteral("codconta"), titles},
-                         {QStringLiteral("vale"), QStringLiteral("codconta"), titles},
-                         {QStringLiteral("nfentradas"), QStringLiteral("codconta"), titles}};
+    // Every money row on the account keeps its code.
+    QList<Reference> all = moneyReferences(QStringLiteral("cadcontagerencial"), titles);
+    all.append({QStringLiteral("nfentradas"), QStringLiteral("codconta"), titles});
     for (const char *column :
          {"contacomissao", "contavale", "contaadmcartao", "contajurospagos", "contajurosrecebidos",
           "containadimplencia", "contadescontosconcedidos", "contaadiantfornec",

@@ -852,16 +852,13 @@ void TfrmCadastroClientes::btnExcluirClick()
                platform::Icon::Information);
         return;
     }
-    const QList<Reference> references{
-        {QStringLiteral("pedido"), QStringLiteral("codcli"),
-         QStringLiteral("Não posso excluir esse cliente pelo fato de existirem pedidos de vendas "
-                        "no código dele.")},
-        {QStringLiteral("contasreceber"), QStringLiteral("codcli"),
-         QStringLiteral("Não posso excluir esse cliente pelo fato de existirem contas a receber "
-                        "no código dele.")},
-        {QStringLiteral("nfsaidas"), QStringLiteral("codcli"),
-         QStringLiteral("Não posso excluir esse cliente pelo fato de existirem notas fiscais no "
-                        "código dele.")}};
+    // Orders, money and invoices keep the customer's code.
+    const QString held = QStringLiteral("Não posso excluir esse cliente pelo fato de existirem %1 no "
+                                        "código dele.");
+    QList<Reference> references{
+        {QStringLiteral("pedido"), QStringLiteral("codcli"), held.arg(QStringLiteral("pedidos de vendas"))}};
+    references += moneyReferences(QStringLiteral("cadcliente"), held);
+    references.append({QStringLiteral("nfsaidas"), QStringLiteral("codcli"), held.arg(QStringLiteral("notas fiscais"))});
     if (!deleteCurrentRow(references, platform::titles::Atencao, platform::Icon::Error))
         return;
     setMode(Mode::Browsing);

@@ -338,18 +338,18 @@ void TfrmCadastroFornecedores::btnExcluirClick()
         inform(QStringLiteral("Operação abortada com sucesso!"), platform::titles::Atencao, platform::Icon::None);
         return;
     }
-    // Payables, products and entry invoices keep the supplier's code: deleting it
-    // would leave them pointing at nobody.
-    const QList<Reference> references{
-        {QStringLiteral("contaspagar"), QStringLiteral("codfornec"),
-         QStringLiteral("Não posso excluir esse fornecedor pelo fato de existirem contas a pagar "
-                        "no código dele.")},
-        {QStringLiteral("cadprod"), QStringLiteral("codfornec"),
-         QStringLiteral("Não posso excluir esse fornecedor pelo fato de existirem produtos no "
-                        "código dele.")},
-        {QStringLiteral("nfentradas"), QStringLiteral("codfornec"),
-         QStringLiteral("Não posso excluir esse fornecedor pelo fato de existirem notas fiscais "
-                        "no código dele.")}};
+    // Money, products, entry invoices, card species and purchase orders still
+    // to come keep the supplier's code: deleting it would leave them pointing
+    // at nobody (a card species' settlement refuses every title of it).
+    const QString held = QStringLiteral("Não posso excluir esse fornecedor pelo fato de existirem %1 no "
+                                        "código dele.");
+    QList<Reference> references = moneyReferences(QStringLiteral("cadfornec"), held);
+    references += QList<Reference>{
+        {QStringLiteral("cadprod"), QStringLiteral("codfornec"), held.arg(QStringLiteral("produtos"))},
+        {QStringLiteral("nfentradas"), QStringLiteral("codfornec"), held.arg(QStringLiteral("notas fiscais"))},
+        {QStringLiteral("cadmoeda"), QStringLiteral("codfornec"), held.arg(QStringLiteral("moedas de cartão"))},
+        {QStringLiteral("pedidocompra"), QStringLiteral("CodFornec"),
+         held.arg(QStringLiteral("pedidos de compra pendentes")), QStringLiteral("and DtRecReal is null")}};
     if (!deleteCurrentRow(references, platform::titles::Atencao, platform::Icon::Error))
         return;
     browse();

@@ -2,6 +2,8 @@
 
 #include "app/parameters.h"
 #include "app/windownames.h"
+#include "core/finance/commissionpayable.h"
+#include "core/finance/moneyplaces.h"
 #include "platform/data/query.h"
 #include "platform/data/rowasread.h"
 #include "platform/dialogs.h"
@@ -150,9 +152,14 @@ void TfrmBaixaComissaoQuitacao::PagarComissao1Click()
     qryLista->Locate(QStringLiteral("codfunc"), payee.codfunc);
     qryParametros->Close();
     qryParametros->Open();
-    const QVariant account =
-        qryParametros->IsEmpty() ? QVariant()
-                                 : qryParametros->FieldByName(QStringLiteral("contacomissao")).value();
+    qint64 account = 0;
+    try {
+        account = finance::commissionAccount(
+            qryParametros->IsEmpty() ? QVariant() : qryParametros->FieldByName(QStringLiteral("contacomissao")).value());
+    } catch (const finance::PlaceRefused &refused) {
+        platform::Warn(nullptr, refused.message(), platform::titles::Atencao);
+        return;
+    }
     std::optional<platform::Money> paid;
     try {
         paid = sales::payCommission(payee, *period, account);

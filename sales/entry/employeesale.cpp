@@ -1,6 +1,7 @@
 #include "sales/entry/employeesale.h"
 
 #include "app/logincontext.h"
+#include "core/finance/moneyplaces.h"
 #include "core/stock/stockwriter.h"
 #include "platform/connection.h"
 #include "platform/data/query.h"
@@ -78,7 +79,7 @@ insert into contaspagar (codfunc, dtlancamento, dtvencimento, dtpagamento, valor
                          historico, codconta, quitado, codusur, nomeusur, codbanco, codusurbaixa,
                          NUMPED)
 values (:codfunc, :hoje, :hoje, :hoje, :valor, :valor, :moeda, :historico, :conta, 'S', :codusur,
-        :login, 1, :codusur, :numped))";
+        :login, :caixa, :codusur, :numped))";
 
 constexpr auto kDeleteLines = "delete from pedidoitens where numped = :numped";
 constexpr auto kDeleteHeader = "delete from pedido where numped = :numped";
@@ -206,6 +207,7 @@ Outcome closeOrder(qint64 numped, const QVariant &codfunc, const QString &employ
                              {"conta", account},
                              {"codusur", userCode()},
                              {"login", CurrentLogin},
+                             {"caixa", finance::kCompanyCashBox},
                              {"numped", numped}});
         salesql::run(kBilled, {{"hoje", today}, {"numped", numped}});
         // Every line's quantity once, through the movement log, as a sales

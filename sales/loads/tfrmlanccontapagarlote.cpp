@@ -4,6 +4,7 @@
 #include "app/logincontext.h"
 #include "app/tfrmpincipal.h"
 #include "app/windownames.h"
+#include "core/finance/moneyplaces.h"
 #include "core/finance/paidtoemployee.h"
 #include "platform/connection.h"
 #include "platform/data/query.h"
@@ -107,7 +108,7 @@ void TfrmLancContaPagarLote::book(Money valor, QDate day, qint64 codlote)
                                  .moeda = parameter("moedadinheiro"),
                                  .historico = edtHistorico->text(),
                                  .codconta = codeOrNull(edtCodConta->text()),
-                                 .codbanco = 1,
+                                 .codbanco = finance::kCompanyCashBox,
                                  .date = day,
                                  .codlote = codlote});
 }
@@ -126,6 +127,24 @@ TfrmLancValesViagem::TfrmLancValesViagem(QWidget *owner)
     FormCreate();
 }
 
+// The voucher's money leaves the user's cash box, on the parameters'
+// account: either naming nothing is told before the question.
+bool TfrmLancValesViagem::entryRefused()
+{
+    try {
+        m_account = finance::parameterAccount(parameter("ContaDespesaValeViagem"),
+                                              u"CONTA DE DESPESAS DE VALES DE VIAGEM"_s);
+    } catch (const finance::PlaceRefused &refused) {
+        Warn(this, refused.message(), titles::Atencao);
+        return true;
+    }
+    const std::optional<qint64> cashBox = finance::userCashBoxOrTell(this);
+    if (!cashBox)
+        return true;
+    m_cashBox = *cashBox;
+    return false;
+}
+
 void TfrmLancValesViagem::book(Money valor, QDate day, qint64 codlote)
 {
     const bool found = !qryFuncionario->IsEmpty();
@@ -135,8 +154,8 @@ void TfrmLancValesViagem::book(Money valor, QDate day, qint64 codlote)
          .moeda = u"1"_s,
          .historico = edtHistorico->text() + u" - "_s +
                       (found ? qryFuncionario->FieldByName(u"nome"_s).AsString() : QString()),
-         .codconta = parameter("ContaDespesaValeViagem"),
-         .codbanco = CurrentCashAccount.isEmpty() ? QVariant() : QVariant(CurrentCashAccount.toLongLong()),
+         .codconta = m_account,
+         .codbanco = m_cashBox,
          .date = day,
          .codlote = codlote});
 }

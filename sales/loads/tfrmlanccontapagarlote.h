@@ -39,4 +39,9 @@ public:
 
 protected:
     void book(platform::Money valor, QDate day, qint64 codlote) override;
+    bool entryRefused() override;
+
+private:
+    qint64 m_account = 0; // as entryRefused found them
+    qint64 m_cashBox = 0;
 };

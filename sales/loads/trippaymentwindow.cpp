@@ -8,6 +8,7 @@
 #include "core/sales/deliveryloads.h"
 #include "platform/connection.h"
 #include "platform/data/query.h"
+#include "platform/data/statement.h"
 #include "platform/dateedit.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/money.h"
@@ -21,6 +22,12 @@
 
 using namespace platform;
 using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr auto kLoadEmployee = "select codfunc from cadfunc where codfunc = :codfunc";
+
+} // namespace
 
 TripPaymentWindow::TripPaymentWindow(QWidget *owner, const Setup &setup)
     : TfrmModelo(owner), m_setup(setup)
@@ -117,7 +124,7 @@ void TripPaymentWindow::btnSalvarClick()
         Warn(this, m_setup.missingAccount, titles::Atencao);
         return;
     }
-    if (entryRefused())
+    if (employeeRefused() || entryRefused())
         return;
     if (!Ask(this, u"Deseja salvar este lançamento?"_s, titles::Atencao))
         return;
@@ -138,6 +145,25 @@ void TripPaymentWindow::btnSalvarClick()
         return;
     }
     setEntering(false);
+}
+
+// A trip's money is owed by the load's employee: a load without one, or with
+// one the register no longer has, would book an advance owed by nobody.
+bool TripPaymentWindow::employeeRefused()
+{
+    bool ok = false;
+    const qint64 codfunc = CodFuncLoteAtual.trimmed().toLongLong(&ok);
+    QString refusal;
+    if (!ok || codfunc <= 0)
+        refusal = u"O carregamento %1 não tem funcionário: informe o funcionário do carregamento na montagem "
+                  u"do lote e lance de novo."_s.arg(m_codlote);
+    else if (!sql::any(kLoadEmployee, {{"codfunc", codfunc}}))
+        refusal = u"O funcionário %1 do carregamento %2 não está no cadastro de funcionários: informe outro "
+                  u"funcionário na montagem do lote e lance de novo."_s.arg(codfunc).arg(m_codlote);
+    if (refusal.isEmpty())
+        return false;
+    Warn(this, refusal, titles::Atencao);
+    return true;
 }
 
 void TripPaymentWindow::btnSairClick()

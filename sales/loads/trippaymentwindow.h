@@ -64,6 +64,7 @@ protected:
 
 private:
     void setEntering(bool entering);
+    bool employeeRefused();
 
     Setup m_setup;
     qint64 m_codlote = 0;

@@ -3,6 +3,7 @@
 #include "app/parameters.h"
 #include "app/windownames.h"
 #include "core/finance/commissionpayable.h"
+#include "core/finance/moneyplaces.h"
 #include "platform/data/query.h"
 #include "platform/data/rowasread.h"
 #include "platform/dialogs.h"
@@ -109,12 +110,12 @@ void TfrmAcertoComissao::GerarComisso1Click()
         return;
     qryParametros->Close();
     qryParametros->Open();
-    const QVariant account = qryParametros->IsEmpty()
-                                 ? QVariant()
-                                 : qryParametros->FieldByName(QStringLiteral("contacomissao")).value();
-    if (account.isNull() || account.toString().trimmed().isEmpty()) {
-        Warn(this, QStringLiteral("Informe a conta de comissão nos parâmetros antes de pagar a comissão."),
-             titles::Atencao);
+    qint64 account = 0;
+    try {
+        account = finance::commissionAccount(
+            qryParametros->IsEmpty() ? QVariant() : qryParametros->FieldByName(QStringLiteral("contacomissao")).value());
+    } catch (const finance::PlaceRefused &refused) {
+        Warn(this, refused.message(), titles::Atencao);
         return;
     }
     try {

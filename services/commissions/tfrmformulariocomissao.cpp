@@ -3,6 +3,7 @@
 #include "app/parameters.h"
 #include "app/windownames.h"
 #include "core/finance/commissionpayable.h"
+#include "core/finance/moneyplaces.h"
 #include "platform/data/query.h"
 #include "platform/data/rowasread.h"
 #include "platform/dialogs.h"
@@ -308,12 +309,12 @@ void TfrmFormularioComissao::btnGerarComissaoClick()
     }
     qryParametros->Close();
     qryParametros->Open();
-    const QVariant account = qryParametros->IsEmpty()
-                                 ? QVariant()
-                                 : qryParametros->FieldByName(u"contacomissao"_s).value();
-    if (account.isNull() || account.toString().trimmed().isEmpty()) {
-        Warn(this, u"Informe a conta de comissão nos parâmetros antes de pagar a comissão."_s,
-             titles::Atencao);
+    qint64 account = 0;
+    try {
+        account = finance::commissionAccount(qryParametros->IsEmpty() ? QVariant()
+                                                                      : qryParametros->FieldByName(u"contacomissao"_s).value());
+    } catch (const finance::PlaceRefused &refused) {
+        Warn(this, refused.message(), titles::Atencao);
         return;
     }
     std::optional<services::Payment> paid;

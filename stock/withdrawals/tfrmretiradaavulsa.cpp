@@ -5,6 +5,7 @@
 #include "app/formlayout.h"
 #include "app/parameters.h"
 #include "app/windownames.h"
+#include "core/finance/moneyplaces.h"
 #include "platform/connection.h"
 #include "platform/data/statement.h"
 #include "platform/dialogs.h"
@@ -201,8 +202,15 @@ bool WithdrawalWindow::write(bool damaged, const QString &remark)
                                        .remark = remark};
     // Another workstation moving the same product may make the server undo
     // this one: it runs once more, whole, before anything is shown.
-    const withdrawals::Outcome outcome =
-        platform::retryOnConflict(nullptr, [&] { return withdrawals::withdraw(request, accounts); });
+    withdrawals::Outcome outcome = withdrawals::Outcome::Done;
+    try {
+        outcome = platform::retryOnConflict(nullptr, [&] { return withdrawals::withdraw(request, accounts); });
+    } catch (const finance::PlaceRefused &refused) {
+        // A damage paid through a cash box or on an account naming nothing:
+        // nothing withdrawn, the entry left as typed.
+        platform::Warn(this, refused.message(), platform::titles::Atencao);
+        return false;
+    }
     if (outcome == withdrawals::Outcome::NoCost) {
         platform::Warn(this, kNoCost, platform::titles::Atencao);
         return false;

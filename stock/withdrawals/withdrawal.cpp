@@ -2,6 +2,7 @@
 
 #include "app/logincontext.h"
 #include "app/tfrmmodelo.h"
+#include "core/finance/moneyplaces.h"
 #include "core/stock/stockwriter.h"
 #include "platform/connection.h"
 #include "platform/data/columntext.h"
@@ -93,6 +94,15 @@ Outcome withdraw(const Request &request, const DamageAccounts &accounts)
     const double cost = product->FieldByName(QStringLiteral("pcusto")).AsFloat();
     if (request.damaged && cost == 0)
         return Outcome::NoCost;
+    // The damage is charged and received at once through the user's cash box,
+    // on the parameters' accounts: any of them naming nothing refuses it
+    // (finance::PlaceRefused) before the stock moves.
+    qint64 cashBox = 0, damageAccount = 0, salesAccount = 0;
+    if (request.damaged) {
+        cashBox = finance::userCashBox();
+        damageAccount = finance::parameterAccount(accounts.contaAvaria, QStringLiteral("CONTA DE AVARIA"));
+        salesAccount = finance::parameterAccount(accounts.contaVendas, QStringLiteral("CONTA DE VENDA DE MERCADORIAS"));
+    }
     const QString reason = request.damaged ? TfrmModelo::StripAccents(request.remark)
                                            : QStringLiteral("RETIRADA AVULSA DO ALMOXARIFADO");
     if (!stock::takeRawMaterial({.codprod = request.codprod,
@@ -111,10 +121,10 @@ Outcome withdraw(const Request &request, const DamageAccounts &accounts)
                                       {"valor", value},
                                       {"moeda", accounts.moedaDinheiro},
                                       {"historico", history},
-                                      {"codconta", accounts.contaAvaria},
+                                      {"codconta", damageAccount},
                                       {"codusur", CurrentUserCode.toInt()},
                                       {"nomeusur", CurrentLogin},
-                                      {"codbanco", CurrentCashAccount.toInt()}});
+                                      {"codbanco", cashBox}});
         platform::sql::run(kReceivable, {{"codcli", accounts.codcliEmpresa},
                                          {"valor", value},
                                          {"hoje", today},
@@ -122,8 +132,8 @@ Outcome withdraw(const Request &request, const DamageAccounts &accounts)
                                          {"codusur", CurrentUserCode.toInt()},
                                          {"nomeusur", CurrentLogin},
                                          {"historico", platform::cutToChars(TfrmModelo::StripAccents(history), 100)},
-                                         {"caixa", CurrentCashAccount.toInt()},
-                                         {"codconta", accounts.contaVendas}});
+                                         {"caixa", cashBox},
+                                         {"codconta", salesAccount}});
     }
     transaction.commit();
     return Outcome::Done;

@@ -122,7 +122,8 @@ public:
     int chosen = 0;
 };
 
-void addTitle(int days, double value, int bank = 0)
+// A title on no bank unless one is given.
+void addTitle(int days, double value, const QVariant &bank = QVariant(QMetaType::fromType<int>()))
 {
     tests::exec(QStringLiteral(
                     "insert into contasreceber (dtfaturamento, vlliq, codbanco) values (?, ?, ?)"),
@@ -221,7 +222,7 @@ void tst_ReportWindow::opensShowingTheDefaultSearch()
 void tst_ReportWindow::bankFilter()
 {
     tests::exec(
-        QStringLiteral("insert into cadbanco (codbanco, banco) values (1, 'BANCO DO BRASIL')"));
+        QStringLiteral("insert into cadbanco (codbanco, banco) values (1, 'BANCO DO BRASIL'), (2, 'ITAU')"));
     addTitle(1, 10, 1);
     addTitle(2, 20, 2);
     TfrmRelTitulos window;

@@ -63,6 +63,7 @@ private Q_SLOTS:
     void unreachableServer_data();
     void unreachableServer();
     void startupCorrections();
+    void startupCorrectionsFillOnlyRegisteredCodes();
     void failedCorrectionShowsTheServerAndGoesOn();
     void newerDatabaseIsRefused();
     void windowAfterStart();
@@ -159,6 +160,9 @@ void TestTfrmPincipal::startupCorrections()
     tests::exec(QStringLiteral(
         "insert into cadprod (codprod, descricao, revenda, qtestoque) values "
         "(1, 'SERVICO', 'N', 5), (2, 'SEM ESTOQUE', 'S', null), (3, 'ANEL', 'S', 7)"));
+    tests::registered(tests::Register::Customer, {1});
+    tests::registered(tests::Register::CashBox, {1, 3, 4});
+    tests::registered(tests::Register::Account, {1, 5});
     tests::exec(QStringLiteral(
         "insert into contasreceber (codrec, codcli, vlliq, codbanco, codcaixa, codconta) values "
         "(1, 1, 10, null, null, null), (2, 1, 20, 3, 4, 5)"));
@@ -178,6 +182,22 @@ void TestTfrmPincipal::startupCorrections()
     QCOMPARE(tests::scalar(QStringLiteral("select concat_ws('/', codbanco, codcaixa, codconta) "
                                           "from contasreceber where codrec = 2")).toString(),
              QStringLiteral("3/4/5"));
+}
+
+// A title is put only on a code its register has: a company without
+// account 1 keeps its titles' empty account, and starts without a word.
+void TestTfrmPincipal::startupCorrectionsFillOnlyRegisteredCodes()
+{
+    tests::exec(QStringLiteral("delete from cadcontagerencial"));
+    tests::registered(tests::Register::Customer, {1});
+    tests::registered(tests::Register::CashBox, {1});
+    tests::exec(QStringLiteral("insert into contasreceber (codrec, codcli, vlliq) values (1, 1, 10)"));
+    shelltest::MainWindow window;
+    QVERIFY(window->started());
+    QCOMPARE(shelltest::takeBoxes().size(), 0);
+    QCOMPARE(tests::scalar(QStringLiteral("select concat_ws('/', codbanco, codcaixa, ifnull(codconta, '-')) "
+                                          "from contasreceber where codrec = 1")).toString(),
+             QStringLiteral("1/1/-"));
 }
 
 // The corrections' table is out of reach: the server's message, then the

@@ -36,7 +36,8 @@ void TestTitulosEmAberto::init()
                                "(1, 'OURO FINO LTDA'), (2, 'CAIXAS E EMBALAGENS')"));
     tests::exec(QStringLiteral("insert into cadcliente (codcli, cliente) values "
                                "(10, 'MARIA DAS GRAÇAS'), (11, 'JOSE PEREIRA')"));
-    // Today is 16/03/2026.
+    // Today is 16/03/2026. Supplier 99 was deleted after its payable was written.
+    tests::registered(tests::Register::Supplier, {99});
     tests::exec(QStringLiteral(
         "insert into contaspagar (codfornec, dtvencimento, valor, dtpagamento) values "
         "(1, '2026-03-16', 1500.5, null), "
@@ -47,6 +48,7 @@ void TestTitulosEmAberto::init()
         "(2, '2026-03-17', 320.25, null), "
         "(1, '2026-03-17', 79.75, null), "
         "(1, '2026-03-19', 5, null)"));
+    tests::deregistered(tests::Register::Supplier, {99});
     tests::exec(QStringLiteral(
         "insert into contasreceber (codcli, dtvencimento, vlliq, dtquitacao, moeda) values "
         "(10, '2026-03-16', 75, null, 2), "         // due today: due today, not late

@@ -2,6 +2,7 @@
 #include "tests/support/refusedcommits.h"
 #include "tests/support/seed.h"
 #include "tests/support/testsupport.h"
+#include "core/finance/moneyplaces.h"
 
 #include "app/logincontext.h"
 #include "app/password.h"
@@ -39,6 +40,7 @@ void seedHousekeepingRows()
     tests::exec(QStringLiteral("update cadparametos set GeraEstoque = 'S'"));
     tests::exec(QStringLiteral("insert into cadprod (codprod, descricao, revenda, qtestoque, quota, "
                                "pcusto, custocont) values (1, 'ANEL', 'S', 4, 3, null, 9.5)"));
+    tests::registered(tests::Register::Customer, {1});
     tests::exec(QStringLiteral("insert into contasreceber (codrec, codcli, vlliq) values (1, 1, 0)"));
     tests::exec(QStringLiteral("insert into cadcliente (codcli, cliente) values (90, null)"));
     tests::exec(QStringLiteral("update cadempresa set cnpj = null"));
@@ -85,6 +87,8 @@ private Q_SLOTS:
     void snapshot_data();
     void snapshot();
     void cleanUpsSpareReferencedCustomers();
+    void cleanUpsSpareCustomersMoneyNames_data();
+    void cleanUpsSpareCustomersMoneyNames();
     void cleanUpsTakeTheUsersEmptyOrderHeaders();
     void cleanUpsTakeTheUsersLeftDocuments();
     void loginOffersTheWorkstationsUnsavedOrder();
@@ -556,6 +560,33 @@ void TestTLogin::cleanUpsSpareReferencedCustomers()
              QStringLiteral("1"));
 }
 
+void TestTLogin::cleanUpsSpareCustomersMoneyNames_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("column");
+    for (const finance::MoneyColumn &c : finance::moneyColumns())
+        if (qstrcmp(c.registerTable, "cadcliente") == 0)
+            QTest::addRow("%s.%s", c.table, c.column) << QString::fromLatin1(c.table) << QString::fromLatin1(c.column);
+}
+
+// A nameless customer any money row names, as the schema's checks list them,
+// stays: the row would name nobody.
+void TestTLogin::cleanUpsSpareCustomersMoneyNames()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, column);
+    tests::truncate({table});
+    tests::exec(QStringLiteral("insert into cadcliente (codcli, cliente) values (20, null), (21, null)"));
+    // A title with a value: the login deletes one without.
+    tests::exec(QStringLiteral("insert into %1 set %2 = 20%3")
+                    .arg(table, column, table == u"contasreceber" ? QStringLiteral(", vlliq = 1") : QString()));
+    shelltest::MainWindow window;
+    QVERIFY(shelltest::login(window.get(), QStringLiteral("ADMIN"), QStringLiteral("admin")));
+    QCOMPARE(tests::scalar(QStringLiteral("select group_concat(codcli order by codcli) from cadcliente")).toString(),
+             QStringLiteral("20"));
+    tests::truncate({table});
+}
+
 // New order, quote and service order headers the user left empty (no
 // customer, no line, never billed), by a workstation stopped before it could
 // remove them, go at his next login; a header of another user, or with
@@ -651,6 +682,8 @@ void TestTLogin::cleanUpsTakeTheUsersLeftDocuments()
             table, key));
     }
     // 1 nothing typed, 2 with its value, 3 of another user.
+    tests::registered(tests::Register::CashBox, {1, 2});
+    tests::registered(tests::Register::Customer, {2});
     tests::exec(u"insert into depositodinheiro (CodDeposito, DtReal, HrDeposito, CodUsuario, Valor, CodBancoOrig, "
                 u"CodBancoDest, NumBanco) values (1, '2026-03-16', '07:30:00', 1, 0, 0, 0, null), "
                 u"(2, '2026-03-16', '07:30:00', 1, 10, 1, 2, null), (3, '2026-03-16', '07:30:00', 2, 0, 0, 0, null)"_s);

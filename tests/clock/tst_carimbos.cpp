@@ -190,6 +190,7 @@ void cashDesk()
     tests::exec(u"insert into pedido (numped, codcli, dtpedido, vlliquido, Estatistica, status, tipopedido) "
                 u"values (600, 20, '2026-12-28', 100, 'S', 'V', 'V')"_s);
     tests::exec(u"insert into credcli (codcli, valor) values (20, 25)"_s);
+    tests::registered(tests::Register::Account, {31});
     partsfixture::logIn(u"JOAO"_s, u"5"_s);
 }
 
@@ -203,6 +204,8 @@ void settlementShop()
     tests::exec(u"insert into cadcontagerencial (codconta, descricao) values (4, 'ALUGUEL')"_s);
     tests::exec(u"replace into cadbanco (codbanco, banco, caixa) values (1, 'CAIXA', 'S')"_s);
     tests::exec(u"replace into cadmoeda (codmoeda, moeda, tipo) values (1, 'DINHEIRO', 'D')"_s);
+    tests::registered(tests::Register::Employee, {12});
+    tests::registered(tests::Register::Account, {40});
     CurrentLogin = u"MARIA"_s;
     CurrentUserCode = u"7"_s;
     CurrentEmployeeCode = u"12"_s;
@@ -265,6 +268,7 @@ void cashDayToClose()
     cashfixture::registers();
     tests::truncate({u"portador"_s, u"CadSangria"_s, u"CadAbastecimento"_s});
     tests::exec(u"update cadparametos set contavendamerc = 40, BaixaCHEncerramento = 'S'"_s);
+    tests::registered(tests::Register::Account, {40});
     tests::exec(u"insert into contasreceber (codrec, numped, codcli, moeda, vlliq, parcela, dtvencimento, "
                 u"dtfaturamento, acertado) values (1, 500, 10, 1, 40, '1', '2027-01-01', '2027-01-01', 'S'), "
                 u"(2, 500, 10, 2, 60, '2', '2027-02-01', '2027-01-01', 'S')"_s);
@@ -616,6 +620,8 @@ void TestCarimbos::carimbosDoServidor_data()
     QTest::newRow("recibos de serviço quitado e cancelado")
         << Operation([] {
                tests::truncate({u"recibo"_s, u"contasreceber"_s});
+               tests::registered(tests::Register::Customer, {10});
+               tests::registered(tests::Register::Account, {1});
                tests::exec(u"insert into recibo (codrecibo, codcliente, dtrecibo, desconto) values "
                            u"(1, 10, '2026-12-28', 0), (2, 10, '2026-12-28', 0)"_s);
                finance::settleServiceReceipt(platform::sql::RowAsRead::byKey(u"recibo"_s, u"codrecibo"_s, 1),
@@ -704,11 +710,11 @@ void TestCarimbos::carimbosDoServidor_data()
         << Operation([] {
                settlementShop();
                tests::truncate({u"vale"_s});
-               tests::exec(u"insert into cadfunc (codfunc, nome) values (12, 'ANA SOUZA')"_s);
+               tests::exec(u"update cadfunc set nome = 'ANA SOUZA' where codfunc = 12"_s);
                tests::exec(u"update cadparametos set moedadinheiro = 1, contavale = 9"_s);
                tests::exec(u"replace into cadcontagerencial (codconta, descricao) values (9, 'VALES')"_s);
                tests::exec(u"insert into vale (codvale, codfunc, dtvale, dtvenc, valor, historico, codconta, "
-                           u"quitado) values (1, 12, '2026-12-10', '2027-01-05', 150, 'ADIANTAMENTO', 2, 'N')"_s);
+                           u"quitado) values (1, 12, '2026-12-10', '2027-01-05', 150, 'ADIANTAMENTO', 9, 'N')"_s);
                TfrmBaixaVales w;
                w.show();
                tests::dialogs().answer(Button::Yes);
@@ -775,9 +781,15 @@ void TestCarimbos::carimbosDoServidor_data()
                stockfixture::setStock(3, 100, 100);
                tests::truncate({u"contaspagar"_s, u"contasreceber"_s});
                tests::exec(u"update cadparametos set codcli_empresa = 77, moedadinheiro = 1, ContaAvaria = 31"_s);
+               tests::registered(tests::Register::Customer, {77});
+               tests::registered(tests::Register::Account, {31});
+               tests::registered(tests::Register::CashBox, {1});
+               CurrentCashAccount = u"1"_s;
                tests::exec(u"update cadprod set pcusto = 4 where codprod = 3"_s);
                QCOMPARE(withdrawals::withdraw({.codprod = 3, .qt = Money(2), .qtTyped = u"2"_s, .damaged = true,
-                                               .remark = u"QUEBRADO"_s}),
+                                               .remark = u"QUEBRADO"_s},
+                                              {.codcliEmpresa = 77, .moedaDinheiro = 1, .contaAvaria = 31,
+                                               .contaVendas = 31}),
                         withdrawals::Outcome::Done);
            })
         << u"select concat_ws('|', (select concat_ws('|', dtlancamento, dtvencimento, dtpagamento) from contaspagar), "

@@ -30,6 +30,7 @@ void TestPendingTitle::followsTheNetLessTheNetting()
     QFETCH(QString, netting);
     QFETCH(double, pending);
     tests::truncate({u"contasreceber"_s});
+    tests::registered(tests::Register::Customer, {3});
     tests::exec(u"insert into contasreceber (numped, codcli, parcela, vlliq, dtfaturamento, acertado) "
                 u"values (50, 3, '0', 80, '2026-03-16', 'N'), (51, 3, '0', 70, '2026-03-16', 'N')"_s);
     // A borderô part sent back as installment 0 after another order's split.

@@ -429,10 +429,11 @@ void TestDocumentosSalvos::everyReaderOfOtherDocumentsSkipsUnsaved_data()
     QTest::newRow("depositos de cheques") << u"deposito"_s << bankOrCheques << batchKeys << QStringList{leftDocuments};
     QTest::newRow("depositos em dinheiro") << u"depositodinheiro"_s << bankOrCheques << batchKeys
                                            << QStringList{leftDocuments};
-    // A receipt's customer, a purchase order's supplier, are stored by the Save.
+    // A receipt's customer, a purchase order's supplier, are stored by the Save;
+    // the housekeeping keeps every customer a receipt names, saved or not.
     QTest::newRow("recibos") << u"recibo"_s
                              << u"(?<!left )join\\s+cadcliente\\s+\\w+\\s+on\\s+\\w+\\.codcli\\s*=\\s*\\w+\\.codcliente"_s
-                             << u"\\bcodrecibo\\s*=\\s*:"_s << QStringList{leftDocuments};
+                             << u"\\bcodrecibo\\s*=\\s*:"_s << QStringList{leftDocuments, u"app/housekeeping.cpp"_s};
     QTest::newRow("pedidos de compra") << u"pedidocompra"_s
                                        << u"(?<!left )join\\s+cadfornec\\s+on\\s+cadfornec\\.codfornec\\s*="
                                           u"\\s*pedidocompra\\.codfornec"_s

@@ -55,17 +55,23 @@ struct Receivable
     QDate encerrado{};
 };
 
+// A code its register does not have is one whose row was deleted after the
+// title was written.
 inline void receivable(const Receivable &r)
 {
-    tests::exec(QStringLiteral("insert into contasreceber (dtquitacao, vlliq, codcli, codfunc, codconta, "
-                               "codbanco, moeda, historico, CodContaN4, dtvencimento, parcela, cxencerrado, "
-                               "dtfaturamento, numped) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                {r.quitacao.isValid() ? QVariant(r.quitacao) : QVariant(),
-                 r.vlliq, r.codcli, r.codfunc, r.codconta, r.codbanco, r.moeda,
-                 r.historico.isEmpty() ? QVariant() : QVariant(r.historico),
-                 r.contaN4.isEmpty() ? QVariant() : QVariant(r.contaN4),
-                 r.vencimento.isValid() ? QVariant(r.vencimento) : QVariant(), r.parcela,
-                 r.encerrado.isValid() ? QVariant(r.encerrado) : QVariant(), QDate(2026, 1, 5), 900});
+    using tests::Register;
+    tests::writtenBeforeGone({{Register::Customer, r.codcli}, {Register::Employee, r.codfunc},
+                              {Register::Account, r.codconta}, {Register::CashBox, r.codbanco}}, [&] {
+        tests::exec(QStringLiteral("insert into contasreceber (dtquitacao, vlliq, codcli, codfunc, codconta, "
+                                   "codbanco, moeda, historico, CodContaN4, dtvencimento, parcela, cxencerrado, "
+                                   "dtfaturamento, numped) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                    {r.quitacao.isValid() ? QVariant(r.quitacao) : QVariant(),
+                     r.vlliq, r.codcli, r.codfunc, r.codconta, r.codbanco, r.moeda,
+                     r.historico.isEmpty() ? QVariant() : QVariant(r.historico),
+                     r.contaN4.isEmpty() ? QVariant() : QVariant(r.contaN4),
+                     r.vencimento.isValid() ? QVariant(r.vencimento) : QVariant(), r.parcela,
+                     r.encerrado.isValid() ? QVariant(r.encerrado) : QVariant(), QDate(2026, 1, 5), 900});
+    });
 }
 
 struct Payable
@@ -84,16 +90,21 @@ struct Payable
 
 inline void payable(const Payable &p)
 {
+    using tests::Register;
     const bool paid = p.pagamento.isValid();
-    tests::exec(QStringLiteral("insert into contaspagar (dtpagamento, quitado, valor, vlpago, vljuros, "
-                               "vldesconto, codfornec, codfunc, codcli, codconta, codbanco, historico, "
-                               "CodContaN4, dtvencimento, dtlancamento) "
-                               "values (?, ?, ?, ?, 0, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                {paid ? QVariant(p.pagamento) : QVariant(), paid ? QStringLiteral("S") : QStringLiteral("N"),
-                 p.valor, paid ? QVariant(p.valor) : QVariant(), p.codfornec, p.codfunc, p.codcli,
-                 p.codconta, p.codbanco, p.historico, p.contaN4.isEmpty() ? QVariant() : QVariant(p.contaN4),
-                 p.vencimento.isValid() ? QVariant(p.vencimento) : QVariant(p.pagamento),
-                 QDate(2026, 1, 2)});
+    tests::writtenBeforeGone({{Register::Supplier, p.codfornec}, {Register::Employee, p.codfunc},
+                              {Register::Customer, p.codcli}, {Register::Account, p.codconta},
+                              {Register::CashBox, p.codbanco}}, [&] {
+        tests::exec(QStringLiteral("insert into contaspagar (dtpagamento, quitado, valor, vlpago, vljuros, "
+                                   "vldesconto, codfornec, codfunc, codcli, codconta, codbanco, historico, "
+                                   "CodContaN4, dtvencimento, dtlancamento) "
+                                   "values (?, ?, ?, ?, 0, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                    {paid ? QVariant(p.pagamento) : QVariant(), paid ? QStringLiteral("S") : QStringLiteral("N"),
+                     p.valor, paid ? QVariant(p.valor) : QVariant(), p.codfornec, p.codfunc, p.codcli,
+                     p.codconta, p.codbanco, p.historico, p.contaN4.isEmpty() ? QVariant() : QVariant(p.contaN4),
+                     p.vencimento.isValid() ? QVariant(p.vencimento) : QVariant(p.pagamento),
+                     QDate(2026, 1, 2)});
+    });
 }
 
 inline void movement(const QDate &day, const char *side, double valor, int bank, const QString &history)

@@ -30,6 +30,9 @@ inline void seed()
                 "(341, 'ITAU'), (237, 'BRADESCO')"_s);
     tests::exec(u"update cadparametos set moedadinheiro = 1, contavendamerc = 30, "
                 "BaixaCHCustodia = 'S', BaixaCHDeposito = 'S'"_s);
+    tests::registered(tests::Register::Account, {30});
+    tests::registered(tests::Register::Employee, {12});
+    tests::registered(tests::Register::CashBox, {1});
     CurrentLogin = u"MARIA"_s;
     CurrentUserCode = u"7"_s;
     CurrentEmployeeCode = u"12"_s;

@@ -41,6 +41,9 @@ inline void logIn(const QString &login, const QString &userCode, const QString &
     CurrentUserCode = userCode;
     CurrentEmployeeCode = employeeCode;
     CurrentCashAccount = QStringLiteral("2");
+    tests::registered(tests::Register::CashBox, {2});
+    if (employeeCode.toLongLong() > 0)
+        tests::registered(tests::Register::Employee, {employeeCode.toLongLong()});
 }
 
 // What every test of these windows leaves behind: the failure trigger and

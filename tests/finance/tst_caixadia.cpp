@@ -30,6 +30,8 @@ void seedCashDay()
                 "(2, 'CHEQUE', 'CH'), (3, 'CARTAO', 'CC')"_s);
     tests::exec(u"insert into cadcliente (codcli, cliente) values (10, 'ANA'), (11, 'BRUNO')"_s);
     tests::exec(u"insert into cadfunc (codfunc, nome) values (3, 'CARLOS PEREIRA DA SILVA'), (4, 'DORA')"_s);
+    tests::registered(tests::Register::Account, {9, 40});
+    tests::registered(tests::Register::CashBox, {2});
 }
 
 struct Title
@@ -319,7 +321,7 @@ void TestCaixaDia::encerramentoDeCadaTipo_data()
     QTest::addColumn<QString>("baixaCheque");
     QTest::addColumn<QVariant>("conta");
     QTest::newRow("cheques ficam abertos") << u"N"_s << QVariant(40);
-    QTest::newRow("cheques de hoje baixados, sem conta de vendas") << u"S"_s << QVariant();
+    QTest::newRow("cheques de hoje baixados") << u"S"_s << QVariant(40);
 }
 
 // The closing leaves every title as its writes did one statement each: the

@@ -120,6 +120,7 @@ void TestCarne::init()
                 "endereco = 'RUA DAS FLORES', numero = '120', bairro = 'CENTRO', cidade = "
                 "'CAMPINAS', cep = '13010-000', email = 'contato@lojacentral.com.br' "
                 "where codempresa = 1"_s);
+    tests::registered(tests::Register::Employee, {1, 12});
     CurrentLogin = u"MARIA"_s;
 }
 

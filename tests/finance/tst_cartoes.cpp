@@ -66,6 +66,7 @@ void TestCartoes::init()
     tests::exec(u"insert into cadmoeda (codmoeda, moeda, tipo, codfornec, codbanco) values "
                 "(6, 'VISA', 'CC', null, 0), (7, 'MASTER', 'CC', 4, 1), (8, 'ELO', 'CC', 99, 0)"_s);
     tests::exec(u"update cadparametos set bancorecebimentocartao = 2, contaadmcartao = 9"_s);
+    tests::registered(tests::Register::Account, {9});
     CurrentLogin = u"MARIA"_s;
     CurrentUserCode = u"7"_s;
 }

@@ -109,6 +109,8 @@ private Q_SLOTS:
     void listaSoAbertosDeFornecedorCadastrado();
     void salvarPagaNaHoraSoComMoedaEscolhida_data();
     void salvarPagaNaHoraSoComMoedaEscolhida();
+    void pagoNaHoraSemCaixaDoUsuarioRecusado_data();
+    void pagoNaHoraSemCaixaDoUsuarioRecusado();
     void moedaSoAbreComCamposPreenchidos_data();
     void moedaSoAbreComCamposPreenchidos();
     void salvarSemCampoObrigatorioNaoGrava_data();
@@ -139,6 +141,7 @@ void TestContasAPagar::init()
                 "(4, 'BETA COMERCIO')"_s);
     tests::exec(u"insert into cadcontagerencial (codconta, descricao) values (4, 'ALUGUEL'), "
                 "(5, 'ENERGIA')"_s);
+    tests::registered(tests::Register::CashBox, {1});
     CurrentLogin = u"MARIA"_s;
     CurrentUserCode = u"7"_s;
     CurrentCashAccount = u"1"_s;
@@ -153,11 +156,14 @@ void TestContasAPagar::cleanup()
 
 void TestContasAPagar::listaSoAbertosDeFornecedorCadastrado()
 {
+    // Supplier 99 was deleted after its payable was written.
+    tests::registered(tests::Register::Supplier, {99});
     tests::exec(u"insert into contaspagar (coddebito, codfornec, dtlancamento, dtvencimento, "
                 "valor, dtpagamento) values (1, 3, '2026-03-01', '2026-04-10', 10, null), "
                 "(2, 4, '2026-03-01', '2026-03-20', 1234.5, null), "
                 "(3, 3, '2026-03-01', '2026-03-18', 30, '2026-03-10'), "
                 "(4, 99, '2026-03-01', '2026-03-17', 40, null)"_s);
+    tests::deregistered(tests::Register::Supplier, {99});
     TfrmCadastroContasAPagar w;
     w.show();
     QCOMPARE(w.PageControl1->tabText(1), u"Relação"_s);
@@ -208,6 +214,50 @@ void TestContasAPagar::salvarPagaNaHoraSoComMoedaEscolhida()
     QCOMPARE(payment(key), paid);
     QCOMPARE(enabledButtons(&w, kButtons), (QStringList{u"btnNovo"_s, u"btnSair"_s}));
     QCOMPARE(w.list()->Locate(u"coddebito"_s, key), species.isEmpty());
+}
+
+void TestContasAPagar::pagoNaHoraSemCaixaDoUsuarioRecusado_data()
+{
+    QTest::addColumn<QString>("cashBox");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("usuario_sem_caixa")
+        << QString()
+        << u"O usuário MARIA não tem caixa no cadastro de usuários: informe o caixa dele e entre de novo no "
+           "sistema. Nada foi gravado."_s;
+    QTest::newRow("caixa_zero")
+        << u"0"_s
+        << u"O usuário MARIA não tem caixa no cadastro de usuários: informe o caixa dele e entre de novo no "
+           "sistema. Nada foi gravado."_s;
+    QTest::newRow("caixa_que_nao_existe")
+        << u"99"_s
+        << u"O caixa 99 do usuário MARIA não está no cadastro de caixas e bancos: corrija o caixa dele no "
+           "cadastro de usuários. Nada foi gravado."_s;
+}
+
+// Paid at once, the money leaves the user's cash box: without one, or on
+// one the register lacks, nothing is written and the payable stays typed.
+void TestContasAPagar::pagoNaHoraSemCaixaDoUsuarioRecusado()
+{
+    QFETCH(QString, cashBox);
+    QFETCH(QString, told);
+    tests::exec(u"delete from cadbanco where codbanco = 99"_s);
+    CurrentCashAccount = cashBox;
+    TfrmCadastroContasAPagar w;
+    w.show();
+    typeNew(w);
+    QVERIFY(chooseItem(w.DBLookupComboBox1, u"DINHEIRO"_s));
+    tests::dialogs().answer(Button::Ok);
+    w.btnSalvar->click();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{told});
+    QCOMPARE(tests::scalar(u"select count(*) from contaspagar"_s).toInt(), 0);
+    QCOMPARE(enabledButtons(&w, kButtons), (QStringList{u"btnSalvar"_s, u"btnCancelar"_s}));
+    QCOMPARE(w.edtValor->text(), u"150,00"_s);
+    // The login mended, the same Salvar pays it.
+    CurrentCashAccount = u"1"_s;
+    tests::dialogs().answer(Button::Ok);
+    w.btnSalvar->click();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{kSaved});
+    QCOMPARE(payment(tests::scalar(u"select max(coddebito) from contaspagar"_s)), u"2026-03-16|150|S|1|7"_s);
 }
 
 void TestContasAPagar::moedaSoAbreComCamposPreenchidos_data()

@@ -101,6 +101,8 @@ void TestCreditoCliente::init()
                 "(2, 'MARIA SOUZA', 'ATELIE MARIA', null, '11.222.333/0001-81', 'LONDRINA', 'PR'), "
                 "(3, 'MARCOS LIMA', 'LIMA E FILHOS', '987.654.321-00', null, 'MARINGA', 'PR')"_s);
     tests::exec(u"update cadparametos set moedadinheiro = 1, ContaEstornoCredito = 44"_s);
+    tests::registered(tests::Register::Account, {44});
+    tests::registered(tests::Register::CashBox, {3});
     CurrentLogin = u"MARIA"_s;
     CurrentUserCode = u"7"_s;
     CurrentCashAccount = u"3"_s;
@@ -177,15 +179,19 @@ void TestCreditoCliente::estorno()
     QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Este crédito já está estornado."_s});
     QCOMPARE(rowsOf("contaspagar"), 1);
 
-    // A user without a cash account writes no bank, as billing's reversal
-    // does, not a bank 0.
+    // The money goes back from the user's cash box: a user without one
+    // reverses nothing, and is told where to mend it.
     CurrentCashAccount.clear();
     w.qryCredito->Locate(u"CodCred"_s, 1);
     tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
     w.EstornarCredito1->trigger();
-    tests::dialogs().take();
-    QCOMPARE(tests::scalar(u"select ifnull(codbanco, '-') from contaspagar where coddebito = 3"_s).toString(),
-             u"-"_s);
+    QCOMPARE(tests::dialogs().takeTexts().last(),
+             u"O usuário MARIA não tem caixa no cadastro de usuários: informe o caixa dele e entre de novo no "
+             u"sistema. Nada foi gravado."_s);
+    QCOMPARE(rowsOf("contaspagar"), 1);
+    QCOMPARE(credits(), u"1|3|10|TROCO DO PEDIDO|N|-|-|-|-\n"
+                        "2|2|50|TROCO DO PEDIDO|N|2026-03-16|MARIA|7|2"_s);
 }
 
 void TestCreditoCliente::estornoRecusado_data()

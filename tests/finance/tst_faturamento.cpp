@@ -53,6 +53,8 @@ void seedCashDesk()
     tests::exec(u"insert into pedidoitens (numped, codcli, codprod, qt) values "
                 "(500, 10, 1, 2), (500, 10, 2, 1), (501, 11, 1, 1)"_s);
     tests::exec(u"replace into bancos (codbanco, banco) values (1, 'BANCO DO BRASIL'), (341, 'ITAU')"_s);
+    tests::registered(tests::Register::Employee, {3});
+    tests::registered(tests::Register::Account, {30, 31});
 }
 
 // Everything billing and its reversal touch, as text.
@@ -118,6 +120,7 @@ private Q_SLOTS:
     void faturamentoRecusado_data();
     void faturamentoRecusado();
     void faturamentoEsperaOCancelamento();
+    void semLugarDoDinheiroNadaFaturaNemEncerra();
     void valorAlteradoEmOutraEstacao_data();
     void valorAlteradoEmOutraEstacao();
     void listasEFiltros();
@@ -131,6 +134,7 @@ void TestFaturamento::init()
 {
     tests::TestCase::init();
     seedCashDesk();
+    tests::registered(tests::Register::CashBox, {2});
     CurrentLogin = u"MARIA"_s;
     CurrentUserCode = u"7"_s;
     CurrentCashAccount = u"2"_s;
@@ -688,6 +692,45 @@ void TestFaturamento::faturamentoRecusado()
     // Billed once at most: the stock the billing lowers, and its row.
     QCOMPARE(tests::scalar(u"select count(*) from extratoitens where numped = 501"_s).toInt(), titles);
     QCOMPARE(tests::scalar(u"select qtestoque from cadprod where codprod = 1"_s).toInt(), 10 - titles);
+}
+
+// The netting's money goes through the user's cash box, the day's closing
+// onto the sales account: either naming nothing is told in the window, which
+// stays as it was, with nothing billed or closed.
+void TestFaturamento::semLugarDoDinheiroNadaFaturaNemEncerra()
+{
+    tests::exec(u"insert into credcli (codcli, valor) values (10, 20)"_s);
+    tests::exec(u"update cadparametos set contavendamerc = null"_s);
+    CurrentCashAccount.clear();
+    TfrmFaturamento w;
+    w.show();
+    QVERIFY(w.qryFaturar->Locate(u"numped"_s, 500));
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    tests::dialogs().answer(Button::Ok);
+    w.Gerar1->trigger();
+    // Told as the window's own refusals are, not as an error of the program.
+    const tests::RecordedDialog billed = tests::dialogs().take().last();
+    QCOMPARE(billed.text, u"O usuário MARIA não tem caixa no cadastro de usuários: informe o caixa dele e entre de "
+                          u"novo no sistema. Nada foi gravado."_s);
+    QCOMPARE(billed.icon, platform::Icon::Warning);
+    QCOMPARE(tests::scalar(u"select count(*) from contasreceber"_s).toInt(), 0);
+    QCOMPARE(tests::scalar(u"select count(*) from credcli where DtBaixaCredito is null"_s).toInt(), 1);
+    QVERIFY(tests::scalar(u"select dtfatura from pedido where numped = 500"_s).isNull());
+    QVERIFY(w.qryFaturar->Locate(u"numped"_s, 500));
+
+    CurrentCashAccount = u"2"_s;
+    CurrentEmployeeCode = u"3"_s;
+    QCOMPARE(cashdesk::billOrder(501), cashdesk::BillingOutcome::Billed);
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.btnEncerrar->click();
+    const QList<tests::RecordedDialog> closing = tests::dialogs().take();
+    QCOMPARE(closing.size(), 2);
+    QCOMPARE(closing.last().text, u"Não há conta gerencial informada em \"CONTA DE VENDA DE MERCADORIAS\" no cadastro "
+                                  u"de parâmetros: informe uma conta cadastrada. Nada foi gravado."_s);
+    QCOMPARE(closing.last().title, u"Atenção"_s);
+    QCOMPARE(tests::scalar(u"select count(*) from contasreceber where cxencerrado is not null"_s).toInt(), 0);
 }
 
 // The cancellation of an invoiced order, not committed yet, holds the order:

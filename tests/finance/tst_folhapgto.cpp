@@ -61,6 +61,7 @@ QString payslipColumns(int coddebito)
 // longer registered (5).
 void seedPayslips()
 {
+    tests::registered(tests::Register::Employee, {99});
     tests::exec(u"insert into contaspagar (coddebito, codfunc, dtlancamento, dtvencimento, tipo, "
                 "Olerite, SalBase, SalFamilia, Premio, VlComissao, INSS, Vales, FGTS, vlpago, "
                 "dtpagamento) values "
@@ -69,6 +70,7 @@ void seedPayslips()
                 "(3, 12, '2026-02-01', '2026-02-20', 'O', 'S', 1500, 0, 0, 0, 0, 0, 0, 1500, null), "
                 "(4, 12, '2026-03-06', '2026-03-06', null, null, null, null, null, null, null, null, null, 30, '2026-03-06'), "
                 "(5, 99, '2026-03-01', '2026-03-07', 'O', 'S', 900, 0, 0, 0, 0, 0, 0, 900, null)"_s);
+    tests::deregistered(tests::Register::Employee, {99});
 }
 
 QString printed(QAction *action)

@@ -1,3 +1,4 @@
+#include "tests/finance/cashboxrows.h"
 #include "tests/support/paper.h"
 #include "tests/support/widgets.h"
 
@@ -99,6 +100,8 @@ private Q_SLOTS:
     void listaSoAvulsosEmAberto();
     void novoGravaTituloELinhaDoPortador_data();
     void novoGravaTituloELinhaDoPortador();
+    void dinheiroSemCaixaDoUsuarioRecusado_data();
+    void dinheiroSemCaixaDoUsuarioRecusado();
     void especieNovaAparece();
     void contaContabilDaContaGerencial_data();
     void contaContabilDaContaGerencial();
@@ -140,6 +143,8 @@ void TestLancamentoAvulso::init()
     CurrentUserCode = u"7"_s;
     CurrentCashAccount = u"1"_s;
     CurrentEmployeeCode = u"12"_s;
+    tests::registered(tests::Register::CashBox, {1});
+    tests::registered(tests::Register::Employee, {12});
 }
 
 void TestLancamentoAvulso::cleanup()
@@ -258,6 +263,31 @@ void TestLancamentoAvulso::novoGravaTituloELinhaDoPortador()
     QCOMPARE(w.qryLista->Locate(u"codrec"_s, codrec), listed);
     QCOMPARE(enabledButtons(&w, kAvulsoButtons),
              (QStringList{u"btnNovo"_s, u"btnSair"_s, u"btnImprimir"_s}));
+}
+
+void TestLancamentoAvulso::dinheiroSemCaixaDoUsuarioRecusado_data()
+{
+    cashboxrows::userCashBoxRows();
+}
+
+// A title typed in cash is received at once, into the user's cash box: a
+// login without one, or with one the register lacks, writes nothing and
+// the title stays typed.
+void TestLancamentoAvulso::dinheiroSemCaixaDoUsuarioRecusado()
+{
+    QFETCH(QString, cashBox);
+    QFETCH(QString, told);
+    tests::exec(u"delete from cadbanco where codbanco = 99"_s);
+    CurrentCashAccount = cashBox;
+    TfrmLancamentoAvulsoContasReceber w;
+    w.show();
+    typeTitle(w, u"DINHEIRO"_s, u"20042026"_s);
+    tests::dialogs().answer(Button::Ok);
+    w.btnSalvar->click();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{told});
+    QCOMPARE(count(u"select count(*) from contasreceber"_s), 0);
+    QCOMPARE(count(u"select count(*) from portador"_s), 0);
+    QCOMPARE(enabledButtons(&w, kAvulsoButtons), (QStringList{u"btnCancelar"_s, u"btnSalvar"_s}));
 }
 
 // A species registered while the window is open is offered the next time the

@@ -38,6 +38,8 @@ void TestLiquidacao::init()
 {
     tests::TestCase::init();
     tests::truncate({u"contaspagar"_s});
+    tests::registered(tests::Register::Supplier, {3});
+    tests::registered(tests::Register::Account, {4});
     CurrentLogin = u"MARIA"_s;
     CurrentUserCode = u"7"_s;
 }

@@ -302,8 +302,10 @@ void tst_LivroCaixa::keptBalanceFollowsEveryWrite_data()
     QTest::newRow("a settlement undone") << QStringList{
         u"update contasreceber set dtquitacao = null where vlliq = 200"_s};
     QTest::newRow("a title deleted") << QStringList{u"delete from contasreceber where vlliq = 40"_s};
-    QTest::newRow("a title to an account nobody has") << QStringList{
-        u"update contasreceber set codconta = 99 where vlliq = 200"_s};
+    QTest::newRow("a title to an account deleted since") << QStringList{
+        u"insert into cadcontagerencial (codconta, descricao) values (99, 'OUTRA')"_s,
+        u"update contasreceber set codconta = 99 where vlliq = 200"_s,
+        u"delete from cadcontagerencial where codconta = 99"_s};
     QTest::newRow("a title to another customer") << QStringList{
         u"update contasreceber set codcli = 11 where vlliq = 200"_s};
     QTest::newRow("a customer deleted") << QStringList{u"delete from cadcliente where codcli = 10"_s};

@@ -3,28 +3,36 @@
 
 #include "finance/maintenance/tfrmedicaocontpagar.h"
 #include "finance/maintenance/tfrmmanutencaotitulos.h"
+#include "platform/connection.h"
+#include "platform/dialogs.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QScopeGuard>
 #include <QTabWidget>
+
+#include <utility>
 
 using namespace Qt::StringLiterals;
 using platform::Button;
 
 namespace {
 
-// Receivables 1 (JOAO, open), 2 (MARIA, settled), 3 (customer 99 that does
-// not exist); payables 10 (FORNECEDOR X, open), 11 (FORNECEDOR X, paid), 12
+// Receivables 1 (JOAO, open), 2 (MARIA, settled), 3 (customer 99 deleted
+// since); payables 10 (FORNECEDOR X, open), 11 (FORNECEDOR X, paid), 12
 // (no supplier); titles 1 and 2 were used in payments.
 void titles()
 {
     tests::truncate({u"contasreceber"_s, u"contaspagar"_s, u"pagtitulo"_s, u"cadcliente"_s, u"cadfornec"_s});
     tests::exec(u"insert into cadcliente (codcli, cliente) values (10, 'JOAO'), (11, 'MARIA')"_s);
     tests::exec(u"insert into cadfornec (codfornec, fornecedor) values (4, 'FORNECEDOR X')"_s);
+    tests::registered(tests::Register::Account, {2});
+    tests::registered(tests::Register::Customer, {99});
     tests::exec(u"insert into contasreceber (codrec, codcli, vlliq, dtfaturamento, dtvencimento, dtquitacao, "
                 "moeda, StatusCH) values (1, 10, 100, '2026-03-01', '2026-03-10', null, 2, 'CP'), "
                 "(2, 11, 50, '2026-03-01', '2026-03-10', '2026-03-12', 1, 'RM'), "
                 "(3, 99, 70, '2026-03-01', '2026-03-10', null, 1, null)"_s);
+    tests::deregistered(tests::Register::Customer, {99});
     tests::exec(u"insert into contaspagar (coddebito, codfornec, dtlancamento, dtvencimento, dtpagamento, "
                 "valor, vlpago, quitado, historico, codconta) values "
                 "(10, 4, '2026-03-01', '2026-03-20', null, 80, null, 'N', 'ALUGUEL', 2), "
@@ -61,6 +69,7 @@ private Q_SLOTS:
     void excluirPagar();
     void estornarBaixas();
     void editarPagar();
+    void editarPagarComFornecedorSemCadastro();
     void listasOcupamAPagina();
 };
 
@@ -202,6 +211,43 @@ void TestManutencaoTitulos::editarPagar()
              u"85.5|ALUGUEL DE MARÇO|2026-03-25"_s);
     QCOMPARE(shown, (QStringList{u"1.234,50"_s, u"1.000,00"_s}));
     QCOMPARE(w.qryPagar->FieldByName(u"coddebito"_s).AsInteger(), 10);
+}
+
+// A supplier that names nobody, typed and left by "Sair": the payable would
+// drop out of every list of open payables, which join the suppliers. The
+// schema refuses it in words; the clerk stays with what was typed, mends it
+// and leaves.
+void TestManutencaoTitulos::editarPagarComFornecedorSemCadastro()
+{
+    tests::exec(u"delete from cadfornec where codfornec = 999"_s);
+    // The server's refusals reach the clerk as the main window shows them.
+    platform::Connection &c = tests::TestDatabase::connection();
+    const auto hook = std::exchange(c.onError, [](const QString &message) {
+        platform::Warn(nullptr, message, platform::titles::Atencao);
+    });
+    const auto restore = qScopeGuard([&] { c.onError = hook; });
+    TfrmManutencaoTitulos w;
+    w.show();
+    QVERIFY(w.qryPagar->Locate(u"coddebito"_s, 10));
+    QStringList told;
+    tests::dialogs().onModal(u"TfrmEdicaoContPagar"_s, [&](QDialog *d) {
+        auto *edit = static_cast<TfrmEdicaoContPagar *>(d);
+        type(edit->edtCodFornec, u"999"_s);
+        tests::dialogs().answer(Button::Ok);
+        tests::dialogs().answer(Button::No);
+        edit->btnSair->click();
+        told = tests::dialogs().takeTexts();
+        [&] { QVERIFY(edit->isVisible()); }();
+        [&] { QCOMPARE(edit->edtCodFornec->text(), u"999"_s); }();
+        type(edit->edtCodFornec, u"4"_s);
+        edit->btnSair->click();
+        return 0;
+    });
+    w.EditarLancamento1->trigger();
+    QCOMPARE(told, (QStringList{u"O código 999 do campo \"codfornec\" não está no cadastro de fornecedores. Nada foi "
+                                u"gravado."_s,
+                                u"As alterações não puderam ser gravadas. Deseja sair sem gravá-las?"_s}));
+    QCOMPARE(tests::scalar(u"select codfornec from contaspagar where coddebito = 10"_s).toInt(), 4);
 }
 
 // On a full screen each list takes the room of its page below the name.

@@ -1,3 +1,4 @@
+#include "tests/finance/cashboxrows.h"
 #include "tests/support/widgets.h"
 
 #include "app/logincontext.h"
@@ -256,6 +257,8 @@ private Q_SLOTS:
     void saldoPositivoNoProcessamento_data();
     void saldoPositivoNoProcessamento();
     void usuarioSemFuncionarioNaoProcessa();
+    void usuarioSemCaixaNaoProcessa_data();
+    void usuarioSemCaixaNaoProcessa();
     void chequeTomadoAntesDoProcessamento();
     void linhaEmTituloJaQuitado_data();
     void linhaEmTituloJaQuitado();
@@ -714,6 +717,38 @@ void TestPagamentoCheques::usuarioSemFuncionarioNaoProcessa()
     QCOMPARE(tests::dialogs().takeTexts(), (QStringList{kProcess, finance::kMissingEmployeeMessage}));
     QCOMPARE(settlement.pressed, 0);
     QCOMPARE(paymentLines(), QStringList{u"101|200|1"_s});
+    QCOMPARE(holderRows(), QStringList());
+}
+
+void TestPagamentoCheques::usuarioSemCaixaNaoProcessa_data()
+{
+    cashboxrows::userCashBoxRows();
+}
+
+// The titles paid with cheques are settled from the user's cash box: one
+// that names nothing processes nothing, the lines left to process again.
+// (The settlement window's own payment is paid from the bank typed there.)
+void TestPagamentoCheques::usuarioSemCaixaNaoProcessa()
+{
+    QFETCH(QString, cashBox);
+    QFETCH(QString, told);
+    tests::exec(u"delete from cadbanco where codbanco = 99"_s);
+    CurrentCashAccount = cashBox;
+    TfrmPagamentoTitulos d;
+    d.show();
+    d.prepare({.coddebitos = {2, 3}, .codfornec = 3});
+    insertCheque(d, u"101"_s);
+    const QStringList lines = paymentLines();
+    tests::dialogs().take();
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    d.btnSair->click();
+    QCOMPARE(tests::dialogs().takeTexts(), (QStringList{kProcess, told}));
+    QVERIFY(d.isVisible());
+    QCOMPARE(paymentLines(), lines);
+    QCOMPARE(settlementOf(2), u"-|-|-|-|-|-"_s);
+    QCOMPARE(settlementOf(3), u"-|-|-|-|-|-"_s);
+    QCOMPARE(chequeState(101), u"N|CP|-"_s);
     QCOMPARE(holderRows(), QStringList());
 }
 

@@ -47,6 +47,7 @@ void seedSplit()
                 "(600, 20, '2026-03-10', 100, 'S', 'V', 'V', 10, 10, 4), "
                 "(601, 99, '2026-03-10', 100, 'S', 'V', 'P', 0, 0, 4)"_s);
     tests::exec(u"replace into bancos (codbanco, banco) values (1, 'BANCO DO BRASIL'), (341, 'ITAU')"_s);
+    tests::registered(tests::Register::Employee, {4});
     tests::exec(u"insert into pedidoaux (numped, FormaPag, valor) values (600, 'CHEQUE', 40), "
                 "(600, 'DINHEIRO', 30), (600, 'DINHEIRO', 30)"_s);
     QCOMPARE(cashdesk::billOrder(600), cashdesk::BillingOutcome::Billed);
@@ -112,6 +113,7 @@ private Q_SLOTS:
     void creditoRecusado();
     void autorizacaoCorrigidaNoPainel();
     void chequeNaLarguraDoTitulo();
+    void bancoDoChequeCorrigidoSemCadastroRecusado();
     void parcelasAlteradasEmOutraEstacao_data();
     void parcelasAlteradasEmOutraEstacao();
     void parcelasAlteradasAntesDaTrava();
@@ -555,6 +557,34 @@ void TestParcelamentoCaixa::chequeNaLarguraDoTitulo()
                            u"where numped = 600 and parcela <> '0'"_s)
                  .toString(),
              u"111122223333444/341"_s);
+}
+
+// A cheque's bank corrected to one the bank list lacks would be a cheque
+// of no bank: refused as "Adicionar" refuses it, the panel left with what
+// was typed, the part as it was; the bank mended, it is written.
+void TestParcelamentoCaixa::bancoDoChequeCorrigidoSemCadastroRecusado()
+{
+    tests::exec(u"delete from bancos where codbanco = 999"_s);
+    TfrmParcelamentoCaixa w;
+    w.prepare({.numped = 600, .codcli = 20, .codrec = pendingKey(600), .value = Money(100)});
+    w.show();
+    chooseSpecies(w, u"CHEQUE"_s);
+    type(w.edtNumCheque, u"000123"_s);
+    type(w.edtNumBanco, u"341"_s);
+    type(w.edtValor, u"100,00"_s);
+    w.Button1->click();
+    w.Editar1->trigger();
+    type(w.edtEdNumBanco, u"999"_s);
+    tests::dialogs().answer(Button::Ok);
+    w.Button2->click();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"O banco informado não existe."_s});
+    QVERIFY(w.Panel4->isVisible());
+    QCOMPARE(w.edtEdNumBanco->text(), u"999"_s);
+    QCOMPARE(tests::scalar(u"select numbanco from cadformapag where numped = 600"_s).toInt(), 341);
+    type(w.edtEdNumBanco, u"1"_s);
+    w.Button2->click();
+    QVERIFY(!w.Panel4->isVisible());
+    QCOMPARE(tests::scalar(u"select numbanco from cadformapag where numped = 600"_s).toInt(), 1);
 }
 
 void TestParcelamentoCaixa::creditoRecusado_data()

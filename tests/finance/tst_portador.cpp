@@ -38,6 +38,9 @@ void TestPortador::init()
 {
     tests::TestCase::init();
     tests::truncate({QStringLiteral("portador"), QStringLiteral("extratocheque")});
+    tests::registered(tests::Register::Employee, {12});
+    tests::registered(tests::Register::Customer, {88});
+    tests::registered(tests::Register::Supplier, {4000000001});
     CurrentLogin = QStringLiteral("MARIA");
     CurrentUserCode = QStringLiteral("7");
     CurrentEmployeeCode = QStringLiteral("12");

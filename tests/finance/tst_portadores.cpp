@@ -321,7 +321,10 @@ void TestPortadores::extratoEmOrdem()
     // Cheque moves write for a user without an employee too: the row shows
     // under the login (an employee code that names no one alike).
     logRow("CodFunc", 0, 201, 7, u"Cheque devolvido pela 1ª vez.  dia 10/03/2026"_s, u"18:07:00"_s);
+    // Employee 99 was deleted after the row was written.
+    tests::registered(tests::Register::Employee, {99});
     logRow("CodFunc", 99, 201, 7, u"Cheque recebido em mãos dia 10/03/2026"_s, u"18:08:00"_s);
+    tests::deregistered(tests::Register::Employee, {99});
     TfrmExtratoPortador e;
     e.prepare({.codrec = 201, .numped = 500, .cliente = u"JOAO DA SILVA"_s,
                .numcheque = u"000201"_s, .valor = platform::Money(150)});

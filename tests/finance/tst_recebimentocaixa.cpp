@@ -42,6 +42,8 @@ void seedReceipts()
     tests::exec(u"insert into cadcliente (codcli, cliente, cpf) values (10, 'ANA', '123.456.789-01'), "
                 "(11, 'BRUNO', '987.654.321-00')"_s);
     tests::exec(u"insert into cadbanco (codbanco, banco, caixa) values (2, 'CAIXA LOJA', 'S'), (8, 'BANCO', 'N')"_s);
+    tests::registered(tests::Register::Account, {9, 40});
+    tests::registered(tests::Register::Employee, {3});
     // codrec, order, customer, species, value, installment, due, billed, settled
     tests::exec(u"insert into contasreceber (codrec, numped, codcli, moeda, vlliq, parcela, dtvencimento, "
                 "dtfaturamento, dtquitacao, acertado, historico, codconta) values "
@@ -136,6 +138,8 @@ private Q_SLOTS:
     void parcialRecusado_data();
     void parcialRecusado();
     void parcialDeUsuarioSemFuncionarioRecusado();
+    void recebimentoSemCaixaDoUsuarioRecusado_data();
+    void recebimentoSemCaixaDoUsuarioRecusado();
     void impressao();
     void impressaoEmVariasPaginas();
     void impressaoDeUmaPaginaCheia();
@@ -441,6 +445,7 @@ void TestRecebimentoCaixa::tituloBaixadoEmOutroCaixa()
 {
     TfrmRecebimentoCaixa w;
     QVERIFY(w.qryReceber->Locate(u"codrec"_s, 2));
+    tests::registered(tests::Register::CashBox, {5});
     tests::exec(u"update contasreceber set dtquitacao = '2026-03-15', codcaixa = 5 where codrec = 2"_s);
     tests::dialogs().answer(Button::Yes);
     tests::dialogs().answer(Button::Ok);
@@ -603,6 +608,7 @@ void TestRecebimentoCaixa::comissaoDoSaldoPagaAoVendedor()
 {
     tests::truncate({u"cadfunc"_s, u"contaspagar"_s});
     tests::exec(u"insert into cadfunc (codfunc, nome, recebecomissao) values (5, 'ANA', 'S')"_s);
+    tests::registered(tests::Register::Employee, {3});
     tests::exec(u"update contasreceber set perccomiss = 10, VLCOMISSAO = 10, CodVendedor = 5 where codrec = 2"_s);
     const finance::HolderLog log = finance::HolderLog::forEveryUser();
     const qint64 balance = finance::cashdesk::receivePartially(log, receivable(2), platform::Money(30));
@@ -699,6 +705,64 @@ void TestRecebimentoCaixa::parcialDeUsuarioSemFuncionarioRecusado()
                           u"No cadastro deste usuário falta colocar o código do funcionário. Vá ao "
                           "cadastro dele e selecione um fincionário para ele para depois continuar "
                           "com a operação"_s}));
+    QCOMPARE(title(2), before);
+    QCOMPARE(tests::scalar(u"select count(*) from contasreceber"_s).toInt(), 10);
+    QCOMPARE(tests::scalar(u"select count(*) from portador"_s).toInt(), 0);
+}
+
+void TestRecebimentoCaixa::recebimentoSemCaixaDoUsuarioRecusado_data()
+{
+    QTest::addColumn<bool>("partial");
+    QTest::addColumn<QString>("cashBox");
+    QTest::addColumn<QString>("told");
+    const QString none = u"O usuário MARIA não tem caixa no cadastro de usuários: informe o caixa dele e entre de "
+                         "novo no sistema. Nada foi gravado."_s;
+    const QString unknown = u"O caixa 99 do usuário MARIA não está no cadastro de caixas e bancos: corrija o caixa "
+                            "dele no cadastro de usuários. Nada foi gravado."_s;
+    for (const bool partial : {false, true}) {
+        const char *kind = partial ? "parcial" : "total";
+        QTest::addRow("%s: sem caixa", kind) << partial << QString() << none;
+        QTest::addRow("%s: caixa zero", kind) << partial << u"0"_s << none;
+        QTest::addRow("%s: caixa sem cadastro", kind) << partial << u"99"_s << unknown;
+    }
+}
+
+// The money received goes into the user's cash box: a login without one,
+// or with one the register lacks, receives nothing, the title as it was.
+void TestRecebimentoCaixa::recebimentoSemCaixaDoUsuarioRecusado()
+{
+    QFETCH(bool, partial);
+    QFETCH(QString, cashBox);
+    QFETCH(QString, told);
+    tests::exec(u"delete from cadbanco where codbanco = 99"_s);
+    CurrentCashAccount = cashBox;
+    const QString before = title(2);
+    tests::dialogs().answer(Button::Ok); // the warning as the window opens
+    TfrmRecebimentoCaixa w;
+    QVERIFY(w.qryReceber->Locate(u"codrec"_s, 2));
+    tests::dialogs().answer(Button::Yes);
+    if (partial) {
+        tests::dialogs().onModal(u"TfrmQuitarParcial"_s, [](QDialog *d) {
+            auto *edit = d->findChild<QLineEdit *>(u"Edit1"_s);
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClicks(edit, u"30,00"_s);
+            static_cast<TfrmQuitarParcial *>(d)->Edit1Exit();
+            tests::dialogs().answer(Button::Yes);
+            tests::dialogs().answer(Button::Ok);
+            d->findChild<QPushButton *>(u"btnProcessar"_s)->click();
+            // The receipt stays as typed.
+            [&] { QVERIFY(d->isVisible()); }();
+            return -1;
+        });
+        w.QuitarParcial1->trigger();
+    } else {
+        tests::dialogs().answer(Button::Ok);
+        w.btnBaixar->click();
+    }
+    const QStringList texts = tests::dialogs().takeTexts();
+    QCOMPARE(texts.first(), u"Você tem que digitar um código válido para o banco em que vai baixar"_s);
+    QCOMPARE(texts.last(), told);
     QCOMPARE(title(2), before);
     QCOMPARE(tests::scalar(u"select count(*) from contasreceber"_s).toInt(), 10);
     QCOMPARE(tests::scalar(u"select count(*) from portador"_s).toInt(), 0);

@@ -147,6 +147,8 @@ void TestRecibo::init()
                 "'OFICINA CENTRAL LTDA', mensagem = 'Consertos em geral', cnpj = "
                 "'12.345.678/0001-90', ie = '123.456', cidade = 'CAMPINAS', uf = 'SP' "
                 "where codempresa = 1"_s);
+    // The account receipts are booked on.
+    tests::registered(tests::Register::Account, {1});
     CurrentLogin = u"MARIA"_s;
     CurrentUserCode = u"7"_s;
 }

@@ -39,6 +39,7 @@ void TestRelogioServidor::init()
     tests::TestCase::init();
     chequefixture::seed();
     tests::truncate({u"contaspagar"_s});
+    tests::registered(tests::Register::Account, {40});
     chequefixture::cheque(10, 1, 1, "2026-04-10", "150", "000101", u"CDP"_s);
     chequefixture::cheque(11, 2, 2, "2026-03-20", "90", "000202", u"CP"_s);
     tests::exec(u"update contasreceber set CodDeposito = 3, QtDevolucao = 0 where codrec = 10"_s);

@@ -62,6 +62,8 @@ private Q_SLOTS:
     void transferenciaComCommitRecusado();
     void deposito();
     void depositoSemMovimentosNaoGrava();
+    void depositoSemContaDeTransferenciaNaoGrava_data();
+    void depositoSemContaDeTransferenciaNaoGrava();
     void depositoCancelado();
 };
 
@@ -263,6 +265,37 @@ void TestTransferencias::depositoSemMovimentosNaoGrava()
     w.btnSalvar->click();
     QCOMPARE(count("MovCaixa"), 2);
     QCOMPARE(tests::scalar(u"select Valor from depositodinheiro"_s).toDouble(), 1250.4);
+}
+
+void TestTransferencias::depositoSemContaDeTransferenciaNaoGrava_data()
+{
+    QTest::addColumn<int>("account");
+    QTest::newRow("sem_conta_de_transferencia") << 0;
+    QTest::newRow("conta_de_transferencia_inexistente") << 16;
+}
+
+// The deposit's moves are booked on the transfers' account, as the
+// transfer's: one that names nothing leaves the money in no report, so the
+// deposit is refused as the transfer is, and stays open to save again.
+void TestTransferencias::depositoSemContaDeTransferenciaNaoGrava()
+{
+    QFETCH(int, account);
+    tests::exec(u"update cadparametos set ContaTransfNumerario = ?"_s, {account});
+    TfrmDepositoDinheiro w;
+    w.show();
+    typeDeposit(w);
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.btnSalvar->click();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             (QStringList{u"Deseja salvar este depósito?"_s,
+                          u"Por favor, informe no cadastro de parâmetros uma conta para a transferência de "
+                          "numerários."_s}));
+    QCOMPARE(count("MovCaixa"), 0);
+    QCOMPARE(tests::scalar(u"select concat_ws('|', Valor, CodBancoOrig, CodBancoDest) from depositodinheiro"_s)
+                 .toString(),
+             u"0|0|0"_s);
+    QCOMPARE(enabledButtons(&w, kDepositButtons), (QStringList{u"btnSalvar"_s, u"btnCancelar"_s}));
 }
 
 void TestTransferencias::depositoCancelado()

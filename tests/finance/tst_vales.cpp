@@ -1,3 +1,4 @@
+#include "tests/finance/cashboxrows.h"
 #include "tests/support/paper.h"
 #include "tests/support/refusedcommits.h"
 #include "tests/support/widgets.h"
@@ -38,9 +39,9 @@ void seedVouchers()
 {
     tests::exec(u"insert into vale (codvale, codfunc, dtvale, dtvenc, valor, historico, codconta, "
                 "quitado, dtpagamento, numped) values "
-                "(1, 12, '2026-03-10', '2026-04-05', 150, 'ADIANTAMENTO', 2, 'N', null, null), "
-                "(2, 13, '2026-02-20', '2026-03-05', 89.9, 'PEDIDO DE FUNCIONARIO', 2, 'N', null, 55), "
-                "(3, 12, '2026-01-10', '2026-02-05', 40, 'QUITADO', 2, 'S', '2026-02-05', null)"_s);
+                "(1, 12, '2026-03-10', '2026-04-05', 150, 'ADIANTAMENTO', 9, 'N', null, null), "
+                "(2, 13, '2026-02-20', '2026-03-05', 89.9, 'PEDIDO DE FUNCIONARIO', 9, 'N', null, 55), "
+                "(3, 12, '2026-01-10', '2026-02-05', 40, 'QUITADO', 9, 'S', '2026-02-05', null)"_s);
 }
 
 // The voucher typed as the clerk does.
@@ -74,6 +75,8 @@ private Q_SLOTS:
     void quitarLancaRecebimento();
     void quitadoPorOutraEstacaoNaoLancaDeNovo();
     void quitarComCommitRecusado();
+    void semCaixaDoUsuarioNaoLancaNemQuita_data();
+    void semCaixaDoUsuarioNaoLancaNemQuita();
 };
 
 void TestVales::init()
@@ -85,6 +88,7 @@ void TestVales::init()
                 "'123.456.789-09'), (13, 'BRUNO LIMA', '987.654.321-00')"_s);
     tests::exec(u"insert into cadparametos (codempresa, moedadinheiro, contavale) values (1, 1, 9)"_s);
     tests::exec(u"replace into cadcontagerencial (codconta, descricao) values (9, 'VALES')"_s);
+    tests::registered(tests::Register::CashBox, {3});
     CurrentLogin = u"MARIA"_s;
     CurrentUserCode = u"7"_s;
     CurrentCashAccount = u"3"_s;
@@ -109,9 +113,11 @@ void TestVales::gravarValeLancaSaidaPaga()
     QCOMPARE(tests::dialogs().takeTexts(),
              (QStringList{kSaveQuestion, u"Vale gravado com sucesso!"_s}));
 
+    // The voucher on the vouchers' account, as its payable: the account a
+    // company has, not a fixed code a new company's register lacks.
     QCOMPARE(stored(u"select concat_ws('|', codfunc, dtvale, dtvenc, valor, historico, codconta, "
                     "quitado, codusur, nomeusur, coalesce(dtpagamento, '-')) from vale"_s),
-             u"12|2026-03-16|2026-04-05|150|ADIANTAMENTO PARA VIAGEM|2|N|7|MARIA|-"_s);
+             u"12|2026-03-16|2026-04-05|150|ADIANTAMENTO PARA VIAGEM|9|N|7|MARIA|-"_s);
     // The cash leaving the user's box, paid on the day on the voucher account.
     QCOMPARE(stored(u"select concat_ws('|', codfunc, dtlancamento, dtvencimento, dtpagamento, "
                     "valor, vlpago, moeda, historico, codconta, quitado, codusur, nomeusur, "
@@ -352,4 +358,41 @@ void TestVales::quitarComCommitRecusado()
 }
 
 #include "tst_vales.moc"
+void TestVales::semCaixaDoUsuarioNaoLancaNemQuita_data()
+{
+    cashboxrows::userCashBoxRows();
+}
+
+// The voucher's money leaves, and its repayment comes back to, the user's
+// cash box: without one, or on one the register lacks, neither the voucher
+// nor its settlement books anything, and each stays where it was.
+void TestVales::semCaixaDoUsuarioNaoLancaNemQuita()
+{
+    QFETCH(QString, cashBox);
+    QFETCH(QString, told);
+    tests::exec(u"delete from cadbanco where codbanco = 99"_s);
+    CurrentCashAccount = cashBox;
+    {
+        TfrmInclusaoVale w;
+        w.show();
+        typeVoucher(w, u"12"_s, u"150,00"_s);
+        tests::dialogs().answer(Button::Yes);
+        tests::dialogs().answer(Button::Ok);
+        w.btnSalvar->click();
+        QCOMPARE(tests::dialogs().takeTexts(), (QStringList{kSaveQuestion, told}));
+        QCOMPARE(count("vale"), 0);
+        QCOMPARE(count("contaspagar"), 0);
+        QCOMPARE(enabledButtons(&w, kEntryButtons), (QStringList{u"btnSalvar"_s, u"btnCancel"_s}));
+    }
+    seedVouchers();
+    TfrmBaixaVales w;
+    w.show();
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.btnQuitar->click();
+    QCOMPARE(tests::dialogs().takeTexts(), (QStringList{u"Deseja quitar esse vale?"_s, told}));
+    QCOMPARE(count("contasreceber"), 0);
+    QCOMPARE(tests::scalar(u"select group_concat(quitado order by codvale) from vale"_s).toString(), u"N,N,S"_s);
+}
+
 TARVELO_TEST_MAIN(TestVales)

@@ -1,5 +1,7 @@
 #include "tests/support/widgets.h"
 
+#include "core/finance/moneyplaces.h"
+
 #include "registers/tfrmcadastrobanco.h"
 #include "registers/tfrmcadastromoeda.h"
 
@@ -38,6 +40,7 @@ private Q_SLOTS:
     void bancoNovoSalvarAlterarCancelar();
     void bancoExcluir_data();
     void bancoExcluir();
+    void caixaDaEmpresaNaoExcluido();
 
     void moedaNovoSalvarMostraNaLista();
     void moedaOfereceOsOitoTipos();
@@ -54,7 +57,8 @@ void TestBancosMoedas::init()
     tests::exec(QStringLiteral("delete from cadbanco where codbanco > 1"));
     tests::exec(QStringLiteral("delete from cadmoeda where codmoeda > 9"));
     tests::truncate({QStringLiteral("contasreceber"), QStringLiteral("contaspagar"),
-                     QStringLiteral("cadfornec")});
+                     QStringLiteral("cadfornec"), QStringLiteral("movcaixa"), QStringLiteral("depositodinheiro"),
+                     QStringLiteral("extratobancario"), QStringLiteral("portador")});
     tests::exec(QStringLiteral("update cadusuario set codcaixa = 1"));
     tests::exec(QStringLiteral("update cadmoeda set codbanco = 1, codfornec = null"));
 }
@@ -95,17 +99,38 @@ void TestBancosMoedas::bancoNovoSalvarAlterarCancelar()
     QVERIFY(!w.edtCaixa->isEnabled());
 }
 
+// Cash box 1 pays employees' purchases and trip expenses: with no money of
+// its own yet it is still not deleted.
+void TestBancosMoedas::caixaDaEmpresaNaoExcluido()
+{
+    tests::exec(QStringLiteral("insert ignore into cadbanco (codbanco, banco, caixa) values (1, 'CAIXA', 'S')"));
+    tests::exec(QStringLiteral("update cadusuario set codcaixa = null"));
+    tests::exec(QStringLiteral("update cadmoeda set codbanco = null"));
+    TfrmCadastroBanco w;
+    w.show();
+    pickRow(w.DBGrid1, QStringLiteral("codbanco"), 1);
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.btnExcluir->click();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             (QStringList{QStringLiteral("Tem certeza de que quer excluir esse registro?"),
+                          QStringLiteral("Este caixa não pode ser excluído: é dele que saem as compras de "
+                                         "funcionários na loja e as despesas de viagem.")}));
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from cadbanco where codbanco = 1")).toInt(), 1);
+}
+
 void TestBancosMoedas::bancoExcluir_data()
 {
     QTest::addColumn<QString>("use");
     QTest::addColumn<QString>("refusal");
     QTest::newRow("sem_uso_excluido") << QString() << QString();
-    QTest::newRow("titulo_a_receber")
-        << QStringLiteral("insert into contasreceber (codbanco) values (?)") << kTitles;
-    QTest::newRow("caixa_de_titulo_a_receber")
-        << QStringLiteral("insert into contasreceber (codcaixa) values (?)") << kTitles;
-    QTest::newRow("um_titulo_a_pagar")
-        << QStringLiteral("insert into contaspagar (codbanco) values (?)") << kTitles;
+    // Every money row on the cash box or account holds it, as the schema's
+    // checks list them.
+    for (const finance::MoneyColumn &c : finance::moneyColumns())
+        if (qstrcmp(c.registerTable, "cadbanco") == 0)
+            QTest::addRow("%s.%s", c.table, c.column)
+                << QStringLiteral("insert into %1 set %2 = ?").arg(QLatin1String(c.table), QLatin1String(c.column))
+                << kTitles;
     QTest::newRow("caixa_de_usuario")
         << QStringLiteral("update cadusuario set codcaixa = ?")
         << QStringLiteral("Este registro não pode ser excluído porque é o caixa de usuários "

@@ -3,6 +3,8 @@
 #include "tests/support/paper.h"
 #include "tests/support/widgets.h"
 
+#include "core/finance/moneyplaces.h"
+
 #include "app/logincontext.h"
 #include "platform/numbers/clock.h"
 #include "registers/accounts/tfrmcadastogrupocontas.h"
@@ -76,7 +78,8 @@ void TestContasGerenciais::init()
     tests::TestCase::init();
     tests::truncate({QStringLiteral("cadgrupoconta"), QStringLiteral("cadcontagerencial"),
                      QStringLiteral("cadcontacontabilnv4"), QStringLiteral("contaspagar"),
-                     QStringLiteral("contasreceber"), QStringLiteral("cadparametos")});
+                     QStringLiteral("contasreceber"), QStringLiteral("cadparametos"), QStringLiteral("vale"),
+                     QStringLiteral("movcaixa")});
     CurrentLogin = QStringLiteral("ADMIN");
 }
 
@@ -426,12 +429,14 @@ void TestContasGerenciais::contaExcluir_data()
                                    << QStringList{question,
                                                   QStringLiteral("Operação cancelada com sucesso.")}
                                    << 1;
-    QTest::newRow("titulo_a_pagar")
-        << int(Button::Yes) << QStringLiteral("insert into contaspagar (codconta) values (5)")
-        << QStringList{question, titles} << 1;
-    QTest::newRow("titulo_a_receber")
-        << int(Button::Yes) << QStringLiteral("insert into contasreceber (codconta) values (5)")
-        << QStringList{question, titles} << 1;
+    // Every money row on the account holds it, as the schema's checks list
+    // them.
+    for (const finance::MoneyColumn &c : finance::moneyColumns())
+        if (qstrcmp(c.registerTable, "cadcontagerencial") == 0)
+            QTest::addRow("%s.%s", c.table, c.column)
+                << int(Button::Yes)
+                << QStringLiteral("insert into %1 set %2 = 5").arg(QLatin1String(c.table), QLatin1String(c.column))
+                << QStringList{question, titles} << 1;
     QTest::newRow("conta_dos_parametros")
         << int(Button::Yes)
         << QStringLiteral("insert into cadparametos (codempresa, ContaDespesaViagem) values (1, 5)")

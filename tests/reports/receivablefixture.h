@@ -38,15 +38,25 @@ inline void registers()
                                "(6, 'MASTER', 'CC')"));
 }
 
-// A receivable title with the columns given; returns its key.
+// A receivable title with the columns given; returns its key. A code its
+// register does not have is one whose row was deleted after the title was
+// written.
 inline qint64 title(const QVariantMap &columns)
 {
+    using tests::Register;
     QStringList marks;
     for (int i = 0; i < columns.size(); ++i)
         marks << QStringLiteral("?");
-    tests::exec(QStringLiteral("insert into contasreceber (%1) values (%2)")
-                    .arg(columns.keys().join(u", "), marks.join(u", ")),
-                columns.values());
+    const auto column = [&](const char *name) { return columns.value(QString::fromLatin1(name)); };
+    tests::writtenBeforeGone({{Register::Customer, column("codcli")}, {Register::Employee, column("codfunc")},
+                              {Register::Employee, column("CodVendedor")}, {Register::Account, column("codconta")},
+                              {Register::CashBox, column("codbanco")}, {Register::CashBox, column("codcaixa")},
+                              {Register::Bank, column("numbanco")}},
+                             [&] {
+                                 tests::exec(QStringLiteral("insert into contasreceber (%1) values (%2)")
+                                                 .arg(columns.keys().join(u", "), marks.join(u", ")),
+                                             columns.values());
+                             });
     return tests::scalar(QStringLiteral("select max(codrec) from contasreceber")).toLongLong();
 }
 

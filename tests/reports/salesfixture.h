@@ -66,13 +66,17 @@ inline void order(qint64 numped, int codcli, const QVariant &codfunc, const QDat
                  QString::fromLatin1(estatistica)});
 }
 
+// An account its register does not have is one deleted after the title was
+// written.
 inline void title(const QVariant &numped, int codcli, double vlliq, int moeda, int moedaorig, const QDate &billed,
                   const QDate &due, int codconta = 1)
 {
-    tests::exec(QStringLiteral("insert into contasreceber (numped, parcela, codcli, vlliq, moeda, moedaorig, "
-                               "dtfaturamento, dtvencimento, codconta) values (?, '1', ?, ?, ?, ?, ?, ?, ?)"),
-                {numped, codcli, vlliq, moeda, QString::number(moedaorig), billed,
-                 due.isValid() ? QVariant(due) : QVariant(), codconta});
+    tests::writtenBeforeGone({{tests::Register::Account, codconta}}, [&] {
+        tests::exec(QStringLiteral("insert into contasreceber (numped, parcela, codcli, vlliq, moeda, moedaorig, "
+                                   "dtfaturamento, dtvencimento, codconta) values (?, '1', ?, ?, ?, ?, ?, ?, ?)"),
+                    {numped, codcli, vlliq, moeda, QString::number(moedaorig), billed,
+                     due.isValid() ? QVariant(due) : QVariant(), codconta});
+    });
 }
 
 inline void registers()

@@ -39,18 +39,21 @@ void seed()
     tests::exec(u"insert into cadfornec (codfornec, fornecedor) values (30, 'IMOBILIARIA'), (31, 'PAPELARIA')"_s);
     tests::exec(u"insert into cadfunc (codfunc, nome) values (20, 'JOAO SOUZA')"_s);
     tests::exec(u"insert into cadcliente (codcli, cliente) values (10, 'ANA LIMA')"_s);
-    tests::exec(u"insert into contaspagar (coddebito, codfornec, codfunc, codcli, codconta, CodFilial, dtvencimento, "
-                u"dtpagamento, valor, vlpago, quitado, historico) values "
-                u"(1, 30, null, null, 1, 1, '2026-03-10', '2026-03-12', 300, 300, 'S', 'ALUGUEL'), "
-                u"(2, 30, null, null, 1, 1, '2026-03-10', '2026-03-12', 300, 300, 'S', 'ALUGUEL'), "
-                u"(3, 31, 20, null, 2, 2, '2026-03-05', '2026-03-13', 480, 480, 'S', 'SALARIO'), "
-                u"(4, null, null, 10, 1, 1, '2026-03-14', '2026-03-14', -20, -20, 'S', 'ESTORNO'), "
-                u"(5, 31, null, null, 99, 1, '2026-03-14', '2026-03-14', 50, 50, 'S', 'SEM CONTA'), "
-                u"(6, 30, null, null, 1, 1, '2026-03-15', '2026-03-15', 70, null, 'N', 'SEM VALOR'), "
-                u"(7, 30, null, null, 1, 1, '2026-03-01', null, 100, null, 'S', 'VENCIDA'), "
-                u"(8, 31, null, null, 1, 2, '2026-03-20', null, 200, null, 'N', 'A VENCER'), "
-                u"(9, null, 20, null, 2, 1, '2026-03-05', null, 150, null, 'N', 'FUNCIONARIO'), "
-                u"(10, 30, null, null, 1, 1, '2026-03-11', '2026-03-11', 90, 90, 'N', 'PAGA')"_s);
+    // Account 99 was deleted after its payable was written.
+    tests::writtenBeforeGone({{tests::Register::Account, 99}}, [] {
+        tests::exec(u"insert into contaspagar (coddebito, codfornec, codfunc, codcli, codconta, CodFilial, dtvencimento, "
+                    u"dtpagamento, valor, vlpago, quitado, historico) values "
+                    u"(1, 30, null, null, 1, 1, '2026-03-10', '2026-03-12', 300, 300, 'S', 'ALUGUEL'), "
+                    u"(2, 30, null, null, 1, 1, '2026-03-10', '2026-03-12', 300, 300, 'S', 'ALUGUEL'), "
+                    u"(3, 31, 20, null, 2, 2, '2026-03-05', '2026-03-13', 480, 480, 'S', 'SALARIO'), "
+                    u"(4, null, null, 10, 1, 1, '2026-03-14', '2026-03-14', -20, -20, 'S', 'ESTORNO'), "
+                    u"(5, 31, null, null, 99, 1, '2026-03-14', '2026-03-14', 50, 50, 'S', 'SEM CONTA'), "
+                    u"(6, 30, null, null, 1, 1, '2026-03-15', '2026-03-15', 70, null, 'N', 'SEM VALOR'), "
+                    u"(7, 30, null, null, 1, 1, '2026-03-01', null, 100, null, 'S', 'VENCIDA'), "
+                    u"(8, 31, null, null, 1, 2, '2026-03-20', null, 200, null, 'N', 'A VENCER'), "
+                    u"(9, null, 20, null, 2, 1, '2026-03-05', null, 150, null, 'N', 'FUNCIONARIO'), "
+                    u"(10, 30, null, null, 1, 1, '2026-03-11', '2026-03-11', 90, 90, 'N', 'PAGA')"_s);
+    });
 }
 
 void march(platform::DateEdit *first, platform::DateEdit *second)

@@ -43,20 +43,23 @@ void seed()
     tests::exec(u"insert into cadfornec (codfornec, fornecedor) values (30, 'DISTRIBUIDORA SUL')"_s);
     tests::exec(u"insert into cadbanco (codbanco, banco, caixa) values (1, 'CAIXA LOJA', 'S'), (2, 'BANCO BB', 'N')"_s);
     tests::exec(u"insert into bancos (codbanco, banco) values (1, 'BANCO DO BRASIL')"_s);
-    tests::exec(u"insert into contasreceber (codrec, codcli, codfunc, codconta, codbanco, dtquitacao, vlliq, historico) "
-                u"values (1, 10, null, 1, 1, '2026-03-05', 100, 'VENDA 1'), (2, 10, 20, 1, 2, '2026-03-06', 50, null), "
-                u"(3, 10, null, 1, 1, '2026-02-10', 30, 'VENDA ANTIGA'), (4, 999, null, 1, 1, '2026-03-07', 70, 'X'), "
-                u"(5, 10, null, 99, 1, '2026-03-08', 40, 'Y'), (6, null, 20, 3, 1, '2026-03-09', 25, 'DEVOLVEU VALE'), "
-                u"(7, 10, null, 1, 1, null, 500, 'EM ABERTO')"_s);
-    tests::exec(u"insert into contaspagar (coddebito, codfornec, codfunc, codcli, codconta, codbanco, dtpagamento, "
-                u"vlpago, quitado, historico) values "
-                u"(1, 30, null, null, 2, 1, '2026-03-10', 60, 'S', 'ALUGUEL MARCO'), "
-                u"(2, 30, 20, null, 2, 2, '2026-03-11', 80, 'N', 'ALUGUEL GARAGEM'), "
-                u"(3, null, 20, null, 3, 1, '2026-03-12', 200, 'S', 'SALARIO'), "
-                u"(4, null, null, 10, 1, 1, '2026-03-13', -15, 'S', 'ESTORNO'), "
-                u"(5, 30, null, null, 2, 1, '2026-02-20', 45, 'S', 'ALUGUEL FEV'), "
-                u"(6, 30, null, null, 2, 1, null, null, 'N', 'EM ABERTO'), "
-                u"(7, 30, null, null, 99, 1, '2026-03-14', 35, 'S', 'SEM CONTA')"_s);
+    // Customer 999 and account 99 were deleted after their titles were written.
+    tests::writtenBeforeGone({{tests::Register::Customer, 999}, {tests::Register::Account, 99}}, [] {
+        tests::exec(u"insert into contasreceber (codrec, codcli, codfunc, codconta, codbanco, dtquitacao, vlliq, historico) "
+                    u"values (1, 10, null, 1, 1, '2026-03-05', 100, 'VENDA 1'), (2, 10, 20, 1, 2, '2026-03-06', 50, null), "
+                    u"(3, 10, null, 1, 1, '2026-02-10', 30, 'VENDA ANTIGA'), (4, 999, null, 1, 1, '2026-03-07', 70, 'X'), "
+                    u"(5, 10, null, 99, 1, '2026-03-08', 40, 'Y'), (6, null, 20, 3, 1, '2026-03-09', 25, 'DEVOLVEU VALE'), "
+                    u"(7, 10, null, 1, 1, null, 500, 'EM ABERTO')"_s);
+        tests::exec(u"insert into contaspagar (coddebito, codfornec, codfunc, codcli, codconta, codbanco, dtpagamento, "
+                    u"vlpago, quitado, historico) values "
+                    u"(1, 30, null, null, 2, 1, '2026-03-10', 60, 'S', 'ALUGUEL MARCO'), "
+                    u"(2, 30, 20, null, 2, 2, '2026-03-11', 80, 'N', 'ALUGUEL GARAGEM'), "
+                    u"(3, null, 20, null, 3, 1, '2026-03-12', 200, 'S', 'SALARIO'), "
+                    u"(4, null, null, 10, 1, 1, '2026-03-13', -15, 'S', 'ESTORNO'), "
+                    u"(5, 30, null, null, 2, 1, '2026-02-20', 45, 'S', 'ALUGUEL FEV'), "
+                    u"(6, 30, null, null, 2, 1, null, null, 'N', 'EM ABERTO'), "
+                    u"(7, 30, null, null, 99, 1, '2026-03-14', 35, 'S', 'SEM CONTA')"_s);
+    });
     tests::exec(u"insert into deposito (CodDeposito, NumBanco, Agencia, ContaCorrente, DtReal) "
                 u"values (1, 1, '0001', '5555', '2026-03-15')"_s);
     tests::exec(u"insert into depositoitens (CodDeposito, CodRec, Valor) values (1, 101, 10), (1, 102, 20)"_s);
@@ -361,10 +364,13 @@ void tst_ExtratoContas::aReceiptOfAnEmployeeNoLongerRegisteredCountsUnderItsCust
     // Employee 77 is no longer registered: his receipts count under their
     // customer when the customer and the account exist, and not at all
     // otherwise, in the period and before it alike.
-    tests::exec(u"insert into contasreceber (codrec, codcli, codfunc, codconta, codbanco, dtquitacao, vlliq, historico) "
-                u"values (11, 10, 77, 1, 1, '2026-03-20', 11, 'A'), (12, 10, 77, 1, 1, '2026-01-20', 7, 'B'), "
-                u"(13, 999, 77, 1, 1, '2026-03-21', 1000, 'C'), (14, 10, 77, 99, 1, '2026-03-22', 2000, 'D'), "
-                u"(15, 10, 77, 3, 1, '2026-03-23', 13, 'E')"_s);
+    tests::writtenBeforeGone({{tests::Register::Employee, 77}, {tests::Register::Customer, 999},
+                              {tests::Register::Account, 99}}, [] {
+        tests::exec(u"insert into contasreceber (codrec, codcli, codfunc, codconta, codbanco, dtquitacao, vlliq, "
+                    u"historico) values (11, 10, 77, 1, 1, '2026-03-20', 11, 'A'), (12, 10, 77, 1, 1, '2026-01-20', 7, "
+                    u"'B'), (13, 999, 77, 1, 1, '2026-03-21', 1000, 'C'), (14, 10, 77, 99, 1, '2026-03-22', 2000, 'D'), "
+                    u"(15, 10, 77, 3, 1, '2026-03-23', 13, 'E')"_s);
+    });
     TfrmExtratoContasGerenciais w;
     period(w.d1, w.d2);
     w.btnPesquisar->click();
@@ -452,7 +458,14 @@ void tst_ExtratoContas::theFiguresFollowEveryChangeOfTitlesAndRegisters()
     TfrmExtratoContasGerenciais w;
     period(w.d1, w.d2);
     for (const QString &change : std::as_const(changes)) {
-        tests::exec(change);
+        // A title may be put on a customer, supplier or account that is gone
+        // by the time the figures are read.
+        if (change.contains(u"contasreceber"_s) || change.contains(u"contaspagar"_s))
+            tests::writtenBeforeGone({{tests::Register::Customer, 999}, {tests::Register::Supplier, 31},
+                                      {tests::Register::Account, 99}},
+                                     [&] { tests::exec(change); });
+        else
+            tests::exec(change);
         QCOMPARE(tests::accountBalancesDifference(), QString());
         w.btnPesquisarClick();
         w.readLines();

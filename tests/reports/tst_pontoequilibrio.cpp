@@ -69,9 +69,12 @@ void tst_PontoEquilibrio::periodAccountsAndSales()
                      u"cadprod"_s});
     tests::exec(u"insert into cadcontagerencial (codconta, descricao, despesa) values (1, 'ALUGUEL', 'S'), "
                 "(2, 'RETIRADA', 'N'), (3, 'VENDAS', null)"_s);
-    tests::exec(u"insert into contaspagar (codconta, vlpago, valor, dtpagamento) values (1, 300, 300, '2026-03-10'), "
-                "(1, 100, 100, '2026-03-12'), (2, 200, 200, '2026-03-11'), (5, 50, 50, '2026-03-10'), "
-                "(1, 999, 999, '2026-02-01')"_s);
+    // Account 5 was deleted after its payment was written.
+    tests::writtenBeforeGone({{tests::Register::Account, 5}}, [] {
+        tests::exec(u"insert into contaspagar (codconta, vlpago, valor, dtpagamento) values (1, 300, 300, '2026-03-10'), "
+                    "(1, 100, 100, '2026-03-12'), (2, 200, 200, '2026-03-11'), (5, 50, 50, '2026-03-10'), "
+                    "(1, 999, 999, '2026-02-01')"_s);
+    });
     tests::exec(u"insert into contasreceber (codconta, vlliq, dtquitacao) values (3, 500, '2026-03-10'), "
                 "(3, 250, '2026-03-11'), (1, 250, '2026-03-12'), (3, 777, null)"_s);
     tests::exec(u"insert into cadprod (codprod, descricao) values (100, 'ANEL'), (101, 'COLAR')"_s);

@@ -469,13 +469,16 @@ struct ManyTitles
 
     ManyTitles()
     {
-        tests::exec(QStringLiteral(
-            "insert into contasreceber (codrec, codcli, CodVendedor, moeda, moedaorig, FormaPag, parcela, vlliq, "
-            "txadministrativa, dtfaturamento, dtvencimento) "
-            "select 1000 + seq, if(seq % 23 = 0, 99, 10 + seq % 3), 3 + seq % 2, "
-            "if(seq % 17 = 0, 3, if(seq % 2 = 0, 5, 6)), "
-            "if(seq % 19 = 0, '99', if(seq % 17 = 0, '3', if(seq % 2 = 0, '5', '6'))), 'P', '1', seq, 2, "
-            "'2026-03-01' + interval seq % 7 day, '2026-03-20' - interval seq % 5 day from seq_1_to_230"));
+        // Customer 99 was deleted after its titles were written.
+        tests::writtenBeforeGone({{tests::Register::Customer, 99}}, [] {
+            tests::exec(QStringLiteral(
+                "insert into contasreceber (codrec, codcli, CodVendedor, moeda, moedaorig, FormaPag, parcela, vlliq, "
+                "txadministrativa, dtfaturamento, dtvencimento) "
+                "select 1000 + seq, if(seq % 23 = 0, 99, 10 + seq % 3), 3 + seq % 2, "
+                "if(seq % 17 = 0, 3, if(seq % 2 = 0, 5, 6)), "
+                "if(seq % 19 = 0, '99', if(seq % 17 = 0, '3', if(seq % 2 = 0, '5', '6'))), 'P', '1', seq, 2, "
+                "'2026-03-01' + interval seq % 7 day, '2026-03-20' - interval seq % 5 day from seq_1_to_230"));
+        });
     }
 
     // The titles kept, in the order of the date given, then of the key.

@@ -227,6 +227,7 @@ void TestCancelPedidos::cancellation()
     // An installment of another order of the customer and a voucher stay.
     tests::exec(u"insert into contasreceber (numped, codcli, parcela, vlliq, acertado) "
                 u"values (8, 10, '1', 99, 'N')"_s);
+    tests::registered(tests::Register::Employee, {1});
     tests::exec(u"insert into vale (codfunc, valor, numped) values (1, 30, 7)"_s);
 
     TfrmCancelPedidos w;
@@ -391,6 +392,7 @@ void TestCancelPedidos::documentsMadeOfTheOrderKeepIt()
     const QDate day(2026, 3, 16);
     tests::exec(u"update cadprod set referencia = 'AN0001', und = 'UN' where codprod = 1"_s);
     tests::exec(u"insert into cadfunc (codfunc, nome, recebecomissao) values (5, 'ANA MARIA', 'S')"_s);
+    tests::registered(tests::Register::Account, {44});
     tests::exec(u"update cadparametos set contacomissao = 44"_s);
     addOrder(7, 10, u"V"_s, day, day);
     tests::exec(u"update pedido set vlliquido = 20 where numped = 7"_s);

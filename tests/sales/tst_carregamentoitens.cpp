@@ -49,6 +49,7 @@ void seed()
                 u"moedadinheiro) values (1, 30, 31, '5')"_s);
     tests::exec(u"insert into cadcontagerencial (codconta, descricao, despesa) values "
                 u"(12, 'COMBUSTIVEL', 'S'), (30, 'DESPESAS DE VIAGEM', 'S'), (31, 'VALES DE VIAGEM', 'S')"_s);
+    tests::registered(tests::Register::CashBox, {1, 2});
 }
 
 QString lines()
@@ -88,6 +89,8 @@ private Q_SLOTS:
     void refusesTripPaymentsWithoutAccountOrLoad();
     void refusesAnAccountThatIsNone_data();
     void refusesAnAccountThatIsNone();
+    void refusesTripMoneyThatNamesNothing_data();
+    void refusesTripMoneyThatNamesNothing();
     void leavingEndsTheCurrentLoad();
     void sairIsAWayOutOfATypedCode();
 };
@@ -556,6 +559,75 @@ void tst_CarregamentoItens::refusesAnAccountThatIsNone()
     QCOMPARE(tests::scalar(u"select count(*) from contaspagar"_s).toInt(), 0);
     QCOMPARE(expense.edtCodConta->text(), code);
     QVERIFY(expense.btnSalvar->isEnabled());
+}
+
+// The trip's money is booked from the user's cash box (a voucher), the cash
+// box 1 (an expense), on the parameters' account (a voucher), owed by the
+// load's employee: any of them naming nothing is told before the question,
+// nothing written, the entry left as typed.
+void tst_CarregamentoItens::refusesTripMoneyThatNamesNothing_data()
+{
+    QTest::addColumn<bool>("voucher");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("told");
+    const QString noEmployee = u"O carregamento 7 não tem funcionário: informe o funcionário do carregamento na "
+                               u"montagem do lote e lance de novo."_s;
+    QTest::newRow("vale: conta dos parâmetros sem cadastro")
+        << true << u"update cadparametos set ContaDespesaValeViagem = 99"_s
+        << u"A conta gerencial 99 informada em \"CONTA DE DESPESAS DE VALES DE VIAGEM\" no cadastro de parâmetros "
+           u"não está cadastrada: informe uma conta cadastrada. Nada foi gravado."_s;
+    QTest::newRow("vale: caixa do usuário sem cadastro")
+        << true << u"caixa 77"_s
+        << u"O caixa 77 do usuário MARIA não está no cadastro de caixas e bancos: corrija o caixa dele no cadastro "
+           u"de usuários. Nada foi gravado."_s;
+    QTest::newRow("vale: usuário sem caixa")
+        << true << u"caixa "_s
+        << u"O usuário MARIA não tem caixa no cadastro de usuários: informe o caixa dele e entre de novo no "
+           u"sistema. Nada foi gravado."_s;
+    QTest::newRow("vale: carregamento sem funcionário") << true << u"funcionario 0"_s << noEmployee;
+    QTest::newRow("despesa: carregamento sem funcionário") << false << u"funcionario 0"_s << noEmployee;
+    QTest::newRow("despesa: funcionário do carregamento sem cadastro")
+        << false << u"funcionario 44"_s
+        << u"O funcionário 44 do carregamento 7 não está no cadastro de funcionários: informe outro funcionário "
+           u"na montagem do lote e lance de novo."_s;
+    QTest::newRow("despesa: caixa 1 sem cadastro")
+        << false << u"delete from cadbanco where codbanco = 1"_s
+        << u"O código 1 do campo \"codbanco\" não está no cadastro de caixas e bancos. Nada foi gravado."_s;
+}
+
+void tst_CarregamentoItens::refusesTripMoneyThatNamesNothing()
+{
+    QFETCH(bool, voucher);
+    QFETCH(QString, change);
+    QFETCH(QString, told);
+    tests::exec(u"delete from cadbanco where codbanco = 77"_s);
+    if (change.startsWith(u"caixa "_s))
+        CurrentCashAccount = change.section(u' ', 1);
+    else if (change.startsWith(u"funcionario "_s))
+        CodFuncLoteAtual = change.section(u' ', 1);
+    else
+        tests::exec(change);
+    std::unique_ptr<TripPaymentWindow> w;
+    if (voucher)
+        w = std::make_unique<TfrmLancValesViagem>();
+    else
+        w = std::make_unique<TfrmLancContaPagarLote>();
+    w->show();
+    w->btnNovo->click();
+    w->edtValor->setText(u"200,00"_s);
+    w->edtHistorico->setText(u"ADIANTAMENTO"_s);
+    w->edtData->setText(u"16/03/2026"_s);
+    // Refused before its question; where only the schema knows, after it.
+    const bool asked = change.startsWith(u"delete"_s);
+    if (asked)
+        tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w->btnSalvar->click();
+    QCOMPARE(tests::dialogs().takeTexts().last(), told);
+    QCOMPARE(tests::scalar(u"select count(*) from contaspagar"_s).toInt(), 0);
+    QVERIFY(w->btnSalvar->isEnabled());
+    QCOMPARE(w->edtValor->text(), u"200,00"_s);
+    tests::exec(u"insert ignore into cadbanco (codbanco, banco, caixa) values (1, 'CAIXA', 'S')"_s);
 }
 
 void tst_CarregamentoItens::leavingEndsTheCurrentLoad()

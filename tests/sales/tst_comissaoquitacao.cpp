@@ -59,8 +59,6 @@ void seedPeriod()
 {
     addSalesperson(5, u"ANA"_s, u"ANA MARIA DA SILVA"_s, u"123.456.789-09"_s);
     addSalesperson(6, QVariant(), u"BRUNO COSTA"_s, u"987.654.321-00"_s);
-    tests::exec(u"insert into cadcliente (codcli, cliente) values (10, 'JOSE DAS COUVES'), "
-                u"(11, 'MARIA PEREIRA DOS SANTOS DE OLIVEIRA')"_s);
     tests::exec(u"insert into cadmoeda (codmoeda, moeda, tipo) values (1, 'DINHEIRO', 'DN'), "
                 u"(2, 'CHEQUE', 'CH')"_s);
     addTitle({5, u"1"_s, kFirst, 1000, 50, 5});
@@ -83,6 +81,8 @@ private Q_SLOTS:
     void amountPaidInCents();
     void payoutBooksPayableAndMarksOnlyTheTitlesCounted();
     void payoutRunTwicePaysNothingTheSecondTime();
+    void payoutToAnAccountThatNamesNothing_data();
+    void payoutToAnAccountThatNamesNothing();
     void clickAfterTheListWasLostReadsItAgain();
     void periodThatIsNoDateIsToldPlainly();
     void detailShowsTheTitlesOfTheHighlightedSalesperson();
@@ -97,6 +97,10 @@ void tst_ComissaoQuitacao::init()
     TestCase::init();
     tests::truncate({u"contasreceber"_s, u"contaspagar"_s, u"cadfunc"_s, u"cadcliente"_s,
                      u"cadmoeda"_s});
+    tests::exec(u"insert into cadcliente (codcli, cliente) values (10, 'JOSE DAS COUVES'), "
+                u"(11, 'MARIA PEREIRA DOS SANTOS DE OLIVEIRA')"_s);
+    tests::exec(u"delete from cadcontagerencial"_s);
+    tests::exec(u"insert into cadcontagerencial (codconta, descricao) values (44, 'COMISSOES')"_s);
     tests::exec(u"update cadparametos set contacomissao = 44"_s);
     CurrentLogin = u"MARIA"_s;
     CurrentUserCode = u"7"_s;
@@ -225,6 +229,38 @@ void tst_ComissaoQuitacao::payoutBooksPayableAndMarksOnlyTheTitlesCounted()
     w.PagarComissao1->trigger();
     tests::dialogs().take();
     QCOMPARE(tests::scalar(u"select count(*) from contaspagar"_s).toInt(), 1);
+}
+
+void tst_ComissaoQuitacao::payoutToAnAccountThatNamesNothing_data()
+{
+    QTest::addColumn<QVariant>("account");
+    QTest::addColumn<QString>("told");
+    const QString none = u"Informe a conta de comissão nos parâmetros antes de pagar a comissão."_s;
+    QTest::newRow("sem conta") << QVariant() << none;
+    QTest::newRow("conta zero") << QVariant(0) << none;
+    QTest::newRow("conta sem cadastro")
+        << QVariant(999)
+        << u"A conta gerencial 999 informada em \"CONTA DE COMISSÃO\" no cadastro de parâmetros não está "
+           u"cadastrada: informe uma conta cadastrada. Nada foi gravado."_s;
+}
+
+// Paid on an account that names nothing, the commission would be money no
+// report shows: nothing is paid, no title marked, the list as it was.
+void tst_ComissaoQuitacao::payoutToAnAccountThatNamesNothing()
+{
+    QFETCH(QVariant, account);
+    QFETCH(QString, told);
+    seedPeriod();
+    tests::exec(u"update cadparametos set contacomissao = ?"_s, {account});
+    TfrmBaixaComissaoQuitacao w;
+    QVERIFY(w.qryLista->Locate(u"codfunc"_s, 5));
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.PagarComissao1->trigger();
+    QCOMPARE(tests::dialogs().takeTexts(), (QStringList{u"Tem certeza de que quer pagar a comissão hoje?"_s, told}));
+    QCOMPARE(tests::scalar(u"select count(*) from contaspagar"_s).toInt(), 0);
+    QCOMPARE(tests::scalar(u"select count(*) from contasreceber where dtpagcomissao is not null"_s).toInt(), 0);
+    QCOMPARE(gridRows(w.DBGrid1).size(), 2);
 }
 
 // Two workstations show the same salesperson; the second to pay finds

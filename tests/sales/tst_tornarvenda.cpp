@@ -30,6 +30,7 @@ void seedQuotes()
     tests::exec(u"update cadparametos set moedadinheiro = 1, VerEstoque = 'N', CodCliConsumidor = 99"_s);
     tests::exec(u"insert into cadmoeda (codmoeda, moeda, tipo) values (1, 'DINHEIRO', 'D'), (4, 'BORDERO', 'BD')"_s);
     tests::exec(u"insert into cadcliente (codcli, cliente, limcred) values (20, 'CARLA DIAS', 1000)"_s);
+    tests::exec(u"insert into cadfunc (codfunc, nome) values (7, 'PAULA VENDEDORA')"_s);
     tests::exec(u"insert into cadprod (codprod, descricao, revenda, qtestoque) values (1, 'ANEL', 'S', 10), "
                 "(2, 'BRINCO', 'N', 5)"_s);
     tests::exec(u"insert into pedido (numped, tipopedido, status, Estatistica, VENDABRUTO, codcli, codfunc, "

@@ -1,6 +1,8 @@
 #include "tests/sales/employeesalefixture.h"
 #include "tests/support/widgets.h"
 
+#include <QScopeGuard>
+
 #include "app/logincontext.h"
 #include "sales/entry/employeesale.h"
 #include "sales/searches/tfrmpesqfuncvend.h"
@@ -63,6 +65,7 @@ private Q_SLOTS:
     void refusalsWriteNothing_data();
     void refusalsWriteNothing();
     void closedWithoutLinesWritesNoVoucher();
+    void closedWithoutTheCompanyCashBoxWritesNothing();
     void cancelRemovesTheOrder();
     void searches();
     void clickedAsTheClerkClicks();
@@ -276,6 +279,32 @@ void TestVendaFunc::refusalsWriteNothing()
     QCOMPARE(tests::dialogs().takeTexts(), QStringList{box});
     QCOMPARE(countOf(u"pedidoitens"_s), u"0"_s);
     QCOMPARE(rowsOf(u"ifnull(vltotal, '-')"_s, u"pedido"_s), u"-"_s);
+}
+
+// The purchase is paid from the company's cash box 1, which every company
+// starts with: a register that lost it books nothing, in words naming it,
+// and the sale stays open to be closed once the cash box is back.
+void TestVendaFunc::closedWithoutTheCompanyCashBoxWritesNothing()
+{
+    tests::exec(u"delete from cadbanco where codbanco = 1"_s);
+    const auto restore = qScopeGuard(
+        [] { tests::exec(u"insert ignore into cadbanco (codbanco, banco, caixa) values (1, 'CAIXA', 'S')"_s); });
+    TfrmVendaFunc w;
+    w.btnNovo->click();
+    employeesalefixture::enterEmployee(w, u"5"_s);
+    employeesalefixture::addLine(w, u"1"_s, u"1"_s);
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.btnFinalizar->click();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             (QStringList{u"Tem certeza de que quer encerrar o pedido?"_s,
+                          u"O código 1 do campo \"codbanco\" não está no cadastro de caixas e bancos. Nada foi "
+                          u"gravado."_s}));
+    QCOMPARE(countOf(u"vale"_s), u"0"_s);
+    QCOMPARE(countOf(u"contaspagar"_s), u"0"_s);
+    QCOMPARE(rowsOf(u"qtestoque"_s, u"cadprod where codprod = 1"_s), u"10"_s);
+    QCOMPARE(rowsOf(u"ifnull(dtfatura, '-')"_s, u"pedido"_s), u"-"_s);
+    QVERIFY(w.btnFinalizar->isEnabled());
 }
 
 void TestVendaFunc::closedWithoutLinesWritesNoVoucher()

@@ -287,7 +287,8 @@ void seedDesks()
     tests::exec(u"update cadparametos set moedadinheiro = 1, contavendamerc = 40, UsaControlCheques = 'N', "
                 "BaixaCHDeposito = 'S', BaixaCHCustodia = 'S', contacomissao = 44, contavale = 45, "
                 "ContaEstornoCredito = 46, contaadmcartao = 47, bancorecebimentocartao = 8"_s);
-    tests::exec(u"replace into cadcontagerencial (codconta, descricao) values (40, 'VENDAS'), (45, 'VALES')"_s);
+    tests::exec(u"replace into cadcontagerencial (codconta, descricao) values (40, 'VENDAS'), (45, 'VALES'), "
+                "(44, 'COMISSOES'), (46, 'ESTORNOS'), (47, 'TAXAS DE CARTAO'), (9, 'RECEBIMENTOS'), (1, 'RECIBOS')"_s);
     tests::exec(u"insert into cadmoeda (codmoeda, moeda, tipo, codfornec, codbanco) values "
                 "(1, 'DINHEIRO', 'D', null, null), (2, 'CHEQUE', 'CH', null, null), "
                 "(4, 'PROMISSORIA', 'PR', null, null), (5, 'CARTAO', 'CC', 3, 8)"_s);
@@ -298,6 +299,7 @@ void seedDesks()
     tests::exec(u"insert into cadfornec (codfornec, fornecedor) values (3, 'CARTOES SA')"_s);
     tests::exec(u"insert into cadcorrentista (codcor, correntista) values (1, 'ANA LIMA')"_s);
     commissionfixture::salesperson(5, u"ANA"_s, u"ANA MARIA"_s, u"123.456.789-09"_s);
+    tests::registered(tests::Register::Employee, {3});
     CurrentLogin = u"MARIA"_s;
     CurrentUserCode = u"7"_s;
     CurrentEmployeeCode = u"3"_s;

@@ -310,8 +310,11 @@ constexpr HandedRows kHanded[] = {
 void asItsOpenerOpensIt(const QString &name)
 {
     // The cheque a line takes is back in hand: each run puts it on a batch
-    // or a payment of its own.
+    // or a payment of its own. Its customer with it, whom a register's walk
+    // may have deleted.
     tests::exec(u"set foreign_key_checks = 0"_s);
+    tests::exec(u"replace into cadcliente select * from walk_cadcliente "
+                u"where codcli in (select codcli from walk_cheque)"_s);
     tests::exec(u"replace into contasreceber select * from walk_cheque"_s);
     tests::exec(u"delete from pagtitulo where codrec = 701"_s);
     for (const HandedRows &handed : kHanded) {

@@ -307,6 +307,8 @@ void seedCurrentLoad()
     CodLoteAtual = u"77"_s;
     NomeLoteAtual = u"SERTAO CENTRAL"_s;
     CodFuncLoteAtual = u"3"_s;
+    // The trip voucher's money leaves the user's cash box.
+    CurrentCashAccount = u"1"_s;
 }
 
 // What points at load 77 anywhere.

@@ -826,6 +826,11 @@ private:
 void TestDuasMesasRegistro::initTestCase()
 {
     db::applyScript(tests::TestDatabase::connection(), u":/db/demo.sql"_s);
+    // The seeds bill and receive as ADMIN does, through the cash box the
+    // login gives it.
+    CurrentLogin = u"ADMIN"_s;
+    CurrentUserCode = u"1"_s;
+    CurrentCashAccount = u"1"_s;
     seedRowsToEdit();
     walk::seedRowsToType();
     walk::seedChequeInHand();
@@ -849,6 +854,7 @@ void TestDuasMesasRegistro::init()
     CurrentProfileCode = u"1"_s;
     CurrentUserCode = u"1"_s;
     CurrentLogin = u"ADMIN"_s;
+    CurrentCashAccount = u"1"_s;
 }
 
 void TestDuasMesasRegistro::cleanup()

@@ -955,7 +955,8 @@ void TestImpressoesCheias::seedListingRows()
                 {w20, w20, w20, w20, w20, w20, w20, w20, w20, w20});
     // A cheque received from a customer, paid to the supplier above; another
     // returned by the bank; titles of a salesperson settled this month, with
-    // their commission.
+    // their commission. The cheques are of the widest bank number.
+    tests::registered(tests::Register::Bank, {99999});
     tests::exec(u"insert into contasreceber (codrec, numped, parcela, codcli, vlliq, moeda, moedaorig, avulso, "
                 "dtfaturamento, dtvencimento, dtquitacao, numcheque, numbanco, StatusCH, DtDevolucao, "
                 "UsuarioDevolucao, CodVendedor, VLCOMISSAO, PERCCOMISS) values "
@@ -1061,6 +1062,7 @@ void TestImpressoesCheias::seedBodyRows()
                 "('2026-03-09', '10:00', null, null, null, 1, rpad('Cheque pago ao fornecedor ', 400, 'W'), 1, ?, 910)"_s,
                 {w20, w20, w20});
     // An own cheque used to pay a supplier.
+    tests::registered(tests::Register::Bank, {2});
     tests::exec(u"insert into cadchequeproprio (CodBanco, NumCheque, DtEmissaoTalao, CodUsuario, Usuario, Valor, "
                 "DtPagamento, DtEmissaoCheque, CodUsuarioPagamento, UsuarioPagamento, Favorecido, Historico) values "
                 "(2, 999999, '2026-01-05', 1, ?, 9999999.99, '2026-03-10', '2026-03-10', 1, ?, "

@@ -397,7 +397,7 @@ void TestLugarDoDinheiro::valeSemContaNosParametros()
         QVERIFY(w.btnSalvar->isEnabled());
     }
     tests::exec(u"insert into vale (codvale, codfunc, dtvale, dtvenc, valor, historico, codconta, quitado) "
-                "values (1, 12, '2026-03-10', '2026-04-05', 150, 'ADIANTAMENTO', 2, 'N')"_s);
+                "values (1, 12, '2026-03-10', '2026-04-05', 150, 'ADIANTAMENTO', 9, 'N')"_s);
     TfrmBaixaVales w;
     w.show();
     tests::dialogs().answer(Button::Yes);

@@ -121,6 +121,7 @@ void quoteToSale(Clerk &clerk, const std::function<void()> &counting)
                 "dtpedido, vlliquido, VLCOMISSAO, PERCCOMISS) values "
                 "(700, 'O', 'O', 'S', 'N', 20, 7, '2026-03-15', 100, 0, 0)"_s);
     tests::exec(u"insert into pedidoitens (numped, codcli, codprod, qt) values (700, 20, 1, 2)"_s);
+    tests::registered(tests::Register::Employee, {7});
     tests::exec(u"insert into cadperfil (codperfil, perfil, AlteraOrcamento) values (2, 'CAIXA', 'S')"_s);
     tests::exec(u"insert into cadusuario (codusur, login, perfil) values (7, 'MARIA', 2)"_s);
     CurrentLogin = u"MARIA"_s;
@@ -149,6 +150,7 @@ void pendingSplit(Clerk &clerk, const std::function<void()> &counting)
     tests::exec(u"insert into cadcliente (codcli, cliente, limcred) values (20, 'CARLA DIAS', 1000)"_s);
     tests::exec(u"insert into pedido (numped, codcli, dtpedido, vlliquido, Estatistica, status, tipopedido, "
                 "VLCOMISSAO, PERCCOMISS, codfunc) values (600, 20, '2026-03-10', 100, 'S', 'V', 'V', 10, 10, 4)"_s);
+    tests::registered(tests::Register::Employee, {4});
     QCOMPARE(finance::cashdesk::billOrder(600), finance::cashdesk::BillingOutcome::Billed);
     CurrentLogin = u"MARIA"_s;
     CurrentUserCode = u"7"_s;
@@ -176,6 +178,8 @@ void seedTitles()
     tests::exec(u"insert into cadcliente (codcli, cliente) values (10, 'ANA')"_s);
     tests::exec(u"insert into cadbanco (codbanco, banco, caixa) values (2, 'CAIXA LOJA', 'S')"_s);
     tests::exec(u"insert into pedido (numped, codcli, PedidoComiss) values (500, 10, 500)"_s);
+    tests::registered(tests::Register::Employee, {3, 6});
+    tests::registered(tests::Register::Account, {9, 40});
     tests::exec(u"insert into contasreceber (codrec, numped, codcli, moeda, vlliq, VlComissao, parcela, "
                 "dtvencimento, dtfaturamento, dtquitacao, acertado, historico, CodVendedor, codconta) values "
                 "(1, 500, 10, 4, 100, 10, '1', '2026-03-10', '2026-02-10', null, 'S', 'PARCELA 1', 6, 9), "

@@ -47,6 +47,7 @@ const Case &caseAt(int at)
     static const Case cases[] = {
         {"TfrmEdicaoContPagar, Valor",
          [] {
+             tests::registered(tests::Register::Supplier, {1});
              tests::exec(u"insert into contaspagar (coddebito, codfornec, dtlancamento, dtvencimento, valor) "
                          "values (700, 1, '2026-03-16', '2026-04-16', 100)"_s);
              auto w = std::make_unique<TfrmEdicaoContPagar>();

@@ -387,6 +387,7 @@ void employeeVoucher(Clerk &clerk, const std::function<void()> &counting)
     tests::exec(u"insert into cadfunc (codfunc, nome, cpf) values (12, 'ANA SOUZA', '123.456.789-09')"_s);
     tests::exec(u"update cadparametos set moedadinheiro = 1, contavale = 9"_s);
     tests::exec(u"replace into cadcontagerencial (codconta, descricao) values (9, 'VALES')"_s);
+    tests::registered(tests::Register::CashBox, {3});
     CurrentLogin = u"MARIA"_s;
     CurrentUserCode = u"7"_s;
     CurrentCashAccount = u"3"_s;
@@ -594,7 +595,7 @@ const Walk kWalks[] = {
     {"Crédito em dinheiro no caixa", cashCredit, cashCreditOutcome,
      "12|150.5|2026-03-16|2026-03-16|1|1|1|8|SUPRIMENTO DE CAIXA|7|S"},
     {"Vale de funcionário", employeeVoucher, employeeVoucherOutcome,
-     "12|2026-03-16|2026-04-05|150|ADIANTAMENTO|2|N|7|MARIA 12|2026-03-16|150|150|1|9|S|3"},
+     "12|2026-03-16|2026-04-05|150|ADIANTAMENTO|9|N|7|MARIA 12|2026-03-16|150|150|1|9|S|3"},
     {"Linhas do extrato bancário", bankStatementLines, bankStatementLinesOutcome,
      "5|2026-03-16|D|1000.25|TED RECEBIDA|7|MARIA|2026-03-16|10:30:00"},
     {"Cadastro de cheque próprio", ownChequeLeaves, ownChequeLeavesOutcome, "341|1001|2026-03-16|0|MARIA|7"},

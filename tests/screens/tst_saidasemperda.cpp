@@ -319,6 +319,11 @@ void TestSaidasEmPerda::initTestCase()
     platform::DialogService::install(std::make_unique<LossDialogs>());
     clerkwalk::g_nextHandler = qInstallMessageHandler(clerkwalk::quietAboutMenus);
     db::applyScript(tests::TestDatabase::connection(), u":/db/demo.sql"_s);
+    // The seeds bill and receive as ADMIN does, through the cash box the
+    // login gives it.
+    CurrentLogin = u"ADMIN"_s;
+    CurrentUserCode = u"1"_s;
+    CurrentCashAccount = u"1"_s;
     seedRowsToEdit();
     walk::seedRowsToType();
     walk::seedChequeInHand();
@@ -337,6 +342,7 @@ void TestSaidasEmPerda::init()
     CurrentProfileCode = u"1"_s;
     CurrentUserCode = u"1"_s;
     CurrentLogin = u"ADMIN"_s;
+    CurrentCashAccount = u"1"_s;
 }
 
 void TestSaidasEmPerda::cleanup()

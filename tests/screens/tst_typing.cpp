@@ -621,6 +621,9 @@ void TestTyping::blankTypedAtTheBoxOfTheButtonClicked()
     tests::exec(QStringLiteral("delete from contasreceber where codrec = 990001 or CodRecOrig = 990001"));
     tests::exec(QStringLiteral("insert into contasreceber (codrec, codcli, parcela, vlliq, dtvencimento) "
                                "values (990001, 1, 1, 100, '2026-04-01')"));
+    // Received into the user's cash box.
+    CurrentCashAccount = QStringLiteral("1");
+    const auto noCashBox = qScopeGuard([] { CurrentCashAccount.clear(); });
     TfrmQuitarParcial w;
     w.prepare({.codrec = 990001,
                .cliente = QStringLiteral("CLIENTE"),

@@ -267,7 +267,7 @@ inline void seedOpenVoucher()
                 {today, today});
     finance::bookPaidToEmployee({.codfunc = 2, .valor = platform::Money(20), .moeda = 1,
                                  .historico = finance::voucherHistory(u"MARIA APARECIDA DOS SANTOS"_s),
-                                 .codconta = 6, .codbanco = finance::userCashBox()});
+                                 .codconta = 6, .codbanco = QVariant()});
 }
 
 // A physical count and a stock conference opened today, each with the

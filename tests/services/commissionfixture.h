@@ -16,6 +16,8 @@ inline void clear()
 {
     tests::truncate({u"pedido"_s, u"pedidoitens"_s, u"contaspagar"_s, u"cadfunc"_s,
                      u"cadcliente"_s, u"cadprod"_s, u"cadempresa"_s});
+    tests::exec(u"delete from cadcontagerencial where codconta = 44"_s);
+    tests::exec(u"insert into cadcontagerencial (codconta, descricao) values (44, 'COMISSOES')"_s);
     tests::exec(u"update cadparametos set contacomissao = 44"_s);
     CurrentLogin = u"MARIA"_s;
     CurrentUserCode = u"7"_s;

@@ -91,6 +91,7 @@ private Q_SLOTS:
     void generateAsksThenBooksAndRefreshes();
     void staleWindowPaysNothingTwice();
     void unregisteredCustomerNeitherListedNorPaid();
+    void noCommissionAccountWritesNothing_data();
     void noCommissionAccountWritesNothing();
     void printedReceipt();
     void printedReceiptLarguraCheia();
@@ -230,16 +231,33 @@ void tst_AcertoComissao::unregisteredCustomerNeitherListedNorPaid()
              u"-|0"_s);
 }
 
+void tst_AcertoComissao::noCommissionAccountWritesNothing_data()
+{
+    QTest::addColumn<QVariant>("account");
+    QTest::addColumn<QString>("told");
+    const QString none = u"Informe a conta de comissão nos parâmetros antes de pagar a comissão."_s;
+    QTest::newRow("sem conta") << QVariant() << none;
+    QTest::newRow("conta zero") << QVariant(0) << none;
+    QTest::newRow("conta sem cadastro")
+        << QVariant(999)
+        << u"A conta gerencial 999 informada em \"CONTA DE COMISSÃO\" no cadastro de parâmetros não está "
+           u"cadastrada: informe uma conta cadastrada. Nada foi gravado."_s;
+}
+
+// A commission on an account that names nothing would be a payment no
+// report of paid commissions shows: nothing is paid, no order marked.
 void tst_AcertoComissao::noCommissionAccountWritesNothing()
 {
-    tests::exec(u"update cadparametos set contacomissao = null"_s);
+    QFETCH(QVariant, account);
+    QFETCH(QString, told);
+    tests::exec(u"delete from cadcontagerencial where codconta = 999"_s);
+    tests::exec(u"update cadparametos set contacomissao = ?"_s, {account});
     TfrmAcertoComissao w;
     tests::dialogs().answer(Button::Yes);
     tests::dialogs().answer(Button::Ok);
     w.GerarComisso1->trigger();
     const auto boxes = tests::dialogs().take();
-    QCOMPARE(boxes.last().text,
-             u"Informe a conta de comissão nos parâmetros antes de pagar a comissão."_s);
+    QCOMPARE(boxes.last().text, told);
     QCOMPARE(payables(), QString());
     QCOMPARE(stampedToday(u"pedidoitens"_s, u"numped"_s, u"dtpagcomissao"_s), QString());
 }

@@ -74,7 +74,7 @@ inline void seed()
                 u"VerEstoque = 'N', moedadinheiro = 1, codcontatroca = 60, cfop_venda_dentro_estado = '5102', "
                 u"cfop_venda_fora_estado = '6102', contavale = 51"_s);
     tests::exec(u"insert into cadcontagerencial (codconta, descricao) values (50, 'COMPRA DE MERCADORIAS'), "
-                u"(51, 'VALES')"_s);
+                u"(51, 'VALES'), (60, 'TROCAS')"_s);
     tests::exec(u"insert into cadfornec (codfornec, fornecedor, fantasia, cgc) values "
                 u"(12, 'DISTRIBUIDORA SUL LTDA', 'SUL', '11.222.333/0001-44'), "
                 u"(99, 'NOSSA LOJA LTDA', 'LOJA', '00.000.000/0001-00')"_s);
@@ -99,6 +99,8 @@ inline void seed()
     tests::exec(u"insert into pedidoitens (numped, codprod, qt, lote) values (100, 10, 10, 1), (101, 10, 10, 2)"_s);
     CurrentLogin = u"JOAO"_s;
     CurrentUserCode = u"1"_s;
+    CurrentCashAccount = u"1"_s;
+    tests::registered(tests::Register::CashBox, {1});
 
     const auto &family = inventory::physicalCounts();
     const qint64 count = inventory::openCount(family, QDate(2026, 3, 1));

@@ -733,7 +733,7 @@ private:
                                         .qt = platform::Money(qt),
                                         .qtTyped = QString::number(qt),
                                         .damaged = damaged},
-                                       {.codcliEmpresa = 10, .moedaDinheiro = 1, .contaAvaria = 50}),
+                                       {.codcliEmpresa = 10, .moedaDinheiro = 1, .contaAvaria = 50, .contaVendas = 50}),
                  withdrawals::Outcome::Done);
         return u"retirada de %1 de madeira%2"_s.arg(qt).arg(damaged ? u" avariada"_s : QString());
     }

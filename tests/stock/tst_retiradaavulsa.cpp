@@ -31,6 +31,9 @@ void seed()
     CurrentLogin = QStringLiteral("JOAO");
     CurrentUserCode = QStringLiteral("1");
     CurrentCashAccount = QStringLiteral("3");
+    tests::registered(tests::Register::Customer, {77});
+    tests::registered(tests::Register::Account, {31, 40});
+    tests::registered(tests::Register::CashBox, {3});
 }
 
 double stockOf(int codprod)

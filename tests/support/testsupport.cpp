@@ -274,6 +274,63 @@ void exec(const QString &sql, const QVariantList &values)
                      __FILE__, __LINE__);
 }
 
+namespace {
+
+struct RegisterTable { const char *table, *key, *name, *prefix; };
+
+const RegisterTable &registerTable(Register kind)
+{
+    static const std::map<Register, RegisterTable> tables{
+        {Register::Customer, {"cadcliente", "codcli", "cliente", "CLIENTE"}},
+        {Register::Employee, {"cadfunc", "codfunc", "nome", "FUNCIONARIO"}},
+        {Register::Supplier, {"cadfornec", "codfornec", "fornecedor", "FORNECEDOR"}},
+        {Register::Account, {"cadcontagerencial", "codconta", "descricao", "CONTA"}},
+        {Register::CashBox, {"cadbanco", "codbanco", "banco", "CAIXA"}},
+        {Register::Bank, {"bancos", "codbanco", "banco", "BANCO"}}};
+    return tables.at(kind);
+}
+
+} // namespace
+
+void deregistered(Register kind, std::initializer_list<qint64> codes)
+{
+    const RegisterTable &t = registerTable(kind);
+    for (const qint64 code : codes)
+        exec(QStringLiteral("delete from %1 where %2 = ?").arg(QLatin1String(t.table), QLatin1String(t.key)), {code});
+}
+
+void writtenBeforeGone(std::initializer_list<std::pair<Register, QVariant>> codes,
+                       const std::function<void()> &write)
+{
+    QList<std::pair<Register, qint64>> gone;
+    for (const auto &[kind, value] : codes) {
+        const qint64 code = value.toLongLong();
+        if (code == 0)
+            continue;
+        const RegisterTable &t = registerTable(kind);
+        if (scalar(QStringLiteral("select count(*) from %1 where %2 = ?")
+                       .arg(QLatin1String(t.table), QLatin1String(t.key)),
+                   {code})
+                .toInt() > 0)
+            continue;
+        registered(kind, {code});
+        gone.append({kind, code});
+    }
+    write();
+    for (const auto &[kind, code] : std::as_const(gone))
+        deregistered(kind, {code});
+}
+
+void registered(Register kind, std::initializer_list<qint64> codes)
+{
+    const RegisterTable &t = registerTable(kind);
+    for (const qint64 code : codes)
+        exec(QStringLiteral("insert into %1 (%2, %3) select ?, ? from dual "
+                            "where not exists (select 1 from %1 where %2 = ?)")
+                 .arg(QLatin1String(t.table), QLatin1String(t.key), QLatin1String(t.name)),
+             {code, QStringLiteral("%1 %2").arg(QLatin1String(t.prefix)).arg(code), code});
+}
+
 SecondDesk::SecondDesk() : m_connection(std::make_unique<platform::Connection>(QStringLiteral("segunda_mesa")))
 {
     TestDatabase::pointAt(*m_connection);

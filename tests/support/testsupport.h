@@ -197,6 +197,21 @@ void exec(const QString &sql, const QVariantList &values = {});
 // First column of the first row, or an invalid QVariant when there is none.
 QVariant scalar(const QString &sql, const QVariantList &values = {});
 
+// The registers a fixture's money names: the schema refuses a money row on a
+// code its register has no row for. Each code not registered yet gets a row
+// named after it ("CLIENTE 3", "CONTA 4", "CAIXA 2"); a row the test made
+// itself is left as it is.
+enum class Register { Customer, Employee, Supplier, Account, CashBox, Bank /* the bank list, bancos */ };
+void registered(Register kind, std::initializer_list<qint64> codes);
+// Deletes those rows again: money written before its register row went, as
+// a company's older rows may name nothing.
+void deregistered(Register kind, std::initializer_list<qint64> codes);
+// The same for a write of the test's helpers that may name codes gone: each
+// code given (a null or 0 is none) that its register lacks is registered
+// while `write` runs and deleted after it.
+void writtenBeforeGone(std::initializer_list<std::pair<Register, QVariant>> codes,
+                       const std::function<void()> &write);
+
 // Where the sales totals the orders' triggers keep (resumovendas) differ from
 // the same sums worked out from the orders and their lines: the first key that
 // differs with both sides, or empty when they agree.

@@ -66,6 +66,12 @@ const QList<std::pair<QString, QString>> kAsksForNone = {
     // window inserts when there is none.
     {u"Não há parâmetros cadastrados para numerar"_s, u"a linha dos parâmetros"_s},
     {u"parâmetros lidos sem a chave da linha"_s, u"declaração de um conjunto de dados"_s},
+    // The words of every account an action takes from the parameters, the
+    // field's name given by the action that asks.
+    {u"informe uma conta cadastrada. Nada foi gravado."_s, u"a casa das contas dos parâmetros"_s},
+    // The card's bank is the species' first; the parameters' stands in for a
+    // species without one, and the parameters window has no field for it yet.
+    {u"banco de recebimento de cartão"_s, u"o banco da moeda de cartão"_s},
 };
 
 // The refusal whose words the text holds, if any.

@@ -1,5 +1,7 @@
 #include "tests/support/widgets.h"
 
+#include "core/finance/moneyplaces.h"
+
 #include <QApplication>
 
 #include "app/logincontext.h"
@@ -167,7 +169,8 @@ void TestClientes::init()
     tests::TestCase::init();
     tests::truncate({QStringLiteral("cadcliente"), QStringLiteral("pedido"),
                      QStringLiteral("contasreceber"), QStringLiteral("nfsaidas"),
-                     QStringLiteral("pedidoitens")});
+                     QStringLiteral("pedidoitens"), QStringLiteral("contaspagar"), QStringLiteral("credcli"),
+                     QStringLiteral("aprcred"), QStringLiteral("recibo"), QStringLiteral("portador")});
     CurrentLogin = QStringLiteral("ADMIN");
     CurrentUserCode = QStringLiteral("1");
     CurrentMensagensFinanc = QStringLiteral("S");
@@ -1009,6 +1012,14 @@ void TestClientes::excluirRecusaNaOrdem_data()
     QTest::newRow("notas") << QStringList{QStringLiteral("nfsaidas")}
                            << QStringLiteral("Não posso excluir esse cliente pelo fato de existirem "
                                              "notas fiscais no código dele.");
+    // Every money row that names a customer holds it, as the schema's checks
+    // list them.
+    for (const finance::MoneyColumn &c : finance::moneyColumns())
+        if (qstrcmp(c.registerTable, "cadcliente") == 0)
+            QTest::addRow("%s.%s", c.table, c.column)
+                << QStringList{QStringLiteral("%1.%2").arg(QLatin1String(c.table), QLatin1String(c.column))}
+                << QStringLiteral("Não posso excluir esse cliente pelo fato de existirem %1 no código dele.")
+                       .arg(QString::fromUtf8(c.rows));
     QTest::newRow("livre") << QStringList{} << QStringLiteral("Operação concluída com sucesso.");
 }
 
@@ -1017,8 +1028,10 @@ void TestClientes::excluirRecusaNaOrdem()
     QFETCH(QStringList, tables);
     QFETCH(QString, message);
     tests::exec(QStringLiteral("insert into cadcliente (codcli, cliente) values (8, 'ANA')"));
+    // "table" or "table.column", the column codcli unless named.
     for (const QString &table : tables)
-        tests::exec(QStringLiteral("insert into %1 (codcli) values (8)").arg(table));
+        tests::exec(QStringLiteral("insert into %1 (%2) values (8)")
+                        .arg(table.section(u'.', 0, 0), table.contains(u'.') ? table.section(u'.', 1) : u"codcli"_s));
     TfrmCadastroClientes w;
     w.show();
     QApplication::setActiveWindow(&w);

@@ -1,5 +1,7 @@
 #include "tests/support/widgets.h"
 
+#include "core/finance/moneyplaces.h"
+
 #include <QApplication>
 
 #include "registers/customers/tfrmcadastrofornecedores.h"
@@ -42,8 +44,10 @@ void TestFornecedores::init()
 {
     tests::TestCase::init();
     tests::truncate({QStringLiteral("cadfornec"), QStringLiteral("contaspagar"),
-                     QStringLiteral("cadcontagerencial"), QStringLiteral("nfentradas")});
+                     QStringLiteral("cadcontagerencial"), QStringLiteral("nfentradas"), QStringLiteral("portador"),
+                     QStringLiteral("pedidocompra")});
     tests::exec(QStringLiteral("update cadprod set codfornec = null"));
+    tests::exec(QStringLiteral("delete from cadmoeda where codmoeda = 90"));
 }
 
 void TestFornecedores::novoSalvarComPadroes()
@@ -302,13 +306,42 @@ void TestFornecedores::excluir_data()
         << QStringList{QStringLiteral("Tem certeza de que quer excluir esse fornecedor?"),
                        QStringLiteral("Operação abortada com sucesso!")}
         << 1 << false;
-    QTest::newRow("contas a pagar: recusa")
-        << QStringLiteral("insert into contaspagar (codfornec) values (4)")
+    // Every money row that names a supplier holds it, as the schema's checks
+    // list them.
+    for (const finance::MoneyColumn &c : finance::moneyColumns()) {
+        if (qstrcmp(c.registerTable, "cadfornec") != 0)
+            continue;
+        QTest::addRow("%s.%s: recusa", c.table, c.column)
+            << QStringLiteral("insert into %1 set %2 = 4").arg(QLatin1String(c.table), QLatin1String(c.column))
+            << Button::Yes
+            << QStringList{QStringLiteral("Tem certeza de que quer excluir esse fornecedor?"),
+                           QStringLiteral("Não posso excluir esse fornecedor pelo fato de existirem "
+                                          "%1 no código dele.").arg(QString::fromUtf8(c.rows))}
+            << 1 << true;
+    }
+    // A card species' settlement books its fee to the species' supplier.
+    QTest::newRow("moeda de cartão: recusa")
+        << QStringLiteral("insert into cadmoeda (codmoeda, moeda, tipo, codfornec) values (90, 'VISA', 'CC', 4)")
         << Button::Yes
         << QStringList{QStringLiteral("Tem certeza de que quer excluir esse fornecedor?"),
                        QStringLiteral("Não posso excluir esse fornecedor pelo fato de existirem "
-                                      "contas a pagar no código dele.")}
+                                      "moedas de cartão no código dele.")}
         << 1 << true;
+    QTest::newRow("pedido de compra pendente: recusa")
+        << QStringLiteral("insert into pedidocompra (NumPed, CodFornec, DtPedido) values (1, 4, '2026-03-10')")
+        << Button::Yes
+        << QStringList{QStringLiteral("Tem certeza de que quer excluir esse fornecedor?"),
+                       QStringLiteral("Não posso excluir esse fornecedor pelo fato de existirem "
+                                      "pedidos de compra pendentes no código dele.")}
+        << 1 << true;
+    // One received is history: it holds nothing.
+    QTest::newRow("pedido de compra recebido: exclui")
+        << QStringLiteral("insert into pedidocompra (NumPed, CodFornec, DtPedido, DtRecReal) "
+                          "values (1, 4, '2026-03-10', '2026-03-12')")
+        << Button::Yes
+        << QStringList{QStringLiteral("Tem certeza de que quer excluir esse fornecedor?"),
+                       QStringLiteral("Fornecedor excluído com sucesso!")}
+        << 0 << false;
     QTest::newRow("produto: recusa")
         << QStringLiteral("update cadprod set codfornec = 4 where codprod = 1")
         << Button::Yes
@@ -407,6 +440,8 @@ void TestFornecedores::lancamentosDoFornecedor()
                                "(1, 'COMPRA DE MERCADORIAS'), (2, 'FRETES')"));
     tests::exec(QStringLiteral("insert into cadfornec (codfornec, fornecedor) values "
                                "(4, 'ALFA JOIAS'), (5, 'BETA METAIS')"));
+    tests::registered(tests::Register::Account, {99});
+    tests::registered(tests::Register::Employee, {2});
     tests::exec(QStringLiteral(
         "insert into contaspagar (codfornec, codfunc, codconta, dtlancamento, dtvencimento, "
         "dtpagamento, valor, historico) values "
@@ -417,6 +452,7 @@ void TestFornecedores::lancamentosDoFornecedor()
         "(4, null, 99, '2026-03-01', '2026-03-05', null, 10, 'CONTA APAGADA'),"
         "(5, null, 1, '2026-03-01', '2026-03-12', null, 60, 'BETA NF 1'),"
         "(null, 2, 1, '2026-03-01', '2026-03-05', null, 900, 'OLERITE')"));
+    tests::deregistered(tests::Register::Account, {99});
     TfrmCadastroFornecedores w;
     w.show();
     QApplication::setActiveWindow(&w);
