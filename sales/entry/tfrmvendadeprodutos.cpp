@@ -1097,11 +1097,15 @@ TfrmVendaDeProdutos::SaveOutcome TfrmVendaDeProdutos::writeSave(bool *askInstall
     const QVariant codcli = tblPedido->FieldByName(QStringLiteral("codcli")).value();
     ordersave::settleStock(m_numped, codcli,
                            productsale::saveLowersStock(kind, parameter("VerEstoque"), BaixaEstoqueVenda));
-    const Money net = qryTotal->FieldByName(QStringLiteral("TotalLiquido")).AsMoney();
     *askInstallments = parameter("LancContReceberPedido") == u"S" && !order.billed;
     if (!*askInstallments) {
+        // The title owes what the header now says the order is worth: the
+        // lines' net, less the order's own discount where the edit window
+        // keeps one.
         if (order.billed)
-            ordersave::writeBilledTitle(order.pendingTitle, net);
+            ordersave::writeBilledTitle(
+                order.pendingTitle,
+                platform::sql::rows(kNetOfOrder, {{"numped", m_numped}})->FieldByName(QStringLiteral("vlliquido")).AsMoney());
         if (productsale::billedAtSave(kind))
             billAtSave(codcli);
     }

@@ -89,6 +89,7 @@ private Q_SLOTS:
     void descontoGlobalEAlteraCliente();
     void alteraClienteLevaOTituloPendente();
     void salvarVoltaAVerESairAcertaOTitulo();
+    void salvarComDescontoGlobalAcertaOTitulo();
     void sairMantemOCreditoAproveitado();
     void faturadoFicaComOEstoqueDasLinhas_data();
     void faturadoFicaComOEstoqueDasLinhas();
@@ -535,6 +536,33 @@ void TestEdicaoPedido::salvarVoltaAVerESairAcertaOTitulo()
     QVERIFY(!w.isVisible());
     QCOMPARE(edicaoRows(QStringLiteral("select vlliq from contasreceber order by parcela")),
              (QStringList{"300", "1"}));
+}
+
+// A billed pre-sale with a discount over the whole order, saved again with a
+// line more: the header and the title it still owes are written together,
+// from the same net, before any "Sair".
+void TestEdicaoPedido::salvarComDescontoGlobalAcertaOTitulo()
+{
+    tests::exec(QStringLiteral("update pedido set tipopedido = 'P', dtfatura = '2026-03-16', vltotal = 300, "
+                               "vlliquido = 300"));
+    tests::exec(QStringLiteral("insert into pedidoitens (numped, codcli, codprod, qt, punit, vlliq) "
+                               "values (100, 10, 2, 2, 150, 300)"));
+    tests::exec(QStringLiteral("insert into contasreceber (codcli, numped, parcela, vlliq, acertado, moeda, "
+                               "dtfaturamento, dtvencimento) values (10, 100, 0, 300, 'N', null, '2026-03-16', "
+                               "'2026-03-16')"));
+    EditWindow e;
+    TfrmEdicaoPedidoVenda &w = e.w;
+    tests::dialogs().answerInput(QStringLiteral("30"));
+    w.Button4->click();
+    w.btnAlterar->click();
+    typeProduct(w, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("100"));
+    w.btnInserir->click();
+    tests::dialogs().answer(Button::Yes);
+    w.btnSalvar->click();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{"Deseja encerrar esse pedido?"});
+    QCOMPARE(edicaoRow(QStringLiteral("select concat_ws('|', vltotal, vlliquido, vldesconto) from pedido")),
+             QStringLiteral("400|370|30"));
+    QCOMPARE(edicaoRow(QStringLiteral("select vlliq from contasreceber where parcela = 0")), QStringLiteral("370"));
 }
 
 // A billed order whose billing used a credit of 20: its pending title is the
