@@ -4,6 +4,8 @@
 
 #include "app/handoffs.h"
 #include "app/logincontext.h"
+#include "platform/connection.h"
+#include "platform/dialogs.h"
 #include "platform/windowregistry.h"
 #include "core/stock/stockwriter.h"
 #include "finance/cashdesk/billing.h"
@@ -11,6 +13,7 @@
 
 #include <QButtonGroup>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QSqlQuery>
 
 using platform::Button;
@@ -79,6 +82,7 @@ private Q_SLOTS:
     void inserirEExcluirConformeARegraDeEstoque();
     void excluirSoALinhaEscolhida();
     void excluirLinhaMudadaEmOutraEstacao();
+    void recusadoPorOutraEstacaoSegue();
     void naoRevendaSoGanhaALinhaDeMovimento_data();
     void naoRevendaSoGanhaALinhaDeMovimento();
     void totaisAoSalvar_data();
@@ -261,6 +265,62 @@ void TestEdicaoPedido::excluirLinhaMudadaEmOutraEstacao()
     QCOMPARE(edicaoHeader(), header);
     w.qryItensPedido->Last();
     QCOMPARE(w.qryItensPedido->FieldByName(QStringLiteral("qt")).AsFloat(), 5.0);
+}
+
+// Another desk changes the order while it is being changed here: the line
+// typed, and then the Save, are refused, each time with the order shown as
+// it now is and what was typed kept, and pressed again each goes through;
+// the window is left as always.
+void TestEdicaoPedido::recusadoPorOutraEstacaoSegue()
+{
+    tests::exec(QStringLiteral("insert into pedidoitens (numped, codcli, codprod, qt, punit, vlliq) "
+                               "values (100, 10, 1, 1, 100, 100)"));
+    tests::exec(QStringLiteral("update pedido set vltotal = 100, vlliquido = 100"));
+    // The refusal's own words, as the main window shows a connection's.
+    platform::Connection &connection = tests::TestDatabase::connection();
+    connection.onError = [](const QString &message) { platform::Warn(nullptr, message, platform::titles::Atencao); };
+    const auto unhooked = qScopeGuard([&] { connection.onError = nullptr; });
+    const QString refused = QStringLiteral("O registro foi alterado por outro usuário; nada foi gravado. A tela já "
+                                           "mostra o registro como está agora, com o que foi digitado.");
+    EditWindow e;
+    TfrmEdicaoPedidoVenda &w = e.w;
+    w.show();
+    w.btnAlterar->click();
+    typeProduct(w, QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("150"));
+    tests::SecondDesk desk;
+    desk.act([] {
+        tests::exec(QStringLiteral("insert into pedidoitens (numped, codcli, codprod, qt, punit, vlliq) "
+                                   "values (100, 10, 1, 1, 100, 100)"));
+        tests::exec(QStringLiteral("update pedido set vltotal = 200, vlliquido = 200"));
+    });
+    tests::dialogs().answer(Button::Ok);
+    w.btnInserir->click();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{refused});
+    QCOMPARE(edicaoLines().size(), 2);
+    // The other desk's line and total are shown; the line typed waits.
+    QCOMPARE(w.qryItensPedido->RecordCount(), 2);
+    QCOMPARE(w.lblTotal->text(), QStringLiteral("200,00"));
+    QCOMPARE(w.edtCodProd->text(), QStringLiteral("2"));
+    QCOMPARE(w.edtVlUnit->text(), QStringLiteral("150"));
+    QVERIFY(w.btnInserir->isEnabled());
+    w.btnInserir->click();
+    QCOMPARE(edicaoLines().size(), 3);
+    QCOMPARE(edicaoHeader(), QStringLiteral("10|350|350|0|0"));
+
+    desk.act([] { tests::exec(QStringLiteral("update pedido set obs1 = 'ENTREGAR CEDO'")); });
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.btnSalvar->click();
+    QCOMPARE(tests::dialogs().takeTexts(), (QStringList{"Deseja encerrar esse pedido?", refused}));
+    QVERIFY(w.btnSalvar->isEnabled());
+    tests::dialogs().answer(Button::Yes);
+    w.btnSalvar->click();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{"Deseja encerrar esse pedido?"});
+    QCOMPARE(edicaoRow(QStringLiteral("select concat_ws('|', obs1, vltotal, vlliquido) from pedido")),
+             QStringLiteral("ENTREGAR CEDO|350|350"));
+    QVERIFY(w.btnSair->isEnabled() && w.btnAlterar->isEnabled());
+    w.btnSair->click();
+    QVERIFY(!w.isVisible());
 }
 
 // A service put in and taken out where the stock rule moves the stock: its
