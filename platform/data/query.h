@@ -576,11 +576,11 @@ private:
     QList<int> changedColumns(const Row &row);
     void readOwnRowAgain(QVariantList &stored);
     QVariant editedKey();
-    void checkStillAsRead(const QList<int> &changed, const QVariantList &stored);
-    // Fails the write of the row being edited, changed meanwhile into
-    // `stored` (by field, as lockStoredRow gives it), in the words its
-    // AfterChange calls for.
-    [[noreturn]] void refuseChangedMeanwhile(const QVariantList &stored);
+    void checkStillAsRead(const QList<int> &changed, const QVariantList &stored, const QVariantList &typed);
+    // Fails the write of the row being edited, `typed` as it holds it,
+    // changed meanwhile into `stored` (by field, as lockStoredRow gives it),
+    // in the words its AfterChange calls for.
+    [[noreturn]] void refuseChangedMeanwhile(const QVariantList &stored, const QVariantList &typed);
     void readAgainUnderTyping();
     static bool storedAsSent(const ColumnInfo &column, const QVariant &value);
     void checkFits(const QList<int> &columns, const Row &row);

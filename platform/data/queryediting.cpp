@@ -435,7 +435,7 @@ bool Query::Post()
                 // over the row as read even when the edit itself changed
                 // nothing.
                 if (m_ownStatementsFollow)
-                    checkStillAsRead({}, *m_lockedRow);
+                    checkStillAsRead({}, *m_lockedRow, row->values);
             }
         }
         // What the hooks write into the row itself (a header's totals over
@@ -666,7 +666,7 @@ QVariantList Query::writeRow(const Row &row)
             // others may have moved meanwhile in the columns this edit leaves
             // alone. A detail's rows are each locked here, as they are written.
             QVariantList stored = m_lockedRow ? *m_lockedRow : lockStoredRow(row, oldKey);
-            checkStillAsRead(changed, stored);
+            checkStillAsRead(changed, stored, row.values);
             values.append(oldKey);
             c.execute(QStringLiteral("update %1 set %2 where %3 = ?")
                     .arg(quoteIdentifier(m_updateTable), names.join(QStringLiteral(", ")),
@@ -775,7 +775,7 @@ void Query::changeOwnRow(const std::function<void()> &statements)
             if (now.contains(name))
                 stored[map[size_t(column)]] = now.value(name);
         }
-        refuseChangedMeanwhile(stored);
+        refuseChangedMeanwhile(stored, row->values);
     }
     // A followed column is taken in as the table holds it, as if read so.
     QVariantList before = row->values;
@@ -961,7 +961,7 @@ QString Query::StoredText(const QString &fieldName) const
 
 // Every column of the table the dataset read holds what was read, but a
 // figure the program keeps for itself that this update leaves alone.
-void Query::checkStillAsRead(const QList<int> &changed, const QVariantList &stored)
+void Query::checkStillAsRead(const QList<int> &changed, const QVariantList &stored, const QVariantList &typed)
 {
     const TableInfo &info = tableInfo();
     const std::vector<int> &map = columnFields();
@@ -972,11 +972,11 @@ void Query::checkStillAsRead(const QList<int> &changed, const QVariantList &stor
             continue;
         const int index = map[size_t(column)];
         if (!sameStored(m_oldValues[index], stored.value(index), info.columns[column]))
-            refuseChangedMeanwhile(stored);
+            refuseChangedMeanwhile(stored, typed);
     }
 }
 
-void Query::refuseChangedMeanwhile(const QVariantList &stored)
+void Query::refuseChangedMeanwhile(const QVariantList &stored, const QVariantList &typed)
 {
     m_conflict = true;
     ++m_refusals;
@@ -990,27 +990,30 @@ void Query::refuseChangedMeanwhile(const QVariantList &stored)
     QStringList changed, typedOver;
     for (const auto &[index, column] : std::as_const(held)) {
         const ColumnInfo &ci = info.columns[column];
-        const bool typed = m_assigned[size_t(index)];
+        const bool assigned = m_assigned[size_t(index)];
         // What the program keeps for itself moves while others work; a
         // followed column is taken as it now is.
-        if (ci.generated || (info.kept[size_t(column)] && !typed) ||
+        if (ci.generated || (info.kept[size_t(column)] && !assigned) ||
             m_followed.contains(ci.name, Qt::CaseInsensitive) ||
             sameStored(m_oldValues[index], stored.value(index), ci))
             continue;
         const Field &field = *m_fields[size_t(index)];
         const QString read = shownText(field, m_oldValues[index]);
         const QString now = shownText(field, stored.value(index));
-        if (!typed) {
+        if (!assigned) {
             changed << QStringLiteral("%1 (%2 na tela, %3 agora)").arg(field.displayLabel(), read, now);
             continue;
         }
         changed << QStringLiteral("%1 (%2 lido, %3 agora, %4 digitado)")
-                       .arg(field.displayLabel(), read, now, shownText(field, m_editRow->values[index]));
+                       .arg(field.displayLabel(), read, now, shownText(field, typed.value(index)));
         typedOver << QStringLiteral("%1 de %2 para %3").arg(field.displayLabel(), read, now);
     }
     m_changedAtRefusal = changed.join(QStringLiteral("; "));
     QString words = kChangedMeanwhile;
-    switch (m_afterChange) {
+    // A detail's row is written by its master's Post: it stays as typed.
+    const AfterChange way =
+        m_master && m_afterChange == AfterChange::ReadAgainUnderTyping ? AfterChange::KeptAsTyped : m_afterChange;
+    switch (way) {
     case AfterChange::ReadAgainUnderTyping: {
         if (!typedOver.isEmpty())
             words += QStringLiteral(" Onde foi digitado, outra estação também mudou: %1.")
