@@ -488,4 +488,15 @@ void TfrmEdicaoPedidoVenda::btnSairClick()
     close();
 }
 
+// While the order is being changed only its Save ends the change (there is
+// no Cancel to give it up): the close box says so rather than doing nothing.
+void TfrmEdicaoPedidoVenda::LeaveThroughOwnWay()
+{
+    if (!btnSair->isEnabled() && btnSalvar->isEnabled()) {
+        warn(QStringLiteral("Salve o pedido antes de sair."));
+        return;
+    }
+    TfrmVendaDeProdutos::LeaveThroughOwnWay();
+}
+
 TARVELO_REGISTER_WINDOW(TfrmEdicaoPedidoVenda)

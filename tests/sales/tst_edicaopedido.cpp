@@ -270,7 +270,7 @@ void TestEdicaoPedido::excluirLinhaMudadaEmOutraEstacao()
 // Another desk changes the order while it is being changed here: the line
 // typed, and then the Save, are refused, each time with the order shown as
 // it now is and what was typed kept, and pressed again each goes through;
-// the window is left as always.
+// the close box meanwhile names the way on, and once saved leaves.
 void TestEdicaoPedido::recusadoPorOutraEstacaoSegue()
 {
     tests::exec(QStringLiteral("insert into pedidoitens (numped, codcli, codprod, qt, punit, vlliq) "
@@ -313,13 +313,19 @@ void TestEdicaoPedido::recusadoPorOutraEstacaoSegue()
     w.btnSalvar->click();
     QCOMPARE(tests::dialogs().takeTexts(), (QStringList{"Deseja encerrar esse pedido?", refused}));
     QVERIFY(w.btnSalvar->isEnabled());
+    // The close box, while only the Save ends the change, says so.
+    tests::dialogs().answer(Button::Ok);
+    closeByWindowManager(&w);
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{"Salve o pedido antes de sair."});
+    QVERIFY(w.isVisible());
     tests::dialogs().answer(Button::Yes);
     w.btnSalvar->click();
     QCOMPARE(tests::dialogs().takeTexts(), QStringList{"Deseja encerrar esse pedido?"});
     QCOMPARE(edicaoRow(QStringLiteral("select concat_ws('|', obs1, vltotal, vlliquido) from pedido")),
              QStringLiteral("ENTREGAR CEDO|350|350"));
     QVERIFY(w.btnSair->isEnabled() && w.btnAlterar->isEnabled());
-    w.btnSair->click();
+    closeByWindowManager(&w);
+    QVERIFY(tests::dialogs().takeTexts().isEmpty());
     QVERIFY(!w.isVisible());
 }
 
