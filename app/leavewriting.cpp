@@ -34,11 +34,13 @@ QString changedElsewhere(platform::Query *dataset)
     if (!keyField || keyField->IsNull())
         return {};
     platform::Connection *connection = dataset->connection();
-    const QList<platform::ColumnInfo> &columns = connection->columns(table);
+    // After a lost link the read below opens the connection again: the
+    // columns are taken once it has run, a list of their own.
     const auto stored = platform::sql::rows(
         QStringLiteral("select * from %1 where %2 = :chave")
             .arg(platform::datasetvalues::quoteIdentifier(table), platform::datasetvalues::quoteIdentifier(key)),
         {{"chave", keyField->value()}}, connection);
+    const QList<platform::ColumnInfo> columns = connection->columns(table);
     if (stored->IsEmpty())
         return QStringLiteral("O registro foi excluído em outra estação.");
     const auto shown = [](const platform::Field *field, const QVariant &value) {

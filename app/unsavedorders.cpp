@@ -3,6 +3,7 @@
 #include "app/handoffs.h"
 #include "app/windownames.h"
 #include "core/sales/newheaders.h"
+#include "core/sales/orderdiscard.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/format.h"
 
@@ -54,6 +55,21 @@ void offerUnsavedOrders(QWidget *owner)
             platform::OpenWindowWith(kind.window, owner, UnsavedOrderToFinish{order.numped});
             continue;
         }
+        const QString article = kind.drop.left(1);
+        const auto tellHeld = [&](const QString &by) {
+            platform::Warn(owner,
+                           QStringLiteral("Não é possível excluir %1 %2: %3 se refere a %4.")
+                               .arg(kind.drop)
+                               .arg(order.numped)
+                               .arg(by, article == u"a" ? QStringLiteral("ela") : QStringLiteral("ele")),
+                           platform::titles::Atencao);
+        };
+        // What another document made of it keeps it: the clerk is told
+        // instead of being asked, and it is offered again to be finished.
+        if (const QString held = orders::heldByOthers(order.numped); !held.isEmpty()) {
+            tellHeld(held);
+            continue;
+        }
         if (!platform::Ask(owner,
                            QStringLiteral("Deseja excluir %1 %2, que não foi %3?")
                                .arg(kind.drop)
@@ -61,13 +77,21 @@ void offerUnsavedOrders(QWidget *owner)
                                .arg(kind.saved),
                            platform::titles::Atencao, platform::Preset::No))
             continue;
-        if (!orders::dropUnsaved(order.numped))
+        QString heldNow;
+        switch (orders::dropUnsaved(order.numped, &heldNow)) {
+        case orders::DropOutcome::Dropped:
+            break;
+        case orders::DropOutcome::Held:
+            tellHeld(heldNow);
+            break;
+        case orders::DropOutcome::Gone:
             platform::Warn(owner,
                            QStringLiteral("%1 %2 foi %3 ou excluíd%4 em outra estação.")
                                .arg(kind.name)
                                .arg(order.numped)
-                               .arg(kind.saved)
-                               .arg(kind.drop.left(1)),
+                               .arg(kind.saved, article),
                            platform::titles::Atencao);
+            break;
+        }
     }
 }

@@ -25,8 +25,9 @@ namespace {
     platform::declareKeptColumns(QStringLiteral("cadcliente"),
                                  {QStringLiteral("dtultvisita"), QStringLiteral("dtprimeiroservico")});
     // The document counters (core/numbering/, core/fiscal/accesskey.h),
-    // moved by every invoice issued and every barcode drawn; no window
-    // edits them.
+    // moved by every invoice issued and every barcode drawn; only the
+    // parameters window edits one, the next invoice's number, and then it
+    // is checked as any column that window changes.
     platform::declareKeptColumns(QStringLiteral("cadparametos"),
                                  {QStringLiteral("numnota"), QStringLiteral("SeloFiscal"),
                                   QStringLiteral("BarrasAtual"), QStringLiteral("Num_Nfe")});

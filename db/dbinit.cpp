@@ -1,5 +1,7 @@
 // Creates a company database on a server, or brings an existing one up to this
 // program's schema: tarvelo-dbinit HOST PORT NAME [--demo] [--replace]
+// A new one is a company of one's own, ready for its first day, or with
+// --demo the demo company.
 // The password comes from the environment (TARVELO_BANCO_SENHA), never the
 // command line, where other users of the machine could read it.
 #include "db/schema.h"
@@ -49,7 +51,7 @@ int main(int argc, char **argv)
         }
         db::createDatabase(connection, name,
                            args.contains(QStringLiteral("--demo")) ? db::Contents::StartRowsAndDemo
-                                                                   : db::Contents::StartRows,
+                                                                   : db::Contents::StartRowsAndOwn,
                            replace);
     } catch (const db::NewerDatabaseError &e) {
         err << e.message() << "\n";

@@ -152,6 +152,8 @@ values ('1.01.01.01.001', '1.01.01.01', 'TRANSFERÊNCIAS ENTRE CAIXA E BANCOS'),
        ('4.01.01.02.002', '4.01.01.02', 'ENERGIA, ÁGUA E TELEFONE'),
        ('4.01.01.02.003', '4.01.01.02', 'SALÁRIOS E VALES'),
        ('4.01.01.02.004', '4.01.01.02', 'COMISSÕES'),
+       ('4.01.01.02.005', '4.01.01.02', 'DESPESAS DE VIAGEM'),
+       ('4.01.01.02.006', '4.01.01.02', 'VALES DE VIAGEM'),
        ('4.01.01.03.001', '4.01.01.03', 'TAXAS DE CARTÃO'),
        ('4.01.01.03.002', '4.01.01.03', 'JUROS PAGOS E DESCONTOS CONCEDIDOS');
 
@@ -170,18 +172,21 @@ values (1, 1, 'VENDA DE MERCADORIAS', 'N', 'N', '3.01.01.01.001'),
        (9, 3, 'JUROS PAGOS', 'S', 'N', '4.01.01.03.002'),
        (10, 3, 'DESCONTOS CONCEDIDOS', 'S', 'N', '4.01.01.03.002'),
        (11, 3, 'TROCAS E DEVOLUÇÕES', 'S', 'N', '4.01.01.01.002'),
-       (12, 4, 'TRANSFERÊNCIA ENTRE CAIXA E BANCOS', 'N', 'N', '1.01.01.01.001');
+       (12, 4, 'TRANSFERÊNCIA ENTRE CAIXA E BANCOS', 'N', 'N', '1.01.01.01.001'),
+       (13, 3, 'DESPESAS DE VIAGEM', 'S', 'N', '4.01.01.02.005'),
+       (14, 3, 'VALES DE VIAGEM', 'S', 'N', '4.01.01.02.006');
 
--- The parameters the parameters window does not edit: the consumer customer
--- new sales orders start with, the cash species, the bank that receives
--- duplicatas and card sales, and the accounts each movement books to; the
+-- The consumer customer new sales orders start with, the cash species, the
+-- bank that receives duplicatas and card sales, and the accounts each
+-- movement books to, the driver's trip expenses and vouchers among them; the
 -- shop takes installments on its orders.
 update cadparametos
 set CodCliConsumidor = 1, moedadinheiro = 1, BancoRecebimentoDuplicata = 2,
     bancorecebimentocartao = 2, LancContReceberPedido = 'S', contavendamerc = 1,
     contajurosrecebidos = 2, contcompramercadoria = 3, contavale = 6, contacomissao = 7,
     contaadmcartao = 8, contajurospagos = 9, contadescontosconcedidos = 10, codcontatroca = 11,
-    ContaEstornoCredito = 11, ContaTransfNumerario = 12
+    ContaEstornoCredito = 11, ContaTransfNumerario = 12, ContaDespesaViagem = 13,
+    ContaDespesaValeViagem = 14
 where codempresa = 1;
 
 -- Goods invoices: the numbers the next invoice takes, the series, the CFOPs of a

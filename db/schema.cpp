@@ -480,6 +480,8 @@ void createDatabase(platform::Connection &connection, const QString &name, Conte
     if (contents == Contents::Schema)
         return;
     applyScript(connection, QStringLiteral(":/db/start_rows.sql"));
+    if (contents == Contents::StartRowsAndOwn)
+        applyScript(connection, QStringLiteral(":/db/own_company.sql"));
     if (contents == Contents::StartRowsAndDemo)
         applyScript(connection, QStringLiteral(":/db/demo.sql"));
 }

@@ -14,9 +14,10 @@ class Connection;
 namespace db {
 
 enum class Contents {
-    Schema,          // tables and indexes only (the tests seed what they need)
-    StartRows,       // plus the starting rows of a new company database
-    StartRowsAndDemo // plus the demo company's data
+    Schema,           // tables and indexes only (the tests seed what they need)
+    StartRows,        // plus the starting rows every company database has
+    StartRowsAndOwn,  // plus what a company of one's own starts its first day with
+    StartRowsAndDemo  // plus the demo company's data
 };
 
 // One numbered change of the schema. The subsystem files are the first ones

@@ -471,7 +471,8 @@ QList<ColumnOrigin> originsOf(const Connection &connection, const QString &sql)
                     for (unsigned i = 0; i < count; ++i)
                         origins.append({QString::fromUtf8(fields[i].table),
                                         QString::fromUtf8(fields[i].org_table),
-                                        QString::fromUtf8(fields[i].org_name)});
+                                        QString::fromUtf8(fields[i].org_name),
+                                        QString::fromUtf8(fields[i].name)});
                     mysql_free_result(described);
                 }
             }
@@ -1419,6 +1420,11 @@ void Connection::forgetStatements()
     stateOf(this).origins.clear();
 }
 
+QList<ColumnOrigin> columnOrigins(const Connection &connection, const QString &sql)
+{
+    return originsOf(connection, sql);
+}
+
 void setLockingReadCheck(LockingReadCheck check)
 {
     g_lockingReadCheck = check;
@@ -1582,7 +1588,7 @@ quint64 Connection::changesSentTo(const QString &table) const
     return m_changesToAnyTable + m_changesByTable.value(table.toLower());
 }
 
-const QList<ColumnInfo> &Connection::columns(const QString &table)
+QList<ColumnInfo> Connection::columns(const QString &table)
 {
     const QString key = table.toLower();
     const auto cached = m_columns.constFind(key);
@@ -1626,12 +1632,10 @@ const QList<ColumnInfo> &Connection::columns(const QString &table)
         c.charset = q.value(7).toString().toLower();
         list.append(c);
     }
-    if (list.isEmpty()) {
-        // Not kept: the table may yet be created.
-        static const QList<ColumnInfo> none;
-        return none;
-    }
-    return *m_columns.insert(key, list);
+    // One not found is not kept: the table may yet be created.
+    if (!list.isEmpty())
+        m_columns.insert(key, list);
+    return list;
 }
 
 Connection *Connection::defaultConnection()

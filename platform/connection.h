@@ -338,9 +338,11 @@ public:
 
     // The columns of a table of the current database, in their order; read
     // from the schema once per table until the connection is opened again.
-    // Empty for a table that does not exist. Copy what you keep: the list
-    // may move with the next call.
-    const QList<ColumnInfo> &columns(const QString &table);
+    // Empty for a table that does not exist. Given by value (a shared copy,
+    // cheap): the cache is emptied whenever the connection opens again,
+    // which any statement may do after a lost link, and a list handed out
+    // by reference would be freed under its holder.
+    QList<ColumnInfo> columns(const QString &table);
 
     // The connection windows use unless told otherwise (UniConnection1).
     static Connection *defaultConnection();

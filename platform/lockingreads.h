@@ -19,7 +19,13 @@ struct ColumnOrigin
     QString alias;
     QString table;
     QString column;
+    QString name = {}; // what the statement calls it
 };
+
+// Where the columns of the rows of `sql` (a statement with '?' for its
+// values) come from, as the server describes it prepared on its own; empty
+// when it cannot say.
+QList<ColumnOrigin> columnOrigins(const Connection &connection, const QString &sql);
 
 // Told each read that locks the rows it returns (`for update`, `lock in
 // share mode`) sent inside a clerk's action that has written nothing yet

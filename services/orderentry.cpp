@@ -2,7 +2,7 @@
 
 #include "app/fieldkit.h"
 #include "app/tfrmmodelo.h"
-#include "core/stock/stockwriter.h"
+#include "core/sales/orderdiscard.h"
 #include "platform/connection.h"
 #include "platform/data/query.h"
 #include "platform/data/rowasread.h"
@@ -46,11 +46,7 @@ bool deleteUnbilledOrder(qint64 numped)
         if (billed.isValid() && !billed.isNull())
             return false;
         // Whatever the order's movement rows took goes back before they go.
-        stock::giveBackOrder(numped, {stock::PutOnOrder, stock::TakenOffOrder, stock::BilledAtCashDesk});
-        for (const char *sql : {"delete from pedido where numped = :numped",
-                                "delete from pedidoitens where numped = :numped",
-                                "delete from extratoitens where numped = :numped"})
-            platform::sql::run(sql, {{"numped", numped}});
+        orders::discardOrder(numped);
         transaction.commit();
         return true;
     });

@@ -14,6 +14,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -29,6 +30,21 @@
 namespace {
 
 constexpr auto kEmpresa = "select * from cadempresa";
+
+// What the code fields of the other pages choose from, each row shown with
+// its code, as the registers and the refusals name them.
+constexpr auto kContas =
+    "select codconta, concat(codconta, ' - ', descricao) nome from cadcontagerencial order by descricao";
+constexpr auto kMoedas = "select codmoeda, concat(codmoeda, ' - ', moeda) nome from cadmoeda order by moeda";
+constexpr auto kBancos = "select codbanco, concat(codbanco, ' - ', banco) nome from cadbanco order by banco";
+constexpr auto kLayouts =
+    "select CodLayout, concat(CodLayout, ' - ', Descricao) nome from cadlayoutnf order by Descricao";
+constexpr auto kCliente = "select cliente from cadcliente where codcli = :codigo";
+constexpr auto kFornecedor = "select fornecedor from cadfornec where codfornec = :codigo";
+
+// The largest CFOP: four digits.
+constexpr double kLargestCfop = 9999;
+constexpr double kLargestCode = 2147483647;
 
 // The S/N switches of the page: column, caption, hint.
 struct Switch
@@ -89,6 +105,26 @@ QLineEdit *TfrmParametros::numberEdit(const char *name, const char *column)
     edit->setAlignment(Qt::AlignRight);
     new platform::EditBinder(edit, qryParametros, QString::fromLatin1(column));
     return edit;
+}
+
+QLineEdit *TfrmParametros::wholeEdit(QWidget *page, const char *name, const char *column, double largest)
+{
+    auto *edit = new QLineEdit(page);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setAlignment(Qt::AlignRight);
+    new platform::EditBinder(edit, qryParametros, QString::fromLatin1(column));
+    decimalField(edit, platform::TypedNumber::count(largest));
+    return edit;
+}
+
+QComboBox *TfrmParametros::choiceOf(QWidget *page, const char *name, const char *column,
+                                    platform::Query *list, const char *key)
+{
+    auto *combo = new QComboBox(page);
+    combo->setObjectName(QString::fromLatin1(name));
+    new platform::LookupComboBinder(combo, qryParametros, QString::fromLatin1(column), list,
+                                    QString::fromLatin1(key), QStringLiteral("nome"));
+    return combo;
 }
 
 QGroupBox *TfrmParametros::radioGroup(const char *name, const QString &caption, const char *column,
@@ -192,6 +228,75 @@ void TfrmParametros::createControls()
     dbedtFotos->setObjectName(QStringLiteral("dbedtFotos"));
     dbedtFotos->setMaxLength(60);
     new platform::EditBinder(dbedtFotos, qryParametros, QStringLiteral("fotos"));
+
+    createAccountsPage();
+    createInvoicePage();
+}
+
+// The accounts, species and banks movements are booked to, and the company
+// itself in its registers, as the actions that refuse without them name them.
+void TfrmParametros::createAccountsPage()
+{
+    qryContas = dataset("qryContas", QString::fromLatin1(kContas));
+    qryContas->setShownRows(QStringLiteral("cadcontagerencial"), QStringLiteral("codconta"));
+    qryMoedas = dataset("qryMoedas", QString::fromLatin1(kMoedas));
+    qryMoedas->setShownRows(QStringLiteral("cadmoeda"), QStringLiteral("codmoeda"));
+    qryBancos = dataset("qryBancos", QString::fromLatin1(kBancos));
+    qryBancos->setShownRows(QStringLiteral("cadbanco"), QStringLiteral("codbanco"));
+
+    tsContas = new QWidget;
+    tsContas->setObjectName(QStringLiteral("tsContas"));
+    PageControl1->addTab(tsContas, QStringLiteral("Contas e Moedas"));
+    const auto account = [this](const char *name, const char *column) {
+        return choiceOf(tsContas, name, column, qryContas, "codconta");
+    };
+    lkContaCompra = account("lkContaCompra", "contcompramercadoria");
+    lkContaComissao = account("lkContaComissao", "contacomissao");
+    lkContaVale = account("lkContaVale", "contavale");
+    lkContaDescontos = account("lkContaDescontos", "contadescontosconcedidos");
+    lkContaTransfNumerario = account("lkContaTransfNumerario", "ContaTransfNumerario");
+    lkContaDespesaViagem = account("lkContaDespesaViagem", "ContaDespesaViagem");
+    lkContaDespesaValeViagem = account("lkContaDespesaValeViagem", "ContaDespesaValeViagem");
+    lkMoedaContaCorrente = choiceOf(tsContas, "lkMoedaContaCorrente", "MoedaContaCorrente", qryMoedas, "codmoeda");
+    lkBancoDuplicata = choiceOf(tsContas, "lkBancoDuplicata", "BancoRecebimentoDuplicata", qryBancos, "codbanco");
+
+    dbedtCodCliEmpresa = wholeEdit(tsContas, "dbedtCodCliEmpresa", "codcli_empresa", kLargestCode);
+    lblCliEmpresa = new QLabel(tsContas);
+    lblCliEmpresa->setObjectName(QStringLiteral("lblCliEmpresa"));
+    dbedtCodFornecEmpresa = wholeEdit(tsContas, "dbedtCodFornecEmpresa", "codFornec_empresa", kLargestCode);
+    lblFornecEmpresa = new QLabel(tsContas);
+    lblFornecEmpresa->setObjectName(QStringLiteral("lblFornecEmpresa"));
+    for (QLabel *name : {lblCliEmpresa, lblFornecEmpresa})
+        name->setMinimumWidth(320);
+}
+
+// The invoices' fiscal codes, the next number and the printed forms.
+void TfrmParametros::createInvoicePage()
+{
+    qryLayouts = dataset("qryLayouts", QString::fromLatin1(kLayouts));
+    qryLayouts->setShownRows(QStringLiteral("cadlayoutnf"), QStringLiteral("CodLayout"));
+
+    tsNotaFiscal = new QWidget;
+    tsNotaFiscal->setObjectName(QStringLiteral("tsNotaFiscal"));
+    PageControl1->addTab(tsNotaFiscal, QStringLiteral("Nota Fiscal"));
+    // The sale's CFOPs are text columns; the others whole numbers.
+    const auto text = [this](const char *name, const char *column) {
+        auto *edit = new QLineEdit(tsNotaFiscal);
+        edit->setObjectName(QString::fromLatin1(name));
+        new platform::EditBinder(edit, qryParametros, QString::fromLatin1(column));
+        return edit;
+    };
+    dbedtCfopVendaDentro = text("dbedtCfopVendaDentro", "cfop_venda_dentro_estado");
+    dbedtCfopVendaFora = text("dbedtCfopVendaFora", "cfop_venda_fora_estado");
+    dbedtCfopDevDentro = wholeEdit(tsNotaFiscal, "dbedtCfopDevDentro", "CFOPDevInterno", kLargestCfop);
+    dbedtCfopDevFora = wholeEdit(tsNotaFiscal, "dbedtCfopDevFora", "CFOPDevExterno", kLargestCfop);
+    dbedtCfopNegociarDentro =
+        wholeEdit(tsNotaFiscal, "dbedtCfopNegociarDentro", "CFOPNotaNegociarDentro", kLargestCfop);
+    dbedtCfopNegociarFora = wholeEdit(tsNotaFiscal, "dbedtCfopNegociarFora", "CFOPNotaNegociarFora", kLargestCfop);
+    dbedtCfopConsolidada = wholeEdit(tsNotaFiscal, "dbedtCfopConsolidada", "CFOPNFConsolidada", kLargestCfop);
+    dbedtNumNota = wholeEdit(tsNotaFiscal, "dbedtNumNota", "numnota", kLargestCode);
+    lkLayoutVenda = choiceOf(tsNotaFiscal, "lkLayoutVenda", "codLayoutVenda", qryLayouts, "CodLayout");
+    lkLayoutServico = choiceOf(tsNotaFiscal, "lkLayoutServico", "codLayoutServico", qryLayouts, "CodLayout");
 }
 
 void TfrmParametros::layoutControls()
@@ -249,6 +354,76 @@ void TfrmParametros::layoutControls()
     auto *page = new QHBoxLayout(m_page);
     page->addLayout(left, 1);
     page->addLayout(right, 1);
+
+    layoutAccountsPage();
+    layoutInvoicePage();
+}
+
+namespace {
+
+QGroupBox *formGroup(QWidget *page, const QString &caption,
+                     std::initializer_list<std::pair<const char *, QWidget *>> rows)
+{
+    auto *group = new QGroupBox(caption, page);
+    auto *form = new QFormLayout(group);
+    for (const auto &[label, field] : rows)
+        form->addRow(QString::fromUtf8(label), field);
+    return group;
+}
+
+QWidget *codeWithName(QWidget *page, QLineEdit *code, QLabel *name)
+{
+    auto *row = new QWidget(page);
+    auto *box = new QHBoxLayout(row);
+    box->setContentsMargins(0, 0, 0, 0);
+    code->setMaximumWidth(100);
+    box->addWidget(code);
+    box->addWidget(name, 1);
+    return row;
+}
+
+} // namespace
+
+void TfrmParametros::layoutAccountsPage()
+{
+    auto *page = new QVBoxLayout(tsContas);
+    page->addWidget(formGroup(tsContas, QStringLiteral("Contas Gerenciais:"),
+                              {{"Compra de Mercadorias:", lkContaCompra},
+                               {"Conta de Comissão:", lkContaComissao},
+                               {"Conta Gerencial dos Vales:", lkContaVale},
+                               {"Descontos Concedidos:", lkContaDescontos},
+                               {"Conta de Transferência de Numerários:", lkContaTransfNumerario},
+                               {"Conta de Despesas de Viagem:", lkContaDespesaViagem},
+                               {"Conta de Despesas de Vales de Viagem:", lkContaDespesaValeViagem}}));
+    page->addWidget(formGroup(tsContas, QStringLiteral("Moedas e Bancos:"),
+                              {{"Moeda da Conta Corrente:", lkMoedaContaCorrente},
+                               {"Banco da Baixa de Duplicata:", lkBancoDuplicata}}));
+    page->addWidget(formGroup(
+        tsContas, QStringLiteral("A Empresa nos Cadastros:"),
+        {{"Código da Empresa como Cliente:", codeWithName(tsContas, dbedtCodCliEmpresa, lblCliEmpresa)},
+         {"Código da Empresa como Fornecedor:", codeWithName(tsContas, dbedtCodFornecEmpresa, lblFornecEmpresa)}}));
+    page->addStretch(1);
+}
+
+void TfrmParametros::layoutInvoicePage()
+{
+    for (QLineEdit *e : {dbedtCfopVendaDentro, dbedtCfopVendaFora, dbedtCfopDevDentro, dbedtCfopDevFora,
+                         dbedtCfopNegociarDentro, dbedtCfopNegociarFora, dbedtCfopConsolidada, dbedtNumNota})
+        e->setMaximumWidth(100);
+    auto *page = new QVBoxLayout(tsNotaFiscal);
+    page->addWidget(formGroup(tsNotaFiscal, QStringLiteral("CFOP:"),
+                              {{"CFOP Venda Dentro do Estado:", dbedtCfopVendaDentro},
+                               {"CFOP Venda Fora do Estado:", dbedtCfopVendaFora},
+                               {"CFOP Devolução Dentro do Estado:", dbedtCfopDevDentro},
+                               {"CFOP Devolução Fora Estado:", dbedtCfopDevFora},
+                               {"CFOP Venda a Negociar Dentro do Estado:", dbedtCfopNegociarDentro},
+                               {"CFOP Venda a Negociar Fora do Estado:", dbedtCfopNegociarFora},
+                               {"CFOP da Nota Consolidada:", dbedtCfopConsolidada}}));
+    page->addWidget(formGroup(tsNotaFiscal, QStringLiteral("Numeração e Impressão:"),
+                              {{"Número da Próxima Nota:", dbedtNumNota},
+                               {"Layout da Nota Fiscal de Venda:", lkLayoutVenda},
+                               {"Layout da Nota Fiscal de Serviço:", lkLayoutServico}}));
+    page->addStretch(1);
 }
 
 void TfrmParametros::connectControls()
@@ -263,6 +438,8 @@ void TfrmParametros::connectControls()
     handler(btnCancelar, &TfrmParametros::btnCancelarClick);
     handler(btnSair, &TfrmParametros::btnSairClick);
     handler(btnMassa, &TfrmParametros::btnMassaClick);
+    for (QLineEdit *code : {dbedtCodCliEmpresa, dbedtCodFornecEmpresa})
+        connect(code, &QLineEdit::textChanged, this, [this] { platform::guarded([this] { showCompanyNames(); }); });
     if (frmPincipal)
         frmPincipal->Action1->bind(btnCadSecao, QStringLiteral("CadSecao"));
     else
@@ -286,8 +463,13 @@ void TfrmParametros::FormCreate()
     btnMassa->setEnabled(shell::massPriceChangeAllowed(CurrentProfileCode) &&
                          registry.contains(windows::TfrmModificacaoMassa));
     sbConsultarDolar->setEnabled(registry.contains(windows::TfrmDolar));
+    qryContas->Open();
+    qryMoedas->Open();
+    qryBancos->Open();
+    qryLayouts->Open();
     qryParametros->Open();
     qryEmpresa->Open();
+    showCompanyNames();
     setEditing(false);
     // The gold, dollar and index edits wait for "Editar"; the plated margin
     // is usable until the first "Salvar" or "Cancelar".
@@ -296,6 +478,27 @@ void TfrmParametros::FormCreate()
     dbedtMgLucro->setEnabled(true);
     rgVerEstoque->setEnabled(false);
     rgUsaLimCred->setEnabled(false);
+}
+
+void TfrmParametros::showName(QLabel *label, const char *sql, const QString &code)
+{
+    bool number = false;
+    const qint64 key = code.trimmed().toLongLong(&number);
+    QString name;
+    if (number && key > 0) {
+        platform::Query row(nullptr);
+        row.setSql(QString::fromLatin1(sql));
+        row.bind(QStringLiteral("codigo"), key);
+        row.Open();
+        name = row.IsEmpty() ? QStringLiteral("(não cadastrado)") : row.fieldAt(0).AsString();
+    }
+    label->setText(name);
+}
+
+void TfrmParametros::showCompanyNames()
+{
+    showName(lblCliEmpresa, kCliente, dbedtCodCliEmpresa->text());
+    showName(lblFornecEmpresa, kFornecedor, dbedtCodFornecEmpresa->text());
 }
 
 void TfrmParametros::setEditing(bool editing)
@@ -355,6 +558,8 @@ void TfrmParametros::btnSairClick()
 {
     qryParametros->Close();
     qryEmpresa->Close();
+    for (platform::Query *list : {qryContas, qryMoedas, qryBancos, qryLayouts})
+        list->Close();
     close();
 }
 

@@ -6,7 +6,9 @@
 
 class QButtonGroup;
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
@@ -16,8 +18,10 @@ class Query;
 }
 
 // The company's parameters: the switches, margins and limits the manager
-// changes. It edits the first parameters row, and the first company row
-// alongside it.
+// changes, and on two pages more the accounts, species, codes and invoice
+// settings whose absence an action refuses on, so that each such refusal
+// names a field the manager finds here. It edits the first parameters row,
+// and the first company row alongside it.
 class TfrmParametros : public TfrmModelo
 {
     Q_OBJECT
@@ -27,6 +31,11 @@ public:
 
     platform::Query *qryParametros = nullptr;
     platform::Query *qryEmpresa = nullptr;
+    // The lists the code fields of the other pages choose from.
+    platform::Query *qryContas = nullptr;
+    platform::Query *qryMoedas = nullptr;
+    platform::Query *qryBancos = nullptr;
+    platform::Query *qryLayouts = nullptr;
 
     QPushButton *sbConsultarDolar = nullptr;
     QPushButton *btnEditar = nullptr;
@@ -63,6 +72,35 @@ public:
     QButtonGroup *grpUsaLimCred = nullptr;
     QList<QCheckBox *> switches; // one per S/N column, in the page's order
 
+    // Page "Contas e Moedas".
+    QWidget *tsContas = nullptr;
+    QComboBox *lkContaCompra = nullptr;
+    QComboBox *lkContaComissao = nullptr;
+    QComboBox *lkContaVale = nullptr;
+    QComboBox *lkContaDescontos = nullptr;
+    QComboBox *lkContaTransfNumerario = nullptr;
+    QComboBox *lkContaDespesaViagem = nullptr;
+    QComboBox *lkContaDespesaValeViagem = nullptr;
+    QComboBox *lkMoedaContaCorrente = nullptr;
+    QComboBox *lkBancoDuplicata = nullptr;
+    QLineEdit *dbedtCodCliEmpresa = nullptr;
+    QLabel *lblCliEmpresa = nullptr;
+    QLineEdit *dbedtCodFornecEmpresa = nullptr;
+    QLabel *lblFornecEmpresa = nullptr;
+
+    // Page "Nota Fiscal".
+    QWidget *tsNotaFiscal = nullptr;
+    QLineEdit *dbedtCfopVendaDentro = nullptr;
+    QLineEdit *dbedtCfopVendaFora = nullptr;
+    QLineEdit *dbedtCfopDevDentro = nullptr;
+    QLineEdit *dbedtCfopDevFora = nullptr;
+    QLineEdit *dbedtCfopNegociarDentro = nullptr;
+    QLineEdit *dbedtCfopNegociarFora = nullptr;
+    QLineEdit *dbedtCfopConsolidada = nullptr;
+    QLineEdit *dbedtNumNota = nullptr;
+    QComboBox *lkLayoutVenda = nullptr;
+    QComboBox *lkLayoutServico = nullptr;
+
     void btnEditarClick();
     void btnSalvarClick();
     void btnCancelarClick();
@@ -75,11 +113,23 @@ protected:
 
 private:
     void createControls();
+    void createAccountsPage();
+    void createInvoicePage();
     void layoutControls();
+    void layoutAccountsPage();
+    void layoutInvoicePage();
     void connectControls();
     void FormCreate();
 
     QLineEdit *numberEdit(const char *name, const char *column);
+    // A whole number bound to its column (a code, a CFOP, a counter), on `page`.
+    QLineEdit *wholeEdit(QWidget *page, const char *name, const char *column, double largest);
+    // A choice among the rows of `list` (its key and a "code - name" text).
+    QComboBox *choiceOf(QWidget *page, const char *name, const char *column, platform::Query *list,
+                        const char *key);
+    // The name a code field's register gives it, beside the field.
+    void showName(QLabel *label, const char *sql, const QString &code);
+    void showCompanyNames();
     QGroupBox *radioGroup(const char *name, const QString &caption, const char *column,
                           const QStringList &captions, const QStringList &values,
                           QButtonGroup *&group);

@@ -18,7 +18,8 @@
 
 namespace {
 
-constexpr auto kTables = "show tables";
+// The tables whose rows the copy must hold; a view holds none of its own.
+constexpr auto kTables = "show full tables where Table_type = 'BASE TABLE'";
 
 
 void tell(const QString &text, const platform::Title &title, platform::Icon icon, QWidget *parent)

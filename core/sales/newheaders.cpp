@@ -1,6 +1,7 @@
 #include "core/sales/newheaders.h"
 
 #include "core/sales/deliveryloads.h"
+#include "core/sales/orderdiscard.h"
 
 #include "core/session/logincontext.h"
 #include "platform/connection.h"
@@ -106,10 +107,6 @@ select ifnull(sum(vlliq), 0)
 from pedidoitens
 where numped = :numped
 for update)";
-
-constexpr auto kDeleteLines = R"(
-delete from pedidoitens
-where numped = :numped)";
 
 constexpr auto kDropLog = R"(
 insert into log_sistema (numped, log, data, hora)
@@ -254,13 +251,18 @@ QList<UnsavedOrder> unsavedOrdersToOffer(platform::Connection *connection)
     return found;
 }
 
-bool dropUnsaved(qint64 numped, platform::Connection *connection)
+DropOutcome dropUnsaved(qint64 numped, QString *heldBy, platform::Connection *connection)
 {
     return platform::retryOnConflict(connection, [&] {
         platform::Transaction transaction(connection);
         auto order = platform::sql::rows(kLockUnsaved, {{"numped", numped}}, connection);
         if (order->IsEmpty())
-            return false;
+            return DropOutcome::Gone;
+        if (const QString held = heldByOthers(numped, connection); !held.isEmpty()) {
+            if (heldBy)
+                *heldBy = held;
+            return DropOutcome::Held;
+        }
         const platform::Money total =
             platform::Money::fromDouble(platform::sql::value(kLinesTotal, {{"numped", numped}}, connection).toDouble());
         const QString sentence =
@@ -268,11 +270,10 @@ bool dropUnsaved(qint64 numped, platform::Connection *connection)
             QStringLiteral(". Esse pedido pertencia ao cliente ") + order->fieldAt(1).AsString() +
             QStringLiteral(" e era no valor de ") + platform::FormatFloat(QStringLiteral("R$ ##,##0.00"), total) +
             QStringLiteral(", a digitação parou antes do salvar");
-        platform::sql::run(kDeleteLines, {{"numped", numped}}, connection);
-        platform::sql::run(kDelete, {{"numped", numped}}, connection);
+        discardOrder(numped, connection);
         platform::sql::run(kDropLog, {{"numped", numped}, {"log", sentence}}, connection);
         transaction.commit();
-        return true;
+        return DropOutcome::Dropped;
     });
 }
 

@@ -52,9 +52,10 @@ void removeEmptyHeadersOfUser(platform::Connection *connection = nullptr);
 // product sale, quote or service order a document until its own. "Novo" writes
 // its header with `Estatistica` null and the workstation it is typed at
 // (`Estacao`); the Save writes `Estatistica` 'S'. Every list that bills,
-// counts or reports orders goes by `Estatistica` = 'S' (the cash desk's
-// list, the sales reports and kept totals, the orders list, the searches
-// that reload an order), so an order a workstation left unsaved (killed,
+// counts, prints or reports orders reads them from the saved orders' view,
+// pedidosalvo (db/89), or counts the sales by `Estatistica` = 'S' (a sweep
+// of the sources, tests/db/tst_documentossalvos.cpp, finds any that does
+// not), so an order a workstation left unsaved (killed,
 // or its window gone without Save or Cancel) is in none of them: it is
 // offered at the next login at that workstation, or at its user's a while
 // later, to be finished or removed (app/unsavedorders.h).
@@ -80,9 +81,12 @@ struct UnsavedOrder
 };
 QList<UnsavedOrder> unsavedOrdersToOffer(platform::Connection *connection = nullptr);
 
-// Removes an order left unsaved, its lines and a line of log_sistema saying
-// who removed it, locked and read again first, in one transaction. False
-// when it was saved or removed meanwhile.
-bool dropUnsaved(qint64 numped, platform::Connection *connection = nullptr);
+// Removes an order left unsaved as its screen's Cancel does, giving back
+// what it took (orders::discardOrder), with a line of log_sistema saying who
+// removed it; locked and read again first, in one transaction. Gone when it
+// was saved or removed meanwhile; Held, with `heldBy` the words, when another
+// document names it (orders::heldByOthers): it stays, to be finished.
+enum class DropOutcome { Dropped, Gone, Held };
+DropOutcome dropUnsaved(qint64 numped, QString *heldBy = nullptr, platform::Connection *connection = nullptr);
 
 } // namespace orders

@@ -44,11 +44,10 @@ class Connection;
 // - the order of a typed invoice, a supplier return or a "nota a negociar"
 //   (faturado 'S') and a sale to an employee (dtvenc) are dated billed
 //   (dtfatura) by their Save, the invoice's build and the closing into a
-//   voucher: a reader of orders skips them by Estatistica = 'S' (none of
-//   them has it), by a billing date, or, reading every kind of order, by
-//   (dtfatura is not null or (ifnull(faturado, 'N') <> 'S' and dtvenc is
-//   null)). A counter sale has neither kind nor Estatistica until
-//   "Finalizar" makes it a sale ('V', Estatistica 'S');
+//   voucher; a counter sale has neither kind nor Estatistica until
+//   "Finalizar" makes it a sale ('V', Estatistica 'S'): every reader of
+//   orders reads the saved orders' view, pedidosalvo (db/89), or the
+//   counted sales by Estatistica = 'S' (none of them has it);
 // - a cheque custody or deposit batch and a cash deposit get their bank
 //   (NumBanco), and the batch's cheques their link to it, from the Save;
 //   a stand-alone receipt its customer, a purchase order its supplier:

@@ -977,20 +977,22 @@ order by usado.codprodi)";
 
 constexpr auto kPutIn = R"(
 update cadprod
-join (select codprod, sum(ifnull(qt, 0)) qt
-      from pedidoitens
-      where lote = :lote
-      group by codprod) l on l.codprod = cadprod.codprod
+join (select i.codprod, sum(ifnull(i.qt, 0)) qt
+      from pedidoitens i
+      join pedidosalvo p on p.numped = i.numped
+      where i.lote = :lote
+      group by i.codprod) l on l.codprod = cadprod.codprod
 set cadprod.qtestoque = ifnull(cadprod.qtestoque, 0) + l.qt,
     cadprod.quota = ifnull(cadprod.quota, 0) + l.qt)";
 
 constexpr auto kPutInRows = R"(
 insert into movitens (dtmov, hrmov, codprod, qt, tipo, codos, codusur, usuario)
 select current_date, current_time, l.codprod, l.qt, 'OS', :codos, :codusur, :usuario
-from (select codprod, sum(ifnull(qt, 0)) qt
-      from pedidoitens
-      where lote = :lote
-      group by codprod) l
+from (select i.codprod, sum(ifnull(i.qt, 0)) qt
+      from pedidoitens i
+      join pedidosalvo p on p.numped = i.numped
+      where i.lote = :lote
+      group by i.codprod) l
 join cadprod on cadprod.codprod = l.codprod
 order by l.codprod)";
 

@@ -732,6 +732,10 @@ bool partBefore(const ShownPart &a, const ShownPart &b)
 
 } // namespace
 
+const QString kPartsReadAgain =
+    QStringLiteral("As parcelas não estavam na tela: a conexão com o servidor caiu quando eram lidas. Elas "
+                   "aparecem agora como estão gravadas; nada foi gravado. Confira e clique em Sair de novo.");
+
 QString partsChanged(const ShownParts &shown, const ShownParts &now)
 {
     ShownParts a = shown, b = now;

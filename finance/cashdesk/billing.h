@@ -153,6 +153,11 @@ ShownParts partsOf(const platform::Query &parts);
 // clerk's words: empty when they are the same.
 QString partsChanged(const ShownParts &shown, const ShownParts &now);
 
+// Told when a dialog's parts were not on the screen (the read that was to
+// show them was lost with the connection) and are shown now: nothing was
+// written, and no other workstation is named, for none is known to exist.
+extern const QString kPartsReadAgain;
+
 // ---- The payment split.
 
 // The order a split works on.

@@ -273,6 +273,15 @@ void PartsDialog::Button1Click()
 
 void PartsDialog::SpeedButton1Click()
 {
+    // A read the connection lost left the grid without the parts: there is
+    // nothing the clerk saw to hold them to, and no other workstation to
+    // blame. They are read and shown, for the clerk to close on them.
+    if (!qryParcelas->Active()) {
+        refresh();
+        m_partsShown = cashdesk::partsOf(*qryParcelas);
+        platform::Warn(this, cashdesk::kPartsReadAgain, platform::titles::Atencao);
+        return;
+    }
     // What the clerk closes on is the parts the grid shows: parts changed
     // at another workstation meanwhile are shown and told, never written or
     // thrown away unseen.

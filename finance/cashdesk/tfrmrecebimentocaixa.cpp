@@ -32,10 +32,12 @@ namespace cashdesk = finance::cashdesk;
 
 namespace {
 
+constexpr auto kSpeciesName = "select moeda from cadmoeda where codmoeda = :codmoeda";
+
 // The days late are counted to the server's day, the day of record.
 constexpr auto kColumns = R"(
 select contasreceber.codrec, contasreceber.numped, contasreceber.codcli, cadcliente.cliente,
-       cadmoeda.moeda, contasreceber.dtvencimento,
+       cadmoeda.moeda, cadmoeda.codmoeda, contasreceber.dtvencimento,
        datediff(current_date, contasreceber.dtvencimento) atraso, contasreceber.vlliq,
        contasreceber.NossoNumero, contasreceber.historico, cadmoeda.tipo, contasreceber.CodVendedor
 )";
@@ -423,7 +425,17 @@ void TfrmRecebimentoCaixa::QuitarParcial1Click()
 
 platform::sql::RowAsRead TfrmRecebimentoCaixa::titleAsShown() const
 {
-    return platform::sql::RowAsRead::of(*qryReceber, QStringLiteral("contasreceber"), QStringLiteral("codrec"));
+    // The species is shown by its name, through the join: the title as shown
+    // holds the code the name was joined by, told by name when it changed.
+    const auto species = [](const QVariant &codmoeda) {
+        const QString name = platform::sql::value(kSpeciesName, {{"codmoeda", codmoeda}}).toString().trimmed();
+        return name.isEmpty() ? codmoeda.toString() : name;
+    };
+    return platform::sql::RowAsRead::of(*qryReceber, QStringLiteral("contasreceber"), QStringLiteral("codrec"))
+        .with(QStringLiteral("moeda"), qryReceber->FieldByName(QStringLiteral("codmoeda")).value())
+        .figure(QStringLiteral("moeda"),
+                QStringLiteral("A espécie do título %1").arg(qryReceber->FieldByName(QStringLiteral("codrec")).AsString()),
+                species);
 }
 
 void TfrmRecebimentoCaixa::refreshAt(const QVariant &codrec)

@@ -49,8 +49,9 @@ namespace {
 // The list can hold a whole quarter of orders, so it is read a page at a time
 // (see platform::Query::setPaging), newest order first: the order number
 // tells every row apart, and walking the orders back by it finds a page of
-// the recent ones at once. The order of a typed invoice still being typed is
-// no order to invoice here (core/session/leftdocuments.h).
+// the recent ones at once. Only saved orders are invoiced here: the order
+// walked by its key cannot be read through the saved orders' view, so it
+// carries the view's own condition (db/89).
 constexpr auto kPedidos = R"(
 select p.dtpedido, p.numped, p.numnota, p.codcli, c.cliente, c.uf,
        p.Estatistica, p.dtfatura, p.emissaonf, c.HabilitadoNF
@@ -58,7 +59,7 @@ from pedido p force index (primary)
 straight_join cadcliente c on c.codcli = p.codcli
 where p.dtpedido between :inicio and :fim
   and p.desistiu = 'N'
-  and (p.dtfatura is not null or (ifnull(p.faturado, 'N') <> 'S' and p.dtvenc is null))
+  and (p.Estatistica is not null or p.dtfatura is not null)
   and (:consumidor is null or p.codcli <> :consumidor)
   and c.cliente like :cliente%1%2%3
   and (:pagina = 0 or p.numped < :apos_numped)

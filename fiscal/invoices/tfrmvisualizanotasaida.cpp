@@ -178,6 +178,15 @@ void TfrmEdicaoNFSaida::createControls()
         m_refusedSent = true;
         return false;
     };
+    // The lines follow the header's customer in the header's own write: a
+    // customer typed is on the lines when it is on the header, and neither
+    // is written when the header is refused.
+    qryNota->BeforeCommit = [this](platform::Query &q) {
+        platform::sql::run(kClienteNasLinhas, {{"codcli", q.FieldByName(u"codcli"_s).value()},
+                                               {"numtranssaida", m_invoice.numtranssaida}});
+        return true;
+    };
+    qryNota->AfterPost = [this](platform::Query &) { readLines(); };
     qryItens = dataset(u"qryItens"_s, QString::fromLatin1(kItens));
     qryItens->setUpdateTable(u"nfsaidasitens"_s, u"numsaidas"_s);
     qryItens->BeforePost = [this](platform::Query &q) {
@@ -371,7 +380,7 @@ void TfrmEdicaoNFSaida::prepare(const ChosenInvoice &invoice)
     platform::sql::reopen(qryCliente, {{"codcli", codcli}});
     // Lines that name another customer than their header are set right on opening.
     if (!qryCliente->IsEmpty())
-        alignLines(codcli, true);
+        alignLines(codcli);
     readLines();
     showCFOP();
     const QString freight =
@@ -411,26 +420,11 @@ void TfrmEdicaoNFSaida::lockAll()
     grdItens->setEditable(false);
 }
 
-bool TfrmEdicaoNFSaida::alignLines(qint64 codcli, bool evenWhenSent)
+// Lines that name another customer than their header are set right, sent or
+// not: a repair of what the header already says.
+void TfrmEdicaoNFSaida::alignLines(qint64 codcli)
 {
-    if (qryItens->Editing() && !qryItens->Post())
-        return tellRefused();
-    platform::retryOnConflict(nullptr, [&] {
-        platform::Transaction work;
-        const auto header =
-            platform::sql::rows(kTravaNota, {{"numtranssaida", m_invoice.numtranssaida}});
-        m_refusedSent =
-            !evenWhenSent && !header->IsEmpty() && !header->FieldByName(u"ProtocoloNFe"_s).IsNull();
-        if (!m_refusedSent) {
-            platform::sql::run(kClienteNasLinhas,
-                               {{"codcli", codcli}, {"numtranssaida", m_invoice.numtranssaida}});
-            work.commit();
-        }
-    });
-    if (!tellRefused())
-        return false;
-    readLines();
-    return true;
+    platform::sql::run(kClienteNasLinhas, {{"codcli", codcli}, {"numtranssaida", m_invoice.numtranssaida}});
 }
 
 // The box of a sent invoice, told once the refused write is over; what was
@@ -456,10 +450,9 @@ void TfrmEdicaoNFSaida::edtCodCliExit()
             qryNota->Edit();
         qryNota->FieldByName(u"codcli"_s).setValue(0);
     }
-    const qint64 codcli = qryNota->FieldByName(u"codcli"_s).AsInteger();
-    platform::sql::reopen(qryCliente, {{"codcli", codcli}});
-    if (!qryCliente->IsEmpty())
-        alignLines(codcli, false);
+    // The customer is shown at once; the lines take it with the header, when
+    // "Sair" writes it.
+    platform::sql::reopen(qryCliente, {{"codcli", qryNota->FieldByName(u"codcli"_s).AsInteger()}});
 }
 
 void TfrmEdicaoNFSaida::edtCFOPExit()
@@ -487,7 +480,9 @@ void TfrmEdicaoNFSaida::rgModFreteClick()
 void TfrmEdicaoNFSaida::btnSairClick()
 {
     // The refusal of a sent invoice is told and its typing put back first.
-    if (leaving::writeOrAsk(this, {qryNota, qryItens}, [this] { tellRefused(); }) == leaving::Outcome::Stay)
+    // The line being typed first: the header's write then gives every line,
+    // this one as written, the header's customer.
+    if (leaving::writeOrAsk(this, {qryItens, qryNota}, [this] { tellRefused(); }) == leaving::Outcome::Stay)
         return;
     close();
 }

@@ -81,8 +81,8 @@ private:
     void connectHandlers();
     void readLines();
     void showCFOP();
-    // Every line of the invoice takes the customer; refused on a sent invoice.
-    bool alignLines(qint64 codcli, bool evenWhenSent);
+    // Every line of the invoice takes the header's customer (on opening).
+    void alignLines(qint64 codcli);
     void lockAll();
     bool tellRefused();
 

@@ -4,11 +4,14 @@
 #include "platform/br/documents.h"
 #include "platform/data/columntext.h"
 #include "platform/data/query.h"
+#include "platform/connection.h"
 #include "platform/data/statement.h"
 #include "platform/numbers/money.h"
 
 #include <QHash>
+#include <QSet>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -36,9 +39,22 @@ from cadparametos
 order by codempresa
 limit 1)";
 
-// The work list's invoices, each taken by its own key: one that has lines, a
-// known CFOP and a customer in a known state.
-constexpr auto kInvoices = R"(
+} // namespace
+
+const char *const kWorkList = R"(
+from notas_nfe w
+join nfsaidas n on n.numtranssaida = w.numtranssaida
+join cadcliente c on c.codcli = n.codcli
+where w.estacao = :estacao
+  and n.dtcancel is null and n.serie <> 'D'
+  and exists (select 1 from nfsaidasitens i where i.numtranssaida = n.numtranssaida)
+  and exists (select 1 from cadcfop f where f.cfop = n.cfop)
+  and exists (select 1 from u_nfe_municipios m where m.uf = c.uf))";
+
+namespace {
+
+// The work list's invoices, each taken by its own key (kWorkList).
+constexpr auto kInvoiceColumns = R"(
 select n.numtranssaida, n.numnota, n.serie, n.cfop, n.dtemissao, n.ChaveNFe, n.DvNFe, n.CodNumericoNFe,
        n.baseicms, n.vlicms, n.basesubstituicao, n.vlsubstituicao, n.vlprod, n.VlFrete, n.VlSeguro,
        n.VlDesconto, n.VlII, n.VlIPI, n.VlPIS, n.VlCofins, n.vldespacessoria, n.vlnota, n.ModFrete,
@@ -53,17 +69,19 @@ select n.numtranssaida, n.numnota, n.serie, n.cfop, n.dtemissao, n.ChaveNFe, n.D
        replace(replace(replace(c.cep,'/',''),'-',''),'.','') cep,
        replace(replace(replace(c.cpf,'/',''),'-',''),'.','') cpf,
        replace(replace(replace(c.tel1,'(',''),'-',''),')','') tel1,
-       (select f.Descricao from cadcfop f where f.cfop = n.cfop order by f.codcfop limit 1) natop
-from notas_nfe w
-join nfsaidas n on n.numtranssaida = w.numtranssaida
-join cadcliente c on c.codcli = n.codcli
-where w.estacao = :estacao
-  and exists (select 1 from nfsaidasitens i where i.numtranssaida = n.numtranssaida)
-  and exists (select 1 from cadcfop f where f.cfop = n.cfop)
-  and exists (select 1 from u_nfe_municipios m where m.uf = c.uf)
-order by n.dtemissao, n.numtranssaida)";
+       (select f.Descricao from cadcfop f where f.cfop = n.cfop order by f.codcfop limit 1) natop)";
 
-// Every line of the work list's invoices at once, each invoice's in its order.
+QString invoicesSql()
+{
+    return QString::fromLatin1(kInvoiceColumns) + QString::fromLatin1(kWorkList) +
+           QStringLiteral("\norder by n.dtemissao, n.numtranssaida");
+}
+
+// What became of an invoice the list showed that left it.
+constexpr auto kLeft = "select numnota, dtcancel from nfsaidas where numtranssaida = :numtranssaida";
+
+// Every line of the work list's invoices at once, each invoice's in its
+// order; those of an invoice the file does not take are not written.
 constexpr auto kLines = R"(
 select i.numtranssaida, i.codprod, i.cfop, i.und, i.qtsaida, i.prvenda, i.vltotalnf, i.CST, i.bsicms,
        i.aliqicms, i.vlicms, i.VlBasePIS, i.AliqPIS, i.VlPIS, i.VlBaseCofins, i.AliqCofins, i.VlCofins,
@@ -74,6 +92,50 @@ join cadprod p on p.codprod = i.codprod
 where w.estacao = :estacao
   and exists (select 1 from cadcfop f where f.cfop = i.cfop)
 order by i.numtranssaida, i.numsaidas)";
+
+// What differs between the invoices the list showed and those it holds now,
+// in the clerk's words; empty when they are the same, each as shown.
+QString listChanged(const QList<platform::sql::RowAsRead> &shown, const platform::Query &invoices)
+{
+    namespace sql = platform::sql;
+    QSet<qint64> now;
+    for (int row = 0; row < invoices.RecordCount(); ++row)
+        now.insert(invoices.valueAt(row, invoices.FieldByName(u"numtranssaida"_s).index()).toLongLong());
+    QSet<qint64> listed;
+    for (const sql::RowAsRead &invoice : shown) {
+        const qint64 key = invoice.key.toLongLong();
+        listed.insert(key);
+        if (now.contains(key))
+            continue;
+        const auto left = sql::rows(kLeft, {{"numtranssaida", key}});
+        const QString number = invoice.columns.value(u"numnota"_s).toString();
+        if (left->IsEmpty())
+            return u"A nota %1 foi excluída em outra estação; o arquivo não foi gravado."_s.arg(number);
+        if (!left->FieldByName(u"dtcancel"_s).IsNull())
+            return u"A nota %1 foi cancelada em outra estação; o arquivo não foi gravado."_s.arg(number);
+        return u"A nota %1 não está mais entre as notas a serem geradas; o arquivo não foi gravado."_s.arg(number);
+    }
+    for (int row = 0; row < invoices.RecordCount(); ++row) {
+        if (!listed.contains(invoices.valueAt(row, invoices.FieldByName(u"numtranssaida"_s).index()).toLongLong()))
+            return u"A nota %1 entrou na lista depois que ela foi lida; o arquivo não foi gravado."_s.arg(
+                invoices.valueAt(row, invoices.FieldByName(u"numnota"_s).index()).toString());
+    }
+    // Each as the list shows it, locked until the file is read, in the order
+    // of their keys.
+    QList<sql::RowAsRead> ordered = shown;
+    std::sort(ordered.begin(), ordered.end(),
+              [](const auto &a, const auto &b) { return a.key.toLongLong() < b.key.toLongLong(); });
+    for (const sql::RowAsRead &invoice : std::as_const(ordered)) {
+        QVariantMap row;
+        const QString changed = sql::whatChanged(invoice, row);
+        if (changed == sql::kRowChanged || changed == sql::kRowDeleted)
+            return u"A nota %1 foi alterada em outra estação; o arquivo não foi gravado."_s.arg(
+                invoice.columns.value(u"numnota"_s).toString());
+        if (!changed.isEmpty())
+            return changed;
+    }
+    return {};
+}
 
 QString strip(QString text, const QString &characters)
 {
@@ -200,10 +262,17 @@ QString shortest(double value)
 QStringList buildFile(const FileRun &run)
 {
     namespace sql = platform::sql;
-    const auto company = sql::rows(kCompany);
-    const auto invoices = sql::rows(kInvoices, {{"estacao", run.station}});
-    const auto params = sql::rows(kParameters);
-    const auto lines = sql::rows(kLines, {{"estacao", run.station}});
+    std::unique_ptr<platform::Query> company, invoices, params, lines;
+    platform::retryOnConflict(nullptr, [&] {
+        platform::Transaction transaction;
+        company = sql::rows(kCompany);
+        invoices = sql::rows(invoicesSql(), {{"estacao", run.station}});
+        if (const QString changed = listChanged(run.shown, *invoices); !changed.isEmpty())
+            throw FileRefused(changed);
+        params = sql::rows(kParameters);
+        lines = sql::rows(kLines, {{"estacao", run.station}});
+        transaction.commit();
+    });
     const Row e(*company);
     const Row p(*params);
 

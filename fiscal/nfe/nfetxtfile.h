@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/data/rowasread.h"
+
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -33,14 +36,27 @@ private:
     QString m_message;
 };
 
+// The invoices of a workstation's work list (:estacao), by the conditions
+// its list shows them by and the file writes them by, one for both: not
+// cancelled, of a series other than 'D', with lines, a known CFOP and a
+// customer in a known state. The statement's "from ... where" part, the list
+// under `w`, the invoice `n`, its customer `c`.
+extern const char *const kWorkList;
+
 struct FileRun
 {
     QString station;          // whose work list
     QDate runDate;            // the exit date written in record B
     QString purpose = QStringLiteral("1"); // "1" Normal, "2" Complementar, "3" Ajuste
+    // The invoices as the work list's grid shows them: the file writes those
+    // and only those, each as shown.
+    QList<platform::sql::RowAsRead> shown;
 };
 
-// The file's lines. Throws FileRefused.
+// The file's lines, for the invoices the list shows as it shows them: one
+// that left the list meanwhile (cancelled at another workstation), one that
+// joined it or one changed is named in a FileRefused and nothing is written.
+// Throws FileRefused.
 QStringList buildFile(const FileRun &run);
 
 } // namespace nfe

@@ -65,19 +65,16 @@ constexpr auto kGeradas = "\n  and n.ProtocoloNFe is not null";
 constexpr auto kNaoGeradas = "\n  and n.ProtocoloNFe is null and n.dtemissao between :inicio and :fim";
 constexpr auto kTodas = "\n  and n.dtemissao between :inicio and :fim";
 
-// This workstation's list.
-constexpr auto kNotas = R"(
+// This workstation's list, by the conditions the file writes it by.
+constexpr auto kNotasColumns = R"(
 select n.numtranssaida, n.numnota, n.dtemissao, n.hremissao, n.codcli, c.cliente, n.serie, n.cfop, n.vlnota,
-       coalesce(n.QtVolumes, 0) QtVolumes, n.PesoLiq, n.PesoBruto, n.Especie
-from notas_nfe w
-join nfsaidas n on n.numtranssaida = w.numtranssaida
-join cadcliente c on c.codcli = n.codcli
-where w.estacao = :estacao
-  and n.dtcancel is null and n.serie <> 'D'
-  and exists (select 1 from nfsaidasitens i where i.numtranssaida = n.numtranssaida)
-  and exists (select 1 from cadcfop f where f.cfop = n.cfop)
-  and exists (select 1 from u_nfe_municipios m where m.uf = c.uf)
-order by n.dtemissao, n.numtranssaida)";
+       coalesce(n.QtVolumes, 0) QtVolumes, n.PesoLiq, n.PesoBruto, n.Especie)";
+
+QString notasSql()
+{
+    return QString::fromLatin1(kNotasColumns) + QString::fromLatin1(nfe::kWorkList) +
+           QStringLiteral("\norder by n.dtemissao, n.numtranssaida");
+}
 
 constexpr auto kNota = R"(
 select numtranssaida, numnota, codcli, Transportador, IETransportador, EnderecoTrasportador, UFTransportador,
@@ -124,7 +121,7 @@ void TfrmGeradorArqNFe::createControls()
     qryListagem = dataset(u"qryListagem"_s);
     qryListagem->setShownRows(QStringLiteral("nfsaidas"), QStringLiteral("numtranssaida"),
                               QStringLiteral("n"));
-    qryNotas = dataset(u"qryNotas"_s, QString::fromLatin1(kNotas));
+    qryNotas = dataset(u"qryNotas"_s, notasSql());
     qryNotas->setShownRows(QStringLiteral("nfsaidas"), QStringLiteral("numtranssaida"),
                            QStringLiteral("n"));
     qryNota = dataset(u"qryNota"_s, QString::fromLatin1(kNota));
@@ -382,7 +379,7 @@ bool TfrmGeradorArqNFe::listedRowSent() const
 platform::sql::RowAsRead TfrmGeradorArqNFe::listedAsRead() const
 {
     return platform::sql::RowAsRead::of(*qryListagem, u"nfsaidas"_s, u"numtranssaida"_s, u"n"_s)
-        .figure(u"vlnota"_s, u"O valor da nota"_s);
+        .figure(u"vlnota"_s, u"O valor da nota %1"_s.arg(qryListagem->FieldByName(u"numnota"_s).AsString()));
 }
 
 void TfrmGeradorArqNFe::refusedAsChanged(qint64 numtranssaida, const platform::sql::RowChanged &changed)
@@ -436,10 +433,24 @@ void TfrmGeradorArqNFe::btnNovoClick()
     // and as the printed form states it.
     run.runDate = platform::ServerClock::today();
     run.purpose = QString::number(rgFinalidade->itemIndex() + 1);
+    // The file holds the invoices the list shows, as it shows them.
+    qryNotas->fetchAll();
+    for (int row = 0; row < qryNotas->RecordCount(); ++row)
+        qryNotas->readRow(row, [&] {
+            const QString number = qryNotas->FieldByName(u"numnota"_s).AsString();
+            run.shown.append(platform::sql::RowAsRead::of(*qryNotas, u"nfsaidas"_s, u"numtranssaida"_s, u"n"_s)
+                                 .figure(u"vlnota"_s, u"O valor da nota %1"_s.arg(number))
+                                 .figure(u"PesoLiq"_s, u"O peso líquido da nota %1"_s.arg(number))
+                                 .figure(u"PesoBruto"_s, u"O peso bruto da nota %1"_s.arg(number)));
+        });
     QStringList lines;
     try {
         lines = nfe::buildFile(run);
     } catch (const nfe::FileRefused &e) {
+        // What the list shows is what the file would hold: it shows the
+        // invoices as they are now, for the clerk to look at before the
+        // file is asked for again.
+        AbreNotas();
         platform::Warn(this, e.message(), platform::titles::Atencao);
         return;
     }
@@ -617,15 +628,25 @@ void TfrmGeradorArqNFe::MotoristaEscolhido(qint64 codfunc)
         return;
     const QString plate = platform::InputBox(u"Dados do Veículo"_s, u"Placa"_s, {}, this);
     const QString plateState = platform::InputBox(u"Dados do Veículo"_s, u"UF da Placa"_s, {}, this);
-    if (!qryNota->Post())
-        return;
-    QList<qint64> listed;
+    // Every invoice the listing shows, each as it shows it, gets the driver
+    // with the open one, all in one transaction: one changed meanwhile is
+    // named and none gets it; the open one keeps it on its panel.
+    QList<platform::sql::RowAsRead> listed;
     qryListagem->fetchAll();
-    for (qryListagem->First(); !qryListagem->Eof(); qryListagem->Next())
-        listed << qryListagem->FieldByName(u"numtranssaida"_s).AsInteger();
-    nfe::setDriverOnAll(listed, driver, plate, plateState);
+    for (int row = 0; row < qryListagem->RecordCount(); ++row)
+        qryListagem->readRow(row, [&] { listed << listedAsRead(); });
+    const qint64 current = qryNota->FieldByName(u"numtranssaida"_s).AsInteger();
+    try {
+        if (!qryNota->PostWith([&] { nfe::setDriverOnAll(listed, driver, plate, plateState); }))
+            return;
+    } catch (const platform::sql::RowChanged &changed) {
+        refreshListingAt(current);
+        platform::Warn(this, changed.message() + u" A lista já mostra as notas como estão agora."_s,
+                       platform::titles::Atencao);
+        return;
+    }
     pnlTransportador->hide();
-    refreshListingAt(qryNota->FieldByName(u"numtranssaida"_s).AsInteger());
+    refreshListingAt(current);
 }
 
 void TfrmGeradorArqNFe::FinalidadeClick(QChar purpose)

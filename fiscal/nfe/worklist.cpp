@@ -9,6 +9,7 @@
 
 #include <QSysInfo>
 
+#include <algorithm>
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -76,20 +77,41 @@ QVariant unlessBlank(const QString &text)
 
 } // namespace
 
-void setDriverOnAll(const QList<qint64> &numtranssaidas, const Driver &d, const QString &plate,
+void setDriverOnAll(const QList<platform::sql::RowAsRead> &listed, const Driver &d, const QString &plate,
                     const QString &plateState)
 {
+    namespace sql = platform::sql;
+    QList<sql::RowAsRead> ordered = listed;
+    std::sort(ordered.begin(), ordered.end(),
+              [](const auto &a, const auto &b) { return a.key.toLongLong() < b.key.toLongLong(); });
     QStringList keys;
-    for (const qint64 key : numtranssaidas)
-        keys << QString::number(key);
-    platform::sql::run(kDriverOnAll, {{"nome", d.name},
-                                      {"endereco", d.address},
-                                      {"cidade", d.city},
-                                      {"uf", d.state},
-                                      {"cpf", d.cpf},
-                                      {"placa", unlessBlank(plate)},
-                                      {"ufplaca", unlessBlank(plateState)},
-                                      {"chaves", QString(u"["_s + keys.join(u',') + u"]"_s)}});
+    for (const sql::RowAsRead &invoice : std::as_const(ordered))
+        keys << QString::number(invoice.key.toLongLong());
+    platform::retryOnConflict(nullptr, [&] {
+        platform::Transaction transaction;
+        for (const sql::RowAsRead &invoice : std::as_const(ordered)) {
+            QVariantMap now;
+            const QString changed = sql::whatChanged(invoice, now);
+            const QString number = invoice.columns.value(u"numnota"_s).toString();
+            if (changed == sql::kRowDeleted)
+                throw sql::RowChanged(u"A nota %1 foi excluída em outra estação; nenhuma nota recebeu o "
+                                      u"transportador."_s.arg(number));
+            if (changed == sql::kRowChanged)
+                throw sql::RowChanged(u"A nota %1 foi alterada em outra estação; nenhuma nota recebeu o "
+                                      u"transportador."_s.arg(number));
+            if (!changed.isEmpty())
+                throw sql::RowChanged(changed);
+        }
+        sql::run(kDriverOnAll, {{"nome", d.name},
+                                {"endereco", d.address},
+                                {"cidade", d.city},
+                                {"uf", d.state},
+                                {"cpf", d.cpf},
+                                {"placa", unlessBlank(plate)},
+                                {"ufplaca", unlessBlank(plateState)},
+                                {"chaves", QString(u"["_s + keys.join(u',') + u"]"_s)}});
+        transaction.commit();
+    });
 }
 
 QString workstation()

@@ -41,8 +41,10 @@ struct Driver
     QString name, address, city, state, cpf;
 };
 // The driver (and the plate and its state, each when given) on every invoice
-// of `numtranssaidas` not yet transmitted, in one statement.
-void setDriverOnAll(const QList<qint64> &numtranssaidas, const Driver &driver, const QString &plate,
+// of `listed` not yet transmitted, in one statement, and only over the
+// invoices as the list shows them: one changed or gone meanwhile is named
+// (platform::sql::RowChanged) and no invoice gets the driver.
+void setDriverOnAll(const QList<platform::sql::RowAsRead> &listed, const Driver &driver, const QString &plate,
                     const QString &plateState);
 
 } // namespace nfe

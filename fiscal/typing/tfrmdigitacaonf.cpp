@@ -84,6 +84,9 @@ left join cadprod p on p.codprod = i.codprod
 where i.numped = :numped
 order by i.numitem desc, i.coditem desc)";
 
+// The order's header as the invoice takes it: its customer.
+constexpr auto kPedido = "select numped, codcli from pedido where numped = :numped";
+
 constexpr auto kTotais = R"(
 select ifnull(sum(i.qt), 0) as volumes, ifnull(sum(i.qt * p.peso), 0) as peso, ifnull(sum(i.vlliq), 0) as total
 from pedidoitens i
@@ -122,6 +125,8 @@ void TfrmDigitacaoNF::createControls()
     qryItens = dataset(u"qryItens"_s, QString::fromLatin1(kItens));
     qryItens->setShownRows(QStringLiteral("pedidoitens"), QStringLiteral("coditem"),
                            QStringLiteral("i"));
+    qryPedido = dataset(u"qryPedido"_s, QString::fromLatin1(kPedido));
+    qryPedido->setShownRows(QStringLiteral("pedido"), QStringLiteral("numped"));
     qryTotais = dataset(u"qryTotais"_s, QString::fromLatin1(kTotais));
     qryTotais->setShowsNoRows(QStringLiteral("um total somado das linhas"));
 
@@ -358,6 +363,12 @@ void TfrmDigitacaoNF::clearEdits()
 
 void TfrmDigitacaoNF::showOrder()
 {
+    platform::sql::reopen(qryPedido, {{"numped", m_numped}});
+    // The order's customer is the one the window shows, as the order now
+    // names it (another desk may have changed it).
+    if (!qryPedido->IsEmpty() && qryCliente->Active() &&
+        qryPedido->FieldByName(u"codcli"_s).AsInteger() != qryCliente->FieldByName(u"codcli"_s).AsInteger())
+        loadCustomer(qryPedido->FieldByName(u"codcli"_s).value());
     platform::sql::reopen(qryItens, {{"numped", m_numped}});
     platform::sql::reopen(qryTotais, {{"numped", m_numped}});
     lblVolumes->setText(platform::FormatFloat(u"##,##0.000"_s, qryTotais->FieldByName(u"volumes"_s).AsFloat()));
@@ -714,6 +725,7 @@ bool TfrmDigitacaoNF::takeOverOrder(const QVariant &numped)
 invoicing::typed::OrderAsShown TfrmDigitacaoNF::linesAsShown() const
 {
     invoicing::typed::OrderAsShown shown;
+    shown.header = invoicing::typed::headerAsShown(*qryPedido);
     for (int row = 0; row < qryItens->RecordCount(); ++row)
         qryItens->readRow(row, [&] { shown.lines.append(typedorder::lineAsShown(*qryItens, m_numped)); });
     shown.total = qryTotais->FieldByName(u"total"_s).AsMoney();
@@ -739,13 +751,15 @@ void TfrmDigitacaoNF::btnSalvarClick()
         showOrder();
         return;
     }
-    const qint64 codcli = qryCliente->FieldByName(u"codcli"_s).AsInteger();
+    // The invoice goes to the customer of the order's header as the window
+    // read it, compared under the order's lock.
+    const invoicing::typed::OrderAsShown shown = linesAsShown();
     enterIdle();
     clearEdits();
     btnGeraArqNFe->setVisible(true);
     invoicing::IssuedInvoice issued;
     try {
-        issued = invoicing::typed::build(m_numped, codcli, kind(), edtCFOP->text(), linesAsShown());
+        issued = invoicing::typed::build(m_numped, kind(), edtCFOP->text(), shown);
     } catch (const platform::sql::RowChanged &changed) {
         btnGeraArqNFe->setVisible(false);
         enterTyping();

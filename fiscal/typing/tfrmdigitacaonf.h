@@ -54,6 +54,7 @@ public:
     platform::Query *qryCliente = nullptr;
     platform::Query *qryProduto = nullptr;
     platform::Query *qryItens = nullptr;
+    platform::Query *qryPedido = nullptr; // the order's header: its customer
     platform::Query *qryTotais = nullptr;
 
     QPushButton *btnNovo = nullptr;

@@ -170,7 +170,10 @@ Facts readFacts(Kind kind, const QString &typedCfop, qint64 codcli, platform::Co
 
 namespace {
 
-constexpr auto kLockOrder = "select numped from pedido where numped = :numped for update";
+// The order's header as it is now, locked: the customer the invoice goes to.
+constexpr auto kLockOrder = "select numped, codcli from pedido where numped = :numped for update";
+
+constexpr auto kCustomerName = "select cliente from cadcliente where codcli = :codcli";
 
 // Every line of the order now, locked, so that none joins it until the
 // invoice is written.
@@ -190,7 +193,13 @@ QString linesChanged(qint64 numped, const OrderAsShown &shown, platform::Connect
 {
     using platform::sql::kRowChanged;
     using platform::sql::kRowDeleted;
-    platform::sql::value(kLockOrder, {{"numped", numped}}, connection);
+    const auto header = platform::sql::rows(kLockOrder, {{"numped", numped}}, connection);
+    if (header->IsEmpty())
+        return u"O pedido %1 foi excluído em outra estação; nada foi gravado."_s.arg(numped);
+    QVariantMap headerNow;
+    if (const QString changed = platform::sql::whatChanged(shown.header, headerNow, connection); !changed.isEmpty())
+        return changed == kRowChanged ? u"O pedido %1 foi alterado em outra estação; nada foi gravado."_s.arg(numped)
+                                      : changed;
     const auto now = platform::sql::rows(kLockLines, {{"numped", numped}}, connection);
     QSet<qint64> shownKeys;
     for (const platform::sql::RowAsRead &line : shown.lines)
@@ -222,9 +231,23 @@ QString linesChanged(qint64 numped, const OrderAsShown &shown, platform::Connect
 
 } // namespace
 
-IssuedInvoice build(qint64 numped, qint64 codcli, Kind kind, const QString &typedCfop, const OrderAsShown &shown,
+platform::sql::RowAsRead headerAsShown(const platform::Query &header, platform::Connection *connection)
+{
+    const qint64 numped = header.FieldByName(u"numped"_s).AsInteger();
+    // A customer is shown by its code and name, each as the register holds it
+    // when the refusal is told.
+    const auto customer = [connection](const QVariant &codcli) {
+        const QString name = platform::sql::value(kCustomerName, {{"codcli", codcli}}, connection).toString().trimmed();
+        return name.isEmpty() ? codcli.toString() : codcli.toString() + u' ' + name;
+    };
+    return platform::sql::RowAsRead::of(header, u"pedido"_s, u"numped"_s)
+        .figure(u"codcli"_s, u"O cliente do pedido %1"_s.arg(numped), customer);
+}
+
+IssuedInvoice build(qint64 numped, Kind kind, const QString &typedCfop, const OrderAsShown &shown,
                     platform::Connection *connection)
 {
+    const qint64 codcli = shown.header.columns.value(u"codcli"_s).toLongLong();
     return platform::retryOnConflict(connection, [&] {
         platform::Transaction transaction(connection);
         if (const QString changed = linesChanged(numped, shown, connection); !changed.isEmpty())

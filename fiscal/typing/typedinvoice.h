@@ -10,6 +10,7 @@
 
 namespace platform {
 class Connection;
+class Query;
 }
 
 // The invoice typed by hand on the typing window: its kind, the CFOP and the
@@ -99,19 +100,26 @@ public:
 IssuedInvoice build(qint64 numped, qint64 codcli, Kind kind, const QString &typedCfop,
                     platform::Connection *connection = nullptr);
 
-// The order's lines as the typing window's grid showed them, each as read,
-// and the total it showed under them.
+// The order as the typing window showed it: its header (the customer among
+// its columns) and its lines as read, and the total it showed under them.
 struct OrderAsShown
 {
+    platform::sql::RowAsRead header;
     QList<platform::sql::RowAsRead> lines;
     platform::Money total;
 };
 
-// As build, for the order the clerk saw: under the order's lock its lines
-// must still be those shown (none added, none gone, each with the quantity,
-// prices and value shown) and add up to the total shown; else nothing is
-// written and platform::sql::RowChanged names what changed.
-IssuedInvoice build(qint64 numped, qint64 codcli, Kind kind, const QString &typedCfop, const OrderAsShown &shown,
+// The order's header as the typing window read it (its number and
+// customer), its customer told by code and name when it changed.
+platform::sql::RowAsRead headerAsShown(const platform::Query &header, platform::Connection *connection = nullptr);
+
+// As build, for the order the clerk saw and for the customer its header
+// showed: under the order's lock the header must still name that customer
+// and the lines must still be those shown (none added, none gone, each with
+// the product, quantity, prices and value shown) and add up to the total
+// shown; else nothing is written and platform::sql::RowChanged names what
+// changed.
+IssuedInvoice build(qint64 numped, Kind kind, const QString &typedCfop, const OrderAsShown &shown,
                     platform::Connection *connection = nullptr);
 
 } // namespace invoicing::typed

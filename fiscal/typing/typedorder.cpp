@@ -20,6 +20,8 @@ constexpr auto kCreate = R"(
 insert into pedido (dtpedido, faturado, codusur, codcli)
 values (current_date, 'S', :codusur, :codcli))";
 
+constexpr auto kProductName = "select descricao from cadprod where codprod = :codprod";
+
 constexpr auto kLock = R"(
 select ifnull(numnota, 0) <> 0 and emissaonf is not null as nota from pedido where numped = :numped for update)";
 
@@ -157,10 +159,18 @@ platform::sql::RowAsRead lineAsShown(const platform::Query &lines, qint64 numped
     const QString item = QStringLiteral("do item %1 do pedido %2")
                              .arg(lines.FieldByName(QStringLiteral("coditem")).AsString())
                              .arg(numped);
+    // A product by its code and description, as the register holds them
+    // when the refusal is told.
+    const auto product = [](const QVariant &codprod) {
+        const QString name = platform::sql::value(kProductName, {{"codprod", codprod}}).toString().trimmed();
+        return name.isEmpty() ? codprod.toString() : codprod.toString() + u' ' + name;
+    };
     return platform::sql::RowAsRead::of(lines, QStringLiteral("pedidoitens"), QStringLiteral("coditem"),
                                         QStringLiteral("i"))
+        .figure(QStringLiteral("codprod"), QStringLiteral("O produto ") + item, product)
         .figure(QStringLiteral("qt"), QStringLiteral("A quantidade ") + item)
         .figure(QStringLiteral("punit"), QStringLiteral("O preço ") + item)
+        .figure(QStringLiteral("ptabela"), QStringLiteral("O preço de tabela ") + item)
         .figure(QStringLiteral("vlliq"), QStringLiteral("O valor ") + item);
 }
 

@@ -53,7 +53,7 @@ namespace {
 // and what passes them is refused as the control is left.
 qsizetype textWidth(Query *query, const Field *field)
 {
-    const ColumnInfo *column = field && query ? query->columnOf(*field) : nullptr;
+    const std::optional<ColumnInfo> column = field && query ? query->columnOf(*field) : std::nullopt;
     if (!column || column->maxChars <= 0)
         return 0;
     return column->dataType == QLatin1String("varchar") || column->dataType == QLatin1String("char")

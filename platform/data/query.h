@@ -220,6 +220,8 @@ public:
     // dataset between them; any other is closed, as setSql does.
     void setSqlForReopen(const QString &sql);
     QString sql() const { return m_sql; }
+    // The statement as it goes to the server, a '?' for each parameter.
+    QString sentSql() const { return m_paramSlots.empty() ? m_sql : m_text; }
     Param &ParamByName(const QString &name); // throws DatasetError for an unknown name
     Query &bind(const QString &name, const QVariant &value);
     QStringList paramNames() const;
@@ -473,9 +475,10 @@ public:
     void addInputCheck(QObject *owner, std::function<bool()> check);
     bool inputAccepted();
 
-    // The schema's column behind a field, or nullptr for a field that is not
-    // a column of the update table.
-    const ColumnInfo *columnOf(const Field &field);
+    // The schema's column behind a field, or none for a field that is not
+    // a column of the update table. A copy: the dataset's description of its
+    // table is built again when its table or its fields change.
+    std::optional<ColumnInfo> columnOf(const Field &field);
 
     // Hooks. BeforePost runs inside Post's transaction, so statements it runs
     // are undone with a failed Post; returning false refuses the Post quietly,
@@ -566,8 +569,11 @@ private:
     void checkBrowseMode();
     void requireEditable(const char *operation);
     void startInsert(bool append);
-    const TableInfo &tableInfo();
-    const std::vector<int> &columnFields();
+    // Copies of the dataset's description of its table, never references:
+    // a hook or a box shown in the middle of a write may read the dataset
+    // again, which builds them anew.
+    TableInfo tableInfo();
+    std::vector<int> columnFields();
     int keyIndex();
     bool matches(const Row &row) const;
     QVariantList writeRow(const Row &row);

@@ -114,24 +114,26 @@ bool Query::shownRowAsRead(const QVariant &key, QVariantMap &columns) const
     QList<std::pair<QString, int>> held; // the column's name, the field
     int keyAt = -1;
     if (!m_updateTable.isEmpty()) {
-        const std::vector<int> *map = nullptr;
+        std::vector<int> map;
+        TableInfo info;
         try {
-            map = &const_cast<Query *>(this)->columnFields();
+            map = const_cast<Query *>(this)->columnFields();
+            info = const_cast<Query *>(this)->tableInfo();
         } catch (const DatasetError &) {
             return false;
         }
-        for (size_t i = 0; i < map->size(); ++i) {
-            if ((*map)[i] < 0)
+        for (size_t i = 0; i < map.size(); ++i) {
+            if (map[i] < 0)
                 continue;
-            const ColumnInfo &column = m_tableInfo->columns[qsizetype(i)];
+            const ColumnInfo &column = info.columns[qsizetype(i)];
             // A column the window follows itself is read again under its own
             // lock at every write: what it shows of it is not acted on.
             if (m_followed.contains(column.name, Qt::CaseInsensitive) &&
-                column.name.compare(m_tableInfo->key, Qt::CaseInsensitive) != 0)
+                column.name.compare(info.key, Qt::CaseInsensitive) != 0)
                 continue;
-            held.append({column.name, (*map)[i]});
-            if (column.name.compare(m_tableInfo->key, Qt::CaseInsensitive) == 0)
-                keyAt = (*map)[i];
+            held.append({column.name, map[i]});
+            if (column.name.compare(info.key, Qt::CaseInsensitive) == 0)
+                keyAt = map[i];
         }
     } else {
         const QString alias = shownAlias();
@@ -177,7 +179,7 @@ bool Query::shownRowAsRead(const QVariant &key, QVariantMap &columns) const
     return false;
 }
 
-const Query::TableInfo &Query::tableInfo()
+Query::TableInfo Query::tableInfo()
 {
     if (m_tableInfo)
         return *m_tableInfo;
@@ -215,11 +217,11 @@ const Query::TableInfo &Query::tableInfo()
 
 // A joined table may bring a column of the same name: the field from the
 // update table itself wins.
-const std::vector<int> &Query::columnFields()
+std::vector<int> Query::columnFields()
 {
     if (m_columnFields)
         return *m_columnFields;
-    const TableInfo &info = tableInfo();
+    const TableInfo info = tableInfo();
     QHash<QString, int> byName; // lower-case name -> the field that holds the column
     for (const auto &f : m_fields) {
         const QString name = f->m_name.toLower();
@@ -236,24 +238,23 @@ const std::vector<int> &Query::columnFields()
     return *m_columnFields;
 }
 
-const ColumnInfo *Query::columnOf(const Field &field)
+std::optional<ColumnInfo> Query::columnOf(const Field &field)
 {
     if (m_updateTable.isEmpty() || field.m_query != this)
-        return nullptr;
-    const std::vector<int> *columns = nullptr;
+        return std::nullopt;
+    std::vector<int> map;
     try {
-        columns = &columnFields();
+        map = columnFields();
     } catch (const DatasetError &) {
         // A table the dataset cannot write (no such table, no key) sets no
         // limits on typing; its Post says what is wrong.
-        return nullptr;
+        return std::nullopt;
     }
-    const std::vector<int> &map = *columns;
     for (size_t i = 0; i < map.size(); ++i) {
         if (map[i] == field.index())
-            return &m_tableInfo->columns[qsizetype(i)];
+            return m_tableInfo->columns[qsizetype(i)];
     }
-    return nullptr;
+    return std::nullopt;
 }
 
 int Query::keyIndex()

@@ -178,7 +178,7 @@ std::optional<QVariant> Field::parse(const QString &text, QString *error) const
     };
     const QString trimmed = text.trimmed();
     const int id = m_type.id();
-    const ColumnInfo *column = m_query->columnOf(*this);
+    const std::optional<ColumnInfo> column = m_query->columnOf(*this);
     if (isFloatType(id) || isIntegerType(id)) {
         if (trimmed.isEmpty())
             return QVariant();
@@ -224,7 +224,7 @@ std::optional<QVariant> Field::parse(const QString &text, QString *error) const
                 return outOfRange();
             n = qint64(*d);
         }
-        const auto [low, high] = integerRange(column, id);
+        const auto [low, high] = integerRange(column ? &*column : nullptr, id);
         if (n < low || n > high)
             return outOfRange();
         return QVariant(n);

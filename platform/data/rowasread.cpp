@@ -99,16 +99,22 @@ QString differences(const RowAsRead &row, const QList<ColumnInfo> &columns, cons
         }
         return QVariant();
     };
-    // The column's words first, then any other column read.
-    for (const RowAsRead::Told &told : row.told) {
-        const ColumnInfo *column = columnNamed(columns, told.column);
-        if (!column || !holds(row, told.column) || !now.contains(column->name.toLower()) ||
-            sameStored(asRead(told.column), now.value(column->name.toLower()), *column))
-            continue;
-        if (!told.message.isEmpty())
-            return told.message;
-        return figureChanged(told.figure, shownFigure(asRead(told.column)),
-                             shownFigure(now.value(column->name.toLower())));
+    // The columns' own words first (what a settlement elsewhere made of the
+    // row says more than the figures it moved), then the figures, then any
+    // other column read.
+    for (const bool words : {true, false}) {
+        for (const RowAsRead::Told &told : row.told) {
+            if (told.message.isEmpty() == words)
+                continue;
+            const ColumnInfo *column = columnNamed(columns, told.column);
+            if (!column || !holds(row, told.column) || !now.contains(column->name.toLower()) ||
+                sameStored(asRead(told.column), now.value(column->name.toLower()), *column))
+                continue;
+            if (words)
+                return told.message;
+            const auto shown = told.shownAs ? told.shownAs : shownFigure;
+            return figureChanged(told.figure, shown(asRead(told.column)), shown(now.value(column->name.toLower())));
+        }
     }
     for (auto it = row.columns.cbegin(); it != row.columns.cend(); ++it) {
         const ColumnInfo *column = columnNamed(columns, it.key());
@@ -209,6 +215,13 @@ RowAsRead &RowAsRead::with(const QString &column, const QVariant &asRead)
 RowAsRead &RowAsRead::figure(const QString &column, const QString &name)
 {
     told.append({column, {}, name});
+    return *this;
+}
+
+RowAsRead &RowAsRead::figure(const QString &column, const QString &name,
+                             std::function<QString(const QVariant &)> shownAs)
+{
+    told.append({column, {}, name, std::move(shownAs)});
     return *this;
 }
 
@@ -361,10 +374,45 @@ RowAsRead shownBeside(const RowAsRead &row, Connection &c)
     return beside.figuresTold(&c);
 }
 
+// The columns `shown` of the row `asRead` names (but its key, what the
+// program keeps and what the server works out) into `asRead`, and the same
+// columns as the row holds them now into `now`, read under the lock the
+// action's read took (in share mode, which that lock already covers, and
+// past any snapshot: the row as it is). False when there is nothing to
+// compare or the row is gone.
+bool lockedAsNow(Connection &c, const QList<ColumnInfo> &tableColumns, const QString &keyColumn,
+                 const QVariantMap &shown, RowAsRead &asRead, QVariantMap &now)
+{
+    QList<const ColumnInfo *> compared;
+    QStringList selected;
+    for (auto it = shown.cbegin(); it != shown.cend(); ++it) {
+        const ColumnInfo *column = columnNamed(tableColumns, it.key());
+        if (!column || column->name.compare(keyColumn, Qt::CaseInsensitive) == 0 || column->generated ||
+            column->updatedByServer || isKeptColumn(asRead.table, column->name))
+            continue;
+        compared.append(column);
+        selected.append(quoteIdentifier(column->name));
+        asRead.columns.insert(column->name, it.value());
+    }
+    if (compared.isEmpty())
+        return false;
+    const OwnComparison own;
+    StatementResult locked = c.execute(QStringLiteral("select %1 from %2 where %3 = ? lock in share mode")
+                                           .arg(selected.join(QStringLiteral(", ")), quoteIdentifier(asRead.table),
+                                                quoteIdentifier(keyColumn)),
+                                       {asRead.key});
+    if (!locked.next())
+        return false;
+    for (int i = 0; i < compared.size(); ++i)
+        now.insert(compared[i]->name.toLower(), locked.value(i));
+    return true;
+}
+
 // The rows a locking read of a clerk's action returns (lockingreads.h), each
 // of a table whose rows an open window shows, compared with the row as shown:
 // the action is about to act on them, and the clerk acted on the window. Only
-// the columns the read carries, the key among them. Gives the refusal, for
+// the columns the read carries, the key among them; every column the windows
+// show of a row when it carries the key alone. Gives the refusal, for
 // the connection to throw before the action writes.
 std::exception_ptr compareLockedRows(Connection &c, const StatementResult &rows,
                                      const std::function<QList<ColumnOrigin>()> &origins)
@@ -421,7 +469,7 @@ std::exception_ptr compareLockedRows(Connection &c, const StatementResult &rows,
                          !isKeptColumn(table, column->name))
                     carried.append({i, column});
             }
-            if (keyAt < 0 || carried.isEmpty())
+            if (keyAt < 0)
                 continue;
             StatementResult read = rows;
             while (read.next()) {
@@ -431,6 +479,13 @@ std::exception_ptr compareLockedRows(Connection &c, const StatementResult &rows,
                     continue;
                 RowAsRead asRead{table, keyColumn, key, {}, {}};
                 QVariantMap now;
+                if (carried.isEmpty()) {
+                    // A read of the key alone locks the row as a whole: the
+                    // action acts on all of it, so all the windows show of it
+                    // is compared, read again now that it is locked.
+                    if (!lockedAsNow(c, tableColumns, keyColumn, shown, asRead, now))
+                        continue;
+                }
                 for (const auto &[at, column] : std::as_const(carried)) {
                     if (!shown.contains(column->name))
                         continue;

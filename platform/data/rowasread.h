@@ -53,12 +53,16 @@ struct RowAsRead
 
     // A column whose change is told in words of its own, before any other:
     // a title settled meanwhile ("Este título já foi baixado em outro
-    // caixa."), a figure the clerk confirmed (its name, as read and now).
+    // caixa."), a figure the clerk confirmed (its name, as read and now);
+    // the words before the figures.
     struct Told
     {
         QString column;
         QString message; // empty for a figure
         QString figure;  // "O valor do título 9"
+        // How the figure's values are shown (a code by its name: "11
+        // MARIA RIO"); none: a number as money, anything else as it is.
+        std::function<QString(const QVariant &)> shownAs = {};
     };
     QList<Told> told;
 
@@ -79,6 +83,10 @@ struct RowAsRead
     // A column the clerk confirmed as a figure: told by name with the figure
     // shown and the figure now.
     RowAsRead &figure(const QString &column, const QString &name);
+    // The same, its values shown as `shownAs` gives them (a code with the
+    // name it stands for), each read when the refusal is told.
+    RowAsRead &figure(const QString &column, const QString &name,
+                      std::function<QString(const QVariant &)> shownAs);
     // A column whose change is told with `message`.
     RowAsRead &tellAs(const QString &column, const QString &message);
     // Every money or quantity column read (a float one, but the key, the
@@ -131,7 +139,8 @@ public:
 // the table, and only the columns every window showing the row read alike.
 // The same holds below the actions: a locking read (`for update`, `lock in
 // share mode`) such an action sends is compared on the columns it carries
-// with the rows the windows show, and a difference is thrown (RowChanged,
+// (on all they show of a row it reads only the key of) with the rows the
+// windows show, and a difference is thrown (RowChanged,
 // naming the figure) as the action sends its first change, after any
 // comparison of its own in its own words: an action that locks before it
 // writes cannot act past a change the clerk never saw, whether or not it

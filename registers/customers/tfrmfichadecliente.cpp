@@ -24,10 +24,10 @@
 namespace {
 
 constexpr auto kCustomer = "select * from cadcliente where codcli = :codcli";
-// Every order of the customer, those of the windows with no kind of the
-// sales screens once saved (core/session/leftdocuments.h): a typed invoice
-// still being typed is none of the customer's purchases. A line whose order
-// is gone is listed as before.
+// Every saved order of the customer: an order still being typed is none of
+// the customer's purchases. A line whose order is gone is listed as before,
+// so its order is read by its key and carries the saved orders' condition
+// (db/89).
 constexpr auto kItems = R"(
 select pedidoitens.dtpedido, cadprod.descricao, pedidoitens.vlliq, pedidoitens.qt,
        pedidoitens.numped, pedidoitens.codprod, cadprod.referencia
@@ -37,13 +37,12 @@ join cadprod on cadprod.codprod = pedidoitens.codprod
 left join pedido on pedido.numped = pedidoitens.numped
 where cadcliente.codcli = :codcli
   and (:periodo = 0 or pedidoitens.dtpedido between :d1 and :d2)
-  and (pedido.dtfatura is not null or (ifnull(pedido.faturado, 'N') <> 'S' and pedido.dtvenc is null))
+  and (pedido.numped is null or (pedido.Estatistica is not null or pedido.dtfatura is not null))
 order by pedidoitens.dtpedido desc)";
 constexpr auto kPeriodTotal = R"(
 select sum(vlliquido) total
-from pedido
-where codcli = :codcli and dtpedido between :d1 and :d2
-  and (dtfatura is not null or (ifnull(faturado, 'N') <> 'S' and dtvenc is null)))";
+from pedidosalvo
+where codcli = :codcli and dtpedido between :d1 and :d2)";
 
 const QString kDateFormat = QStringLiteral("dd/MM/yyyy");
 const QString kMoney = QStringLiteral("##,##0.00");

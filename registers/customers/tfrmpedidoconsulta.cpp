@@ -39,7 +39,7 @@ PedidoConsultaBase::PedidoConsultaBase(QWidget *owner, const Captions &captions)
     qryItens = dataset("qryItens", QString::fromLatin1(kItems));
     qryItens->setShowsNoRows(QStringLiteral("uma listagem, sem a chave de cada linha"));
     qryPedido = dataset("qryPedido", QString::fromLatin1(kHeader));
-    qryPedido->setShowsNoRows(QStringLiteral("uma listagem, sem a chave de cada linha"));
+    qryPedido->setShownRows(QStringLiteral("pedido"), QStringLiteral("numped"));
     DBGrid1 = new platform::DBGrid(Panel2);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     const QString money = QStringLiteral("##,##0.00");

@@ -47,7 +47,7 @@ TfrmRelChequesPagFornece::TfrmRelChequesPagFornece(QWidget *owner) : ReportWindo
 {
     setWindowTitle(QStringLiteral("Relação de cheques usados para pagamento de fornecedores"));
     qryLista = dataset(QStringLiteral("qryLista"), QString::fromUtf8(kTitles));
-    qryLista->setShowsNoRows(QStringLiteral("valores que o servidor calcula"));
+    qryLista->setShownRows(QStringLiteral("contaspagar"), QStringLiteral("coddebito"), QStringLiteral("cp"));
     qryLista->setPaging(kPageRows, {QStringLiteral("fornecedor"), QStringLiteral("coddebito")});
     addLabel(QStringLiteral("Digite o nome do fornecedor:"));
     edtFornecedor = new QLineEdit(Panel1);

@@ -20,7 +20,7 @@ namespace {
 constexpr auto kList = R"sql(
 select straight_join f.codfunc, f.nome, l.comissao `SUM(pedidoitens.vlcomissao)`
 from (select i.codfunc, sum(i.vlcomissao) comissao
-      from pedido p
+      from pedidosalvo p
       join pedidoitens i on i.numped = p.numped
       where p.dtfatura between :d1 and :d2
       group by i.codfunc) l
@@ -30,7 +30,7 @@ order by f.nome, f.codfunc
 
 constexpr auto kTotal = R"sql(
 select sum(i.vlcomissao) `SUM(pedidoitens.vlcomissao)`
-from pedido p
+from pedidosalvo p
 join pedidoitens i on i.numped = p.numped
 join cadfunc f on f.codfunc = i.codfunc
 where p.dtfatura between :d1 and :d2

@@ -36,7 +36,7 @@ TfrmRelFabricacao::TfrmRelFabricacao(QWidget *owner) : ReportWindow(owner)
 {
     setWindowTitle(u"Relatório de Fabricações"_s);
     qryFabricacao = dataset(u"qryFabricacao"_s);
-    qryFabricacao->setShowsNoRows(QStringLiteral("uma listagem, sem a chave de cada linha"));
+    qryFabricacao->setShownRows(QStringLiteral("producaoitens"), QStringLiteral("coditem"));
     btnPesquisar = addButton(u"btnPesquisar"_s, u"Pesquisar"_s);
     btnImprimir = addButton(u"btnImprimir"_s, u"Imprimir"_s);
     btnSair = addButton(u"btnSair"_s, u"Sair"_s);

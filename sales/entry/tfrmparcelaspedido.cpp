@@ -4,6 +4,8 @@
 #include "app/formlayout.h"
 #include "app/paymentparts.h"
 #include "app/windownames.h"
+#include "platform/connection.h"
+#include "platform/data/statement.h"
 #include "platform/dateedit.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/clock.h"
@@ -39,6 +41,15 @@ insert into cadformapag (parcela, dtvencimento, dtpartida, forma, numped, valor,
                          txadministrativa, documento, autorizacao, NumCheque, NumBanco)
 values (:parcela, :vencimento, :partida, :forma, :numped, :valor, 1, :codmoeda,
         :txadministrativa, :documento, :autorizacao, :numcheque, :numbanco))";
+
+// The order held while a part joins it, so that two desks adding parts to
+// it take turns, each over the parts as the other left them.
+constexpr auto kLockOrder = "select numped from pedido where numped = :numped for update";
+
+constexpr auto kParts = R"(
+select count(*), ifnull(sum(valor), 0)
+from cadformapag
+where numped = :numped and tipo = 1)";
 
 const QString kMoney = QStringLiteral("##,##0.00");
 
@@ -223,20 +234,49 @@ void TfrmParcelasPedido::Button1Click()
     if ((listed + value > m_order.total || (rows > 0 && balance.isNegative())) && !goOn())
         return;
 
-    run(kAddInstallment,
-        {{"parcela", number},
-         {"vencimento", due},
-         {"partida", start},
-         {"forma", qryMoeda->FieldByName(QStringLiteral("moeda")).AsString()},
-         {"numped", m_order.numped},
-         {"valor", value.toDouble()},
-         {"codmoeda", qryMoeda->FieldByName(QStringLiteral("codmoeda")).value()},
-         {"txadministrativa", qryMoeda->FieldByName(QStringLiteral("txadministrativa")).AsFloat()},
-         {"documento", edtDocumento->text()},
-         {"autorizacao", edtAutorizacao->text()},
-         {"numcheque", edtNumCheque->text()},
-         {"numbanco", bank}});
+    // The question was decided from the parts the grid lists: under the
+    // order's lock they must still be those, else the part is not added and
+    // the grid shows them as they now are, for the question to be put again.
+    const QString changed = platform::retryOnConflict(nullptr, [&] {
+        platform::Transaction transaction;
+        salesql::value(kLockOrder, {{"numped", m_order.numped}});
+        const auto now = platform::sql::rows(kParts, {{"numped", m_order.numped}});
+        const QString order = QString::number(m_order.numped);
+        QString told;
+        if (now->fieldAt(1).AsMoney() != listed)
+            told = QStringLiteral("O valor das parcelas do pedido %1 mudou em outra estação (%2 na tela, %3 agora); "
+                                  "nada foi gravado.")
+                       .arg(order, platform::FormatFloat(kMoney, listed),
+                            platform::FormatFloat(kMoney, now->fieldAt(1).AsMoney()));
+        else if (now->fieldAt(0).AsInteger() != rows)
+            told = QStringLiteral("A quantidade de parcelas do pedido %1 mudou em outra estação (%2 na tela, %3 "
+                                  "agora); nada foi gravado.")
+                       .arg(order)
+                       .arg(rows)
+                       .arg(now->fieldAt(0).AsInteger());
+        if (!told.isEmpty())
+            return told;
+        run(kAddInstallment,
+            {{"parcela", number},
+             {"vencimento", due},
+             {"partida", start},
+             {"forma", qryMoeda->FieldByName(QStringLiteral("moeda")).AsString()},
+             {"numped", m_order.numped},
+             {"valor", value.toDouble()},
+             {"codmoeda", qryMoeda->FieldByName(QStringLiteral("codmoeda")).value()},
+             {"txadministrativa", qryMoeda->FieldByName(QStringLiteral("txadministrativa")).AsFloat()},
+             {"documento", edtDocumento->text()},
+             {"autorizacao", edtAutorizacao->text()},
+             {"numcheque", edtNumCheque->text()},
+             {"numbanco", bank}});
+        transaction.commit();
+        return told;
+    });
     refresh();
+    if (!changed.isEmpty()) {
+        platform::Warn(this, changed, platform::titles::Atencao);
+        return;
+    }
     const std::optional<qint64> planned =
         typedFigureError(edtQtParcelas).isEmpty() ? std::optional(typedWhole(edtQtParcelas)) : std::nullopt;
     if (planned && *planned >= number + 1) {

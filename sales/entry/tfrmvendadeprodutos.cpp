@@ -13,6 +13,7 @@
 #include "app/tfrmpincipal.h"
 #include "core/sales/deliveryloads.h"
 #include "core/sales/newheaders.h"
+#include "core/sales/orderdiscard.h"
 #include "app/actionlist.h"
 #include "app/windownames.h"
 #include "core/finance/pendingtitle.h"
@@ -176,14 +177,6 @@ values
 
 constexpr auto kDeleteOrder = R"(
 delete from pedido
-where numped = :numped)";
-
-constexpr auto kDeleteLines = R"(
-delete from pedidoitens
-where numped = :numped)";
-
-constexpr auto kDeleteMovements = R"(
-delete from extratoitens
 where numped = :numped)";
 
 // ---- lines
@@ -1232,12 +1225,9 @@ void TfrmVendaDeProdutos::btnCancelarClick()
             productsale::tellOrderClosed();
             return false;
         }
-        run(kDeleteOrder, {{"numped", m_numped}});
-        run(kDeleteLines, {{"numped", m_numped}});
         // What a release put on the order before its Save goes back to the
         // stock with the order.
-        stock::giveBackOrder(m_numped, {stock::PutOnOrder, stock::TakenOffOrder});
-        run(kDeleteMovements, {{"numped", m_numped}});
+        orders::discardOrder(m_numped);
         transaction.commit();
         return true;
     });

@@ -6,6 +6,7 @@
 #include "app/logincontext.h"
 #include "app/searchpick.h"
 #include "app/windownames.h"
+#include "core/sales/orderdiscard.h"
 #include "platform/connection.h"
 #include "platform/data/rowasread.h"
 #include "platform/dialogs.h"
@@ -160,19 +161,11 @@ delete from pedidoitens
 where numped = :numped
   and codprod = :codprod)";
 
-constexpr auto kDeleteLines = R"(
-delete from pedidoitens
-where numped = :numped)";
-
 constexpr auto kProductLines = R"(
 select count(*)
 from pedidoitens
 where numped = :numped
   and codprod = :codprod)";
-
-constexpr auto kDeleteOrder = R"(
-delete from pedido
-where numped = :numped)";
 
 constexpr auto kFirstService = R"(
 update cadcliente
@@ -552,8 +545,7 @@ void TfrmVendas::btnCancelClick()
         platform::Transaction transaction;
         if (!lockTyping(m_numped))
             return false;
-        run(kDeleteLines, {{"numped", m_numped}});
-        run(kDeleteOrder, {{"numped", m_numped}});
+        orders::discardOrder(m_numped);
         transaction.commit();
         return true;
     });

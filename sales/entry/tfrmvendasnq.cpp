@@ -14,6 +14,7 @@
 #include "core/finance/pendingtitle.h"
 #include "core/sales/deliveryloads.h"
 #include "core/sales/newheaders.h"
+#include "core/sales/orderdiscard.h"
 #include "platform/connection.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/clock.h"
@@ -148,16 +149,6 @@ where numped = :numped
 order by dtvencimento, parcela)";
 
 // ---- Cancel and Exit
-
-// An order the cash desk billed meanwhile is not deleted here.
-constexpr auto kDeleteOrder = R"(
-delete from pedido
-where numped = :numped
-  and dtfatura is null)";
-
-constexpr auto kDeleteLines = R"(
-delete from pedidoitens
-where numped = :numped)";
 
 constexpr auto kLog = R"(
 insert into log_sistema (numped, log, data, hora)
@@ -959,13 +950,17 @@ bool TfrmVendasNQ::deleteOrder(const std::function<void()> &alsoWrite)
     // Run again whole when another workstation's transaction took its place.
     const bool open = platform::retryOnConflict(nullptr, [&] {
         platform::Transaction transaction;
+        const productsale::LockedOrder order = productsale::lockOrder(m_numped);
         // An order the cash desk billed meanwhile keeps its row and its title.
-        if (productsale::lockOrder(m_numped).billed)
+        if (order.billed)
             return false;
-        run(kDeleteOrder, {{"numped", m_numped}});
-        run(kDeleteLines, {{"numped", m_numped}});
-        if (alsoWrite)
-            alsoWrite();
+        // One already gone (this screen's cancel kept while the connection
+        // went, or another workstation's) leaves nothing to give back or log.
+        if (order.exists) {
+            orders::discardOrder(m_numped);
+            if (alsoWrite)
+                alsoWrite();
+        }
         transaction.commit();
         return true;
     });
@@ -973,6 +968,9 @@ bool TfrmVendasNQ::deleteOrder(const std::function<void()> &alsoWrite)
         productsale::tellOrderClosed();
         return false;
     }
+    // Nothing of the order is left for the way out to write (its
+    // salesperson) or give back, whatever the reads below meet.
+    m_numped = 0;
     // The header's pending edits go with the order.
     tblPedido->Cancel();
     reopen(tblPedido, {{"numped", 0}});

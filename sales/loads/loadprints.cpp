@@ -19,7 +19,7 @@ const char *const kOrdersToPrint = R"sql(
 select p.dtpedido, p.numped, c.cliente, l.lote, count(*) qt_itens, p.vlliquido, c.cidade, l.obs,
        l.codlote, l.dtsaida, c.endereco, c.numero, c.tel1
 from cadlote l
-join pedido p on p.lote = l.codlote
+join pedidosalvo p on p.lote = l.codlote
 join pedidoitens i on i.numped = p.numped
 join cadcliente c on c.codcli = p.codcli
 where l.codlote = :codlote
@@ -30,7 +30,7 @@ const char *const kObservationsToPrint = R"sql(
 select p.dtpedido, p.numped, c.cliente, l.lote, count(*) qt_itens, p.vlliquido, c.cidade, p.obs1,
        l.codlote, l.dtsaida
 from cadlote l
-join pedido p on p.lote = l.codlote
+join pedidosalvo p on p.lote = l.codlote
 join pedidoitens i on i.numped = p.numped
 join cadcliente c on c.codcli = p.codcli
 where l.codlote = :codlote
@@ -40,16 +40,16 @@ order by p.dtpedido, c.cidade)sql";
 
 const char *const kProductsOfOrders = R"sql(
 select pr.codprod, pr.descricao, sum(i.qt) Qtde
-from pedido p
+from pedidosalvo p
 join pedidoitens i on i.numped = p.numped
 join cadprod pr on pr.codprod = i.codprod
 where p.lote = :codlote
 group by pr.codprod
 order by pr.descricao)sql";
 
-// What the load's orders sold, per product, set beside each product loaded:
-// a product loaded and not sold comes back whole; one sold and never loaded
-// is not the load's to return.
+// What the load's saved orders sold, per product, set beside each product
+// loaded: a product loaded and not sold comes back whole; one sold and never
+// loaded is not the load's to return.
 const char *const kReturnList = R"sql(
 select pr.codprod, pr.descricao, coalesce(v.qt_vendido, 0) qt_vendido, li.Qtde qt_carregado,
        li.Qtde - coalesce(v.qt_vendido, 0) qt_devolucao, li.Preco,
@@ -57,7 +57,7 @@ select pr.codprod, pr.descricao, coalesce(v.qt_vendido, 0) qt_vendido, li.Qtde q
 from loteitens li
 join cadprod pr on pr.codprod = li.CodProd
 left join (select i.codprod, sum(i.qt) qt_vendido
-           from pedido p
+           from pedidosalvo p
            join pedidoitens i on i.numped = p.numped
            where p.lote = :codlote
            group by i.codprod) v on v.codprod = li.CodProd

@@ -33,9 +33,9 @@ TfrmImpPedidosPorLote::TfrmImpPedidosPorLote(QWidget *owner) : TfrmModelo(owner)
     qryLotes = dataset(u"qryLotes"_s, QString::fromLatin1(kLoads));
     qryLotes->setShownRows(QStringLiteral("cadlote"), QStringLiteral("codlote"));
     qryPedidos = dataset(u"qryPedidos"_s, QString::fromLatin1(loads::kOrdersToPrint));
-    qryPedidos->setShowsNoRows(QStringLiteral("totais por grupo"));
+    qryPedidos->setShownRows(QStringLiteral("pedido"), QStringLiteral("numped"), QStringLiteral("p"));
     qryObs = dataset(u"qryObs"_s, QString::fromLatin1(loads::kObservationsToPrint));
-    qryObs->setShowsNoRows(QStringLiteral("totais por grupo"));
+    qryObs->setShownRows(QStringLiteral("pedido"), QStringLiteral("numped"), QStringLiteral("p"));
     qryItens = dataset(u"qryItens"_s, QString::fromLatin1(loads::kProductsOfOrders));
     qryItens->setShowsNoRows(QStringLiteral("totais por grupo"));
 

@@ -29,23 +29,20 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Orders of every kind qualify, those of the windows with no kind of the
-// sales screens once saved (core/session/leftdocuments.h); billed ones only
-// while the box asks for them. The sales order screens write 0 for "no
-// load", the others null.
+// Saved orders of every kind qualify; billed ones only while the box asks
+// for them. The sales order screens write 0 for "no load", the others null.
 constexpr auto kWithoutLoad = R"sql(
 select p.numped, p.codcli, p.dtpedido, c.cliente, p.vlliquido, p.dtfatura
-from pedido p
+from pedidosalvo p
 join cadcliente c on c.codcli = p.codcli
 where (p.lote is null or p.lote = 0)
   and (:faturados = 1 or p.dtfatura is null)
-  and (p.dtfatura is not null or (ifnull(p.faturado, 'N') <> 'S' and p.dtvenc is null))
   and c.cliente like :cliente
 order by p.numped desc, c.cliente)sql";
 
 constexpr auto kOfLoad = R"sql(
 select p.numped, p.codcli, p.vlliquido, p.dtpedido, c.cliente
-from pedido p
+from pedidosalvo p
 join cadcliente c on c.codcli = p.codcli
 where p.lote = :lote
 order by c.cliente, p.numped)sql";

@@ -3,6 +3,7 @@
 #include "core/stock/stockwriter.h"
 #include "platform/connection.h"
 #include "platform/data/query.h"
+#include "platform/data/rowasread.h"
 #include "platform/numbers/format.h"
 #include "sales/salesqueries.h"
 
@@ -129,7 +130,19 @@ QString keptByOthers(qint64 numped)
     return {};
 }
 
-Outcome cancelOrder(qint64 numped, bool invoiceConfirmed, QString *kept)
+QString listedOrderChanged(const platform::sql::RowAsRead &listed)
+{
+    QVariantMap now;
+    const QString changed = platform::sql::whatChanged(listed, now);
+    const QString order = QStringLiteral("O pedido %1").arg(listed.key.toLongLong());
+    if (changed == platform::sql::kRowDeleted)
+        return order + QStringLiteral(" foi excluído em outra estação; nada foi gravado.");
+    if (changed == platform::sql::kRowChanged)
+        return order + QStringLiteral(" foi alterado em outra estação; nada foi gravado.");
+    return changed;
+}
+
+Outcome cancelOrder(qint64 numped, bool invoiceConfirmed, QString *kept, const platform::sql::RowAsRead *listed)
 {
     // Run again whole when another workstation's transaction took its place.
     return platform::retryOnConflict(nullptr, [&]() -> Outcome {
@@ -142,6 +155,12 @@ Outcome cancelOrder(qint64 numped, bool invoiceConfirmed, QString *kept)
         const bool invoiced = !order.FieldByName(QStringLiteral("emissaonf")).IsNull();
         if (invoiced && !invoiceConfirmed)
             return Outcome::Changed;
+        // Deleted as the list showed it: a line another desk added since
+        // changed its totals, and would go with it unseen.
+        if (listed) {
+            if (const QString changed = listedOrderChanged(*listed); !changed.isEmpty())
+                throw platform::sql::RowChanged(changed);
+        }
         if (salesql::value(kNettingTitles, {{"numped", numped}}).toLongLong() > 0)
             return Outcome::Netted;
         if (const QString others = keptByOthers(numped); !others.isEmpty()) {

@@ -8,6 +8,10 @@
 // already has an invoice, only taken out of the statistics. All of it is one
 // transaction that first locks the order, so two workstations cancelling
 // (or a cash desk splitting) the same order cannot both write.
+namespace platform::sql {
+struct RowAsRead;
+}
+
 namespace ordercancellation {
 
 // The orders that may be cancelled, whose customer's name begins with
@@ -38,7 +42,15 @@ QString keptByOthers(qint64 numped);
 
 // `invoiceConfirmed`: the user was asked about an invoice and said yes; an
 // order found invoiced now without that answer is left alone (Changed). On
-// Kept, `kept` gets keptByOthers' words.
-Outcome cancelOrder(qint64 numped, bool invoiceConfirmed, QString *kept = nullptr);
+// Kept, `kept` gets keptByOthers' words. With `listed`, the order as the
+// list showed it: changed meanwhile, nothing is deleted and
+// platform::sql::RowChanged names what changed.
+Outcome cancelOrder(qint64 numped, bool invoiceConfirmed, QString *kept = nullptr,
+                    const platform::sql::RowAsRead *listed = nullptr);
+
+// What changed in the order since the list read it, under the order's lock,
+// in the clerk's words ("O pedido 12 foi alterado…", a figure by its name);
+// empty when it is as listed.
+QString listedOrderChanged(const platform::sql::RowAsRead &listed);
 
 } // namespace ordercancellation

@@ -135,13 +135,19 @@ QuoteToConvert pendingTitleOfQuote(const platform::sql::RowAsRead &shown, qint64
     });
 }
 
-bool deleteOrder(qint64 numped, QString *kept)
+bool deleteOrder(qint64 numped, QString *kept, const platform::sql::RowAsRead *listed)
 {
     // Run again whole when another workstation's transaction took its place.
     return platform::retryOnConflict(nullptr, [&]() -> bool {
         platform::Transaction transaction;
         if (!salesql::value(kLockOrder, {{"numped", numped}}).isNull())
             return false;
+        // Deleted as the list showed it: a line another desk added since
+        // changed its totals, and would go with it unseen.
+        if (listed) {
+            if (const QString changed = ordercancellation::listedOrderChanged(*listed); !changed.isEmpty())
+                throw platform::sql::RowChanged(changed);
+        }
         // What other documents made of the order stands for money or goods
         // that changed hands on the strength of the sale: the order stays
         // while they do, as the cancellation keeps it.

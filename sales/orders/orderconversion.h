@@ -56,6 +56,8 @@ QuoteToConvert pendingTitleOfQuote(const platform::sql::RowAsRead &shown, qint64
 // pending title left by a quote that was never converted; false (nothing
 // deleted) when it has been billed meanwhile, or while another document made
 // of it stands (ordercancellation::keptByOthers, whose words `kept` gets).
-bool deleteOrder(qint64 numped, QString *kept = nullptr);
+// With `listed`, the order as the list showed it: changed meanwhile,
+// nothing is deleted and platform::sql::RowChanged names what changed.
+bool deleteOrder(qint64 numped, QString *kept = nullptr, const platform::sql::RowAsRead *listed = nullptr);
 
 } // namespace orderconversion

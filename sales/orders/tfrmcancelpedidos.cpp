@@ -4,6 +4,7 @@
 #include "app/windownames.h"
 #include "platform/data/datasetmodel.h"
 #include "platform/data/query.h"
+#include "platform/data/rowasread.h"
 #include "platform/dialogs.h"
 #include "sales/orders/ordercancellation.h"
 
@@ -123,8 +124,24 @@ void TfrmCancelPedidos::ExcluirPedido1Click()
         !platform::Ask(this, QStringLiteral("Para este pedido já fôra emitida Nota Fiscal. Deseja assim "
                                             "mesmo excluí-lo?"), platform::titles::Atencao))
         return;
+    // The list is read by a union, whose columns are told of no table: the
+    // order as listed is its columns taken one by one.
+    platform::sql::RowAsRead listed =
+        platform::sql::RowAsRead::byKey(QStringLiteral("pedido"), QStringLiteral("numped"), numped);
+    for (const char *column : {"dtpedido", "codcli", "vlliquido", "TIPOPEDIDO"})
+        listed.with(QString::fromLatin1(column), qryLista->FieldByName(QString::fromLatin1(column)).value());
+    listed.figure(QStringLiteral("vlliquido"), QStringLiteral("O valor do pedido %1").arg(numped));
     QString kept;
-    switch (ordercancellation::cancelOrder(numped, hasInvoice, &kept)) {
+    ordercancellation::Outcome outcome = ordercancellation::Outcome::Changed;
+    try {
+        outcome = ordercancellation::cancelOrder(numped, hasInvoice, &kept, &listed);
+    } catch (const platform::sql::RowChanged &changed) {
+        Edit1Change();
+        qryLista->Locate(QStringLiteral("numped"), numped);
+        platform::Warn(this, changed.message(), platform::titles::Atencao);
+        return;
+    }
+    switch (outcome) {
     case ordercancellation::Outcome::Changed:
         platform::Warn(this, ordercancellation::kChanged, platform::titles::Atencao);
         break;

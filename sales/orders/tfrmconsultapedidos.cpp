@@ -1197,8 +1197,19 @@ void TfrmConsultaPedidos::ExcluirClick()
         return;
     // Billed by a cash desk since the check, or kept by another document
     // made of it: nothing is deleted.
+    // Deleted as the list shows it: an order changed at another workstation
+    // since is named and kept, and the list shows it as it now is.
+    const platform::sql::RowAsRead listed =
+        platform::sql::RowAsRead::of(*qryEst, QStringLiteral("pedido"), QStringLiteral("numped"))
+            .figure(QStringLiteral("vlliquido"), QStringLiteral("O valor do pedido %1").arg(order.numped));
     QString kept;
-    if (!orderconversion::deleteOrder(order.numped, &kept))
-        box(kept.isEmpty() ? kFinancialDone : kept, Icon::Warning);
+    try {
+        if (!orderconversion::deleteOrder(order.numped, &kept, &listed))
+            box(kept.isEmpty() ? kFinancialDone : kept, Icon::Warning);
+    } catch (const platform::sql::RowChanged &changed) {
+        refreshList(order.numped);
+        box(changed.message(), Icon::Warning);
+        return;
+    }
     refreshList(order.numped);
 }

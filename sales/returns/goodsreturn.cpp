@@ -287,6 +287,8 @@ Refusal warrantyLine(const ReturnedLine &line)
         lockLine(sale, line.coditem);
         if (sale.IsEmpty())
             return Refusal::LineGone;
+        if (line.asShown)
+            platform::sql::holdAsRead({*line.asShown});
         const double returned =
             value(kReturnedQuantity, {{"coditem", line.coditem}, {"codtroca", line.codtroca}}).toDouble();
         if (exceeds(returned + line.qtde, sale.FieldByName(QStringLiteral("qt")).AsFloat()))

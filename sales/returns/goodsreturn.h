@@ -47,6 +47,9 @@ struct ReturnedLine
     qint64 codtroca = 0;
     qint64 coditem = 0; // the sale line
     double qtde = 0;
+    // The sale line as the window showed it: under its lock it must still
+    // be so (platform::sql::RowChanged, nothing written, names what changed).
+    const platform::sql::RowAsRead *asShown = nullptr;
 };
 
 // The exchange takes a line back once only, at most what it sold, at the

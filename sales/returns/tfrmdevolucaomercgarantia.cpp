@@ -45,27 +45,30 @@ select codprod, referencia, descricao, und
 from cadprod
 where referencia = :referencia)";
 
+// What a sale line has given back already: by saved returns, and by this
+// one as it is typed (one left in typing by another desk gives back nothing
+// yet).
+constexpr auto kGivenBack = R"((select ifnull(sum(trocaitens.Qtde), 0)
+ from trocaitens
+ join troca on troca.CodTroca = trocaitens.CodTroca
+ where trocaitens.CodItem = pedidoitens.coditem
+   and (troca.EmDigitacao is null or troca.CodTroca = :codtroca)))";
+
 // The customer's counted sale lines of the product in the search window,
-// with what each has given back already: by saved returns, and by this one
-// as it is typed (one left in typing by another desk gives back nothing yet).
+// each read straight from its line, with what it has given back already.
+// %1: kGivenBack.
 constexpr auto kSales = R"(
-select vendas.*, vendas.qt - vendas.Devolvidos Saldo
-from (select pedidoitens.coditem, pedido.dtpedido, pedidoitens.numped, cadprod.Referencia,
-             cadprod.descricao, cadprod.und, pedidoitens.qt,
-             (select ifnull(sum(trocaitens.Qtde), 0)
-              from trocaitens
-              join troca on troca.CodTroca = trocaitens.CodTroca
-              where trocaitens.CodItem = pedidoitens.coditem
-                and (troca.EmDigitacao is null or troca.CodTroca = :codtroca)) Devolvidos,
-             pedidoitens.punit, pedidoitens.vlliq
-      from pedidoitens
-      join pedido on pedido.numped = pedidoitens.numped
-      join cadprod on cadprod.codprod = pedidoitens.codprod
-      where pedido.codcli = :codcli
-        and pedido.Estatistica = 'S'
-        and pedidoitens.codprod = :codprod
-        and pedido.dtpedido >= :desde) vendas
-order by vendas.dtpedido, vendas.numped, vendas.coditem)";
+select pedidoitens.coditem, pedido.dtpedido, pedidoitens.numped, cadprod.Referencia, cadprod.descricao,
+       cadprod.und, pedidoitens.qt, %1 Devolvidos, pedidoitens.punit, pedidoitens.vlliq,
+       pedidoitens.qt - %1 Saldo
+from pedidoitens
+join pedido on pedido.numped = pedidoitens.numped
+join cadprod on cadprod.codprod = pedidoitens.codprod
+where pedido.codcli = :codcli
+  and pedido.Estatistica = 'S'
+  and pedidoitens.codprod = :codprod
+  and pedido.dtpedido >= :desde
+order by pedido.dtpedido, pedidoitens.numped, pedidoitens.coditem)";
 
 constexpr auto kReturned = R"(
 select trocaitens.CodItemTr, cadprod.Referencia, cadprod.descricao, trocaitens.UND,
@@ -100,8 +103,8 @@ void TfrmDevolucaoMercGarantia::createControls()
     qryCliente->setShownRows(QStringLiteral("cadcliente"), QStringLiteral("codcli"));
     qryProduto = dataset(QStringLiteral("qryProduto"), text(kProduct));
     qryProduto->setShownRows(QStringLiteral("cadprod"), QStringLiteral("codprod"));
-    qryVendas = dataset(QStringLiteral("qryVendas"), text(kSales));
-    qryVendas->setShowsNoRows(QStringLiteral("valores que o servidor calcula"));
+    qryVendas = dataset(QStringLiteral("qryVendas"), QString::fromLatin1(kSales).arg(QString::fromLatin1(kGivenBack)));
+    qryVendas->setShownRows(QStringLiteral("pedidoitens"), QStringLiteral("coditem"));
     qryItensTroca = dataset(QStringLiteral("qryItensTroca"), text(kReturned));
     qryItensTroca->setShownRows(QStringLiteral("trocaitens"), QStringLiteral("CodItemTr"));
     qryParametros = ParametersRow(this);
@@ -357,7 +360,25 @@ void TfrmDevolucaoMercGarantia::Button1Click()
         return;
     }
     const qint64 coditem = qryVendas->FieldByName(QStringLiteral("coditem")).AsInteger();
-    const goodsreturn::Refusal refusal = goodsreturn::warrantyLine({m_codtroca, coditem, *quantity});
+    // The line is given back at the quantity sold and the price the grid shows.
+    const QString item = QStringLiteral(" do item %1 do pedido %2")
+                             .arg(coditem)
+                             .arg(qryVendas->FieldByName(QStringLiteral("numped")).AsInteger());
+    const platform::sql::RowAsRead sold =
+        platform::sql::RowAsRead::of(*qryVendas, QStringLiteral("pedidoitens"), QStringLiteral("coditem"))
+            .figure(QStringLiteral("qt"), QStringLiteral("A quantidade vendida") + item)
+            .figure(QStringLiteral("punit"), QStringLiteral("O preço") + item)
+            .figure(QStringLiteral("vlliq"), QStringLiteral("O valor") + item);
+    goodsreturn::Refusal refusal = goodsreturn::Refusal::None;
+    try {
+        refusal = goodsreturn::warrantyLine({m_codtroca, coditem, *quantity, &sold});
+    } catch (const platform::sql::RowChanged &changed) {
+        closePanel();
+        refreshLists();
+        qryVendas->Locate(QStringLiteral("coditem"), coditem);
+        platform::Warn(nullptr, changed.message(), platform::titles::Atencao);
+        return;
+    }
     closePanel();
     if (refusal == goodsreturn::Refusal::AboveSold) {
         platform::Inform(nullptr, QStringLiteral("Quantidade maior que a permitida."), platform::titles::Atencao);

@@ -23,7 +23,7 @@ select troca.CodTroca, troca.DtTroca, troca.HrTroca, troca.Usuario, troca.Valor,
        min(cadcliente.codcli) codcli, min(cadcliente.cliente) cliente
 from troca
 join trocaitens on trocaitens.CodTroca = troca.CodTroca
-join pedido on pedido.numped = trocaitens.NumPed
+join pedidosalvo pedido on pedido.numped = trocaitens.NumPed
 join cadcliente on cadcliente.codcli = pedido.codcli
 where troca.DtTroca between :d1 and :d2
   and troca.EmDigitacao is null
@@ -38,7 +38,7 @@ TfrmRelDevGrarantia::TfrmRelDevGrarantia(QWidget *owner) : ReportWindow(owner)
     setObjectName(QStringLiteral("frmRelDevGrarantia"));
     setWindowTitle(QStringLiteral("RELAÇÃO DE DEVOLUÇÕES DE GARANTIA"));
     qryLista = dataset(QStringLiteral("qryLista"));
-    qryLista->setShowsNoRows(QStringLiteral("totais por grupo"));
+    qryLista->setShownRows(QStringLiteral("troca"), QStringLiteral("CodTroca"));
     std::tie(d1, d2) = addPeriod(QStringLiteral("d1"), QStringLiteral("d2"), PeriodDefault::Last30Days);
     addLabel(QStringLiteral("Digite o nome do cliente:"));
     Edit1 = new QLineEdit(Panel1);

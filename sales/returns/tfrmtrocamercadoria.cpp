@@ -327,8 +327,14 @@ goodsreturn::ExchangeAsShown TfrmTrocaMercadoria::asShown() const
             if (!returned.remove(coditem))
                 return;
             const QString item = QStringLiteral("do item %1 do pedido %2").arg(coditem).arg(numped);
+            // Every figure of the line named, with the product by its code.
             shown.lines.append(RowAsRead::of(*qryItens, QStringLiteral("pedidoitens"), QStringLiteral("coditem"))
+                                   .figure(QStringLiteral("codprod"), QStringLiteral("O produto ") + item,
+                                           [](const QVariant &codprod) { return codprod.toString(); })
                                    .figure(QStringLiteral("qt"), QStringLiteral("A quantidade vendida ") + item)
+                                   .figure(QStringLiteral("punit"), QStringLiteral("O preço ") + item)
+                                   .figure(QStringLiteral("ptabela"), QStringLiteral("O preço de tabela ") + item)
+                                   .figure(QStringLiteral("vldesc"), QStringLiteral("O desconto ") + item)
                                    .figure(QStringLiteral("vlliq"), QStringLiteral("O valor ") + item));
         });
     // A line given back that the grid no longer shows: only that it is there.

@@ -67,7 +67,8 @@ SearchDialog::Setup setup()
     s.enterStaysInEdit = true;
     s.queryName = QStringLiteral("qryLista");
     s.sql = QString::fromLatin1(kOrders);
-    s.showsNoRows = QStringLiteral("valores que o servidor calcula");
+    s.shownTable = QStringLiteral("pedido");
+    s.shownKey = QStringLiteral("numped");
     s.columns = {gridColumn(QStringLiteral("numped"), QStringLiteral("Pedido/OS"), 80),
                  gridColumn(QStringLiteral("dtpedido"), QStringLiteral("Dt.Pedido"), 80),
                  gridColumn(QStringLiteral("codcli"), QStringLiteral("Código"), 60),

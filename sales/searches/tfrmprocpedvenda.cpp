@@ -69,7 +69,8 @@ SearchDialog::Setup setup()
     s.exitName = QStringLiteral("btnSair");
     s.queryName = QStringLiteral("qryEst");
     s.sql = QString::fromLatin1(kOrders);
-    s.showsNoRows = QStringLiteral("valores que o servidor calcula");
+    s.shownTable = QStringLiteral("pedido");
+    s.shownKey = QStringLiteral("numped");
     s.columns = {gridColumn(QStringLiteral("numped"), QStringLiteral("ORÇAMENTO"), 80),
                  gridColumn(QStringLiteral("dtpedido"), QStringLiteral("DATA"), 80),
                  gridColumn(QStringLiteral("codcli"), QStringLiteral("CÓDIGO"), 60),

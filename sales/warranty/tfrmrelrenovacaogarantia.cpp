@@ -24,7 +24,7 @@ namespace {
 
 constexpr auto kExpectedDates = R"(
 update pedidoitens i
-join pedido p on p.numped = i.numped
+join pedidosalvo p on p.numped = i.numped
 join cadprod pr on pr.codprod = i.codprod
 set i.dtprevtroca = adddate(i.dtpedido, pr.DiasGarantia)
 where p.dtfatura is not null and pr.DiasGarantia > 0 and i.dtprevtroca is null)";
@@ -41,14 +41,14 @@ select i.coditem, i.numped, i.codprod, i.dtpedido, i.qt, i.punit, i.vlliq, i.dtp
        c.cidade, c.tel1, c.tel2, c.cpf, c.cnpj
 from (select min(i.coditem) coditem
       from pedidoitens i
-      join pedido p on p.numped = i.numped
+      join pedidosalvo p on p.numped = i.numped
       join cadprod pr on pr.codprod = i.codprod
       join cadcliente c on c.codcli = p.codcli
       where pr.DiasGarantia > 0 and p.dtfatura is not null and i.dttroca is null
         and i.dtprevtroca between :d1 and :d2%1
       group by c.cidade, i.numped) escolhidas
 join pedidoitens i on i.coditem = escolhidas.coditem
-join pedido p on p.numped = i.numped
+join pedidosalvo p on p.numped = i.numped
 join cadprod pr on pr.codprod = i.codprod
 join cadcliente c on c.codcli = p.codcli
 order by vencimento desc, i.numped)";
@@ -57,7 +57,7 @@ order by vencimento desc, i.numped)";
 constexpr auto kCities = R"(
 select c.cidade
 from pedidoitens i
-join pedido p on p.numped = i.numped
+join pedidosalvo p on p.numped = i.numped
 join cadprod pr on pr.codprod = i.codprod
 join cadcliente c on c.codcli = p.codcli
 where pr.DiasGarantia > 0 and p.dtfatura is not null and i.dttroca is null

@@ -53,7 +53,7 @@ select p.numped, p.codfunc, p.vlliquido,
        greatest(ifnull(p.vlcomissao, 0)
                 - ifnull(sum(if(i.dtpagcomissao is null, 0, i.vlcomissao)), 0), 0) devido,
        count(i.coditem) - count(i.dtpagcomissao) abertas
-from pedido p
+from pedidosalvo p
 join cadcliente c on c.codcli = p.codcli
 join cadfunc f on f.codfunc = p.codfunc
 left join pedidoitens i on i.numped = p.numped
@@ -87,19 +87,19 @@ where numped in (:chaves))";
 constexpr auto kBilledLines = R"(
 select i.coditem, i.vlcomissao
 from pedidoitens i
-join pedido p on p.numped = i.numped
+join pedidosalvo p on p.numped = i.numped
 where i.codfunc = :codfunc and i.dtpagcomissao is null and p.dtfatura between :d1 and :d2
 for update)";
 
 constexpr auto kBilledLinesTotal = R"(
 select ifnull(sum(i.vlcomissao), 0) total
 from pedidoitens i
-join pedido p on p.numped = i.numped
+join pedidosalvo p on p.numped = i.numped
 where i.codfunc = :codfunc and i.dtpagcomissao is null and p.dtfatura between :d1 and :d2)";
 
 constexpr auto kStampBilledLines = R"(
 update pedidoitens i
-join pedido p on p.numped = i.numped
+join pedidosalvo p on p.numped = i.numped
 set i.dtpagcomissao = :hoje
 where i.codfunc = :codfunc and i.dtpagcomissao is null and p.dtfatura between :d1 and :d2)";
 
@@ -236,7 +236,7 @@ order by nome2, f.codfunc)")
 
 const char *const kSettlementTotals = R"(
 select count(*) quantidade, ifnull(sum(p.vlliquido), 0) total
-from pedido p
+from pedidosalvo p
 join cadcliente c on c.codcli = p.codcli
 join cadfunc f on f.codfunc = p.codfunc
 where p.situacao = 'C' and p.DtPagComissInicialVendedor is null)";

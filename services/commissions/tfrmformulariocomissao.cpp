@@ -27,7 +27,7 @@ namespace {
 // period's orders lead, through the billing date's index.
 constexpr auto kSummary = R"sql(
 select straight_join i.codfunc, f.nome, sum(i.vlcomissao) total
-from pedido p
+from pedidosalvo p
 join pedidoitens i on i.numped = p.numped
 join cadfunc f on f.codfunc = i.codfunc
 where p.dtfatura between :d1 and :d2 and i.dtpagcomissao is null
@@ -37,7 +37,7 @@ order by f.nome, i.codfunc
 
 constexpr auto kTotal = R"sql(
 select straight_join ifnull(sum(i.vlcomissao), 0) total
-from pedido p
+from pedidosalvo p
 join pedidoitens i on i.numped = p.numped
 join cadfunc f on f.codfunc = i.codfunc
 where p.dtfatura between :d1 and :d2 and i.dtpagcomissao is null
@@ -48,7 +48,7 @@ constexpr auto kByOrder = R"sql(
 select i.codfunc, f.nome, p.numped, p.dtpedido, sum(i.vlcomissao) total, p.comanda
 from pedidoitens i
 join cadfunc f on f.codfunc = i.codfunc
-join pedido p on p.numped = i.numped
+join pedidosalvo p on p.numped = i.numped
 where i.codfunc = :codfunc and i.dtpagcomissao is null and p.dtfatura is not null
   and p.dtpedido between :d1 and :d2
 group by i.codfunc, f.nome, p.numped, p.dtpedido, p.comanda
@@ -61,7 +61,7 @@ select i.codfunc, f.nome, pr.codprod, pr.descricao, sum(i.qt) qt, sum(i.vlliq) v
 from pedidoitens i
 join cadfunc f on f.codfunc = i.codfunc
 join cadprod pr on pr.codprod = i.codprod
-join pedido p on p.numped = i.numped
+join pedidosalvo p on p.numped = i.numped
 where i.codfunc = :codfunc and i.dtpagcomissao is null and p.dtfatura is not null
   and p.dtpedido between :d1 and :d2
 group by i.codfunc, f.nome, pr.codprod, pr.descricao

@@ -25,14 +25,11 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // %1 is the column the typed text starts, one of three of the code's own.
-// Every kind of order counts, those of the windows with no kind of the sales
-// screens once saved (core/session/leftdocuments.h); settled orders are gone
-// for good.
+// Every kind of saved order counts; settled orders are gone for good.
 constexpr auto kConditions = R"sql(
-from pedido p
+from pedidosalvo p
 join cadcliente c on c.codcli = p.codcli
 where %1 like :texto and p.dtpedido between :d1 and :d2 and p.situacao = :situacao
-  and (p.dtfatura is not null or (ifnull(p.faturado, 'N') <> 'S' and p.dtvenc is null))
   and (:vendedor is null or p.codfunc = :vendedor) and p.DtPagComissInicialVendedor is null
 )sql";
 

@@ -6,6 +6,7 @@
 #include "core/stock/stockwriter.h"
 #include "platform/connection.h"
 #include "platform/data/query.h"
+#include "platform/data/rowasread.h"
 #include "platform/numbers/clock.h"
 #include "platform/numbers/datetime.h"
 #include "platform/numbers/format.h"
@@ -17,15 +18,14 @@ using namespace Qt::StringLiterals;
 
 namespace services {
 
-// The orders closed into a voucher: the closing dates them billed; one still
-// being typed is none of the employee's (core/session/leftdocuments.h).
+// The orders closed into a voucher (their Save): one still being typed is
+// none of the employee's.
 const char *const kEmployeeOrders = R"sql(
 select p.numped, p.dtpedido, p.dtvenc, p.vlliquido, p.codfuncdeb, f.nome, f.cpf, f.endereco,
        f.bairro, f.cidade
-from pedido p
+from pedidosalvo p
 join cadfunc f on f.codfunc = p.codfuncdeb
 where f.nome like :nome
-  and p.dtfatura is not null
 order by p.dtpedido desc, p.numped desc
 )sql";
 
@@ -70,7 +70,7 @@ QString dateText(const QVariant &value)
 
 } // namespace
 
-Cancellation cancelEmployeeOrder(qint64 numped)
+Cancellation cancelEmployeeOrder(qint64 numped, const sql::RowAsRead *listed)
 {
     // Run again whole when another workstation's transaction took its place.
     return platform::retryOnConflict(nullptr, [&]() -> Cancellation {
@@ -90,6 +90,14 @@ Cancellation cancelEmployeeOrder(qint64 numped)
         repaid.Open();
         if (repaid.fieldAt(0).AsInteger() > 0)
             return Cancellation::Repaid;
+        if (listed) {
+            QVariantMap now;
+            const QString changed = sql::whatChanged(*listed, now);
+            if (changed == sql::kRowChanged || changed == sql::kRowDeleted)
+                throw sql::RowChanged(u"O pedido %1 foi alterado em outra estação; nada foi gravado."_s.arg(numped));
+            if (!changed.isEmpty())
+                throw sql::RowChanged(changed);
+        }
         stock::giveBackOrder(numped, {stock::PutOnOrder, stock::TakenOffOrder});
         for (const char *sql : kDeletes) {
             Query statement(nullptr);

@@ -8,6 +8,9 @@ class QWidget;
 namespace platform {
 class ReportRows;
 }
+namespace platform::sql {
+struct RowAsRead;
+}
 
 // Orders employees bought on account (pedido.codfuncdeb names the employee):
 // the list by the employee's name, the signed order form, the printed list
@@ -30,7 +33,10 @@ enum class Cancellation {
 // goes back through the stock writer, and the order, its lines, the
 // employee's voucher and its payable are deleted. The order's day is read
 // again under lock.
-Cancellation cancelEmployeeOrder(qint64 numped);
+// With `listed`, the order as the list showed it: changed meanwhile (its
+// value by a line another desk gave it), nothing is deleted and
+// platform::sql::RowChanged names what changed.
+Cancellation cancelEmployeeOrder(qint64 numped, const platform::sql::RowAsRead *listed = nullptr);
 
 // The order form, two copies on a page, to be signed. `order` holds one row
 // of the list; `lines` the order's lines.

@@ -4,6 +4,7 @@
 #include "app/formlayout.h"
 #include "app/windownames.h"
 #include "platform/data/query.h"
+#include "platform/data/rowasread.h"
 #include "platform/dialogs.h"
 #include "platform/print/printdata.h"
 #include "services/employeeorders/employeeorders.h"
@@ -104,7 +105,20 @@ void TfrmRelPedFunc::CancelarPedido1Click()
     if (!qryLista->Active() || qryLista->IsEmpty())
         return;
     const qint64 numped = qryLista->FieldByName(u"numped"_s).AsInteger();
-    switch (services::cancelEmployeeOrder(numped)) {
+    // Cancelled as the list shows it: an order whose value changed at another
+    // workstation since is named and kept, and the list shows it as it is.
+    const sql::RowAsRead listed = sql::RowAsRead::of(*qryLista, u"pedido"_s, u"numped"_s, u"p"_s)
+                                      .figure(u"vlliquido"_s, u"O valor do pedido %1"_s.arg(numped));
+    services::Cancellation outcome = services::Cancellation::Gone;
+    try {
+        outcome = services::cancelEmployeeOrder(numped, &listed);
+    } catch (const sql::RowChanged &changed) {
+        Edit1Change();
+        qryLista->Locate(u"numped"_s, numped);
+        Warn(this, changed.message(), titles::Atencao);
+        return;
+    }
+    switch (outcome) {
     case services::Cancellation::NotToday:
         Warn(this, u"Só é permitido cancelamento de pedido no mesmo dia que ele é digitado."_s,
              titles::Atencao);

@@ -971,6 +971,9 @@ bool TfrmOrcamentoNQ::deleteQuote()
         warn(QStringLiteral("Não posso alterar esse pedido"));
         return false;
     }
+    // Nothing of the quote is left for the way out to write (its
+    // salesperson) or give back, whatever the reads below meet.
+    m_numped = 0;
     // The header's pending edits go with the quote.
     tblPedido->Cancel();
     reopen(tblPedido, {{"numped", 0}});

@@ -200,9 +200,11 @@ private:
     void startOffer();
 
     // Writing: the header and its pending lines in one transaction, with
-    // the totals when `totals` is set. False, with nothing written, when
-    // refused; the lines are then read again as stored.
-    enum class Totals { None, OnInsert, OnDelete };
+    // the header's totals over the lines as they then are (a reopened quote
+    // is saved: its header says what its lines say whenever a line is
+    // written, whether or not its Save follows). False, with nothing
+    // written, when refused; the lines are then read again as stored.
+    enum class Totals { OnInsert, OnChange };
     bool postLines(Totals totals);
     bool writeTotals(Totals totals);
     bool writeSave();

@@ -681,8 +681,6 @@ bool TfrmOrcamentoNQ::writeTotals(Totals totals)
         m_refusal = QStringLiteral("Não posso alterar esse pedido");
         return false;
     }
-    if (totals == Totals::None)
-        return true;
     reopen(qryTotal, {{"numped", m_numped}});
     const auto money = [this](const char *field) { return total(field).toDouble(); };
     const auto number = [this](const char *field) {
@@ -760,7 +758,7 @@ void TfrmOrcamentoNQ::sbAlterarClick()
         set(profit, 0);
     set("indouro", Money::fromRaw(index.raw() / 10 * 10).toDouble());
     qryItensPedido->Post();
-    if (!postLines(Totals::None))
+    if (!postLines(Totals::OnChange))
         return;
     endLineChange();
     edtCodProd->setEnabled(true);
@@ -790,7 +788,7 @@ void TfrmOrcamentoNQ::ExcluirItem1Click()
     reopenParameters();
     const QString coditem = qryItensPedido->FieldByName(QStringLiteral("coditem")).AsString();
     qryItensPedido->Delete();
-    if (!postLines(Totals::OnDelete))
+    if (!postLines(Totals::OnChange))
         return;
     if (coditem == m_codItem) {
         endLineChange();
@@ -807,7 +805,7 @@ void TfrmOrcamentoNQ::LanarcomoTroca1Click()
         return;
     const qint64 coditem = qryItensPedido->FieldByName(QStringLiteral("coditem")).AsInteger();
     turnLineIntoExchange(*qryItensPedido);
-    if (!postLines(Totals::None))
+    if (!postLines(Totals::OnChange))
         return;
     qryItensPedido->Locate(QStringLiteral("coditem"), coditem);
 }

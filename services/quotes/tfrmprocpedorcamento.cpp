@@ -80,7 +80,8 @@ SearchDialog::Setup setup()
     s.prompt = QStringLiteral("DIGITE O NOME DO CLIENTE");
     s.queryName = QStringLiteral("qryEst");
     s.sql = QString::fromLatin1(kQuotes);
-    s.showsNoRows = QStringLiteral("valores que o servidor calcula");
+    s.shownTable = QStringLiteral("pedido");
+    s.shownKey = QStringLiteral("numped");
     s.searchAtCreation = false; // the period's fields come first
     s.columns = {gridColumn(QStringLiteral("numped"), QStringLiteral("ORÇAMENTO"), 80),
                  gridColumn(QStringLiteral("dtpedido"), QStringLiteral("DATA"), 80),

@@ -57,7 +57,8 @@ SearchDialog::Setup setup()
     s.prompt = QStringLiteral("DIGITE O NOME DO CLIENTE OU NOME FANTASIA OU Nº DO PEDIDO");
     s.queryName = QStringLiteral("qryEst");
     s.sql = QString::fromLatin1(kOrders);
-    s.showsNoRows = QStringLiteral("valores que o servidor calcula");
+    s.shownTable = QStringLiteral("pedido");
+    s.shownKey = QStringLiteral("numped");
     s.match = SearchDialog::Match::Contains;
     s.searchOnEnter = true;
     s.searchAtCreation = false; // the period's fields come first

@@ -202,8 +202,11 @@ private:
     void clearFinishes(bool enabled);
 
     // Writing: the header and its pending lines in one transaction, with the
-    // totals when `totals` is set. False, with nothing written, when refused.
-    enum class Totals { None, OnInsert, OnDelete };
+    // header's totals over the lines as they then are (a reopened order is
+    // saved: its header says what its lines say whenever a line is written,
+    // whether or not its Save follows). False, with nothing written, when
+    // refused.
+    enum class Totals { OnInsert, OnChange };
     bool postLines(Totals totals);
     bool writeTotals(Totals totals);
     bool orderStillOpen();

@@ -593,8 +593,6 @@ bool TfrmServicosNQ::writeTotals(Totals totals)
 {
     if (!orderStillOpen())
         return false;
-    if (totals == Totals::None)
-        return true;
     reopen(qryTotal, {{"numped", m_numped}});
     const auto money = [this](const char *field) { return total(field).toDouble(); };
     const auto number = [this](const char *field) {
@@ -716,7 +714,7 @@ void TfrmServicosNQ::sbAlterarClick()
     set("CKverde", finishFlag(CKverde));
     set("CKrose", finishFlag(CKrose));
     qryItensPedido->Post();
-    if (!postLines(Totals::None))
+    if (!postLines(Totals::OnChange))
         return;
     reopenGold(false);
     endLineChange();
@@ -752,7 +750,7 @@ void TfrmServicosNQ::ExcluirItem1Click()
         return;
     reopenParameters();
     qryItensPedido->Delete();
-    if (!postLines(Totals::OnDelete))
+    if (!postLines(Totals::OnChange))
         return;
     if (QString::number(coditem) == m_codItem) {
         endLineChange();
@@ -769,7 +767,7 @@ void TfrmServicosNQ::LanarcomoTroca1Click()
         return;
     const qint64 coditem = qryItensPedido->FieldByName(QStringLiteral("coditem")).AsInteger();
     turnLineIntoExchange(*qryItensPedido);
-    if (!postLines(Totals::None))
+    if (!postLines(Totals::OnChange))
         return;
     qryItensPedido->Locate(QStringLiteral("coditem"), coditem);
 }

@@ -5,6 +5,8 @@
 #include "platform/connection.h"
 #include "platform/data/query.h"
 #include "platform/data/rowasread.h"
+#include "platform/numbers/format.h"
+#include "platform/numbers/money.h"
 
 #include <algorithm>
 
@@ -14,9 +16,11 @@ namespace {
 
 // One row per bill line of a product for resale ordered in the lot (by the
 // order's lot): an unfinished product in the bills of two products is two rows.
+// The lot's orders are its saved ones, here and below: one still being typed
+// orders nothing yet.
 constexpr auto kUnfinishedNeed = R"(
 select cadmaterial.codprodi, sum(pedidoitens.qt * cadmaterial.qt) qt
-from pedido
+from pedidosalvo pedido
 join pedidoitens on pedidoitens.numped = pedido.numped
 join cadprod on cadprod.codprod = pedidoitens.codprod and cadprod.revenda = 'S'
 join cadmaterial on cadmaterial.codprod = cadprod.codprod
@@ -33,6 +37,7 @@ select cadmaterial.codprodi,
        sum(pedidoitens.qt * cadmaterial.qt) need,
        greatest(ifnull(inacabado.qtestoque, 0) - ifnull(reservado.qt, 0), 0) livre
 from pedidoitens
+join pedidosalvo pedido on pedido.numped = pedidoitens.numped
 join cadprod on cadprod.codprod = pedidoitens.codprod and cadprod.revenda = 'S'
 join cadmaterial on cadmaterial.codprod = cadprod.codprod
 join cadprod inacabado on inacabado.codprod = cadmaterial.codprodi
@@ -51,6 +56,7 @@ select codprod
 from cadprod
 where codprod in (select cadmaterial.codprodi
                   from pedidoitens
+                  join pedidosalvo pedido on pedido.numped = pedidoitens.numped
                   join cadprod acabado on acabado.codprod = pedidoitens.codprod and acabado.revenda = 'S'
                   join cadmaterial on cadmaterial.codprod = acabado.codprod
                   where pedidoitens.lote = :lote)
@@ -82,8 +88,15 @@ for update)";
 
 constexpr auto kLotOrders = R"(
 select count(*) pedidos, ifnull(sum(vlliquido), 0) valor
-from pedido
+from pedidosalvo
 where lote = :lote)";
+
+// The quantity of the lines of the lot's orders, as the generator lists it.
+constexpr auto kLotItems = R"(
+select ifnull(sum(pedidoitens.qt), 0)
+from pedidoitens
+join pedido on pedido.numped = pedidoitens.numped
+where pedido.lote = :lote)";
 
 constexpr auto kLockOrder = R"(
 select status, lote
@@ -94,7 +107,8 @@ for update)";
 constexpr auto kLotProducts = R"(
 select count(*)
 from pedidoitens
-where lote = :lote)";
+join pedidosalvo pedido on pedido.numped = pedidoitens.numped
+where pedidoitens.lote = :lote)";
 
 // The assembled pieces the order holds and the stock each has now, their
 // rows locked: a sale elsewhere waits until the start has taken what it takes.
@@ -198,7 +212,43 @@ bool lotHasUnfinishedNeed(qint64 lote)
     return !needs(QString::fromLatin1(kUnfinishedNeed), lote, -1).isEmpty();
 }
 
-GenerationResult generateOrder(qint64 lote, bool useAssembled)
+namespace {
+
+// What differs between the lot as listed and as it is now, read in the
+// generation's transaction under the lot's lock; empty when nothing does.
+QString lotChanged(qint64 lote, const LotAsListed &listed)
+{
+    QVariantMap row;
+    const QString changed = platform::sql::whatChanged(*listed.row, row);
+    if (changed == platform::sql::kRowChanged || changed == platform::sql::kRowDeleted)
+        return QStringLiteral("O lote %1 foi alterado em outra estação; nada foi gravado.").arg(lote);
+    if (!changed.isEmpty())
+        return changed;
+    const auto told = [lote](const QString &what, const QString &shown, const QString &now) {
+        return QStringLiteral("%1 do lote %2 mudou em outra estação (%3 na tela, %4 agora); nada foi gravado.")
+            .arg(what)
+            .arg(lote)
+            .arg(shown, now);
+    };
+    platform::Query orders(nullptr);
+    orders.setSql(QString::fromLatin1(kLotOrders));
+    orders.bind(QStringLiteral("lote"), lote).Open();
+    if (const qint64 now = orders.fieldAt(0).AsInteger(); now != listed.orders)
+        return told(QStringLiteral("A quantidade de pedidos"), QString::number(listed.orders), QString::number(now));
+    const auto quantity = [](double qt) { return platform::FormatFloat(QStringLiteral("##,##0.###"), qt); };
+    platform::Query items(nullptr);
+    items.setSql(QString::fromLatin1(kLotItems));
+    items.bind(QStringLiteral("lote"), lote).Open();
+    if (const double now = items.fieldAt(0).AsFloat(); quantity(now) != quantity(listed.items))
+        return told(QStringLiteral("A quantidade de itens dos pedidos"), quantity(listed.items), quantity(now));
+    const platform::Money shownValue = platform::Money::fromDouble(listed.value);
+    if (const platform::Money now = orders.fieldAt(1).AsMoney(); now != shownValue)
+        return told(QStringLiteral("O valor dos pedidos"), platform::FormatFloat(QStringLiteral("##,##0.00"), shownValue),
+                    platform::FormatFloat(QStringLiteral("##,##0.00"), now));
+    return {};
+}
+
+GenerationResult generate(qint64 lote, bool useAssembled, const LotAsListed *listed)
 {
     // Run again whole when another workstation's transaction took its place.
     return platform::retryOnConflict(nullptr, [&]() -> GenerationResult {
@@ -211,6 +261,15 @@ GenerationResult generateOrder(qint64 lote, bool useAssembled)
         if (lock.IsEmpty() || !lock.fieldAt(0).IsNull()) {
             result.outcome = Generation::AlreadyGenerated;
             return result;
+        }
+        // The needs below are read in the same transaction as the figures
+        // compared here: the order is made of the lot as listed.
+        if (listed) {
+            result.changed = lotChanged(lote, *listed);
+            if (!result.changed.isEmpty()) {
+                result.outcome = Generation::Changed;
+                return result;
+            }
         }
         const QList<Need> unfinished = needs(QString::fromLatin1(kUnfinishedNeed), lote, -1);
         if (unfinished.isEmpty()) {
@@ -252,6 +311,18 @@ GenerationResult generateOrder(qint64 lote, bool useAssembled)
         transaction.commit();
         return result;
     });
+}
+
+} // namespace
+
+GenerationResult generateOrder(qint64 lote, bool useAssembled)
+{
+    return generate(lote, useAssembled, nullptr);
+}
+
+GenerationResult generateOrder(const LotAsListed &listed, bool useAssembled)
+{
+    return generate(listed.row->key.toLongLong(), useAssembled, &listed);
 }
 
 Step startOrder(qint64 codos, QList<ShortPiece> *shortPieces)

@@ -25,11 +25,23 @@ enum class Generation {
     NoUnfinished,     // no product of the lot has an unfinished component
     NoRawMaterial,    // none of those has a raw material
     AlreadyGenerated, // the lot got its order meanwhile
+    Changed,          // the lot is no longer as listed: nothing generated
 };
 struct GenerationResult
 {
     Generation outcome = Generation::Generated;
     qint64 codos = 0;
+    QString changed; // Changed: what changed in the lot, in the clerk's words
+};
+
+// The lot as the generator's list shows it: its row, and the figures the
+// list gave it, which the order is generated from.
+struct LotAsListed
+{
+    const platform::sql::RowAsRead *row = nullptr;
+    qint64 orders = 0; // its orders
+    double items = 0;  // the quantity of their lines
+    double value = 0;  // their net value
 };
 
 // With `useAssembled`, the unfinished products already in stock are used
@@ -38,6 +50,11 @@ struct GenerationResult
 // raw materials are needed only for the rest, and the pieces used are held
 // for this order until its start takes them out of the stock.
 GenerationResult generateOrder(qint64 lote, bool useAssembled);
+// The same, for the lot as the list showed it: under the lot's lock its
+// row, its orders, the quantity of their lines and their value must still be
+// those listed, else nothing is generated (Generation::Changed, what changed
+// named), and the order is made of what was compared.
+GenerationResult generateOrder(const LotAsListed &listed, bool useAssembled);
 
 enum class Step {
     Done,

@@ -3,6 +3,7 @@
 #include "app/formlayout.h"
 #include "app/windownames.h"
 #include "platform/application.h"
+#include "platform/data/rowasread.h"
 #include "platform/dialogs.h"
 #include "stock/production/productionorders.h"
 
@@ -14,11 +15,17 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// Each lot with the figures its order is generated from: its orders, the
+// quantity of their lines and their value.
 constexpr auto kLots = R"(
 select cadlote.codlote, cadlote.lote, cadlote.datalote, count(*) qtpedidos,
-       ifnull(sum(pedido.vlliquido), 0) vlliquido
+       ifnull(sum(pedido.vlliquido), 0) vlliquido,
+       (select ifnull(sum(pedidoitens.qt), 0)
+        from pedidoitens
+        join pedido itens on itens.numped = pedidoitens.numped
+        where itens.lote = cadlote.codlote) qtitens
 from cadlote
-join pedido on pedido.lote = cadlote.codlote
+join pedidosalvo pedido on pedido.lote = cadlote.codlote
 where cadlote.codos is null
 group by cadlote.codlote, cadlote.lote, cadlote.datalote
 order by cadlote.codlote)";
@@ -37,7 +44,7 @@ TfrmGeradorOS::TfrmGeradorOS(QWidget *owner) : TfrmModelo(owner)
     setWindowTitle(u"Gerado de \"OS\""_s);
     setClientSize(720, 520);
     qryLotes = dataset(u"qryLotes"_s, QString::fromLatin1(kLots));
-    qryLotes->setShowsNoRows(QStringLiteral("totais por grupo"));
+    qryLotes->setShownRows(QStringLiteral("cadlote"), QStringLiteral("codlote"));
     qryOS = dataset(u"qryOS"_s, QString::fromLatin1(kGenerated));
     qryOS->setShownRows(QStringLiteral("cados"), QStringLiteral("codos"));
     DBGrid1 = new platform::DBGrid(this);
@@ -111,9 +118,23 @@ void TfrmGeradorOS::GerarOS1Click()
                                     .title = platform::titles::Atencao,
                                     .buttons = platform::Button::Yes | platform::Button::No})
         == platform::Button::Yes;
-    switch (production::generateOrder(lote, useAssembled).outcome) {
+    // The order is generated from the lot as listed: one another desk
+    // changed meanwhile is named and the list shows it as it now is.
+    const platform::sql::RowAsRead row =
+        platform::sql::RowAsRead::of(*qryLotes, QStringLiteral("cadlote"), QStringLiteral("codlote"));
+    const production::GenerationResult result = production::generateOrder(
+        {.row = &row,
+         .orders = qryLotes->FieldByName(u"qtpedidos"_s).AsInteger(),
+         .items = qryLotes->FieldByName(u"qtitens"_s).AsFloat(),
+         .value = qryLotes->FieldByName(u"vlliquido"_s).AsFloat()},
+        useAssembled);
+    switch (result.outcome) {
     case production::Generation::Generated:
         break;
+    case production::Generation::Changed:
+        readLists();
+        warn(result.changed);
+        return;
     case production::Generation::NoUnfinished:
         warn(u"Para esse lote não há produtos inacabado cadastrada nos produtos."_s);
         break;

@@ -9,6 +9,7 @@ constexpr auto kItems = R"(
 select cadprod.codprod, cadprod.descricao, sum(pedidoitens.qt) qt, cadsecao.secao
 from cadprod
 join pedidoitens on pedidoitens.codprod = cadprod.codprod
+join pedidosalvo pedido on pedido.numped = pedidoitens.numped
 join cadsecao on cadsecao.codsecao = cadprod.codsecao
 where cadprod.revenda = 'S'
   and pedidoitens.lote = :lote

@@ -8,6 +8,7 @@ constexpr auto kItems = R"(
 select cadprod.codprod, cadprod.descricao, sum(pedidoitens.qt) qt
 from cadprod
 join pedidoitens on pedidoitens.codprod = cadprod.codprod
+join pedidosalvo pedido on pedido.numped = pedidoitens.numped
 where cadprod.revenda = 'S'
   and pedidoitens.lote = :lote
 group by cadprod.codprod, cadprod.descricao

@@ -13,14 +13,14 @@ namespace {
 
 constexpr auto kOrders = R"(
 select pedido.numped, pedido.dtpedido, pedido.codcli, cadcliente.cliente, pedido.vlliquido
-from pedido
+from pedidosalvo pedido
 join cadcliente on cadcliente.codcli = pedido.codcli
 where pedido.lote = :lote
 order by cadcliente.cliente)";
 
 constexpr auto kTotals = R"(
 select ifnull(sum(pedido.vlliquido), 0), count(*), (select lote from cadlote where codlote = :lote)
-from pedido
+from pedidosalvo pedido
 join cadcliente on cadcliente.codcli = pedido.codcli
 where pedido.lote = :lote)";
 

@@ -129,7 +129,7 @@ TfrmRelEntradaMercadorias::TfrmRelEntradaMercadorias(QWidget *owner) : TfrmModel
     qryTotalNotas = dataset(QStringLiteral("qryTotalNotas"));
     qryTotalNotas->setShowsNoRows(QStringLiteral("um total somado das linhas"));
     qryItens = dataset(QStringLiteral("qryItens"));
-    qryItens->setShowsNoRows(QStringLiteral("uma listagem, sem a chave de cada linha"));
+    qryItens->setShownRows(QStringLiteral("nfentradasitens"), QStringLiteral("codent"));
     qryTotalItens = dataset(QStringLiteral("qryTotalItens"));
     qryTotalItens->setShowsNoRows(QStringLiteral("um total somado das linhas"));
     qryItensNota = dataset(QStringLiteral("qryItensNota"));

@@ -170,7 +170,7 @@ void productionLot()
     tests::truncate({u"cadlote"_s, u"pedido"_s, u"pedidoitens"_s, u"cados"_s, u"itensos"_s, u"itensosinacabado"_s,
                      u"extratomp"_s, u"movitens"_s});
     tests::exec(u"insert into cadlote (codlote, lote, datalote) values (1, 'CARGA NORTE', '2026-12-28')"_s);
-    tests::exec(u"insert into pedido (numped, codcli, lote, vlliquido) values (100, 1, 1, 50)"_s);
+    tests::exec(u"insert into pedido (numped, codcli, lote, vlliquido, Estatistica) values (100, 1, 1, 50, 'S')"_s);
     tests::exec(u"insert into pedidoitens (numped, codprod, qt, lote) values (100, 10, 5, 1)"_s);
 }
 

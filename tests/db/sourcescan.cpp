@@ -106,6 +106,14 @@ Source lexed(const QString &path, const QString &text, Joins joins)
     return s;
 }
 
+bool names(const Source &source, const Literal &literal, const char *file, const char *statement)
+{
+    if (source.path != QLatin1String(file))
+        return false;
+    const QString named = QString::fromUtf8(statement);
+    return literal.name.isEmpty() ? literal.text.toLower().simplified().startsWith(named) : literal.name == named;
+}
+
 QList<File> programFiles(const QString &root, const QStringList &skipped)
 {
     QList<File> files;

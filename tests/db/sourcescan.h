@@ -43,6 +43,11 @@ struct File
     QString text;
 };
 
+// Whether a sweep's declaration names a literal of a source: one of that file
+// given to the constant named, or, given to none, whose statement starts as
+// written (lower case, single blanks).
+bool names(const Source &source, const Literal &literal, const char *file, const char *statement);
+
 // The program's own sources: every .cpp and .h of the checkout at `root` but
 // those of tests/, bench/, cmake/, scripts/, build and hidden folders, and
 // those whose path begins with one of `skipped` ("db/", "core/stock/").

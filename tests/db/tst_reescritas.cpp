@@ -238,7 +238,10 @@ const DeclaredDelete kDeletesDeclared[] = {
     {"app/housekeeping.cpp", "kDeleteTitlesWithoutValue", Unshown::Housekeeping},
     {"app/housekeeping.cpp", "kDeleteNamelessCustomers", Unshown::Housekeeping},
     {"core/sales/newheaders.cpp", "kDelete", Unshown::Workstation},
-    {"core/sales/newheaders.cpp", "kDeleteLines", Unshown::Workstation},
+    {"core/sales/orderdiscard.cpp", "kDeleteMovements", Unshown::Derived},
+    {"core/sales/orderdiscard.cpp", "kDeleteLabels", Unshown::Derived},
+    {"core/sales/orderdiscard.cpp", "kDeleteLines", Unshown::Whole},
+    {"core/sales/orderdiscard.cpp", "kDeleteHeader", Unshown::Whole},
     {"core/session/leftdocuments.cpp", "kCashDeposits", Unshown::Workstation},
     {"core/session/leftdocuments.cpp", "kSerieD", Unshown::Workstation},
     {"core/session/leftdocuments.cpp", "kServiceInvoices", Unshown::Workstation},
@@ -271,12 +274,6 @@ const DeclaredDelete kDeletesDeclared[] = {
     {"sales/entry/employeesale.cpp", "kDeleteLines", Unshown::OwnTyping},
     {"sales/entry/employeesale.cpp", "kDeleteHeader", Unshown::OwnTyping},
     {"sales/entry/tfrmvendadeprodutos.cpp", "kDeleteOrder", Unshown::OwnTyping},
-    {"sales/entry/tfrmvendadeprodutos.cpp", "kDeleteLines", Unshown::OwnTyping},
-    {"sales/entry/tfrmvendadeprodutos.cpp", "kDeleteMovements", Unshown::Derived},
-    {"sales/entry/tfrmvendas.cpp", "kDeleteLines", Unshown::OwnTyping},
-    {"sales/entry/tfrmvendas.cpp", "kDeleteOrder", Unshown::OwnTyping},
-    {"sales/entry/tfrmvendasnq.cpp", "kDeleteOrder", Unshown::Whole},
-    {"sales/entry/tfrmvendasnq.cpp", "kDeleteLines", Unshown::Whole},
     {"sales/labels/labelrows.cpp", "kRemoveAll", Unshown::Workstation},
     {"sales/labels/labelrows.cpp", "kRemoveProduct", Unshown::Workstation},
     {"sales/loads/loads.cpp", "kDeleteLoad", Unshown::Whole},
@@ -297,9 +294,6 @@ const DeclaredDelete kDeletesDeclared[] = {
     {"services/employeeorders/employeeorders.cpp", "delete from pedido where numped", Unshown::Whole},
     {"services/employeeorders/employeeorders.cpp", "delete from vale where numped", Unshown::Derived},
     {"services/employeeorders/employeeorders.cpp", "delete from contaspagar where numped", Unshown::Derived},
-    {"services/orderentry.cpp", "delete from pedido where numped", Unshown::Whole},
-    {"services/orderentry.cpp", "delete from pedidoitens where numped", Unshown::Whole},
-    {"services/orderentry.cpp", "delete from extratoitens where numped", Unshown::Derived},
     {"stock/inventory/inventorycounts.cpp", "kDeleteCount", Unshown::Whole},
     {"stock/production/productionorders.cpp", "kDropPieces", Unshown::Derived},
     {"stock/production/productionrules.cpp", "kDeleteLines", Unshown::Whole},
@@ -557,11 +551,7 @@ QStringList uncheckedDeletes(const QList<Source> &sources, QSet<int> *met = null
                 continue;
             int entry = -1;
             for (int i = 0; i < int(std::size(kDeletesDeclared)); ++i) {
-                const DeclaredDelete &d = kDeletesDeclared[i];
-                const QString statement = QString::fromUtf8(d.statement);
-                if (s.path == QLatin1String(d.file) &&
-                    ((!literal.name.isEmpty() && literal.name == statement) ||
-                     (literal.name.isEmpty() && text.startsWith(statement))))
+                if (sourcescan::names(s, literal, kDeletesDeclared[i].file, kDeletesDeclared[i].statement))
                     entry = i;
             }
             if (entry < 0) {
@@ -793,12 +783,7 @@ void TestReescritas::everyRewriteDeclared()
             const QString text = plain(literal.text);
             int entry = -1;
             for (int i = 0; i < int(std::size(kDeclared)); ++i) {
-                const Declared &d = kDeclared[i];
-                if (s.path != QLatin1String(d.file))
-                    continue;
-                const QString statement = QString::fromUtf8(d.statement);
-                if ((!literal.name.isEmpty() && literal.name == statement) ||
-                    (literal.name.isEmpty() && text.startsWith(statement)))
+                if (sourcescan::names(s, literal, kDeclared[i].file, kDeclared[i].statement))
                     entry = i;
             }
             const QString where = u"%1:%2 %3"_s.arg(s.path).arg(s.lineOf(literal.at))

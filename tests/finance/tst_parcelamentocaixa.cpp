@@ -1,4 +1,5 @@
 #include "tests/finance/partsfixture.h"
+#include "tests/support/droppedbefore.h"
 #include "tests/support/widgets.h"
 
 #include "app/handoffs.h"
@@ -114,6 +115,7 @@ private Q_SLOTS:
     void parcelasAlteradasEmOutraEstacao_data();
     void parcelasAlteradasEmOutraEstacao();
     void parcelasAlteradasAntesDaTrava();
+    void leituraPerdidaNaoEOutraEstacao();
 };
 
 void TestParcelamentoCaixa::init()
@@ -677,6 +679,48 @@ void TestParcelamentoCaixa::parcelasAlteradasAntesDaTrava()
     QCOMPARE(result.changed,
              u"O valor das parcelas mudou em outra estação (100,00 na tela, 105,00 agora); nada foi gravado."_s);
     QCOMPARE(splitState(), before);
+}
+
+// The connection falls while the dialog reads its parts again: the grid is
+// left without them. "Sair" then finds the parts the clerk never saw, not a
+// change of another workstation, which there is none: it says so, shows
+// them and writes nothing; the next "Sair" writes what is shown.
+void TestParcelamentoCaixa::leituraPerdidaNaoEOutraEstacao()
+{
+    part(600, 1, "2026-03-16", "60");
+    part(600, 1, "2026-03-16", "40");
+    TfrmParcelamentoCaixa w;
+    w.prepare({.numped = 600, .codcli = 20, .cliente = u"CARLA DIAS"_s, .codrec = pendingKey(600),
+               .value = Money(100)});
+    w.show();
+    chooseSpecies(w, u"DINHEIRO"_s);
+    type(w.edtValor, u"5,00"_s);
+    {
+        // "Adicionar" reads the parts again before the new one: the read is lost.
+        tests::DroppedBefore drop(u"select * from cadformapag where numped = ?"_s, true);
+        tests::dialogs().answer(Button::Ok);
+        w.Button1->click();
+        QCOMPARE(tests::dialogs().take().size(), 1);
+    }
+    tests::TestDatabase::connection().ensureOpen();
+    QCOMPARE(gridRows(w.DBGrid1).size(), 0);
+    const QString before = splitState();
+    tests::dialogs().answer(Button::Ok);
+    w.SpeedButton1->click();
+    const QStringList told = tests::dialogs().takeTexts();
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(!told.first().contains(u"outra estação"_s), qPrintable(told.first()));
+    QCOMPARE(told.first(), cashdesk::kPartsReadAgain);
+    QVERIFY(w.isVisible());
+    QCOMPARE(splitState(), before);
+    QCOMPARE(gridRows(w.DBGrid1).size(), 2);
+    w.SpeedButton1->click();
+    tests::dialogs().takeTexts();
+    QVERIFY(!w.isVisible());
+    QCOMPARE(tests::scalar(u"select group_concat(concat_ws('/', parcela, vlliq) order by codrec) "
+                           "from contasreceber where numped = 600"_s)
+                 .toString(),
+             u"1/60,2/40"_s);
 }
 
 TARVELO_TEST_MAIN(TestParcelamentoCaixa)

@@ -16,6 +16,8 @@
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QLineEdit>
+
+#include <functional>
 #include <QPushButton>
 
 #include <limits>
@@ -78,16 +80,19 @@ QString title(int codrec)
         .toString();
 }
 
-// The partial receipt's window, when it opens: the amount typed, the
-// processing confirmed and the box after it closed.
-void receivePartly(const QString &typed)
+// The partial receipt's window, when it opens: the amount typed, then
+// `meanwhile` (another desk's work while the clerk looks), the processing
+// confirmed and the box after it closed.
+void receivePartly(const QString &typed, const std::function<void()> &meanwhile = {})
 {
-    tests::dialogs().onModal(u"TfrmQuitarParcial"_s, [typed](QDialog *d) {
+    tests::dialogs().onModal(u"TfrmQuitarParcial"_s, [typed, meanwhile](QDialog *d) {
         auto *edit = d->findChild<QLineEdit *>(u"Edit1"_s);
         edit->setFocus();
         edit->selectAll();
         QTest::keyClicks(edit, typed);
         static_cast<TfrmQuitarParcial *>(d)->Edit1Exit();
+        if (meanwhile)
+            meanwhile();
         tests::dialogs().answer(Button::Yes);
         tests::dialogs().answer(Button::Ok);
         d->findChild<QPushButton *>(u"btnProcessar"_s)->click();
@@ -124,6 +129,7 @@ private Q_SLOTS:
     void valorMudadoEmOutraEstacao();
     void doisCaixasNoMesmoTitulo_data();
     void doisCaixasNoMesmoTitulo();
+    void especieMudadaNoRecebimentoParcial();
     void quitacaoParcial_data();
     void quitacaoParcial();
     void comissaoDoSaldoPagaAoVendedor();
@@ -501,6 +507,28 @@ void TestRecebimentoCaixa::doisCaixasNoMesmoTitulo()
     QCOMPARE(title(2), u"1/100/2026-03-16/8/2/7/40"_s);
     QCOMPARE(tests::scalar(u"select count(*) from contasreceber"_s).toInt(), 10);
     QCOMPARE(tests::scalar(u"select group_concat(CodRec) from portador"_s).toString(), u"2"_s);
+}
+
+// The list shows the species by its name, through a join: another desk
+// changes title 2 from PROMISSORIA to DUPLICATA while the partial receipt
+// shows it; the balance would be booked in a species nobody saw. Nothing is
+// written and the clerk reads the change by the names on the screen.
+void TestRecebimentoCaixa::especieMudadaNoRecebimentoParcial()
+{
+    TfrmRecebimentoCaixa w;
+    QVERIFY(w.qryReceber->Locate(u"codrec"_s, 2));
+    tests::dialogs().answer(Button::Yes);
+    receivePartly(u"30,00"_s, [] {
+        tests::SecondDesk desk;
+        desk.act([] { tests::exec(u"update contasreceber set moeda = 3 where codrec = 2"_s); });
+    });
+    w.QuitarParcial1->trigger();
+    QCOMPARE(tests::dialogs().takeTexts().last(),
+             u"A espécie do título 2 mudou em outra estação (PROMISSORIA na tela, DUPLICATA agora); "
+             u"nada foi gravado."_s);
+    QCOMPARE(title(2), u"3/100/-/-/-/-/9"_s);
+    QCOMPARE(tests::scalar(u"select count(*) from contasreceber"_s).toInt(), 10);
+    QCOMPARE(tests::scalar(u"select count(*) from portador"_s).toInt(), 0);
 }
 
 void TestRecebimentoCaixa::quitacaoParcial_data()

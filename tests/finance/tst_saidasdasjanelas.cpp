@@ -58,16 +58,14 @@ private Q_SLOTS:
 void TestSaidasDasJanelas::initTestCase()
 {
     db::applyScript(tests::TestDatabase::connection(), u":/db/demo.sql"_s);
-    // The accounts the trips and the damaged goods are booked on, and the
-    // company as its own customer, as the parameters name them.
+    // The trips are booked on the demo's own accounts; the damaged goods on
+    // an account of their own, and the company as its own customer, as the
+    // parameters name them.
     tests::exec(u"insert into cadcontagerencial (codconta, codgrupoconta, descricao, despesa, Fixa, CodContaN4) "
-                "values (13, 3, 'DESPESAS DE VIAGEM', 'S', 'N', '4.01.01.02.005'), "
-                "(14, 3, 'VALES DE VIAGEM', 'S', 'N', '4.01.01.02.006'), "
-                "(15, 3, 'AVARIAS', 'S', 'N', '4.01.01.03.003')"_s);
+                "values (15, 3, 'AVARIAS', 'S', 'N', '4.01.01.03.003')"_s);
     tests::exec(u"insert into cadcliente (codcli, cliente, cidade, uf, Ativo) "
                 "values (6, 'JOIAS DEMONSTRACAO LTDA', 'FORTALEZA', 'CE', 'S')"_s);
-    tests::exec(u"update cadparametos set ContaDespesaViagem = 13, ContaDespesaValeViagem = 14, ContaAvaria = 15, "
-                "codcli_empresa = 6"_s);
+    tests::exec(u"update cadparametos set ContaAvaria = 15, codcli_empresa = 6"_s);
     tests::TestCase::init();
     demodesk::logIn();
 

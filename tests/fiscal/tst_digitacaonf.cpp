@@ -673,6 +673,15 @@ void TestDigitacaoNF::savedOverAnOrderChangedElsewhere_data()
            u"nada foi gravado."_s;
     QTest::newRow("linha_excluida") << u"delete from pedidoitens where coditem = 40"_s
                                     << u"O item 40 do pedido 800 foi excluído em outra estação; nada foi gravado."_s;
+    QTest::newRow("produto_trocado")
+        << u"update pedidoitens set codprod = 2 where coditem = 40"_s
+        << u"O produto do item 40 do pedido 800 mudou em outra estação (1 PARAFUSO na tela, 2 CAIXA agora); "
+           u"nada foi gravado."_s;
+    // The header too: the invoice goes to the customer the window showed.
+    QTest::newRow("cliente_trocado")
+        << u"update pedido set codcli = 10 where numped = 800"_s
+        << u"O cliente do pedido 800 mudou em outra estação (11 MARIA RIO na tela, 10 JOSE DAS COUVES LTDA "
+           u"agora); nada foi gravado."_s;
 }
 
 // Order 800 taken over with "Importar pedido", its grid showing one line of
@@ -710,6 +719,7 @@ void TestDigitacaoNF::savedOverAnOrderChangedElsewhere()
     QCOMPARE(tests::scalar(u"select count(*) from nfsaidas"_s).toInt(), 0);
     QCOMPARE(untouched(), changed);
     QVERIFY(w.btnSalvar->isEnabled());
+    QCOMPARE(w.lblCodCli->text(), tests::scalar(u"select codcli from pedido where numped = 800"_s).toString());
     QCOMPARE(w.lblTotal->text(),
              platform::FormatFloat(u"##,##0.00"_s,
                                    tests::scalar(u"select ifnull(sum(vlliq), 0) from pedidoitens where numped = 800"_s)

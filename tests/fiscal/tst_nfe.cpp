@@ -2,6 +2,7 @@
 #include "tests/support/widgets.h"
 
 #include "core/fiscal/accesskey.h"
+#include "fiscal/cancellation/invoicecancellation.h"
 #include "fiscal/nfe/nfetxtfile.h"
 #include "fiscal/nfe/tfrmatualizacaonfe.h"
 #include "fiscal/invoices/tfrmnotafiscal.h"
@@ -44,6 +45,9 @@ private Q_SLOTS:
     void codigoNumericoJaUsado();
     void descontoGlobal();
     void transportadora();
+    void motoristaSoNasNotasComoListadas();
+    void arquivoSoDasNotasDaLista_data();
+    void arquivoSoDasNotasDaLista();
     void painelDoTransportador();
     void transportadorDigitadoGuardadoAoAbrirOutraNota();
     void transportadorRecusadoCanceladoMostraANotaComoEsta();
@@ -149,6 +153,14 @@ void TestNFe::addInvoice(int numtranssaida)
     w.AbreListagem();
     QVERIFY(w.qryListagem->Locate(u"numtranssaida"_s, numtranssaida));
     w.AdicionaNota();
+}
+
+// Driver 7, an active employee who drives.
+static void seedDriver()
+{
+    tests::truncate({u"cadfunc"_s});
+    tests::exec(uR"(insert into cadfunc (codfunc, nome, endereco, cidade, Uf, cpf, Motorista, ativo)
+                    values (7, 'JOÃO MOTORISTA', 'RUA C, 9', 'CAUCAIA', 'CE', '123.456.789-09', 'S', 'S'))"_s);
 }
 
 QByteArray TestNFe::writtenFile(TfrmGeradorArqNFe &w)
@@ -312,6 +324,7 @@ void TestNFe::arquivoComTodosOsRegistros()
 
     // Another workstation's list stays out; an empty list gives the count line alone.
     tests::exec(u"delete from notas_nfe where estacao = 'CAIXA1'"_s);
+    w.AbreNotas();
     QCOMPARE(writtenFile(w), QByteArray("NOTAFISCAL|0\r\n"));
     tests::dialogs().take();
 }
@@ -537,9 +550,7 @@ void TestNFe::descontoGlobal()
 
 void TestNFe::transportadora()
 {
-    tests::truncate({u"cadfunc"_s});
-    tests::exec(uR"(insert into cadfunc (codfunc, nome, endereco, cidade, Uf, cpf, Motorista, ativo)
-                    values (7, 'JOÃO MOTORISTA', 'RUA C, 9', 'CAUCAIA', 'CE', '123.456.789-09', 'S', 'S'))"_s);
+    seedDriver();
     TfrmGeradorArqNFe w;
     w.rgTipos->setItemIndex(2);
     w.AbreListagem();
@@ -572,6 +583,81 @@ void TestNFe::transportadora()
                                    order by numtranssaida separator ' / ') from nfsaidas)"_s).toString(),
              u"1:JOÃO MOTORISTA:123.456.789-09:ABC-1234 / 2:JOÃO MOTORISTA:123.456.789-09: / "
              u"3:JOÃO MOTORISTA:123.456.789-09: / 4::: / 5:::"_s);
+}
+
+// The driver repeated over every listed invoice goes only over the invoices
+// as the listing shows them: one whose value another desk changed meanwhile
+// is named and no invoice gets the driver; the open one keeps it on its
+// panel, to be saved alone or given up.
+void TestNFe::motoristaSoNasNotasComoListadas()
+{
+    seedDriver();
+    TfrmGeradorArqNFe w;
+    w.rgTipos->setItemIndex(2);
+    w.AbreListagem();
+    QVERIFY(w.qryListagem->Locate(u"numtranssaida"_s, 2));
+    w.AlterarDadosTransportadora1Click();
+    tests::SecondDesk desk;
+    desk.act([] { tests::exec(u"update nfsaidas set vlnota = 45 where numtranssaida = 3"_s); });
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answerInput(u"xyz-9876"_s);
+    tests::dialogs().answerInput(u"ce"_s);
+    tests::dialogs().answer(Button::Ok);
+    w.MotoristaEscolhido(7);
+    QCOMPARE(tests::dialogs().takeTexts().last(),
+             u"O valor da nota 1236 mudou em outra estação (10,00 na tela, 45,00 agora); nada foi gravado. "
+             u"A lista já mostra as notas como estão agora."_s);
+    QCOMPARE(tests::scalar(uR"(select group_concat(numtranssaida, ':', coalesce(Transportador, ''), ':',
+                                   coalesce(PlacaVeiculo, '') order by numtranssaida separator ' / ')
+                               from nfsaidas)"_s).toString(),
+             u"1:TRANSPORTES ÁGIL LTDA:ABC-1234 / 2:: / 3:: / 4:: / 5::"_s);
+    QVERIFY(w.pnlTransportador->isVisibleTo(&w));
+    QCOMPARE(w.edtTransportador->text(), u"JOÃO MOTORISTA"_s);
+    QVERIFY(w.qryListagem->Locate(u"numtranssaida"_s, 3));
+    QCOMPARE(w.qryListagem->FieldByName(u"vlnota"_s).AsFloat(), 45.0);
+}
+
+void TestNFe::arquivoSoDasNotasDaLista_data()
+{
+    QTest::addColumn<bool>("listReadAgain");
+    QTest::addColumn<QString>("told"); // empty: the file is written
+    QTest::newRow("lista_lida_de_novo") << true << QString();
+    QTest::newRow("lista_como_estava")
+        << false << u"A nota 1235 foi cancelada em outra estação; o arquivo não foi gravado."_s;
+}
+
+// Invoices 1234 and 1235 on the work list; another desk cancels 1235. The
+// list read again leaves it out, and so does the file: a cancelled invoice
+// never reaches the issuer. A list still showing it refuses the file naming
+// it, and then shows the invoices as they now are.
+void TestNFe::arquivoSoDasNotasDaLista()
+{
+    QFETCH(bool, listReadAgain);
+    QFETCH(QString, told);
+    for (int n : {1, 2})
+        addInvoice(n);
+    TfrmGeradorArqNFe w;
+    QCOMPARE(gridRows(w.grdNotas).size(), 2);
+    tests::SecondDesk desk;
+    desk.act([] {
+        QCOMPARE(invoicing::cancellation::cancel(2), invoicing::cancellation::Outcome::Cancelled);
+    });
+    if (listReadAgain) {
+        w.AbreNotas();
+        QCOMPARE(gridRows(w.grdNotas).size(), 1);
+    }
+    const QByteArray file = writtenFile(w);
+    const QStringList texts = tests::dialogs().takeTexts();
+    if (told.isEmpty()) {
+        QVERIFY2(file.startsWith("NOTAFISCAL|1\r\nA|"), file.left(40).constData());
+        QVERIFY(file.contains("|1234|"));
+        QVERIFY(!file.contains("|1235|"));
+        QCOMPARE(texts.last(), u"Arquivo C:\\NOTAFISCAL.txt gravado com sucesso."_s);
+    } else {
+        QCOMPARE(file, QByteArray("<ausente>"));
+        QCOMPARE(texts.last(), told);
+        QCOMPARE(gridRows(w.grdNotas).size(), 1);
+    }
 }
 
 // The carrier panel as it is shown: the volumes and weights with three

@@ -33,6 +33,7 @@ private Q_SLOTS:
     void negotiatedNoteEditedMovesBothFigures();
     void leavingRefusedNamesWhatChanged_data();
     void leavingRefusedNamesWhatChanged();
+    void customerGivenUpWithTheHeader();
 };
 
 namespace {
@@ -161,9 +162,10 @@ void TestVisualizaNotaSaida::openFromList()
 }
 
 // The header is written as typed, nothing worked out from another value; a
-// new customer goes onto the lines at once; a line's quantity or product
-// changed moves the fiscal stock by the difference, and the cancellation
-// then gives back exactly what the invoice holds.
+// new customer is shown at once and goes onto the lines with the header; a
+// line's quantity or product changed moves the fiscal stock by the
+// difference, and the cancellation then gives back exactly what the invoice
+// holds.
 void TestVisualizaNotaSaida::editHeaderAndLines()
 {
     TfrmEdicaoNFSaida w;
@@ -174,13 +176,8 @@ void TestVisualizaNotaSaida::editHeaderAndLines()
     QVERIFY(w.pgcNota->widget(0)->isEnabled());
 
     type(w.edtCodCli, u"11"_s);
-    {
-        // The lines' customer follows even when the server refuses the first commit.
-        const tests::RefusedCommits refused(1);
-        leaveField(w.edtCodCli);
-        QCOMPARE(refused.refused(), 1);
-    }
-    QCOMPARE(row(u"select codcli from nfsaidasitens where numsaidas = 1"_s), u"11"_s);
+    leaveField(w.edtCodCli);
+    QCOMPARE(row(u"select codcli from nfsaidasitens where numsaidas = 1"_s), u"10"_s);
     QCOMPARE(child<QLabel>(&w, "lblCliente")->text(), u"MARIA RIO"_s);
     type(w.edtCFOP, u"6102"_s);
     leaveField(w.edtCFOP);
@@ -196,12 +193,20 @@ void TestVisualizaNotaSaida::editHeaderAndLines()
     QCOMPARE(quotas(), u"1:95,2:40"_s);
     typeCell(w.grdItens, 0, u"codprod"_s, u"2"_s);
     typeCell(w.grdItens, 0, u"qtsaida"_s, u"4"_s);
-    w.btnSairClick();
+    QVERIFY(w.qryItens->Post());
+    {
+        // The lines' customer follows even when the server refuses the header's first commit.
+        const tests::RefusedCommits refused(1);
+        w.btnSairClick();
+        QCOMPARE(refused.refused(), 1);
+    }
     QCOMPARE(quotas(), u"1:100,2:36"_s);
     QCOMPARE(row(u"select concat_ws('|', codcli, cfop, VlFrete, vlnota, vlprod, Transportador, "
                  u"ModFrete) "
                  u"from nfsaidas where numtranssaida = 120"_s),
              u"11|6102|12.5|30|30|TRANSPORTES ACRE|DESTINATARIO"_s);
+    QCOMPARE(row(u"select group_concat(distinct codcli) from nfsaidasitens where numtranssaida = 120"_s),
+             u"11"_s);
 
     QCOMPARE(invoicing::cancellation::cancel(120), invoicing::cancellation::Outcome::Cancelled);
     QCOMPARE(quotas(), u"1:100,2:40"_s);
@@ -296,6 +301,27 @@ void TestVisualizaNotaSaida::leavingRefusedNamesWhatChanged_data()
         << u"update nfsaidas set VlFrete = 9, PesoBruto = 2.5 where numtranssaida = 120"_s
         << u"Outra estação alterou este registro: VlFrete (vazio na tela, 9,00 agora); "
            u"PesoBruto (vazio na tela, 2,50 agora)."_s;
+}
+
+// A customer typed and left, then "Sair" refused because another desk
+// changed the invoice: given up, nothing of what was typed is written, the
+// lines' customer no more than the header's, as the question says.
+void TestVisualizaNotaSaida::customerGivenUpWithTheHeader()
+{
+    TfrmEdicaoNFSaida w;
+    w.show();
+    w.prepare(invoice(120));
+    type(w.edtCodCli, u"11"_s);
+    leaveField(w.edtCodCli);
+    tests::SecondDesk desk;
+    desk.act([] { tests::exec(u"update nfsaidas set VlFrete = 9 where numtranssaida = 120"_s); });
+    tests::dialogs().answer(Button::Yes);
+    w.btnSairClick();
+    QVERIFY(tests::dialogs().takeTexts().last().endsWith(u"Deseja sair sem gravá-las?"_s));
+    QVERIFY(!w.isVisible());
+    QCOMPARE(row(u"select codcli from nfsaidas where numtranssaida = 120"_s), u"10"_s);
+    QCOMPARE(row(u"select group_concat(distinct codcli) from nfsaidasitens where numtranssaida = 120"_s),
+             u"10"_s);
 }
 
 // The clerk typed the carrier; another desk changed the invoice meanwhile,

@@ -103,6 +103,7 @@ private Q_SLOTS:
     void stockOfASavedOrderComesBackOnce();
     void answeringNoWritesNothing();
     void orderSplitMeanwhileIsLeftAlone();
+    void orderGivenALineSinceTheListIsKept();
     void documentsMadeOfTheOrderKeepIt_data();
     void documentsMadeOfTheOrderKeepIt();
 };
@@ -322,6 +323,34 @@ void TestCancelPedidos::orderSplitMeanwhileIsLeftAlone()
     addOrder(5, 10, u"V"_s, day, {}, day);
     QCOMPARE(ordercancellation::cancelOrder(5, false), ordercancellation::Outcome::Changed);
     QCOMPARE(count(u"pedido"_s, 5), 1);
+}
+
+// Order 9 listed at 150,00; another desk gives it a line, its total going
+// to 160,00, before "Excluir Pedido": the line would go with the order
+// unseen. Nothing is deleted, the clerk reads what changed and the list
+// shows the order as it now is.
+void TestCancelPedidos::orderGivenALineSinceTheListIsKept()
+{
+    addOrder(9, 11, u"V"_s, QDate(2026, 3, 16));
+    addLine(9, 11, 1, 1);
+    TfrmCancelPedidos w;
+    QVERIFY(pick(w, 9));
+    tests::SecondDesk desk;
+    desk.act([] {
+        addLine(9, 11, 2, 1);
+        tests::exec(u"update pedido set vlliquido = 160 where numped = 9"_s);
+    });
+    const QString before = stateOf(9);
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.ExcluirPedido1->trigger();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             (QStringList{u"Tem certeza de que deseja excluir esse pedido?"_s,
+                          u"O valor do pedido 9 mudou em outra estação (150,00 na tela, 160,00 agora); "
+                          u"nada foi gravado."_s}));
+    QCOMPARE(stateOf(9), before);
+    QVERIFY(pick(w, 9));
+    QCOMPARE(w.qryLista->FieldByName(u"vlliquido"_s).AsFloat(), 160.0);
 }
 
 void TestCancelPedidos::documentsMadeOfTheOrderKeepIt_data()

@@ -346,8 +346,8 @@ void tst_CarregamentoItens::returnListSetsSoldAgainstLoaded()
     // another load.
     tests::exec(u"insert into loteitens (CodLote, CodProd, Qtde, Preco) values "
                 u"(7, 1, 10, 12.5), (7, 2, 4, 8), (7, 3, 1, 30), (8, 1, 50, 1)"_s);
-    tests::exec(u"insert into pedido (numped, lote, dtfatura) values (900, 7, null), (901, 7, '2026-03-15'), "
-                u"(902, 8, null)"_s);
+    tests::exec(u"insert into pedido (numped, lote, dtfatura, Estatistica) values (900, 7, null, 'S'), "
+                u"(901, 7, '2026-03-15', 'S'), (902, 8, null, 'S')"_s);
     tests::exec(u"insert into pedidoitens (numped, codprod, qt) values "
                 u"(900, 1, 4), (901, 1, 3), (900, 3, 2), (901, 4, 1), (902, 2, 4)"_s);
     TfrmRelDevolucao w;
@@ -366,7 +366,7 @@ void tst_CarregamentoItens::returnListSetsSoldAgainstLoaded()
 void tst_CarregamentoItens::printsTheReturnList()
 {
     tests::exec(u"insert into loteitens (CodLote, CodProd, Qtde, Preco) values (7, 1, 10, 12.5), (7, 2, 4, 8)"_s);
-    tests::exec(u"insert into pedido (numped, lote) values (900, 7)"_s);
+    tests::exec(u"insert into pedido (numped, lote, Estatistica) values (900, 7, 'S')"_s);
     tests::exec(u"insert into pedidoitens (numped, codprod, qt) values (900, 1, 7)"_s);
     TfrmRelDevolucao w;
     const QString paper = tests::previewedPaper([&] { w.btnImprimir->click(); });

@@ -48,12 +48,12 @@ void seed()
     tests::exec(u"insert into cadcliente (codcli, cliente, cidade, endereco, numero, tel1) values "
                 u"(1, 'ANA LIMA', 'SOBRAL', 'RUA A', '10', '88 3611-0001'), "
                 u"(2, 'BRUNO COSTA', 'CRATO', 'RUA B', '20', null)"_s);
-    tests::exec(u"insert into pedido (numped, codcli, dtpedido, vlliquido, dtfatura, lote, obs1) values "
-                u"(101, 1, '2026-03-12', 100, null, null, 'ENTREGAR DE MANHA'), "
-                u"(102, 1, '2026-03-13', 50.5, '2026-03-14', null, null), "
-                u"(103, 2, '2026-03-14', 30, null, null, ''), "
-                u"(104, 1, '2026-03-09', 80, null, 2, null), "
-                u"(105, 2, '2026-03-09', 10, null, 1, 'SEM ITENS')"_s);
+    tests::exec(u"insert into pedido (numped, codcli, dtpedido, vlliquido, dtfatura, lote, obs1, Estatistica) values "
+                u"(101, 1, '2026-03-12', 100, null, null, 'ENTREGAR DE MANHA', 'S'), "
+                u"(102, 1, '2026-03-13', 50.5, '2026-03-14', null, null, 'S'), "
+                u"(103, 2, '2026-03-14', 30, null, null, '', 'S'), "
+                u"(104, 1, '2026-03-09', 80, null, 2, null, 'S'), "
+                u"(105, 2, '2026-03-09', 10, null, 1, 'SEM ITENS', 'S')"_s);
     tests::exec(u"insert into cadprod (codprod, descricao, qtestoque) values "
                 u"(1, 'ANEL', 5), (2, 'BRINCO', 9)"_s);
     tests::exec(u"insert into pedidoitens (numped, codprod, qt, lote) values "

@@ -132,6 +132,7 @@ private Q_SLOTS:
     void contagemETotalSeguemAsJanelasFilhas_data();
     void contagemETotalSeguemAsJanelasFilhas();
     void semPeriodoPorNomeLinhasInteirasETotaisQueSeguem();
+    void excluirSoOPedidoComoListado();
 };
 
 void TestConsultaPedidos::init()
@@ -716,6 +717,37 @@ void TestConsultaPedidos::semPeriodoPorNomeLinhasInteirasETotaisQueSeguem()
     QVERIFY(listed(w).isEmpty());
     QCOMPARE(w.DBText1->text(), QStringLiteral("0"));
     QCOMPARE(w.DBText2->text(), QStringLiteral("0,00"));
+}
+
+// Order 108 listed; another desk gives it a line, its total going to
+// 850,00, before "Excluir": the line would go with the order unseen.
+// Nothing is deleted, the clerk reads what changed and the list shows the
+// order as it now is.
+void TestConsultaPedidos::excluirSoOPedidoComoListado()
+{
+    CurrentExcluiPedido = QStringLiteral("S");
+    TfrmConsultaPedidos w;
+    QVERIFY(locate(w, 108));
+    const QString listed = w.qryEst->FieldByName(QStringLiteral("vlliquido")).DisplayText();
+    tests::SecondDesk desk;
+    desk.act([] {
+        tests::exec(QStringLiteral("insert into pedidoitens (numped, codcli, codprod, qt, punit, vlliq) "
+                                   "values (108, 1, 1, 1, 50, 50)"));
+        tests::exec(QStringLiteral("update pedido set vlliquido = 850 where numped = 108"));
+    });
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.ExcluirClick();
+    QCOMPARE(tests::dialogs().takeTexts().last(),
+             QStringLiteral("O valor do pedido 108 mudou em outra estação (%1 na tela, 850,00 agora); "
+                            "nada foi gravado.")
+                 .arg(listed));
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from pedidoitens where numped = 108 and vlliq = 50"))
+                 .toInt(),
+             1);
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from pedido where numped = 108")).toInt(), 1);
+    QVERIFY(locate(w, 108));
+    QCOMPARE(w.qryEst->FieldByName(QStringLiteral("vlliquido")).AsFloat(), 850.0);
 }
 
 TARVELO_TEST_MAIN(TestConsultaPedidos)

@@ -91,6 +91,8 @@ private Q_SLOTS:
     void quantidadeDeTroca_data();
     void quantidadeDeTroca();
     void duasDevolucoesNaoPassamDoVendido();
+    void linhaDevolvidaComoMostrada_data();
+    void linhaDevolvidaComoMostrada();
     void devolucaoEmDigitacaoNaoConta();
     void excluirItemDevolveOSaldo();
     void cancelarApagaADevolucao();
@@ -231,6 +233,42 @@ void TestDevolucaoGarantia::duasDevolucoesNaoPassamDoVendido()
 // "Devolvidos" and keeps no other return from the line. Of two that
 // together pass what was sold, the first saved stands and the other's
 // "Salvar" is refused with nothing written.
+void TestDevolucaoGarantia::linhaDevolvidaComoMostrada_data()
+{
+    QTest::addColumn<QString>("meanwhile"); // another desk's change to line 15 of order 604
+    QTest::addColumn<QString>("told");
+    QTest::newRow("preco") << u"update pedidoitens set punit = 15, vlliq = 45 where coditem = 15"_s
+                           << u"O preço do item 15 do pedido 604 mudou em outra estação (12,50 na tela, 15,00 "
+                              u"agora); nada foi gravado."_s;
+    QTest::newRow("quantidade") << u"update pedidoitens set qt = 2, vlliq = 25 where coditem = 15"_s
+                                << u"A quantidade vendida do item 15 do pedido 604 mudou em outra estação (3,00 "
+                                   u"na tela, 2,00 agora); nada foi gravado."_s;
+}
+
+// The grid shows the sale line's quantity and price; another desk changes
+// them while the clerk types the quantity given back: the return would
+// record a price nobody saw. Nothing is written, the clerk reads what
+// changed and the grid shows the line as it now is.
+void TestDevolucaoGarantia::linhaDevolvidaComoMostrada()
+{
+    QFETCH(QString, meanwhile);
+    QFETCH(QString, told);
+    TfrmDevolucaoMercGarantia w;
+    openReturn(w);
+    QVERIFY(w.qryVendas->Locate(u"numped"_s, 604));
+    w.DBGrid1Choose();
+    type(w.Edit1, u"2"_s);
+    tests::SecondDesk desk;
+    desk.act([&] { tests::exec(meanwhile); });
+    tests::dialogs().answer(Button::Ok);
+    w.Button1->click();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{told});
+    QCOMPARE(linesOf(w.currentReturn()), QString());
+    QVERIFY(w.qryVendas->Locate(u"numped"_s, 604));
+    QCOMPARE(w.qryVendas->FieldByName(u"punit"_s).AsFloat(),
+             tests::scalar(u"select punit from pedidoitens where coditem = 15"_s).toDouble());
+}
+
 void TestDevolucaoGarantia::devolucaoEmDigitacaoNaoConta()
 {
     const qint64 elsewhere = goodsreturn::open();

@@ -70,6 +70,7 @@ private Q_SLOTS:
     void gradePorVencimentoEDigitacao();
     void excessoPergunta_data();
     void excessoPergunta();
+    void excessoPelasParcelasComoEstao();
     void consumidorSoAVista();
     void dataInvalidaNaoGrava();
     void valorDigitadoOuColado_data();
@@ -235,6 +236,37 @@ void TestParcelasPedido::excessoPergunta()
 }
 
 // Titles on account are not for the consumer customer.
+// The excess question is decided from the parts the grid lists: another
+// desk's part of 250 added since, the 100 typed would take the parts to 470
+// on an order of 300 without a word. The part is not added, the clerk reads
+// what changed and the grid shows the parts as they are, so the next
+// "Adicionar" asks.
+void TestParcelasPedido::excessoPelasParcelasComoEstao()
+{
+    const QString part = QStringLiteral("insert into cadformapag (numped, parcela, forma, codmoeda, dtvencimento, "
+                                        "valor, tipo) values (?, ?, 'CHEQUE', 2, '2026-04-15', ?, 1)");
+    tests::exec(part, {kOrder, 1, 120});
+    TfrmParcelasPedido d;
+    d.prepare({kOrder, 10, QStringLiteral("ANA LIMA"), Money(300)});
+    choose(d, QStringLiteral("DINHEIRO"));
+    tests::SecondDesk desk;
+    desk.act([&] { tests::exec(part, {kOrder, 2, 250}); });
+    tests::dialogs().answer(Button::Ok);
+    add(d, QStringLiteral("2"), QStringLiteral("0"), QStringLiteral("100,00"));
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{QStringLiteral("O valor das parcelas do pedido 500 mudou em outra estação (120,00 na tela, "
+                                        "370,00 agora); nada foi gravado.")});
+    const auto count = [] {
+        return tests::scalar(QStringLiteral("select count(*) from cadformapag where numped = ?"), {kOrder}).toInt();
+    };
+    QCOMPARE(count(), 2);
+    QCOMPARE(gridRows(d.DBGrid1).size(), 2);
+    tests::dialogs().answer(Button::No);
+    d.Button1Click();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{excess()});
+    QCOMPARE(count(), 2);
+}
+
 void TestParcelasPedido::consumidorSoAVista()
 {
     TfrmParcelasPedido d;
@@ -414,8 +446,9 @@ void TestParcelasPedido::salvarPedidoAbreAsParcelas()
 
 // The order saved, and its installment typed in the dialog Save opens: the
 // connection is lost as the installment is sent. The order is saved, but
-// the installment is work of its own: the clerk is told it may or may not
-// have been written, never that it is saved, and it was not; with the
+// the installment is work of its own, sent in its own transaction with the
+// parts it was checked against: lost before its commit, the clerk is told
+// nothing was written, never that it is saved, and it was not; with the
 // server still away, the next try cannot connect and says nothing was
 // written. Once the server is back the installment is written once.
 void TestParcelasPedido::conexaoPerdidaAoLancarDepoisDeSalvar()
@@ -465,7 +498,7 @@ void TestParcelasPedido::conexaoPerdidaAoLancarDepoisDeSalvar()
     tests::dialogs().onModal(QStringLiteral("platform::PrintPreview"), [](QDialog *) { return 0; });
     w.sbSalvarClick();
     QCOMPARE(said.size(), 2);
-    QVERIFY2(said[0].contains(QStringLiteral("pode ter sido gravada ou não")), qPrintable(said[0]));
+    QVERIFY2(said[0].contains(QStringLiteral("nada foi gravado")), qPrintable(said[0]));
     QVERIFY2(said[1].startsWith(QStringLiteral("Não foi possível conectar ao servidor")), qPrintable(said[1]));
     QVERIFY2(said[1].contains(QStringLiteral("nada foi gravado")), qPrintable(said[1]));
     QCOMPARE(written, 0);

@@ -91,8 +91,16 @@ void TestPedidosNoLote::pedidoDeCadaTelaChegaAoLote()
     tests::dialogs().take();
     for (auto it = orders.cbegin(); it != orders.cend(); ++it)
         QVERIFY2(it.value() > 0, qPrintable(it.key()));
-    // The customer of each: the assembly lists an order by its customer.
+    // The customer of each: the assembly lists an order by its customer. Not
+    // yet saved, none is listed; each is as its Save leaves it (this test is
+    // of how each screen marks "no load").
     tests::exec(u"update pedido set codcli = 2 where codcli = 0 or codcli is null"_s);
+    {
+        TfrmMotagemLote unsaved;
+        QVERIFY(chooseItem(unsaved.cbLote, u"1"_s));
+        QCOMPARE(unsaved.qrySemLote->RecordCount(), 0);
+    }
+    tests::exec(u"update pedido set Estatistica = 'S'"_s);
 
     TfrmMotagemLote assembly;
     QVERIFY(chooseItem(assembly.cbLote, u"1"_s));
@@ -117,8 +125,8 @@ void TestPedidosNoLote::pedidoDeCadaTelaChegaAoLote()
 void TestPedidosNoLote::cargaSoEnquantoAMontagemEstaAberta()
 {
     tests::exec(u"update cadlote set CodFunc = 3"_s); // the demo's driver
-    tests::exec(u"insert into pedido (numped, codcli, dtpedido, tipopedido, status, faturado) "
-                u"values (50, 2, current_date, 'V', 'V', 'N')"_s);
+    tests::exec(u"insert into pedido (numped, codcli, dtpedido, tipopedido, status, faturado, Estatistica) "
+                u"values (50, 2, current_date, 'V', 'V', 'N', 'S')"_s);
     shelltest::resetProgramState();
     tests::ProgramFolder folder;
     shelltest::MainWindow window;

@@ -130,7 +130,8 @@ private Q_SLOTS:
     void orcamentoAlteradoEmOutraEstacao();
     void orcamentoEditadoDepoisDoNao();
     void orcamentoExcluidoEmOutraEstacao();
-    void itemDeValorZeroEmOutraEstacao();
+    void itemMudadoEmOutraEstacao_data();
+    void itemMudadoEmOutraEstacao();
 };
 
 void TestTornarVenda::init()
@@ -530,24 +531,42 @@ void TestTornarVenda::orcamentoExcluidoEmOutraEstacao()
     QVERIFY(!w.qryEst->Locate(u"numped"_s, 700));
 }
 
-// A line that leaves the quote's total as it was (a gift of value 0) added
-// at another workstation while the split is open: the split was opened for
-// the quote's lines as its conversion read them, whose stock it takes, so
-// nothing is written.
-void TestTornarVenda::itemDeValorZeroEmOutraEstacao()
+void TestTornarVenda::itemMudadoEmOutraEstacao_data()
 {
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("item_de_valor_zero")
+        << u"insert into pedidoitens (numped, codcli, codprod, qt, vlliq) values (700, 20, 1, 1, 0)"_s
+        << u"Os itens do pedido mudaram em outra estação (2 itens na tela, 3 itens agora); nada foi gravado."_s;
+    // The rings of a line 2 -> 3, the total as it was: named, with both figures.
+    QTest::newRow("quantidade_de_um_item")
+        << u"update pedidoitens set qt = 3 where numped = 700 and codprod = 1"_s
+        << u"A quantidade do item %1 do pedido mudou em outra estação (2 na tela, 3 agora); nada foi gravado."_s;
+}
+
+// A line that leaves the quote's total as it was (a gift of value 0, or a
+// quantity changed) at another workstation while the split is open: the
+// split was opened for the quote's lines as its conversion read them, whose
+// stock it takes, so nothing is written and the clerk reads what changed.
+void TestTornarVenda::itemMudadoEmOutraEstacao()
+{
+    QFETCH(QString, meanwhile);
+    QFETCH(QString, told);
     const orderconversion::QuoteToConvert quote = orderconversion::pendingTitleOfQuote(
         platform::sql::RowAsRead::byKey(u"pedido"_s, u"numped"_s, 700), 20);
     QCOMPARE(quote.lines.size(), 2);
     tests::exec(u"insert into cadformapag (numped, parcela, codmoeda, forma, dtvencimento, valor, tipo) "
                 "values (700, 1, 1, 'DINHEIRO', '2026-03-16', 100, 1)"_s);
-    tests::exec(u"insert into pedidoitens (numped, codcli, codprod, qt, vlliq) values (700, 20, 1, 1, 0)"_s);
+    tests::exec(meanwhile);
     const finance::cashdesk::SplitResult result = finance::cashdesk::writeSplit(
         {.numped = 700, .codcli = 20, .codrec = quote.codrec, .value = quote.value, .quoteConversion = true,
          .lines = quote.lines});
     QCOMPARE(result.outcome, finance::cashdesk::SplitOutcome::QuoteChanged);
     QCOMPARE(result.changed,
-             u"Os itens do pedido mudaram em outra estação (2 itens na tela, 3 itens agora); nada foi gravado."_s);
+             told.contains(u"%1"_s)
+                 ? told.arg(tests::scalar(u"select coditem from pedidoitens where numped = 700 and codprod = 1"_s)
+                                .toLongLong())
+                 : told);
     QCOMPARE(quoteState(), u"O/S/O/-"_s);
     QCOMPARE(tests::scalar(u"select group_concat(qtestoque order by codprod) from cadprod"_s).toString(), u"10,5"_s);
     QCOMPARE(tests::scalar(u"select group_concat(concat_ws('/', parcela, vlliq, acertado)) from contasreceber "

@@ -433,6 +433,12 @@ void TestTrocaMercadoria::salvarDepoisDeOutraEstacaoMudarOPedido_data()
         << u"update pedidoitens set qt = 4, vlliq = 40 where coditem = 1"_s
         << u"A quantidade vendida do item 1 do pedido 500 mudou em outra estação (5,00 na tela, 4,00 agora); "
            u"nada foi gravado."_s;
+    // A figure the credit is not worked out from is named too, never
+    // "altered" without a word of what.
+    QTest::newRow("preco_da_linha_devolvida")
+        << u"update pedidoitens set punit = 12 where coditem = 1"_s
+        << u"O preço do item 1 do pedido 500 mudou em outra estação (10,00 na tela, 12,00 agora); "
+           u"nada foi gravado."_s;
     QTest::newRow("linha_devolvida_excluida")
         << u"delete from pedidoitens where coditem = 1"_s
         << u"O item 1 do pedido 500 foi excluído em outra estação; nada foi gravado."_s;

@@ -6,6 +6,7 @@
 #include "app/handoffs.h"
 #include "app/statuspanels.h"
 #include "app/tfrmpincipal.h"
+#include "app/unsavedorders.h"
 #include "platform/connection.h"
 #include "platform/dateedit.h"
 #include "core/stock/stockwriter.h"
@@ -264,6 +265,7 @@ private Q_SLOTS:
     void liberacaoRecusadaNaoGravaNada_data();
     void liberacaoRecusadaNaoGravaNada();
     void vendaExternaComLiberacaoBaixaOEstoqueUmaVez();
+    void pedidoNaoSalvoExcluidoDevolveALiberacao();
     void salvarConformeOTipoDeVenda_data();
     void salvarConformeOTipoDeVenda();
     void salvarRespondendoNaoReescreveTotais();
@@ -989,6 +991,43 @@ void TestVendaDeProdutos::vendaExternaComLiberacaoBaixaOEstoqueUmaVez()
     QCOMPARE(row(QStringLiteral("select concat_ws('|', numped, codcli, parcela, vlliq, dtfaturamento, "
                                 "dtvencimento, acertado, moeda) from contasreceber")),
              QStringLiteral("%1|11|0|60|2026-03-16|2026-03-16|N|7").arg(numped));
+}
+
+// An external sale whose line a supervisor released below cost took its
+// stock at once; the workstation stops before Save. Removed at the next
+// login's offer, it gives back all it took as its own "Cancelar" does: the
+// stock, with its movement row gone, in the one removal.
+void TestVendaDeProdutos::pedidoNaoSalvoExcluidoDevolveALiberacao()
+{
+    seedSupervisor();
+    qint64 numped = 0;
+    {
+        auto *w = new TfrmVendaDeProdutos;
+        novo(*w);
+        customer(*w, QStringLiteral("11"));
+        chooseKind(*w, 1);
+        w->Button2->click();
+        w->Button1->click(); // the header stored: an external sale
+        product(*w, QStringLiteral("1"));
+        typeLine(*w, QStringLiteral("2"), QStringLiteral("5"));
+        tests::dialogs().answer(Button::Yes);
+        releaseAs(QStringLiteral("SUPER"), QStringLiteral("segredo"));
+        w->btnInserir->click();
+        tests::dialogs().take();
+        numped = w->currentOrder();
+        delete w; // the stop: neither saved nor cancelled
+    }
+    QCOMPARE(stockOf(1), 8.0);
+    QCOMPARE(movements().size(), 1);
+    tests::dialogs().answer(Button::No);  // "... Deseja terminá-lo agora?"
+    tests::dialogs().answer(Button::Yes); // "Deseja excluir o pedido ..., que não foi salvo?"
+    offerUnsavedOrders(nullptr);
+    QCOMPARE(tests::dialogs().takeTexts().value(1),
+             QStringLiteral("Deseja excluir o pedido %1, que não foi salvo?").arg(numped));
+    QCOMPARE(count("pedido"), 0);
+    QCOMPARE(count("pedidoitens"), 0);
+    QCOMPARE(stockOf(1), 10.0);
+    QCOMPARE(movements(), QStringList());
 }
 
 void TestVendaDeProdutos::salvarConformeOTipoDeVenda_data()

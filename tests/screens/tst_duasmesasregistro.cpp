@@ -26,6 +26,7 @@
 #include "tests/screens/walk_opened.h"
 #include "tests/screens/walk_period.h"
 #include "tests/screens/walk_typing.h"
+#include "tests/support/tablecopy.h"
 #include "tests/support/testsupport.h"
 #include "tests/support/widgets.h"
 
@@ -62,23 +63,14 @@ QSqlQuery query()
     return QSqlQuery(tests::TestDatabase::connection().database_());
 }
 
-QString copyName()
+// The schema as the walk needs it beyond the copy's (tablecopy.h): each
+// table's key columns, and the tables with a unique key besides the primary
+// one (a product once per count). The sums the triggers keep follow what is
+// written, and are put back, never compared.
+struct Schema : tests::TableCopy
 {
-    return tests::TestDatabase::name() + u"_mesas"_s;
-}
-
-// The schema as the walk needs it: each table's columns that take a value
-// (generated ones are worked out by the server), its key columns, whether a
-// column counts up by itself, and the tables the triggers keep sums in
-// (those follow what is written, and are put back, never compared).
-struct Schema
-{
-    QStringList tables;
-    QMap<QString, QStringList> writable;
     QMap<QString, QStringList> keys;
-    QSet<QString> counting;
-    QSet<QString> kept;
-    QSet<QString> oneLineEach; // a unique key besides the primary one (a product once per count)
+    QSet<QString> oneLineEach;
 };
 
 Schema &schema()
@@ -87,102 +79,28 @@ Schema &schema()
     return s;
 }
 
+QString copyName()
+{
+    return schema().name();
+}
+
 void readSchema()
 {
     Schema &s = schema();
     QSqlQuery q = query();
-    q.exec(u"select table_name from information_schema.tables where table_schema = database() "
-           "and table_type = 'BASE TABLE' order by table_name"_s);
+    q.exec(u"select lower(table_name), column_name from information_schema.columns "
+           "where table_schema = database() and column_key = 'PRI' order by table_name, ordinal_position"_s);
     while (q.next())
-        s.tables << q.value(0).toString().toLower();
-    s.tables.removeAll(u"confirmacao_gravacao"_s);
-    q.exec(u"select lower(table_name), column_name, extra, column_key from information_schema.columns "
-           "where table_schema = database() order by table_name, ordinal_position"_s);
-    while (q.next()) {
-        const QString table = q.value(0).toString();
-        const QString extra = q.value(2).toString().toLower();
-        if (!extra.contains(u"generated"))
-            s.writable[table] << u'`' + q.value(1).toString() + u'`';
-        if (extra.contains(u"auto_increment"))
-            s.counting << table;
-        if (q.value(3).toString() == u"PRI")
-            s.keys[table] << q.value(1).toString().toLower();
-    }
+        s.keys[q.value(0).toString()] << q.value(1).toString().toLower();
     q.exec(u"select distinct lower(table_name) from information_schema.statistics where table_schema = database() "
            "and non_unique = 0 and index_name <> 'PRIMARY'"_s);
     while (q.next())
         s.oneLineEach << q.value(0).toString();
-    static const QRegularExpression written(u"(?:insert\\s+into|update|replace\\s+into)\\s+`?(\\w+)`?"_s,
-                                            QRegularExpression::CaseInsensitiveOption);
-    q.exec(u"select action_statement from information_schema.triggers where trigger_schema = database()"_s);
-    while (q.next()) {
-        for (const QRegularExpressionMatch &m : written.globalMatch(q.value(0).toString()))
-            s.kept << m.captured(1).toLower();
-    }
 }
 
-// The copy every press starts from.
-void makeCopy()
-{
-    const QString copy = copyName();
-    tests::exec(u"drop database if exists `%1`"_s.arg(copy));
-    tests::exec(u"create database `%1`"_s.arg(copy));
-    for (const QString &t : std::as_const(schema().tables)) {
-        tests::exec(u"create table `%1`.`%2` like `%2`"_s.arg(copy, t));
-        const QString columns = schema().writable.value(t).join(u", "_s);
-        tests::exec(u"insert into `%1`.`%2` (%3) select %3 from `%2`"_s.arg(copy, t, columns));
-    }
-}
-
-QString checksum(const QString &table, const QString &in = {})
-{
-    QSqlQuery q = query();
-    q.exec(u"checksum table %1`%2`"_s.arg(in.isEmpty() ? QString() : u'`' + in + u"`."_s, table));
-    return q.next() ? q.value(1).toString() : QString();
-}
-
-// The tables put back as the copy holds them, and then the sums the
-// triggers keep, which the putting back moved.
 void putBack(const QSet<QString> &tables)
 {
-    if (tables.isEmpty())
-        return;
-    const QString copy = copyName();
-    tests::exec(u"set foreign_key_checks = 0"_s);
-    const auto restore = [&](const QString &t) {
-        const QString columns = schema().writable.value(t).join(u", "_s);
-        tests::exec(u"delete from `%1`"_s.arg(t));
-        tests::exec(u"insert into `%2` (%3) select %3 from `%1`.`%2`"_s.arg(copy, t, columns));
-        if (schema().counting.contains(t))
-            tests::exec(u"alter table `%1` auto_increment = 1"_s.arg(t));
-    };
-    for (const QString &t : tables) {
-        if (!schema().kept.contains(t))
-            restore(t);
-    }
-    for (const QString &t : std::as_const(schema().kept)) {
-        if (schema().tables.contains(t) && checksum(t) != checksum(t, copy))
-            restore(t);
-    }
-    tests::exec(u"set foreign_key_checks = 1"_s);
-}
-
-// The tables a statement may write: an insert, update, replace or delete
-// naming them.
-QSet<QString> tablesWritten(const QString &sql)
-{
-    static const QRegularExpression writes(u"^\\s*(insert|update|delete|replace|truncate)\\b"_s,
-                                           QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression word(u"[A-Za-z_][A-Za-z0-9_]*"_s);
-    QSet<QString> found;
-    if (!writes.match(sql).hasMatch())
-        return found;
-    for (const QRegularExpressionMatch &m : word.globalMatch(sql)) {
-        const QString w = m.captured().toLower();
-        if (schema().tables.contains(w))
-            found << w;
-    }
-    return found;
+    schema().putBack(tables);
 }
 
 // Every statement the program sends while it is alive, the tables written.
@@ -193,7 +111,7 @@ public:
     {
         platform::Connection &c = tests::TestDatabase::connection();
         m_before = c.onStatement;
-        c.onStatement = [this](const QString &sql, const QVariantList &) { tables += tablesWritten(sql); };
+        c.onStatement = [this](const QString &sql, const QVariantList &) { tables += schema().writtenBy(sql); };
         // The program's main window shows the connection's errors in a box
         // of its own (a dataset's refusal among them): heard here instead.
         m_errorBefore = c.onError;
@@ -562,7 +480,7 @@ std::pair<QString, QString> rowsOf(platform::Query *q)
 bool readsColumn(platform::Query *q, const QString &table, const platform::Field &f)
 {
     if (q->updateTable().compare(table, Qt::CaseInsensitive) == 0)
-        return q->columnOf(f) != nullptr;
+        return q->columnOf(f).has_value();
     return true;
 }
 
@@ -646,9 +564,10 @@ QList<OtherRow> changeWhatIsShown(QWidget *window, QStringList &notes)
         // action; on a list that shows no figure, a number it shows (the
         // invoice an order got).
         const platform::ColumnInfo *figure = nullptr;
+        const QList<platform::ColumnInfo> columns = q->connection()->columns(table);
         for (const int rank : {0, 1, 2, 3, 4}) {
             const bool money = rank % 2 == 0;
-            for (const platform::ColumnInfo &c : q->connection()->columns(table)) {
+            for (const platform::ColumnInfo &c : columns) {
                 const platform::Field *f = q->FindField(c.name);
                 if (figure || !f || ((rank < 2 || rank == 4) && !shown.contains(f->fieldName().toLower()))
                     || !readsColumn(q, table, *f) || c.name.compare(key, Qt::CaseInsensitive) == 0
@@ -1018,8 +937,8 @@ void TestDuasMesasRegistro::initTestCase()
     // The rows the windows that take one from their opener are handed.
     QVERIFY(walk::seedHanded());
     walk::findOpenedAloneToo();
+    schema().make(u"_mesas"_s);
     readSchema();
-    makeCopy();
 }
 
 void TestDuasMesasRegistro::init()
@@ -1041,7 +960,7 @@ void TestDuasMesasRegistro::cleanup()
 
 void TestDuasMesasRegistro::cleanupTestCase()
 {
-    tests::exec(u"drop database if exists `%1`"_s.arg(copyName()));
+    schema().drop();
     qInfo("ações que gravam, alcançadas com a outra mesa: %lld", qsizetype(m_reached.size()));
     for (const QString &line : std::as_const(m_reached))
         qInfo("  %s", qPrintable(line));

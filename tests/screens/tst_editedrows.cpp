@@ -71,7 +71,10 @@ const KeptFigure kKeptFigures[] = {
     {"cadprod", "dtultcompra", "the last purchase's day: stamped by every goods receipt (the stock writer)"},
     {"cadcliente", "dtultvisita", "the last visit: stamped by every order, quote and typed order saved; only shown"},
     {"cadcliente", "dtprimeiroservico", "the first service: stamped by the first service order saved; only shown"},
-    {"cadparametos", "numnota", "the invoice counter: advanced by every invoice issued (core/numbering)"},
+    {"cadparametos", "numnota",
+     "the invoice counter: advanced by every invoice issued (core/numbering); set by hand as the next invoice's "
+     "number in the parameters window, which is checked on it",
+     {u"TfrmParametros"_s}},
     {"cadparametos", "SeloFiscal", "the fiscal seal counter: advanced with the invoice number"},
     {"cadparametos", "BarrasAtual", "the barcode counter: advanced by every barcode drawn"},
     {"cadparametos", "Num_Nfe", "the NF-e access key's bound: moved by every key drawn (core/fiscal/accesskey.h)"},
@@ -100,7 +103,7 @@ QStringList keptFiguresEdited(QWidget *window, const QString &name)
         if (!q || q->updateTable().isEmpty())
             return;
         const platform::Field *f = q->FindField(field);
-        const platform::ColumnInfo *column = f ? q->columnOf(*f) : nullptr;
+        const std::optional<platform::ColumnInfo> column = f ? q->columnOf(*f) : std::nullopt;
         const QString columnName = column ? column->name : field;
         if (!platform::isKeptColumn(q->updateTable(), columnName))
             return;
@@ -456,7 +459,7 @@ QString TestEditedRows::walk(platform::Query *q, const QString &where, QString &
     const QList<platform::ColumnInfo> &columns = q->connection()->columns(table);
     for (const platform::ColumnInfo &c : columns) {
         const platform::Field *f = q->FindField(c.name);
-        if (!f || q->columnOf(*f) == nullptr || c.name.compare(key, Qt::CaseInsensitive) == 0 || c.generated
+        if (!f || !q->columnOf(*f) || c.name.compare(key, Qt::CaseInsensitive) == 0 || c.generated
             || c.autoIncrement)
             continue;
         if (!edited && isText(c) && (value = editedValue(c, *f)))
@@ -464,7 +467,7 @@ QString TestEditedRows::walk(platform::Query *q, const QString &where, QString &
     }
     for (const platform::ColumnInfo &c : columns) {
         const platform::Field *f = q->FindField(c.name);
-        if (edited || !f || q->columnOf(*f) == nullptr || c.name.compare(key, Qt::CaseInsensitive) == 0
+        if (edited || !f || !q->columnOf(*f) || c.name.compare(key, Qt::CaseInsensitive) == 0
             || c.generated || c.autoIncrement)
             continue;
         if ((value = editedValue(c, *f)))
@@ -474,7 +477,7 @@ QString TestEditedRows::walk(platform::Query *q, const QString &where, QString &
     for (const bool number : {true, false}) {
         for (const platform::ColumnInfo &c : columns) {
             const platform::Field *f = q->FindField(c.name);
-            if (other || !f || q->columnOf(*f) == nullptr || &c == edited
+            if (other || !f || !q->columnOf(*f) || &c == edited
                 || c.name.compare(key, Qt::CaseInsensitive) == 0 || c.generated || c.autoIncrement
                 || platform::isKeptColumn(table, c.name) || isNumber(c) != number || otherValue(c).isEmpty())
                 continue;
@@ -601,7 +604,7 @@ QString TestEditedRows::walkDelete(platform::Query *q, QWidget *window, QString 
     for (const int rank : {0, 1, 2}) {
         for (const platform::ColumnInfo &c : columns) {
             const platform::Field *f = q->FindField(c.name);
-            if (other || !f || q->columnOf(*f) == nullptr || c.name.compare(key, Qt::CaseInsensitive) == 0
+            if (other || !f || !q->columnOf(*f) || c.name.compare(key, Qt::CaseInsensitive) == 0
                 || c.generated || c.autoIncrement || platform::isKeptColumn(table, c.name)
                 || otherValue(c).isEmpty())
                 continue;

@@ -896,8 +896,8 @@ void TestImpressoesCheias::seedDocumentRows()
     tests::exec(u"insert into trocaitens (CodTroca, NumPed, CodItem, Qtde, PrVenda, CodProd, UND) select 910, numped, "
                 "coditem, 99999, punit, codprod, 'UN' from pedidoitens where numped = 960 and codprod = 1"_s);
     // A service order confirmed, its salesperson's commission still owed.
-    tests::exec(u"insert into pedido (numped, codcli, dtpedido, tipopedido, situacao, vlliquido, vlcomissao, codfunc) "
-                "values (961, 2, '2026-03-05', 'S', 'C', 9999999.99, 999999.99, 2)"_s);
+    tests::exec(u"insert into pedido (numped, codcli, dtpedido, tipopedido, situacao, vlliquido, vlcomissao, codfunc, "
+                "Estatistica) values (961, 2, '2026-03-05', 'S', 'C', 9999999.99, 999999.99, 2, 'S')"_s);
     // The ring last sold two months ago, for the products without sales.
     tests::exec(u"update cadprod set dtultvenda = '2026-01-10' where codprod = 1"_s);
     // An installment billed today and taken in by the day's closing.

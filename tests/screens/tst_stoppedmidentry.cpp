@@ -4,10 +4,10 @@
 // opened, its "Novo" pressed and the window destroyed; wherever that wrote a
 // row, what was left is either listed where a clerk finishes or removes it,
 // or removed at the user's next login (core/session/leftdocuments.h), and a
-// window added later whose "Novo" writes is met here the day it is. The
-// sources are searched for every statement that reads such headers, each
-// skipping those not yet saved; and a few documents are typed into before
-// the stop, the readers of what they typed checked.
+// window added later whose "Novo" writes is met here the day it is. A few
+// documents are typed into before the stop, the readers of what they typed
+// checked (tests/db/tst_documentossalvos.cpp finds every statement that
+// reads such headers in the sources).
 
 #include "tests/sales/employeesalefixture.h"
 #include "tests/screens/demorows.h"
@@ -22,6 +22,7 @@
 #include "db/schema.h"
 #include "finance/cashdesk/tfrmfaturamento.h"
 #include "fiscal/inventorybook/inventorybook.h"
+#include "fiscal/invoices/invoicefromorder.h"
 #include "fiscal/invoices/invoicesearches.h"
 #include "fiscal/invoices/tfrmdigitacaoblocoseried.h"
 #include "fiscal/invoices/tfrmgeranotafiscal.h"
@@ -43,7 +44,11 @@
 #include "sales/entry/tfrmvendas.h"
 #include "sales/entry/tfrmvendafunc.h"
 #include "sales/entry/tfrmvendasnq.h"
+#include "sales/labels/tfrmetiquetagranvendas.h"
+#include "sales/loads/tfrmimppedidosporlote.h"
+#include "sales/loads/tfrmlancprodcarregamento.h"
 #include "sales/loads/tfrmmotagemlote.h"
+#include "sales/loads/tfrmreldevolucao.h"
 #include "sales/orders/tfrmconsultapedidos.h"
 #include "sales/returns/tfrmreldevgrarantia.h"
 #include "sales/returns/tfrmtrocamercadoria.h"
@@ -53,6 +58,7 @@
 #include "stock/inventory/tfrmatualizainventario.h"
 #include "stock/inventory/tfrmlistaconfestoque.h"
 #include "stock/production/tfrmfichaproducao.h"
+#include "stock/production/tfrmgeradoros.h"
 #include "stock/receipt/tfrmcancelanfentrada.h"
 #include "stock/receipt/tfrmentmercadoria.h"
 #include "stock/receipt/tfrmrelentradamercadorias.h"
@@ -60,11 +66,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
-#include <QDirIterator>
 #include <QLineEdit>
 #include <QPointer>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QScopeGuard>
 
 #include <functional>
@@ -224,40 +228,6 @@ void nextLogin()
     transaction.commit();
 }
 
-// A statement of the sources: a raw literal, with where it is.
-struct SourceStatement
-{
-    QString file;
-    int line = 0;
-    QString text;
-};
-
-QList<SourceStatement> sourceStatements()
-{
-    static QList<SourceStatement> all;
-    if (!all.isEmpty())
-        return all;
-    const QDir root(qEnvironmentVariable("TARVELO_SOURCE_DIR"));
-    static const QRegularExpression raw(uR"re(R"(\w*)\((.*?)\)\1")re"_s,
-                                        QRegularExpression::DotMatchesEverythingOption);
-    for (const char *top : {"app", "core", "registers", "sales", "finance", "stock", "fiscal", "services", "reports"}) {
-        QDirIterator it(root.filePath(QString::fromLatin1(top)), {u"*.cpp"_s, u"*.h"_s}, QDir::Files,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            QFile file(it.next());
-            if (!file.open(QIODevice::ReadOnly))
-                continue;
-            const QString text = QString::fromUtf8(file.readAll());
-            for (auto m = raw.globalMatch(text); m.hasNext();) {
-                const auto found = m.next();
-                all.append({root.relativeFilePath(file.fileName()),
-                            int(text.left(found.capturedStart()).count(u'\n')) + 1, found.captured(2)});
-            }
-        }
-    }
-    return all;
-}
-
 // Every row of a reader's list, every column, as it shows them.
 QString rowsOf(platform::Query *rows)
 {
@@ -272,42 +242,188 @@ QString rowsOf(platform::Query *rows)
     return lines.join(u'\n');
 }
 
-struct StoppedOrders
+// A new sales order on the window, customer 2 and a line of `quantity` of
+// product 1 (AN0003) typed as a clerk does. Gives its number.
+qint64 typeSalesOrder(TfrmVendasNQ &w, const QString &quantity)
 {
-    qint64 typed = 0;    // a typed invoice's order, customer 2
-    qint64 employee = 0; // a sale to employee 2
-};
+    w.show();
+    w.sbNovo->click();
+    type(w.dbedtCodCli, u"2"_s);
+    w.dbedtCodCliExit();
+    type(w.edtCodProd, u"AN0003"_s);
+    w.edtCodProdExit();
+    w.edtQtEnter();
+    type(w.edtQt, quantity);
+    w.edtQtExit();
+    w.edtDescExit();
+    w.sbInserir->click();
+    return w.currentOrder();
+}
 
-// A typed invoice and a sale to an employee, each stopped after a line of
-// two rings (product 1) and before its Save.
-StoppedOrders stopOrdersMidTyping()
+// One document of the kind the window makes, typed up to a line of
+// `quantity` of product 1 (AN0003; a service order weighs it) for customer
+// 2, the window then gone without Save or Cancel (the stop). Gives its
+// number.
+qint64 stopDocumentMidTyping(const QString &window, const QString &quantity = u"2"_s,
+                             const std::function<void(QDialog *)> &beforeStop = {})
 {
-    StoppedOrders stopped;
-    {
+    tests::exec(u"update cadparametos set VerEstoque = 'N', VendeCliAtraso = 'S', LancContReceberPedido = 'N', "
+                u"ImpLaser = 'N', ImpCupom = 'N', ImpMatricial = 'N'"_s);
+    qint64 numped = 0;
+    if (window == u"TfrmVendasNQ") {
+        auto *w = new TfrmVendasNQ;
+        numped = typeSalesOrder(*w, quantity);
+        if (beforeStop)
+            beforeStop(w);
+        delete w;
+    } else if (window == u"TfrmDigitacaoNF") {
         auto *w = new TfrmDigitacaoNF;
         w->prepare(InvoiceCustomer{2});
         w->show();
         w->btnNovo->click();
-        stopped.typed = w->numped();
+        numped = w->numped();
         type(w->edtCodProd, u"1"_s);
         w->edtCodProdExit();
-        type(w->edtQtde, u"2"_s);
+        type(w->edtQtde, quantity);
         w->edtQtdeExit();
         type(w->edtPreco, u"45"_s);
         w->edtPrecoExit();
         w->btnInserir->click();
         delete w;
-    }
-    {
+    } else if (window == u"TfrmVendaFunc") {
         auto *w = new TfrmVendaFunc;
         w->show();
         w->btnNovo->click();
-        stopped.employee = w->numped();
+        numped = w->numped();
         employeesalefixture::enterEmployee(*w, u"2"_s);
-        employeesalefixture::addLine(*w, u"1"_s, u"2"_s);
+        employeesalefixture::addLine(*w, u"1"_s, quantity);
+        delete w;
+    } else if (window == u"TfrmVendaDeProdutos") {
+        auto *w = new TfrmVendaDeProdutos;
+        w->show();
+        tests::dialogs().answer(Button::No); // "Neste pedido tem comissão?"
+        w->btnNovo->click();
+        numped = newest(u"pedido"_s, u"numped"_s);
+        w->RadioGroup1Items->button(0)->click();
+        type(w->edtCodProd, u"1"_s);
+        w->edtCodProdExit();
+        type(w->edtQt, quantity);
+        w->edtQtExit();
+        type(w->edtVlUnit, u"45"_s);
+        w->edtVlUnitExit();
+        type(w->edtdesconto, u"0"_s);
+        w->edtdescontoExit();
+        w->btnInserir->click();
+        delete w;
+    } else if (window == u"TfrmVendas") {
+        auto *w = new TfrmVendas;
+        w->show();
+        w->btnNovo->click();
+        numped = newest(u"pedido"_s, u"numped"_s);
+        type(w->edtCodCli, u"2"_s);
+        w->edtCodCliExit();
+        w->PageControl1->setCurrentIndex(1);
+        type(w->edtCodigo, u"1"_s);
+        w->edtCodigoExit();
+        type(w->edtQt, quantity);
+        w->edtQtExit();
+        type(w->edtCodfunc, u"1"_s);
+        w->edtCodfuncExit();
+        w->edtPrExit();
+        w->btnIncluirClick();
+        delete w;
+    } else if (window == u"TfrmServicosNQ") {
+        auto *w = new TfrmServicosNQ;
+        w->show();
+        w->sbNovo->click();
+        numped = newest(u"pedido"_s, u"numped"_s);
+        type(w->dbedtCodCli, u"2"_s);
+        w->dbedtCodCliExit();
+        type(w->edtCodProd, u"AN0003"_s);
+        w->edtCodProdExit();
+        type(w->edtKgEntrada, u"2"_s);
+        w->edtKgEntradaExit();
+        type(w->edtKgSaida, u"2"_s);
+        w->edtKgSaidaExit();
+        w->sbInserirClick();
+        delete w;
+    } else {
+        auto *w = new TfrmOrcamentoNQ;
+        w->show();
+        w->sbNovo->click();
+        numped = newest(u"pedido"_s, u"numped"_s);
+        type(w->dbedtCodCli, u"2"_s);
+        w->LookUpCustomer();
+        type(w->edtCodProd, u"AN0003"_s);
+        w->LookUpProduct();
+        w->edtQtEnter();
+        type(w->edtQt, quantity);
+        w->edtQtExit();
+        w->sbInserirClick();
         delete w;
     }
+    tests::dialogs().take();
+    return numped;
+}
+
+// The kinds of document whose header "Novo" writes in pedido, by the window
+// that types them.
+const QStringList &orderWindows()
+{
+    static const QStringList windows{u"TfrmVendasNQ"_s, u"TfrmVendaDeProdutos"_s, u"TfrmVendas"_s,
+                                     u"TfrmOrcamentoNQ"_s, u"TfrmServicosNQ"_s, u"TfrmDigitacaoNF"_s,
+                                     u"TfrmVendaFunc"_s};
+    return windows;
+}
+
+// One document of every kind stopped after its line and before its Save,
+// each started while the demo's delivery load is the current one: numbers
+// by window.
+QMap<QString, qint64> stopOrdersMidTyping()
+{
+    CodLoteAtual = u"1"_s;
+    NomeLoteAtual = u"ROTA DO LITORAL OESTE"_s;
+    CodFuncLoteAtual = u"3"_s;
+    QMap<QString, qint64> stopped;
+    for (const QString &window : orderWindows())
+        stopped[window] = stopDocumentMidTyping(window, u"6"_s);
+    CodLoteAtual = u"0"_s;
+    NomeLoteAtual.clear();
+    CodFuncLoteAtual = u"0"_s;
+    // And a sales order of no load, for the assembly to leave out.
+    stopped[u"sem lote"_s] = stopDocumentMidTyping(u"TfrmVendasNQ"_s, u"6"_s);
     return stopped;
+}
+
+// The demo's delivery load 1 with 10 of product 1 loaded at 12,50 and a
+// saved sales order of 4 of it, each made by its window.
+void loadWithASavedOrder()
+{
+    CodLoteAtual = u"1"_s;
+    NomeLoteAtual = u"ROTA DO LITORAL OESTE"_s;
+    CodFuncLoteAtual = u"3"_s;
+    {
+        TfrmLancProdCarregamento w;
+        w.show();
+        QApplication::setActiveWindow(&w);
+        w.edtCodProd->setFocus();
+        type(w.edtCodProd, u"1"_s);
+        w.edtQtde->setFocus();
+        type(w.edtQtde, u"10"_s);
+        type(w.edtValor, u"12,50"_s);
+        w.btnInserir->click();
+    }
+    CodLoteAtual = u"1"_s;
+    {
+        TfrmVendasNQ w;
+        typeSalesOrder(w, u"4"_s);
+        tests::dialogs().onModal(u"platform::PrintPreview"_s, [](QDialog *) { return 0; });
+        w.sbSalvar->click();
+    }
+    CodLoteAtual = u"0"_s;
+    NomeLoteAtual.clear();
+    CodFuncLoteAtual = u"0"_s;
+    tests::dialogs().take();
 }
 
 // What each reader of orders shows: a report, a rebuild's figures or a list
@@ -341,10 +457,44 @@ const QMap<QString, std::function<QString()>> &orderReaders()
              w.chkFaturados->setChecked(true);
              return rowsOf(w.qrySemLote);
          }},
+        {u"pedidos do lote"_s,
+         []() -> QString {
+             TfrmMotagemLote w;
+             chooseItem(w.cbLote, u"1"_s);
+             return rowsOf(w.qryDoLote) + u'\n' + w.PageControl1->tabText(1);
+         }},
+        {u"devolucao do lote"_s,
+         []() -> QString {
+             CodLoteAtual = u"1"_s;
+             const auto ended = qScopeGuard([] { CodLoteAtual = u"0"_s; });
+             TfrmRelDevolucao w;
+             return rowsOf(w.qryDevolucao) + u'\n' + w.lblVolumes->text() + u'|' + w.lblTotal->text();
+         }},
+        {u"itens do carregamento"_s,
+         []() -> QString {
+             TfrmImpPedidosPorLote w;
+             w.qryLotes->Locate(u"codlote"_s, 1);
+             return tests::previewedPaper([&w] { w.ImprimirItens1Click(); });
+         }},
+        // The rows the load's orders print from.
+        {u"pedidos do carregamento"_s,
+         []() -> QString {
+             TfrmImpPedidosPorLote w;
+             w.qryPedidos->bind(u"codlote"_s, 1);
+             w.qryPedidos->Open();
+             return rowsOf(w.qryPedidos);
+         }},
+        {u"lotes para ordem de producao"_s,
+         []() -> QString {
+             TfrmGeradorOS w;
+             return rowsOf(w.qryLotes);
+         }},
+        // Those not billed at the cash desk too, of every kind.
         {u"gerar nota fiscal"_s,
          []() -> QString {
              TfrmGeraNotaFiscal w;
              w.chkSomenteVendas->setChecked(false);
+             w.chkNaoFaturados->setChecked(true);
              w.btnPesquisar->click();
              return rowsOf(w.qryPedidos);
          }},
@@ -375,24 +525,7 @@ const QMap<QString, std::function<QString()>> &orderReaders()
 // for customer 2, the window then gone without Save or Cancel (the stop).
 qint64 stopSalesOrderMidTyping()
 {
-    tests::exec(u"update cadparametos set VerEstoque = 'N', VendeCliAtraso = 'S', LancContReceberPedido = 'N', "
-                u"ImpLaser = 'N', ImpCupom = 'N', ImpMatricial = 'N'"_s);
-    auto *w = new TfrmVendasNQ;
-    w->show();
-    w->sbNovo->click();
-    const qint64 numped = w->currentOrder();
-    type(w->dbedtCodCli, u"2"_s);
-    w->dbedtCodCliExit();
-    type(w->edtCodProd, tests::scalar(u"select referencia from cadprod where codprod = 1"_s).toString());
-    w->edtCodProdExit();
-    w->edtQtEnter();
-    type(w->edtQt, u"2"_s);
-    w->edtQtExit();
-    w->edtDescExit();
-    w->sbInserir->click();
-    delete w;
-    tests::dialogs().take();
-    return numped;
+    return stopDocumentMidTyping(u"TfrmVendasNQ"_s);
 }
 
 // Where a sales order is billed, counted or listed: whether each shows it.
@@ -430,8 +563,6 @@ private Q_SLOTS:
     void cleanup();
     void everyNovoThatWritesHasAFate_data();
     void everyNovoThatWritesHasAFate();
-    void everyReaderSkipsUnsavedDocuments_data();
-    void everyReaderSkipsUnsavedDocuments();
     void goodsEntryStoppedMidTyping();
     void serieDStoppedMidTyping();
     void productionSheetStoppedMidTyping();
@@ -439,6 +570,9 @@ private Q_SLOTS:
     void ordersStoppedMidTyping_data();
     void ordersStoppedMidTyping();
     void ordersBilledByTheirSave();
+    void loadCountsItsSavedOrdersOnly();
+    void unsavedOrderAnInvoiceNamesIsKept();
+    void removedOrderTakesItsStagedLabels();
     void documentStoppedMidTyping_data();
     void documentStoppedMidTyping();
     void salesOrderStoppedMidTyping_data();
@@ -453,6 +587,17 @@ void TestStoppedMidEntry::initTestCase()
     // What the typed-invoice windows need before their "Novo".
     tests::exec(u"update cadparametos set codcli_empresa = 2, CFOPNotaNegociarDentro = '5917', "
                 u"CFOPNotaNegociarFora = '6917', CFOPDevInterno = '5202', CFOPDevExterno = '6202'"_s);
+    // The load open with no production order yet: listed for one.
+    tests::exec(u"update cadlote set codos = null where codlote = 1"_s);
+    CurrentProfileCode = QStringLiteral("1");
+    CurrentUserCode = QStringLiteral("1");
+    CurrentLogin = QStringLiteral("ADMIN");
+    tests::exec(u"update cadparametos set VerEstoque = 'N', VendeCliAtraso = 'S', LancContReceberPedido = 'N', "
+                u"ImpLaser = 'N', ImpCupom = 'N', ImpMatricial = 'N'"_s);
+    loadWithASavedOrder();
+    QCOMPARE(tests::scalar(u"select count(*) from pedido where lote = 1 and Estatistica = 'S'"_s).toInt(), 1);
+    QCOMPARE(tests::scalar(u"select concat_ws('|', CodLote, CodProd, Qtde, Preco) from loteitens"_s).toString(),
+             u"1|1|10.000|12.50"_s);
 }
 
 void TestStoppedMidEntry::init()
@@ -511,113 +656,6 @@ void TestStoppedMidEntry::everyNovoThatWritesHasAFate()
     nextLogin();
     QVERIFY2(grown(before, counts()).isEmpty(),
              qPrintable(name + u": o login seguinte não removeu o que ficou em "_s + written.join(u", "_s)));
-}
-
-void TestStoppedMidEntry::everyReaderSkipsUnsavedDocuments_data()
-{
-    QTest::addColumn<QString>("table");
-    QTest::addColumn<QString>("saved");
-    QTest::addColumn<QString>("byKey");
-    QTest::addColumn<QStringList>("exempt");
-    const QString leftDocuments = u"core/session/leftdocuments.cpp"_s;
-    // The writer and the windows that act on one entry chosen by its key, the
-    // cancellation list (every entry, to cancel one left behind) and the
-    // search that holds a sale "a negociar" for the entry returning it.
-    const QString documentKeys = u"\\b(numtransent|codproducao|codtroca)\\s*=\\s*:"_s;
-    QTest::newRow("entradas") << u"nfentradas"_s << u"qtitens|dtatualizacao\\s+is\\s+not\\s+null"_s << documentKeys
-                              << QStringList{u"stock/receipt/receiptstock.cpp"_s, u"stock/receipt/tfrmentmercadoria.cpp"_s,
-                                             u"stock/receipt/tfrmentradamercadorias.cpp"_s,
-                                             u"stock/receipt/tfrmcancelanfentrada.cpp"_s,
-                                             u"stock/receipt/receiptsearches.cpp"_s};
-    QTest::newRow("fichas") << u"producao"_s << u"estoquefisico"_s << documentKeys
-                            << QStringList{u"stock/production/productionrules.cpp"_s,
-                                           u"stock/production/sheetwindow.cpp"_s};
-    QTest::newRow("trocas") << u"troca"_s << u"emdigitacao|troca\\.numped\\s*=\\s*:"_s << documentKeys
-                            << QStringList{u"sales/returns/goodsreturn.cpp"_s,
-                                           leftDocuments};
-    // The orders of a typed invoice, a supplier return or a "nota a negociar"
-    // and the sales to employees are dated billed by their Save: none is
-    // counted in statistics, and a reader of every kind says so
-    // (leftdocuments.h). A load holds only orders of the sales screens; the
-    // commissions closed ('C') are of service orders. The orders list puts
-    // its statements together from pieces under kFilters' Estatistica = 'S';
-    // the returns report reads orders through the exchanges, made only of
-    // lines of sales counted in statistics; the stock rebuild goes by the
-    // movement rows a Save writes; the housekeeping keeps every customer an
-    // order names.
-    QTest::newRow("pedidos") << u"pedido"_s
-                             << u"estatistica\\s*=\\s*'[SN]'|dtfatura\\s+(is\\s+not\\s+null|between)|situacao\\s*=\\s*'C'"_s
-                             << u"\\bnumped\\s*=\\s*:|\\bnumped\\s+in\\s*\\(:|\\blote\\s*=\\s*(:|\\w+\\.codlote)"_s
-                             << QStringList{leftDocuments, u"core/sales/newheaders.cpp"_s, u"app/housekeeping.cpp"_s,
-                                            u"sales/orders/tfrmconsultapedidos.cpp"_s,
-                                            u"sales/returns/tfrmreldevgrarantia.cpp"_s,
-                                            u"stock/recalculation/stockrecalculation.cpp"_s};
-    // The lines read with their order meet the orders' own condition above;
-    // the order figures' piece is closed by its caller with the order's key.
-    QTest::newRow("itens de pedidos") << u"pedidoitens"_s << u"\\b(from|join)\\s+pedido\\b"_s
-                                      << u"\\bnumped\\s*=\\s*:|\\bnumped\\s+in\\s*\\(:|\\blote\\s*=\\s*(:|\\w+\\.codlote)"
-                                         u"|\\bcoditem\\s*=\\s*:"_s
-                                      << QStringList{leftDocuments, u"sales/salesqueries.cpp"_s};
-    // A cheque batch and a cash deposit get their bank, and the batch's
-    // cheques their link to it, from the Save.
-    const QString bankOrCheques =
-        u"(?<!left )join\\s+contasreceber\\s+\\w+\\s+on\\s+\\w+\\.cod(custodia|deposito)\\s*="
-        u"|(?<!left )join\\s+bancos\\s+\\w+\\s+on\\s+\\w+\\.codbanco\\s*=\\s*\\w+\\.numbanco"
-        u"|numbanco\\s+in\\s*\\(\\s*select"_s;
-    const QString batchKeys = u"\\bcod(custodia|deposito)\\s*=\\s*:"_s;
-    QTest::newRow("custodias") << u"custodia"_s << bankOrCheques << batchKeys << QStringList{leftDocuments};
-    QTest::newRow("depositos de cheques") << u"deposito"_s << bankOrCheques << batchKeys << QStringList{leftDocuments};
-    QTest::newRow("depositos em dinheiro") << u"depositodinheiro"_s << bankOrCheques << batchKeys
-                                           << QStringList{leftDocuments};
-    // A receipt's customer, a purchase order's supplier, are stored by the Save.
-    QTest::newRow("recibos") << u"recibo"_s
-                             << u"(?<!left )join\\s+cadcliente\\s+\\w+\\s+on\\s+\\w+\\.codcli\\s*=\\s*\\w+\\.codcliente"_s
-                             << u"\\bcodrecibo\\s*=\\s*:"_s << QStringList{leftDocuments};
-    QTest::newRow("pedidos de compra") << u"pedidocompra"_s
-                                       << u"(?<!left )join\\s+cadfornec\\s+on\\s+cadfornec\\.codfornec\\s*="
-                                          u"\\s*pedidocompra\\.codfornec"_s
-                                       << u"\\bnumped\\s*=\\s*:"_s << QStringList{leftDocuments};
-    // A Serie D or service invoice as "Novo" left it has no customer and no
-    // line: a reader joins the customer (or reads the customers first) or
-    // reads the lines. The invoices' writer; the cancellation and the
-    // invoices' view, which list every one for a clerk to act on; the DARF
-    // summary, which adds up values (none on such a header).
-    QTest::newRow("notas de saida") << u"nfsaidas"_s
-                                    << u"(?<!left )join\\s+cadcliente\\s+(\\w+\\s+)?on\\s+(\\w+\\.)?codcli\\s*=\\s*\\w+\\.codcli"
-                                       u"|from\\s+cadcliente\\b|join\\s+nfsaidasitens|from\\s+nfsaidasitens"
-                                       u"|exists\\s*\\(\\s*select\\s+1\\s+from\\s+nfsaidasitens"_s
-                                    << u"\\b(numtranssaida|numped)\\s*=\\s*(:|\\?)|\\bnumnota(valida)?\\s*=\\s*:"_s
-                                    << QStringList{leftDocuments, u"app/housekeeping.cpp"_s,
-                                                   u"core/fiscal/outgoinginvoice.cpp"_s,
-                                                   u"fiscal/cancellation/tfrmcancelamentonfsaida.cpp"_s,
-                                                   u"fiscal/invoices/tfrmvisualizanotasaida.cpp"_s,
-                                                   u"fiscal/exports/darfsummary.cpp"_s};
-}
-
-// Each statement that reads the headers of a document written before its
-// Save skips those not saved, unless it acts on one document named by its
-// key (chosen from a list that did) or belongs to the document's own writer.
-void TestStoppedMidEntry::everyReaderSkipsUnsavedDocuments()
-{
-    QFETCH(QString, table);
-    QFETCH(QString, saved);
-    QFETCH(QString, byKey);
-    QFETCH(QStringList, exempt);
-    const QRegularExpression reads(u"\\b(from|join)\\s+%1\\b"_s.arg(table), QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpression savedCondition(saved, QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpression oneDocument(byKey, QRegularExpression::CaseInsensitiveOption);
-    QVERIFY(savedCondition.isValid() && oneDocument.isValid());
-    QStringList counting;
-    int readers = 0;
-    for (const SourceStatement &s : sourceStatements()) {
-        if (!reads.match(s.text).hasMatch() || exempt.contains(s.file))
-            continue;
-        ++readers;
-        if (!savedCondition.match(s.text).hasMatch() && !oneDocument.match(s.text).hasMatch())
-            counting << u"%1:%2"_s.arg(s.file).arg(s.line);
-    }
-    QVERIFY2(readers > 0, "nenhuma leitura encontrada: TARVELO_SOURCE_DIR?");
-    QVERIFY2(counting.isEmpty(), qPrintable(u"lêem documentos não salvos: "_s + counting.join(u", "_s)));
 }
 
 // An entry left by a stop: header 'AB' with its supplier and a line of 40 of
@@ -812,29 +850,34 @@ void TestStoppedMidEntry::ordersStoppedMidTyping_data()
         QTest::newRow(qPrintable(name)) << name;
 }
 
-// A typed invoice and a sale to an employee stopped after a line: no report,
-// kept total or list of orders to act on shows either until its Save; the
-// next login a day later removes both.
+// One document of every kind stopped after a line, each on the current
+// delivery load: no report, kept total, printout or list of orders to act on
+// shows any until its Save. The next login a day later removes the typed
+// invoice and the sale to an employee; the others wait to be offered.
 void TestStoppedMidEntry::ordersStoppedMidTyping()
 {
     QFETCH(QString, reader);
     tests::exec(u"update cadprod set DiasGarantia = 1 where codprod = 1"_s);
     const auto read = orderReaders().value(reader);
     const QString before = read();
-    const StoppedOrders stopped = stopOrdersMidTyping();
+    const QMap<QString, qint64> stopped = stopOrdersMidTyping();
+    QVariantList numbers;
+    for (qint64 numped : stopped)
+        numbers << numped;
+    const QString keys = QStringList(numbers.size(), u"?"_s).join(u", "_s);
     // Gone whatever the row's outcome, so that the next row reads without them.
-    const auto gone = qScopeGuard([&stopped] {
+    const auto gone = qScopeGuard([&] {
         for (const char *table : {"pedidoitens", "pedido"})
-            tests::exec(u"delete from %1 where numped in (?, ?)"_s.arg(QLatin1StringView(table)),
-                        {stopped.typed, stopped.employee});
+            tests::exec(u"delete from %1 where numped in (%2)"_s.arg(QLatin1StringView(table), keys), numbers);
     });
-    QCOMPARE(tests::scalar(u"select count(*) from pedidoitens where numped in (?, ?)"_s,
-                           {stopped.typed, stopped.employee})
+    QCOMPARE(tests::scalar(u"select count(distinct numped) from pedidoitens where numped in (%1)"_s.arg(keys),
+                           numbers)
                  .toInt(),
-             2);
+             int(stopped.size()));
     QCOMPARE(read(), before);
     nextLogin();
-    QCOMPARE(tests::scalar(u"select count(*) from pedido where numped in (?, ?)"_s, {stopped.typed, stopped.employee})
+    QCOMPARE(tests::scalar(u"select count(*) from pedido where numped in (?, ?)"_s,
+                           {stopped[u"TfrmDigitacaoNF"_s], stopped[u"TfrmVendaFunc"_s]})
                  .toInt(),
              0);
 }
@@ -883,6 +926,99 @@ void TestStoppedMidEntry::ordersBilledByTheirSave()
     QVERIFY(section() != before);
 }
 
+// Load 1 has 10 rings loaded at 12,50, a saved order sold 4; an order of 6
+// stopped before its Save sold nothing: the driver brings 6 back (75,00),
+// and the load holds one order.
+void TestStoppedMidEntry::loadCountsItsSavedOrdersOnly()
+{
+    CodLoteAtual = u"1"_s;
+    const qint64 numped = stopDocumentMidTyping(u"TfrmVendasNQ"_s, u"6"_s);
+    const auto gone = qScopeGuard([numped] {
+        for (const char *table : {"pedidoitens", "pedido"})
+            tests::exec(u"delete from %1 where numped = ?"_s.arg(QLatin1StringView(table)), {numped});
+    });
+    QCOMPARE(tests::scalar(u"select concat_ws('|', p.lote, sum(i.qt)) from pedido p "
+                           u"join pedidoitens i on i.numped = p.numped where p.numped = ?"_s,
+                           {numped})
+                 .toString(),
+             u"1|6"_s);
+    {
+        CodLoteAtual = u"1"_s;
+        TfrmRelDevolucao w;
+        QCOMPARE(gridRows(w.DBGrid1), QStringList{u"1|ANEL SOLITÁRIO FOLHEADO|4|10|6|12,50|75,00"_s});
+        QCOMPARE(w.lblTotal->text(), u"Total: 75,00"_s);
+    }
+    CodLoteAtual = u"0"_s;
+    TfrmMotagemLote assembly;
+    QVERIFY(chooseItem(assembly.cbLote, u"1"_s));
+    QCOMPARE(assembly.PageControl1->tabText(1), u"Pedidos do Lote: ROTA DO LITORAL OESTE já somam 1 pedidos"_s);
+}
+
+// An order an invoice was issued for (as the generation wrote it before it
+// read saved orders only) is not removed at the login's offer: the clerk is
+// told what holds it, and it is offered again to be finished.
+void TestStoppedMidEntry::unsavedOrderAnInvoiceNamesIsKept()
+{
+    tests::exec(u"update cadparametos set cfop_venda_dentro_estado = '5102', cfop_venda_fora_estado = '6102', "
+                u"numnota = 1500, serienf = '1'"_s);
+    const qint64 numped = stopSalesOrderMidTyping();
+    const auto gone = qScopeGuard([numped] {
+        tests::exec(u"delete from nfsaidasitens where numtranssaida in "
+                    u"(select numtranssaida from nfsaidas where numped = ?)"_s, {numped});
+        for (const char *table : {"nfsaidas", "pedidoitens", "pedido"})
+            tests::exec(u"delete from %1 where numped = ?"_s.arg(QLatin1StringView(table)), {numped});
+    });
+    // The generation's list leaves it out; the builder, given its number, issues one.
+    {
+        TfrmGeraNotaFiscal w;
+        w.chkSomenteVendas->setChecked(false);
+        w.chkNaoFaturados->setChecked(true);
+        w.btnPesquisar->click();
+        QVERIFY(!w.qryPedidos->Locate(u"numped"_s, numped));
+    }
+    invoicing::fromorder::generate(numped, true);
+    const QString asked = tests::scalar(u"select cliente from cadcliente where codcli = 2"_s).toString();
+    const QString offer = u"O pedido %1 do cliente %2, no valor de R$ 90,00, não foi salvo. "
+                          u"Deseja terminá-lo agora?"_s.arg(numped).arg(asked);
+    const QString held = u"Não é possível excluir o pedido %1: a nota fiscal 1500 se refere a ele."_s.arg(numped);
+    for (int login = 0; login < 2; ++login) {
+        tests::dialogs().answer(Button::No);
+        tests::dialogs().answer(Button::Ok);
+        offerUnsavedOrders(nullptr);
+        QCOMPARE(tests::dialogs().takeTexts(), (QStringList{offer, held}));
+    }
+    QCOMPARE(tests::scalar(u"select count(*) from pedidoitens where numped = ?"_s, {numped}).toInt(), 1);
+    // Nor does the removal itself, asked directly.
+    QString by;
+    QCOMPARE(orders::dropUnsaved(numped, &by), orders::DropOutcome::Held);
+    QCOMPARE(by, u"a nota fiscal 1500"_s);
+}
+
+// The large labels a sales order staged for its line go with the order when
+// it is removed unsaved, as they go with its Cancelar: they label goods of
+// no sale.
+void TestStoppedMidEntry::removedOrderTakesItsStagedLabels()
+{
+    tests::exec(u"delete from etiquetas"_s);
+    const qint64 numped = stopDocumentMidTyping(u"TfrmVendasNQ"_s, u"2"_s, [](QDialog *order) {
+        tests::dialogs().onModal(u"TfrmEtiquetaGranVendas"_s, [](QDialog *d) {
+            static_cast<TfrmEtiquetaGranVendas *>(d)->Button1->click();
+            return 0;
+        });
+        static_cast<TfrmVendasNQ *>(order)->SpeedButton1Click();
+    });
+    const auto labels = [numped] {
+        return tests::scalar(u"select count(*) from etiquetas where numped = ?"_s, {numped}).toInt();
+    };
+    QVERIFY(labels() > 0);
+    tests::dialogs().answer(Button::No);
+    tests::dialogs().answer(Button::Yes);
+    offerUnsavedOrders(nullptr);
+    QCOMPARE(tests::dialogs().takeTexts().size(), 2);
+    QCOMPARE(tests::scalar(u"select count(*) from pedido where numped = ?"_s, {numped}).toInt(), 0);
+    QCOMPARE(labels(), 0);
+}
+
 void TestStoppedMidEntry::documentStoppedMidTyping_data()
 {
     QTest::addColumn<QString>("window");
@@ -925,78 +1061,12 @@ void TestStoppedMidEntry::documentStoppedMidTyping()
     QFETCH(QString, window);
     QFETCH(QString, offer);
     QFETCH(QString, drop);
-    tests::exec(u"update cadparametos set VerEstoque = 'N', VendeCliAtraso = 'S', LancContReceberPedido = 'N', "
-                u"ImpLaser = 'N', ImpCupom = 'N', ImpMatricial = 'N'"_s);
     const auto stock = [] {
         return tests::scalar(u"select concat_ws('|', qtestoque, quota) from cadprod where codprod = 1"_s).toString();
     };
     const QString stockBefore = stock();
     const QString before = whereListed(0);
-    qint64 numped = 0;
-    if (window == u"TfrmVendaDeProdutos") {
-        auto *w = new TfrmVendaDeProdutos;
-        w->show();
-        tests::dialogs().answer(Button::No); // "Neste pedido tem comissão?"
-        w->btnNovo->click();
-        numped = newest(u"pedido"_s, u"numped"_s);
-        w->RadioGroup1Items->button(0)->click();
-        type(w->edtCodProd, u"1"_s);
-        w->edtCodProdExit();
-        type(w->edtQt, u"2"_s);
-        w->edtQtExit();
-        type(w->edtVlUnit, u"45"_s);
-        w->edtVlUnitExit();
-        type(w->edtdesconto, u"0"_s);
-        w->edtdescontoExit();
-        w->btnInserir->click();
-        delete w;
-    } else if (window == u"TfrmVendas") {
-        auto *w = new TfrmVendas;
-        w->show();
-        w->btnNovo->click();
-        numped = newest(u"pedido"_s, u"numped"_s);
-        type(w->edtCodCli, u"2"_s);
-        w->edtCodCliExit();
-        w->PageControl1->setCurrentIndex(1);
-        type(w->edtCodigo, u"1"_s);
-        w->edtCodigoExit();
-        type(w->edtQt, u"2"_s);
-        w->edtQtExit();
-        type(w->edtCodfunc, u"1"_s);
-        w->edtCodfuncExit();
-        w->edtPrExit();
-        w->btnIncluirClick();
-        delete w;
-    } else if (window == u"TfrmServicosNQ") {
-        auto *w = new TfrmServicosNQ;
-        w->show();
-        w->sbNovo->click();
-        numped = newest(u"pedido"_s, u"numped"_s);
-        type(w->dbedtCodCli, u"2"_s);
-        w->dbedtCodCliExit();
-        type(w->edtCodProd, u"AN0003"_s);
-        w->edtCodProdExit();
-        type(w->edtKgEntrada, u"2"_s);
-        w->edtKgEntradaExit();
-        type(w->edtKgSaida, u"2"_s);
-        w->edtKgSaidaExit();
-        w->sbInserirClick();
-        delete w;
-    } else {
-        auto *w = new TfrmOrcamentoNQ;
-        w->show();
-        w->sbNovo->click();
-        numped = newest(u"pedido"_s, u"numped"_s);
-        type(w->dbedtCodCli, u"2"_s);
-        w->LookUpCustomer();
-        type(w->edtCodProd, u"AN0003"_s);
-        w->LookUpProduct();
-        w->edtQtEnter();
-        type(w->edtQt, u"2"_s);
-        w->edtQtExit();
-        w->sbInserirClick();
-        delete w;
-    }
+    const qint64 numped = stopDocumentMidTyping(window);
     tests::dialogs().take();
     // Gone whatever the row's outcome, so that the next row meets only its own.
     const auto gone = qScopeGuard([numped] {

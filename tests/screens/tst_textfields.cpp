@@ -36,7 +36,7 @@ int textWidth(platform::FieldBinder *binder)
 {
     platform::Query *query = binder->query();
     platform::Field *field = binder->field();
-    const platform::ColumnInfo *column = field ? query->columnOf(*field) : nullptr;
+    const std::optional<platform::ColumnInfo> column = field ? query->columnOf(*field) : std::nullopt;
     if (!column || (column->dataType != u"varchar" && column->dataType != u"char"))
         return 0;
     return int(column->maxChars);

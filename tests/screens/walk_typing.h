@@ -483,11 +483,9 @@ private:
 };
 
 // The accounts a trip's expenses and vouchers are booked to, set in the
-// parameters as a company that pays trips sets them.
+// parameters as a company that pays trips sets them (13 is the demo's).
 inline void seedTripAccounts()
 {
-    tests::exec(u"insert into cadcontagerencial (codconta, codgrupoconta, descricao, despesa, Fixa, CodContaN4) "
-                u"values (13, 3, 'DESPESAS DE VIAGEM', 'S', 'N', '4.01.01.02.002')"_s);
     tests::exec(u"update cadparametos set ContaDespesaViagem = 13, ContaDespesaValeViagem = 6"_s);
 }
 

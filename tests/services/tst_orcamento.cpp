@@ -290,7 +290,9 @@ void TestOrcamento::excluirTrocaEAlterarLinha()
     w.LanarcomoTroca1Click();
     QCOMPARE(w.lblTotal->text(), QStringLiteral("109,00"));
 
-    // A change prices the line again and leaves the header for later.
+    // A change prices the line again and brings the header's figures with
+    // it, as a deletion does: a quote reopened from its search is saved, and
+    // its header says what its lines say whether or not its Save follows.
     w.qryItensPedido->First();
     w.DBGrid1DblClick();
     QVERIFY(!w.edtCodProd->isEnabled());
@@ -299,7 +301,7 @@ void TestOrcamento::excluirTrocaEAlterarLinha()
     w.edtQtExit();
     w.sbAlterarClick();
     QCOMPARE(w.lblTotal->text(), QStringLiteral("159,00"));
-    QCOMPARE(header(numped).section(u'|', 0, 2), QStringLiteral("110|109|1"));
+    QCOMPARE(header(numped).section(u'|', 0, 2), QStringLiteral("159|159|1"));
     QVERIFY(w.edtCodProd->isEnabled());
     QVERIFY(!w.sbAlterar->isVisibleTo(&w));
 

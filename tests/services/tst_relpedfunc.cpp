@@ -59,6 +59,7 @@ private Q_SLOTS:
     void listsByEmployeeNewestFirst();
     void cancelsTodaysOrderWhole();
     void keepsAnOrderWhoseVoucherWasRepaid();
+    void keepsAnOrderChangedSinceTheList();
     void printedOrderForm();
     void formDescriptionKeepsToItsColumn();
     void printedList();
@@ -141,6 +142,32 @@ void tst_RelPedFunc::keepsAnOrderWhoseVoucherWasRepaid()
     QCOMPARE(tests::dialogs().takeTexts(),
              QStringList{u"O vale deste pedido já foi quitado. Não é possível cancelar o pedido."_s});
     QCOMPARE(left(u"pedido"_s), u"29,30,31"_s);
+}
+
+// Order 31 listed at 70,00; another desk gives it a line, its value going
+// to 75,00, before "Cancelar Pedido": the line, its voucher's new value and
+// the stock it took would go unseen. Nothing is deleted, the clerk reads
+// what changed and the list shows the order as it now is.
+void tst_RelPedFunc::keepsAnOrderChangedSinceTheList()
+{
+    TfrmRelPedFunc w;
+    QVERIFY(w.qryLista->Locate(u"numped"_s, 31));
+    tests::SecondDesk desk;
+    desk.act([] {
+        tests::exec(u"insert into pedidoitens (numped, codfuncdeb, codprod, qt, punit, vlliq) "
+                    u"values (31, 3, 3, 1, 5, 5)"_s);
+        tests::exec(u"update pedido set vlliquido = 75 where numped = 31"_s);
+    });
+    tests::dialogs().answer(Button::Ok);
+    w.CancelarPedido1->trigger();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{u"O valor do pedido 31 mudou em outra estação (70,00 na tela, 75,00 agora); "
+                         u"nada foi gravado."_s});
+    QCOMPARE(left(u"pedido"_s), u"29,30,31"_s);
+    QCOMPARE(tests::scalar(u"select count(*) from pedidoitens where numped = 31"_s).toInt(), 4);
+    QCOMPARE(left(u"vale"_s), u"30,31"_s);
+    QVERIFY(w.qryLista->Locate(u"numped"_s, 31));
+    QCOMPARE(w.qryLista->FieldByName(u"vlliquido"_s).AsFloat(), 75.0);
 }
 
 void tst_RelPedFunc::printedOrderForm()

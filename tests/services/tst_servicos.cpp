@@ -323,14 +323,16 @@ void TestServicos::salvarReabrirEAlterarMantemAsLinhas()
     w.sbAlterarClick();
     QVERIFY(w.LineUnderChange().isEmpty());
     QVERIFY(w.sbInserir->isVisibleTo(&w));
-    // One line weighed on the way out and the other not: nothing is saved.
+    // The changed line brought the header's figures with it.
+    QCOMPARE(header(numped), QStringLiteral("6595|6595|S|10|300|URGENTE"));
+    // One line weighed on the way out and the other not: the Save stops.
     tests::dialogs().answer(Button::Ok);
     w.sbSalvarClick();
     const auto refused = tests::dialogs().take();
     QCOMPARE(refused.size(), 1);
     QCOMPARE(refused[0].text, QStringLiteral("Por favor, informar KG SAÍDA dos itens que estão faltando"));
     QCOMPARE(refused[0].icon, platform::Icon::Error);
-    QCOMPARE(header(numped), QStringLiteral("6820|6820|S|10|300|URGENTE"));
+    QCOMPARE(header(numped), QStringLiteral("6595|6595|S|10|300|URGENTE"));
     QCOMPARE(onButtons(w), (QStringList{QStringLiteral("sbSalvar"), QStringLiteral("sbPesquisar")}));
 
     w.qryItensPedido->Last();
@@ -648,7 +650,8 @@ void TestServicos::salvarLogoDepoisDeInserir()
 }
 
 // A line in production or finished is not deleted; the others go, with the
-// header's totals. A line traded twice has its signs back.
+// header's totals. A line traded twice has its signs back, the header's
+// totals following each trade.
 void TestServicos::exclusaoETroca()
 {
     TfrmServicosNQ w;
@@ -680,6 +683,8 @@ void TestServicos::exclusaoETroca()
                                           "where codprod = 2"))
                  .toString(),
              QStringLiteral("-0.35|-35"));
+    // The header follows the traded line at once, as after a deletion.
+    QCOMPARE(header(numped), QStringLiteral("4465|4465|S|10|300|-"));
     tests::dialogs().answer(Button::Yes);
     w.LanarcomoTroca1Click();
     QCOMPARE(tests::scalar(QStringLiteral("select concat_ws('|', punit, vlliq) from pedidoitens "

@@ -94,7 +94,8 @@ inline void seed()
     tests::exec(u"insert into cadmaterialprodi (codprodi, codmateriaprima, qt) values (20, 30, 0.5)"_s);
     tests::exec(u"insert into cadlote (codlote, lote, datalote) values (1, 'CARGA NORTE', '2026-03-16'), "
                 u"(2, 'CARGA SUL', '2026-03-16')"_s);
-    tests::exec(u"insert into pedido (numped, codcli, lote, vlliquido) values (100, 10, 1, 500), (101, 10, 2, 500)"_s);
+    tests::exec(u"insert into pedido (numped, codcli, lote, vlliquido, Estatistica) values (100, 10, 1, 500, 'S'), "
+                u"(101, 10, 2, 500, 'S')"_s);
     tests::exec(u"insert into pedidoitens (numped, codprod, qt, lote) values (100, 10, 10, 1), (101, 10, 10, 2)"_s);
     CurrentLogin = u"JOAO"_s;
     CurrentUserCode = u"1"_s;

@@ -34,8 +34,8 @@ void seedLot()
     tests::exec(u"insert into cadmaterial (codprod, codprodi, qt) values (13, 21, 3), (12, 20, 1)"_s);
     tests::exec(u"insert into cadlote (codlote, lote, datalote) values (1, 'CARGA NORTE', '2026-03-16'), "
                 "(2, 'CARGA SUL', '2026-03-16')"_s);
-    tests::exec(u"insert into pedido (numped, codcli, lote, vlliquido) values (100, 1, 1, 50), (101, 1, 1, 30), "
-                "(102, 1, 2, 20)"_s);
+    tests::exec(u"insert into pedido (numped, codcli, lote, vlliquido, Estatistica) values (100, 1, 1, 50, 'S'), "
+                "(101, 1, 1, 30, 'S'), (102, 1, 2, 20, 'S')"_s);
     tests::exec(u"insert into pedidoitens (numped, codprod, qt, lote) values (100, 10, 10, 1), (100, 11, 2, 1), "
                 "(100, 12, 1, 1), (100, 13, 2, 1), (101, 10, 5, 1), (102, 11, 4, 2)"_s);
 }
@@ -90,6 +90,8 @@ private Q_SLOTS:
     void piecesGoneBeforeTheStartAreMade();
     void startReadsThePiecesUnderLock();
     void generatorStartsAndTheFinishingWindowEnds();
+    void generatedFromTheLotAsListed_data();
+    void generatedFromTheLotAsListed();
     void lotPrintBreaksAfterLine63();
 };
 
@@ -202,7 +204,7 @@ void TestOrdemProducao::assembledPiecesUsedOnce()
     seedLot();
     productionfixture::openingStock(20, 5);
     tests::exec(u"insert into cadlote (codlote, lote, datalote) values (3, 'CARGA LESTE', '2026-03-16')"_s);
-    tests::exec(u"insert into pedido (numped, codcli, lote, vlliquido) values (103, 1, 3, 40)"_s);
+    tests::exec(u"insert into pedido (numped, codcli, lote, vlliquido, Estatistica) values (103, 1, 3, 40, 'S')"_s);
     tests::exec(u"insert into pedidoitens (numped, codprod, qt, lote) values (103, 10, 10, 3)"_s);
     const auto raw = [](qint64 codos) {
         return rowsOf(u"select group_concat(concat(codmateriaprima, ':', qt + 0) order by codmateriaprima) "
@@ -373,6 +375,47 @@ void TestOrdemProducao::generatorStartsAndTheFinishingWindowEnds()
     tests::dialogs().answer(Button::Ok);
     f.FinalizarOS1->trigger();
     QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Não há \"OS\" selecionada."_s});
+}
+
+void TestOrdemProducao::generatedFromTheLotAsListed_data()
+{
+    QTest::addColumn<QString>("meanwhile"); // another desk's change to lot 1
+    QTest::addColumn<QString>("told");
+    QTest::newRow("linha_acrescentada")
+        << u"insert into pedidoitens (numped, codprod, qt, lote) values (100, 10, 100, 1)"_s
+        << u"A quantidade de itens dos pedidos do lote 1 mudou em outra estação (20 na tela, 120 agora); "
+           u"nada foi gravado."_s;
+    QTest::newRow("pedido_acrescentado")
+        << u"insert into pedido (numped, codcli, lote, vlliquido) values (103, 1, 1, 0)"_s
+        << u"A quantidade de pedidos do lote 1 mudou em outra estação (2 na tela, 3 agora); nada foi gravado."_s;
+    QTest::newRow("valor_alterado") << u"update pedido set vlliquido = 55 where numped = 100"_s
+                                    << u"O valor dos pedidos do lote 1 mudou em outra estação (80,00 na tela, "
+                                       u"85,00 agora); nada foi gravado."_s;
+}
+
+// Lot 1 listed with its two orders and 20 pieces; another desk changes it
+// before "Gerar "OS"": the order would be made of goods nobody listed and
+// its start would take their raw materials. Nothing is generated, the clerk
+// reads what changed and the list shows the lot as it now is.
+void TestOrdemProducao::generatedFromTheLotAsListed()
+{
+    QFETCH(QString, meanwhile);
+    QFETCH(QString, told);
+    seedLot();
+    TfrmGeradorOS w;
+    QVERIFY(w.qryLotes->Locate(u"codlote"_s, 1));
+    tests::SecondDesk desk;
+    desk.act([&] { tests::exec(meanwhile); });
+    tests::dialogs().answer(Button::No);
+    tests::dialogs().answer(Button::Ok);
+    w.GerarOS1->trigger();
+    QCOMPARE(tests::dialogs().takeTexts().last(), told);
+    QCOMPARE(tests::scalar(u"select count(*) from cados"_s).toInt(), 0);
+    QCOMPARE(tests::scalar(u"select count(*) from cadlote where codos is not null"_s).toInt(), 0);
+    QVERIFY(w.qryLotes->Locate(u"codlote"_s, 1));
+    QCOMPARE(w.qryLotes->FieldByName(u"qtitens"_s).AsFloat(),
+             tests::scalar(u"select sum(i.qt) from pedidoitens i join pedido p on p.numped = i.numped "
+                           "where p.lote = 1"_s).toDouble());
 }
 
 // Rows run from line 12 to 63: 60 raw materials are 52 on the first page and

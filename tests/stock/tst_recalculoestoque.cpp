@@ -707,7 +707,7 @@ void TestRecalculoEstoque::reguladorComOutraColunaMudada()
     tests::dialogs().answer(Button::Ok);
     QTest::mouseClick(w.btnFechar, Qt::LeftButton);
     QCOMPARE(tests::dialogs().takeTexts(),
-             QStringList{u"O campo pcusto mudou em outra estação (2,50 na tela, 3,50 agora); nada foi gravado."_s});
+             QStringList{u"O custo do produto mudou em outra estação (2,50 na tela, 3,50 agora); nada foi gravado."_s});
     QCOMPARE(fiscal(1), 10.0);
     QVERIFY(w.pnlRegulador->isVisibleTo(&w));
 

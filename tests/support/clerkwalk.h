@@ -14,7 +14,9 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QEventLoop>
+#include <QHash>
 #include <QLineEdit>
+#include <QSet>
 #include <QTimer>
 
 #include <algorithm>
@@ -112,16 +114,11 @@ inline QString changed(const QString &before, const QString &after)
     return names.join(u", "_s);
 }
 
-// What every table holds, row by row, one "table=rows:sum" for each. The
-// keys the server numbers itself count by their place among their table's
-// keys, and so do the columns of the same name elsewhere that hold one of
-// them: a statement undone still takes its number, so a run that was told
-// "nada foi gravado" and did it again numbers its rows further on than a
-// run without a loss, with the same rows.
-inline QString contents(platform::Connection &reader)
+// Each table's part of contents(), by table.
+inline const std::map<QString, QString> &contentParts(platform::Connection &reader)
 {
-    static QString statement;
-    if (statement.isEmpty()) {
+    static std::map<QString, QString> parts;
+    if (parts.empty()) {
         platform::StatementResult columns = reader.execute(
             u"select c.table_name, c.column_name, c.extra like '%auto_increment%' "
             "from information_schema.columns c "
@@ -146,7 +143,6 @@ inline QString contents(platform::Connection &reader)
         const auto place = [](const QString &table, const QString &key, const QString &value) {
             return u"concat('#', (select count(*) from `%1` n where n.`%2` <= %3))"_s.arg(table, key, value);
         };
-        QStringList parts;
         for (const auto &[table, list] : tables) {
             QStringList values;
             for (const auto &[column, key] : list) {
@@ -163,15 +159,62 @@ inline QString contents(platform::Connection &reader)
                     values << u"quote("_s + value + u')';
                 }
             }
-            parts << u"select '%1', count(*), coalesce(sum(crc32(concat_ws('|', %2))), 0) from `%1` x"_s
-                         .arg(table, values.join(u", "_s));
+            parts[table] = u"select '%1', count(*), coalesce(sum(crc32(concat_ws('|', %2))), 0) from `%1` x"_s
+                               .arg(table, values.join(u", "_s));
         }
-        statement = parts.join(u" union all "_s);
     }
+    return parts;
+}
+
+inline QString readSums(platform::Connection &reader, const QString &statement)
+{
     platform::StatementResult r = reader.execute(statement, {});
     QStringList sums;
     while (r.next())
         sums << r.value(0).toString() + u'=' + r.value(1).toString() + u':' + r.value(2).toString();
+    return sums.join(u' ');
+}
+
+// What every table holds, row by row, one "table=rows:sum" for each. The
+// keys the server numbers itself count by their place among their table's
+// keys, and so do the columns of the same name elsewhere that hold one of
+// them: a statement undone still takes its number, so a run that was told
+// "nada foi gravado" and did it again numbers its rows further on than a
+// run without a loss, with the same rows.
+inline QString contents(platform::Connection &reader)
+{
+    static QString statement;
+    if (statement.isEmpty()) {
+        QStringList all;
+        for (const auto &[table, part] : contentParts(reader))
+            all << part;
+        statement = all.join(u" union all "_s);
+    }
+    return readSums(reader, statement);
+}
+
+// The same for some tables alone (lower case): where a run can have
+// written only these, far less for the server to read.
+inline QString contents(platform::Connection &reader, const QSet<QString> &tables)
+{
+    QStringList some;
+    for (const auto &[table, part] : contentParts(reader)) {
+        if (tables.contains(table.toLower()))
+            some << part;
+    }
+    return some.isEmpty() ? QString() : readSums(reader, some.join(u" union all "_s));
+}
+
+// A reading of contents() with some of its tables read again since
+// (contents(reader, tables)).
+inline QString withContents(const QString &whole, const QString &some)
+{
+    QHash<QString, QString> again;
+    for (const QString &sum : some.split(u' ', Qt::SkipEmptyParts))
+        again.insert(sum.section(u'=', 0, 0), sum);
+    QStringList sums;
+    for (const QString &sum : whole.split(u' ', Qt::SkipEmptyParts))
+        sums << again.value(sum.section(u'=', 0, 0), sum);
     return sums.join(u' ');
 }
 

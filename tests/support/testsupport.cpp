@@ -611,6 +611,7 @@ QString modelName()
 }
 // Kept in the model beside its tables, never copied: what each table needs.
 const QString kModelTables = QStringLiteral("modelo_copia");
+// The triggers' definitions, then the views'.
 const QString kModelTriggers = QStringLiteral("modelo_gatilhos");
 // The fingerprint of the schema files the model was made from: a server
 // kept from one run to the next holds the model an older build made, with
@@ -731,17 +732,32 @@ void makeModel(platform::Connection &connection, const QString &fingerprint)
     QStringList names;
     while (triggers.next())
         names.append(triggers.value(0).toString());
+    const auto keep = [&](int ordem, const QString &definition) {
+        QSqlQuery add(connection.database_());
+        add.prepare(QStringLiteral("insert into %1.%2 values (?, ?)").arg(ident(model), ident(kModelTriggers)));
+        add.addBindValue(ordem);
+        add.addBindValue(definition);
+        if (!add.exec())
+            throw platform::DatabaseError(add.lastError().text());
+    };
     for (int i = 0; i < names.size(); ++i) {
         QSqlQuery show = exec(connection, QStringLiteral("show create trigger %1.%2")
                                               .arg(ident(model), ident(names.at(i))));
-        if (!show.next())
-            continue;
-        QSqlQuery add(connection.database_());
-        add.prepare(QStringLiteral("insert into %1.%2 values (?, ?)").arg(ident(model), ident(kModelTriggers)));
-        add.addBindValue(i);
-        add.addBindValue(show.value(2).toString());
-        if (!add.exec())
-            throw platform::DatabaseError(add.lastError().text());
+        if (show.next())
+            keep(i, show.value(2).toString());
+    }
+    // The views go the same way, after the triggers: shown from inside the
+    // model, a view's definition names its tables without the model's name.
+    QSqlQuery views = exec(connection, QStringLiteral("select table_name from information_schema.views "
+                                                      "where table_schema = '%1' order by table_name").arg(model));
+    QStringList viewNames;
+    while (views.next())
+        viewNames.append(views.value(0).toString());
+    exec(connection, QStringLiteral("use %1").arg(ident(model)));
+    for (int i = 0; i < viewNames.size(); ++i) {
+        QSqlQuery show = exec(connection, QStringLiteral("show create view %1").arg(ident(viewNames.at(i))));
+        if (show.next())
+            keep(int(names.size()) + i, show.value(1).toString());
     }
     for (const Table &t : tables) {
         QSqlQuery add(connection.database_());
@@ -802,7 +818,7 @@ void makeTestDatabase(platform::Connection &connection, const QString &name)
         if (const qint64 next = tables.value(2).toLongLong())
             exec(connection, QStringLiteral("alter table %1 auto_increment = %2").arg(to).arg(next));
     }
-    // Triggers last, so the copied rows do not fire them.
+    // Triggers (and views) last, so the copied rows do not fire them.
     QStringList definitions;
     QSqlQuery triggers = exec(connection, QStringLiteral("select definicao from %1.%2 order by ordem")
                                               .arg(ident(model), ident(kModelTriggers)));

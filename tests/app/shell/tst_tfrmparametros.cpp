@@ -1,5 +1,6 @@
 #include "tests/support/seed.h"
 #include "tests/support/testsupport.h"
+#include "tests/support/widgets.h"
 
 #include "app/logincontext.h"
 #include "app/shell/tfrmparametros.h"
@@ -10,7 +11,10 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
+#include <QTabWidget>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -33,7 +37,7 @@ const bool massChangeRegistered = platform::WindowRegistry::instance().add(
     QStringLiteral("TfrmModificacaoMassa"), [](QWidget *owner) { return new StandIn(owner); });
 
 // Typing into an edit the way the user does: text edited, then the edit left.
-void type(QLineEdit *edit, const QString &text)
+void typeAndLeave(QLineEdit *edit, const QString &text)
 {
     edit->setText(text);
     Q_EMIT edit->textEdited(text);
@@ -97,6 +101,8 @@ private Q_SLOTS:
     void withoutParametersRowSaveInsertsIt();
     void massPriceChangeForTheAdministratorProfile_data();
     void massPriceChangeForTheAdministratorProfile();
+    void accountsCodesAndInvoiceSettingsChosenAndSaved();
+    void nextInvoiceNumberTakenMeanwhileIsNotWrittenBack();
 };
 
 void TestTfrmParametros::init()
@@ -154,10 +160,10 @@ void TestTfrmParametros::editSaveAndReadBack()
     QVERIFY(editing(w));
     QVERIFY(w.dbedtVlOuroCompra->isEnabled());
     QVERIFY(w.dbedtMgLucro->isEnabled());
-    type(w.dbedtVlOuroCompra, QStringLiteral("210,75"));
-    type(w.dbedtVlDolar, QStringLiteral("5,4321"));
-    type(w.dbedtMinLucroKIT, QStringLiteral("35"));
-    type(w.dbedtFotos, QStringLiteral("D:\\IMAGENS\\"));
+    typeAndLeave(w.dbedtVlOuroCompra, QStringLiteral("210,75"));
+    typeAndLeave(w.dbedtVlDolar, QStringLiteral("5,4321"));
+    typeAndLeave(w.dbedtMinLucroKIT, QStringLiteral("35"));
+    typeAndLeave(w.dbedtFotos, QStringLiteral("D:\\IMAGENS\\"));
     switchFor(w, "GeraEstoque")->click();
     switchFor(w, "ImpLaser")->click();
     w.grpTipoPesqPedido->button(2)->click();
@@ -198,7 +204,7 @@ void TestTfrmParametros::saveKeepsWhatAnotherWorkstationMovedMeanwhile()
                                "where codempresa = 1"));
     TfrmParametros w;
     w.btnEditar->click();
-    type(w.dbedtVlDolar, QStringLiteral("5,10"));
+    typeAndLeave(w.dbedtVlDolar, QStringLiteral("5,10"));
     {
         tests::OtherWorkstation other([](platform::Connection &c, tests::OtherWorkstation &) {
             c.execute(QStringLiteral("update cadparametos set BarrasAtual = BarrasAtual + 7, "
@@ -305,8 +311,8 @@ void TestTfrmParametros::saveNotKeptStaysEditing()
         [] { tests::exec(QStringLiteral("drop trigger if exists parametros_recusados")); });
     TfrmParametros w;
     w.btnEditar->click();
-    type(w.dbedtVlDolar, QStringLiteral("5,10"));
-    type(w.dbedtMgLucroBruto, QStringLiteral("80"));
+    typeAndLeave(w.dbedtVlDolar, QStringLiteral("5,10"));
+    typeAndLeave(w.dbedtMgLucroBruto, QStringLiteral("80"));
     {
         tests::OtherWorkstation other([&](platform::Connection &c, tests::OtherWorkstation &) {
             c.execute(meanwhile, {});
@@ -333,7 +339,7 @@ void TestTfrmParametros::cancelDiscardsBothRows()
     TfrmParametros w;
     w.btnEditar->click();
     QCOMPARE(w.qryEmpresa->State(), platform::DatasetState::Edit);
-    type(w.dbedtVlOuroCompra, QStringLiteral("1"));
+    typeAndLeave(w.dbedtVlOuroCompra, QStringLiteral("1"));
     switchFor(w, "GeraEstoque")->click();
     w.btnCancelar->click();
     QVERIFY(browsing(w));
@@ -376,7 +382,7 @@ void TestTfrmParametros::escDoesNotClose()
 void TestTfrmParametros::platedMarginOnlyWhileEditingAfterFirstSave()
 {
     TfrmParametros w;
-    type(w.dbedtMgLucro, QStringLiteral("120"));
+    typeAndLeave(w.dbedtMgLucro, QStringLiteral("120"));
     w.btnEditar->click();
     tests::dialogs().answer(Button::Ok);
     w.btnSalvar->click();
@@ -394,7 +400,7 @@ void TestTfrmParametros::withoutParametersRowSaveInsertsIt()
     TfrmParametros w;
     w.btnEditar->click();
     QCOMPARE(w.qryParametros->State(), platform::DatasetState::Insert);
-    type(w.dbedtVlDolar, QStringLiteral("4,9"));
+    typeAndLeave(w.dbedtVlDolar, QStringLiteral("4,9"));
     tests::dialogs().answer(Button::Ok);
     w.btnSalvar->click();
     QCOMPARE(tests::scalar(QStringLiteral("select count(*) from cadparametos")).toInt(), 1);
@@ -426,6 +432,78 @@ void TestTfrmParametros::massPriceChangeForTheAdministratorProfile()
     });
     w.btnMassa->click();
     QCOMPARE(owner, &w);
+}
+
+// The accounts, species, bank, codes and invoice settings the actions refuse
+// without are chosen on the window's other pages, among the registers' rows,
+// and written by "Salvar" with the rest.
+void TestTfrmParametros::accountsCodesAndInvoiceSettingsChosenAndSaved()
+{
+    tests::exec(QStringLiteral("insert into cadcontagerencial (codconta, descricao) values "
+                               "(21, 'DESPESAS DE VIAGEM'), (22, 'VALES DE VIAGEM'), (23, 'COMISSÕES')"));
+    tests::exec(QStringLiteral("insert into cadbanco (codbanco, banco) values (7, 'BANCO DO NORDESTE')"));
+    tests::exec(QStringLiteral("insert into cadcliente (codcli, cliente) values (40, 'A PRÓPRIA LOJA')"));
+    tests::exec(QStringLiteral("insert into cadlayoutnf (CodLayout, Descricao) values (3, 'FORMULÁRIO A4')"));
+    TfrmParametros w;
+    w.show();
+    QCOMPARE(w.PageControl1->tabText(1), QStringLiteral("Contas e Moedas"));
+    QCOMPARE(w.PageControl1->tabText(2), QStringLiteral("Nota Fiscal"));
+    // Each list shows the registers' rows by name with their codes.
+    QVERIFY(w.lkContaDespesaViagem->findText(QStringLiteral("21 - DESPESAS DE VIAGEM")) >= 0);
+    QCOMPARE(w.lkContaDespesaViagem->currentIndex(), -1);
+    w.btnEditar->click();
+    QVERIFY(chooseItem(w.lkContaDespesaViagem, QStringLiteral("21 - DESPESAS DE VIAGEM")));
+    QVERIFY(chooseItem(w.lkContaDespesaValeViagem, QStringLiteral("22 - VALES DE VIAGEM")));
+    QVERIFY(chooseItem(w.lkContaComissao, QStringLiteral("23 - COMISSÕES")));
+    QVERIFY(chooseItem(w.lkMoedaContaCorrente, QStringLiteral("5 - DUPLICATA SIMPLES")));
+    QVERIFY(chooseItem(w.lkBancoDuplicata, QStringLiteral("7 - BANCO DO NORDESTE")));
+    QVERIFY(chooseItem(w.lkLayoutVenda, QStringLiteral("3 - FORMULÁRIO A4")));
+    // A code shows the register's name beside it, or that there is none.
+    type(w.dbedtCodCliEmpresa, QStringLiteral("41"));
+    QCOMPARE(w.lblCliEmpresa->text(), QStringLiteral("(não cadastrado)"));
+    type(w.dbedtCodCliEmpresa, QStringLiteral("40"));
+    QCOMPARE(w.lblCliEmpresa->text(), QStringLiteral("A PRÓPRIA LOJA"));
+    type(w.dbedtCfopDevDentro, QStringLiteral("5202"));
+    type(w.dbedtCfopVendaDentro, QStringLiteral("5102"));
+    type(w.dbedtNumNota, QStringLiteral("1501"));
+    tests::dialogs().answer(Button::Ok);
+    w.btnSalvar->click();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{QStringLiteral("Alterações salvas com sucesso.")});
+    QCOMPARE(tests::scalar(QStringLiteral(
+                 "select concat_ws('|', ContaDespesaViagem, ContaDespesaValeViagem, contacomissao, MoedaContaCorrente, "
+                 "BancoRecebimentoDuplicata, codLayoutVenda, codcli_empresa, CFOPDevInterno, cfop_venda_dentro_estado, "
+                 "numnota) from cadparametos where codempresa = 1"))
+                 .toString(),
+             QStringLiteral("21|22|23|5|7|3|40|5202|5102|1501"));
+
+    TfrmParametros again;
+    QCOMPARE(again.lkContaDespesaViagem->currentText(), QStringLiteral("21 - DESPESAS DE VIAGEM"));
+    QCOMPARE(again.lkBancoDuplicata->currentText(), QStringLiteral("7 - BANCO DO NORDESTE"));
+    QCOMPARE(again.lblCliEmpresa->text(), QStringLiteral("A PRÓPRIA LOJA"));
+}
+
+// The next invoice's number is a counter every invoice issued moves: a
+// number typed while another workstation issued one is refused, never
+// written over the number that invoice left, which would be issued twice.
+void TestTfrmParametros::nextInvoiceNumberTakenMeanwhileIsNotWrittenBack()
+{
+    tests::exec(QStringLiteral("update cadparametos set numnota = 100 where codempresa = 1"));
+    TfrmParametros w;
+    w.btnEditar->click();
+    type(w.dbedtNumNota, QStringLiteral("90"));
+    {
+        tests::OtherWorkstation other([](platform::Connection &c, tests::OtherWorkstation &) {
+            c.execute(QStringLiteral("update cadparametos set numnota = numnota + 1 where codempresa = 1"), {});
+        });
+        QCOMPARE(other.finish(), QString());
+    }
+    tests::dialogs().answer(Button::Ok);
+    w.btnSalvar->click();
+    const QStringList told = tests::dialogs().takeTexts();
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told[0].contains(QStringLiteral("alterado por outro usuário")), qPrintable(told[0]));
+    QVERIFY(editing(w));
+    QCOMPARE(stored("numnota").toInt(), 101);
 }
 
 TARVELO_TEST_MAIN(TestTfrmParametros)

@@ -2,6 +2,7 @@
 #include "tests/support/testsupport.h"
 
 #include "platform/connection.h"
+#include "platform/data/query.h"
 
 #include <QtTest>
 
@@ -192,6 +193,39 @@ private Q_SLOTS:
         QVERIFY2(m_shown.first().contains(QStringLiteral("ela está gravada")), qPrintable(m_shown.first()));
         drop.back();
         QCOMPARE(rows(), QStringLiteral("1,2"));
+    }
+
+    // What the platform describes of a table is its holder's whatever the
+    // connection does meanwhile: a statement after a lost link opens the
+    // connection again, which empties the connection's cache of columns, and
+    // setting a dataset's table again builds its description anew. Both are
+    // held here as a window holds them, by reference across statements, on
+    // purpose: given by value, the reference holds a copy of its own; were
+    // either handed out by reference into the cache again, the sanitizer run
+    // (scripts/test --sanitize) reports the memory read after it was freed.
+    void descriptionOutlivesAReconnect()
+    {
+        const auto &columns = c.columns(QStringLiteral("gravacao"));
+        platform::Query dataset(nullptr);
+        dataset.setSql(QStringLiteral("select id from gravacao"));
+        dataset.setUpdateTable(QStringLiteral("gravacao"), QStringLiteral("id"));
+        dataset.Open();
+        const auto &column = dataset.columnOf(dataset.FieldByName(QStringLiteral("id")));
+        {
+            // A read that meets the lost link runs again on a connection
+            // opened anew.
+            tests::DroppedBefore drop(QStringLiteral("select 'depois'"), false);
+            platform::StatementResult read = c.execute(QStringLiteral("select 'depois'"), {});
+            QVERIFY(read.next());
+            QCOMPARE(drop.statement(), QStringLiteral("select 'depois'"));
+        }
+        QCOMPARE(c.columns(QStringLiteral("gravacao")).size(), 1);
+        dataset.setUpdateTable(QStringLiteral("gravacao"), QStringLiteral("id"));
+        QCOMPARE(columns.size(), 1);
+        QCOMPARE(columns.first().name, QStringLiteral("id"));
+        QCOMPARE(columns.first().dataType, QStringLiteral("int"));
+        QVERIFY(column);
+        QCOMPARE(column->name, QStringLiteral("id"));
     }
 };
 

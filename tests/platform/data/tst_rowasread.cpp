@@ -175,6 +175,8 @@ private Q_SLOTS:
     void oneRowComparedOnWhatTheWindowShows();
     void lockingReadComparedWithTheRowShown_data();
     void lockingReadComparedWithTheRowShown();
+    void lockingReadOfSeveralRows_data();
+    void lockingReadOfSeveralRows();
     void followedColumnIsNotTakenAsShown_data();
     void followedColumnIsNotTakenAsShown();
 };
@@ -628,6 +630,12 @@ void tst_RowAsRead::lockingReadComparedWithTheRowShown_data()
     QTest::newRow("coluna_nao_lida") << u"antes"_s << u"update titulolido set nota = 'B'"_s << QString()
                                      << u"select codigo, valor from titulolido where codigo = :codigo for update"_s << false
                                      << false;
+    // A read of the key alone locks the whole row: all the window shows of
+    // it is compared.
+    QTest::newRow("so_a_chave") << u"antes"_s << u"update titulolido set valor = 150 where codigo = 1"_s
+                                << kValueChanged
+                                << u"select codigo from titulolido where codigo = :codigo for update"_s << false
+                                << false;
     QTest::newRow("figura_guardada_pelo_programa")
         << u"antes"_s << u"update titulolido set estoque = 9"_s << QString()
         << u"select codigo, valor, estoque from titulolido where codigo = :codigo for update"_s << false << false;
@@ -682,6 +690,47 @@ void tst_RowAsRead::lockingReadComparedWithTheRowShown()
         QCOMPARE(stored(), u"150|A|XY|5|-"_s);
     if (writesFirst)
         QCOMPARE(stored(), u"120|GRAVADO|XY|5|-"_s);
+}
+
+void tst_RowAsRead::lockingReadOfSeveralRows_data()
+{
+    QTest::addColumn<QString>("lockingRead");
+    QTest::newRow("com_o_valor")
+        << u"select codigo, valor from titulolido where codigo in (1, 2, 3) order by codigo for update"_s;
+    QTest::newRow("so_a_chave") << u"select codigo from titulolido where codigo in (1, 2, 3) order by codigo "
+                                   u"lock in share mode"_s;
+}
+
+// A read that locks the titles of a payment at once (their keys in one
+// list): every row it returns is compared with the list, the last as much
+// as the first.
+void tst_RowAsRead::lockingReadOfSeveralRows()
+{
+    QFETCH(QString, lockingRead);
+    platform::sql::declareFigureName(u"titulolido"_s, u"valor"_s, u"O valor do título"_s);
+    tests::exec(u"insert into titulolido values (2, 200, 'B', 'XY', 5, null, 0), (3, 300, 'C', 'XY', 5, null, 0)"_s);
+    QWidget window;
+    auto *list = new platform::Query(&window);
+    list->setSql(u"select t.codigo, t.valor, t.nota from titulolido t order by t.codigo"_s);
+    list->setShownRows(u"titulolido"_s, u"codigo"_s, u"t"_s);
+    list->Open();
+    window.show();
+    OtherDesk deskB(u"antes"_s, u"update titulolido set valor = 350 where codigo = 3"_s);
+    QString refusal;
+    {
+        const platform::ClerkAction action;
+        try {
+            platform::Transaction transaction;
+            platform::sql::rows(lockingRead);
+            platform::sql::run("update titulolido set nota = 'GRAVADO' where codigo in (1, 2, 3)");
+            transaction.commit();
+        } catch (const platform::sql::RowChanged &changed) {
+            refusal = changed.message();
+        }
+    }
+    QCOMPARE(refusal,
+             u"O valor do título mudou em outra estação (300,00 na tela, 350,00 agora); nada foi gravado."_s);
+    QCOMPARE(tests::scalar(u"select group_concat(nota order by codigo) from titulolido"_s).toString(), u"A,B,C"_s);
 }
 
 void tst_RowAsRead::followedColumnIsNotTakenAsShown_data()

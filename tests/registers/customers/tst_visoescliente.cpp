@@ -60,9 +60,9 @@ void writeImage(const QString &path, int side)
 // Orders of customer 6 on 10/03 and today (16/03), and one of another customer today.
 void seedOrders()
 {
-    tests::exec(QStringLiteral("insert into pedido (numped, codcli, dtpedido, vlliquido) values "
-                               "(10, 6, '2026-03-10', 1234.5), (11, 6, '2026-03-16', 80), "
-                               "(12, 7, '2026-03-16', 999)"));
+    tests::exec(QStringLiteral("insert into pedido (numped, codcli, dtpedido, vlliquido, Estatistica) values "
+                               "(10, 6, '2026-03-10', 1234.5, 'S'), (11, 6, '2026-03-16', 80, 'S'), "
+                               "(12, 7, '2026-03-16', 999, 'S')"));
     tests::exec(QStringLiteral("insert into pedidoitens (numped, codcli, codprod, dtpedido, qt, "
                                "punit, vlliq) values (10, 6, 901, '2026-03-10', 2, 617.25, 1234.5), "
                                "(11, 6, 902, '2026-03-16', 1.5, 53.33, 80), "
