@@ -346,7 +346,7 @@ QList<Press> pressesOf(QWidget *window)
         c.onStatement = [&](const QString &sql, const QVariantList &values) {
             if (before)
                 before(sql, values);
-            wrote = wrote || !tablesWritten(sql).isEmpty();
+            wrote = wrote || !schema().writtenBy(sql).isEmpty();
         };
         const QPointer<QComboBox> held(combo);
         chooseAnother(combo);
