@@ -95,7 +95,7 @@ where lote = :lote)";
 constexpr auto kLotItems = R"(
 select ifnull(sum(pedidoitens.qt), 0)
 from pedidoitens
-join pedido on pedido.numped = pedidoitens.numped
+join pedidosalvo pedido on pedido.numped = pedidoitens.numped
 where pedido.lote = :lote)";
 
 constexpr auto kLockOrder = R"(

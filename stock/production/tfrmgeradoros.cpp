@@ -22,7 +22,7 @@ select cadlote.codlote, cadlote.lote, cadlote.datalote, count(*) qtpedidos,
        ifnull(sum(pedido.vlliquido), 0) vlliquido,
        (select ifnull(sum(pedidoitens.qt), 0)
         from pedidoitens
-        join pedido itens on itens.numped = pedidoitens.numped
+        join pedidosalvo itens on itens.numped = pedidoitens.numped
         where itens.lote = cadlote.codlote) qtitens
 from cadlote
 join pedidosalvo pedido on pedido.lote = cadlote.codlote

@@ -386,7 +386,7 @@ void TestOrdemProducao::generatedFromTheLotAsListed_data()
         << u"A quantidade de itens dos pedidos do lote 1 mudou em outra estação (20 na tela, 120 agora); "
            u"nada foi gravado."_s;
     QTest::newRow("pedido_acrescentado")
-        << u"insert into pedido (numped, codcli, lote, vlliquido) values (103, 1, 1, 0)"_s
+        << u"insert into pedido (numped, codcli, lote, vlliquido, Estatistica) values (103, 1, 1, 0, 'S')"_s
         << u"A quantidade de pedidos do lote 1 mudou em outra estação (2 na tela, 3 agora); nada foi gravado."_s;
     QTest::newRow("valor_alterado") << u"update pedido set vlliquido = 55 where numped = 100"_s
                                     << u"O valor dos pedidos do lote 1 mudou em outra estação (80,00 na tela, "
