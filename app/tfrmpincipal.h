@@ -118,8 +118,8 @@ public:
     void Logoff1Click();
     void Sair1Click();
     void AdvGlowButton6Click();
-    // The account-holders register, for the cheque data dialog; it follows
-    // the right CadCorrentista.
+    // The account-holders register, for the cheque data dialog, whatever the
+    // right CadCorrentista.
     void CadCorrentistaExecute(const NewHolder &holder = {});
     // The company panel of the status bar, from qryEmpresa.
     void showCompany();

@@ -213,6 +213,11 @@ int station(platform::Connection &connection, int number, qint64 seconds)
     const std::array<const char *, 3> insert{"inserir 1", "inserir 2", "inserir 3"};
     while (clock.elapsed() < seconds * 1000) {
         qint64 numped = 0;
+        // A failed step may leave its order open, and "Novo" disabled with
+        // it: the clerk cancels that order first, so that the next one is
+        // not typed into it.
+        if (!order.sbNovo->isEnabled() && order.sbCancelar->isEnabled())
+            timedStep("cancelar", [&] { clickWithTheMouse(order.sbCancelar); });
         // The order: a click on "Novo", the customer typed and left by Tab
         // for the salesperson, the salesperson left by a click on the
         // reference; each line's reference left by Tab for the quantity, the
@@ -228,6 +233,10 @@ int station(platform::Connection &connection, int number, qint64 seconds)
                     numped = order.currentOrder() != before ? order.currentOrder() : 0;
                 });
                 clickWithTheMouse(order.sbNovo);
+                // An order saved under no number of its own is no order
+                // done: the action fails here rather than at the count.
+                if (order.currentOrder() == before || order.currentOrder() == 0)
+                    throw platform::DatabaseError(QStringLiteral("\"Novo\" não deu número a um pedido novo"));
             });
             typeAndLeave("cliente", order.dbedtCodCli, QString::number(1 + next(50000)), order.dbedtCodFun,
                          Qt::TabFocusReason);

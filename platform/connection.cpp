@@ -736,9 +736,15 @@ void Connection::startTransaction(Isolation isolation)
         return;
     }
     reopenTablesOfBrokenTriggers();
-    // Without "session", for the transaction begun next alone.
-    if (isolation == Isolation::ReadCommitted)
-        executeText(QStringLiteral("set transaction isolation level read committed"), {});
+    // Without "session", for the transaction begun next alone. Recorded with
+    // the statements it goes before, so that they sent again raw read as
+    // this transaction does.
+    if (isolation == Isolation::ReadCommitted) {
+        const QString readCommitted = QStringLiteral("set transaction isolation level read committed");
+        if (onStatement)
+            onStatement(readCommitted, {});
+        executeText(readCommitted, {});
+    }
     m_transactionDepth = 1;
     m_rollbackOnly = false;
     m_conflictCode = 0;

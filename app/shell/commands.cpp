@@ -1092,13 +1092,8 @@ QHash<QString, QAction *> buildMainMenu(QMenuBar *bar, TActionList &list, const 
 void CadCorrentistaExecute(const CommandHost &host, const NewHolder &holder)
 {
     const Command &command = *findCommand(u"CadCorrentista");
-    // The dialog that calls this reaches the register past the menu, so the
-    // right that greys the menu item is checked here.
-    if (!ruleEnabled(currentRights(host), command)) {
-        refuse(QStringLiteral("Você não tem permissão para acessar o Cadastro de Correntista."),
-               host);
-        return;
-    }
+    // The right greys the menu item only: a cashier taking a cheque registers
+    // its holder on the spot.
     if (holder.cpf.isEmpty() && holder.cnpj.isEmpty())
         platform::OpenWindowModal(command.window.toString(), host.owner);
     else

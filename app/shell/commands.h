@@ -153,7 +153,7 @@ const std::vector<MenuNode> &mainMenuTree();
 QHash<QString, QAction *> buildMainMenu(QMenuBar *bar, TActionList &list, const CommandHost &host);
 
 // The account-holders register, called directly by the cheque data dialog
-// when the holder typed is not registered. It follows the right CadCorrentista.
+// when the holder typed is not registered, whatever the right CadCorrentista.
 // A holder's CPF or CNPJ already typed starts a new holder with it.
 void CadCorrentistaExecute(const CommandHost &host, const NewHolder &holder = {});
 

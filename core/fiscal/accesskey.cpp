@@ -79,8 +79,11 @@ bool giveAccessKey(qint64 numtranssaida, platform::Connection *connection)
         const auto invoice = sql::rows(kInvoice, {{"numtranssaida", numtranssaida}}, connection);
         if (invoice->IsEmpty())
             throw AccessKeyRefused("A nota fiscal não existe mais."); // deleted meanwhile
-        if (!invoice->FieldByName(u"CodNumericoNFe"_s).AsString().trimmed().isEmpty())
+        if (!invoice->FieldByName(u"CodNumericoNFe"_s).AsString().trimmed().isEmpty()) {
+            // Nothing written: ended so, a caller's transaction around it may still commit.
+            transaction.commit();
             return false;
+        }
 
         const platform::Field &bound = params->FieldByName(u"Num_Nfe"_s);
         const qint64 limit = bound.IsNull() ? 999999999 : bound.AsInteger();

@@ -88,7 +88,7 @@ constexpr auto kReplenishmentsSum =
 
 Money moneyOf(const QVariant &v)
 {
-    return v.isNull() ? Money() : Money::parse(v.toString(), u'.');
+    return v.isNull() ? Money() : Money::fromDouble(v.toDouble());
 }
 
 } // namespace

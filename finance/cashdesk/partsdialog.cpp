@@ -45,6 +45,9 @@ constexpr auto kDeleteParts = "delete from cadformapag where numped = :numped an
 
 const QString kMoney = QStringLiteral("##,##0.00");
 
+// The customer's name's room in the header however short the name.
+constexpr int kNameRoom = 260;
+
 } // namespace
 
 PartsDialog::PartsDialog(QWidget *owner, const Options &options) : PaymentPartsWindow(owner)
@@ -65,7 +68,7 @@ void PartsDialog::createControls(const Options &options)
     lblPedido = label("lblPedido");
     if (options.orderHeader)
         lblCodCli = label("lblCodCli");
-    lblCliente->setMinimumWidth(260);
+    lblCliente->setMinimumWidth(kNameRoom);
     lblValor->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("9.999.999,99")));
 
     edtParcela = partEdit("edtParcela");
@@ -167,6 +170,9 @@ void PartsDialog::start(qint64 numped, qint64 codcli, const QString &cliente, Mo
     m_codcli = codcli;
     m_value = value;
     lblCliente->setText(cliente);
+    // The clerk checks whose money he splits by this name: it shows whole,
+    // however long, the header making room for it.
+    lblCliente->setMinimumWidth(std::max(kNameRoom, lblCliente->sizeHint().width()));
     lblValor->setText(platform::FormatFloat(kMoney, value));
     lblPedido->setText(QString::number(numped));
     refresh();

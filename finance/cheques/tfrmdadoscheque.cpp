@@ -179,6 +179,7 @@ bool TfrmDadosCheque::findHolder(const QVariant &codcor)
 bool TfrmDadosCheque::findBank()
 {
     bool number = false;
+    // The title's bank is held as text (contasreceber.numbanco), as the cheque names it.
     const int codbanco = tblTitulo->FieldByName(QStringLiteral("numbanco")).AsString().trimmed().toInt(&number);
     qryBanco->Close();
     qryBanco->bind(QStringLiteral("codbanco"), number ? QVariant(codbanco) : QVariant());

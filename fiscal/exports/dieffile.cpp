@@ -52,6 +52,8 @@ std::function<QVariant(const QVariantMap &)> col(const char *name)
     return [key](const QVariantMap &row) { return row.value(key); };
 }
 
+// Cut to its width and padded to it: the records have no separators, so a
+// longer text would move every field after it.
 Field text(const char *name, int width, std::function<QVariant(const QVariantMap &)> value = {}, QChar fill = u' ')
 {
     return {QString::fromLatin1(name), Kind::Text, width, {}, value ? std::move(value) : col(name), fill};
@@ -64,16 +66,10 @@ Field cutOnly(const char *name, int width, std::function<QVariant(const QVariant
     return {QString::fromLatin1(name), Kind::Tail, width, {}, value ? std::move(value) : col(name)};
 }
 
-// Padded to its width, not cut: a longer text is written whole. Width 0: the
-// text as stored.
-Field padded(const char *name, int width, std::function<QVariant(const QVariantMap &)> value = {}, QChar fill = u' ')
-{
-    return {QString::fromLatin1(name), Kind::Padded, width, {}, value ? std::move(value) : col(name), fill};
-}
-
+// The text as stored, neither cut nor padded.
 Field asStored(const char *name, std::function<QVariant(const QVariantMap &)> value = {})
 {
-    return padded(name, 0, std::move(value));
+    return {QString::fromLatin1(name), Kind::Padded, 0, {}, value ? std::move(value) : col(name)};
 }
 
 Field constant(const QString &text)
@@ -118,14 +114,17 @@ Built build(const Declaration &d, const std::function<void(int done, int total)>
     fixedrecord::Cuts cuts;
     const fixedrecord::Record emp{
         QStringLiteral("EMP"),
-        {constant(QStringLiteral("EMP")), cutOnly("ie", 9, [ie](const QVariantMap &) { return QVariant(ie); }),
-         text("razaosocial", 60), constant(QStringLiteral("%1").arg(regime, 2, 10, QLatin1Char('0'))),
+        {constant(QStringLiteral("EMP")),
+         cutOnly("ie", 9, [ie](const QVariantMap &) { return QVariant(ie); }),
+         text("razaosocial", 60),
+         constant(QStringLiteral("%1").arg(regime, 2, 10, QLatin1Char('0'))),
          date(QStringLiteral("inicio"), d.first), date(QStringLiteral("fim"), d.last),
          constant(d.inventory ? QStringLiteral("3") : QStringLiteral("1")),
          constant(d.rectifying ? QStringLiteral("02") : QStringLiteral("01")), constant(d.reason),
-         asStored("contribuinteipi"), asStored("substituto"), asStored("PROVIN_FDI"), constant(fdiText),
-         padded("CodTransmissorSefaz", 20),
-         padded("email", 50, [](const QVariantMap &r) { return QVariant(str(r, "email").trimmed()); }),
+         asStored("contribuinteipi"), asStored("substituto"), asStored("PROVIN_FDI"),
+         constant(fdiText), text("CodTransmissorSefaz", 20),
+         text("email", 50,
+              [](const QVariantMap &r) { return QVariant(str(r, "email").trimmed()); }),
          constant(QStringLiteral("400"))}};
     const fixedrecord::Record ctd{
         QStringLiteral("CTD"),
@@ -146,7 +145,8 @@ Built build(const Declaration &d, const std::function<void(int done, int total)>
     built.lines << fixedrecord::format(emp, c, label + QStringLiteral("EMP"), cuts);
     built.lines << fixedrecord::format(ctd, c, label + QStringLiteral("CTD"), cuts);
 
-    QList<Field> prdFields{constant(QStringLiteral("PRD")), padded("codprod", 30), padded("descricao", 60), padded("und", 2),
+    QList<Field> prdFields{constant(QStringLiteral("PRD")), text("codprod", 30),
+                           text("descricao", 60), text("und", 2),
                            text("tipo", 1, [](const QVariantMap &r) {
                                if (str(r, "revenda") == u"S")
                                    return QVariant(QStringLiteral("1"));
@@ -155,7 +155,7 @@ Built build(const Declaration &d, const std::function<void(int done, int total)>
                                                    : QStringLiteral("3"));
                            })};
     if (str(c, "contribuinteipi") == u"S")
-        prdFields << padded("NomenclaturaMercosul", 20);
+        prdFields << text("NomenclaturaMercosul", 20);
     const fixedrecord::Record prd{QStringLiteral("PRD"), prdFields};
     platform::Query products(nullptr);
     products.setSql(QString::fromLatin1(kProducts));
@@ -175,14 +175,19 @@ Built build(const Declaration &d, const std::function<void(int done, int total)>
     const fixedrecord::Record par{
         QStringLiteral("PAR"),
         {constant(QStringLiteral("PAR02")),
-         padded("cgc", 14,
-                [](const QVariantMap &r) {
-                    const QString cgc = without(str(r, "cgc"), QStringLiteral("/-."));
-                    return QVariant(!cgc.isEmpty() ? cgc : without(str(r, "cpf"), QStringLiteral("/-.")));
-                },
-                u'0'),
-         padded("ie", 20, [](const QVariantMap &r) { return QVariant(without(str(r, "ie"), QStringLiteral("/-."))); }),
-         padded("fornecedor", 60), padded("uf", 2), padded("suframa", 14)}};
+         text(
+             "cgc", 14,
+             [](const QVariantMap &r) {
+                 const QString cgc = without(str(r, "cgc"), QStringLiteral("/-."));
+                 return QVariant(!cgc.isEmpty() ? cgc
+                                                : without(str(r, "cpf"), QStringLiteral("/-.")));
+             },
+             u'0'),
+         text("ie", 20,
+              [](const QVariantMap &r) {
+                  return QVariant(without(str(r, "ie"), QStringLiteral("/-.")));
+              }),
+         text("fornecedor", 60), text("uf", 2), text("suframa", 14)}};
     const fixedrecord::Record tot{QStringLiteral("TOT"),
                                   {constant(QStringLiteral("TOT")),
                                    {QStringLiteral("vltotalnf"), Kind::Number, 15, QString(15, u'0'), col("centavos")}}};

@@ -40,6 +40,18 @@ join cadprod p on p.codprod = i.codprod
 where i.numped = :numped
 order by i.coditem)";
 
+// The columns of its lines the invoice takes, of every order listed (saved
+// ones, as the list shows only counted sales).
+constexpr auto kListedLines = R"(
+select i.numped, i.coditem, i.codprod, i.qt, i.punit, i.vlliq, i.vldesc
+from pedidoitens i
+join pedidosalvo p on p.numped = i.numped
+where i.numped in (select chave from json_table(:chaves, '$[*]' columns (chave bigint path '$')) t)
+order by i.numped, i.coditem)";
+
+constexpr auto kLineQuantities =
+    "select coditem, qt from pedidoitens where numped = :numped order by coditem";
+
 // Only a sale's CFOP carries the approximate taxes.
 constexpr auto kSaleCfop = R"(
 select 1 from cadcfop where Descricao like '%VENDA%' and cfop <> 6109 and cfop = :cfop limit 1)";
@@ -93,6 +105,10 @@ from nfsaidas where numtranssaida = :numtranssaida)";
 
 constexpr auto kClearNumber = "update pedido set numnota = 0 where numped = :numped";
 
+// The newest invoice of the order not cancelled, should there be more than one.
+constexpr auto kStandingInvoice = R"(
+select numnota from nfsaidas where numped = :numped and dtcancel is null order by numtranssaida desc limit 1)";
+
 Money money(const platform::Field &field)
 {
     return Money::fromDouble(field.AsFloat());
@@ -117,8 +133,43 @@ QString orderChanged(const platform::sql::RowAsRead &confirmed, platform::Connec
     return changed;
 }
 
+// What differs between the order's lines as listed and as they are now,
+// locked under the order, in the clerk's words.
+void holdLinesAsListed(qint64 numped, const ListedLines &listed, platform::Connection *connection)
+{
+    const auto now = platform::sql::rows(kLineQuantities, {{"numped", numped}}, connection);
+    QHash<qint64, double> quantities;
+    for (now->First(); !now->Eof(); now->Next())
+        quantities.insert(now->fieldAt(0).AsInteger(), now->fieldAt(1).AsFloat());
+    const auto quantity = [](double qt) { return platform::FormatFloat(u"##,##0.###"_s, qt); };
+    for (qsizetype i = 0; i < listed.size(); ++i) {
+        const qint64 key = listed[i].key.toLongLong();
+        if (!quantities.contains(key))
+            throw platform::sql::RowChanged(
+                u"O item %1 do pedido %2 foi excluído em outra estação; nada foi gravado."_s
+                    .arg(i + 1)
+                    .arg(numped));
+        // A quantity in its own decimals: the comparison's words show money's.
+        const double qt = listed[i].columns.value(u"qt"_s).toDouble();
+        if (qt != quantities.value(key))
+            throw platform::sql::RowChanged(
+                u"A quantidade do item %1 do pedido %2 mudou em outra estação (%3 na tela, %4 "
+                u"agora); "
+                u"nada foi gravado."_s.arg(i + 1)
+                    .arg(numped)
+                    .arg(quantity(qt), quantity(quantities.value(key))));
+    }
+    if (quantities.size() != listed.size())
+        throw platform::sql::RowChanged(
+            u"Um item foi incluído no pedido %1 em outra estação (%2 na tela, %3 agora); nada foi gravado."_s
+                .arg(numped)
+                .arg(listed.size() == 1 ? u"1 item"_s : u"%1 itens"_s.arg(listed.size()))
+                .arg(quantities.size()));
+    platform::sql::holdAsRead(listed, {}, connection);
+}
+
 IssuedInvoice generateOnce(qint64 numped, const platform::sql::RowAsRead *confirmed,
-                           platform::Connection *connection)
+                           const ListedLines *listed, platform::Connection *connection)
 {
     platform::Transaction transaction(connection);
     const auto order = platform::sql::rows(kLockOrder, {{"numped", numped}}, connection);
@@ -131,6 +182,8 @@ IssuedInvoice generateOnce(qint64 numped, const platform::sql::RowAsRead *confir
         if (const QString changed = orderChanged(*confirmed, connection); !changed.isEmpty())
             throw platform::sql::RowChanged(changed);
     }
+    if (listed)
+        holdLinesAsListed(numped, *listed, connection);
     const qint64 codcli = order->FieldByName(u"codcli"_s).AsInteger();
     const QString customerUf = order->FieldByName(u"uf"_s).AsString();
     const QString cpf = order->FieldByName(u"cpf"_s).AsString();
@@ -308,12 +361,49 @@ Money approximateTax(Money price, double qt, double ratePercent)
 
 IssuedInvoice generate(qint64 numped, platform::Connection *connection)
 {
-    return platform::retryOnConflict(connection, [&] { return generateOnce(numped, nullptr, connection); });
+    return platform::retryOnConflict(
+        connection, [&] { return generateOnce(numped, nullptr, nullptr, connection); });
 }
 
-IssuedInvoice generate(qint64 numped, const platform::sql::RowAsRead &confirmed, platform::Connection *connection)
+IssuedInvoice generate(qint64 numped, const platform::sql::RowAsRead &confirmed,
+                       const ListedLines &lines, platform::Connection *connection)
 {
-    return platform::retryOnConflict(connection, [&] { return generateOnce(numped, &confirmed, connection); });
+    return platform::retryOnConflict(
+        connection, [&] { return generateOnce(numped, &confirmed, &lines, connection); });
+}
+
+QHash<qint64, ListedLines> linesAsListed(const QList<qint64> &numpeds,
+                                         platform::Connection *connection)
+{
+    QHash<qint64, ListedLines> out;
+    if (numpeds.isEmpty())
+        return out;
+    QStringList keys;
+    for (const qint64 numped : numpeds)
+        keys << QString::number(numped);
+    const auto q = platform::sql::rows(
+        kListedLines, {{"chaves", QString(u'[' + keys.join(u',') + u']')}}, connection);
+    for (q->First(); !q->Eof(); q->Next()) {
+        const qint64 numped = q->FieldByName(u"numped"_s).AsInteger();
+        ListedLines &lines = out[numped];
+        const QString item = u"do item %1 do pedido %2"_s.arg(lines.size() + 1).arg(numped);
+        auto line = platform::sql::RowAsRead::byKey(u"pedidoitens"_s, u"coditem"_s,
+                                                    q->FieldByName(u"coditem"_s).value());
+        for (const char *column : {"numped", "codprod", "qt", "punit", "vlliq", "vldesc"})
+            line.with(QString::fromLatin1(column),
+                      q->FieldByName(QString::fromLatin1(column)).value());
+        line.tellAs(u"numped"_s,
+                    u"O item %1 saiu do pedido %2 em outra estação; nada foi gravado."_s
+                        .arg(lines.size() + 1)
+                        .arg(numped))
+            .tellAs(u"codprod"_s,
+                    u"O produto %1 foi trocado em outra estação; nada foi gravado."_s.arg(item))
+            .figure(u"punit"_s, u"O preço "_s + item)
+            .figure(u"vlliq"_s, u"O valor "_s + item)
+            .figure(u"vldesc"_s, u"O desconto "_s + item);
+        lines << line;
+    }
+    return out;
 }
 
 namespace {
@@ -334,11 +424,23 @@ void clearNumberOnce(qint64 numped, const QVariant &shown, const platform::sql::
                 .arg(shown.toString().trimmed(), now.value(u"numnota"_s).toString().trimmed()));
     if (order)
         platform::sql::holdAsRead({*order}, {}, connection);
+    // Under the order's lock, which every builder of its invoice takes first.
+    const auto standing = platform::sql::rows(kStandingInvoice, {{"numped", numped}}, connection);
+    if (!standing->IsEmpty())
+        throw InvoiceStands(standing->FieldByName(u"numnota"_s).AsInteger());
     platform::sql::run(kClearNumber, {{"numped", numped}}, connection);
     transaction.commit();
 }
 
 } // namespace
+
+InvoiceStands::InvoiceStands(qint64 numnota)
+    : RowChanged(u"A nota fiscal %1 deste pedido continua válida; o número não foi limpo. Para gerar outra, "
+                 u"cancele-a em \"Cancelamento de Notas de Saída\" (menu Operações, Fiscal): o cancelamento "
+                 u"devolve a cota e libera o pedido."_s.arg(numnota)),
+      numnota(numnota)
+{
+}
 
 void clearInvoiceNumber(qint64 numped, const QVariant &shown, platform::Connection *connection)
 {

@@ -4,6 +4,8 @@
 #include "platform/data/rowasread.h"
 #include "platform/numbers/money.h"
 
+#include <QHash>
+#include <QList>
 #include <QString>
 
 #include <stdexcept>
@@ -80,16 +82,37 @@ public:
 // platform::DatabaseError, having written nothing.
 IssuedInvoice generate(qint64 numped, platform::Connection *connection = nullptr);
 
-// As generate, for the order row the clerk confirmed: under its lock the
-// order must still be as listed (its value above all), else nothing is
-// written and platform::sql::RowChanged names what changed.
-IssuedInvoice generate(qint64 numped, const platform::sql::RowAsRead &confirmed,
-                       platform::Connection *connection = nullptr);
+// An order's lines as the list read them with the order, in the order the
+// invoice numbers them: what the clerk's invoice is made of.
+using ListedLines = QList<platform::sql::RowAsRead>;
 
-// The order may be invoiced again: its number is cleared. The invoice already
-// written stays; a new one takes the next number of the parameters. Only the
-// number the list showed (`shown`) is cleared: one given meanwhile at another
-// workstation throws platform::sql::RowChanged, nothing written.
+// The lines of each of the orders, read at once.
+QHash<qint64, ListedLines> linesAsListed(const QList<qint64> &numpeds,
+                                         platform::Connection *connection = nullptr);
+
+// As generate, for the order row the clerk confirmed and its lines as
+// listed: under its lock the order must still be as listed (its value above
+// all) and have those lines, each with the figures the invoice takes, else
+// nothing is written and platform::sql::RowChanged names what changed.
+IssuedInvoice generate(qint64 numped, const platform::sql::RowAsRead &confirmed,
+                       const ListedLines &lines, platform::Connection *connection = nullptr);
+
+// The order's number is not cleared while an invoice of the order stands
+// (not cancelled): a second invoice would take the order's goods and fiscal
+// stock again. Its cancellation gives them back and sets the order free.
+class InvoiceStands : public platform::sql::RowChanged
+{
+public:
+    explicit InvoiceStands(qint64 numnota);
+    qint64 numnota;
+};
+
+// The order may be invoiced again: its number is cleared, when no invoice of
+// the order stands (else InvoiceStands, nothing written: an order whose
+// number names an invoice no longer valid is set free). A new invoice takes
+// the next number of the parameters. Only the number the list showed
+// (`shown`) is cleared: one given meanwhile at another workstation throws
+// platform::sql::RowChanged, nothing written.
 void clearInvoiceNumber(qint64 numped, const QVariant &shown, platform::Connection *connection = nullptr);
 // The same from the list's row of the order (`order`, its figures told):
 // the order changed in any other way meanwhile is not cleared either, and

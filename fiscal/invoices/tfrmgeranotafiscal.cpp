@@ -330,10 +330,10 @@ void TfrmGeraNotaFiscal::DesistiudaCompra1Click()
         if (refusal == platform::sql::kRowDeleted) {
             refusal = u"Este pedido foi excluído em outra estação; nada foi gravado."_s;
         } else if (!refusal.isEmpty()) {
-            const QString invoice = now.value(u"numnota"_s).toString();
-            if (invoice != shownInvoice && invoice.toLongLong() != 0)
+            const QVariant invoice = now.value(u"numnota"_s);
+            if (invoice.toString() != shownInvoice && invoice.toLongLong() != 0)
                 refusal = u"Este pedido recebeu a nota fiscal %1 em outra estação; nada foi gravado."_s
-                              .arg(invoice);
+                              .arg(invoice.toLongLong());
             else if (now.value(u"desistiu"_s).toString() == u"S")
                 refusal = u"A desistência deste pedido já foi lançada em outra estação; nada foi gravado."_s;
             return;

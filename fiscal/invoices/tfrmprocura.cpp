@@ -121,6 +121,12 @@ void TfrmProcura::btnPesquisarClick()
         .bind(u"fim"_s, edtDataFinal->date());
     qryPedidos->Open();
     FormatMoneyFields();
+    // Each order's lines as the list reads it: what its invoice is made of.
+    QList<qint64> listed;
+    for (int row = 0; row < qryPedidos->RecordCount(); ++row)
+        listed
+            << qryPedidos->valueAt(row, qryPedidos->FieldByName(u"numped"_s).index()).toLongLong();
+    m_lines = invoicing::nfe::linesAsListed(listed);
 }
 
 void TfrmProcura::showOrder(qint64 numped)
@@ -147,9 +153,12 @@ void TfrmProcura::GerarNotaNFe(qint64 numped)
     using namespace invoicing;
     IssuedInvoice issued;
     try {
-        // The order as the list showed it when the clerk said yes.
-        issued = nfe::generate(numped, platform::sql::RowAsRead::of(*qryPedidos, u"pedido"_s, u"numped"_s, u"p"_s)
-                                           .figure(u"vlliquido"_s, u"O valor do pedido %1"_s.arg(numped)));
+        // The order and its lines as the list read them when the clerk said yes.
+        issued = nfe::generate(
+            numped,
+            platform::sql::RowAsRead::of(*qryPedidos, u"pedido"_s, u"numped"_s, u"p"_s)
+                .figure(u"vlliquido"_s, u"O valor do pedido %1"_s.arg(numped)),
+            m_lines.value(numped));
     } catch (const platform::sql::RowChanged &changed) {
         showOrder(numped);
         platform::Warn(this, changed.message(), platform::titles::Atencao);

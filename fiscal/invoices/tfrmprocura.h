@@ -2,6 +2,7 @@
 
 #include "app/handoffs.h"
 #include "app/tfrmmodelo.h"
+#include "fiscal/invoices/nfefromorder.h"
 #include "platform/windowregistry.h"
 
 class QAction;
@@ -53,4 +54,5 @@ private:
     void showOrder(qint64 numped);
 
     QVariant m_codcli;
+    QHash<qint64, invoicing::nfe::ListedLines> m_lines;
 };

@@ -293,13 +293,21 @@ void TfrmEdicaoNFSaida::layOut()
     const auto shown = [this](const char *name, platform::Query *q, const char *field) {
         return boundLabel(name, q, QString::fromLatin1(field));
     };
+    // The address arrives with the customer, after the window is laid out:
+    // room for as many capitals as the register keeps, so that a long street
+    // never runs into "Bairro:".
+    const auto address = [&](const char *name, const char *field, int letters) {
+        QLabel *label = shown(name, qryCliente, field);
+        label->setMinimumWidth(fontMetrics().horizontalAdvance(QString(letters, u'N')));
+        return label;
+    };
     using namespace layout;
     VBox{Tabs{"pgcNota",
               {{u"Detalhes"_s,
                 VBox{Form{{u"Código do Cliente:", edtCodCli, u"Nome:",
                            shown("lblCliente", qryCliente, "cliente")},
-                          {u"Endereço:", shown("lblEndereco", qryCliente, "endereco"), u"Bairro:",
-                           shown("lblBairro", qryCliente, "bairro")},
+                          {u"Endereço:", address("lblEndereco", "endereco", 50), u"Bairro:",
+                           address("lblBairro", "bairro", 30)},
                           {u"Cidade:", shown("lblCidade", qryCliente, "cidade"), u"UF:",
                            shown("lblUF", qryCliente, "uf"), u"CEP:",
                            shown("lblCEP", qryCliente, "cep")},
@@ -402,6 +410,7 @@ void TfrmEdicaoNFSaida::readLines()
 
 void TfrmEdicaoNFSaida::showCFOP()
 {
+    // The invoice's CFOP is held as text (nfsaidas.cfop); the register's is a number.
     const QString cfop =
         qryNota->IsEmpty() ? QString() : qryNota->FieldByName(u"cfop"_s).AsString().trimmed();
     platform::sql::reopen(qryCFOP, {{"cfop", cfop.toLongLong()}});

@@ -282,6 +282,11 @@ QStringList buildFile(const FileRun &run)
         // The issue date is a field the file cannot go without.
         if (!invoices->FieldByName(u"dtemissao"_s).AsDate().isValid())
             throw FileRefused(u"Nota %1: a data de emissão não está informada."_s.arg(n.s("numnota")));
+        // Without its key the issuer would take an invoice of an empty code.
+        if (n.s("CodNumericoNFe").trimmed().isEmpty() || n.s("ChaveNFe").trimmed().isEmpty())
+            throw FileRefused(
+                u"Nota %1: a chave de acesso não foi gerada; adicione a nota à lista de novo."_s
+                    .arg(n.s("numnota")));
         checkDocuments(n);
         bool whole = false;
         n.s("cfop").trimmed().toInt(&whole);

@@ -407,7 +407,7 @@ void TfrmGeradorArqNFe::AdicionaNota()
         refusedAsChanged(n, changed);
         return;
     } catch (const fiscal::AccessKeyRefused &e) {
-        // Listed without a key: the clerk mends the invoice and adds it again.
+        // Neither listed nor keyed: the clerk mends the invoice and adds it again.
         AbreNotas();
         platform::Warn(this, QString::fromUtf8(e.what()), platform::titles::Atencao);
         return;

@@ -25,6 +25,8 @@ select 1
 from nfsaidas n
 join notas_nfe w on w.numnota = n.numnota and w.estacao = :estacao
 where n.numtranssaida = :numtranssaida)";
+constexpr auto kListedItself =
+    "select 1 from notas_nfe where estacao = :estacao and numtranssaida = :numtranssaida";
 constexpr auto kAdd = R"(
 insert ignore into notas_nfe (numnota, numtranssaida, estacao)
 select numnota, numtranssaida, :estacao from nfsaidas where numtranssaida = :numtranssaida)";
@@ -34,9 +36,10 @@ constexpr auto kClear = "delete from notas_nfe where estacao = :estacao";
 constexpr auto kLockedProtocol = R"(
 select coalesce(ProtocoloNFe, '') from nfsaidas where numtranssaida = :numtranssaida for update)";
 constexpr auto kPurpose = "update nfsaidas set Finalidade = :finalidade where numtranssaida = :numtranssaida";
-// The invoice's total before its discount, in cents (invoicing::invoiceTotalSql).
+// The invoice's total before its discount, in whole cents, cut: a fraction
+// of a cent is never discounted (invoicing::invoiceTotalSql).
 constexpr auto kTotalCents = R"(
-select %1 * 100
+select cast(truncate(cast(%1 as decimal(20, 6)) * 100, 0) as signed)
 from nfsaidas
 where numtranssaida = :numtranssaida)";
 // The discount is set first: the total then takes it off.
@@ -125,17 +128,22 @@ Added addToWorkList(const platform::sql::RowAsRead &listed, const QString &stati
     const qint64 numtranssaida = listed.key.toLongLong();
     if (sql::any(kTransmitted, {{"numtranssaida", numtranssaida}}))
         return Added::Transmitted;
-    if (sql::any(kListed, {{"estacao", station}, {"numtranssaida", numtranssaida}}))
+    if (sql::any(kListed, {{"estacao", station}, {"numtranssaida", numtranssaida}})) {
+        // Listed without its key (one the file refuses): adding it again gives it.
+        if (sql::any(kListedItself, {{"estacao", station}, {"numtranssaida", numtranssaida}}))
+            fiscal::giveAccessKey(numtranssaida);
         return Added::AlreadyListed;
-    // Listed only as the list showed the invoice; its key is given at once
-    // after (a key refused leaves it listed without one).
+    }
+    // Listed only as the list showed the invoice, and with its key in the
+    // same transaction: a key refused or a connection lost leaves it neither
+    // listed nor keyed.
     const bool added = sql::runOverRowAsRead(listed, [&] {
-        return sql::run(kAdd, {{"estacao", station}, {"numtranssaida", numtranssaida}}) != 0;
+        if (sql::run(kAdd, {{"estacao", station}, {"numtranssaida", numtranssaida}}) == 0)
+            return false; // the same number added at this moment
+        fiscal::giveAccessKey(numtranssaida);
+        return true;
     });
-    if (!added)
-        return Added::AlreadyListed; // the same number added at this moment
-    fiscal::giveAccessKey(numtranssaida);
-    return Added::Added;
+    return added ? Added::Added : Added::AlreadyListed;
 }
 
 void removeFromWorkList(qint64 numnota, const QString &station)
@@ -163,10 +171,8 @@ Discount setGlobalDiscount(const platform::sql::RowAsRead &listed, qint64 cents,
     Discount outcome = Discount::Set;
     const bool unsent = changeUnsent(numtranssaida, [&] {
         platform::sql::holdAsRead({listed});
-        // The total in whole cents, cut: a fraction of a cent is never discounted.
-        const QString total = platform::sql::value(QString::fromLatin1(kTotalCents).arg(invoicing::invoiceTotalSql({}, false)).toUtf8().constData(),
-                                                     {{"numtranssaida", numtranssaida}}).toString();
-        const qint64 most = total.section(u'.', 0, 0).toLongLong();
+        const qint64 most = platform::sql::value(QString::fromLatin1(kTotalCents).arg(invoicing::invoiceTotalSql({}, false)).toUtf8().constData(),
+                                                 {{"numtranssaida", numtranssaida}}).toLongLong();
         if (totalCents)
             *totalCents = most;
         if (cents > most) {

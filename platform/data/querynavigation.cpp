@@ -125,6 +125,7 @@ bool Query::Locate(const QString &fieldName, const QVariant &value, LocateOption
         if (isIntegerType(vid) || isFloatType(vid)) {
             wantedNumber = value.toDouble();
         } else {
+            // What is looked for is held as text (typed into a search).
             const QString text = value.toString().trimmed();
             wantedNumber = TryStrToFloat(text, text.contains(u',') ? u',' : u'.');
         }

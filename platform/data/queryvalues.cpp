@@ -23,10 +23,11 @@ double toFloat(const QVariant &v)
     const int id = v.metaType().id();
     if (isFloatType(id) || isIntegerType(id))
         return v.toDouble();
+    // Neither a whole number nor a float: a value held as text.
     const QString text = v.toString().trimmed();
-    if (auto d = TryStrToFloat(text, u'.'))
+    if (auto d = TryStrToFloat(text, u'.')) // held as text
         return *d;
-    if (auto d = TryStrToFloat(text, u','))
+    if (auto d = TryStrToFloat(text, u',')) // held as text
         return *d;
     return 0;
 }
@@ -43,6 +44,7 @@ qint64 toInteger(const QVariant &v)
     if (isFloatType(id))
         return qint64(std::nearbyint(v.toDouble()));
     bool ok = false;
+    // Neither a whole number nor a float: a value held as text.
     const qint64 n = v.toString().trimmed().toLongLong(&ok);
     return ok ? n : qint64(std::nearbyint(toFloat(v))); // not a money figure
 }

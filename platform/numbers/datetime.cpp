@@ -123,7 +123,12 @@ std::optional<QDate> TryStrToDate(const QString &text)
     if (parts.size() == 3) {
         if (parts[2].size() > 4)
             return std::nullopt;
-        year = parts[2].toInt();
+        // A year written whole before 1900 is no day a shop records: a slip
+        // ("15/03/0026"), refused rather than stored as the year 26.
+        const int typedYear = parts[2].toInt();
+        if (parts[2].size() > 2 && typedYear < 1900)
+            return std::nullopt;
+        year = typedYear;
         if (parts[2].size() <= 2) {
             const int pivot = Clock::today().year() - 50;
             year += pivot / 100 * 100;

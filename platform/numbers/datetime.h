@@ -19,8 +19,9 @@ QString DateToStr(QDate date);
 // Reads "5/3/2024", "05/03/24" (two-digit years fall within 50 years of the
 // clock's year, so 24 is 2024 and 99 is 1999), "05/03" (the clock's year) or
 // the digits alone as a date field's mask takes them ("05032024", "050324"),
-// blanks around allowed; throws ConversionError ("'31/02/2024' não é uma data
-// válida") on anything else, the empty text included.
+// blanks around allowed; a year of three or four digits before 1900 is none;
+// throws ConversionError ("'31/02/2024' não é uma data válida") on anything
+// else, the empty text included.
 QDate StrToDate(const QString &text);
 std::optional<QDate> TryStrToDate(const QString &text);
 

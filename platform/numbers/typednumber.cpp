@@ -32,12 +32,14 @@ int decimalsOf(double value)
     return places > 0 ? places : 0;
 }
 
-// Digits grouped by thousands dots: one to three before the first dot,
-// exactly three after each.
+// Digits grouped by thousands dots: one to three before the first dot, not
+// starting with a zero ("0.500" is half a kilo, never five hundred), exactly
+// three after each.
 bool thousandsGrouped(QStringView digits)
 {
     const QList<QStringView> groups = digits.split(u'.');
-    if (groups.size() < 2 || groups.first().isEmpty() || groups.first().size() > 3)
+    if (groups.size() < 2 || groups.first().isEmpty() || groups.first().size() > 3
+        || groups.first().startsWith(u'0'))
         return false;
     for (qsizetype i = 1; i < groups.size(); ++i) {
         if (groups.at(i).size() != 3)

@@ -54,7 +54,7 @@ std::optional<double> printNumber(const QVariant &value)
     if (isNumberType(value))
         return value.toDouble();
     if (value.typeId() == QMetaType::QString)
-        return TryStrToFloat(value.toString().trimmed(), u'.');
+        return TryStrToFloat(value.toString().trimmed(), u'.'); // held as text
     return std::nullopt;
 }
 

@@ -211,6 +211,9 @@ void AccountLevelWindow::takeFreeCode(platform::Query &q)
     platform::Field &code = q.FieldByName(codeField);
     if (!takenNow(code.AsString()))
         return;
+    // A run again after a conflict keeps the code the clerk was offered.
+    if (m_offeredTaken.isEmpty())
+        m_offeredTaken = code.AsString();
     const int siblings =
         int(platform::sql::rows(QStringLiteral("select %1 from %2 where %3 = :pai for update")
                                     .arg(codeField, table, QString::fromLatin1(m_level.parentField)),
@@ -224,9 +227,20 @@ void AccountLevelWindow::btnSalvarClick()
     if (!platform::Ask(this, QStringLiteral("Deseja salvar as alteraçãoes feitas?"), platform::titles::Atencao))
         return;
     // A refused save keeps the entry open, to mend or cancel.
+    m_offeredTaken.clear();
     if (!tblConta->Post())
         return;
     leave();
+    // The clerk was shown another code: the account is found by the one it got.
+    if (!m_offeredTaken.isEmpty())
+        platform::Inform(
+            this,
+            QStringLiteral("O código %1 foi gravado em outra conta enquanto esta era digitada; "
+                           "esta conta ficou com o código %2.")
+                .arg(m_offeredTaken,
+                     tblConta->FieldByName(QString::fromLatin1(m_level.codeField)).AsString()),
+            platform::titles::Atencao);
+    m_offeredTaken.clear();
 }
 
 void AccountLevelWindow::btnCancelarClick()

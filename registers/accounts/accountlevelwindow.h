@@ -77,4 +77,5 @@ private:
 
     AccountLevel m_level;
     AccountingParent m_parent;
+    QString m_offeredTaken; // the code offered, saved meanwhile by another workstation
 };

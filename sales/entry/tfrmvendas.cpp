@@ -144,6 +144,9 @@ where pedidoitens.numped = :numped
   and pedidoitens.codprod = :codprod
   and pedidoitens.codfunc = :codfunc)";
 
+// The header names the salesperson of its lines (the one of the largest
+// commission): the cash desk keeps the commission of an order with a
+// salesperson, and the commission lists find the order by its header.
 constexpr auto kHeader = R"(
 update pedido
 set codcli = :codcli,
@@ -152,6 +155,8 @@ set codcli = :codcli,
     vldesconto = (select ifnull(sum(vlbruto) - sum(vlliq), 0) from pedidoitens where numped = :numped),
     vlcomissao = (select ifnull(sum(vlcomissao), 0) from pedidoitens where numped = :numped),
     vlcusto = (select ifnull(sum(vlcusto), 0) from pedidoitens where numped = :numped),
+    codfunc = (select codfunc from pedidoitens where numped = :numped
+               group by codfunc order by sum(vlcomissao) desc, min(coditem) limit 1),
     codusur = :codusur,
     comanda = 0
 where numped = :numped)";

@@ -695,7 +695,7 @@ void TfrmVendasNQ::sbNovoClick()
     tblPedido->bind(QStringLiteral("numped"), m_numped);
     tblPedido->Edit();
 
-    if (DigitsOnly(employee.toString()).toLongLong() > 0) {
+    if (employee.toLongLong() > 0) {
         try {
             dbedtCodFunExit();
         } catch (const std::exception &) {
@@ -1036,13 +1036,13 @@ void TfrmVendasNQ::sbPesquisarClick()
                                           }});
 }
 
-bool TfrmVendasNQ::reloadOrder(const QVariant &numped)
+bool TfrmVendasNQ::reloadOrder(const QVariant &numped, bool resumed)
 {
     // Gone, or billed and split into installments: its titles stand.
     if (!productsale::lockOpenOrder(numped.toLongLong()))
         return false;
 
-    qryItensPedido->bind(QStringLiteral("recarga"), 1);
+    qryItensPedido->bind(QStringLiteral("recarga"), resumed ? 0 : 1);
     openOrder(numped.toLongLong());
     const qint64 salesperson = tblPedido->FieldByName(QStringLiteral("codfunc")).AsInteger();
     if (salesperson != 0) {
@@ -1057,14 +1057,18 @@ bool TfrmVendasNQ::reloadOrder(const QVariant &numped)
     if (!qryCliente->IsEmpty())
         m_codCli = qryCliente->FieldByName(QStringLiteral("codcli")).AsInteger();
     refreshCustomerFigures(m_codCli);
-    edtCodProd->setText(QStringLiteral("BR0005"));
-    m_reloadReference = true;
+    // A resumed order goes on from an empty reference and shows the day it
+    // was begun; one from the search, the reference it proposes and the day
+    // it was billed.
+    edtCodProd->setText(resumed ? QString() : QStringLiteral("BR0005"));
+    m_reloadReference = !resumed;
     Memo1->setPlainText(tblPedido->FieldByName(QStringLiteral("obs1")).AsString());
     for (QWidget *w : {edtCodProd, edtQt, edtDesc})
         w->setEnabled(true);
     edtUnit->setEnabled(false);
-    const QDate billed = tblPedido->FieldByName(QStringLiteral("dtfatura")).AsDate();
-    edtData->setText(billed.isValid() ? billed.toString(QStringLiteral("dd/MM/yyyy")) : QString());
+    const QDate shownDay =
+        tblPedido->FieldByName(resumed ? QStringLiteral("dtpedido") : QStringLiteral("dtfatura")).AsDate();
+    edtData->setText(shownDay.isValid() ? shownDay.toString(QStringLiteral("dd/MM/yyyy")) : QString());
     setButtons(Buttons::Reloaded);
     edtCodProd->setFocus();
     Memo1->setEnabled(false);
@@ -1075,7 +1079,7 @@ bool TfrmVendasNQ::reloadOrder(const QVariant &numped)
 // finished: in hand as a reloaded order is, with "Cancelar" to remove it.
 void TfrmVendasNQ::prepare(const UnsavedOrderToFinish &order)
 {
-    if (!reloadOrder(order.numped))
+    if (!reloadOrder(order.numped, true))
         return;
     setButtons(Buttons::New);
 }

@@ -138,7 +138,9 @@ public:
     void Memo1DblClick();
     // The order search's pick: the order comes back into the screen to be
     // changed. False, with the user told why, when it may not.
-    bool reloadOrder(const QVariant &numped);
+    // `resumed`: a new order left before its Save, shown as it was being
+    // typed rather than as an order reloaded from the search.
+    bool reloadOrder(const QVariant &numped, bool resumed = false);
 
     // Line entry.
     void edtCodProdChange();

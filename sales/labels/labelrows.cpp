@@ -68,15 +68,28 @@ void stageLarge(const LargeLabels &labels, const QString &station)
     });
 }
 
-QList<int> piecesPerLabel(int quantity, int pieces)
+qint64 labelCount(qint64 quantity, qint64 pieces)
 {
-    QList<int> result;
+    if (quantity <= 0 || pieces <= 0)
+        return 0;
+    return quantity / pieces + (quantity % pieces != 0 ? 1 : 0);
+}
+
+QList<qint64> piecesPerLabel(qint64 quantity, qint64 pieces)
+{
+    QList<qint64> result;
     if (quantity <= 0 || pieces <= 0)
         return result;
     result.fill(pieces, quantity / pieces);
-    if (const int rest = quantity % pieces; rest != 0)
+    if (const qint64 rest = quantity % pieces; rest != 0)
         result.append(rest);
     return result;
+}
+
+QString tooManyLabels()
+{
+    return QStringLiteral("Uma inserção gera no máximo %1 etiquetas: confira a quantidade.")
+        .arg(platform::FormatFloat(QStringLiteral("#,##0"), double(kMostLabels)));
 }
 
 QString largeLabelCode(const QString &reference, double price, const QString &unit)

@@ -42,8 +42,15 @@ void stageLarge(const LargeLabels &labels, const QString &station);
 
 // The labels a quantity makes at so many pieces a label: quantity div pieces
 // labels of `pieces`, and one more with what is left over when that is not 0.
-// Nothing for a quantity of 0 or less.
-QList<int> piecesPerLabel(int quantity, int pieces);
+// Nothing for a quantity or a piece count of 0 or less.
+QList<qint64> piecesPerLabel(qint64 quantity, qint64 pieces);
+qint64 labelCount(qint64 quantity, qint64 pieces);
+
+// The most labels one "Inserir" stages, far more than a shop prints of one
+// product at once: a slip of the keyboard (100000 for 10) is refused in
+// these words instead of staging that many rows.
+constexpr qint64 kMostLabels = 1000;
+QString tooManyLabels();
 
 // The code line of a large label: characters 3 to 8 of the reference, then 1
 // and 2, then the price's digits ("##,##0.00" without separators), then

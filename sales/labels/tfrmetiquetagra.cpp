@@ -135,7 +135,12 @@ void TfrmEtiquetaGra::Button1Click()
             return;
         }
     }
-    const int quantity = int(typedFigure(edtQnt));
+    const qint64 quantity = typedWhole(edtQnt);
+    if (quantity > labels::kMostLabels) {
+        platform::ShowMessage(labels::tooManyLabels(), this);
+        edtQnt->setFocus();
+        return;
+    }
     const QString reference = edtCodProd->text().trimmed();
     reopen(qryProduto, {{"referencia", reference}});
     // A reference of no product would stage rows that nothing lists or prints.

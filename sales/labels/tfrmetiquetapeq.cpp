@@ -228,25 +228,30 @@ void TfrmEtiquetaPeq::Button1Click()
     // The product of the reference as it is now, whether or not the field was left.
     edtCodProdExit();
     const double kit = qryProduto->FieldByName(QStringLiteral("VlKit")).AsFloat();
-    if (DigitsOnly(platform::FloatToStr(kit)).toDouble() == 0) {
+    if (kit == 0) {
         platform::Warn(nullptr, QStringLiteral("Produto sem preço de KIT"), platform::titles::Atencao);
         return;
     }
-    const int quantity = int(typedFigure(edtQnt));
-    const int pieces = int(typedFigure(edtQntPorEtiqueta));
+    const qint64 quantity = typedWhole(edtQnt);
+    const qint64 pieces = typedWhole(edtQntPorEtiqueta);
     if (pieces <= 0 && quantity > 0) {
         platform::ShowMessage(QStringLiteral("A quantidade por etiqueta deve ser maior que zero."), this);
         edtQntPorEtiqueta->setFocus();
         return;
     }
-    const QList<int> labelPieces = labels::piecesPerLabel(quantity, pieces);
+    if (labels::labelCount(quantity, pieces) > labels::kMostLabels) {
+        platform::ShowMessage(labels::tooManyLabels(), this);
+        edtQnt->setFocus();
+        return;
+    }
+    const QList<qint64> labelPieces = labels::piecesPerLabel(quantity, pieces);
     const QString reference = edtCodProd->text().trimmed();
     const QVariant codprod = qryProduto->FieldByName(QStringLiteral("codprod")).value();
     const double indice = qryProduto->FieldByName(QStringLiteral("indice")).AsFloat();
     // Run again whole when another workstation's transaction took its place.
     platform::retryOnConflict(nullptr, [&] {
         platform::Transaction transaction;
-        for (const int onLabel : labelPieces)
+        for (const qint64 onLabel : labelPieces)
             run(kStage, {{"referencia", reference},
                          {"codprod", codprod},
                          {"indice", indice},

@@ -4,6 +4,7 @@
 #include "platform/connection.h"
 #include "platform/data/query.h"
 #include "platform/data/rowasread.h"
+#include "platform/numbers/datetime.h"
 #include "platform/numbers/format.h"
 #include "sales/salesqueries.h"
 
@@ -51,10 +52,10 @@ where numped = :numped
 // that a document joining the order meanwhile waits for the cancellation (or
 // is seen by it), as the order's own row does for those that lock it first.
 constexpr auto kCredits = R"(
-select CodTroca, valor
+select CodTroca, valor, DtBaixaCredito, NumPedDest
 from credcli
 where NumPedOrig = :numped
-order by CodCred
+order by DtBaixaCredito is not null, CodCred
 lock in share mode)";
 
 // A return still being typed stands for nothing yet: its Save finds the order
@@ -115,13 +116,24 @@ QString keptByOthers(qint64 numped)
     if (!credits.IsEmpty()) {
         const QString value =
             platform::FormatFloat(QStringLiteral("##,##0.00"), credits.FieldByName(QStringLiteral("valor")).AsMoney());
+        // The credit as it is now: still the customer's, or already used.
+        QString now = QStringLiteral("que continua lançado");
+        if (const platform::Field &used = credits.FieldByName(QStringLiteral("DtBaixaCredito"));
+            !used.IsNull()) {
+            const qint64 into = credits.FieldByName(QStringLiteral("NumPedDest")).AsInteger();
+            now = into != 0
+                      ? QStringLiteral("já aproveitado no pedido %1").arg(into)
+                      : QStringLiteral("já baixado em %1").arg(platform::DateToStr(used.AsDate()));
+        }
         const qint64 exchange = credits.FieldByName(QStringLiteral("CodTroca")).AsInteger();
         if (exchange != 0)
-            return refused + QStringLiteral("a troca de mercadoria %1 deste pedido deu ao cliente um crédito "
-                                            "de R$ %2, que continua lançado.")
-                                 .arg(exchange)
-                                 .arg(value);
-        return refused + QStringLiteral("ele deu ao cliente um crédito de R$ %1, que continua lançado.").arg(value);
+            return refused +
+                   QStringLiteral("a troca de mercadoria %1 deste pedido deu ao cliente um crédito "
+                                  "de R$ %2, %3.")
+                       .arg(exchange)
+                       .arg(value, now);
+        return refused +
+               QStringLiteral("ele deu ao cliente um crédito de R$ %1, %2.").arg(value, now);
     }
     if (const QVariant warranty = salesql::value(kWarrantyReturns, {{"numped", numped}}); !warranty.isNull())
         return refused + QStringLiteral("a devolução %1 registra mercadoria deste pedido.").arg(warranty.toLongLong());

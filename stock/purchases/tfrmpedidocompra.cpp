@@ -712,10 +712,9 @@ void TfrmPedidoCompra::sbInserirClick()
     if (!tblPedidoCompra->Active() || tblPedidoCompra->IsEmpty())
         return;
     m_numped = tblPedidoCompra->FieldByName(QStringLiteral("NumPed")).AsInteger();
-    const QString supplier = tblPedidoCompra->FieldByName(QStringLiteral("CodFornec")).AsString().trimmed();
+    const qint64 supplier = tblPedidoCompra->FieldByName(QStringLiteral("CodFornec")).AsInteger();
     // A code that names no supplier is no supplier either.
-    if (supplier.isEmpty() || supplier == u"0"
-        || !platform::sql::any(kSupplier, {{"codfornec", supplier.toLongLong()}})) {
+    if (supplier == 0 || !platform::sql::any(kSupplier, {{"codfornec", supplier}})) {
         platform::MessageBox(this, {.text = QStringLiteral("Por favor, informe um fornecedor antes de prosseguir"),
                                     .title = platform::titles::Atencao,
                                     .icon = platform::Icon::Error,

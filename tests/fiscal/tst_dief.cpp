@@ -91,15 +91,15 @@ void TestDIEF::declaracaoDoMes()
              QByteArray(
                         "EMP061234567J\xD3IAS NORVIK LTDA                                           01202603012026033110109SNN0000000000000TX01                loja@norvik.com.br                                400\r\n"
                         "CTD12345678909   3ANA CONTADORA                           CE012345O1     RUA DO CONTADOR                         12   SALA 3              CENTRO         6000000023044CEana@contab.com                                    _85_32221111            \r\n"
-                        // A unit longer than its two places is written whole, and so
-                        // is a description longer than its 60.
-                        "PRD3                             ANEL SOLITARIO EM OURO AMARELO 18K COM ZIRCONIA BRANCA E ARO REGULAVEL" "PAR3                    \r\n"
+                        // A description longer than its 60 places and a unit longer
+                        // than its two are cut: the type and the NCM stay in their places.
+                        "PRD3                             ANEL SOLITARIO EM OURO AMARELO 18K COM ZIRCONIA BRANCA E ARO" "PA3                    \r\n"
                         "PRD2                             BANHO                                                       GR2                    \r\n"
                         "PRD1                             BRINCO                                                      UN171171900            \r\n"
                         "PAR0298765432100000ISENTO              JOSE OURIVES                                                CE12345         \r\n"
                         "TOT000000000008000\r\n"
-                        // A supplier's name longer than its 60 places is written whole.
-                        "PAR0212345678000190069876543           FORNECEDOR DE PEDRAS PRECIOSAS E SEMIPRECIOSAS DO NORDESTE LTDA" "SP              \r\n"
+                        // A supplier's name longer than its 60 places is cut, the state after it in its place.
+                        "PAR0212345678000190069876543           FORNECEDOR DE PEDRAS PRECIOSAS E SEMIPRECIOSAS DO NORDESTE L" "SP              \r\n"
                         "TOT000000000123456\r\n"
                         "\r\n"
                         "FIM06123456711"));

@@ -11,6 +11,7 @@
 #include "platform/data/query.h"
 #include "platform/radiogroup.h"
 #include "platform/settings.h"
+#include "tests/support/droppedbefore.h"
 #include "tests/support/refusedcommits.h"
 
 #include <QAction>
@@ -43,7 +44,10 @@ private Q_SLOTS:
     void listaDeTrabalhoDaEstacao();
     void chaveGravadaSoNaPropriaNota();
     void codigoNumericoJaUsado();
+    void chavePerdidaComAConexao();
     void descontoGlobal();
+    void descontoGlobalSobreTotalRedondo_data();
+    void descontoGlobalSobreTotalRedondo();
     void transportadora();
     void motoristaSoNasNotasComoListadas();
     void arquivoSoDasNotasDaLista_data();
@@ -457,7 +461,7 @@ void TestNFe::chaveGravadaSoNaPropriaNota()
     addInvoice(1);
     QCOMPARE(tests::scalar(u"select CodNumericoNFe from nfsaidas where numtranssaida = 1"_s).toString(), code);
 
-    // A series with letters cannot make a key: listed, no key, told why.
+    // A series with letters cannot make a key: not listed, no key, told why.
     tests::exec(u"update nfsaidas set serie = 'A1' where numtranssaida = 5"_s);
     tests::exec(u"update cadparametos set serienf = 'A1'"_s);
     tests::exec(u"delete from notas_nfe"_s); // 1 shares its number
@@ -466,6 +470,53 @@ void TestNFe::chaveGravadaSoNaPropriaNota()
     QVERIFY(tests::dialogs().takeTexts().value(0).startsWith(u"Não foi possível gerar a chave de acesso da nota 1234"_s));
     QVERIFY(tests::scalar(u"select CodNumericoNFe from nfsaidas where numtranssaida = 5"_s).isNull());
     QCOMPARE(tests::scalar(u"select Num_Nfe from cadparametos"_s).toInt(), code.toInt()); // nothing written
+    QCOMPARE(tests::scalar(u"select count(*) from notas_nfe where numtranssaida = 5"_s).toInt(), 0);
+}
+
+// The connection lost while invoice 1235 gets its key: the clerk reads that
+// nothing was written, and nothing was, so adding it again lists it with its
+// key. One listed without a key is refused by the file, naming it, until it
+// is added again: the issuer would take it with an empty code.
+void TestNFe::chavePerdidaComAConexao()
+{
+    TfrmGeradorArqNFe w;
+    w.rgTipos->setItemIndex(2);
+    w.AbreListagem();
+    QVERIFY(w.qryListagem->Locate(u"numtranssaida"_s, 2));
+    {
+        tests::DroppedBefore drop(u"update cadparametos set Num_Nfe"_s, false);
+        tests::dialogs().setLenient(true);
+        Q_EMIT w.grdListagem->enterPressed();
+        tests::dialogs().setLenient(false);
+        QVERIFY(!drop.statement().isEmpty());
+    }
+    tests::TestDatabase::connection().ensureOpen(); // as the next action would
+    const QString told = tests::dialogs().takeTexts().join(u'|');
+    QVERIFY2(told.contains(u"nada foi gravado"_s), qPrintable(told));
+    const auto listedAndKeyed = [] {
+        return tests::scalar(
+                   u"select concat((select count(*) from notas_nfe where numtranssaida = 2), '|', "
+                   u"ifnull(CodNumericoNFe, '-')) from nfsaidas where numtranssaida = 2"_s)
+            .toString();
+    };
+    QCOMPARE(listedAndKeyed(), u"0|-"_s);
+
+    tests::exec(
+        u"insert into notas_nfe (numnota, numtranssaida, estacao) values (1235, 2, 'CAIXA1')"_s);
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.AbreNotas();
+    w.btnNovoClick();
+    QCOMPARE(tests::dialogs().takeTexts().last(),
+             u"Nota 1235: a chave de acesso não foi gerada; adicione a nota à lista de novo."_s);
+    QVERIFY(!QFile::exists(platform::windowsPath(QString::fromLatin1(nfe::kFilePath))));
+
+    w.AbreListagem();
+    QVERIFY(w.qryListagem->Locate(u"numtranssaida"_s, 2));
+    Q_EMIT w.grdListagem->enterPressed();
+    QVERIFY(tests::dialogs().take().isEmpty());
+    const QString now = listedAndKeyed();
+    QVERIFY2(now.startsWith(u"1|"_s) && now != u"1|-"_s, qPrintable(now));
 }
 
 void TestNFe::codigoNumericoJaUsado()
@@ -546,6 +597,34 @@ void TestNFe::descontoGlobal()
         QCOMPARE(refused.refused(), 1);
     }
     QCOMPARE(tests::scalar(u"select group_concat(numtranssaida) from nfsaidas where Finalidade = 'C'"_s).toString(), u"2"_s);
+}
+
+// Totals whose figure in cents a double writes shortest with an exponent
+// ("1e+05", "5e+05", "2e+06") take a discount as any other total does.
+void TestNFe::descontoGlobalSobreTotalRedondo_data()
+{
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("1.000,00") << u"1000"_s << u"10/990"_s;
+    QTest::newRow("1.200,00") << u"1200"_s << u"10/1190"_s;
+    QTest::newRow("5.000,00") << u"5000"_s << u"10/4990"_s;
+    QTest::newRow("20.000,00") << u"20000"_s << u"10/19990"_s;
+}
+
+void TestNFe::descontoGlobalSobreTotalRedondo()
+{
+    QFETCH(QString, total);
+    QFETCH(QString, after);
+    tests::exec(u"update nfsaidas set vlprod = %1, vlnota = %1 where numtranssaida = 2"_s.arg(total));
+    TfrmGeradorArqNFe w;
+    w.rgTipos->setItemIndex(2);
+    w.AbreListagem();
+    QVERIFY(w.qryListagem->Locate(u"numtranssaida"_s, 2));
+    tests::dialogs().answerInput(u"10,00"_s);
+    w.DescontoGlobal1Click();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    QCOMPARE(tests::scalar(u"select concat(VlDesconto, '/', vlnota) from nfsaidas where numtranssaida = 2"_s).toString(),
+             after);
 }
 
 void TestNFe::transportadora()

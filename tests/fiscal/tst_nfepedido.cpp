@@ -4,6 +4,7 @@
 #include "app/searchdialog.h"
 #include "core/fiscal/outgoinginvoice.h"
 #include "core/session/logincontext.h"
+#include "fiscal/cancellation/invoicecancellation.h"
 #include "fiscal/invoices/nfefromorder.h"
 #include "fiscal/invoices/tfrmprocura.h"
 #include "fiscal/invoices/tfrmprocurapedido.h"
@@ -42,6 +43,7 @@ private Q_SLOTS:
     void failureHalfWayLeavesNothing();
     void twoWorkstationsTakeDistinctNumbers();
     void clearedNumberNeverRepeatsAValidOne();
+    void clearingRefusedWhileItsInvoiceStands();
     void customerListFollowsItsFilter();
     void addressCheck_data();
     void addressCheck();
@@ -69,13 +71,13 @@ QString written()
                u"(select concat(ifnull(numnota, '-'), '/', ifnull(emissaonf, '-')) from pedido where numped = 900))"_s);
 }
 
-// The order list of the customer, its NF-e made from its only order with
-// the answers given.
-void generateFromWindow(qint64 codcli, const QList<Button> &answers)
+// The order list of the customer, its NF-e made from its order with the
+// answers given.
+void generateFromWindow(qint64 codcli, const QList<Button> &answers, qint64 numped = 900)
 {
     TfrmProcura w;
     w.prepare(InvoiceCustomer{codcli});
-    QVERIFY(w.qryPedidos->Locate(u"numped"_s, 900));
+    QVERIFY(w.qryPedidos->Locate(u"numped"_s, numped));
     for (Button b : answers)
         tests::dialogs().answer(b);
     w.DBGrid1DblClick();
@@ -295,31 +297,36 @@ void TestNfePedido::lineFigures()
 
 void TestNfePedido::refusalsWriteNothing_data()
 {
+    QTest::addColumn<QString>("first"); // run before the list is read
     QTest::addColumn<QString>("later"); // run with the list already read
     QTest::addColumn<QList<Button>>("answers");
     QTest::addColumn<QStringList>("told");
     const QString ask = TfrmProcura::kGerar;
-    QTest::newRow("nao_gerar") << QString() << QList<Button>{Button::No} << QStringList{ask};
-    QTest::newRow("pedido_sem_itens") << u"delete from pedidoitens where numped = 900"_s
-                                      << QList<Button>{Button::Yes, Button::Ok}
-                                      << QStringList{ask, TfrmProcura::kSemItens};
-    QTest::newRow("pedido_fora_da_estatistica") << u"update pedido set Estatistica = 'N' where numped = 900"_s
-                                                << QList<Button>{Button::Yes, Button::Ok}
-                                                << QStringList{ask, TfrmProcura::kNaoEncontrado};
+    QTest::newRow("nao_gerar") << QString() << QString() << QList<Button>{Button::No}
+                               << QStringList{ask};
+    QTest::newRow("pedido_sem_itens")
+        << u"delete from pedidoitens where numped = 900"_s << QString()
+        << QList<Button>{Button::Yes, Button::Ok} << QStringList{ask, TfrmProcura::kSemItens};
+    QTest::newRow("pedido_fora_da_estatistica")
+        << QString() << u"update pedido set Estatistica = 'N' where numped = 900"_s
+        << QList<Button>{Button::Yes, Button::Ok} << QStringList{ask, TfrmProcura::kNaoEncontrado};
     // Another workstation gave it a number after this list was read.
-    QTest::newRow("numerado_em_outra_estacao") << u"update pedido set numnota = 77 where numped = 900"_s
-                                               << QList<Button>{Button::Yes, Button::Ok}
-                                               << QStringList{ask, TfrmProcura::kJaGerada};
-    QTest::newRow("parametros_sem_linha") << u"delete from cadparametos"_s << QList<Button>{Button::Yes, Button::Ok}
-                                          << QStringList{ask,
-                                                         u"Não há parâmetros cadastrados para numerar a nota fiscal."_s};
+    QTest::newRow("numerado_em_outra_estacao")
+        << QString() << u"update pedido set numnota = 77 where numped = 900"_s
+        << QList<Button>{Button::Yes, Button::Ok} << QStringList{ask, TfrmProcura::kJaGerada};
+    QTest::newRow("parametros_sem_linha")
+        << QString() << u"delete from cadparametos"_s << QList<Button>{Button::Yes, Button::Ok}
+        << QStringList{ask, u"Não há parâmetros cadastrados para numerar a nota fiscal."_s};
 }
 
 void TestNfePedido::refusalsWriteNothing()
 {
+    QFETCH(QString, first);
     QFETCH(QString, later);
     QFETCH(QList<Button>, answers);
     QFETCH(QStringList, told);
+    if (!first.isEmpty())
+        tests::exec(first);
     TfrmProcura w;
     w.prepare(InvoiceCustomer{10});
     QVERIFY(w.qryPedidos->Locate(u"numped"_s, 900));
@@ -380,7 +387,7 @@ void TestNfePedido::twoWorkstationsTakeDistinctNumbers()
     QCOMPARE(row(u"select group_concat(quota order by codprod) from cadprod"_s), u"6,-1"_s);
 }
 
-// The order's number cleared, the order is invoiced again under the next
+// The order's invoice cancelled, the order is invoiced again under the next
 // number; a counter set back onto a valid invoice's number is refused before
 // anything is written, and the database refuses such a row anyway. A
 // cancelled invoice gives its number up.
@@ -388,43 +395,87 @@ void TestNfePedido::clearedNumberNeverRepeatsAValidOne()
 {
     generateFromWindow(10, {Button::Yes, Button::Ok});
     QCOMPARE(tests::dialogs().takeTexts().last(), u"Nota Fiscal 120 Gerada com sucesso"_s);
-    {
-        TfrmProcura w;
-        w.prepare(InvoiceCustomer{10});
-        QVERIFY(w.qryPedidos->Locate(u"numped"_s, 900));
-        tests::dialogs().answer(Button::Yes);
-        w.LimparNumerodeNota1->trigger();
-        QCOMPARE(tests::dialogs().takeTexts(), QStringList{TfrmProcura::kLimpar});
-        QCOMPARE(w.qryPedidos->FieldByName(u"numnota"_s).AsInteger(), qint64(0));
-        QCOMPARE(w.qryPedidos->FieldByName(u"numped"_s).AsInteger(), qint64(900));
-    }
+    QCOMPARE(invoicing::cancellation::cancel(tests::scalar(u"select numtranssaida from nfsaidas"_s).toLongLong()),
+             invoicing::cancellation::Outcome::Cancelled);
     generateFromWindow(10, {Button::Yes, Button::Ok});
     QCOMPARE(tests::dialogs().takeTexts().last(), u"Nota Fiscal 121 Gerada com sucesso"_s);
 
-    invoicing::nfe::clearInvoiceNumber(900, 121);
-    tests::exec(u"update cadparametos set numnota = 120"_s);
+    tests::exec(u"update cadparametos set numnota = 121"_s);
     const QString before = written();
-    generateFromWindow(10, {Button::Yes, Button::Ok});
+    generateFromWindow(11, {Button::Yes, Button::Ok}, 901);
     QCOMPARE(tests::dialogs().takeTexts().last(),
-             u"O número de nota 120 da série 1 já pertence a outra nota fiscal válida. Confira nos parâmetros o "
+             u"O número de nota 121 da série 1 já pertence a outra nota fiscal válida. Confira nos parâmetros o "
              u"número da próxima nota."_s);
     QCOMPARE(written(), before);
 
     QString refused;
     try {
-        platform::sql::run("insert into nfsaidas (numnota, serie, modelo) values (120, '1', '55')");
+        platform::sql::run("insert into nfsaidas (numnota, serie, modelo) values (121, '1', '55')");
     } catch (const platform::DatabaseError &e) {
         refused = e.message();
     }
     QVERIFY2(refused.contains(u"Duplicate entry"_s), qPrintable(refused));
 
-    tests::exec(u"update nfsaidas set dtcancel = '2026-03-16' where numnota = 120"_s);
-    generateFromWindow(10, {Button::Yes, Button::Ok});
+    tests::exec(u"update cadparametos set numnota = 120"_s);
+    generateFromWindow(11, {Button::Yes, Button::Ok}, 901);
     QCOMPARE(tests::dialogs().takeTexts().last(), u"Nota Fiscal 120 Gerada com sucesso"_s);
     QCOMPARE(row(u"select group_concat(concat(numnota, if(dtcancel is null, '', ' cancelada')) "
                  u"order by numtranssaida) from nfsaidas"_s),
              u"120 cancelada,121,120"_s);
     QCOMPARE(row(u"select numnota from cadparametos"_s), u"121"_s);
+}
+
+// "Limpar Número de Nota" on an order whose invoice stands would let it be
+// invoiced twice, its goods taken from the fiscal stock twice: it is refused,
+// naming the invoice and the way to set the order free, its cancellation,
+// which gives the quota back. An order whose number names no valid invoice
+// is cleared.
+void TestNfePedido::clearingRefusedWhileItsInvoiceStands()
+{
+    generateFromWindow(10, {Button::Yes, Button::Ok});
+    tests::dialogs().take();
+    const QString invoiced = written();
+    {
+        TfrmProcura w;
+        w.prepare(InvoiceCustomer{10});
+        QVERIFY(w.qryPedidos->Locate(u"numped"_s, 900));
+        tests::dialogs().answer(Button::Yes);
+        tests::dialogs().answer(Button::Ok);
+        w.LimparNumerodeNota1->trigger();
+        QCOMPARE(tests::dialogs().takeTexts(),
+                 (QStringList{TfrmProcura::kLimpar,
+                              u"A nota fiscal 120 deste pedido continua válida; o número não foi limpo. Para gerar "
+                              u"outra, cancele-a em \"Cancelamento de Notas de Saída\" (menu Operações, Fiscal): o "
+                              u"cancelamento devolve a cota e libera o pedido."_s}));
+        QCOMPARE(written(), invoiced);
+        QCOMPARE(w.qryPedidos->FieldByName(u"numnota"_s).AsInteger(), qint64(120));
+        // Asked again, the order still has its number: nothing is made.
+        tests::dialogs().answer(Button::Ok);
+        w.DBGrid1DblClick();
+        QCOMPARE(tests::dialogs().takeTexts(), QStringList{TfrmProcura::kJaGerada});
+        QCOMPARE(written(), invoiced);
+    }
+    QCOMPARE(row(u"select group_concat(quota order by codprod) from cadprod"_s), u"8,2"_s);
+
+    // Cancelled, the invoice gives the quota back and the order is free.
+    QCOMPARE(invoicing::cancellation::cancel(tests::scalar(u"select numtranssaida from nfsaidas"_s).toLongLong()),
+             invoicing::cancellation::Outcome::Cancelled);
+    QCOMPARE(row(u"select group_concat(quota order by codprod) from cadprod"_s), u"10,5"_s);
+    generateFromWindow(10, {Button::Yes, Button::Ok});
+    QCOMPARE(tests::dialogs().takeTexts().last(), u"Nota Fiscal 121 Gerada com sucesso"_s);
+    QCOMPARE(row(u"select group_concat(quota order by codprod) from cadprod"_s), u"8,2"_s);
+    QCOMPARE(row(u"select group_concat(numnota) from nfsaidas where dtcancel is null"_s), u"121"_s);
+
+    // A number that names no valid invoice (cancelled while the order kept
+    // it) is cleared.
+    tests::exec(u"update nfsaidas set dtcancel = '2026-03-16' where numnota = 121"_s);
+    TfrmProcura w;
+    w.prepare(InvoiceCustomer{10});
+    QVERIFY(w.qryPedidos->Locate(u"numped"_s, 900));
+    tests::dialogs().answer(Button::Yes);
+    w.LimparNumerodeNota1->trigger();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{TfrmProcura::kLimpar});
+    QCOMPARE(w.qryPedidos->FieldByName(u"numnota"_s).AsInteger(), qint64(0));
 }
 
 void TestNfePedido::customerListFollowsItsFilter()
@@ -614,11 +665,27 @@ void TestNfePedido::confirmedOrderChangedElsewhere_data()
                                    u"nada foi gravado."_s;
     QTest::newRow("outra_coluna") << QStringList{u"update pedido set tipopedido = 'E' where numped = 900"_s}
                                   << u"O pedido 900 foi alterado em outra estação; nada foi gravado."_s;
+    // Its lines changed with the order's row untouched: the invoice would
+    // bill what the list's total did not show.
+    QTest::newRow("quantidade_de_um_item")
+        << QStringList{u"update pedidoitens set qt = 4, vlliq = 36 where numped = 900 and codprod = 2"_s}
+        << u"A quantidade do item 2 do pedido 900 mudou em outra estação (3 na tela, 4 agora); nada foi gravado."_s;
+    QTest::newRow("preco_de_um_item")
+        << QStringList{u"update pedidoitens set punit = 12 where numped = 900 and codprod = 2"_s}
+        << u"O preço do item 2 do pedido 900 mudou em outra estação (10,00 na tela, 12,00 agora); nada foi gravado."_s;
+    QTest::newRow("item_incluido")
+        << QStringList{u"insert into pedidoitens (numped, codcli, codprod, qt, punit, vlliq, "
+                       u"vldesc) "
+                       u"values (900, 10, 2, 5, 10, 50, 0)"_s}
+        << u"Um item foi incluído no pedido 900 em outra estação (2 itens na tela, 3 agora); nada foi gravado."_s;
+    QTest::newRow("item_excluido")
+        << QStringList{u"delete from pedidoitens where numped = 900 and codprod = 1"_s}
+        << u"O item 1 do pedido 900 foi excluído em outra estação; nada foi gravado."_s;
 }
 
-// The list showed order 900 at 127,00; another desk changes it before the
-// clerk's double click and "Sim": an NF-e of what the clerk never saw would
-// be issued. Nothing is written, the clerk reads what changed and the list
+// The list showed order 900 at 127,00; another desk changes it, or one of
+// its lines, before the clerk's double click and "Sim": an NF-e of what the
+// clerk never saw would be issued. Nothing is written, the clerk reads what changed and the list
 // shows the order as it now is.
 void TestNfePedido::confirmedOrderChangedElsewhere()
 {
@@ -643,13 +710,15 @@ void TestNfePedido::confirmedOrderChangedElsewhere()
              tests::scalar(u"select vlliquido from pedido where numped = 900"_s).toDouble());
 }
 
-// The list showed invoice 120 on order 900; meanwhile another desk cleared
-// it and gave the order invoice 121: clearing from the stale list would take
-// away a number just given, so the order keeps it.
+// The list showed invoice 120 on order 900, since cancelled with the order
+// keeping its number; meanwhile another desk cleared it and gave the order
+// invoice 121: clearing from the stale list would take away a number just
+// given, so the order keeps it.
 void TestNfePedido::clearingANumberGivenElsewhere()
 {
     generateFromWindow(10, {Button::Yes, Button::Ok});
     tests::dialogs().take();
+    tests::exec(u"update nfsaidas set dtcancel = '2026-03-16' where numnota = 120"_s);
     TfrmProcura w;
     w.prepare(InvoiceCustomer{10});
     QVERIFY(w.qryPedidos->Locate(u"numped"_s, 900));
@@ -684,6 +753,8 @@ void TestNfePedido::clearingTheNumberOfAnOrderChangedElsewhere()
 {
     generateFromWindow(10, {Button::Yes, Button::Ok});
     tests::dialogs().take();
+    // Its invoice cancelled while the order kept the number.
+    tests::exec(u"update nfsaidas set dtcancel = '2026-03-16' where numnota = 120"_s);
     TfrmProcura w;
     w.prepare(InvoiceCustomer{10});
     QVERIFY(w.qryPedidos->Locate(u"numped"_s, 900));

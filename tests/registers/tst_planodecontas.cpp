@@ -202,8 +202,8 @@ void TestPlanoDeContas::codigoRepetidoPulaParaOProximoLivre()
 }
 
 // Two workstations add an account under the same parent at once: both were
-// offered the same code; the second to save takes the next free one and keeps
-// what its clerk typed.
+// offered the same code; the second to save takes the next free one, keeps
+// what its clerk typed and says which code the account got.
 void TestPlanoDeContas::duasEstacoesNoMesmoPai()
 {
     TfrmCadContaContabilN1 first;
@@ -215,10 +215,16 @@ void TestPlanoDeContas::duasEstacoesNoMesmoPai()
     type(first.DBEdit1, QStringLiteral("circulante"));
     confirm(first.btnSalvar);
     type(second.DBEdit1, QStringLiteral("nao circulante"));
-    confirm(second.btnSalvar);
-    QCOMPARE(tests::dialogs().takeTexts(),
-             (QStringList{QStringLiteral("Deseja salvar as alteraçãoes feitas?"),
-                          QStringLiteral("Deseja salvar as alteraçãoes feitas?")}));
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    second.btnSalvar->click();
+    QCOMPARE(
+        tests::dialogs().takeTexts(),
+        (QStringList{
+            QStringLiteral("Deseja salvar as alteraçãoes feitas?"),
+            QStringLiteral("Deseja salvar as alteraçãoes feitas?"),
+            QStringLiteral("O código 1.01 foi gravado em outra conta enquanto esta era digitada; "
+                           "esta conta ficou com o código 1.02.")}));
     QCOMPARE(gridRows(second.DBGrid1), (QStringList{QStringLiteral("1.01|CIRCULANTE"),
                                                     QStringLiteral("1.02|NAO CIRCULANTE")}));
     QVERIFY(!second.Panel3->isVisibleTo(&second));
@@ -239,10 +245,16 @@ void TestPlanoDeContas::outraEstacaoGravandoOCodigoOferecido()
     }));
     other.waitUntilReached();
     type(w.DBEdit1, QStringLiteral("circulante"));
-    confirm(w.btnSalvar);
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.btnSalvar->click();
     QCOMPARE(other.finish(), QString());
-    QCOMPARE(tests::dialogs().takeTexts(),
-             QStringList{QStringLiteral("Deseja salvar as alteraçãoes feitas?")});
+    QCOMPARE(
+        tests::dialogs().takeTexts(),
+        (QStringList{
+            QStringLiteral("Deseja salvar as alteraçãoes feitas?"),
+            QStringLiteral("O código 1.01 foi gravado em outra conta enquanto esta era digitada; "
+                           "esta conta ficou com o código 1.02.")}));
     QCOMPARE(gridRows(w.DBGrid1), (QStringList{QStringLiteral("1.01|OUTRA"),
                                                QStringLiteral("1.02|CIRCULANTE")}));
     QVERIFY(!w.Panel3->isVisibleTo(&w));

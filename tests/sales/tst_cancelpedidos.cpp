@@ -361,11 +361,17 @@ void TestCancelPedidos::documentsMadeOfTheOrderKeepIt_data()
     const QString exchange =
         u"O pedido 7 não pode ser excluído: a troca de mercadoria %1 deste pedido deu ao cliente um "
         u"crédito de R$ 10,00, que continua lançado."_s;
+    // A credit used since at another sale still stands for goods given back
+    // on the strength of this one: the words say where it went.
+    const QString used = u"O pedido 7 não pode ser excluído: a troca de mercadoria %1 deste pedido "
+                         u"deu ao cliente um crédito de R$ 10,00, já aproveitado no pedido 8."_s;
     const QString warranty = u"O pedido 7 não pode ser excluído: a devolução %1 registra mercadoria deste pedido."_s;
     const QString commission = u"O pedido 7 não pode ser excluído: a comissão deste pedido já foi paga ao vendedor."_s;
     for (const bool list : {false, true}) {
         const char *where = list ? "_na_consulta" : "";
         QTest::addRow("troca_de_mercadoria%s", where) << u"troca"_s << exchange << list;
+        QTest::addRow("credito_da_troca_aproveitado%s", where)
+            << u"troca_aproveitada"_s << used << list;
         QTest::addRow("devolucao_em_garantia%s", where) << u"garantia"_s << warranty << list;
         QTest::addRow("comissao_paga%s", where) << u"comissao"_s << commission << list;
     }
@@ -394,7 +400,7 @@ void TestCancelPedidos::documentsMadeOfTheOrderKeepIt()
     addPendingTitle(7, 10);
 
     qint64 document = 0;
-    if (writer == u"troca"_s) {
+    if (writer.startsWith(u"troca"_s)) {
         TfrmTrocaMercadoria w;
         w.btnNovo->click();
         w.edtNumPed->setText(u"7"_s);
@@ -405,6 +411,12 @@ void TestCancelPedidos::documentsMadeOfTheOrderKeepIt()
         document = w.currentExchange();
         tests::dialogs().answer(Button::Yes);
         w.btnSalvar->click();
+        // The cash desk netted the credit in order 8's billing, marking it
+        // as that billing does.
+        if (writer == u"troca_aproveitada"_s)
+            tests::exec(
+                u"update credcli set DtBaixaCredito = '2026-03-16', UsuarioBaixaCredito = 'JOAO', "
+                u"CodUsuarioBaixaCredito = 1, NumPedDest = 8"_s);
     } else if (writer == u"garantia"_s) {
         TfrmDevolucaoMercGarantia w;
         w.btnInserir->click();

@@ -209,6 +209,9 @@ void tst_CarregamentoItens::changesAndDeletesLines()
     tests::dialogs().answerInput(u"1e308"_s);
     tests::dialogs().answer(Button::Ok);
     w.AlterarQuantidade1->trigger();
+    tests::dialogs().answerInput(u"-2"_s);
+    tests::dialogs().answer(Button::Ok);
+    w.AlterarQuantidade1->trigger();
     tests::dialogs().answerInput(QString());
     w.AlterarPreco1->trigger();
     tests::dialogs().answerInput(u"9,75"_s);
@@ -218,8 +221,10 @@ void tst_CarregamentoItens::changesAndDeletesLines()
     QCOMPARE(inputs.first().text, u"Digite a nova quantidade para este item"_s);
     QCOMPARE(inputs.last().title, u"Alterar preço unitário"_s);
     QCOMPARE(inputs.last().text, u"Digite o Preço deste produto"_s);
-    // A quantity past what the load keeps is refused and changes nothing.
+    // A quantity past what the load keeps, or one below zero (goods loaded
+    // out of nothing), is refused and changes nothing.
     QCOMPARE(inputs.at(3).text, u"'1e308' não é um valor numérico válido"_s);
+    QCOMPARE(inputs.at(5).text, u"Não está informada uma quantidade maior que zero."_s);
     QCOMPARE(lines(), u"7:1:2.000:10.00 7:2:3.500:9.75"_s);
     QCOMPARE(w.qryItens->FieldByName(u"CodItem"_s).AsInteger(), 2);
 

@@ -651,10 +651,10 @@ void TestEdicaoPedido::sairMantemOCreditoAproveitado()
 // A billed order holds the stock of its lines whatever the stock option at
 // the change: each line put in or taken out takes or gives back its goods as
 // it is written, so the window's every way out ("Sair" as well as "Salvar",
-// or a program stopped) leaves the stock equal to the lines. Departs on
-// purpose from a line put in moving the stock only under the stock rule:
-// while the billing lowers it, a billed order's new line would otherwise
-// never be taken.
+// or a program stopped) leaves the stock equal to the lines. A line put in
+// takes its goods at once even where the stock falls at the cash desk: the
+// order has been through the cash desk already, so nothing else would ever
+// take them.
 void TestEdicaoPedido::faturadoFicaComOEstoqueDasLinhas_data()
 {
     QTest::addColumn<QString>("verEstoque");

@@ -103,22 +103,24 @@ void TestEtiquetas::etiquetasPorQuantidade_data()
 {
     QTest::addColumn<int>("quantidade");
     QTest::addColumn<int>("porEtiqueta");
-    QTest::addColumn<QList<int>>("etiquetas");
-    QTest::newRow("sobra_uma") << 25 << 10 << QList<int>{10, 10, 5};
-    QTest::newRow("exata") << 20 << 10 << QList<int>{10, 10};
-    QTest::newRow("menos_que_uma") << 3 << 10 << QList<int>{3};
-    QTest::newRow("uma_por_etiqueta") << 3 << 1 << QList<int>{1, 1, 1};
-    QTest::newRow("zero") << 0 << 10 << QList<int>{};
-    QTest::newRow("negativa") << -5 << 10 << QList<int>{};
-    QTest::newRow("zero_por_etiqueta") << 5 << 0 << QList<int>{};
+    QTest::addColumn<QList<qint64>>("etiquetas");
+    QTest::newRow("sobra_uma") << 25 << 10 << QList<qint64>{10, 10, 5};
+    QTest::newRow("sobra_uma_peca") << 21 << 10 << QList<qint64>{10, 10, 1};
+    QTest::newRow("exata") << 20 << 10 << QList<qint64>{10, 10};
+    QTest::newRow("menos_que_uma") << 3 << 10 << QList<qint64>{3};
+    QTest::newRow("uma_por_etiqueta") << 3 << 1 << QList<qint64>{1, 1, 1};
+    QTest::newRow("zero") << 0 << 10 << QList<qint64>{};
+    QTest::newRow("negativa") << -5 << 10 << QList<qint64>{};
+    QTest::newRow("zero_por_etiqueta") << 5 << 0 << QList<qint64>{};
 }
 
 void TestEtiquetas::etiquetasPorQuantidade()
 {
     QFETCH(int, quantidade);
     QFETCH(int, porEtiqueta);
-    QFETCH(QList<int>, etiquetas);
+    QFETCH(QList<qint64>, etiquetas);
     QCOMPARE(labels::piecesPerLabel(quantidade, porEtiqueta), etiquetas);
+    QCOMPARE(labels::labelCount(quantidade, porEtiqueta), etiquetas.size());
 }
 
 void TestEtiquetas::codigoDaEtiquetaGrande_data()
@@ -185,6 +187,12 @@ void TestEtiquetas::grandeQuantidades_data()
     QTest::newRow("zero") << "AB123456" << "0" << "" << 0;
     QTest::newRow("produto_inexistente") << "XX9999" << "2" << "Produto não encontrado!" << 0;
     QTest::newRow("minusculas") << "ab123456" << "2" << "" << 2;
+    // A slip of the keyboard would stage a row per label by the hundred thousand.
+    QTest::newRow("cem_mil")
+        << "AB123456"
+        << "100000"
+        << QStringLiteral("Uma inserção gera no máximo 1.000 etiquetas: confira a quantidade.")
+        << 0;
 }
 
 void TestEtiquetas::grandeQuantidades()
@@ -282,6 +290,11 @@ void TestEtiquetas::pequenaInserir_data()
     const QString row = QStringLiteral("CAIXA1|AB123456|1|%1|1.234|25");
     QTest::newRow("25_de_10") << "25" << "10" << "" << row.arg(10) + u';' + row.arg(10) + u';' + row.arg(5);
     QTest::newRow("20_de_10") << "20" << "10" << "" << row.arg(10) + u';' + row.arg(10);
+    QTest::newRow("cem_mil_de_1")
+        << "100000"
+        << "1"
+        << QStringLiteral("Uma inserção gera no máximo 1.000 etiquetas: confira a quantidade.")
+        << "";
     QTest::newRow("sem_por_etiqueta") << "7" << "" << "" << row.arg(7);
     QTest::newRow("zero") << "0" << "10" << "" << "";
     QTest::newRow("fracionada") << "1,5" << "10" << "'1,5' não é um valor válido: informe um valor sem casas decimais."

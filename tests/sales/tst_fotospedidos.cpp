@@ -223,8 +223,9 @@ void TestFotosPedidos::markUpDoCliente()
     QCOMPARE(shown, prices);
 }
 
-// A vehicle prints its chassis in the reference's column, cut (departs on
-// purpose) to the 13 letters before the description's bar.
+// A vehicle prints its chassis in the reference's column, cut to the 13
+// letters the column holds before the description's bar: whole, the 17 of a
+// chassis would run into the description.
 void TestFotosPedidos::orcamentoComMarkUp()
 {
     TfrmConsultaPedidos w;

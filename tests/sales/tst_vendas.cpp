@@ -752,6 +752,14 @@ void TestVendas::finalizarFazDoPedidoUmaVenda()
              (QStringList{"Tem certeza de que quer encerrar o pedido?", "Pedido gravado com sucesso."}));
     QCOMPARE(orderKind(numped), QStringLiteral("V|V|S|N"));
     QVERIFY(billable(numped));
+    // The cash desk, opened twice meanwhile, leaves the commission to the
+    // salesperson of the lines, whom the header names for the commission
+    // lists and the titles billing writes.
+    QCOMPARE(
+        vendaRow(QStringLiteral(
+                     "select concat_ws('|', codfunc, vlcomissao) from pedido where numped = ?"),
+                 {numped}),
+        QStringLiteral("7|10"));
 }
 
 void TestVendas::pedidoEncerradoEmOutraEstacao_data()

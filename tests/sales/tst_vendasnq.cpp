@@ -214,6 +214,7 @@ private Q_SLOTS:
     void cancelarESairComCommitRecusado();
     void fecharPelaJanelaNoMeioDoPedido();
     void recarregarESalvarDeNovoBaixaUmaVez();
+    void deixadoAntesDeSalvarRetomadoComoDigitado();
     void cabecalhoMudadoEmOutraEstacao_data();
     void cabecalhoMudadoEmOutraEstacao();
     void observacaoDigitadaNoPedidoRecarregadoGravada_data();
@@ -914,6 +915,28 @@ void TestVendasNQ::recarregarESalvarDeNovoBaixaUmaVez()
              (QStringList{QStringLiteral("1|1|PN|%1|10|1|JOAO|2026-03-16|10:30:00").arg(numped),
                           QStringLiteral("3|-1|EN|%1|10|1|JOAO|2026-03-16|10:30:00").arg(numped)}));
     QCOMPARE(tests::scalar(QStringLiteral("select vlliquido from pedido")).toDouble(), 150.0);
+}
+
+// A new order a stopped workstation left before its Save, finished from
+// the login's offer: it shows as it was being typed, the day it was begun,
+// its lines' unit prices, and no reference the clerk did not type.
+void TestVendasNQ::deixadoAntesDeSalvarRetomadoComoDigitado()
+{
+    qint64 numped = 0;
+    {
+        TfrmVendasNQ left;
+        newOrder(left);
+        numped = left.currentOrder();
+        typeLines(left, {{3, 2, 80}});
+    }
+    tests::exec(QStringLiteral("update pedido set dtpedido = '2026-03-13' where numped = ?"), {numped});
+    TfrmVendasNQ w;
+    w.prepare(UnsavedOrderToFinish{numped});
+    QCOMPARE(w.edtVdN->text(), QString::number(numped));
+    QCOMPARE(w.edtData->text(), QStringLiteral("13/03/2026"));
+    QCOMPARE(w.edtCodProd->text(), QString());
+    QCOMPARE(w.qryItensPedido->RecordCount(), 1);
+    QCOMPARE(w.qryItensPedido->FieldByName(QStringLiteral("LiquidoUnit")).AsFloat(), 40.0);
 }
 
 void TestVendasNQ::cabecalhoMudadoEmOutraEstacao_data()

@@ -10,6 +10,7 @@
 // column), so a grid made editable later is covered.
 
 #include "tests/screens/demorows.h"
+#include "tests/screens/underone.h"
 #include "tests/support/layoutcheck.h"
 #include "tests/support/testsupport.h"
 #include "tests/support/widgets.h"
@@ -42,10 +43,11 @@ namespace {
 // The figures of the sweep: a spreadsheet's decimal point, thousands dots,
 // the thousands dot alone, more decimals than any column keeps, a sign, a
 // fraction of a cent, an exponent, no number at all, blanks around, and a
-// leading decimal dot.
-const QStringList kInputs{u"1234.56"_s, u"1.234,56"_s, u"1.500,00"_s, u"1.234"_s, u"12,3456789"_s,
-                          u"-5"_s,      u"0,001"_s,    u"1e300"_s,    u"nan"_s,   u" 12 "_s,
-                          u".500"_s};
+// leading decimal dot; then the figures under one (underone.h).
+const QStringList kInputs = QStringList{u"1234.56"_s, u"1.234,56"_s, u"1.500,00"_s, u"1.234"_s, u"12,3456789"_s,
+                                        u"-5"_s,      u"0,001"_s,    u"1e300"_s,    u"nan"_s,   u" 12 "_s,
+                                        u".500"_s}
+                            + underone::texts();
 
 // The grid cells that take a sign ("window/grid/column"), each with why;
 // every other figure cell refuses "-5" with its message. None does today.
@@ -194,6 +196,11 @@ QString judge(FigureCell &c, QLineEdit *editor, const QString &input, Way way, c
     const QStringList told = tests::dialogs().takeTexts();
     const QString refusal = platform::typedNumberError(shown, c.rule);
     const QVariant kept = c.field->value();
+    // What the row took, held against the figure a person means.
+    const bool took = told.isEmpty() && !kept.isNull();
+    if (QString wrong = underone::fault(input, c.rule.decimals, took ? std::optional(kept.toDouble()) : std::nullopt);
+        !wrong.isEmpty())
+        return u"%1 %2"_s.arg(wrong, wayName(way));
     if (!refusal.isEmpty()) {
         if (!told.contains(refusal))
             return u"\"%1\" %2: a recusa \"%3\" não foi dita (%4)"_s.arg(input, wayName(way), refusal,

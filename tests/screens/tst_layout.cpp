@@ -249,6 +249,7 @@ private Q_SLOTS:
     void gridTitles();
     void mainWindowAndLogin();
     void wrongPasswordBoxOverLogin();
+    void unsavedOrderQuestionOverLogin();
     void inputBoxKeepsItsTitle();
     void landscapePreviewShowsThePageAcross();
     void payableShownWhole();
@@ -319,7 +320,12 @@ void TestLayout::filledWindow_data()
     QTest::newRow("edicao_da_nota_de_saida") << QStringLiteral("TfrmEdicaoNFSaida");
     QTest::newRow("pizza_dos_produtos_da_secao") << QStringLiteral("TfrmAnaliseEstoque");
     QTest::newRow("produto_em_edicao_com_ofertas") << QStringLiteral("TfrmCustos");
+    QTest::newRow("parcelamento_do_caixa_nome_longo") << QStringLiteral("TfrmParcelamentoCaixa");
+    QTest::newRow("troca_de_numerarios_nome_longo") << QStringLiteral("TfrmTrocaNumerarios");
 }
+
+// A customer's name as long as shops' registers hold them.
+const QString kLongName = QStringLiteral("MARIA APARECIDA DO NASCIMENTO DE SOUSA LIMA");
 
 void TestLayout::filledWindow()
 {
@@ -342,7 +348,31 @@ void TestLayout::filledWindow()
         if (w.rgTipo->mapTo(&w, QPoint()) != right)
             problems << QStringLiteral("a descrição do CFOP empurrou o \"Tipo:\"");
         w.btnCancelar->click();
+    } else if (window == u"TfrmParcelamentoCaixa" || window == u"TfrmTrocaNumerarios") {
+        // The clerk checks whose money he splits by the name in the header:
+        // a long one shows whole.
+        std::unique_ptr<QDialog> w = platform::WindowRegistry::instance().create(window, nullptr);
+        QVERIFY(w);
+        if (window == u"TfrmParcelamentoCaixa")
+            dynamic_cast<platform::Takes<OrderPaymentSplit> &>(*w).prepare(
+                {.numped = 500, .codcli = 2, .cliente = kLongName, .value = platform::Money::fromDouble(1234.56)});
+        else
+            dynamic_cast<platform::Takes<TitlesToExchange> &>(*w).prepare(
+                {.codrecs = {}, .codcli = 2, .cliente = kLongName, .numped = 500});
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        look(w.get());
+        w->close();
+        tests::dialogs().take();
     } else if (window == u"TfrmNotaFiscal" || window == u"TfrmEdicaoNFSaida") {
+        // The customer's address as long as a street's name is.
+        tests::exec(QStringLiteral("update cadcliente set cliente = ?, endereco = ?, bairro = ? where codcli = 2"),
+                    {kLongName, QStringLiteral("RUA PADRE VALDEVINO NOGUEIRA DE ALBUQUERQUE FILHO"),
+                     QStringLiteral("PARQUE SANTA MARIA DAS GRAÇAS")});
+        const auto named = qScopeGuard([] {
+            tests::exec(QStringLiteral("update cadcliente set cliente = 'ANA PAULA FERREIRA', "
+                                       "endereco = 'RUA BARBOSA DE FREITAS', bairro = 'ALDEOTA' where codcli = 2"));
+        });
         invoicing::InvoiceDraft draft;
         draft.header = {{QStringLiteral("codcli"), 2}, {QStringLiteral("tipo"), QStringLiteral("A")},
                         {QStringLiteral("cfop"), QStringLiteral("5102")}};
@@ -539,6 +569,43 @@ void TestLayout::wrongPasswordBoxOverLogin()
     problems << placed->problems;
     if (!problems.isEmpty())
         QFAIL(qPrintable(report(QStringLiteral("TLogin com a senha errada"), problems)));
+}
+
+// The first login of the day at a workstation that stopped with an order
+// half-typed: the question about it stands over the login the clerk just
+// used, before the main window has shown.
+void TestLayout::unsavedOrderQuestionOverLogin()
+{
+    m_folder = std::make_unique<tests::ProgramFolder>();
+    shelltest::resetProgramState();
+    tests::exec(QStringLiteral("insert into pedido (numped, tipopedido, codusur, usuariodig, codcli, dtpedido, "
+                               "HrPedido, Estacao) values (990, 'V', '1', 'ADMIN', 2, ?, ?, ?)"),
+                {tests::kNow.date(), tests::kNow.time(), CurrentWorkstation()});
+    tests::exec(QStringLiteral("insert into pedidoitens (numped, codprod, qt, vlliq) values (990, 1, 1, 45)"));
+    const auto forget = qScopeGuard([] {
+        tests::exec(QStringLiteral("delete from pedidoitens where numped = 990"));
+        tests::exec(QStringLiteral("delete from pedido where numped = 990"));
+    });
+    const PlacedBoxesInstalled boxes;
+    PlacedBoxes *placed = boxes.placed;
+    {
+        shelltest::MainWindow main;
+        QVERIFY(main->started());
+        tests::dialogs().onModal(QStringLiteral("TLogin"), [&](QDialog *window) {
+            auto *login = static_cast<TLogin *>(window);
+            (void)QTest::qWaitForWindowExposed(login);
+            login->ValorNome->setText(QStringLiteral("ADMIN"));
+            login->ValorSenha->setText(QStringLiteral("admin"));
+            login->BitBtn1->click();
+            return login->result();
+        });
+        QVERIFY(main->ShowLogin());
+    }
+    m_folder.reset();
+    QVERIFY2(!placed->texts.isEmpty() && placed->texts.first().contains(u"Deseja terminá-lo agora?"),
+             qPrintable(placed->texts.join(u" / ")));
+    if (!placed->problems.isEmpty())
+        QFAIL(qPrintable(report(QStringLiteral("pergunta do pedido não salvo no primeiro login"), placed->problems)));
 }
 
 // The quantity box of the sales order: its title whole on the frame, its size

@@ -17,6 +17,7 @@
 
 #include "tests/screens/figuretyping.h"
 #include "tests/screens/moneyfields.h"
+#include "tests/screens/underone.h"
 #include "tests/support/testsupport.h"
 
 #include "app/fieldkit.h"
@@ -42,7 +43,7 @@ namespace {
 // The figures of the sweep: a spreadsheet's decimal point, thousands dots,
 // the thousands dot alone, more decimals than any field keeps, a sign, a
 // fraction of a cent, an exponent, no number at all, blanks around, and a
-// leading decimal dot.
+// leading decimal dot; then the figures under one (underone.h).
 const QStringList kInputs{u"1234.56"_s, u"1.234,56"_s, u"1.500,00"_s, u"1.234"_s, u"12,3456789"_s,
                           u"-5"_s,      u"0,001"_s,    u"1e300"_s,    u"nan"_s,   u" 12 "_s,
                           u".500"_s};
@@ -103,6 +104,16 @@ QString judge(FigureField &f, const QString &input, Way way)
     const QString shown = f.edit->text();
     if (shown.trimmed().isEmpty())
         return {};
+    // What the field itself takes, held against the figure a person means.
+    std::optional<double> own;
+    if (f.column) {
+        if (f.column->textError(shown).isEmpty() && !f.column->value().isNull())
+            own = f.column->value().toDouble();
+    } else if (typedFigureError(f.edit).isEmpty()) {
+        own = typedFigure(f.edit);
+    }
+    if (QString wrong = underone::fault(input, f.rule.decimals, own); !wrong.isEmpty())
+        return u"%1 %2"_s.arg(wrong, wayName(way));
     const QString refusal = platform::typedNumberError(shown, f.rule);
     const QString quoted = u'\'' + shown.trimmed() + u'\'';
     if (!refusal.isEmpty() && !refusal.contains(quoted))
@@ -265,7 +276,7 @@ void TestNumberFields::everyFigureField()
     }
     for (FigureField &f : fields) {
         const QString where = name + u'/' + f.edit->objectName();
-        QStringList inputs = kInputs;
+        QStringList inputs = kInputs + underone::texts();
         if (f.edit->maxLength() < 32767)
             inputs << longerThan(f.edit->maxLength());
         faults << typeEvery(f.edit, f.column != nullptr, where, inputs, [&](const QString &input, Way way) {

@@ -751,6 +751,17 @@ const OfferCase kOffers[] = {
     {"Holerite escolhido", payslipPickOffer},
 };
 
+// The part of the rows this run takes ("2/4": every fourth row from the
+// second): each walk is run again for every statement it sends, so all of
+// them in one process outlast a busy machine's time; the parts run side by
+// side, each with a schema of its own.
+bool inThisPart(int row)
+{
+    const QStringList part = qEnvironmentVariable("TARVELO_WALK_PART", u"1/1"_s).split(u'/');
+    const int parts = std::max(1, part.value(1).toInt());
+    return row % parts == part.value(0).toInt() - 1;
+}
+
 } // namespace
 
 void tst_RetomadaDaPerda::initTestCase()
@@ -771,8 +782,10 @@ void tst_RetomadaDaPerda::retomadaDepoisDaPerda_data()
     QTest::addColumn<int>("which");
     QTest::addColumn<bool>("gone");
     for (int i = 0; i < int(std::size(kWalks)); ++i) {
-        QTest::addRow("%s, servidor de volta", kWalks[i].name) << i << false;
-        QTest::addRow("%s, servidor fora do ar", kWalks[i].name) << i << true;
+        if (inThisPart(2 * i))
+            QTest::addRow("%s, servidor de volta", kWalks[i].name) << i << false;
+        if (inThisPart(2 * i + 1))
+            QTest::addRow("%s, servidor fora do ar", kWalks[i].name) << i << true;
     }
 }
 
@@ -860,8 +873,10 @@ void tst_RetomadaDaPerda::retomadaDepoisDaPerda()
 void tst_RetomadaDaPerda::ofertaDepoisDaPerda_data()
 {
     QTest::addColumn<int>("which");
-    for (int i = 0; i < int(std::size(kOffers)); ++i)
-        QTest::addRow("%s", kOffers[i].name) << i;
+    for (int i = 0; i < int(std::size(kOffers)); ++i) {
+        if (inThisPart(i))
+            QTest::addRow("%s", kOffers[i].name) << i;
+    }
 }
 
 // The read that picks what a window shows, the connection dropped before each
@@ -914,6 +929,8 @@ void tst_RetomadaDaPerda::ofertaDepoisDaPerda()
 // what to do to see it once the server is back, and doing it the list shows it.
 void tst_RetomadaDaPerda::gravadaComOServidorFora()
 {
+    if (!inThisPart(0))
+        QSKIP("percorrido na primeira parte");
     platform::Connection reader(u"Leitor"_s);
     tests::TestDatabase::pointAt(reader);
     int afterSave = 0;

@@ -421,6 +421,19 @@ void TestServicos::producaoAoSalvar()
     QCOMPARE(tests::scalar(QStringLiteral("select count(*) from situacao where numped = ?"), {old})
                  .toInt(),
              0);
+
+    // An exit weight typed at intake delivers nothing: the first Save only
+    // starts production, the piece is delivered when its order comes back.
+    newOrder(w, QStringLiteral("10"));
+    const qint64 weighed = w.CurrentServiceOrder();
+    insertLine(w, QStringLiteral("SE0001"), QStringLiteral("1"), QStringLiteral("0,9"));
+    save(w);
+    QCOMPARE(
+        tests::scalar(QStringLiteral("select concat_ws('|', kgsaida, ifnull(dtconclusao, '-')) "
+                                     "from pedidoitens where numped = ?"),
+                      {weighed})
+            .toString(),
+        QStringLiteral("900|-"));
 }
 
 // Two desks on one service order: while desk A has it open, desk B reopens

@@ -936,6 +936,13 @@ void TestPedidoCompra::conferenciaCarimbaORecebimento()
     QCOMPARE(shown.at(0).text, QStringLiteral("Digite a Data de Entrada"));
     QCOMPARE(shown.last().text, QStringLiteral("'31/02/2026' não é uma data válida"));
     QCOMPARE(received(2), QStringLiteral("-"));
+    // A year typed with zeros for its century is refused, never the year 26.
+    tests::dialogs().answerInput(QStringLiteral("15/03/0026"));
+    tests::dialogs().answer(Button::Ok);
+    w.DBGrid1DblClick();
+    QCOMPARE(tests::dialogs().take().last().text,
+             QStringLiteral("'15/03/0026' não é uma data válida"));
+    QCOMPARE(received(2), QStringLiteral("-"));
 
     // Another workstation stamps the order while this one shows it pending:
     // the second stamp finds it received and keeps the first date.

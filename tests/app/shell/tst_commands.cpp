@@ -742,31 +742,25 @@ void TestCommands::salesMenuItemFollowsTheSalesRight()
 void TestCommands::accountHolderRegisterCalledDirectly_data()
 {
     QTest::addColumn<QVariant>("right");
-    QTest::addColumn<bool>("opens");
-    QTest::newRow("com_direito") << QVariant(QStringLiteral("S")) << true;
-    QTest::newRow("sem_direito") << QVariant(QStringLiteral("N")) << false;
-    QTest::newRow("minusculo") << QVariant(QStringLiteral("s")) << false;
+    QTest::newRow("com_direito") << QVariant(QStringLiteral("S"));
+    QTest::newRow("sem_direito") << QVariant(QStringLiteral("N"));
+    QTest::newRow("minusculo") << QVariant(QStringLiteral("s"));
 }
 
+// The cashier taking a cheque from a holder nobody registered registers the
+// holder on the spot: the call from the cheque data dialog opens the register
+// whatever the menu's right, which governs only the menu item.
 void TestCommands::accountHolderRegisterCalledDirectly()
 {
     QFETCH(QVariant, right);
-    QFETCH(bool, opens);
     setRight(QStringLiteral("CadCorrentista"), right);
     const auto restore =
         qScopeGuard([&] { setRight(QStringLiteral("CadCorrentista"), QStringLiteral("N")); });
-    if (opens)
-        tests::dialogs().onModal(QStringLiteral("StandIn"), closeStandIn);
-    else
-        tests::dialogs().answer(Button::Ok);
+    tests::dialogs().onModal(QStringLiteral("StandIn"), closeStandIn);
     shell::CadCorrentistaExecute(host(kTestUser));
     const auto shown = tests::dialogs().take();
-    QCOMPARE(windowsOpened(shown),
-             opens ? QStringList{QStringLiteral("TfrmCadCorrentista")} : QStringList());
-    QCOMPARE(boxTexts(shown),
-             opens ? QStringList()
-                   : QStringList{QStringLiteral(
-                         "Você não tem permissão para acessar o Cadastro de Correntista.")});
+    QCOMPARE(windowsOpened(shown), QStringList{QStringLiteral("TfrmCadCorrentista")});
+    QCOMPARE(boxTexts(shown), QStringList());
 }
 
 void TestCommands::administratorGates_data()

@@ -333,6 +333,22 @@ private Q_SLOTS:
         QCOMPARE(rows(), 52);
     }
 
+    // The statements a transaction sends, as recorded to be sent again raw,
+    // carry its isolation: sent again, they read what the program's read.
+    void recordedStatementsCarryTheIsolation()
+    {
+        QStringList sent;
+        c.onStatement = [&](const QString &sql, const QVariantList &) { sent << sql.simplified(); };
+        const auto stop = qScopeGuard([&] { c.onStatement = nullptr; });
+        for (const auto isolation : {platform::Isolation::ReadCommitted, platform::Isolation::AsConnection}) {
+            platform::Transaction transaction(&c, isolation);
+            transaction.commit();
+        }
+        QCOMPARE(sent, (QStringList{QStringLiteral("set transaction isolation level read committed"),
+                                    QStringLiteral("begin"), QStringLiteral("commit"), QStringLiteral("begin"),
+                                    QStringLiteral("commit")}));
+    }
+
     // A lock held past the server's wait: a wait in the last run is shown
     // once and fails the operation with nothing of it written; a lock given
     // back after the first wait lets the next run through unseen.

@@ -767,6 +767,10 @@ void tst_Numbers::strToDateRefuses_data()
     QTest::newRow("sete_digitos") << QStringLiteral("1712202");
     QTest::newRow("tres_digitos") << QStringLiteral("171");
     QTest::newRow("so_dia_com_barra") << QStringLiteral("17//");
+    // A year written whole with its century left as zeros: no year a shop means.
+    QTest::newRow("ano_0026") << QStringLiteral("15/03/0026");
+    QTest::newRow("ano_de_tres_digitos") << QStringLiteral("15/03/026");
+    QTest::newRow("digitos_do_ano_0026") << QStringLiteral("15030026");
 }
 
 void tst_Numbers::strToDateRefuses()
@@ -974,6 +978,16 @@ void tst_Numbers::typedOrPastedText_data()
     row("ponto_no_inicio", ".5", ",5", "0.5");
     // Three digits after a leading dot are no thousands group: no digit stands before it.
     row("ponto_no_inicio_com_tres_digitos", ".500", ",500", "0.5");
+    // Nor after a leading zero: a weight under a kilo is written so, and no
+    // grouped figure starts with a zero.
+    row("zero_e_tres_digitos", "0.500", "0,500", "0.5");
+    row("zero_e_milesimos", "0.006", "0,006", "-");
+    row("zero_e_um_digito", "0.5", "0,5", "0.5");
+    row("zero_negativo_e_tres_digitos", "-0.500", "-0,500", "-0.5");
+    row("zeros_e_tres_digitos", "00.500", "00,500", "0.5");
+    row("zero_virgula_tres_digitos", "0,500", "0,500", "0.5");
+    row("zero_e_dois_grupos", "0.500.000", "-", "-");
+    row("zero_agrupado_com_virgula", "0.500,5", "-", "-");
     row("negativo_com_ponto", "-1.5", "-1,5", "-1.5");
     row("espacos_em_volta", " 2.5 ", "2,5", "2.5");
     row("expoente", "1e300", "1e300", "-");
