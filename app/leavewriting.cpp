@@ -93,10 +93,15 @@ Outcome writeOrAsk(QWidget *window, std::initializer_list<platform::Query *> dat
             refused();
         if (!anyEditing())
             return Outcome::GivenUp;
-        // The question names what stood in the way, when another desk did.
-        QString changed;
+        // The question names what stood in the way, when another desk did:
+        // as the refusal found it, a figure typed over among it, else as the
+        // row now stands.
+        QString changed = dataset->changedAtRefusal();
+        if (!changed.isEmpty())
+            changed = QStringLiteral("Outra estação alterou este registro: %1.").arg(changed);
         try {
-            changed = dataset->Editing() ? changedElsewhere(dataset) : QString();
+            if (changed.isEmpty() && dataset->Editing())
+                changed = changedElsewhere(dataset);
         } catch (const platform::DatabaseError &) {
             // Its box has been shown; the question is asked all the same.
         }

@@ -4,6 +4,8 @@
 #include "platform/data/query.h"
 #include "platform/data/rowasread.h"
 
+#include <QScopeGuard>
+
 namespace rowrefusal {
 
 bool changedMeanwhile(const std::exception &error)
@@ -22,6 +24,10 @@ bool changedMeanwhile(const std::exception &error)
 
 bool post(platform::Query *dataset, const std::function<void()> &showAgain)
 {
+    // The refusal's words say the row is shown as it now is, as it is here.
+    const platform::Query::AfterChange way = dataset->afterChange();
+    dataset->setAfterChange(platform::Query::AfterChange::ShownAsNow);
+    const auto restored = qScopeGuard([&] { dataset->setAfterChange(way); });
     try {
         return dataset->Post();
     } catch (const std::exception &error) {

@@ -8,6 +8,8 @@
 #include <QVariant>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace platform {
 
 QString plainCaption(const QString &text)
@@ -47,6 +49,21 @@ bool leavesWindow(const QWidget *control)
     const QString caption = plainCaption(button->text());
     return caption.compare(u"Cancelar", Qt::CaseInsensitive) == 0
            || caption.compare(u"Sair", Qt::CaseInsensitive) == 0;
+}
+
+bool offersWayOut(const QObject *owner, QStringView caption)
+{
+    const QObject *at = owner;
+    while (at && !at->isWidgetType())
+        at = at->parent();
+    if (!at)
+        return false;
+    const QWidget *window = static_cast<const QWidget *>(at)->window();
+    const auto buttons = window->findChildren<QAbstractButton *>();
+    return std::any_of(buttons.begin(), buttons.end(), [&](const QAbstractButton *b) {
+        return b->window() == window && b->isVisibleTo(window) && b->isEnabled() && isWayOut(b)
+               && plainCaption(b->text()).compare(caption, Qt::CaseInsensitive) == 0;
+    });
 }
 
 bool leftForWayOut(const QEvent *event)

@@ -3,6 +3,7 @@
 #include <QString>
 
 class QEvent;
+class QObject;
 class QWidget;
 
 namespace platform {
@@ -29,6 +30,12 @@ bool writes(const QWidget *button);
 // the user in for it (a figure its column refuses is told by the save on
 // the way out, which asks before giving the typing up).
 bool leavesWindow(const QWidget *control);
+
+// Whether the window `owner` belongs to (a dataset it owns, a control of
+// it) offers now a way out captioned `caption`: a button a person sees
+// there, enabled, that writes nothing. Words name only a way the window
+// offers.
+bool offersWayOut(const QObject *owner, QStringView caption);
 
 // A focus-out whose focus went to a way out (the focus has already moved when
 // a control hears that it lost it).

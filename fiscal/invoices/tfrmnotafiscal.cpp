@@ -5,6 +5,7 @@
 #include "app/fieldsteps.h"
 #include "app/formlayout.h"
 #include "app/parameters.h"
+#include "app/rowrefusal.h"
 #include "app/windownames.h"
 #include "core/fiscal/outgoinginvoice.h"
 #include "fiscal/layout/invoiceprint.h"
@@ -24,6 +25,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+
+#include <QScopeGuard>
 
 #include <memory>
 
@@ -95,6 +98,10 @@ void TfrmNotaFiscal::createControls()
     qryItens = dataset(u"qryItens"_s, QString::fromLatin1(kItens));
     qryItens->setUpdateTable(u"nfsaidasitens"_s, u"numsaidas"_s);
     qryItens->setAutoEdit(false);
+    // The rates panel has no way to give its typing up but closing the
+    // screen: a line changed elsewhere meanwhile is shown as it now is under
+    // what was typed, and "Fechar" then writes it.
+    qryItens->setAfterChange(platform::Query::AfterChange::ReadAgainUnderTyping);
     qryItens->BeforePost = [this](platform::Query &) {
         if (!invoicing::isTransmitted(m_invoice.numtranssaida))
             return true;
@@ -308,7 +315,6 @@ void TfrmNotaFiscal::prepare(const ChosenInvoice &invoice)
     qryCFOP->bind(u"cfop"_s, qryNota->FieldByName(u"cfop"_s).AsInteger());
     qryCFOP->Open();
     edtNatOper->setText(qryCFOP->FieldByName(u"Descricao"_s).AsString().toUpper());
-    cbxModFrete->setCurrentIndex(qryNota->FieldByName(u"ModFrete"_s).AsString() == u"DESTINATARIO"_s ? 1 : 0);
     const bool transmitted = !qryNota->IsEmpty() && !qryNota->FieldByName(u"ProtocoloNFe"_s).IsNull();
     setChanging(false);
     btnAlterar->setEnabled(!transmitted && !qryNota->IsEmpty());
@@ -323,6 +329,14 @@ void TfrmNotaFiscal::readInvoice()
     platform::sql::reopen(qryNotaCliente,
                           {{"numnota", m_invoice.numnota}, {"numtranssaida", m_invoice.numtranssaida}});
     platform::sql::reopen(qryNota, {{"numtranssaida", m_invoice.numtranssaida}});
+    showFreightPayer();
+}
+
+// The freight payer the invoice holds (or is being changed to): the printed
+// form takes it from the row.
+void TfrmNotaFiscal::showFreightPayer()
+{
+    cbxModFrete->setCurrentIndex(qryNota->FieldByName(u"ModFrete"_s).AsString() == u"DESTINATARIO"_s ? 1 : 0);
 }
 
 void TfrmNotaFiscal::setChanging(bool changing)
@@ -406,15 +420,35 @@ void TfrmNotaFiscal::cbxModFreteChange()
     if (qryNota->IsEmpty() || qryNota->FieldByName(u"ModFrete"_s).AsString() == chosen)
         return;
     if (refuseTransmitted()) {
-        cbxModFrete->setCurrentIndex(qryNota->FieldByName(u"ModFrete"_s).AsString() == u"DESTINATARIO"_s ? 1 : 0);
+        showFreightPayer();
         return;
     }
     const bool wasEditing = qryNota->Editing();
-    if (!wasEditing)
-        qryNota->Edit();
+    if (wasEditing) {
+        // Posted with what else is being changed, which "Cancelar" gives up.
+        qryNota->FieldByName(u"ModFrete"_s).setValue(chosen);
+        if (qryNota->Post())
+            qryNota->Edit();
+        return;
+    }
+    // Nothing else typed: a choice that is not written is given up and the
+    // list shows the stored payer again; refused over another workstation's
+    // change, the invoice is shown as it now is, for the clerk to choose
+    // again.
+    qryNota->Edit();
     qryNota->FieldByName(u"ModFrete"_s).setValue(chosen);
-    if (qryNota->Post() && wasEditing)
-        qryNota->Edit();
+    const auto shownAsStored = qScopeGuard([this] {
+        if (qryNota->Editing())
+            qryNota->Cancel();
+        showFreightPayer();
+    });
+    try {
+        rowrefusal::post(qryNota, [this] { readInvoice(); });
+    } catch (const std::exception &error) {
+        // Told already, and shown as it now is.
+        if (!rowrefusal::changedMeanwhile(error))
+            throw;
+    }
 }
 
 void TfrmNotaFiscal::actAlteraAliquotasClick()
@@ -433,8 +467,16 @@ void TfrmNotaFiscal::actAlteraAliquotasClick()
 
 void TfrmNotaFiscal::btnFecharAliquotasClick()
 {
-    if (qryItens->Editing() && !qryItens->Post())
-        return;
+    try {
+        if (qryItens->Editing() && !qryItens->Post())
+            return;
+    } catch (const std::exception &error) {
+        // Told already; the panel shows the line as it now is under what was
+        // typed, for "Fechar" to write.
+        if (rowrefusal::changedMeanwhile(error))
+            return;
+        throw;
+    }
     pnlAliquotas->hide();
     grdItens->setEnabled(true);
 }

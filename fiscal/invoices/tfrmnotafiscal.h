@@ -89,6 +89,7 @@ private:
     void layOut();
     void connectHandlers();
     void readInvoice();
+    void showFreightPayer();
     void setChanging(bool changing);
     bool refuseTransmitted();
     void postRow(platform::Query *query);

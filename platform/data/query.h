@@ -197,7 +197,7 @@ bool isKeptColumn(const QString &table, const QString &column);
 // still holds the value read (another workstation may have deleted or changed
 // it, and what the window worked out from the row would be written over what
 // it no longer is): if not, nothing is written, the Post fails with a message
-// saying so, and a later Cancel reads the row as it now is. The figures the
+// saying so (setAfterChange: the window's way on). The figures the
 // program keeps for itself (declareKeptColumns) are the one exception: an
 // edit that leaves them alone is posted over them as they now are. A value longer
 // than its column or outside its range fails the Post too, rather than
@@ -394,6 +394,35 @@ public:
     // holds them, as if read so (takeAsRead), before it judges the rest of
     // the row.
     void setFollowedColumns(const QStringList &columns) { m_followed = columns; }
+    // What a refusal of the row being edited, because another workstation
+    // changed it meanwhile (a Post, or changeOwnRow over it), leaves the
+    // window with, and so what its words send the clerk to do.
+    enum class AfterChange
+    {
+        // Still edited with what was typed: a later Cancel reads the row as
+        // it now is, and the words send the clerk there when the window
+        // offers a "Cancelar" that gives the typing up.
+        KeptAsTyped,
+        // Read again under what was typed, once the refused transaction is
+        // undone: the columns this edit has not assigned take what the table
+        // now holds, and the row counts as read so. The words name the typed
+        // columns the other workstation changed too, whose new figures the
+        // typing hides; the same press then writes the typing over the row
+        // the window shows. For a window with no way to give an edit up
+        // while it is being made; one that works figures out of the row's
+        // columns works them out again.
+        ReadAgainUnderTyping,
+        // Given up by the caller, who shows the row as it now is at once
+        // (rowrefusal::post).
+        ShownAsNow,
+    };
+    void setAfterChange(AfterChange way) { m_afterChange = way; }
+    AfterChange afterChange() const { return m_afterChange; }
+    // What the last refusal of the row being edited found another
+    // workstation had changed, column by column as the window shows them
+    // ("prcompra (5,00 lido, 6,00 agora)"), the columns typed over among
+    // them; empty once the row is posted, given up or taken up again.
+    QString changedAtRefusal() const { return m_changedAtRefusal; }
     void Cancel();
     void Delete(); // cancels a pending insert instead
     // Deletes the current row only when `stillDeletable`, run inside the
@@ -553,7 +582,12 @@ private:
     QList<int> changedColumns(const Row &row);
     void readOwnRowAgain(QVariantList &stored);
     QVariant editedKey();
-    void checkStillAsRead(const QList<int> &changed, const QVariantList &stored);
+    void checkStillAsRead(const QList<int> &changed, const QVariantList &stored, const QVariantList &typed);
+    // Fails the write of the row being edited, `typed` as it holds it,
+    // changed meanwhile into `stored` (by field, as lockStoredRow gives it),
+    // in the words its AfterChange calls for.
+    [[noreturn]] void refuseChangedMeanwhile(const QVariantList &stored, const QVariantList &typed);
+    void readAgainUnderTyping();
     static bool storedAsSent(const ColumnInfo &column, const QVariant &value);
     void checkFits(const QList<int> &columns, const Row &row);
     void reloadRow(Row *row);
@@ -642,6 +676,9 @@ private:
     std::optional<QList<int>> m_heldColumns; // the table's columns that have a field
     // The last Post met a row changed or deleted by someone else.
     bool m_conflict = false;
+    AfterChange m_afterChange = AfterChange::KeptAsTyped;
+    QString m_changedAtRefusal;
+    quint64 m_refusals = 0; // edits refused over another workstation's change
     QList<QPair<QPointer<QObject>, std::function<bool()>>> m_inputChecks;
 
     QPointer<Query> m_master;

@@ -3,6 +3,7 @@
 #include "platform/connection.h"
 #include "platform/data/queryvalues.h"
 #include "platform/data/rowasread.h"
+#include "platform/wayout.h"
 
 #include <QScopeGuard>
 #include <QSet>
@@ -18,9 +19,14 @@ namespace {
 
 const QString kDeletedMeanwhile =
     QStringLiteral("O registro foi excluído por outro usuário; nada foi gravado.");
-const QString kChangedMeanwhile =
-    QStringLiteral("O registro foi alterado por outro usuário; nada foi gravado. Cancele para "
-                   "ver como ele está agora.");
+const QString kChangedMeanwhile = QStringLiteral("O registro foi alterado por outro usuário; nada foi gravado.");
+
+// A figure as the window shows it, in a refusal's words.
+QString shownText(const Field &field, const QVariant &value)
+{
+    const QString text = field.displayTextOf(value).trimmed();
+    return text.isEmpty() ? QStringLiteral("vazio") : text;
+}
 
 // Lower-case table name -> its kept columns, lower case. Filled as the
 // libraries load, before any dataset asks.
@@ -363,6 +369,7 @@ void Query::Edit()
     m_editRow = m_visible[size_t(m_cursor)];
     m_oldValues = m_editRow->values;
     m_conflict = false;
+    m_changedAtRefusal.clear();
     m_assigned.assign(size_t(FieldCount()), false);
     m_modified = false;
     setState(DatasetState::Edit);
@@ -394,6 +401,7 @@ void Query::Cancel()
     }
     m_modified = false;
     m_conflict = false;
+    m_changedAtRefusal.clear();
     setState(DatasetState::Browse);
     Q_EMIT dataChanged(nullptr);
     afterScroll();
@@ -428,7 +436,7 @@ bool Query::Post()
                 // over the row as read even when the edit itself changed
                 // nothing.
                 if (m_ownStatementsFollow)
-                    checkStillAsRead({}, *m_lockedRow);
+                    checkStillAsRead({}, *m_lockedRow, row->values);
             }
         }
         // What the hooks write into the row itself (a header's totals over
@@ -467,6 +475,7 @@ bool Query::Post()
     m_editRow = nullptr;
     m_modified = false;
     m_conflict = false;
+    m_changedAtRefusal.clear();
     if (!m_sortField.isEmpty() || (m_filtered && m_filter)) {
         resetRows([&] {
             sortRows();
@@ -531,6 +540,7 @@ void Query::takeBackWhenUndone()
     const std::vector<bool> assigned = m_assigned;
     const DatasetState state = m_state;
     const bool modified = m_modified;
+    const quint64 refusals = m_refusals;
     std::vector<DetailState> details;
     for (const QPointer<Query> &detail : std::as_const(m_details)) {
         if (!detail)
@@ -550,8 +560,10 @@ void Query::takeBackWhenUndone()
         return std::any_of(q.m_rows.begin(), q.m_rows.end(), [&](const auto &own) { return own.get() == r; });
     };
     connection()->whenTransactionFails([self = QPointer<Query>(this), row, typed, oldValues, assigned, state,
-                                        modified, details, holds] {
-        if (!self || !holds(*self, row))
+                                        modified, details, holds, refusals] {
+        // A Post refused over another workstation's change took nothing for
+        // stored: the refusal left the row as it says.
+        if (!self || !holds(*self, row) || self->m_refusals != refusals)
             return;
         // Something else is being edited now: it is not this one's to undo.
         if (self->m_editRow && self->m_editRow != row)
@@ -655,7 +667,7 @@ QVariantList Query::writeRow(const Row &row)
             // others may have moved meanwhile in the columns this edit leaves
             // alone. A detail's rows are each locked here, as they are written.
             QVariantList stored = m_lockedRow ? *m_lockedRow : lockStoredRow(row, oldKey);
-            checkStillAsRead(changed, stored);
+            checkStillAsRead(changed, stored, row.values);
             values.append(oldKey);
             c.execute(QStringLiteral("update %1 set %2 where %3 = ?")
                     .arg(quoteIdentifier(m_updateTable), names.join(QStringLiteral(", ")),
@@ -752,12 +764,19 @@ void Query::changeOwnRow(const std::function<void()> &statements)
         return;
     }
     if (!meanwhile.isEmpty()) {
-        m_conflict = editing;
         // Nothing typed waits in a row that is not being edited: it shows
         // at once what another workstation made of it.
-        if (!editing)
+        if (!editing) {
             reloadRow(row);
-        c->fail(editing ? kChangedMeanwhile : meanwhile);
+            c->fail(meanwhile);
+        }
+        QVariantList stored = row->values;
+        for (const int column : held) {
+            const QString name = info.columns[column].name.toLower();
+            if (now.contains(name))
+                stored[map[size_t(column)]] = now.value(name);
+        }
+        refuseChangedMeanwhile(stored, row->values);
     }
     // A followed column is taken in as the table holds it, as if read so.
     QVariantList before = row->values;
@@ -943,7 +962,7 @@ QString Query::StoredText(const QString &fieldName) const
 
 // Every column of the table the dataset read holds what was read, but a
 // figure the program keeps for itself that this update leaves alone.
-void Query::checkStillAsRead(const QList<int> &changed, const QVariantList &stored)
+void Query::checkStillAsRead(const QList<int> &changed, const QVariantList &stored, const QVariantList &typed)
 {
     const TableInfo &info = tableInfo();
     const std::vector<int> &map = columnFields();
@@ -953,11 +972,102 @@ void Query::checkStillAsRead(const QList<int> &changed, const QVariantList &stor
         if (info.columns[column].generated || (info.kept[size_t(column)] && !changed.contains(column)))
             continue;
         const int index = map[size_t(column)];
-        if (!sameStored(m_oldValues[index], stored.value(index), info.columns[column])) {
-            m_conflict = true;
-            connection()->fail(kChangedMeanwhile);
-        }
+        if (!sameStored(m_oldValues[index], stored.value(index), info.columns[column]))
+            refuseChangedMeanwhile(stored, typed);
     }
+}
+
+void Query::refuseChangedMeanwhile(const QVariantList &stored, const QVariantList &typed)
+{
+    m_conflict = true;
+    ++m_refusals;
+    const TableInfo &info = tableInfo();
+    const std::vector<int> &map = columnFields();
+    // The columns in the order the window reads them.
+    QList<std::pair<int, int>> held; // the field, the column
+    for (const int column : heldColumns())
+        held.append({map[size_t(column)], column});
+    std::sort(held.begin(), held.end());
+    QStringList changed, typedOver;
+    for (const auto &[index, column] : std::as_const(held)) {
+        const ColumnInfo &ci = info.columns[column];
+        const bool assigned = m_assigned[size_t(index)];
+        // What the program keeps for itself moves while others work; a
+        // followed column is taken as it now is.
+        if (ci.generated || (info.kept[size_t(column)] && !assigned) ||
+            m_followed.contains(ci.name, Qt::CaseInsensitive) ||
+            sameStored(m_oldValues[index], stored.value(index), ci))
+            continue;
+        const Field &field = *m_fields[size_t(index)];
+        const QString read = shownText(field, m_oldValues[index]);
+        const QString now = shownText(field, stored.value(index));
+        if (!assigned) {
+            changed << QStringLiteral("%1 (%2 na tela, %3 agora)").arg(field.displayLabel(), read, now);
+            continue;
+        }
+        changed << QStringLiteral("%1 (%2 lido, %3 agora, %4 digitado)")
+                       .arg(field.displayLabel(), read, now, shownText(field, typed.value(index)));
+        typedOver << QStringLiteral("%1 de %2 para %3").arg(field.displayLabel(), read, now);
+    }
+    m_changedAtRefusal = changed.join(QStringLiteral("; "));
+    QString words = kChangedMeanwhile;
+    // A detail's row is written by its master's Post: it stays as typed.
+    const AfterChange way =
+        m_master && m_afterChange == AfterChange::ReadAgainUnderTyping ? AfterChange::KeptAsTyped : m_afterChange;
+    switch (way) {
+    case AfterChange::ReadAgainUnderTyping: {
+        if (!typedOver.isEmpty())
+            words += QStringLiteral(" Onde foi digitado, outra estação também mudou: %1.")
+                         .arg(typedOver.join(QStringLiteral(", ")));
+        words += QStringLiteral(" A tela já mostra o registro como está agora, com o que foi digitado.");
+        // Read once the refused transaction is undone, so that nothing it
+        // wrote meanwhile is taken for stored.
+        const auto readAgain = [self = QPointer<Query>(this)] {
+            if (!self)
+                return;
+            try {
+                self->readAgainUnderTyping();
+            } catch (const std::exception &) {
+                // The row is still refused as read; a Cancel shows it.
+            }
+        };
+        if (connection()->inTransaction())
+            connection()->whenTransactionFails(readAgain);
+        else
+            readAgain();
+        break;
+    }
+    case AfterChange::ShownAsNow:
+        words += QStringLiteral(" A tela já mostra o registro como está agora.");
+        break;
+    case AfterChange::KeptAsTyped:
+        if (offersWayOut(this, u"Cancelar"))
+            words += QStringLiteral(" Cancele para ver como ele está agora.");
+        break;
+    }
+    connection()->fail(words);
+}
+
+// The row being edited, its refused write undone, as the table now holds it
+// under what this edit assigned.
+void Query::readAgainUnderTyping()
+{
+    if (m_state != DatasetState::Edit || m_master || !m_editRow)
+        return;
+    Row *row = m_editRow;
+    const QVariant key = editedKey();
+    QVariantList stored = row->values;
+    if (isNull(key) || !readStored(stored, key))
+        return; // gone: a Cancel shows it so
+    const std::vector<int> &map = columnFields();
+    for (const int column : heldColumns()) {
+        const int index = map[size_t(column)];
+        m_oldValues[index] = stored[index];
+        if (!m_assigned[size_t(index)])
+            row->values[index] = stored[index];
+    }
+    m_conflict = false;
+    Q_EMIT dataChanged(nullptr);
 }
 
 // Whether the column keeps the value exactly as bound, so that reading it

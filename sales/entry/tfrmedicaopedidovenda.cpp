@@ -261,7 +261,8 @@ void TfrmEdicaoPedidoVenda::btnInserirClick()
     line.codfunc = QVariant();
     const bool lowers = stockRule();
     // A conflict with another workstation runs the whole insertion again.
-    const bool inserted = platform::retryOnConflict(nullptr, [&] {
+    bool inserted = false;
+    overHeader([&] { inserted = platform::retryOnConflict(nullptr, [&] {
         platform::Transaction transaction;
         if (!productsale::lockOpenOrder(m_numped))
             return false;
@@ -280,7 +281,7 @@ void TfrmEdicaoPedidoVenda::btnInserirClick()
             stock::settleBilledOrder(m_numped, tblPedido->FieldByName(QStringLiteral("codcli")).value());
         transaction.commit();
         return true;
-    });
+    }); });
     if (!inserted)
         return;
     reopenLists();
@@ -300,7 +301,8 @@ void TfrmEdicaoPedidoVenda::ExcluirItem1Click()
     const LineShown shown = lineShown(*qryItensPedido);
     const bool raises = stockRule();
     QString refusal;
-    const bool deleted = platform::retryOnConflict(nullptr, [&] {
+    bool deleted = false;
+    overHeader([&] { deleted = platform::retryOnConflict(nullptr, [&] {
         platform::Transaction transaction;
         if (!productsale::lockOpenOrder(m_numped))
             return false;
@@ -328,7 +330,7 @@ void TfrmEdicaoPedidoVenda::ExcluirItem1Click()
         tblPedido->changeOwnRow([&] { productsale::rewriteTotals(m_numped); });
         transaction.commit();
         return true;
-    });
+    }); });
     if (!deleted) {
         tellLineRefused(refusal);
         return;
@@ -484,6 +486,17 @@ void TfrmEdicaoPedidoVenda::btnSairClick()
         transaction.commit();
     });
     close();
+}
+
+// While the order is being changed only its Save ends the change (there is
+// no Cancel to give it up): the close box says so rather than doing nothing.
+void TfrmEdicaoPedidoVenda::LeaveThroughOwnWay()
+{
+    if (!btnSair->isEnabled() && btnSalvar->isEnabled()) {
+        warn(QStringLiteral("Salve o pedido antes de sair."));
+        return;
+    }
+    TfrmVendaDeProdutos::LeaveThroughOwnWay();
 }
 
 TARVELO_REGISTER_WINDOW(TfrmEdicaoPedidoVenda)

@@ -34,6 +34,9 @@ public:
     void btnSalvarClick() override;
     void btnSairClick() override;
 
+protected:
+    void LeaveThroughOwnWay() override;
+
 private:
     void setViewing(bool viewing);
     // Refused, with the box, while the order is being changed.

@@ -7,6 +7,7 @@
 #include "app/handoffs.h"
 #include "app/logincontext.h"
 #include "app/parameters.h"
+#include "app/rowrefusal.h"
 #include "app/searchpick.h"
 #include "app/statuspanels.h"
 #include "app/tfrmpincipal.h"
@@ -259,6 +260,11 @@ void TfrmVendaDeProdutos::createDatasets()
     // lock and follows it: what the cash desk's billing stamped on the header
     // meanwhile is taken as read.
     tblPedido->setFollowedColumns(finance::billingStamp());
+    // Between New or "Alterar" and the Save nothing gives the order's typing
+    // up ("Cancelar" deletes the order; the edit window has none): a write
+    // refused over another workstation's change reads the header again
+    // under what was typed, and the same press then writes it.
+    tblPedido->setAfterChange(platform::Query::AfterChange::ReadAgainUnderTyping);
     tblPedido->BeforePost = [](platform::Query &header) {
         // A new order joins the current delivery load only while it takes orders.
         if (header.State() == platform::DatasetState::Insert)
@@ -973,7 +979,9 @@ void TfrmVendaDeProdutos::Button2Click()
 
 void TfrmVendaDeProdutos::Button1Click()
 {
-    if (!tblPedido->Post())
+    bool posted = false;
+    overHeader([&] { posted = tblPedido->Post(); });
+    if (!posted)
         return;
     tblPedido->Edit();
     Panel6->hide();
@@ -994,7 +1002,8 @@ void TfrmVendaDeProdutos::btnSalvarClick()
     const bool empty = qryItensPedido->IsEmpty();
     // An order kept open, or one without lines, has its totals rewritten all the same.
     if (!closing || empty) {
-        const bool open = platform::retryOnConflict(nullptr, [&] {
+        bool open = false;
+        overHeader([&] { open = platform::retryOnConflict(nullptr, [&] {
             platform::Transaction transaction;
             if (!productsale::lockOpenOrder(m_numped))
                 return false;
@@ -1009,7 +1018,7 @@ void TfrmVendaDeProdutos::btnSalvarClick()
             });
             transaction.commit();
             return true;
-        });
+        }); });
         if (!open)
             return;
         showTotals();
@@ -1026,8 +1035,8 @@ void TfrmVendaDeProdutos::btnSalvarClick()
     bool askInstallments = false;
     // One transaction that re-reads what it writes: when another
     // workstation's won a conflict over it, it is run again whole.
-    const SaveOutcome outcome =
-        platform::retryOnConflict(nullptr, [&] { return writeSave(&askInstallments); });
+    SaveOutcome outcome = SaveOutcome::Refused;
+    overHeader([&] { outcome = platform::retryOnConflict(nullptr, [&] { return writeSave(&askInstallments); }); });
     if (outcome == SaveOutcome::Refused)
         return;
     if (outcome == SaveOutcome::ClosedElsewhere)
@@ -1090,11 +1099,15 @@ TfrmVendaDeProdutos::SaveOutcome TfrmVendaDeProdutos::writeSave(bool *askInstall
     const QVariant codcli = tblPedido->FieldByName(QStringLiteral("codcli")).value();
     ordersave::settleStock(m_numped, codcli,
                            productsale::saveLowersStock(kind, parameter("VerEstoque"), BaixaEstoqueVenda));
-    const Money net = qryTotal->FieldByName(QStringLiteral("TotalLiquido")).AsMoney();
     *askInstallments = parameter("LancContReceberPedido") == u"S" && !order.billed;
     if (!*askInstallments) {
+        // The title owes what the header now says the order is worth: the
+        // lines' net, less the order's own discount where the edit window
+        // keeps one.
         if (order.billed)
-            ordersave::writeBilledTitle(order.pendingTitle, net);
+            ordersave::writeBilledTitle(
+                order.pendingTitle,
+                platform::sql::rows(kNetOfOrder, {{"numped", m_numped}})->FieldByName(QStringLiteral("vlliquido")).AsMoney());
         if (productsale::billedAtSave(kind))
             billAtSave(codcli);
     }
@@ -1644,7 +1657,8 @@ void TfrmVendaDeProdutos::insertTypedLine()
         line.kgIn = money(fieldValue(edtKgEntrada));
         line.kgOut = money(fieldValue(edtKgSaida));
     }
-    const bool inserted = platform::retryOnConflict(nullptr, [&] {
+    bool inserted = false;
+    overHeader([&] { inserted = platform::retryOnConflict(nullptr, [&] {
         platform::Transaction transaction;
         if (!productsale::lockOpenOrder(m_numped))
             return false;
@@ -1652,7 +1666,7 @@ void TfrmVendaDeProdutos::insertTypedLine()
         tblPedido->changeOwnRow([&] { productsale::rewriteTotals(m_numped); });
         transaction.commit();
         return true;
-    });
+    }); });
     if (!inserted)
         return;
     reopenLists();
@@ -1680,6 +1694,22 @@ void TfrmVendaDeProdutos::tellLineRefused(const QString &refusal)
     platform::Warn(nullptr, ordershown::shownAsNow(refusal), platform::titles::Atencao);
 }
 
+void TfrmVendaDeProdutos::overHeader(const std::function<void()> &step)
+{
+    try {
+        step();
+    } catch (const std::exception &error) {
+        if (m_numped == 0 || !rowrefusal::changedMeanwhile(error))
+            throw;
+        reopenLists();
+        // The customer named beside the code, as the header now holds it.
+        const QVariant codcli = tblPedido->FieldByName(QStringLiteral("codcli")).value();
+        if (qryCliente->Active() &&
+            qryCliente->FieldByName(QStringLiteral("codcli")).AsInteger() != codcli.toLongLong())
+            reopen(qryCliente, {{"codcli", codcli}});
+    }
+}
+
 void TfrmVendaDeProdutos::ExcluirItem1Click()
 {
     if (!qryItensPedido->Active() || qryItensPedido->IsEmpty())
@@ -1690,7 +1720,8 @@ void TfrmVendaDeProdutos::ExcluirItem1Click()
     const QVariant coditem = qryItensPedido->FieldByName(QStringLiteral("coditem")).value();
     const LineShown shown = lineShown(*qryItensPedido);
     QString refusal;
-    const bool deleted = platform::retryOnConflict(nullptr, [&] {
+    bool deleted = false;
+    overHeader([&] { deleted = platform::retryOnConflict(nullptr, [&] {
         platform::Transaction transaction;
         if (!productsale::lockOpenOrder(m_numped))
             return false;
@@ -1701,7 +1732,7 @@ void TfrmVendaDeProdutos::ExcluirItem1Click()
         tblPedido->changeOwnRow([&] { productsale::rewriteTotals(m_numped); });
         transaction.commit();
         return true;
-    });
+    }); });
     if (!deleted) {
         tellLineRefused(refusal);
         return;

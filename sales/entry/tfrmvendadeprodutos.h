@@ -262,6 +262,13 @@ protected:
     };
     static LineShown lineShown(const platform::Query &lines);
     void tellLineRefused(const QString &refusal);
+    // Runs a step that writes over the order's header. Refused because
+    // another workstation changed the order, the header has been read again
+    // under what was typed (tblPedido's way after a change): the lines and
+    // totals are read again with it, so that the window shows the order as
+    // it now is, the refusal told already: the step's own outcome says it
+    // did not write.
+    void overHeader(const std::function<void()> &step);
 
 private:
     QList<QWidget *> m_entryFields;

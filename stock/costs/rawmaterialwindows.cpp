@@ -290,6 +290,10 @@ TfrmCustoDaMateriaPrima::TfrmCustoDaMateriaPrima(QWidget *owner) : TfrmModelo(ow
     tblMateriaPrima = dataset(u"tblMateriaPrima"_s, QString::fromLatin1(kRawMaterial));
     tblMateriaPrima->setUpdateTable(u"cadmateriaprima"_s, u"codmateria"_s);
     tblMateriaPrima->setAutoEdit(false);
+    // The sheet is edited from its opening to its "Sair": a "Sair" refused
+    // over another workstation's change shows the row as it now is under
+    // what was typed, and the next "Sair" writes it.
+    tblMateriaPrima->setAfterChange(platform::Query::AfterChange::ReadAgainUnderTyping);
     lblMateria = boundLabel("lblMateria", tblMateriaPrima, u"descricao"_s);
     auto *steps = new FieldSteps(this);
     edtPrCompra = costEdit("edtPrCompra", "prcompra", true);
@@ -388,7 +392,8 @@ void TfrmCustoDaMateriaPrima::recalculate()
 
 void TfrmCustoDaMateriaPrima::btnSairClick()
 {
-    if (leaving::writeOrAsk(this, {tblMateriaPrima}) == leaving::Outcome::Stay)
+    // Refused, the figures the sheet works out follow the row as read again.
+    if (leaving::writeOrAsk(this, {tblMateriaPrima}, [this] { recalculate(); }) == leaving::Outcome::Stay)
         return;
     close();
 }

@@ -115,7 +115,7 @@ void TestLayoutNF::newLayoutAndChoosingAnother()
 // meanwhile) stops the move to another layout and "Novo" where they stand:
 // the refusal told, the layout still shown and edited with all that was
 // typed, nothing of it and no new layout written. "Sair" then asks before
-// giving it up.
+// giving it up, naming what the other workstation changed under the typing.
 void TestLayoutNF::refusedWriteStopsTheMove_data()
 {
     QTest::addColumn<QString>("move");
@@ -135,8 +135,7 @@ void TestLayoutNF::refusedWriteStopsTheMove()
     TfrmLayoutNF w;
     QLineEdit *line = showAndType(w, u"7"_s);
     tests::exec(u"update cadlayoutnf set LinNome = 5 where CodLayout = 1"_s);
-    const QString changed =
-        u"O registro foi alterado por outro usuário; nada foi gravado. Cancele para ver como ele está agora."_s;
+    const QString changed = u"O registro foi alterado por outro usuário; nada foi gravado."_s;
     if (move == u"escolher") {
         tests::dialogs().answer(Button::Ok);
         QVERIFY(chooseItem(w.cbxLayouts, u"SERVICO"_s));
@@ -157,7 +156,9 @@ void TestLayoutNF::refusedWriteStopsTheMove()
     tests::dialogs().answer(Button::Ok);
     tests::dialogs().answer(Button::Yes);
     QTest::mouseClick(w.btnSair, Qt::LeftButton);
-    QCOMPARE(tests::dialogs().takeTexts(), (QStringList{changed, kLeaveUnsaved}));
+    QCOMPARE(tests::dialogs().takeTexts(),
+             (QStringList{changed, u"Outra estação alterou este registro: LinNome (6 lido, 5 agora, 7 digitado). "_s +
+                                       kLeaveUnsaved}));
     QVERIFY(!w.isVisible());
     QCOMPARE(layouts(), u"1|NOTA DE VENDA|5 / 2|SERVICO|4"_s);
 }

@@ -5,7 +5,9 @@
 #include "core/session/logincontext.h"
 #include "fiscal/invoices/tfrmnotafiscal.h"
 #include "fiscal/layout/invoiceprint.h"
+#include "platform/connection.h"
 #include "platform/data/statement.h"
+#include "platform/dialogs.h"
 #include "platform/print/printjob.h"
 
 #include <QAction>
@@ -17,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 
 using platform::Button;
 using namespace Qt::StringLiterals;
@@ -136,6 +139,7 @@ private Q_SLOTS:
     void changingTheCarrierAndTheTotal();
     void lineRatesLeaveTheHeaderTotals();
     void freightPayerIsWrittenAtOnce();
+    void refusedChangesLeaveAWayOn();
     void transmittedInvoiceIsOnlyShownAndPrinted();
     void printedFormMatchesItsLayout();
     void formCapacity_data();
@@ -264,6 +268,60 @@ void TestNotaFiscal::freightPayerIsWrittenAtOnce()
     QCOMPARE(row(u"select ModFrete from nfsaidas"_s), u"DESTINATARIO"_s);
     QVERIFY(chooseItem(w.cbxModFrete, u"Emitente"_s));
     QCOMPARE(row(u"select ModFrete from nfsaidas"_s), u"EMITENTE"_s);
+}
+
+// Another desk changes the invoice and a line while the clerk works on the
+// screen: a freight payer chosen is refused, and the screen shows the
+// invoice as it now is with the payer it holds, the one the form prints; a
+// line's rates are refused, and the panel shows the line as it now is with
+// what was typed, "Fechar" then writing it. The free observation lines stay
+// all the while.
+void TestNotaFiscal::refusedChangesLeaveAWayOn()
+{
+    const qint64 key = issue(2);
+    // The refusal's own words, as the main window shows a connection's.
+    platform::Connection &connection = tests::TestDatabase::connection();
+    connection.onError = [](const QString &message) { platform::Warn(nullptr, message, platform::titles::Atencao); };
+    const auto unhooked = qScopeGuard([&] { connection.onError = nullptr; });
+    TfrmNotaFiscal w;
+    w.prepare(chosen(key));
+    w.show();
+    w.actObservacao->trigger();
+    for (int i = 0; i < 5; ++i)
+        type(w.edtObservacoes[i], u"LINHA %1"_s.arg(i + 1));
+    w.btnFecharObservacoes->click();
+    tests::SecondDesk desk;
+
+    desk.act([] { tests::exec(u"update nfsaidas set Transportador = 'TRANSPORTES DO NORTE'"_s); });
+    tests::dialogs().answer(Button::Ok);
+    QVERIFY(chooseItem(w.cbxModFrete, u"Destinatário"_s));
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{u"O registro foi alterado por outro usuário; nada foi gravado. A tela já mostra o registro "
+                         u"como está agora."_s});
+    QCOMPARE(w.cbxModFrete->currentText(), u"Emitente"_s);
+    QCOMPARE(w.edtTransportador->text(), u"TRANSPORTES DO NORTE"_s);
+    QVERIFY(!w.qryNota->Editing());
+    QVERIFY(chooseItem(w.cbxModFrete, u"Destinatário"_s));
+    QCOMPARE(row(u"select concat_ws('|', ModFrete, Transportador) from nfsaidas"_s),
+             u"DESTINATARIO|TRANSPORTES DO NORTE"_s);
+
+    w.qryItens->Locate(u"codprod"_s, 2);
+    w.actAlteraAliquotas->trigger();
+    type(w.edtAliqICMSItem, u"12"_s);
+    desk.act([] { tests::exec(u"update nfsaidasitens set vlicms = 2.5 where codprod = 2"_s); });
+    tests::dialogs().answer(Button::Ok);
+    w.btnFecharAliquotas->click();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{u"O registro foi alterado por outro usuário; nada foi gravado. A tela já mostra o registro "
+                         u"como está agora, com o que foi digitado."_s});
+    QVERIFY(w.pnlAliquotas->isVisibleTo(&w));
+    QCOMPARE(w.edtAliqICMSItem->text(), u"12,00"_s);
+    QCOMPARE(w.edtVlICMSItem->text(), u"2,50"_s);
+    w.btnFecharAliquotas->click();
+    QVERIFY(!w.pnlAliquotas->isVisibleTo(&w) && w.grdItens->isEnabled());
+    QCOMPARE(row(u"select concat(aliqicms, '|', vlicms) from nfsaidasitens where codprod = 2"_s), u"12|2.5"_s);
+    for (int i = 0; i < 5; ++i)
+        QCOMPARE(w.edtObservacoes[i]->text(), u"LINHA %1"_s.arg(i + 1));
 }
 
 void TestNotaFiscal::transmittedInvoiceIsOnlyShownAndPrinted()

@@ -4,6 +4,8 @@
 
 #include "app/handoffs.h"
 #include "app/logincontext.h"
+#include "platform/connection.h"
+#include "platform/dialogs.h"
 #include "platform/windowregistry.h"
 #include "core/stock/stockwriter.h"
 #include "finance/cashdesk/billing.h"
@@ -11,6 +13,7 @@
 
 #include <QButtonGroup>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QSqlQuery>
 
 using platform::Button;
@@ -79,6 +82,7 @@ private Q_SLOTS:
     void inserirEExcluirConformeARegraDeEstoque();
     void excluirSoALinhaEscolhida();
     void excluirLinhaMudadaEmOutraEstacao();
+    void recusadoPorOutraEstacaoSegue();
     void naoRevendaSoGanhaALinhaDeMovimento_data();
     void naoRevendaSoGanhaALinhaDeMovimento();
     void totaisAoSalvar_data();
@@ -89,6 +93,7 @@ private Q_SLOTS:
     void descontoGlobalEAlteraCliente();
     void alteraClienteLevaOTituloPendente();
     void salvarVoltaAVerESairAcertaOTitulo();
+    void salvarComDescontoGlobalAcertaOTitulo();
     void sairMantemOCreditoAproveitado();
     void faturadoFicaComOEstoqueDasLinhas_data();
     void faturadoFicaComOEstoqueDasLinhas();
@@ -260,6 +265,68 @@ void TestEdicaoPedido::excluirLinhaMudadaEmOutraEstacao()
     QCOMPARE(edicaoHeader(), header);
     w.qryItensPedido->Last();
     QCOMPARE(w.qryItensPedido->FieldByName(QStringLiteral("qt")).AsFloat(), 5.0);
+}
+
+// Another desk changes the order while it is being changed here: the line
+// typed, and then the Save, are refused, each time with the order shown as
+// it now is and what was typed kept, and pressed again each goes through;
+// the close box meanwhile names the way on, and once saved leaves.
+void TestEdicaoPedido::recusadoPorOutraEstacaoSegue()
+{
+    tests::exec(QStringLiteral("insert into pedidoitens (numped, codcli, codprod, qt, punit, vlliq) "
+                               "values (100, 10, 1, 1, 100, 100)"));
+    tests::exec(QStringLiteral("update pedido set vltotal = 100, vlliquido = 100"));
+    // The refusal's own words, as the main window shows a connection's.
+    platform::Connection &connection = tests::TestDatabase::connection();
+    connection.onError = [](const QString &message) { platform::Warn(nullptr, message, platform::titles::Atencao); };
+    const auto unhooked = qScopeGuard([&] { connection.onError = nullptr; });
+    const QString refused = QStringLiteral("O registro foi alterado por outro usuário; nada foi gravado. A tela já "
+                                           "mostra o registro como está agora, com o que foi digitado.");
+    EditWindow e;
+    TfrmEdicaoPedidoVenda &w = e.w;
+    w.show();
+    w.btnAlterar->click();
+    typeProduct(w, QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("150"));
+    tests::SecondDesk desk;
+    desk.act([] {
+        tests::exec(QStringLiteral("insert into pedidoitens (numped, codcli, codprod, qt, punit, vlliq) "
+                                   "values (100, 10, 1, 1, 100, 100)"));
+        tests::exec(QStringLiteral("update pedido set vltotal = 200, vlliquido = 200"));
+    });
+    tests::dialogs().answer(Button::Ok);
+    w.btnInserir->click();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{refused});
+    QCOMPARE(edicaoLines().size(), 2);
+    // The other desk's line and total are shown; the line typed waits.
+    QCOMPARE(w.qryItensPedido->RecordCount(), 2);
+    QCOMPARE(w.lblTotal->text(), QStringLiteral("200,00"));
+    QCOMPARE(w.edtCodProd->text(), QStringLiteral("2"));
+    QCOMPARE(w.edtVlUnit->text(), QStringLiteral("150"));
+    QVERIFY(w.btnInserir->isEnabled());
+    w.btnInserir->click();
+    QCOMPARE(edicaoLines().size(), 3);
+    QCOMPARE(edicaoHeader(), QStringLiteral("10|350|350|0|0"));
+
+    desk.act([] { tests::exec(QStringLiteral("update pedido set obs1 = 'ENTREGAR CEDO'")); });
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.btnSalvar->click();
+    QCOMPARE(tests::dialogs().takeTexts(), (QStringList{"Deseja encerrar esse pedido?", refused}));
+    QVERIFY(w.btnSalvar->isEnabled());
+    // The close box, while only the Save ends the change, says so.
+    tests::dialogs().answer(Button::Ok);
+    closeByWindowManager(&w);
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{"Salve o pedido antes de sair."});
+    QVERIFY(w.isVisible());
+    tests::dialogs().answer(Button::Yes);
+    w.btnSalvar->click();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{"Deseja encerrar esse pedido?"});
+    QCOMPARE(edicaoRow(QStringLiteral("select concat_ws('|', obs1, vltotal, vlliquido) from pedido")),
+             QStringLiteral("ENTREGAR CEDO|350|350"));
+    QVERIFY(w.btnSair->isEnabled() && w.btnAlterar->isEnabled());
+    closeByWindowManager(&w);
+    QVERIFY(tests::dialogs().takeTexts().isEmpty());
+    QVERIFY(!w.isVisible());
 }
 
 // A service put in and taken out where the stock rule moves the stock: its
@@ -535,6 +602,33 @@ void TestEdicaoPedido::salvarVoltaAVerESairAcertaOTitulo()
     QVERIFY(!w.isVisible());
     QCOMPARE(edicaoRows(QStringLiteral("select vlliq from contasreceber order by parcela")),
              (QStringList{"300", "1"}));
+}
+
+// A billed pre-sale with a discount over the whole order, saved again with a
+// line more: the header and the title it still owes are written together,
+// from the same net, before any "Sair".
+void TestEdicaoPedido::salvarComDescontoGlobalAcertaOTitulo()
+{
+    tests::exec(QStringLiteral("update pedido set tipopedido = 'P', dtfatura = '2026-03-16', vltotal = 300, "
+                               "vlliquido = 300"));
+    tests::exec(QStringLiteral("insert into pedidoitens (numped, codcli, codprod, qt, punit, vlliq) "
+                               "values (100, 10, 2, 2, 150, 300)"));
+    tests::exec(QStringLiteral("insert into contasreceber (codcli, numped, parcela, vlliq, acertado, moeda, "
+                               "dtfaturamento, dtvencimento) values (10, 100, 0, 300, 'N', null, '2026-03-16', "
+                               "'2026-03-16')"));
+    EditWindow e;
+    TfrmEdicaoPedidoVenda &w = e.w;
+    tests::dialogs().answerInput(QStringLiteral("30"));
+    w.Button4->click();
+    w.btnAlterar->click();
+    typeProduct(w, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("100"));
+    w.btnInserir->click();
+    tests::dialogs().answer(Button::Yes);
+    w.btnSalvar->click();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{"Deseja encerrar esse pedido?"});
+    QCOMPARE(edicaoRow(QStringLiteral("select concat_ws('|', vltotal, vlliquido, vldesconto) from pedido")),
+             QStringLiteral("400|370|30"));
+    QCOMPARE(edicaoRow(QStringLiteral("select vlliq from contasreceber where parcela = 0")), QStringLiteral("370"));
 }
 
 // A billed order whose billing used a credit of 20: its pending title is the

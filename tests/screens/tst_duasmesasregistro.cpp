@@ -11,11 +11,16 @@
 // keeps for itself), and added a line to each document the window shows.
 // Then either nothing is written and a box tells what changed, or exactly
 // what the press alone wrote is written and no row the other desk changed is
-// touched. The stored state is put back after every press from a copy of the
+// touched. A refusal is followed by the clerk's next steps: the way its words
+// name taken, the press made again, the window left; the window must offer
+// that way, let the clerk out and show nothing as stored that was never
+// stored. A choice in a drop-down list that writes at once is a press too.
+// The stored state is put back after every press from a copy of the
 // database made once, table by table for the tables the press wrote. The log
 // lists every window and action reached and those that could not be, why.
 
 #include "tests/screens/demorows.h"
+#include "tests/screens/walk_afterrefusal.h"
 #include "tests/screens/walk_firstfield.h"
 #include "tests/screens/walk_handed.h"
 #include "tests/screens/walk_opened.h"
@@ -37,6 +42,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
@@ -270,7 +276,15 @@ struct Press
     QString first = {}; // the button that takes the row up first ("Alterar")
     QString then = {};  // the button the press offered, pressed after it
     walk::Typed typed = {}; // typed after it: a change, a new row, a document's line
+    bool isCombo = false;   // another item chosen in a drop-down list
 };
+
+// Another item of the list chosen as a person chooses it with the keyboard.
+void chooseAnother(QComboBox *combo)
+{
+    combo->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(combo, combo->currentIndex() + 1 < combo->count() ? Qt::Key_Down : Qt::Key_Up);
+}
 
 QString actionName(const QAction *a)
 {
@@ -317,6 +331,30 @@ QList<Press> pressesOf(QWidget *window)
             continue;
         names << u"menu:"_s + name;
         found.append({true, false, name, u"menu \""_s + platform::plainCaption(a->text()) + u'"'});
+    }
+    // A drop-down list whose choice writes at once (an invoice's freight
+    // payer), found by choosing another item here: a list bound to the row
+    // being typed, or one that narrows a list, sends no write.
+    platform::Connection &c = tests::TestDatabase::connection();
+    for (QComboBox *combo : window->findChildren<QComboBox *>()) {
+        if (combo->window() != window || !combo->isVisible() || !combo->isEnabled() || combo->isEditable()
+            || combo->count() < 2 || combo->objectName().isEmpty() || names.contains(u"lista:"_s + combo->objectName()))
+            continue;
+        names << u"lista:"_s + combo->objectName();
+        bool wrote = false;
+        const auto before = c.onStatement;
+        c.onStatement = [&](const QString &sql, const QVariantList &values) {
+            if (before)
+                before(sql, values);
+            wrote = wrote || !schema().writtenBy(sql).isEmpty();
+        };
+        const QPointer<QComboBox> held(combo);
+        chooseAnother(combo);
+        c.onStatement = before;
+        tests::dialogs().take();
+        if (wrote && held)
+            found.append({.name = combo->objectName(), .label = u"escolha em "_s + combo->objectName(),
+                          .isCombo = true});
     }
     return found;
 }
@@ -375,6 +413,14 @@ bool pressOn(QWidget *window, const Press &press)
         // taken by the grid for a press on a row not yet pressed.
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
         QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, rect.center());
+        return true;
+    }
+    if (press.isCombo) {
+        auto *combo = window->findChild<QComboBox *>(press.name);
+        if (!combo || !combo->isVisible() || !combo->isEnabled())
+            return false;
+        (void)QTest::qWaitForWindowActive(window);
+        chooseAnother(combo);
         return true;
     }
     if (press.isAction) {
@@ -612,7 +658,81 @@ struct Run
     QStringList before;  // what the window wrote before the press
     QStringList opened;  // what the windows the press opened came to
     QStringList offered; // the buttons the press brought into sight
+    bool judged = false; // written and touched taken before the clerk went on
+    QStringList afterRefusal; // what stood in the clerk's way after a refusal
 };
+
+bool tellsWhatChanged(const QStringList &told)
+{
+    static const QRegularExpression changed(
+        u"outr[ao] (estação|usuário)|mudou|foi alterad|foi excluíd|não está mais|já foi"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    for (const QString &text : told) {
+        if (changed.match(text).hasMatch())
+            return true;
+    }
+    return false;
+}
+
+// What the press wrote, as the tables hold it now against the copy, and the
+// other desk's rows it wrote over.
+void judge(Run &run, QSet<QString> tables)
+{
+    for (const OtherRow &o : std::as_const(run.others))
+        tables << o.table;
+    run.written = delta(tables);
+    // The other desk's rows leave the comparison: as it left them, or touched.
+    for (const OtherRow &o : std::as_const(run.others)) {
+        if (const QString changed = touchedColumns(o); !changed.isEmpty())
+            run.touched << u"%1 %2=%3 (%4)"_s.arg(o.table, o.keyColumn, o.key.toString(), changed);
+    }
+    run.written.removeIf([&](const std::pair<QChar, StoredRow> &r) {
+        for (const OtherRow &o : std::as_const(run.others)) {
+            if (isRow(r.second, o))
+                return true;
+        }
+        return false;
+    });
+    run.written << run.ownFirst;
+    run.written.removeIf([&](const std::pair<QChar, StoredRow> &r) {
+        return run.before.contains(QString(r.first) + u' ' + r.second.table + u": "_s + r.second.text);
+    });
+}
+
+// The clerk's next steps after the press was refused: the way its words
+// name, the refused press again (a chain's second step), then leaving. Gives
+// what stood in the way: a way named that the window does not offer, a
+// figure shown that was never stored, a window that cannot be left.
+QStringList afterRefusal(QWidget *at, const Press &press, const QStringList &told)
+{
+    const QPointer<QWidget> window(at);
+    const auto open = [&] { return window && window->isVisible(); };
+    QStringList faults;
+    if (const QString way = walk::wayNamed(told); !way.isEmpty()) {
+        QAbstractButton *b = open() ? walk::captioned(window, {way}) : nullptr;
+        if (!b) {
+            faults << u"a recusa manda a \"%1\", que a janela não oferece"_s.arg(way);
+        } else {
+            (void)QTest::qWaitForWindowActive(window);
+            QTest::mouseClick(b, Qt::LeftButton);
+        }
+        tests::dialogs().take();
+    }
+    if (open()) {
+        if (press.then.isEmpty())
+            pressOn(window, press);
+        else
+            walk::pressOffered(window, press.then);
+        tests::dialogs().take();
+    }
+    if (open()) {
+        if (const QStringList shown = walk::shownNotStored(window, copyName()); !shown.isEmpty())
+            faults << u"mostra o que não está gravado: "_s + shown.join(u", "_s);
+    }
+    if (!walk::leaveWindow(window))
+        faults << u"não há como sair: nem Sair, nem Cancelar, nem Salvar a deixam"_s;
+    return faults;
+}
 
 Run runPress(const QString &name, const Press &press, bool otherDesk)
 {
@@ -728,30 +848,22 @@ Run runPress(const QString &name, const Press &press, bool otherDesk)
                     else
                         run.told << d.text;
                 }
+                // Refused: judged as the refusal left the tables, then the
+                // clerk goes on, writing what the window then offers.
+                if (otherDesk && run.reached && window && tellsWhatChanged(run.told)) {
+                    judge(run, recorder.tables);
+                    run.judged = true;
+                    run.afterRefusal = afterRefusal(window, press, run.told);
+                }
             }
         }
         tests::dialogs().take();
         run.tables = recorder.tables;
     }
+    if (!run.judged)
+        judge(run, run.tables);
     for (const OtherRow &o : std::as_const(run.others))
         run.tables << o.table;
-    run.written = delta(run.tables);
-    // The other desk's rows leave the comparison: as it left them, or touched.
-    for (const OtherRow &o : std::as_const(run.others)) {
-        if (const QString changed = touchedColumns(o); !changed.isEmpty())
-            run.touched << u"%1 %2=%3 (%4)"_s.arg(o.table, o.keyColumn, o.key.toString(), changed);
-    }
-    run.written.removeIf([&](const std::pair<QChar, StoredRow> &r) {
-        for (const OtherRow &o : std::as_const(run.others)) {
-            if (isRow(r.second, o))
-                return true;
-        }
-        return false;
-    });
-    run.written << run.ownFirst;
-    run.written.removeIf([&](const std::pair<QChar, StoredRow> &r) {
-        return run.before.contains(QString(r.first) + u' ' + r.second.table + u": "_s + r.second.text);
-    });
     putBack(run.tables);
     return run;
 }
@@ -790,18 +902,6 @@ QString apart(const QStringList &extra, const QStringList &missing)
             lines << u"a menos "_s + row.left(200);
     }
     return lines.mid(0, 6).join(u"; "_s);
-}
-
-bool tellsWhatChanged(const QStringList &told)
-{
-    static const QRegularExpression changed(
-        u"outr[ao] (estação|usuário)|mudou|foi alterad|foi excluíd|não está mais|já foi"_s,
-        QRegularExpression::CaseInsensitiveOption);
-    for (const QString &text : told) {
-        if (changed.match(text).hasMatch())
-            return true;
-    }
-    return false;
 }
 
 } // namespace
@@ -1015,6 +1115,9 @@ void TestDuasMesasRegistro::writesOnlyOverWhatWasShown()
         }
         if (!both.touched.isEmpty())
             wrong << u"gravou sobre linhas que a outra mesa mudou: "_s + both.touched.join(u", "_s);
+        if (!both.afterRefusal.isEmpty())
+            wrong << u"depois da recusa ("_s + both.told.join(u" / "_s).left(200) + u"): "_s
+                         + both.afterRefusal.join(u"; "_s);
         // What the press wrote after the other desk's change: a step
         // refused then leaves standing what an earlier step of it wrote
         // before that change (a part added in a window it opened).

@@ -1,6 +1,8 @@
 #include "tests/support/widgets.h"
 
 #include "core/session/logincontext.h"
+#include "platform/connection.h"
+#include "platform/dialogs.h"
 #include "stock/costs/rawmaterialwindows.h"
 #include "stock/costs/tfrmcalculodecustos.h"
 #include "tests/support/seed.h"
@@ -9,6 +11,7 @@
 #include <QFocusEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScopeGuard>
 
 using platform::Button;
 using namespace Qt::StringLiterals;
@@ -117,6 +120,7 @@ private Q_SLOTS:
     void produtosInacabadosEMateriasPrimas();
     void custoContabilGravaAPlanilhaPendente();
     void sairRecusadoDizOQueMudou();
+    void sairRecusadoNoValorDigitadoSegue();
     void sairClicadoTerminaOCampoDigitado_data();
     void sairClicadoTerminaOCampoDigitado();
 };
@@ -418,6 +422,49 @@ void TestCustosMateriaPrima::sairRecusadoDizOQueMudou()
     tests::dialogs().answer(Button::Ok);
     w.btnCancelar->click();
     boxes();
+}
+
+// Another desk changed the very figure the clerk typed, and a percentage
+// beside it: the question of leaving names both, what was typed too.
+// Staying, the sheet shows the row as it now is under the typing, its
+// worked-out figures from it, and the next "Sair" writes what the clerk saw.
+void TestCustosMateriaPrima::sairRecusadoNoValorDigitadoSegue()
+{
+    seedModel(u"N"_s);
+    tests::exec(u"insert into cadmateriaprima (codmateria, descricao, unidade, prcompra, percipi, vlipi, percfrete, "
+                u"vlfrete, perc_icms_antec, vl_icms_antec, percmargem, vlmargem, pcusto) "
+                u"values (3, 'ARGOLA', 'UN', 10, 0, 0, 0, 0, 0, 0, 0, 0, 10)"_s);
+    // The refusal's own words, as the main window shows a connection's.
+    platform::Connection &connection = tests::TestDatabase::connection();
+    connection.onError = [](const QString &message) { platform::Warn(nullptr, message, platform::titles::Atencao); };
+    const auto unhooked = qScopeGuard([&] { connection.onError = nullptr; });
+    TfrmCustoDaMateriaPrima sheet;
+    sheet.prepare(RawMaterialCost{3});
+    sheet.show();
+    typeAndLeave(sheet.edtPrCompra, u"100"_s);
+    tests::SecondDesk desk;
+    desk.act([] { tests::exec(u"update cadmateriaprima set prcompra = 80, percipi = 10 where codmateria = 3"_s); });
+    tests::dialogs().answer(Button::Ok);
+    tests::dialogs().answer(Button::No);
+    sheet.btnSair->click();
+    QStringList told;
+    for (const tests::RecordedDialog &box : boxes())
+        told << box.text;
+    QCOMPARE(told, (QStringList{u"O registro foi alterado por outro usuário; nada foi gravado. Onde foi digitado, "
+                                u"outra estação também mudou: prcompra de 10,00 para 80,00. A tela já mostra o "
+                                u"registro como está agora, com o que foi digitado."_s,
+                                u"Outra estação alterou este registro: prcompra (10,00 lido, 80,00 agora, 100,00 "
+                                u"digitado); percipi (0,00 na tela, 10,00 agora). As alterações não puderam ser "
+                                u"gravadas. Deseja sair sem gravá-las?"_s}));
+    QVERIFY(sheet.isVisible());
+    QCOMPARE(sheet.edtPrCompra->text(), u"100,00"_s);
+    QCOMPARE(sheet.edtPercIPI->text(), u"10,00"_s);
+    QCOMPARE(sheet.edtPCusto->text(), u"110,00"_s);
+    sheet.btnSair->click();
+    QCOMPARE(boxes().size(), 0);
+    QVERIFY(!sheet.isVisible());
+    QCOMPARE(stored(u"prcompra, percipi, vlipi, pcusto"_s, u"cadmateriaprima"_s, u"codmateria"_s, 3),
+             u"100|10|10|110"_s);
 }
 
 void TestCustosMateriaPrima::sairClicadoTerminaOCampoDigitado_data()

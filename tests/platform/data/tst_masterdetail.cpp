@@ -93,6 +93,8 @@ private Q_SLOTS:
     void failedLineLeavesNothingWrittenAndKeepsTheLines();
     void linesFollowTheHeaderRow();
     void changedAndDeletedLinesWaitForTheHeader();
+    void lineChangedMeanwhileStaysAsTyped_data();
+    void lineChangedMeanwhileStaysAsTyped();
     void deletedLineGoesOnlyAsShown_data();
     void deletedLineGoesOnlyAsShown();
     void deletingTheHeaderDeletesItsLines();
@@ -426,6 +428,42 @@ void TestMasterDetail::changedAndDeletedLinesWaitForTheHeader()
     order.header.Cancel();
     QCOMPARE(order.lines.RecordCount(), 2);
     QVERIFY(!order.lines.hasPendingUpdates());
+}
+
+// A line changed on screen is written by its header's Post; another
+// workstation's change to it meanwhile refuses the whole Post, naming the
+// figure as read, as it now is and as typed. A line is not read again on
+// its own under the typing (its header's Post writes it), so the words never
+// say the screen shows it as it now is; the line stays pending as typed.
+void TestMasterDetail::lineChangedMeanwhileStaysAsTyped_data()
+{
+    QTest::addColumn<bool>("readAgain"); // the lines' own way on, as a header's
+    QTest::newRow("mantida") << false;
+    QTest::newRow("lida_de_novo") << true;
+}
+
+void TestMasterDetail::lineChangedMeanwhileStaysAsTyped()
+{
+    QFETCH(bool, readAgain);
+    tests::exec(QStringLiteral("insert into t_pedido (numped, cliente) values (1, 'A')"));
+    tests::exec(QStringLiteral("insert into t_item (numped, produto, qtde) values (1, 'ANEL', 2), (1, 'BRINCO', 1)"));
+    platform::Connection &connection = tests::TestDatabase::connection();
+    QStringList told;
+    connection.onError = [&](const QString &message) { told << message; };
+    const auto unhooked = qScopeGuard([&] { connection.onError = nullptr; });
+    Order order;
+    if (readAgain)
+        order.lines.setAfterChange(Query::AfterChange::ReadAgainUnderTyping);
+    order.lines.Edit();
+    order.lines.FieldByName(QStringLiteral("qtde")).setValue(4);
+    order.lines.Next();
+    tests::exec(QStringLiteral("update t_item set qtde = 5 where produto = 'ANEL'"));
+    QVERIFY_THROWS_EXCEPTION(platform::DatabaseError, order.header.Post());
+    QCOMPARE(told, QStringList{QStringLiteral("O registro foi alterado por outro usuário; nada foi gravado.")});
+    QCOMPARE(stored(), (QStringList{QStringLiteral("A|ANEL|5"), QStringLiteral("A|BRINCO|1")}));
+    QVERIFY(order.lines.hasPendingUpdates());
+    order.lines.First();
+    QCOMPARE(order.lines.FieldByName(QStringLiteral("qtde")).AsFloat(), 4.0);
 }
 
 void TestMasterDetail::deletingTheHeaderDeletesItsLines()

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSqlError>
 #include <QSqlField>
@@ -149,6 +150,8 @@ private Q_SLOTS:
     void rowAsReadPostsAgain();
     void anyColumnChangedMeanwhileRefuses_data();
     void anyColumnChangedMeanwhileRefuses();
+    void refusedEditLeavesAWayOn_data();
+    void refusedEditLeavesAWayOn();
     void ownWritesAreTheRows_data();
     void ownWritesAreTheRows();
     void ownStatementUndoneGivesTheRowBack();
@@ -1083,6 +1086,77 @@ void tst_Query::anyColumnChangedMeanwhileRefuses()
     QCOMPARE(q.FieldByName(column).AsString(), shown);
     QCOMPARE(q.FieldByName(QStringLiteral("dobro")).value(),
              scalar(QStringLiteral("select dobro from tiposlinha where codigo = ?"), {codigo}));
+}
+
+// An edit refused over another workstation's change keeps what was typed
+// and names only the way on its window offers: the window's "Cancelar" where
+// it gives the typing up; else none, the window going on by itself; or, for
+// a window with no way to give an edit up while it is made, the row read
+// again under the typing, which the same press then writes. It is read
+// again also after a Post inside the caller's transaction (an order's
+// Save), once that is undone.
+void tst_Query::refusedEditLeavesAWayOn_data()
+{
+    QTest::addColumn<QString>("cancel"); // the window's "Cancelar": none, "ligado", "desligado"
+    QTest::addColumn<bool>("readAgain");
+    QTest::addColumn<bool>("inTransaction");
+    QTest::addColumn<QString>("told");
+    const QString changed = QStringLiteral("O registro foi alterado por outro usuário; nada foi gravado.");
+    const QString readAgain = changed + QStringLiteral(" Onde foi digitado, outra estação também mudou: inteiro de "
+                                                       "0 para 8. A tela já mostra o registro como está agora, com o "
+                                                       "que foi digitado.");
+    QTest::newRow("sem_cancelar") << QString() << false << false << changed;
+    QTest::newRow("cancelar") << QStringLiteral("ligado") << false << false
+                              << changed + QStringLiteral(" Cancele para ver como ele está agora.");
+    QTest::newRow("cancelar_desligado") << QStringLiteral("desligado") << false << false << changed;
+    QTest::newRow("lida_de_novo") << QStringLiteral("ligado") << true << false << readAgain;
+    QTest::newRow("lida_de_novo_na_transacao") << QString() << true << true << readAgain;
+}
+
+void tst_Query::refusedEditLeavesAWayOn()
+{
+    QFETCH(QString, cancel);
+    QFETCH(bool, readAgain);
+    QFETCH(bool, inTransaction);
+    QFETCH(QString, told);
+    QWidget window;
+    if (!cancel.isEmpty())
+        (new QPushButton(QStringLiteral("&Cancelar"), &window))->setEnabled(cancel == u"ligado");
+    Query q(&window);
+    q.setSql(kKindsRow);
+    q.setUpdateTable(QStringLiteral("tiposlinha"));
+    if (readAgain)
+        q.setAfterChange(Query::AfterChange::ReadAgainUnderTyping);
+    q.bind(QStringLiteral("c"), 3).Open();
+    q.Edit();
+    q.FieldByName(QStringLiteral("texto")).setValue(QStringLiteral("NOVO"));
+    q.FieldByName(QStringLiteral("inteiro")).setValue(9);
+    exec(QStringLiteral("update tiposlinha set fixo = 'zz', inteiro = 8 where codigo = 3"));
+    const auto post = [&] {
+        if (!inTransaction)
+            return q.Post();
+        platform::Transaction transaction(m_connection.get());
+        const bool posted = q.Post();
+        transaction.commit();
+        return posted;
+    };
+    QVERIFY_THROWS_EXCEPTION(platform::DatabaseError, post());
+    QCOMPARE(m_errors, QStringList{told});
+    QCOMPARE(kindsRow(m_connection->database_(), 3).section(u'|', 0, 1), QStringLiteral("C|[zz]"));
+    QVERIFY(q.Editing());
+    QCOMPARE(q.FieldByName(QStringLiteral("texto")).AsString(), QStringLiteral("NOVO"));
+    QCOMPARE(q.FieldByName(QStringLiteral("inteiro")).AsInteger(), 9);
+    QCOMPARE(q.FieldByName(QStringLiteral("fixo")).AsString(), readAgain ? QStringLiteral("zz") : QString());
+    m_errors.clear();
+    if (!readAgain) {
+        // Until the typing is given up, the row as read stands in the way.
+        QVERIFY_THROWS_EXCEPTION(platform::DatabaseError, post());
+        return;
+    }
+    QVERIFY(post());
+    QVERIFY(m_errors.isEmpty());
+    QCOMPARE(kindsRow(m_connection->database_(), 3).section(u'|', 0, 1), QStringLiteral("NOVO|[zz]"));
+    QCOMPARE(scalar(QStringLiteral("select inteiro from tiposlinha where codigo = 3")).toInt(), 9);
 }
 
 // What the dataset's own hooks write into the row, and what the window's
