@@ -22,7 +22,7 @@ values
 
 qint64 commissionAccount(const QVariant &contacomissao)
 {
-    if (contacomissao.toString().trimmed().toLongLong() == 0)
+    if (codeOf(contacomissao) == 0)
         throw PlaceRefused(QStringLiteral("Informe a conta de comissão nos parâmetros antes de pagar a comissão."));
     return parameterAccount(contacomissao, QStringLiteral("CONTA DE COMISSÃO"));
 }

@@ -11,15 +11,20 @@ namespace {
 constexpr auto kCashBox = "select codbanco from cadbanco where codbanco = :codigo";
 constexpr auto kAccount = "select codconta from cadcontagerencial where codconta = :codigo";
 
+} // namespace
+
 // A code as the login or the parameters row holds it: 0 when there is none.
 qint64 codeOf(const QVariant &value)
 {
     bool ok = false;
+    if (value.typeId() != QMetaType::QString) {
+        const qint64 code = value.toLongLong(&ok);
+        return ok ? code : 0;
+    }
+    // The login keeps the user's cash box as its register's text: held as text.
     const qint64 code = value.toString().trimmed().toLongLong(&ok);
     return ok ? code : 0;
 }
-
-} // namespace
 
 PlaceRefused::PlaceRefused(const QString &message) : std::runtime_error(message.toStdString()) {}
 

@@ -49,6 +49,9 @@ std::optional<qint64> userCashBoxOrTell(QWidget *window);
 // that warns as it opens.
 bool userHasCashBox();
 
+// A code as the login or the parameters row holds it: 0 when there is none.
+qint64 codeOf(const QVariant &value);
+
 // A management account the action takes from the parameters row: `value` as
 // read there, `field` how the parameters window names it. Throws
 // PlaceRefused when it is empty, 0 or names no account.

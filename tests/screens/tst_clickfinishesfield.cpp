@@ -317,6 +317,10 @@ void asItsOpenerOpensIt(const QString &name)
                 u"where codcli in (select codcli from walk_cheque)"_s);
     tests::exec(u"replace into contasreceber select * from walk_cheque"_s);
     tests::exec(u"delete from pagtitulo where codrec = 701"_s);
+    // The supplier of the handed payable too: the database refuses a payable
+    // on a supplier nobody has, and the supplier register's walk deletes one.
+    tests::exec(u"replace into cadfornec select * from walk_cadfornec "
+                u"where codfornec in (select codfornec from walk_handed_contaspagar)"_s);
     for (const HandedRows &handed : kHanded) {
         const QString table = QString::fromLatin1(handed.table);
         tests::exec(u"delete from %1 where %2 = ?"_s.arg(table, QString::fromLatin1(handed.column)), {handed.key});
