@@ -257,8 +257,10 @@ void TfrmParametros::createAccountsPage()
     lkContaTransfNumerario = account("lkContaTransfNumerario", "ContaTransfNumerario");
     lkContaDespesaViagem = account("lkContaDespesaViagem", "ContaDespesaViagem");
     lkContaDespesaValeViagem = account("lkContaDespesaValeViagem", "ContaDespesaValeViagem");
+    lkContaTaxaCartao = account("lkContaTaxaCartao", "contaadmcartao");
     lkMoedaContaCorrente = choiceOf(tsContas, "lkMoedaContaCorrente", "MoedaContaCorrente", qryMoedas, "codmoeda");
     lkBancoDuplicata = choiceOf(tsContas, "lkBancoDuplicata", "BancoRecebimentoDuplicata", qryBancos, "codbanco");
+    lkBancoCartao = choiceOf(tsContas, "lkBancoCartao", "bancorecebimentocartao", qryBancos, "codbanco");
 
     dbedtCodCliEmpresa = wholeEdit(tsContas, "dbedtCodCliEmpresa", "codcli_empresa", kLargestCode);
     lblCliEmpresa = new QLabel(tsContas);
@@ -394,10 +396,12 @@ void TfrmParametros::layoutAccountsPage()
                                {"Descontos Concedidos:", lkContaDescontos},
                                {"Conta de Transferência de Numerários:", lkContaTransfNumerario},
                                {"Conta de Despesas de Viagem:", lkContaDespesaViagem},
-                               {"Conta de Despesas de Vales de Viagem:", lkContaDespesaValeViagem}}));
+                               {"Conta de Despesas de Vales de Viagem:", lkContaDespesaValeViagem},
+                               {"Conta de Taxa Administrativa de Cartão:", lkContaTaxaCartao}}));
     page->addWidget(formGroup(tsContas, QStringLiteral("Moedas e Bancos:"),
                               {{"Moeda da Conta Corrente:", lkMoedaContaCorrente},
-                               {"Banco da Baixa de Duplicata:", lkBancoDuplicata}}));
+                               {"Banco da Baixa de Duplicata:", lkBancoDuplicata},
+                               {"Banco de Recebimento de Cartão:", lkBancoCartao}}));
     page->addWidget(formGroup(
         tsContas, QStringLiteral("A Empresa nos Cadastros:"),
         {{"Código da Empresa como Cliente:", codeWithName(tsContas, dbedtCodCliEmpresa, lblCliEmpresa)},

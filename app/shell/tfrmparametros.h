@@ -83,6 +83,8 @@ public:
     QComboBox *lkContaDespesaValeViagem = nullptr;
     QComboBox *lkMoedaContaCorrente = nullptr;
     QComboBox *lkBancoDuplicata = nullptr;
+    QComboBox *lkBancoCartao = nullptr;
+    QComboBox *lkContaTaxaCartao = nullptr;
     QLineEdit *dbedtCodCliEmpresa = nullptr;
     QLabel *lblCliEmpresa = nullptr;
     QLineEdit *dbedtCodFornecEmpresa = nullptr;

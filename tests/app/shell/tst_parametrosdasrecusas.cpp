@@ -53,6 +53,8 @@ const QList<Refusal> kRefusals = {
     // It says which field without saying where: found by reading the
     // actions, not by the word.
     {u"banco da baixa de duplicata"_s, {u"BancoRecebimentoDuplicata"_s}},
+    {u"banco de recebimento de cartão"_s, {u"bancorecebimentocartao"_s}},
+    {u"CONTA DE TAXA ADMINISTRATIVA DE CARTÃO"_s, {u"contaadmcartao"_s}},
 };
 
 // Texts that speak of the parameters and ask for none, and why.
@@ -69,9 +71,6 @@ const QList<std::pair<QString, QString>> kAsksForNone = {
     // The words of every account an action takes from the parameters, the
     // field's name given by the action that asks.
     {u"informe uma conta cadastrada. Nada foi gravado."_s, u"a casa das contas dos parâmetros"_s},
-    // The card's bank is the species' first; the parameters' stands in for a
-    // species without one, and the parameters window has no field for it yet.
-    {u"banco de recebimento de cartão"_s, u"o banco da moeda de cartão"_s},
 };
 
 // The refusal whose words the text holds, if any.
