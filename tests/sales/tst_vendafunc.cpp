@@ -48,6 +48,25 @@ QStringList enabledControls(TfrmVendaFunc &w)
     return on;
 }
 
+// A sale of one line closed and refused with `refusal`: nothing booked, the
+// stock and the order as they were, and the close still there to press.
+void closeRefused(TfrmVendaFunc &w, const QString &refusal)
+{
+    const qint64 numped = w.numped();
+    employeesalefixture::enterEmployee(w, u"5"_s);
+    employeesalefixture::addLine(w, u"1"_s, u"1"_s);
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.btnFinalizar->click();
+    QCOMPARE(tests::dialogs().takeTexts(), (QStringList{u"Tem certeza de que quer encerrar o pedido?"_s, refusal}));
+    QCOMPARE(countOf(u"vale"_s), u"0"_s);
+    QCOMPARE(countOf(u"contaspagar"_s), u"0"_s);
+    QCOMPARE(rowsOf(u"qtestoque"_s, u"cadprod where codprod = 1"_s), u"10"_s);
+    QCOMPARE(rowsOf(u"ifnull(dtfatura, '-')"_s, u"pedido"_s), u"-"_s);
+    QCOMPARE(w.numped(), numped);
+    QVERIFY(w.btnFinalizar->isEnabled());
+}
+
 } // namespace
 
 class TestVendaFunc : public tests::TestCase
@@ -291,20 +310,7 @@ void TestVendaFunc::closedWithoutTheCompanyCashBoxWritesNothing()
         [] { tests::exec(u"insert ignore into cadbanco (codbanco, banco, caixa) values (1, 'CAIXA', 'S')"_s); });
     TfrmVendaFunc w;
     w.btnNovo->click();
-    employeesalefixture::enterEmployee(w, u"5"_s);
-    employeesalefixture::addLine(w, u"1"_s, u"1"_s);
-    tests::dialogs().answer(Button::Yes);
-    tests::dialogs().answer(Button::Ok);
-    w.btnFinalizar->click();
-    QCOMPARE(tests::dialogs().takeTexts(),
-             (QStringList{u"Tem certeza de que quer encerrar o pedido?"_s,
-                          u"O código 1 do campo \"codbanco\" não está no cadastro de caixas e bancos. Nada foi "
-                          u"gravado."_s}));
-    QCOMPARE(countOf(u"vale"_s), u"0"_s);
-    QCOMPARE(countOf(u"contaspagar"_s), u"0"_s);
-    QCOMPARE(rowsOf(u"qtestoque"_s, u"cadprod where codprod = 1"_s), u"10"_s);
-    QCOMPARE(rowsOf(u"ifnull(dtfatura, '-')"_s, u"pedido"_s), u"-"_s);
-    QVERIFY(w.btnFinalizar->isEnabled());
+    closeRefused(w, u"O código 1 do campo \"codbanco\" não está no cadastro de caixas e bancos. Nada foi gravado."_s);
 }
 
 void TestVendaFunc::closedWithoutLinesWritesNoVoucher()
@@ -500,21 +506,8 @@ void TestVendaFunc::voucherAccountOfNothingRefused()
     TfrmVendaFunc w;
     w.btnNovo->click();
     const qint64 numped = w.numped();
-    employeesalefixture::enterEmployee(w, u"5"_s);
-    employeesalefixture::addLine(w, u"1"_s, u"1"_s);
-    tests::dialogs().answer(Button::Yes);
-    tests::dialogs().answer(Button::Ok);
-    w.btnFinalizar->click();
-    QCOMPARE(tests::dialogs().takeTexts(),
-             (QStringList{u"Tem certeza de que quer encerrar o pedido?"_s,
-                          u"A conta gerencial dos vales no cadastro de parâmetros não está cadastrada: "
-                          u"o pedido não foi encerrado."_s}));
-    QCOMPARE(countOf(u"vale"_s), u"0"_s);
-    QCOMPARE(countOf(u"contaspagar"_s), u"0"_s);
-    QCOMPARE(rowsOf(u"ifnull(dtfatura, '-')"_s, u"pedido"_s), u"-"_s);
-    QCOMPARE(rowsOf(u"qtestoque"_s, u"cadprod where codprod = 1"_s), u"10"_s);
-    QCOMPARE(w.numped(), numped);
-    QVERIFY(w.btnFinalizar->isEnabled());
+    closeRefused(w, u"A conta gerencial dos vales no cadastro de parâmetros não está cadastrada: "
+                    u"o pedido não foi encerrado."_s);
 
     tests::exec(u"update cadparametos set contavale = 9"_s);
     tests::dialogs().answer(Button::Yes);
