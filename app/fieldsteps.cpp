@@ -197,7 +197,11 @@ protected:
 
 void watchFocusMoves()
 {
-    qApp->installEventFilter(new FocusMoves(qApp));
+    // The console tools link this library too: only a program with windows
+    // has focus to watch.
+    auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
+    if (app)
+        app->installEventFilter(new FocusMoves(app));
 }
 
 } // namespace

@@ -263,6 +263,17 @@ void startCalculator(QWidget *parent)
         platform::Inform(parent, QStringLiteral("Não há uma calculadora instalada neste computador."), platform::titles::Atencao);
 }
 
+// By now the window's own part is gone; its widgets and datasets go after
+// it, a field losing its focus or a dataset closing as they go. None of them
+// may reach the window's slots then: each would read members already freed.
+// (destroyed() is still sent: Qt sends it to blocked objects too.)
+TfrmModelo::~TfrmModelo()
+{
+    const QList<QObject *> children = findChildren<QObject *>();
+    for (QObject *child : children)
+        child->blockSignals(true);
+}
+
 TfrmModelo::TfrmModelo(QWidget *owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("frmModelo"));

@@ -57,6 +57,7 @@ class TfrmModelo : public QDialog, public platform::KeyPreviewWindow
 
 public:
     explicit TfrmModelo(QWidget *owner = nullptr);
+    ~TfrmModelo() override;
 
     QFrame *Panel1 = nullptr; // header: the screen's command buttons
     QFrame *Panel2 = nullptr; // body

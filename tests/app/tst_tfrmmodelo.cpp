@@ -7,6 +7,7 @@
 #include "platform/windowplace.h"
 #include "platform/windowregistry.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -82,6 +83,27 @@ private:
     }
 };
 
+// A window whose field's step reads a member of its own: the step must never
+// run once the window's own part is gone, as its widgets are taken down.
+int g_stepsAfterGone = 0;
+
+class WindowWithAStep : public TfrmModelo
+{
+public:
+    WindowWithAStep()
+    {
+        field = new QLineEdit(this);
+        connect(field, &QLineEdit::editingFinished, this, [this] {
+            if (!alive)
+                ++g_stepsAfterGone;
+        });
+    }
+    ~WindowWithAStep() override { alive = false; }
+
+    QLineEdit *field = nullptr;
+    bool alive = true;
+};
+
 } // namespace
 
 class TestTfrmModelo : public tests::TestCase
@@ -112,6 +134,7 @@ private Q_SLOTS:
     void searchFilterEnterGoesToWhatItFound();
     void f3StartsTheCalculatorOrSaysThereIsNone();
     void creationResetsSeparatorLine();
+    void aFieldLeftAsTheWindowGoesRunsNoStep();
 };
 
 void TestTfrmModelo::roundQuantityText_data()
@@ -494,6 +517,23 @@ void TestTfrmModelo::creationResetsSeparatorLine()
     SeparatorLine = QString(94, u'-');
     Screen screen;
     QCOMPARE(SeparatorLine, QString(95, u'-'));
+}
+
+// A window closed with the cursor in a field: the field loses its focus as
+// the window's widgets are taken down, after the window's own part is gone;
+// a step run then reads freed members.
+void TestTfrmModelo::aFieldLeftAsTheWindowGoesRunsNoStep()
+{
+    g_stepsAfterGone = 0;
+    auto *w = new WindowWithAStep;
+    w->show();
+    QApplication::setActiveWindow(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    w->field->setFocus();
+    QTest::keyClicks(w->field, u"7"_s);
+    QVERIFY(w->field->hasFocus());
+    delete w;
+    QCOMPARE(g_stepsAfterGone, 0);
 }
 
 TARVELO_TEST_MAIN(TestTfrmModelo)
