@@ -266,7 +266,7 @@ Written writeFile(File file, const QString &folder, const std::function<void(int
     line.reserve(512);
     const QString label = source.record.fileName + QStringLiteral(", ") + source.key + u' ';
     const int keyColumn = rows->indexOf(source.key);
-    const std::function<QString()> rowLabel = [&] { return label + rows->value(keyColumn).toString(); };
+    const std::function<QString()> rowLabel = [&]() -> QString { return label + rows->value(keyColumn).toString(); };
     int shownPercent = 0;
     while (rows->next()) {
         line.truncate(0);

@@ -236,7 +236,7 @@ platform::sql::RowAsRead headerAsShown(const platform::Query &header, platform::
     const qint64 numped = header.FieldByName(u"numped"_s).AsInteger();
     // A customer is shown by its code and name, each as the register holds it
     // when the refusal is told.
-    const auto customer = [connection](const QVariant &codcli) {
+    const auto customer = [connection](const QVariant &codcli) -> QString {
         const QString name = platform::sql::value(kCustomerName, {{"codcli", codcli}}, connection).toString().trimmed();
         return name.isEmpty() ? codcli.toString() : codcli.toString() + u' ' + name;
     };

@@ -161,7 +161,7 @@ platform::sql::RowAsRead lineAsShown(const platform::Query &lines, qint64 numped
                              .arg(numped);
     // A product by its code and description, as the register holds them
     // when the refusal is told.
-    const auto product = [](const QVariant &codprod) {
+    const auto product = [](const QVariant &codprod) -> QString {
         const QString name = platform::sql::value(kProductName, {{"codprod", codprod}}).toString().trimmed();
         return name.isEmpty() ? codprod.toString() : codprod.toString() + u' ' + name;
     };

@@ -738,7 +738,7 @@ void TestRecalculoEstoque::inicioERecalculoConcordam()
     tests::exec(u"update cadprod set revenda = 'N' where codprod = 1"_s);
     QCOMPARE(physical(5), 2.0);
     QCOMPARE(physical(1), -2.0);
-    const auto ledger = [](int codprod) {
+    const auto ledger = [](int codprod) -> double {
         return logged(codprod)
                + tests::scalar(u"select ifnull(sum(producaoitens.qt), 0) from producaoitens "
                                "join producao on producao.codproducao = producaoitens.codproducao "

@@ -135,11 +135,11 @@ inline QStringList enterInSearchField(const QString &search, const QString &text
 {
     PickOpener opener;
     QStringList seen;
-    const auto focused = [] {
+    const auto focused = []() -> QString {
         return QStringLiteral("foco ") +
                (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
     };
-    const auto given = [&opener] { return QStringLiteral("entregue: ") + opener.log.join(u'|'); };
+    const auto given = [&opener]() -> QString { return QStringLiteral("entregue: ") + opener.log.join(u'|'); };
     tests::dialogs().onModal(search, [&](QDialog *d) {
         d->show();
         QApplication::setActiveWindow(d);
