@@ -40,6 +40,7 @@
 #include "tests/screens/demorows.h"
 #include "tests/screens/walk_typing.h"
 #include "tests/support/clerkwalk.h"
+#include "tests/support/stockfigures.h"
 #include "tests/support/testsupport.h"
 #include "tests/support/widgets.h"
 
@@ -943,7 +944,7 @@ void TestClickFinishesField::initTestCase()
     // The demo's first product holds fiscal stock beyond its physical one, as
     // a shop that buys with invoices and sells some without: a "nota a
     // negociar" takes it as its line.
-    tests::exec(u"update cadprod set quota = ifnull(qtestoque, 0) + 100 where codprod = 1"_s);
+    tests::fiscalStockTo(1, tests::storedStock("qtestoque", 1) + stock::Quantity(100));
     for (const QString &table : kRegisters)
         tests::exec(u"create table walk_%1 as select * from %1"_s.arg(table));
     for (const HandedRows &handed : kHanded) {
