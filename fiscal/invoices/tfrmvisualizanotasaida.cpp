@@ -510,7 +510,7 @@ void TfrmEdicaoNFSaida::btnSairClick()
 {
     // The refusal of a sent invoice is told and its typing put back first.
     // The line being typed first: the header's write then gives every line,
-    // this one as written, the header's customer.
+    // this line with what was typed in it, the header's customer.
     if (leaving::writeOrAsk(this, {qryItens, qryNota}, [this] { tellRefused(); }) == leaving::Outcome::Stay)
         return;
     close();
