@@ -22,6 +22,13 @@ platform::Query *ParametersRow(QObject *owner, const QString &name, platform::Co
     return query;
 }
 
+platform::Query *ParametersRow(QObject *owner, const char *columns)
+{
+    platform::Query *query = ParametersRow(owner);
+    query->setSql(QString::fromLatin1(kParametersRow).arg(QStringLiteral("codempresa, ") + QLatin1String(columns)));
+    return query;
+}
+
 platform::Query *ParametersColumns(const char *columns, platform::Connection *connection)
 {
     auto *query = new platform::Query(nullptr, connection);

@@ -113,6 +113,17 @@ join cadmoeda on cadmoeda.codmoeda = contasreceber.moeda
 join cadcliente on cadcliente.codcli = contasreceber.codcli
 where contasreceber.codcli = :codcli)";
 
+// The customer's columns the window shows and checks a line against (its
+// discounts and credit limit), read again at each of those steps.
+constexpr auto kCustomer = R"(
+select codcli, cliente, limcred, descontomiudeza, descontocorrente
+from cadcliente
+where codcli = :codcli)";
+
+// The parameters the window reads, again at each step that uses them so that
+// a change saved at another workstation counts from the next step on.
+constexpr auto kParameters = "fotos, CodCliConsumidor, VLOUROCOMPRA, VendeCliAtraso, LancContReceberPedido, VerEstoque";
+
 // ---- the user's salesperson
 
 constexpr auto kUserEmployee = R"(
@@ -231,7 +242,7 @@ void TfrmVendasNQ::createDatasets()
     qryTotal = dataset(QStringLiteral("qryTotal"),
                        salesql::orderTotals(kOwnTotals, "join cadprod on cadprod.codprod = pedidoitens.codprod"));
     qryTotal->setShowsNoRows(QStringLiteral("um total somado das linhas"));
-    qryCliente = dataset(QStringLiteral("qryCliente"), text(salesql::Customer));
+    qryCliente = dataset(QStringLiteral("qryCliente"), text(kCustomer));
     qryCliente->setShownRows(QStringLiteral("cadcliente"), QStringLiteral("codcli"));
     qryCliente->setDisplayFormat(QStringLiteral("limcred"), kMoney);
     qryTitulos = dataset(QStringLiteral("qryTitulos"), text(kCustomerTitles));
@@ -240,7 +251,7 @@ void TfrmVendasNQ::createDatasets()
         qryTitulos->setDisplayFormat(text(total), kMoney);
     qryFuncionario = dataset(QStringLiteral("qryFuncionario"), text(salesql::Salesperson));
     qryFuncionario->setShownRows(QStringLiteral("cadfunc"), QStringLiteral("codfunc"));
-    qryParametros = ParametersRow(this);
+    qryParametros = ParametersRow(this, kParameters);
     qryEmpresa = dataset(QStringLiteral("qryEmpresa"), text(salesql::Company));
     qryEmpresa->setShownRows(QStringLiteral("cadempresa"), QStringLiteral("codempresa"));
     qryProduto = dataset(QStringLiteral("qryProduto"));
@@ -634,10 +645,7 @@ void TfrmVendasNQ::sbNovoClick()
     clearTotals();
     setButtons(Buttons::New);
 
-    platform::Query consumer(nullptr);
-    consumer.setSql(text(salesql::Customer));
-    reopen(&consumer, {{"codcli", qryParametros->FieldByName(QStringLiteral("CodCliConsumidor")).value()}});
-    if (consumer.IsEmpty())
+    if (!consumerExists())
         platform::Warn(nullptr, QStringLiteral("Você deve selecionar algum cliente antes de prosseguir"), platform::titles::Atencao);
 
     platform::Query user(nullptr);

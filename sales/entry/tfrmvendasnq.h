@@ -213,6 +213,8 @@ private:
     void connectLineEntry();
     void openProduct(const char *sql, std::initializer_list<std::pair<const char *, QVariant>> binds);
     bool haveProduct() const;
+    // The walk-in customer the parameters name is registered.
+    bool consumerExists() const;
     QString product(const char *field) const;
     orderlines::PricedProduct pricedProduct() const;
     orderlines::CostRates costRates() const;
@@ -247,6 +249,9 @@ private:
     QList<QWidget *> m_entryFields;
     QList<QWidget *> m_painted;
     QString m_codItem;
+    // The reference whose product this action's look-up read, until the
+    // program waits for the clerk again (empty then).
+    QString m_productReadNow;
     orderlines::Profit m_profit;
     QString m_refusal; // why the last write of lines was refused
     // The header as the window read it when it was last taken into edit,

@@ -30,6 +30,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTimer>
 
 using platform::Button;
 using platform::Icon;
@@ -40,21 +41,28 @@ using salesql::text;
 
 namespace {
 
+// The product's columns the line uses: what it shows, prices, checks and
+// writes. %1 in each look-up below.
+constexpr auto kProductColumns =
+    "codprod, Referencia, descricao, und, indouro, foradelinha, cormiudeza, vendaemouro, TipoFracionamento, "
+    "revenda, qtestoque, punit, pcusto, prconcorrente, iss, percdebicms, percdebpiscofins, perinss, perirpj, "
+    "percsll, percofins, percustoop, percomis, PerComissExt";
+
 constexpr auto kProductByReference = R"(
-select *
+select %1
 from cadprod
 where Referencia = :referencia
   and excluido = 'N')";
 
 // The product of the line in the entry, whatever became of it since.
 constexpr auto kProductOfLine = R"(
-select *
+select %1
 from cadprod
 where Referencia = :referencia)";
 
 // A code read with its check digit, or without it.
 constexpr auto kProductByBarcode = R"(
-select *
+select %1
 from cadprod
 where (ean13 = :semdigito or ean13 = :codigo)
   and excluido = 'N'
@@ -244,9 +252,16 @@ bool TfrmVendasNQ::previewKey(QWidget *receiver, QKeyEvent *event)
 void TfrmVendasNQ::openProduct(const char *sql, salesql::Binds binds)
 {
     qryProduto->Close();
-    qryProduto->setSql(text(sql));
+    qryProduto->setSql(text(sql).arg(QLatin1String(kProductColumns)));
     salesql::bindAll(*qryProduto, binds);
     qryProduto->Open();
+}
+
+bool TfrmVendasNQ::consumerExists() const
+{
+    return salesql::value(kCustomerExists,
+                          {{"codcli", qryParametros->FieldByName(QStringLiteral("CodCliConsumidor")).value()}})
+               .toLongLong() > 0;
 }
 
 bool TfrmVendasNQ::haveProduct() const
@@ -361,6 +376,10 @@ void TfrmVendasNQ::edtCodProdExit()
     edtDesc->setText(paymentPercent());
     const QString reference = edtCodProd->text();
     openProduct(kProductByReference, {{"referencia", reference}});
+    // The Tab or click that leaves the reference enters the quantity in the
+    // same action: the row just read serves it (see edtQtEnter).
+    m_productReadNow = reference;
+    QTimer::singleShot(0, this, [this] { m_productReadNow.clear(); });
     edtIndiceGr->setText(
         shown(kPrice, haveProduct() ? qryProduto->FieldByName(QStringLiteral("indouro")).AsMoney()
                                     : Money()));
@@ -427,7 +446,11 @@ void TfrmVendasNQ::RadioGroup1Click()
 
 void TfrmVendasNQ::edtQtEnter()
 {
-    openProduct(kProductOfLine, {{"referencia", edtCodProd->text()}});
+    // The product is read again when the clerk comes back to the quantity
+    // (another workstation may have changed it since); not when the same
+    // action looked it up a moment ago.
+    if (!haveProduct() || m_productReadNow.isEmpty() || m_productReadNow != edtCodProd->text())
+        openProduct(kProductOfLine, {{"referencia", edtCodProd->text()}});
     const Money index =
         haveProduct() ? qryProduto->FieldByName(QStringLiteral("indouro")).AsMoney() : Money();
     // A line in change whose product has no gram index was priced by the
@@ -950,9 +973,7 @@ void TfrmVendasNQ::RGComissaoClick()
         m_comissao = false;
         m_codVendedor = QStringLiteral("0");
     }
-    if (salesql::value(kCustomerExists,
-                        {{"codcli", qryParametros->FieldByName(QStringLiteral("CodCliConsumidor")).value()}})
-            .toLongLong() == 0)
+    if (!consumerExists())
         warn(QStringLiteral("Você deve selecionar algum cliente antes de prosseguir"));
     const qint64 code = m_codVendedor.toLongLong();
     if (code > 0) {

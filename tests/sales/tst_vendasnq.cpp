@@ -230,6 +230,7 @@ private Q_SLOTS:
     void sairCompletaVendedorSoDestePedido();
     void observacaoSoPerfilAdministrador();
     void comandoAbreATela();
+    void linhasLargasLidasUmaVezPorAcao();
 };
 
 void TestVendasNQ::init()
@@ -1386,6 +1387,101 @@ void TestVendasNQ::comandoAbreATela()
     });
     action->trigger();
     QCOMPARE(opened, QStringLiteral("Vendas"));
+}
+
+// A new order of three lines typed as the clerk types it, through its Save:
+// within each of the clerk's actions, a row of a wide table (found in the
+// schema) that the action does not write is read naming its columns, and
+// not twice. Every column read is a field the driver describes and converts
+// at every read, and these actions run at every counter all day; a table the
+// action writes is read under its lock, to be compared, and stays out.
+void TestVendasNQ::linhasLargasLidasUmaVezPorAcao()
+{
+    platform::Connection &connection = tests::TestDatabase::connection();
+    struct Action
+    {
+        QString name;
+        QList<std::pair<QString, QVariantList>> statements;
+    };
+    QList<Action> actions;
+    const auto hook = connection.onStatement;
+    const auto restore = qScopeGuard([&] { connection.onStatement = hook; });
+    connection.onStatement = [&](const QString &sql, const QVariantList &values) {
+        if (!actions.isEmpty())
+            actions.last().statements.append({sql.simplified(), values});
+    };
+    // Each action ends where the program waits for the clerk again.
+    const auto action = [&](const QString &name, const std::function<void()> &work) {
+        actions.append({name, {}});
+        work();
+        QCoreApplication::processEvents();
+    };
+    TfrmVendasNQ w;
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    action(QStringLiteral("novo"), [&] { QTest::mouseClick(w.sbNovo, Qt::LeftButton); });
+    action(QStringLiteral("cliente"), [&] {
+        type(w.dbedtCodCli, QStringLiteral("10"));
+        pressTab(&w);
+    });
+    action(QStringLiteral("vendedor"), [&] { type(w.dbedtCodFun, QStringLiteral("8")); });
+    for (const char *reference : {"AN0001", "PU0003", "AN0001"}) {
+        const QString line = QString::fromLatin1(reference);
+        action(line, [&] {
+            QTest::mouseClick(w.edtCodProd, Qt::LeftButton);
+            type(w.edtCodProd, line);
+            pressTab(&w);
+        });
+        action(line + QStringLiteral(" quantidade"), [&] {
+            type(w.edtQt, QStringLiteral("1"));
+            QTest::mouseClick(w.edtDesc, Qt::LeftButton);
+        });
+        action(line + QStringLiteral(" inserir"), [&] { QTest::mouseClick(w.sbInserir, Qt::LeftButton); });
+    }
+    expectPrint();
+    action(QStringLiteral("salvar"), [&] { QTest::mouseClick(w.sbSalvar, Qt::LeftButton); });
+    connection.onStatement = hook;
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from pedidoitens where numped = ?"), {w.currentOrder()})
+                 .toInt(),
+             3);
+
+    QSet<QString> wide;
+    QSqlQuery q(connection.database_());
+    QVERIFY(q.exec(QStringLiteral("select lower(table_name) from information_schema.columns "
+                                  "where table_schema = database() group by table_name having count(*) > 60")));
+    while (q.next())
+        wide << q.value(0).toString();
+    QVERIFY(wide.contains(QStringLiteral("cadprod")) && wide.contains(QStringLiteral("cadparametos")) &&
+            wide.contains(QStringLiteral("cadcliente")));
+    static const QRegularExpression written(QStringLiteral("^(?:insert into|update|delete from) `?(\\w+)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression read(QStringLiteral("^select (.*?) from `?(\\w+)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression everyColumn(QStringLiteral("(?:^|[\\s,])(?:\\w+\\.)?\\*(?:[\\s,]|$)"));
+    QStringList faults;
+    for (const Action &a : actions) {
+        QSet<QString> writes;
+        for (const auto &[sql, values] : a.statements)
+            if (const auto m = written.match(sql); m.hasMatch())
+                writes << m.captured(1).toLower();
+        QSet<QString> rowsRead;
+        for (const auto &[sql, values] : a.statements) {
+            const auto m = read.match(sql);
+            const QString table = m.captured(2).toLower();
+            if (!m.hasMatch() || !wide.contains(table) || writes.contains(table))
+                continue;
+            if (m.captured(1).contains(everyColumn))
+                faults << a.name + QStringLiteral(": every column: ") + sql;
+            QString row = table;
+            for (const QVariant &v : values)
+                row += u'|' + v.toString();
+            if (rowsRead.contains(row))
+                faults << a.name + QStringLiteral(": read again: ") + sql;
+            rowsRead << row;
+        }
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
 }
 
 TARVELO_TEST_MAIN(TestVendasNQ)
