@@ -231,6 +231,7 @@ private Q_SLOTS:
     void observacaoSoPerfilAdministrador();
     void comandoAbreATela();
     void linhasLargasLidasUmaVezPorAcao();
+    void quantidadeVoltadaDepoisReleOProduto();
 };
 
 void TestVendasNQ::init()
@@ -1482,6 +1483,28 @@ void TestVendasNQ::linhasLargasLidasUmaVezPorAcao()
         }
     }
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+}
+
+// The product the Tab leaving its reference looked up serves the quantity
+// that Tab enters; a clerk who comes back to the quantity in a later action
+// sees the product as it is then: another workstation may have changed its
+// gram index meanwhile, and the line is priced by it.
+void TestVendasNQ::quantidadeVoltadaDepoisReleOProduto()
+{
+    TfrmVendasNQ w;
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    newOrder(w);
+    QTest::mouseClick(w.edtCodProd, Qt::LeftButton);
+    type(w.edtCodProd, QStringLiteral("PU0003"));
+    pressTab(&w);
+    QCOMPARE(w.edtIndiceGr->text(), QStringLiteral("0,000"));
+    QCoreApplication::processEvents(); // the program waits for the clerk
+    tests::exec(QStringLiteral("update cadprod set indouro = 2.5 where codprod = 3"));
+    QTest::mouseClick(w.edtDesc, Qt::LeftButton);
+    QTest::mouseClick(w.edtQt, Qt::LeftButton);
+    QCOMPARE(w.edtIndiceGr->text(), QStringLiteral("2,500"));
 }
 
 TARVELO_TEST_MAIN(TestVendasNQ)
