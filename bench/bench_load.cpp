@@ -5,7 +5,8 @@
 // billing at the cash desk, the split of the bill into a cash part and a
 // duplicata, and the cash part received. The cash day is closed at the end.
 // Prints operations per second and the median and 95th percentile of each
-// operation, the failures by kind (deadlock, lock wait timeout, other; a
+// operation, where each step's time goes (its statements, the reading of
+// their texts, the comparison of its locking reads, the program's own), the failures by kind (deadlock, lock wait timeout, other; a
 // save, billing, split, receipt or closing that loses a deadlock or a lock
 // wait is run again once by the program, so these are the second ones), the
 // server's lock waits and deadlocks over the run, and then checks over the
@@ -61,6 +62,7 @@
 #include "platform/dialogs.h"
 #include "platform/numbers/clock.h"
 #include "platform/numbers/money.h"
+#include "platform/timespent.h"
 #include "sales/entry/tfrmvendasnq.h"
 
 #include <QAbstractEventDispatcher>
@@ -179,10 +181,23 @@ int station(platform::Connection &connection, int number, qint64 seconds)
     // makes one of each it dispatches: what a lost connection tells is
     // this action's. A box the step showed (the clerk reads it and clicks
     // OK) ends the step with its words.
-    const auto step = [&](const char *name, const std::function<void()> &work) {
+    // Each step also tells where its time went ("gasto<TAB>part<TAB>elapsed
+    // <TAB>statements<TAB>texts<TAB>locking reads<TAB>count", microseconds),
+    // under `part`, the same for the three lines.
+    const auto step = [&](const char *name, const std::function<void()> &work, const QString &part = {}) {
         at = name;
         clerkBoxes->said.clear();
         {
+            platform::TimeSpent spent;
+            platform::TimeSpent *const was = platform::countTimeSpent(&spent);
+            QElapsedTimer timer;
+            timer.start();
+            const auto told = qScopeGuard([&] {
+                platform::countTimeSpent(was);
+                out << "gasto\t" << (part.isEmpty() ? QString::fromUtf8(name) : part) << '\t'
+                    << timer.nsecsElapsed() / 1000 << '\t' << spent.statements / 1000 << '\t' << spent.texts / 1000
+                    << '\t' << spent.lockingReads / 1000 << '\t' << spent.count << '\n';
+            });
             const platform::ClerkAction action(&connection);
             work();
         }
@@ -194,14 +209,14 @@ int station(platform::Connection &connection, int number, qint64 seconds)
     // moving runs the field's exit step and the next field's entry step
     // inside it, as a real Tab or click does.
     const auto typeAndLeave = [&](const char *name, QLineEdit *field, const QString &text, QWidget *next,
-                                  Qt::FocusReason how) {
+                                  Qt::FocusReason how, const QString &part) {
         step(name, [&] {
             if (!field->hasFocus())
                 field->setFocus(Qt::MouseFocusReason);
             field->selectAll();
             field->insert(text);
-        });
-        step(name, [&] { next->setFocus(how); });
+        }, part + QStringLiteral(", digitado"));
+        step(name, [&] { next->setFocus(how); }, part + QStringLiteral(", deixado (o passo de saída do campo)"));
     };
     // A cash desk command: one action, timed.
     const auto timedStep = [&](const char *name, const std::function<void()> &work) {
@@ -239,14 +254,15 @@ int station(platform::Connection &connection, int number, qint64 seconds)
                     throw platform::DatabaseError(QStringLiteral("\"Novo\" não deu número a um pedido novo"));
             });
             typeAndLeave("cliente", order.dbedtCodCli, QString::number(1 + next(50000)), order.dbedtCodFun,
-                         Qt::TabFocusReason);
+                         Qt::TabFocusReason, QStringLiteral("cliente"));
             typeAndLeave("vendedor", order.dbedtCodFun, QString::number(2 + next(19)), order.edtCodProd,
-                         Qt::MouseFocusReason);
+                         Qt::MouseFocusReason, QStringLiteral("vendedor"));
             for (size_t line = 0; line < 3; ++line) {
                 typeAndLeave(product[line], order.edtCodProd, refs[int(next(quint32(refs.size())))], order.edtQt,
-                             Qt::TabFocusReason);
-                typeAndLeave(quantity[line], order.edtQt, QStringLiteral("1"), order.edtDesc, Qt::MouseFocusReason);
-                step(insert[line], [&] { clickWithTheMouse(order.sbInserir); });
+                             Qt::TabFocusReason, QStringLiteral("produto"));
+                typeAndLeave(quantity[line], order.edtQt, QStringLiteral("1"), order.edtDesc, Qt::MouseFocusReason,
+                             QStringLiteral("quantidade"));
+                step(insert[line], [&] { clickWithTheMouse(order.sbInserir); }, QStringLiteral("inserir"));
             }
             step("salvar", [&] { clickWithTheMouse(order.sbSalvar); });
         });
@@ -337,6 +353,14 @@ int station(platform::Connection &connection, int number, qint64 seconds)
     }
     return 0;
 }
+
+// Where the time of one kind of step went, one entry a step run: its whole
+// time, its statements (the server and reading their rows), the reading of
+// their texts, the comparison of its locking reads, and how many statements.
+struct Spent
+{
+    std::array<QList<qint64>, 5> figures;
+};
 
 struct Figures
 {
@@ -599,6 +623,7 @@ int main(int argc, char **argv)
         if (running > 0)
             waiting.exec();
         QMap<QString, Figures> figures;
+        QMap<QString, Spent> spent; // where each step's time went, by step
         QMap<int, NodeErrors> nodeErrors; // by the port the workstations named
         QMap<QString, QStringList> toldDone; // action -> the keys the clerks were told were done
         QMap<QString, QStringList> toldNotDone; // ... told were not written
@@ -629,6 +654,12 @@ int main(int argc, char **argv)
             NodeErrors &onNode = nodeErrors[ports.at(int(station) % ports.size())];
             for (const QByteArray &line : lines) {
                 const QList<QByteArray> parts = line.split('\t');
+                if (parts.size() == 7 && parts[0] == "gasto") {
+                    Spent &where = spent[QString::fromUtf8(parts[1])];
+                    for (int i = 0; i < 5; ++i)
+                        where.figures[i] << parts[2 + i].toLongLong();
+                    continue;
+                }
                 if (parts.size() == 3 && parts[0] == "told") {
                     toldDone[QString::fromUtf8(parts[1])] << QString::number(parts[2].toLongLong());
                     continue;
@@ -742,6 +773,19 @@ int main(int argc, char **argv)
             out << "\n";
             for (auto e = it->examples.cbegin(); e != it->examples.cend(); ++e)
                 out << "    " << e.value() << "× " << e.key() << "\n";
+        }
+        // Where a step's time goes, medians over every run of it: in its
+        // statements, in reading their texts, in comparing its locking reads,
+        // and the program's own (fields, datasets, windows) the rest.
+        out << "onde vai o tempo de cada passo (medianas; ms): passo, vezes, todo, comandos (quantos), leitura dos "
+               "textos, comparação das leituras com trava, o próprio programa\n";
+        for (auto it = spent.cbegin(); it != spent.cend(); ++it) {
+            const auto &f = it->figures;
+            const qint64 whole = percentile(f[0], 0.5), statements = percentile(f[1], 0.5),
+                         texts = percentile(f[2], 0.5), locking = percentile(f[3], 0.5);
+            out << "    " << it.key() << ": " << f[0].size() << ", " << whole / 1000.0 << ", " << statements / 1000.0
+                << " (" << percentile(f[4], 0.5) << "), " << texts / 1000.0 << ", " << locking / 1000.0 << ", "
+                << std::max<qint64>(0, whole - statements - texts - locking) / 1000.0 << "\n";
         }
         const qint64 orders = figures.value(QStringLiteral("pedido")).micros.size();
         out << "encerramento do caixa: " << closed << " títulos, " << closingMicros / 1000.0 << " ms\n";

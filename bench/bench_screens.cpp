@@ -12,7 +12,11 @@
 // events), the raw time, the ratio of painted to raw, the program's own time
 // (painted minus raw) and the median processor time of this program's thread
 // in each (the work between statements, which the waits of a loaded machine
-// swamp in the elapsed times), with the machine's load as the run ends.
+// swamp in the elapsed times), with the machine's load as the run ends; then
+// where the action's time went: its statements, the reading of their texts,
+// the comparison of its locking reads and the program's own handling, and,
+// for the sales order, each part of the action (a field left, a button
+// pressed) with its statements.
 //
 // Run it against a MariaDB server of the project's settings (scripts/dbserver
 // start DIR PORT starts one):
@@ -47,6 +51,7 @@
 #include "finance/cashdesk/tfrmrecebimentocaixa.h"
 #include "core/finance/holderlog.h"
 #include "platform/radiogroup.h"
+#include "platform/timespent.h"
 #include "platform/numbers/clock.h"
 #include "registers/products/tfrmcustos.h"
 #include "sales/orders/tfrmconsultapedidos.h"
@@ -69,6 +74,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QScopeGuard>
 #include <QSqlRecord>
 #include <QTextStream>
 
@@ -153,6 +159,54 @@ std::pair<Timing, Timing> timeInTurn(const std::function<void(int)> &first, cons
     return {a.timing(), b.timing()};
 }
 
+// Where the time of an action's timed rounds went: in its statements (the
+// server and reading their rows), in reading each statement's text for what
+// it does, in comparing the rows of its locking reads with what the windows
+// show; and in the named parts of the action (a field left, a button
+// pressed), each with what its own statements took.
+struct Breakdown
+{
+    QList<qint64> statements, texts, lockingReads; // microseconds, one a round
+    int count = 0;                                  // statements a round
+    struct Part
+    {
+        QList<qint64> elapsed, statements;
+        int count = 0;
+    };
+    QList<std::pair<QString, Part>> parts; // in the order they first ran
+    platform::TimeSpent *now = nullptr;     // counting in a timed round
+
+    // Runs `work` as the part `name` of the action.
+    void part(const QString &name, const std::function<void()> &work)
+    {
+        if (!now) {
+            work();
+            return;
+        }
+        const platform::TimeSpent before = *now;
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        auto found = std::find_if(parts.begin(), parts.end(), [&](const auto &p) { return p.first == name; });
+        if (found == parts.end())
+            found = parts.insert(parts.end(), {name, {}});
+        found->second.elapsed << timer.nsecsElapsed() / 1000;
+        found->second.statements << (now->statements - before.statements) / 1000;
+        found->second.count = now->count - before.count;
+    }
+};
+Breakdown *breakdown = nullptr;
+
+// A part of the action being measured (Breakdown::part), or just the work
+// outside a measure.
+void part(const QString &name, const std::function<void()> &work)
+{
+    if (breakdown)
+        breakdown->part(name, work);
+    else
+        work();
+}
+
 class Bench
 {
 public:
@@ -195,8 +249,25 @@ public:
                 prepare(round);
             toSend = subject ? bench::rebased(recorded[round], recordedSubjects[round], subject()) : recorded[round];
         };
+        Breakdown spent;
+        breakdown = &spent;
+        const auto counted = [&](int round) {
+            platform::TimeSpent now;
+            spent.now = &now;
+            platform::TimeSpent *const was = platform::countTimeSpent(&now);
+            const auto stop = qScopeGuard([&] {
+                platform::countTimeSpent(was);
+                spent.now = nullptr;
+            });
+            action(round);
+            spent.statements << now.statements / 1000;
+            spent.texts << now.texts / 1000;
+            spent.lockingReads << now.lockingReads / 1000;
+            spent.count = now.count;
+        };
         const auto [screen, direct] =
-            timeInTurn(action, [&](int) { raw.send(toSend); }, prepareBoth, [&] { raw.rollback(); });
+            timeInTurn(counted, [&](int) { raw.send(toSend); }, prepareBoth, [&] { raw.rollback(); });
+        breakdown = nullptr;
         m_out << name << ": " << recorded.first().size() << " comandos; pintada: mediana "
               << screen.median / 1000.0 << " ms, pior " << screen.worst / 1000.0
               << " ms; só os comandos " << screen.statements / 1000.0 << " ms; diretos: mediana "
@@ -204,6 +275,7 @@ public:
               << double(screen.median) / std::max<qint64>(1, direct.median) << "; do programa "
               << (screen.median - direct.median) / 1000.0 << " ms; processador " << screen.cpu / 1000.0
               << " / " << direct.cpu / 1000.0 << " ms; carga " << bench::machineLoad() << "\n";
+        printBreakdown(spent, screen, direct);
         m_out.flush();
         return screen;
     }
@@ -217,6 +289,24 @@ public:
     }
 
 private:
+    // Beside the statements sent raw, medians of the timed rounds: what the
+    // program's statements took, what it spent reading their texts and
+    // comparing its locking reads, and the rest, its own handling (fields,
+    // datasets, windows, painting); then each part with its statements.
+    void printBreakdown(const Breakdown &spent, const Timing &screen, const Timing &direct)
+    {
+        const qint64 statements = median(spent.statements);
+        const qint64 texts = median(spent.texts);
+        const qint64 locking = median(spent.lockingReads);
+        m_out << "  onde vai o tempo: " << spent.count << " comandos " << statements / 1000.0
+              << " ms (diretos " << direct.median / 1000.0 << " ms); leitura dos textos " << texts / 1000.0
+              << " ms; comparação das leituras com trava " << locking / 1000.0 << " ms; o próprio programa "
+              << std::max<qint64>(0, screen.median - statements - texts - locking) / 1000.0 << " ms\n";
+        for (const auto &[name, p] : spent.parts)
+            m_out << "    " << name << ": " << median(p.elapsed) / 1000.0 << " ms, " << p.count << " comandos "
+                  << median(p.statements) / 1000.0 << " ms\n";
+    }
+
     platform::Connection &m_connection;
     QTextStream &m_out;
 };
@@ -336,23 +426,35 @@ void salesOrder(Bench &bench, platform::Connection &connection)
     const QStringList refs = references(connection, true);
     // The customer and the salesperson, each followed by Enter.
     const auto startOrder = [&](int round) {
-        order.sbNovoClick();
-        type(order.dbedtCodCli, QString::number(1 + round * 1543 % 50000));
-        enter();
-        type(order.dbedtCodFun, QString::number(2 + round % 19));
-        enter();
+        part(QStringLiteral("novo"), [&] { order.sbNovoClick(); });
+        part(QStringLiteral("cliente, digitado e deixado"), [&] {
+            type(order.dbedtCodCli, QString::number(1 + round * 1543 % 50000));
+            enter();
+        });
+        part(QStringLiteral("vendedor, digitado e deixado"), [&] {
+            type(order.dbedtCodFun, QString::number(2 + round % 19));
+            enter();
+        });
     };
     // The reference and the quantity, each followed by Enter; the discount
     // left as proposed; "Inserir" pressed.
     const auto addLine = [&](int round, int line) {
-        type(order.edtCodProd, refs[(round * 4 + line) % refs.size()]);
-        enter();
-        type(order.edtQt, QStringLiteral("2"));
-        enter();
-        order.edtDesc->setFocus();
-        enter();
-        order.sbInserir->setFocus();
-        enter();
+        part(QStringLiteral("referência, digitada e deixada (o produto, a quantidade)"), [&] {
+            type(order.edtCodProd, refs[(round * 4 + line) % refs.size()]);
+            enter();
+        });
+        part(QStringLiteral("quantidade, digitada e deixada"), [&] {
+            type(order.edtQt, QStringLiteral("2"));
+            enter();
+        });
+        part(QStringLiteral("desconto, deixado"), [&] {
+            order.edtDesc->setFocus();
+            enter();
+        });
+        part(QStringLiteral("inserir"), [&] {
+            order.sbInserir->setFocus();
+            enter();
+        });
     };
     bench.measure(QStringLiteral("pedido de venda, novo com cliente e vendedor"), startOrder,
                   [&](int) {

@@ -1,6 +1,7 @@
 #include "platform/connection.h"
 #include "platform/conflicterrors.h"
 #include "platform/lockingreads.h"
+#include "platform/timespent.h"
 #include "platform/valuerefusal.h"
 
 #include <QDateTime>
@@ -436,6 +437,8 @@ bool readsOrChangesRows(const QString &sql)
 }
 
 LockingReadCheck g_lockingReadCheck = nullptr;
+// The benchmarks' count of where the statements' time goes (countTimeSpent).
+thread_local TimeSpent *g_timeSpent = nullptr;
 
 // A read that locks the rows it returns. The words are looked for only in a
 // statement that has them at all: most statements are not searched further.
@@ -1141,16 +1144,28 @@ StatementResult Connection::executeOnce(const QString &sql, const QVariantList &
     // A change sent on its own is work of its own: a lost connection on the
     // way says what became of it, not of the last commit; run, it is kept,
     // and the reads that follow it are told so.
-    const bool ownWrite = m_transactionDepth == 0 && !changesNothing(sql);
+    bool ownWrite = false;
+    {
+        const TimeSpentOn reading(g_timeSpent ? &g_timeSpent->texts : nullptr);
+        ownWrite = m_transactionDepth == 0 && !changesNothing(sql);
+    }
     if (ownWrite)
         newWork(this);
     StatementResult result = send(sql, values, shown);
-    if (ownWrite && changesRows(sql))
+    bool saved = false, locks = false;
+    {
+        const TimeSpentOn reading(g_timeSpent ? &g_timeSpent->texts : nullptr);
+        saved = ownWrite && changesRows(sql);
+        locks = !saved && g_lockingReadCheck && locksRows(sql);
+    }
+    if (saved)
         noteSaved(this, true);
-    else if (g_lockingReadCheck && locksRows(sql) && inUnwrittenClerkAction()) {
+    else if (locks && inUnwrittenClerkAction()) {
         SessionState::Frame *action = openAction(stateOf(this));
-        if (action && !action->refusal)
+        if (action && !action->refusal) {
+            const TimeSpentOn comparing(g_timeSpent ? &g_timeSpent->lockingReads : nullptr);
             action->refusal = g_lockingReadCheck(*this, result, [this, &sql] { return originsOf(*this, sql); });
+        }
     }
     return result;
 }
@@ -1178,7 +1193,13 @@ StatementResult Connection::send(const QString &sql, const QVariantList &values,
 {
     if (onStatement)
         onStatement(sql, values);
-    beforeSending(sql, shown);
+    {
+        const TimeSpentOn reading(g_timeSpent ? &g_timeSpent->texts : nullptr);
+        beforeSending(sql, shown);
+    }
+    if (g_timeSpent)
+        ++g_timeSpent->count;
+    const TimeSpentOn sending(g_timeSpent ? &g_timeSpent->statements : nullptr);
     const bool plain = values.isEmpty();
     if (plain && (!mayPrepare(sql) || m_textOnly.contains(sql)))
         return executeText(sql, shown);
@@ -1429,6 +1450,11 @@ void Connection::forgetStatements()
 QList<ColumnOrigin> columnOrigins(const Connection &connection, const QString &sql)
 {
     return originsOf(connection, sql);
+}
+
+TimeSpent *countTimeSpent(TimeSpent *into)
+{
+    return std::exchange(g_timeSpent, into);
 }
 
 void setLockingReadCheck(LockingReadCheck check)
