@@ -943,7 +943,19 @@ void TfrmModelo::FormatMoneyFields()
 
 void TfrmModelo::TrimWorkingSet()
 {
-    // The nearest thing on this system: hand freed heap pages back.
-    malloc_trim(0);
+    // The nearest thing on this system: hand freed heap pages back, once the
+    // program has sat waiting for the clerk a moment. Done in the clerk's
+    // action it walked the whole heap there (two milliseconds of a new
+    // order's six at the counter), and the action's next allocations took
+    // the pages back at once.
+    static QPointer<QTimer> idle;
+    if (!idle && QCoreApplication::instance()) {
+        idle = new QTimer(QCoreApplication::instance());
+        idle->setSingleShot(true);
+        idle->setInterval(2000);
+        QObject::connect(idle, &QTimer::timeout, [] { malloc_trim(0); });
+    }
+    if (idle)
+        idle->start();
     QCoreApplication::processEvents();
 }
