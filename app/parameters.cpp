@@ -22,7 +22,7 @@ platform::Query *ParametersRow(QObject *owner, const QString &name, platform::Co
     return query;
 }
 
-platform::Query *ParametersRow(QObject *owner, const char *columns)
+platform::Query *ParametersRowColumns(QObject *owner, const char *columns)
 {
     platform::Query *query = ParametersRow(owner);
     query->setSql(QString::fromLatin1(kParametersRow).arg(QStringLiteral("codempresa, ") + QLatin1String(columns)));

@@ -18,7 +18,7 @@ platform::Query *ParametersRow(QObject *owner, const QString &name = QStringLite
 // The same dataset with only the columns given ("a, b") and the row's key: a
 // window that reads its parameters again at every step reads only what it
 // uses, not the row's hundred-odd columns each time.
-platform::Query *ParametersRow(QObject *owner, const char *columns);
+platform::Query *ParametersRowColumns(QObject *owner, const char *columns);
 // The same row with only the columns given ("a, b"), for an operation run
 // again and again: the whole row is over a hundred columns the driver
 // describes and converts on every read. Owned by the caller.

@@ -251,7 +251,7 @@ void TfrmVendasNQ::createDatasets()
         qryTitulos->setDisplayFormat(text(total), kMoney);
     qryFuncionario = dataset(QStringLiteral("qryFuncionario"), text(salesql::Salesperson));
     qryFuncionario->setShownRows(QStringLiteral("cadfunc"), QStringLiteral("codfunc"));
-    qryParametros = ParametersRow(this, kParameters);
+    qryParametros = ParametersRowColumns(this, kParameters);
     qryEmpresa = dataset(QStringLiteral("qryEmpresa"), text(salesql::Company));
     qryEmpresa->setShownRows(QStringLiteral("cadempresa"), QStringLiteral("codempresa"));
     qryProduto = dataset(QStringLiteral("qryProduto"));
