@@ -304,7 +304,9 @@ public:
         static const QRegularExpression millions(u"(\\d{1,3}(\\.\\d{3}){2,}|\\d{7,}),\\d\\d"_s);
         const auto largest = [](const QString &text) { return millions.match(text).hasMatch(); };
         tests::BodyFill body;
-        bool whole = true; // a printout of figures prints the largest seeded
+        // A printout of figures prints the largest seeded; one whose rows are
+        // figures, two rows of them.
+        bool whole = true;
         if (kChartPictures.contains(site.file)) {
             if (preview->document() && chartPictureCarries(*preview->document(), dialog->parentWidget(),
                                                            kChartPictures.value(site.file)))
@@ -319,6 +321,7 @@ public:
                         (preview->document() && tests::bodyFill(*preview->document(), largest).lines > 0);
         }
         int rowsNeeded = judgedOnOneRow(site) ? 1 : 2;
+        // Its record's texts carry the fill on one row; its rows, the figures.
         if (const auto rowFigure = kRowsOfFigures.constFind(site.file); rowFigure != kRowsOfFigures.cend()) {
             const auto seeded = [&](const QString &text) { return rowFigure->match(text).hasMatch(); };
             const int figureRows =
