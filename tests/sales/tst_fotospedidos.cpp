@@ -63,6 +63,7 @@ struct Preview
     QString paper;
     QList<QSize> pictures; // page 1
     int pages = 0;
+    QStringList unplaced; // register texts printed without a room
 };
 
 Preview preview(TfrmConsultaPedidos &w, void (TfrmConsultaPedidos::*print)())
@@ -73,6 +74,7 @@ Preview preview(TfrmConsultaPedidos &w, void (TfrmConsultaPedidos::*print)())
         result.title = job.title();
         result.paper = tests::paperText(job);
         result.pages = job.pageCount();
+        result.unplaced = tests::roomFaults(job, QStringLiteral("WWW"));
         for (const platform::PrintItem &item : job.pages().first().items) {
             if (item.kind == platform::PrintItem::Kind::Picture)
                 result.pictures << item.picture.size();
@@ -84,7 +86,11 @@ Preview preview(TfrmConsultaPedidos &w, void (TfrmConsultaPedidos::*print)())
     return result;
 }
 
+using PrintCommand = void (TfrmConsultaPedidos::*)();
+
 } // namespace
+
+Q_DECLARE_METATYPE(PrintCommand)
 
 class TestFotosPedidos : public tests::TestCase
 {
@@ -98,6 +104,8 @@ private Q_SLOTS:
     void orcamentoComFotosQuebraPagina();
     void vendaComFotos();
     void vendaComFotosReferenciaInteira();
+    void fichasComReferenciaInteira_data();
+    void fichasComReferenciaInteira();
     void markUpDoCliente_data();
     void markUpDoCliente();
     void orcamentoComMarkUp();
@@ -215,6 +223,30 @@ void TestFotosPedidos::vendaComFotosReferenciaInteira()
     w.ImprimirVendasComFotoClick();
     QCOMPARE(references.size(), 3);
     QVERIFY2(references.contains(QStringLiteral("REF. ") + reference), qPrintable(references.join(u'\n')));
+}
+
+void TestFotosPedidos::fichasComReferenciaInteira_data()
+{
+    QTest::addColumn<PrintCommand>("print");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("orcamento_com_fotos") << PrintCommand(&TfrmConsultaPedidos::ImprimirOrcamentoComFotoClick) << u"REF.: "_qs;
+    QTest::newRow("mostruario") << PrintCommand(&TfrmConsultaPedidos::ImprimirMostruarioClick) << QString();
+}
+
+// The character-mode cards print the reference whole too, smaller where its
+// place is narrow for it, its neighbours still clear of it (the preview's
+// reader fails on a text over another or past its card).
+void TestFotosPedidos::fichasComReferenciaInteira()
+{
+    QFETCH(PrintCommand, print);
+    QFETCH(QString, caption);
+    tests::fillToFullWidth({QStringLiteral("cadprod")}, {QStringLiteral("foto")});
+    const QString reference = tests::scalar(QStringLiteral("select Referencia from cadprod where codprod = 1")).toString();
+    QCOMPARE(reference.size(), 20);
+    TfrmConsultaPedidos w;
+    const Preview printed = preview(w, print);
+    QVERIFY2(printed.paper.contains(u"  "_qs + caption + reference + u'\n'), qPrintable(printed.paper));
+    QVERIFY2(printed.unplaced.isEmpty(), qPrintable(printed.unplaced.join(u'\n')));
 }
 
 void TestFotosPedidos::markUpDoCliente_data()
