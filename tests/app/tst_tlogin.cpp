@@ -104,7 +104,7 @@ void TestTLogin::init()
     tests::TestCase::init();
     shelltest::resetProgramState();
     qunsetenv("TARVELO_LOGIN_CHAVE_AES");
-    tests::truncate({QStringLiteral("estoque"), QStringLiteral("contasreceber"),
+    tests::truncate({QStringLiteral("estoque"), QStringLiteral("estoquedias"), QStringLiteral("contasreceber"),
                      QStringLiteral("cadusurfilial"), QStringLiteral("pedido"),
                      QStringLiteral("nfsaidas"), QStringLiteral("cadcliente"),
                      QStringLiteral("cadprod")});
