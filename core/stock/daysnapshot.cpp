@@ -37,32 +37,42 @@ constexpr auto kTakeDay = R"(
 insert ignore into estoquedias (dia, codusur, usuario, hora)
 values (current_date, :codusur, :usuario, current_time))";
 
-// The rows still holding of the products whose figures changed, or that are
-// no longer for resale or gone, end the day before. The figures are
-// compared as the snapshot writes them (nulls as 0). The rows still holding
-// are read through their index: the rows of single days, which a table kept
-// for years holds by the million, are never read.
-constexpr auto kEndChanged = R"(
-update estoque e force index (ix_estoque_final_produto)
-left join cadprod p on p.codprod = e.codprod and p.revenda = 'S'
-set e.dtfinal = current_date - interval 1 day
-where e.dtfinal = )" STILL_HOLDING R"(
-  and (p.codprod is null
-       or not (e.qt <=> ifnull(p.qtestoque, 0) and e.quota <=> ifnull(p.quota, 0)
-               and e.vlcusto <=> ifnull(p.pcusto, 0) and e.custocont <=> ifnull(p.custocont, 0))))";
-
-// Today's row of each resale product without one still holding (its
-// figures changed, or it is new or for resale again), in product order,
-// found by a join with the rows still holding (a "not exists" took four
-// times as long: the server gathered every such row's product first).
+// Today's row of each resale product whose figures differ from its row
+// still holding (compared as the snapshot writes them, nulls as 0), or that
+// has none (new, or for resale again), in product order: one reading of the
+// products, each with its row still holding through the index.
 constexpr auto kWriteChanged = R"(
 insert into estoque (codprod, qt, dtestoque, codusur, usuario, hora, quota, vlcusto, custocont, dtfinal)
 select p.codprod, ifnull(p.qtestoque, 0), current_date, :codusur, :usuario, current_time,
        ifnull(p.quota, 0), ifnull(p.pcusto, 0), ifnull(p.custocont, 0), )" STILL_HOLDING R"(
 from cadprod p
-left join estoque e on e.codprod = p.codprod and e.dtfinal = )" STILL_HOLDING R"(
-where p.revenda = 'S' and e.codinventario is null
+left join estoque e force index (ix_estoque_produto_final)
+       on e.codprod = p.codprod and e.dtfinal = )" STILL_HOLDING R"(
+where p.revenda = 'S'
+  and (e.codinventario is null
+       or not (e.qt <=> ifnull(p.qtestoque, 0) and e.quota <=> ifnull(p.quota, 0)
+               and e.vlcusto <=> ifnull(p.pcusto, 0) and e.custocont <=> ifnull(p.custocont, 0)))
 order by p.codprod)";
+
+// The earlier row still holding of each product given a row today ends the
+// day before, found from today's rows.
+constexpr auto kEndReplaced = R"(
+update estoque t force index (ix_estoque_dia_produto)
+join estoque e force index (ix_estoque_produto_final)
+  on e.codprod = t.codprod and e.dtfinal = )" STILL_HOLDING R"( and e.dtestoque < t.dtestoque
+set e.dtfinal = current_date - interval 1 day
+where t.dtestoque = current_date and t.dtfinal = )" STILL_HOLDING;
+
+// The row still holding of a product no longer for resale ends the day
+// before, found from those products through their index. (A product's row
+// is read only with its product's register row, so a deleted product's row
+// is never read again and is left as it is.)
+constexpr auto kEndNotForResale = R"(
+update cadprod p force index (ix_cadprod_revenda_qtestoque)
+join estoque e force index (ix_estoque_produto_final)
+  on e.codprod = p.codprod and e.dtfinal = )" STILL_HOLDING R"(
+set e.dtfinal = current_date - interval 1 day
+where p.revenda < 'S' or p.revenda > 'S' or p.revenda is null)";
 
 // Keeping a day apart: the rows standing for it past their own first day or
 // up to a later last day give those parts to rows of their own, and become
@@ -107,8 +117,9 @@ bool takeToday(const QString &userCode, const QString &login, platform::Connecti
 {
     if (platform::sql::run(kTakeDay, {{"codusur", userCode}, {"usuario", login}}, connection) == 0)
         return false;
-    platform::sql::run(kEndChanged, {}, connection);
     platform::sql::run(kWriteChanged, {{"codusur", userCode}, {"usuario", login}}, connection);
+    platform::sql::run(kEndReplaced, {}, connection);
+    platform::sql::run(kEndNotForResale, {}, connection);
     return true;
 }
 

@@ -28,7 +28,9 @@ QString dayRows(const QString &alias, const QString &condition = {});
 // Takes today's snapshot (the server's date) unless today already has one or
 // rows of its own: a row for each resale product whose figures differ from
 // its row still holding (or that has none), and the rows still holding of
-// the products changed or no longer for resale end yesterday. Runs in the
+// the products changed or no longer for resale end yesterday (a deleted
+// product's row is never read again: every reader reads a product's row
+// with its register row). Runs in the
 // caller's transaction; false when today's snapshot was there (taken by
 // another workstation, whose transaction this one waits for).
 bool takeToday(const QString &userCode, const QString &login, platform::Connection *connection);

@@ -207,7 +207,8 @@ void tst_AnalisesEstoque::turnoverWithoutSalesOrSnapshot()
 // The opening stock of the period's first day as the start-up's snapshots
 // left it: taken on the 9th, then on the 10th after a receipt of ANEL PRATA,
 // the second writes a row for that product only, and ANEL OURO's row of the
-// 9th gives its stock on the 10th too, dated the day asked. The 11th had no
+// 9th gives its stock on the 10th too, dated the day asked. AVULSO, no
+// longer for resale on the 10th, has no stock that day. The 11th had no
 // snapshot.
 void tst_AnalisesEstoque::turnoverOpensOnTheStartUpSnapshot_data()
 {
@@ -218,6 +219,8 @@ void tst_AnalisesEstoque::turnoverOpensOnTheStartUpSnapshot_data()
     QTest::newRow("unchanged, next day") << QDate(2026, 3, 10) << 100 << u"10|10/03/2026"_s;
     QTest::newRow("moved, first day") << QDate(2026, 3, 9) << 101 << u"30|09/03/2026"_s;
     QTest::newRow("moved, next day") << QDate(2026, 3, 10) << 101 << u"35|10/03/2026"_s;
+    QTest::newRow("left resale, first day") << QDate(2026, 3, 9) << 103 << u"6|09/03/2026"_s;
+    QTest::newRow("left resale, next day") << QDate(2026, 3, 10) << 103 << u"|"_s;
     QTest::newRow("no snapshot that day") << QDate(2026, 3, 11) << 100 << u"|"_s;
     QTest::newRow("before any") << QDate(2026, 3, 8) << 100 << u"|"_s;
 }
@@ -236,12 +239,13 @@ void tst_AnalisesEstoque::turnoverOpensOnTheStartUpSnapshot()
     };
     snapshotOn(QDate(2026, 3, 9));
     tests::physicalStockTo({101}, stock::Quantity(35), 1);
+    tests::exec(u"update cadprod set revenda = 'N' where codprod = 103"_s);
     snapshotOn(QDate(2026, 3, 10));
     QCOMPARE(tests::scalar(u"select count(*) from estoque where dtestoque = '2026-03-10'"_s).toInt(), 1);
 
     TfrmAnaliseGiro w;
     w.d1->setDate(day);
-    type(w.edtDescricao, u"anel"_s);
+    type(w.edtDescricao, codprod == 103 ? u"avulso"_s : u"anel"_s);
     QVERIFY(w.qryProdutos->Locate(u"codprod"_s, codprod));
     w.grdProdutosDblClick();
     QCOMPARE(w.lblEstoqueInicial->text() + u'|' + w.lblDataEstoqueInicial->text(), opening);
