@@ -162,32 +162,23 @@ const QStringList kFiguresOnly{u"fiscal/exports/tfrmdarf.cpp"_s, u"finance/finan
                                u"reports/sales/tfrmanaliseprazo.cpp"_s};
 // Its rows are told by their figures.
 const QRegularExpression kFigure(u"\\d,\\d\\d\\b"_s);
-// Printouts judged on one row of their body: the document of one record
-// (one title's receipt, one employee's payslip, one tax form), and the
-// listings whose second row the walk does not seed yet. A body that prints
-// its first row alone is not told on these: each is a gap of the walk until
-// its second row is seeded.
+// Documents of one record whose rows are figures under fixed captions (a
+// payslip's pay items): the record's texts carry the fill, and the rows are
+// told by the figures the walk seeds for them, which no total of them equals
+// (a total shares its column with the net pay, so any figure would count it).
+const QHash<QString, QRegularExpression> kRowsOfFigures{
+    {u"finance/payroll/tfrmfolhapgto.cpp"_s, QRegularExpression(u"^\\s*9?9\\.999,99\\s*$"_s)},
+};
+// Printouts judged on one row of their body: the documents of one record
+// that have no rows, each with what it prints instead, and the listings whose
+// second row the walk does not seed yet. A body that prints its first row
+// alone is not told on the listings: each is a gap of the walk until its
+// second row is seeded.
 const QHash<QString, QString> kOneRow{
     {u"finance/financing/tfrmlancamentoavulsocontasreceber.cpp|platform::PrintJob job(platform::PrintProfile{.title = u\"Recibo\"_s, .lines = 33});"_s,
-     u"one title's receipt"_s},
-    {u"finance/payroll/tfrmfolhapgto.cpp|platform::PrintJob job(finance::payslipProfile());"_s,
-     u"one employee's payslip"_s},
-    {u"fiscal/exports/tfrmdarf.cpp|platform::PrintJob job(MatrixPrintProfile(windowTitle()));"_s, u"one tax form"_s},
-    {u"sales/commission/commissionprint.cpp|PrintJob job(profile);"_s, u"one commission's receipt"_s},
-    {u"finance/financing/tfrmrelreciboavulsoquitado.cpp|PrintJob job(MatrixPrintProfile(windowTitle()));"_s,
-     u"second row not seeded"_s},
-    {u"reports/finance/tfrmrelacaocontaspagas.cpp|rv.preview(this);"_s, u"second row not seeded"_s},
-    {u"reports/finance/tfrmrelacaocontaspagas.cpp|rv.preview(this); (2)"_s, u"second row not seeded"_s},
-    {u"reports/receivables/chequebatchreport.cpp|PrintJob job(MatrixPrintProfile(m_kind.printTitle));"_s,
-     u"second row not seeded"_s},
-    {u"reports/receivables/tfrmrelacaorecebimentocaixa.cpp|receivables::cashReceiptsByTitle(rows, competence(), dayTotal()).preview(this);"_s,
-     u"second row not seeded"_s},
-    {u"reports/receivables/tfrmrelacaorecebimentocaixa.cpp|receivables::cashReceiptsBySpecies(rows, competence(), dayTotal()).preview(this);"_s,
-     u"second row not seeded"_s},
-    {u"reports/sales/salessharewindow.cpp|rv.preview(this);"_s, u"second row not seeded"_s},
-    {u"reports/sales/tfrmrelacaocomissao.cpp|rv.preview(this);"_s, u"second row not seeded"_s},
-    {u"reports/sales/tfrmvendasvendedor.cpp|PrintJob job(MatrixPrintProfile(QStringLiteral(\"Análise de Vendas por Vendedor\")));"_s,
-     u"second row not seeded"_s},
+     u"one title's receipt: its value, its customer and the company, no rows"_s},
+    {u"sales/commission/commissionprint.cpp|PrintJob job(profile);"_s,
+     u"one salesperson's commission receipt: its value, the salesperson and the period, no rows"_s},
     {u"sales/commission/commissionprint.cpp|PrintJob job(MatrixPrintProfile(title));"_s, u"second row not seeded"_s},
     {u"sales/labels/tfrmetiquetagra.cpp|platform::PrintJob job(MatrixPrintProfile(windowTitle()));"_s,
      u"second row not seeded"_s},
@@ -313,7 +304,9 @@ public:
         static const QRegularExpression millions(u"(\\d{1,3}(\\.\\d{3}){2,}|\\d{7,}),\\d\\d"_s);
         const auto largest = [](const QString &text) { return millions.match(text).hasMatch(); };
         tests::BodyFill body;
-        bool whole = true; // a printout of figures prints the largest seeded
+        // A printout of figures prints the largest seeded; one whose rows are
+        // figures, two rows of them.
+        bool whole = true;
         if (kChartPictures.contains(site.file)) {
             if (preview->document() && chartPictureCarries(*preview->document(), dialog->parentWidget(),
                                                            kChartPictures.value(site.file)))
@@ -327,7 +320,17 @@ public:
                 whole = (preview->job() && tests::bodyFill(*preview->job(), largest).lines > 0) ||
                         (preview->document() && tests::bodyFill(*preview->document(), largest).lines > 0);
         }
-        if (whole && body.rows >= (judgedOnOneRow(site) ? 1 : 2))
+        int rowsNeeded = judgedOnOneRow(site) ? 1 : 2;
+        // Its record's texts carry the fill on one row; its rows, the figures.
+        if (const auto rowFigure = kRowsOfFigures.constFind(site.file); rowFigure != kRowsOfFigures.cend()) {
+            const auto seeded = [&](const QString &text) { return rowFigure->match(text).hasMatch(); };
+            const int figureRows =
+                std::max(preview->job() ? tests::bodyFill(*preview->job(), seeded).rows : 0,
+                         preview->document() ? tests::bodyFill(*preview->document(), seeded).rows : 0);
+            rowsNeeded = 1;
+            whole = whole && figureRows >= 2;
+        }
+        if (whole && body.rows >= rowsNeeded)
             ++jobsWithFill;
         else
             emptyBodies.insert(site.text(), window + u": "_s + command +
@@ -870,6 +873,7 @@ private:
     void seedDocumentRows();
     void seedBodyRows();
     void seedSecondRows();
+    void seedSecondMoneyAndSalesRows();
 };
 
 void TestImpressoesCheias::initTestCase()
@@ -892,6 +896,7 @@ void TestImpressoesCheias::initTestCase()
     seedDocumentRows();
     seedBodyRows();
     seedSecondRows();
+    seedSecondMoneyAndSalesRows();
     // The codes of the plan of accounts join the management accounts to their
     // accounting levels, which are not filled: they stay as they are.
     tests::fillToFullWidth(kFilledRegisters, {u"foto"_s, u"logotipo"_s, u"CodContaN4"_s});
@@ -1101,22 +1106,28 @@ void TestImpressoesCheias::seedBodyRows()
     tests::exec(u"insert into extratomp (codmateria, qtde, tipomov, codusur, usuario, motivo, dtmov, hrmov) values "
                 "(1, 99999, 'MA', 1, ?, rpad('PECA AMASSADA ', 50, 'W'), '2026-03-05', '10:00')"_s,
                 {w20});
-    // Cheques of the holder above sent to custody and deposited, as the
+    // Cheques of the holder above sent to custody, two on one batch so that
+    // a batch printing its first cheque alone is told, and deposited, as the
     // custody and deposit windows save their batches.
     tests::exec(u"insert into contasreceber (codrec, numped, parcela, codcli, vlliq, moeda, moedaorig, avulso, "
                 "dtfaturamento, dtvencimento, numcheque, numbanco, StatusCH, codcor, Custodiado, TransfFornec) "
                 "values (915, 960, '6', 2, 9999999.99, 2, '2', 'N', '2026-03-02', '2026-04-10', "
                 "'999999999999997', '99999', 'CP', 910, 'N', 'N'), "
                 "(916, 960, '7', 2, 9999999.99, 2, '2', 'N', '2026-03-02', '2026-04-11', "
-                "'999999999999996', '99999', 'CP', 910, 'N', 'N')"_s);
-    for (const auto &[kind, codrec] : {std::pair{&finance::cheques::Custody, 915},
-                                       std::pair{&finance::cheques::Deposit, 916}}) {
+                "'999999999999996', '99999', 'CP', 910, 'N', 'N'), "
+                "(917, 960, '8', 2, 99999.99, 2, '2', 'N', '2026-03-02', '2026-04-13', "
+                "'999999999999992', '99999', 'CP', 910, 'N', 'N')"_s);
+    const platform::Money largest = platform::Money::fromDouble(9999999.99);
+    for (const auto &[kind, cheques, total] :
+         {std::tuple{&finance::cheques::Custody, QList<int>{915, 917}, largest + platform::Money::fromDouble(99999.99)},
+          std::tuple{&finance::cheques::Deposit, QList<int>{916}, largest}}) {
         const qint64 batch = finance::cheques::openBatch(*kind);
-        finance::cheques::addToBatch(*kind, batch, codrec);
+        for (const int codrec : cheques)
+            finance::cheques::addToBatch(*kind, batch, codrec);
         finance::cheques::saveBatch(*kind, batch,
                                     {.numBanco = 1, .agencia = u"999999-9"_s, .contaCorrente = u"99999999-9"_s,
                                      .date = QDate(2026, 3, 10)},
-                                    finance::HolderLog::forEveryUser(), platform::Money::fromDouble(9999999.99));
+                                    finance::HolderLog::forEveryUser(), total);
     }
     // An incoming invoice of the supplier with its line, as the receipt
     // window writes them.
@@ -1259,6 +1270,48 @@ void TestImpressoesCheias::seedSecondRows()
     tests::exec(u"insert into nfsaidasitens (numtranssaida, numnota, serie, dtsaida, dtemissao, codprod, und, prvenda, "
                 "qtsaida, vltotalnf, cfop, codcli) values (911, 999998, '1', '2026-03-11', '2026-03-11', 102, 'UN', "
                 "99.99, 99999, 9999000.01, '5102', 3)"_s);
+}
+
+// A second row of the money listings and the sales analyses the rows above
+// give one only: their own kind of row, of another customer, account,
+// species or salesperson, so that each listing has two groups to print.
+void TestImpressoesCheias::seedSecondMoneyAndSalesRows()
+{
+    const QString w20 = u"ADMINISTRADORWWWWWWW"_s;
+    // A second loose receipt still open, of the other customer.
+    tests::exec(u"insert into recibo (codrecibo, dtrecibo, codusuario, usuario, codcliente, desconto, valor, "
+                "dtquitacao, cancelado) values (913, '2026-03-08', 1, ?, 3, 0, 99999.99, null, 'N')"_s,
+                {w20});
+    tests::exec(u"insert into reciboitens (codrecibo, descricao, und, qt, punit, total) values "
+                "(913, rpad('SOLDA DE ARGOLA ', 100, 'W'), 'UN', 1, 99999.99, 99999.99)"_s);
+    // Today a second payment, to an employee on another account, and a
+    // second open payable of a supplier due within the month.
+    tests::exec(u"insert into contaspagar (coddebito, codfornec, codfunc, codconta, dtlancamento, dtvencimento, "
+                "dtpagamento, valor, vlpago, quitado, moeda, codbanco, codcaixa, Duplicata, historico, Usuario, "
+                "nomeusur) values "
+                "(916, null, 2, 6, '2026-03-16', '2026-03-16', '2026-03-16', 99999.99, 99999.99, 'S', '1', 1, 1, "
+                "rpad('FOLHA', 20, 'W'), rpad('COMISSAO DO MES ', 500, 'W'), ?, ?), "
+                "(917, 1, null, 5, '2026-03-02', '2026-03-13', null, 99999.99, 0, 'N', '1', null, null, "
+                "rpad('NF 654', 20, 'W'), rpad('TELEFONE ', 500, 'W'), ?, ?)"_s,
+                {w20, w20, w20, w20});
+    // A second title billed today and taken in by the day's closing, of the
+    // other customer in another species.
+    tests::exec(u"insert into contasreceber (codrec, numped, parcela, codcli, vlliq, moeda, moedaorig, avulso, "
+                "dtfaturamento, dtvencimento, cxencerrado) values (927, 0, '1', 3, 99999.99, 5, '5', 'S', "
+                "'2026-03-16', '2026-04-16', '2026-03-16')"_s);
+    // Two orders of the other salesperson billed today and counted in the
+    // statistics, one to each customer, of products of other sections,
+    // departments and suppliers than the day's other sales, with their
+    // lines' commission. Numbered below the demo's order of today, which
+    // the orders list opens on.
+    tests::exec(u"insert into pedido (numped, codcli, dtpedido, dtfatura, tipopedido, status, faturado, "
+                "Estatistica, vltotal, vldesconto, vlliquido, codfunc) values "
+                "(690, 3, '2026-03-16', '2026-03-16', 'V', 'F', 'S', 'S', 9999.99, 0, 9999.99, 3), "
+                "(691, 2, '2026-03-16', '2026-03-16', 'V', 'F', 'S', 'S', 89999.91, 0, 89999.91, 3)"_s);
+    tests::exec(u"insert into pedidoitens (numped, codprod, codcli, dtpedido, qt, punit, ptabela, vlbruto, "
+                "vldesc, vlliq, codfunc, vlcomissao) values "
+                "(690, 103, 3, '2026-03-16', 1, 9999.99, 9999.99, 9999.99, 0, 9999.99, 3, 999.99), "
+                "(691, 2, 2, '2026-03-16', 9, 9999.99, 9999.99, 89999.91, 0, 89999.91, 3, 8999.99)"_s);
 }
 
 void TestImpressoesCheias::everyPrintoutOnFullRegisters()
