@@ -14,8 +14,10 @@ create table if not exists estoquedias (
     hora time,
     primary key (dia)
 ) engine=InnoDB;
--- The rows still holding (the snapshot's comparison) and those standing on a
--- day past their own, in product order; a product's rows by their last day
--- (one product's figure on a day).
+-- The rows standing on a day past their own, in product order; a product's
+-- rows by their last day (one product's figure on a day) with the figures
+-- the snapshot compares, so that its comparison of every product with its
+-- row still holding reads the index alone, never the table's rows, which
+-- lie among the rows of single days written before.
 create index if not exists ix_estoque_final_produto on estoque (dtfinal, codprod);
-create index if not exists ix_estoque_produto_final on estoque (codprod, dtfinal);
+create index if not exists ix_estoque_produto_final on estoque (codprod, dtfinal, qt, quota, vlcusto, custocont);
