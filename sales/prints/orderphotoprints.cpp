@@ -168,7 +168,11 @@ GraphicReport photoSaleReport(const TableRows &lines)
     const auto line = [](const QString &caption, const QString &field) {
         return ReportColumn{.caption = caption, .field = field};
     };
-    cards.lines = {line(QStringLiteral("REF."), QStringLiteral("referencia")),
+    // The reference is a code: printed smaller where the card is narrow for
+    // it, never shortened.
+    ReportColumn reference = line(QStringLiteral("REF."), QStringLiteral("referencia"));
+    reference.holds = ReportValue::Number;
+    cards.lines = {reference,
                    line(QStringLiteral("QT.."), QStringLiteral("qt")),
                    line(QStringLiteral("FAT.:"), QStringLiteral("numped")),
                    line(QStringLiteral("CLI.:"), QStringLiteral("codcli")),

@@ -55,6 +55,7 @@ private Q_SLOTS:
     void nameThatMatchesNobody();
     void stateIgnoresNameAndSpecies();
     void printedList();
+    void printsThePeriodTypedSinceTheSearch();
     void longListGoesOnToPage2();
 };
 
@@ -186,6 +187,32 @@ void tst_TitulosAbertos::printedList()
         u"11  1..4+9          65  Qtde: 4\n"
         u"11  70..73+2        65  Total:\n"
         u"11  92+1..95+3      65  650,00\n"));
+}
+
+// A period typed after the last search and printed at once: the heading names
+// it, so the titles and the total under it are that period's, not the list
+// last searched.
+void tst_TitulosAbertos::printsThePeriodTypedSinceTheSearch()
+{
+    openTitles();
+    TfrmRelTitulosAbertos w;
+    type(w.d1, QStringLiteral("01/01/2026"));
+    type(w.d2, QStringLiteral("10/03/2026"));
+    w.btnPesquisar->click();
+    QCOMPARE(listed(w).size(), 2);
+    type(w.d1, QStringLiteral("05/03/2026"));
+    type(w.d2, QStringLiteral("31/03/2026"));
+    const QString paper = paperOf([&] { w.SpeedButton2->click(); });
+    QVERIFY2(paper.contains(QStringLiteral("  Periodo: 05/03/2026 a 31/03/2026\n")), qPrintable(paper));
+    QStringList dues;
+    static const QRegularExpression due(QStringLiteral("\n\\d\\d  1\\.\\.7 +64  (\\d\\d/\\d\\d/\\d{4})\n"));
+    for (auto it = due.globalMatch(paper); it.hasNext();)
+        dues << it.next().captured(1);
+    QCOMPARE(dues, (QStringList{QStringLiteral("06/03/2026"), QStringLiteral("16/03/2026"),
+                                QStringLiteral("26/03/2026")}));
+    QVERIFY2(paper.contains(QRegularExpression(QStringLiteral("  Qtde: 3\n.*  600,00\n$"),
+                                               QRegularExpression::DotMatchesEverythingOption)),
+             qPrintable(paper));
 }
 
 void tst_TitulosAbertos::longListGoesOnToPage2()

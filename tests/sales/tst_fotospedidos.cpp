@@ -97,6 +97,7 @@ private Q_SLOTS:
     void orcamentoComFotos();
     void orcamentoComFotosQuebraPagina();
     void vendaComFotos();
+    void vendaComFotosReferenciaInteira();
     void markUpDoCliente_data();
     void markUpDoCliente();
     void orcamentoComMarkUp();
@@ -191,6 +192,29 @@ void TestFotosPedidos::vendaComFotos()
                                  u"REF. PU0002"_qs, u"QT.. 1"_qs, u"FAT.: 301"_qs, u"CLI.: 5"_qs,
                                  u"DATA ________/_____/________"_qs}));
     QCOMPARE(pictures, 1); // only the photo that loads
+}
+
+// A product's reference is a code the clerk looks the piece up by: at its
+// column's full width the card prints it whole, never shortened with "…".
+void TestFotosPedidos::vendaComFotosReferenciaInteira()
+{
+    tests::fillToFullWidth({QStringLiteral("cadprod")}, {QStringLiteral("foto")});
+    const QString reference = tests::scalar(QStringLiteral("select Referencia from cadprod where codprod = 1")).toString();
+    QCOMPARE(reference.size(), 20);
+    TfrmConsultaPedidos w;
+    QStringList references;
+    tests::dialogs().onModal(QStringLiteral("platform::PrintPreview"), [&](QDialog *d) {
+        const platform::ReportDocument *document = static_cast<platform::PrintPreview *>(d)->document();
+        for (const QString &text : document->texts(0)) {
+            if (text.startsWith(QStringLiteral("REF.")))
+                references << text;
+        }
+        return 0;
+    });
+    w.qryEst->Locate(QStringLiteral("numped"), 301);
+    w.ImprimirVendasComFotoClick();
+    QCOMPARE(references.size(), 3);
+    QVERIFY2(references.contains(QStringLiteral("REF. ") + reference), qPrintable(references.join(u'\n')));
 }
 
 void TestFotosPedidos::markUpDoCliente_data()

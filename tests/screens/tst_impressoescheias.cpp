@@ -170,28 +170,12 @@ const QHash<QString, QRegularExpression> kRowsOfFigures{
     {u"finance/payroll/tfrmfolhapgto.cpp"_s, QRegularExpression(u"^\\s*9?9\\.999,99\\s*$"_s)},
 };
 // Printouts judged on one row of their body: the documents of one record
-// that have no rows, each with what it prints instead, and the listings whose
-// second row the walk does not seed yet. A body that prints its first row
-// alone is not told on the listings: each is a gap of the walk until its
-// second row is seeded.
+// that have no rows, each with what it prints instead.
 const QHash<QString, QString> kOneRow{
     {u"finance/financing/tfrmlancamentoavulsocontasreceber.cpp|platform::PrintJob job(platform::PrintProfile{.title = u\"Recibo\"_s, .lines = 33});"_s,
      u"one title's receipt: its value, its customer and the company, no rows"_s},
     {u"sales/commission/commissionprint.cpp|PrintJob job(profile);"_s,
      u"one salesperson's commission receipt: its value, the salesperson and the period, no rows"_s},
-    {u"sales/commission/commissionprint.cpp|PrintJob job(MatrixPrintProfile(title));"_s, u"second row not seeded"_s},
-    {u"sales/labels/tfrmetiquetagra.cpp|platform::PrintJob job(MatrixPrintProfile(windowTitle()));"_s,
-     u"second row not seeded"_s},
-    {u"sales/labels/tfrmetiquetapeq.cpp|platform::PrintJob job(MatrixPrintProfile(windowTitle()));"_s,
-     u"second row not seeded"_s},
-    {u"sales/orders/tfrmconsultapedidos.cpp|platform::PrintJob job(photoQuoteProfile());"_s, u"second row not seeded"_s},
-    {u"sales/orders/tfrmconsultapedidos.cpp|photoSaleReport(lines).preview(this);"_s, u"second row not seeded"_s},
-    {u"sales/orders/tfrmconsultapedidos.cpp|platform::PrintJob job(showcaseProfile());"_s, u"second row not seeded"_s},
-    {u"sales/orders/tfrmconsultapedidos.cpp|platform::PrintJob job(orderListProfile());"_s, u"second row not seeded"_s},
-    {u"services/commissions/tfrmformulariocomissao.cpp|rv.preview(this);"_s, u"second row not seeded"_s},
-    {u"stock/inventory/tfrmrelinventario.cpp|rv.preview(this);"_s, u"second row not seeded"_s},
-    {u"stock/production/lotmaterialswindow.cpp|platform::PrintJob job(MatrixPrintProfile(windowTitle()));"_s,
-     u"second row not seeded"_s},
 };
 
 // Whether the site reached is one of kOneRow: its key, as printoutSites
@@ -493,7 +477,8 @@ const QHash<QString, std::function<void(QDialog *)>> kBodySteps{
          child<QPushButton>(window, "btnNovo")->click();
          type(child<QLineEdit>(window, "edtCodProd"),
               filledName(u"cadprod"_s, u"Referencia"_s, u"codprod = 1"_s));
-         type(child<QLineEdit>(window, "edtQnt"), u"2"_s);
+         // One label more than a row holds: the second row is told.
+         type(child<QLineEdit>(window, "edtQnt"), u"6"_s);
          type(child<QLineEdit>(window, "edtQntPorEtiqueta"), u"1"_s);
          child<QPushButton>(window, "Button1")->click();
      }},
@@ -873,6 +858,7 @@ private:
     void seedDocumentRows();
     void seedBodyRows();
     void seedSecondRows();
+    void seedSecondRowsOfShopListings();
     void seedSecondMoneyAndSalesRows();
 };
 
@@ -894,6 +880,7 @@ void TestImpressoesCheias::initTestCase()
     tests::exec(u"insert into pedidoitens (numped, codfuncdeb, codprod, qt, punit, vlliq) values (950, 1, 1, 1, 45, 45)"_s);
     seedListingRows();
     seedDocumentRows();
+    seedSecondRowsOfShopListings();
     seedBodyRows();
     seedSecondRows();
     seedSecondMoneyAndSalesRows();
@@ -1040,6 +1027,34 @@ void TestImpressoesCheias::seedDocumentRows()
     tests::exec(u"insert into contasreceber (codrec, numped, parcela, codcli, vlliq, moeda, moedaorig, avulso, "
                 "dtfaturamento, dtvencimento, cxencerrado) values (921, 0, '1', 2, 9999999.99, 1, '1', 'S', "
                 "'2026-03-16', '2026-03-16', '2026-03-16')"_s);
+}
+
+// A second row of the commission, label, photo, inventory and production
+// listings, of the kind each window's own writer makes: the other salesperson
+// with a title settled this month; a third large label; two lines more on the
+// order the orders list opens on (its photo pages hold two and three a row);
+// a second accessory in stock; the load's other ring made of an unfinished
+// piece of its own raw material (before the load's production order is
+// generated from the bills).
+void TestImpressoesCheias::seedSecondRowsOfShopListings()
+{
+    tests::exec(u"insert into contasreceber (codrec, numped, parcela, codcli, vlliq, moeda, moedaorig, avulso, "
+                "dtfaturamento, dtvencimento, dtquitacao, CodVendedor, VLCOMISSAO, PERCCOMISS) values "
+                "(970, 0, '1', 3, 150, 5, '5', 'S', '2026-03-04', '2026-03-13', '2026-03-13', 3, 15, 10)"_s);
+    tests::exec(u"insert into pedidoitens (numped, codprod, codcli, dtpedido, qt, punit, ptabela, vlbruto, vldesc, "
+                "vlliq, codfunc, vlcomissao) values "
+                "(700, 102, 2, '2026-03-16', 1, 36.88, 36.88, 36.88, 0, 36.88, null, 0), "
+                "(700, 2, 2, '2026-03-16', 1, 29.9, 29.9, 29.9, 0, 29.9, null, 0)"_s);
+    tests::exec(u"insert into etiquetas (referencia, codprod, codfabricante, prunit, estacao) values "
+                "('AN0001', 101, 'G', 1, ?)"_s,
+                {labels::workstation()});
+    tests::exec(u"insert into cadprod (codprod, Referencia, descricao, codsecao, codfornec, und, revenda, "
+                "materiaprima, qtestoque, quota, punit, excluido, foradelinha) values (112, 'AC0002', "
+                "'TARRAXA DE SILICONE', 902, 2, 'UND', 'S', 'N', 50, 50, 2.5, 'N', 'N')"_s);
+    QCOMPARE(production::addBillLine(production::Level::Finished, production::Model::New, 101, 3, 2),
+             production::BillRefusal::None);
+    QCOMPARE(production::addBillLine(production::Level::Unfinished, production::Model::New, 3, 112, 4),
+             production::BillRefusal::None);
 }
 
 // The rows of the listings whose bodies the rows above do not reach: each
