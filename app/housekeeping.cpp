@@ -1,5 +1,6 @@
 #include "app/housekeeping.h"
 
+#include "core/stock/daysnapshot.h"
 #include "core/stock/stockwriter.h"
 #include "platform/connection.h"
 #include "platform/data/statement.h"
@@ -24,31 +25,11 @@ set codbanco = if(codbanco is null and um.caixa, 1, codbanco),
     codconta = if(codconta is null and um.conta, 1, codconta)
 where codbanco is null or codcaixa is null or codconta is null)";
 
-constexpr auto kTodaysSnapshot = R"(
-select codinventario
-from estoque
-where dtestoque = current_date
-limit 1)";
-
 constexpr auto kAnyResaleProduct = R"(
 select codprod
 from cadprod
 where revenda = 'S'
 limit 1)";
-
-constexpr auto kDeleteTodaysSnapshot = R"(
-delete from estoque
-where dtestoque = current_date)";
-
-// One row per resale product, in product order, nulls as 0: the rows the
-// snapshot's readers expect.
-constexpr auto kInsertSnapshot = R"(
-insert into estoque (codprod, qt, dtestoque, codusur, usuario, hora, quota, vlcusto, custocont)
-select codprod, ifnull(qtestoque, 0), current_date, :codusur, :usuario, current_time,
-       ifnull(quota, 0), ifnull(pcusto, 0), ifnull(custocont, 0)
-from cadprod
-where revenda = 'S'
-order by codprod)";
 
 constexpr auto kDeleteTitlesWithoutValue = R"(
 delete from contasreceber
@@ -83,22 +64,19 @@ SnapshotOutcome takeStockSnapshot(platform::Connection &connection, const QStrin
     // The stock figures' null corrections, with the cost figures' in the
     // same pass, through the stock writer.
     stock::correctAtSnapshot(&connection);
-    if (platform::sql::any(kTodaysSnapshot, {}, &connection))
+    if (stock::snapshot::takenToday(&connection))
         return SnapshotOutcome::AlreadyTaken;
     if (!platform::sql::any(kAnyResaleProduct, {}, &connection))
         return SnapshotOutcome::NoProducts;
 
-    // Two workstations starting at once may each take the day's snapshot;
-    // the one whose transaction the server undoes for the other's (a
-    // deadlock over the table's new keys) takes it again.
+    // Two workstations starting at once may each take the day's snapshot:
+    // the second waits for the first's day and writes nothing; one whose
+    // transaction the server undoes for the other's takes it again.
     return platform::retryOnConflict(&connection, [&] {
         platform::Transaction transaction(&connection);
-        platform::sql::run(kDeleteTodaysSnapshot, {}, &connection);
-        platform::sql::run(kInsertSnapshot,
-                           {{"codusur", userCode}, {"usuario", login}},
-                           &connection);
+        const bool taken = stock::snapshot::takeToday(userCode, login, &connection);
         transaction.commit();
-        return SnapshotOutcome::Taken;
+        return taken ? SnapshotOutcome::Taken : SnapshotOutcome::AlreadyTaken;
     });
 }
 

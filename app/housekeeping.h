@@ -22,9 +22,10 @@ enum class SnapshotOutcome {
 };
 
 // The snapshot once the parameters asked for it: the products' null stock and
-// cost figures become 0, then, unless today's rows exist, one row per resale
-// product with the server's date and time and the user. The rows of the day
-// are written in one transaction.
+// cost figures become 0, then, unless today has its snapshot, today's rows
+// with the server's date and time and the user (stock::snapshot::takeToday:
+// a row for each resale product whose figures changed since the last one),
+// in one transaction.
 SnapshotOutcome takeStockSnapshot(platform::Connection &connection, const QString &userCode,
                                   const QString &login);
 

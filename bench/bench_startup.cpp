@@ -1,6 +1,6 @@
 // Times what every start, login and exit of the program runs against the
 // database: the start-up corrections and the daily stock snapshot, over
-// 100,000 resale products.
+// 100,000 resale products, on a morning after a day's sales.
 //
 // Run it against a MariaDB server of the project's settings (scripts/dbserver
 // start DIR PORT starts one); it creates and drops the database bench_startup:
@@ -15,6 +15,7 @@
 // MariaDB client library), alternately first. Then the same mornings with
 // nothing to repair, as most are, by the program alone.
 #include "app/housekeeping.h"
+#include "core/stock/daysnapshot.h"
 #include "bench/benchsupport.h"
 #include "bench/rawreplay.h"
 #include "db/schema.h"
@@ -36,32 +37,53 @@ using bench::run;
 constexpr int kResaleProducts = 100000;
 constexpr int kRounds = 5;
 
+// The resale products' figures of the seed.
+constexpr auto kSeedFigures = "qtestoque = codprod %% 50, quota = codprod %% 40, pcusto = 10 + codprod %% 97 / 4, "
+                              "custocont = 10 + codprod %% 89 / 4";
+
 // 100,000 resale products, a tenth as many not for resale, and receivable
 // titles; the sequence engine of MariaDB numbers the rows.
 void seed(platform::Connection &connection)
 {
     run(connection, QStringLiteral("update cadparametos set GeraEstoque = 'S'"));
     run(connection, QStringLiteral(
-        "insert into cadprod (codprod, descricao, revenda, qtestoque, quota, pcusto, custocont) "
-        "select seq, concat('PRODUTO ', seq), 'S', seq % 50, seq % 40, 10 + seq % 97 / 4, "
-        "10 + seq % 89 / 4 from seq_1_to_%1").arg(kResaleProducts));
+        "insert into cadprod (codprod, descricao, revenda) "
+        "select seq, concat('PRODUTO ', seq), 'S' from seq_1_to_%1").arg(kResaleProducts));
+    run(connection, QStringLiteral("update cadprod set %1").arg(QString::asprintf(kSeedFigures)));
     run(connection, QStringLiteral(
         "insert into cadprod (codprod, descricao, revenda, qtestoque, quota, pcusto, custocont) "
         "select %1 + seq, concat('SERVICO ', seq), 'N', 0, 0, 15, 0 from seq_1_to_%2")
                         .arg(kResaleProducts).arg(kResaleProducts / 10));
+    // The customer and the management account the titles name.
+    run(connection, QStringLiteral("insert into cadcliente (codcli, cliente) values (1, 'CLIENTE')"));
+    run(connection, QStringLiteral("insert ignore into cadcontagerencial (codconta, descricao) values (1, 'VENDAS')"));
     run(connection, QStringLiteral(
         "insert into contasreceber (codcli, numped, parcela, vlliq, codbanco, codcaixa, codconta) "
         "select 1, seq, 1, 100, 1, 1, 1 from seq_1_to_50000"));
 }
 
-// The state of a morning: yesterday's snapshot taken, today's not, and the
+// The state of a morning: yesterday's snapshot taken as the program takes
+// it (every resale product's row still holding), a day's sales since (the
+// stock of one product in fifty moved), today's snapshot not taken, and the
 // defects the corrections repair (null figures on a twentieth of the
 // products, stock on products not for resale, titles without bank, cash box
-// and account).
+// and account), which change those products' figures too.
 // Without `defects`, a morning of a shop whose data needs no repair: the
-// corrections find nothing and only the snapshot writes.
+// corrections find nothing and the snapshot writes the day's moved products.
 void prepareRound(platform::Connection &connection, bool defects = true)
 {
+    run(connection, QStringLiteral("update cadprod set %1 where revenda = 'S'").arg(QString::asprintf(kSeedFigures)));
+    run(connection, QStringLiteral("update cadprod set qtestoque = 0 where revenda = 'N'"));
+    run(connection, QStringLiteral("truncate table estoque"));
+    run(connection, QStringLiteral("truncate table estoquedias"));
+    run(connection, QStringLiteral(
+        "insert into estoque (codprod, qt, dtestoque, codusur, usuario, hora, quota, vlcusto, "
+        "custocont, dtfinal) select codprod, qtestoque, current_date - interval 1 day, 1, 'ADMIN', "
+        "'18:00:00', quota, pcusto, custocont, '9999-12-31' from cadprod where revenda = 'S'"));
+    run(connection, QStringLiteral("insert into estoquedias (dia, codusur, usuario, hora) "
+                                   "values (current_date - interval 1 day, 1, 'ADMIN', '18:00:00')"));
+    run(connection, QStringLiteral(
+        "update cadprod set qtestoque = qtestoque - 1, quota = quota - 1 where revenda = 'S' and codprod % 50 = 7"));
     if (defects) {
         run(connection, QStringLiteral(
             "update cadprod set qtestoque = null, pcusto = null, quota = null, custocont = null "
@@ -71,11 +93,6 @@ void prepareRound(platform::Connection &connection, bool defects = true)
             "update contasreceber set codbanco = null, codcaixa = null, codconta = null "
             "where codrec % 10 = 0"));
     }
-    run(connection, QStringLiteral("truncate table estoque"));
-    run(connection, QStringLiteral(
-        "insert into estoque (codprod, qt, dtestoque, codusur, usuario, hora, quota, vlcusto, "
-        "custocont) select codprod, qtestoque, current_date - interval 1 day, 1, 'ADMIN', "
-        "'18:00:00', quota, pcusto, custocont from cadprod where revenda = 'S'"));
 }
 
 } // namespace
@@ -149,7 +166,10 @@ int main(int argc, char **argv)
             clean << timer.elapsed();
         }
         QSqlQuery rows(connection.database_());
-        rows.exec(QStringLiteral("select count(*) from estoque where dtestoque = current_date"));
+        rows.exec(QStringLiteral("select (select count(*) from %1), "
+                                 "(select count(*) from estoque where dtestoque = current_date)")
+                      .arg(stock::snapshot::dayRows(QStringLiteral("hoje")).replace(QStringLiteral(":dia"),
+                                                                                     QStringLiteral("current_date"))));
         rows.next();
         QList<qint64> totals;
         QList<qint64> rawTotals;
@@ -157,8 +177,8 @@ int main(int argc, char **argv)
             totals << corrections[i] + snapshots[i];
             rawTotals << rawCorrections[i] + rawSnapshots[i];
         }
-        out << "produtos de revenda: " << kResaleProducts << ", linhas do retrato: "
-            << rows.value(0).toInt() << ", núcleos: " << QThread::idealThreadCount() << "\n"
+        out << "produtos de revenda: " << kResaleProducts << ", linhas do retrato do dia: "
+            << rows.value(0).toInt() << " (escritas no dia: " << rows.value(1).toInt() << "), núcleos: " << QThread::idealThreadCount() << "\n"
             << "correções de início (mediana de " << kRounds << "): " << median(corrections) << " ms; comandos diretos ("
             << correctionStatements.size() << "): " << median(rawCorrections) << " ms\n"
             << "retrato do estoque (mediana): " << median(snapshots) << " ms; comandos diretos ("

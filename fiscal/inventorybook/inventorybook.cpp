@@ -1,6 +1,7 @@
 #include "fiscal/inventorybook/inventorybook.h"
 
 #include "core/session/logincontext.h"
+#include "core/stock/daysnapshot.h"
 #include "core/stock/stockwriter.h"
 #include "platform/connection.h"
 #include "platform/data/query.h"
@@ -23,13 +24,13 @@ from cadprod
 where %1%2
 order by cadprod.descricao)";
 
+// %3 the day's snapshot rows.
 constexpr auto kDated = R"(
 select estoque.codinventario, estoque.codprod, cadprod.descricao, ifnull(estoque.quota, 0) estoque,
        ifnull(estoque.custocont, 0) custocont, ifnull(estoque.quota, 0) * ifnull(estoque.custocont, 0) valor
-from estoque
+from %3
 join cadprod on cadprod.codprod = estoque.codprod
-where estoque.dtestoque = :dia
-  and %1%2
+where %1%2
 order by cadprod.descricao)";
 
 constexpr auto kMissingRows = R"(
@@ -37,7 +38,8 @@ insert into estoque (codprod, dtestoque, codusur, usuario, hora, vlcusto, custoc
 select cadprod.codprod, :dia, :codusur, :usuario, current_time, ifnull(cadprod.pcusto, 0), ifnull(cadprod.custocont, 0)
 from cadprod
 where %1
-  and not exists (select 1 from estoque where estoque.codprod = cadprod.codprod and estoque.dtestoque = :dia))";
+  and not exists (select 1 from estoque
+                  where estoque.codprod = cadprod.codprod and estoque.dtestoque = :dia and estoque.dtfinal is null))";
 
 // %1 the resale condition, %2 the production join, %3 its terms.
 constexpr auto kSetStock = R"(
@@ -62,7 +64,7 @@ left join (select nfsaidasitens.codprod, sum(ifnull(nfsaidasitens.qtsaida, 0)) q
              and nfsaidas.dtemissao <= :dia
            group by nfsaidasitens.codprod) saidas on saidas.codprod = estoque.codprod%2
 set estoque.quota = ifnull(entradas.qt, 0) - ifnull(saidas.qt, 0)%3
-where estoque.dtestoque = :dia
+where estoque.dtestoque = :dia and estoque.dtfinal is null
   and %1)";
 
 constexpr auto kProductionJoin = R"(
@@ -108,8 +110,10 @@ QString filterCondition(bool current, Filter filter)
 
 QString listSql(bool current, Filter filter)
 {
-    return QString::fromLatin1(current ? kCurrent : kDated)
-        .arg(QString::fromLatin1(kResale), filterCondition(current, filter));
+    if (current)
+        return QString::fromLatin1(kCurrent).arg(QString::fromLatin1(kResale), filterCondition(current, filter));
+    return QString::fromLatin1(kDated).arg(QString::fromLatin1(kResale), filterCondition(current, filter),
+                                           stock::snapshot::dayRows(QStringLiteral("estoque")));
 }
 
 int recalculate(const QDate &day, platform::Connection *connection)
@@ -117,6 +121,9 @@ int recalculate(const QDate &day, platform::Connection *connection)
     platform::LongJob longJob(connection);
     return platform::retryOnConflict(connection, [&] {
         platform::Transaction transaction(connection);
+        // The day's rows become its own, so that what is set here changes
+        // no other day's figures.
+        stock::snapshot::keepDayApart(day, std::nullopt, connection);
         platform::Query query(nullptr, connection);
         query.setSql(QString::fromLatin1(kMissingRows).arg(QString::fromLatin1(kResale)));
         query.bind(QStringLiteral("dia"), day)
@@ -178,6 +185,7 @@ void correct(qint64 codinventario, const Shown &shown, std::optional<double> cus
         platform::Query query(nullptr, connection);
         if (!lockedAsShown(query, codinventario, shown))
             throw platform::sql::RowChanged(platform::sql::kRowDeleted);
+        stock::snapshot::keepDayApart(shown.day, codinventario, connection);
         query.setSql(QString::fromLatin1(kCorrect));
         // The quota is a quantity of goods, kept to three decimals: not a
         // money figure.
@@ -196,6 +204,7 @@ void remove(qint64 codinventario, const Shown &shown, platform::Connection *conn
         platform::Query query(nullptr, connection);
         // Gone already: what the clerk asked for is so.
         if (lockedAsShown(query, codinventario, shown)) {
+            stock::snapshot::keepDayApart(shown.day, codinventario, connection);
             query.setSql(QString::fromLatin1(kRemove));
             query.bind(QStringLiteral("codigo"), codinventario).ExecSQL();
         }

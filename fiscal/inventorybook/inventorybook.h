@@ -31,23 +31,27 @@ QString listSql(bool current, Filter filter);
 int recalculate(const QDate &day, platform::Connection *connection = nullptr);
 
 // The snapshot row as the panel showed it: its product's name and both
-// figures, as the list read them.
+// figures, as the list of `day` read them.
 struct Shown
 {
     QString product;
     double custocont = 0;
     double quota = 0;
+    QDate day;
 };
 
 // One snapshot row corrected by hand: the figures given (each left as it is
 // when not given), the cost as typed and the fiscal stock to three places.
-// Under the row's lock both figures must still be the ones shown (another
+// Only the day's figures change: a row that also stood for other days
+// (stock::snapshot) keeps theirs. Under the row's lock both figures must
+// still be the ones shown (another
 // workstation's correction or recalculation may have changed them since):
 // else nothing is written and platform::sql::RowChanged names the figure, as
 // shown and now, or says the row is gone.
 void correct(qint64 codinventario, const Shown &shown, std::optional<double> custocont,
              std::optional<double> quota, platform::Connection *connection = nullptr);
-// Deletes the snapshot row only as the panel showed it: a figure changed
+// Deletes the snapshot row of the day (other days keep theirs) only as the
+// panel showed it: a figure changed
 // since refuses it as correct does; a row gone already is left so.
 void remove(qint64 codinventario, const Shown &shown, platform::Connection *connection = nullptr);
 

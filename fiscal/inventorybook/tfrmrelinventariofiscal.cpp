@@ -173,8 +173,10 @@ void TfrmRelInventarioFiscal::btnPesquisarClick()
     const auto filter = static_cast<inventorybook::Filter>(std::max(RadioGroup1->itemIndex(), 0));
     qryLista->Close();
     qryLista->setSql(inventorybook::listSql(current, filter));
-    if (!current)
-        qryLista->bind(QStringLiteral("dia"), dt->date());
+    if (!current) {
+        m_listedDay = dt->date();
+        qryLista->bind(QStringLiteral("dia"), m_listedDay);
+    }
     qryLista->Open();
     m_rows = 0;
     m_total = 0;
@@ -236,7 +238,7 @@ void TfrmRelInventarioFiscal::EditarProduto1Click()
     m_shownStock = edtEstoque->text();
     m_shownRow = {qryLista->FieldByName(QStringLiteral("descricao")).AsString().trimmed(),
                   qryLista->FieldByName(QStringLiteral("custocont")).AsFloat(),
-                  qryLista->FieldByName(QStringLiteral("estoque")).AsFloat()};
+                  qryLista->FieldByName(QStringLiteral("estoque")).AsFloat(), m_listedDay};
     pnlEditar->show();
     edtCusto->setFocus();
 }
@@ -287,7 +289,7 @@ void TfrmRelInventarioFiscal::ExcluirItem1Click()
     const qint64 codigo = qryLista->FieldByName(QStringLiteral("codinventario")).AsInteger();
     const inventorybook::Shown shown{qryLista->FieldByName(QStringLiteral("descricao")).AsString().trimmed(),
                                      qryLista->FieldByName(QStringLiteral("custocont")).AsFloat(),
-                                     qryLista->FieldByName(QStringLiteral("estoque")).AsFloat()};
+                                     qryLista->FieldByName(QStringLiteral("estoque")).AsFloat(), m_listedDay};
     try {
         inventorybook::remove(codigo, shown);
     } catch (const platform::sql::RowChanged &changed) {

@@ -68,4 +68,5 @@ private:
     QString m_shownCost;  // the texts the edit panel opened with
     QString m_shownStock;
     inventorybook::Shown m_shownRow; // the row's figures as the list read them
+    QDate m_listedDay;               // the day the dated list read
 };

@@ -3,6 +3,9 @@
 #include "platform/connection.h"
 #include "platform/data/queryvalues.h"
 
+#include <QMutex>
+#include <QThread>
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -96,27 +99,51 @@ QString likePrefix(const QString &text)
 
 namespace {
 
-QList<const Query *> &liveQueries()
+// Every thread's datasets in one list: a workstation's helper thread (a
+// second connection reading a value) makes and drops its own while the
+// windows' thread looks for what its windows show, so the list is only
+// touched under its lock.
+struct LiveQueries
 {
-    static QList<const Query *> queries;
-    return queries;
+    QMutex lock;
+    QList<const Query *> queries;
+};
+
+LiveQueries &liveQueries()
+{
+    static LiveQueries live;
+    return live;
 }
 
 } // namespace
 
 Query::Query(QObject *owner, Connection *connection) : QObject(owner), m_connection(connection)
 {
-    liveQueries().append(this);
+    LiveQueries &live = liveQueries();
+    const QMutexLocker locker(&live.lock);
+    live.queries.append(this);
 }
 
 Query::~Query()
 {
-    liveQueries().removeOne(this);
+    LiveQueries &live = liveQueries();
+    const QMutexLocker locker(&live.lock);
+    live.queries.removeOne(this);
 }
 
+// Only the calling thread's: another thread may drop one of its own the
+// moment the list is handed out, and no window's dataset lives there.
 QList<const Query *> Query::live()
 {
-    return liveQueries();
+    LiveQueries &live = liveQueries();
+    const QMutexLocker locker(&live.lock);
+    QList<const Query *> mine;
+    const QThread *here = QThread::currentThread();
+    for (const Query *query : std::as_const(live.queries)) {
+        if (query->thread() == here)
+            mine.append(query);
+    }
+    return mine;
 }
 
 Connection *Query::connection() const

@@ -333,9 +333,9 @@ public:
     // The columns of the shown table this dataset read for its row whose key
     // is `key`, by name, as read (a row being edited as it was before the
     // edit): false when it holds no such stored row, or when its connection
-    // has written the table since it read its rows. Every dataset alive is
-    // among `live()`, for an action passed a row by its key alone to find
-    // what the windows showed of it (rowasread.h).
+    // has written the table since it read its rows. Every dataset alive on
+    // the calling thread is among `live()`, for an action passed a row by its
+    // key alone to find what the windows showed of it (rowasread.h).
     bool shownRowAsRead(const QVariant &key, QVariantMap &columns) const;
     static QList<const Query *> live();
     // Why the dataset shows no table's rows; empty when it shows some.

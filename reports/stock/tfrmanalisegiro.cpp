@@ -2,6 +2,7 @@
 
 #include "app/charcase.h"
 #include "app/windownames.h"
+#include "core/stock/daysnapshot.h"
 #include "platform/data/query.h"
 #include "platform/numbers/format.h"
 #include "reports/sales/saleskit.h"
@@ -55,9 +56,12 @@ where e.codprod = :codprod and e.dtmov between :d1 and :d2
 order by codextrato
 )sql";
 
-constexpr auto kOpeningStock = R"sql(
-select qt, dtestoque from estoque where codprod = :codprod and dtestoque = :d1 limit 1
-)sql";
+// The product's row in the stock snapshot of the period's first day (:dia).
+QString openingStockSql()
+{
+    return u"select qt, dtestoque from "_s + stock::snapshot::dayRows(u"estoque"_s, u"e.codprod = :codprod"_s)
+           + u"\nlimit 1"_s;
+}
 
 // Every figure of the bottom panel from one reading of the period's movements.
 // The inventory figures are the counts' rows: a stock rebuild's corrections
@@ -92,7 +96,7 @@ TfrmAnaliseGiro::TfrmAnaliseGiro(QWidget *owner) : ReportWindow(owner)
     qryMovimento = dataset(u"qryMovimento"_s);
     qryMovimento->setShownRows(QStringLiteral("extratoitens"), QStringLiteral("codextrato"),
                                QStringLiteral("e"));
-    qryEstoqueInicial = dataset(u"qryEstoqueInicial"_s, QString::fromUtf8(kOpeningStock));
+    qryEstoqueInicial = dataset(u"qryEstoqueInicial"_s, openingStockSql());
     qryEstoqueInicial->setShownRows(QStringLiteral("estoque"), QStringLiteral("codinventario"));
     qryTotais = dataset(u"qryTotais"_s, QString::fromUtf8(kFigures));
     qryTotais->setShowsNoRows(QStringLiteral("um total somado das linhas"));
@@ -220,7 +224,7 @@ void TfrmAnaliseGiro::grdProdutosDblClick()
     const QVariant codprod = qryProdutos->FieldByName(u"codprod"_s).value();
     const QVariantMap values{{u"codprod"_s, codprod}, {u"d1"_s, first}, {u"d2"_s, last}};
     reopen(qryMovimento, QString::fromUtf8(kMovements), values);
-    reopen(qryEstoqueInicial, QString::fromUtf8(kOpeningStock), {{u"codprod"_s, codprod}, {u"d1"_s, first}});
+    reopen(qryEstoqueInicial, openingStockSql(), {{u"codprod"_s, codprod}, {u"dia"_s, first}});
     reopen(qryTotais, QString::fromUtf8(kFigures), values);
 
     const bool moved = !qryMovimento->IsEmpty();

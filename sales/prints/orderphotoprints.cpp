@@ -3,6 +3,8 @@
 #include "app/logincontext.h"
 #include "app/tfrmmodelo.h"
 #include "platform/numbers/format.h"
+#include "platform/print/matrixlayout.h"
+#include "platform/print/roomtext.h"
 #include "platform/settings.h"
 #include "sales/orders/orderdata.h"
 
@@ -49,6 +51,27 @@ const QString kMoney = QStringLiteral("##,##0.00");
 double numberOf(const PrintContext &c, const QString &field)
 {
     return printNumber(c.field(field)).value_or(0);
+}
+
+// A code (a product's reference) after `lead` letters of its caption, from
+// the column: whole in `room` letters of its style, or at 20 cpi in the same
+// paper, as a figure prints; a code is never printed without its dots nor as
+// stars, so one that even 20 cpi cannot hold there gets at 20 cpi the room
+// of its own length. Returns the first column a text after it may start at,
+// a blank after its room.
+int placeCode(PrintJob &job, int line, int column, int room, const QString &shown, int style, int lead = 0)
+{
+    const int cpi = job.profile().cpi;
+    FittedFigure fit = fitFigure(shown, room, style, cpi, lead);
+    if (!fit.text.startsWith(shown.left(lead)) || !fit.text.endsWith(shown.mid(lead).trimmed()))
+        fit = {shown,
+               (style & ~(Style::Expanded | Style::Cpi10 | Style::Cpi12 | Style::Cpi15 | Style::Cpi17)) |
+                   Style::Cpi20,
+               int(shown.size())};
+    job.field(line, column, fit.room, fit.text, fit.style);
+    const int units = fit.room * matrix::charUnits(pitchOf(fit.style, cpi)) + 1;
+    const int columnUnits = matrix::charUnits(cpi);
+    return column + (units + columnUnits - 1) / columnUnits;
 }
 
 // A picture scaled to fit a box of lines x columns of the job's page: on
@@ -132,9 +155,13 @@ void printPhotoQuote(PrintJob &job, const TableRows &lines, const QImage &placeh
         const QImage photo = loadPicture(line.text(QStringLiteral("foto_prod")));
         job.picture(row, left ? 1 : 50, photo.isNull() ? standIn : fitted(photo, job.profile(), 13, 4));
         const int text = left ? 15 : 65;
-        const int second = left ? 30 : 80;
-        // The reference stops short of the order's number, 15 columns on.
-        job.field(row, text, 21, QString(QStringLiteral("REF.: ") + line.text(QStringLiteral("referencia"))), Style::Cpi17);
+        // The order's number and the customer's code stand 15 columns after
+        // the reference; a reference too long for them at 20 cpi moves them
+        // right on its card, just clear of it.
+        const int second = std::max(left ? 30 : 80,
+                                    placeCode(job, row, text, 21,
+                                              QStringLiteral("REF.: ") + line.text(QStringLiteral("referencia")),
+                                              Style::Cpi17, 6));
         job.text(row, second, QStringLiteral("PED.: ") + line.text(QStringLiteral("numped")), Style::Cpi17);
         job.text(row + 1, left ? 15 : 66,
                  QStringLiteral("QT..: ") + FloatToStr(numberOf(line, QStringLiteral("qt"))), Style::Cpi17);
@@ -452,9 +479,12 @@ void printShowcase(PrintJob &job, const TableRows &lines, const QString &logoFol
             fitted(loadPicture(pictureFolder + reference + QStringLiteral(".bmp")), job.profile(), 30, 14);
         if (!picture.isNull())
             job.picture(top, left + 1, picture);
-        // The reference stops short of the price, 10 columns on.
-        job.field(top + 15, left + 5, 14, reference, Style::Cpi17 | Style::Bold);
-        job.text(top + 15, left + 15,
+        // The price stands 10 columns after the reference; a reference too
+        // long for them at 20 cpi moves it right, just clear of it, still
+        // well inside the card.
+        const int price = std::max(left + 15, placeCode(job, top + 15, left + 5, 14, reference,
+                                                        Style::Cpi17 | Style::Bold));
+        job.text(top + 15, price,
                  FormatFloat(QStringLiteral("R$ ##,##0.00"), numberOf(line, QStringLiteral("punit"))),
                  Style::Cpi17 | Style::Bold);
         // The last card of a row closes on the page's last column.

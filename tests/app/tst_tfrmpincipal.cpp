@@ -83,7 +83,7 @@ void TestTfrmPincipal::init()
 {
     tests::TestCase::init();
     shelltest::resetProgramState();
-    tests::truncate({QStringLiteral("estoque"), QStringLiteral("contasreceber"), QStringLiteral("extratoitens")});
+    tests::truncate({QStringLiteral("estoque"), QStringLiteral("estoquedias"), QStringLiteral("contasreceber"), QStringLiteral("extratoitens")});
     tests::exec(QStringLiteral("delete from cadprod"));
     tests::exec(QStringLiteral("update cadparametos set GeraEstoque = 'N', UltBackup = null"));
     m_folder = std::make_unique<tests::ProgramFolder>();

@@ -4,6 +4,7 @@
 #include "tests/support/testsupport.h"
 #include "core/finance/moneyplaces.h"
 
+#include "app/housekeeping.h"
 #include "app/logincontext.h"
 #include "app/password.h"
 #include "app/statuspanels.h"
@@ -86,6 +87,7 @@ private Q_SLOTS:
     void backupNote();
     void snapshot_data();
     void snapshot();
+    void snapshotOfTwoWorkstationsAtOnce();
     void cleanUpsSpareReferencedCustomers();
     void cleanUpsSpareCustomersMoneyNames_data();
     void cleanUpsSpareCustomersMoneyNames();
@@ -104,7 +106,7 @@ void TestTLogin::init()
     tests::TestCase::init();
     shelltest::resetProgramState();
     qunsetenv("TARVELO_LOGIN_CHAVE_AES");
-    tests::truncate({QStringLiteral("estoque"), QStringLiteral("contasreceber"),
+    tests::truncate({QStringLiteral("estoque"), QStringLiteral("estoquedias"), QStringLiteral("contasreceber"),
                      QStringLiteral("cadusurfilial"), QStringLiteral("pedido"),
                      QStringLiteral("nfsaidas"), QStringLiteral("cadcliente"),
                      QStringLiteral("cadprod")});
@@ -541,6 +543,26 @@ void TestTLogin::snapshot()
     // A second snapshot the same day writes nothing more.
     window->GeraEstoqueDoDia();
     QCOMPARE(count(QStringLiteral("select count(*) from estoque where dtestoque = current_date")), 2);
+}
+
+// Two workstations starting at once: the second waits for the first's
+// snapshot of the day and writes none of its own, so the day reads one row
+// per product.
+void TestTLogin::snapshotOfTwoWorkstationsAtOnce()
+{
+    tests::exec(QStringLiteral("insert into cadprod (codprod, descricao, revenda, qtestoque, quota, pcusto, "
+                               "custocont) values (1, 'ANEL', 'S', 4, 3, 2, 1), (2, 'BRINCO', 'S', 1, 1, 1, 1)"));
+    tests::OtherWorkstation first(tests::heldUntilWaitedFor([](platform::Connection &c) {
+        if (shell::takeStockSnapshot(c, QStringLiteral("2"), QStringLiteral("ANA")) != shell::SnapshotOutcome::Taken)
+            throw std::runtime_error("snapshot not taken");
+    }));
+    first.waitUntilReached();
+    QCOMPARE(shell::takeStockSnapshot(tests::TestDatabase::connection(), QStringLiteral("1"), QStringLiteral("ADMIN")),
+             shell::SnapshotOutcome::AlreadyTaken);
+    QCOMPARE(first.finish(), QString());
+    QCOMPARE(tests::scalar(QStringLiteral("select group_concat(concat_ws('|', codprod, usuario) order by codprod) "
+                                          "from estoque where dtestoque = current_date")).toString(),
+             QStringLiteral("1|ANA,2|ANA"));
 }
 
 void TestTLogin::cleanUpsSpareReferencedCustomers()

@@ -658,7 +658,7 @@ void TestCarimbos::carimbosDoServidor_data()
     QTest::newRow("livro de inventário de um dia recalculado")
         << Operation([] {
                stockfixture::seed();
-               tests::truncate({u"estoque"_s});
+               tests::truncate({u"estoque"_s, u"estoquedias"_s});
                inventorybook::recalculate(QDate(2026, 12, 31));
            })
         << u"select group_concat(distinct hora) from estoque"_s << 1;
@@ -666,7 +666,7 @@ void TestCarimbos::carimbosDoServidor_data()
     QTest::newRow("estoque do dia")
         << Operation([] {
                stockfixture::seed();
-               tests::truncate({u"estoque"_s});
+               tests::truncate({u"estoque"_s, u"estoquedias"_s});
                QCOMPARE(shell::takeStockSnapshot(tests::TestDatabase::connection(), u"1"_s, u"JOAO"_s),
                         shell::SnapshotOutcome::Taken);
            })

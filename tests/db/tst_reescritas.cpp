@@ -234,7 +234,6 @@ struct DeclaredDelete
 
 // clang-format off
 const DeclaredDelete kDeletesDeclared[] = {
-    {"app/housekeeping.cpp", "kDeleteTodaysSnapshot", Unshown::Derived},
     {"app/housekeeping.cpp", "kDeleteTitlesWithoutValue", Unshown::Housekeeping},
     {"app/housekeeping.cpp", "kDeleteNamelessCustomers", Unshown::Housekeeping},
     {"core/sales/newheaders.cpp", "kDelete", Unshown::Workstation},

@@ -5,6 +5,7 @@
 #include "tests/support/testsupport.h"
 #include "tests/support/widgets.h"
 
+#include "app/housekeeping.h"
 #include "app/logincontext.h"
 #include "app/reportwindow.h"
 #include "fiscal/inventorybook/inventorybook.h"
@@ -70,7 +71,8 @@ private Q_SLOTS:
     {
         tests::TestCase::init();
         tests::truncate({u"cadprod"_s, u"cadfornec"_s, u"cadcliente"_s, u"nfentradas"_s, u"nfentradasitens"_s,
-                         u"nfsaidas"_s, u"nfsaidasitens"_s, u"estoque"_s, u"cadempresa"_s, u"producao"_s, u"producaoitens"_s});
+                         u"nfsaidas"_s, u"nfsaidasitens"_s, u"estoque"_s, u"estoquedias"_s, u"cadempresa"_s, u"producao"_s,
+                         u"producaoitens"_s});
         tests::seedCompany(1, u"JOIAS NORVIK"_s, u"12.345.678/0001-90"_s);
         tests::exec(u"update cadempresa set razaosocial = 'NORVIK JOIAS LTDA', ie = '123.456.789', "
                     "endereco = 'RUA DAS FLORES', numero = '45', cidade = 'FORTALEZA', uf = 'CE'"_s);
@@ -92,6 +94,7 @@ private Q_SLOTS:
     void recalculoNaData();
     void backupAntesNaoRecalcula();
     void editarEExcluirSoNaData();
+    void diasDoRetratoDoInicio();
     void editarLinhaMudadaEmOutraEstacao_data();
     void editarLinhaMudadaEmOutraEstacao();
     void excluirLinhaMudadaEmOutraEstacao_data();
@@ -209,6 +212,76 @@ void TestLivroInventario::editarEExcluirSoNaData()
     QCOMPARE(tests::scalar(u"select count(*) from estoque"_s).toInt(), 1);
 }
 
+// The book over the rows the start-up's snapshots wrote: the second day's
+// snapshot writes a row only for the product whose fiscal stock moved, and
+// each day still lists every product with that day's figures. A correction,
+// a removal or a recalculation of one day leaves the other days as they
+// were, where one row stood for several days.
+void TestLivroInventario::diasDoRetratoDoInicio()
+{
+    tests::exec(u"update cadparametos set GeraEstoque = 'S'"_s);
+    const QDate first = kDay.addDays(-1);
+    const QDate second = kDay;
+    const QDate third = kDay.addDays(1);
+    // The rows the day's snapshot added.
+    const auto snapshotOn = [](const QDate &day) {
+        const auto rows = [] { return tests::scalar(u"select count(*) from estoque"_s).toInt(); };
+        const int before = rows();
+        const tests::ServerClock clock(QDateTime(day, QTime(8, 0)));
+        if (shell::takeStockSnapshot(*platform::Connection::defaultConnection(), u"1"_s, u"JOAO"_s)
+            != shell::SnapshotOutcome::Taken)
+            return -1;
+        return rows() - before;
+    };
+    TfrmRelInventarioFiscal w;
+    w.RadioGroup1->setItemIndex(3);
+    const auto book = [&w](const QDate &day) {
+        w.dt->setDate(day);
+        w.btnPesquisarClick();
+        QStringList rows;
+        for (w.qryLista->First(); !w.qryLista->Eof(); w.qryLista->Next())
+            rows << w.qryLista->FieldByName(u"codprod"_s).AsString() + u':'
+                        + w.qryLista->FieldByName(u"estoque"_s).AsString() + u':'
+                        + w.qryLista->FieldByName(u"custocont"_s).AsString();
+        return rows.join(u' ');
+    };
+
+    QCOMPARE(snapshotOn(first), 2);
+    tests::fiscalStockTo(1, stock::Quantity(8));
+    QCOMPARE(snapshotOn(second), 1);
+    QCOMPARE(book(first), u"1:3:5 2:2:12,5"_s);
+    QCOMPARE(book(second), u"1:8:5 2:2:12,5"_s);
+    QCOMPARE(book(third), QString());
+
+    // BRINCO OURO's row of the first day, corrected on the second.
+    book(second);
+    QVERIFY(w.qryLista->Locate(u"codprod"_s, 2));
+    w.EditarProduto1->trigger();
+    w.edtEstoque->setText(u"5"_s);
+    w.Button1Click();
+    QCOMPARE(book(second), u"1:8:5 2:5:12,5"_s);
+    QCOMPARE(book(first), u"1:3:5 2:2:12,5"_s);
+
+    // Nothing moved overnight: the third day writes no row, and lists the
+    // figures of the products as they stood, not the second day's correction.
+    QCOMPARE(snapshotOn(third), 0);
+    QCOMPARE(book(third), u"1:8:5 2:2:12,5"_s);
+
+    book(third);
+    QVERIFY(w.qryLista->Locate(u"codprod"_s, 1));
+    tests::dialogs().answer(Button::Yes);
+    w.ExcluirItem1->trigger();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Deseja excluir este item?"_s});
+    QCOMPARE(book(third), u"2:2:12,5"_s);
+    QCOMPARE(book(second), u"1:8:5 2:5:12,5"_s);
+
+    // No document: the first day's fiscal stock recalculated to 0.
+    inventorybook::recalculate(first);
+    QCOMPARE(book(first), u"1:0:5 2:0:12,5"_s);
+    QCOMPARE(book(second), u"1:8:5 2:5:12,5"_s);
+    QCOMPARE(book(third), u"2:2:12,5"_s);
+}
+
 // Another workstation corrects the same snapshot row between the panel's
 // reading and "Fechar" (through its own panel, or holding the row while the
 // clerk clicks): the figures typed here would be written over a row no
@@ -238,7 +311,7 @@ std::unique_ptr<tests::OtherWorkstation> correctionHeldOpen()
 {
     const qint64 row = tests::scalar(u"select codinventario from estoque where codprod = 1"_s).toLongLong();
     auto holding = std::make_unique<tests::OtherWorkstation>(tests::heldUntilWaitedFor([row](platform::Connection &c) {
-        inventorybook::correct(row, {u"ANEL PRATA"_s, 5, 6}, std::nullopt, 7.0, &c);
+        inventorybook::correct(row, {u"ANEL PRATA"_s, 5, 6, kDay}, std::nullopt, 7.0, &c);
     }));
     holding->waitUntilReached();
     return holding;

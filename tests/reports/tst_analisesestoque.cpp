@@ -1,6 +1,8 @@
 #include "tests/support/paper.h"
+#include "tests/support/stockfigures.h"
 #include "tests/support/widgets.h"
 
+#include "app/housekeeping.h"
 #include "app/logincontext.h"
 #include "core/stock/stockwriter.h"
 #include "platform/connection.h"
@@ -78,6 +80,8 @@ private Q_SLOTS:
     void stockCoverIsCutAndNeverDividesByZero();
     void turnoverOfAProduct();
     void turnoverWithoutSalesOrSnapshot();
+    void turnoverOpensOnTheStartUpSnapshot_data();
+    void turnoverOpensOnTheStartUpSnapshot();
     void turnoverOfAProductNotForResale();
     void stockLevelByProductSectionAndDepartment();
     void stockLevelWithoutAnyDepartmentStock();
@@ -96,7 +100,7 @@ void tst_AnalisesEstoque::init()
 {
     TestCase::init();
     tests::truncate({u"cadprod"_s, u"cadsecao"_s, u"caddepartamento"_s, u"extratoitens"_s, u"estoque"_s,
-                     u"cadcliente"_s, u"cadfornec"_s, u"cadinventario"_s, u"pedidoitens"_s});
+                     u"estoquedias"_s, u"cadcliente"_s, u"cadfornec"_s, u"cadinventario"_s, u"pedidoitens"_s});
     products();
 }
 
@@ -200,6 +204,53 @@ void tst_AnalisesEstoque::turnoverWithoutSalesOrSnapshot()
 // billed at the cash desk and on one whose Save lowers the stock: each line
 // has its movement row, without a stock change, and the analysis counts
 // the sales.
+// The opening stock of the period's first day as the start-up's snapshots
+// left it: taken on the 9th, then on the 10th after a receipt of ANEL PRATA,
+// the second writes a row for that product only, and ANEL OURO's row of the
+// 9th gives its stock on the 10th too, dated the day asked. AVULSO, no
+// longer for resale on the 10th, has no stock that day. The 11th had no
+// snapshot.
+void tst_AnalisesEstoque::turnoverOpensOnTheStartUpSnapshot_data()
+{
+    QTest::addColumn<QDate>("day");
+    QTest::addColumn<int>("codprod");
+    QTest::addColumn<QString>("opening"); // stock|date shown
+    QTest::newRow("unchanged, first day") << QDate(2026, 3, 9) << 100 << u"10|09/03/2026"_s;
+    QTest::newRow("unchanged, next day") << QDate(2026, 3, 10) << 100 << u"10|10/03/2026"_s;
+    QTest::newRow("moved, first day") << QDate(2026, 3, 9) << 101 << u"30|09/03/2026"_s;
+    QTest::newRow("moved, next day") << QDate(2026, 3, 10) << 101 << u"35|10/03/2026"_s;
+    QTest::newRow("left resale, first day") << QDate(2026, 3, 9) << 103 << u"6|09/03/2026"_s;
+    QTest::newRow("left resale, next day") << QDate(2026, 3, 10) << 103 << u"|"_s;
+    QTest::newRow("no snapshot that day") << QDate(2026, 3, 11) << 100 << u"|"_s;
+    QTest::newRow("before any") << QDate(2026, 3, 8) << 100 << u"|"_s;
+}
+
+void tst_AnalisesEstoque::turnoverOpensOnTheStartUpSnapshot()
+{
+    QFETCH(QDate, day);
+    QFETCH(int, codprod);
+    QFETCH(QString, opening);
+    tests::exec(u"update cadparametos set GeraEstoque = 'S'"_s);
+    tests::exec(u"insert into cadfornec (codfornec, fornecedor) values (1, 'FORN A')"_s);
+    const auto snapshotOn = [](const QDate &on) {
+        const tests::ServerClock clock(QDateTime(on, QTime(8, 0)));
+        QCOMPARE(shell::takeStockSnapshot(*platform::Connection::defaultConnection(), u"1"_s, u"ADMIN"_s),
+                 shell::SnapshotOutcome::Taken);
+    };
+    snapshotOn(QDate(2026, 3, 9));
+    tests::physicalStockTo({101}, stock::Quantity(35), 1);
+    tests::exec(u"update cadprod set revenda = 'N' where codprod = 103"_s);
+    snapshotOn(QDate(2026, 3, 10));
+    QCOMPARE(tests::scalar(u"select count(*) from estoque where dtestoque = '2026-03-10'"_s).toInt(), 1);
+
+    TfrmAnaliseGiro w;
+    w.d1->setDate(day);
+    type(w.edtDescricao, codprod == 103 ? u"avulso"_s : u"anel"_s);
+    QVERIFY(w.qryProdutos->Locate(u"codprod"_s, codprod));
+    w.grdProdutosDblClick();
+    QCOMPARE(w.lblEstoqueInicial->text() + u'|' + w.lblDataEstoqueInicial->text(), opening);
+}
+
 void tst_AnalisesEstoque::turnoverOfAProductNotForResale()
 {
     tests::exec(u"insert into cadcliente (codcli, cliente) values (10, 'JOAO')"_s);

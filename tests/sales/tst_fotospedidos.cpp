@@ -63,6 +63,7 @@ struct Preview
     QString paper;
     QList<QSize> pictures; // page 1
     int pages = 0;
+    QStringList unplaced; // register texts printed without a room
 };
 
 Preview preview(TfrmConsultaPedidos &w, void (TfrmConsultaPedidos::*print)())
@@ -73,6 +74,7 @@ Preview preview(TfrmConsultaPedidos &w, void (TfrmConsultaPedidos::*print)())
         result.title = job.title();
         result.paper = tests::paperText(job);
         result.pages = job.pageCount();
+        result.unplaced = tests::roomFaults(job, QStringLiteral("WWW"));
         for (const platform::PrintItem &item : job.pages().first().items) {
             if (item.kind == platform::PrintItem::Kind::Picture)
                 result.pictures << item.picture.size();
@@ -84,7 +86,11 @@ Preview preview(TfrmConsultaPedidos &w, void (TfrmConsultaPedidos::*print)())
     return result;
 }
 
+using PrintCommand = void (TfrmConsultaPedidos::*)();
+
 } // namespace
+
+Q_DECLARE_METATYPE(PrintCommand)
 
 class TestFotosPedidos : public tests::TestCase
 {
@@ -98,6 +104,8 @@ private Q_SLOTS:
     void orcamentoComFotosQuebraPagina();
     void vendaComFotos();
     void vendaComFotosReferenciaInteira();
+    void fichasComReferenciaInteira_data();
+    void fichasComReferenciaInteira();
     void markUpDoCliente_data();
     void markUpDoCliente();
     void orcamentoComMarkUp();
@@ -215,6 +223,46 @@ void TestFotosPedidos::vendaComFotosReferenciaInteira()
     w.ImprimirVendasComFotoClick();
     QCOMPARE(references.size(), 3);
     QVERIFY2(references.contains(QStringLiteral("REF. ") + reference), qPrintable(references.join(u'\n')));
+}
+
+void TestFotosPedidos::fichasComReferenciaInteira_data()
+{
+    QTest::addColumn<PrintCommand>("print");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("neighbour"); // the text after it on the first card
+    QTest::addColumn<QString>("at");        // its line and first column on paper
+    const auto quote = PrintCommand(&TfrmConsultaPedidos::ImprimirOrcamentoComFotoClick);
+    const auto showcase = PrintCommand(&TfrmConsultaPedidos::ImprimirMostruarioClick);
+    QTest::newRow("orcamento_menor_no_lugar") << quote << u"REF.: "_qs << 18 << u"PED.: "_qs << u"02  30"_qs;
+    QTest::newRow("orcamento_inteira") << quote << u"REF.: "_qs << 20 << u"PED.: "_qs << u"02  31"_qs;
+    QTest::newRow("mostruario_menor_no_lugar") << showcase << QString() << 16 << u"R$ "_qs << u"30  16"_qs;
+    QTest::newRow("mostruario_inteira") << showcase << QString() << 20 << u"R$ "_qs << u"30  19"_qs;
+}
+
+// The character-mode cards print the reference whole too, smaller where its
+// place is narrow for it (the preview's reader fails on a text over another
+// or past its card). What follows it moves only as far as a long reference
+// needs: a card whose reference fits its place smaller keeps its columns.
+void TestFotosPedidos::fichasComReferenciaInteira()
+{
+    QFETCH(PrintCommand, print);
+    QFETCH(QString, caption);
+    QFETCH(int, length);
+    QFETCH(QString, neighbour);
+    QFETCH(QString, at);
+    tests::fillToFullWidth({QStringLiteral("cadprod")}, {QStringLiteral("foto")});
+    const QString reference = QStringLiteral("AN0001").leftJustified(length, u'W');
+    tests::exec(QStringLiteral("update cadprod set Referencia = ? where codprod = 1"), {reference});
+    TfrmConsultaPedidos w;
+    const Preview printed = preview(w, print);
+    QVERIFY2(printed.paper.contains(u"  "_qs + caption + reference + u'\n'), qPrintable(printed.paper));
+    QVERIFY2(printed.unplaced.isEmpty(), qPrintable(printed.unplaced.join(u'\n')));
+    const QStringList rows = printed.paper.split(u'\n');
+    const auto next = std::find_if(rows.cbegin(), rows.cend(),
+                                   [&](const QString &row) { return row.contains(u"  "_qs + neighbour); });
+    QVERIFY(next != rows.cend());
+    QCOMPARE(next->section(u".."_qs, 0, 0), at);
 }
 
 void TestFotosPedidos::markUpDoCliente_data()

@@ -18,7 +18,8 @@ inline void seed()
                      QStringLiteral("itensinventario"), QStringLiteral("inventario"), QStringLiteral("inventarioitens"),
                      QStringLiteral("nfentradas"), QStringLiteral("nfentradasitens"), QStringLiteral("nfsaidas"),
                      QStringLiteral("nfsaidasitens"), QStringLiteral("pedido"), QStringLiteral("pedidoitens"),
-                     QStringLiteral("estoque"), QStringLiteral("cadempresa"), QStringLiteral("producao"),
+                     QStringLiteral("estoque"), QStringLiteral("estoquedias"), QStringLiteral("cadempresa"),
+                     QStringLiteral("producao"),
                      QStringLiteral("producaoitens"), QStringLiteral("extratomp"), QStringLiteral("movitens")});
     tests::seedCompany(1, QStringLiteral("LOJA"));
     tests::exec(QStringLiteral(R"(

@@ -16,12 +16,15 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSemaphore>
+#include <QThread>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QSqlQuery>
 #include <QtTest>
 
+#include <atomic>
 #include <functional>
 
 #include <unistd.h>
@@ -173,6 +176,7 @@ private Q_SLOTS:
     void rowsReadFeedARowsDataset();
     void rowsReadFillAColumn();
     void pagesReadAsWanted();
+    void liveListsTheCallingThreadsDatasets();
 
     void modelShowsFormatsAndSorts();
     void modelColoursRows();
@@ -2321,6 +2325,42 @@ void tst_Query::lookupComboWritesKey()
     QCOMPARE(combo.count(), 3);
     QCOMPARE(combo.itemText(0), QStringLiteral("ACO"));
     QCOMPARE(combo.currentText(), QStringLiteral("OURO"));
+}
+
+// A second workstation in a test, or a helper thread of the program, makes
+// and drops its own datasets while the windows' thread walks the datasets
+// alive to find what its windows show: the walk sees only its own thread's,
+// none of which another thread can free under it, and the two threads
+// touching the list at once never tear it.
+void tst_Query::liveListsTheCallingThreadsDatasets()
+{
+    Query here(nullptr, m_connection.get());
+    QSemaphore made;
+    QSemaphore done;
+    std::atomic<bool> stop = false;
+    const Query *theirs = nullptr;
+    std::unique_ptr<QThread> other(QThread::create([&] {
+        Query kept(nullptr, nullptr);
+        theirs = &kept;
+        made.release();
+        while (!stop) {
+            Query passing(nullptr, nullptr);
+        }
+        done.acquire();
+    }));
+    other->start();
+    made.acquire();
+    for (int i = 0; i < 2000; ++i) {
+        const QList<const Query *> live = Query::live();
+        QVERIFY(live.contains(&here));
+        QVERIFY(!live.contains(theirs));
+        for (const Query *dataset : live)
+            QCOMPARE(dataset->thread(), QThread::currentThread());
+    }
+    stop = true;
+    done.release();
+    QVERIFY(other->wait(60000));
+    QVERIFY(!Query::live().contains(theirs));
 }
 
 TARVELO_TEST_PLAIN(tst_Query)
