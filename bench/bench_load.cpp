@@ -556,8 +556,10 @@ int main(int argc, char **argv)
                                    ? qEnvironmentVariableIntValue("TARVELO_BENCH_SECONDS")
                                    : 120;
         // The counter sells the same products as bench_screens, with the walk-in
-        // customer set, customers in arrears served and the gold price set.
-        bench::run(connection, QStringLiteral("update cadparametos set CodCliConsumidor = 1, VendeCliAtraso = 'S', vlourocompra = 250.5"));
+        // customer set, customers in arrears served, the gold price set and
+        // the sales account its receipts and closing book on named.
+        bench::run(connection, QStringLiteral("update cadparametos set CodCliConsumidor = 1, VendeCliAtraso = 'S', "
+                                              "vlourocompra = 250.5, contavendamerc = 1"));
         bench::run(connection, QStringLiteral("update cadprod set pcusto = 0 where codprod % 331 = 1 and pcusto <> 0"));
         // Its products sell by weight of gold: their grams per piece (the
         // generated data leaves them empty, which priced every order at zero)

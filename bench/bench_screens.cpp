@@ -415,9 +415,6 @@ void salesOrder(Bench &bench, platform::Connection &connection)
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         QCoreApplication::sendEvent(focused, &press);
     };
-    // The shop's walk-in customer exists and customers in arrears may buy, as
-    // at a counter that sells; the screen warns otherwise.
-    bench::run(connection, QStringLiteral("update cadparametos set CodCliConsumidor = 1, VendeCliAtraso = 'S', vlourocompra = 250.5"));
     bench::run(connection, QStringLiteral("update cadprod set pcusto = 0 where codprod % 331 = 1 and pcusto <> 0"));
     TfrmVendasNQ order;
     order.show();
@@ -761,6 +758,13 @@ int main(int argc, char **argv)
         const QDate lastDay = bench::lastOrderDay(connection);
         const platform::FixedClock clock(lastDay, QTime(17, 0));
         Bench bench(connection, out);
+        // The shop's parameters, whichever groups run: its walk-in customer
+        // exists and customers in arrears may buy, as at a counter that sells
+        // (the order screen warns otherwise), and its sales account (the
+        // generated "VENDAS") is named, as the cash closing refuses a day
+        // whose titles would close on no account.
+        bench::run(connection, QStringLiteral("update cadparametos set CodCliConsumidor = 1, VendeCliAtraso = 'S', "
+                                              "vlourocompra = 250.5, contavendamerc = 1"));
         const QString only = qEnvironmentVariable("TARVELO_BENCH_ONLY");
         // A group that fails says why, and the others still run.
         int failed = 0;
@@ -772,6 +776,10 @@ int main(int argc, char **argv)
             } catch (const platform::DatabaseError &e) {
                 ++failed;
                 QTextStream(stderr) << "bench_screens: " << name << ": " << e.message() << " " << e.statement() << "\n";
+            } catch (const std::exception &e) {
+                // A refusal of the program's own (a parameter it needs missing).
+                ++failed;
+                QTextStream(stderr) << "bench_screens: " << name << ": " << QString::fromStdString(e.what()) << "\n";
             }
         };
         group("produtos", [&] { products(bench, connection); });
