@@ -7,6 +7,8 @@
 #include "app/housekeeping.h"
 #include "core/stock/stockwriter.h"
 #include "platform/connection.h"
+#include "platform/print/graphicreport.h"
+#include "platform/print/printdata.h"
 #include "platform/print/printjob.h"
 #include "platform/radiogroup.h"
 #include "stock/extract/tfrmextratoprod.h"
@@ -115,6 +117,7 @@ private Q_SLOTS:
     void extratoDoPeriodo();
     void extratoComTextosCheios();
     void conferenciaEReguladorDeEstoque();
+    void conferenciaImpressaComValoresCheios();
     void reguladorDigitadoENovaTentativa();
     void reguladorMudadoEmOutraEstacao_data();
     void reguladorMudadoEmOutraEstacao();
@@ -569,6 +572,25 @@ void TestRecalculoEstoque::conferenciaEReguladorDeEstoque()
 // comma), refused in words when it holds more than the stock keeps, shown as
 // the product now stands, and written again whole when another
 // workstation's transaction took its place.
+// The conference's drawn page with the figures a shop's stock can reach: a
+// regulator of six digits and its decimals below zero, and its value in the
+// tens of millions, each in a narrow share of the line, print whole.
+void TestRecalculoEstoque::conferenciaImpressaComValoresCheios()
+{
+    setStock(3, 222222.125, 1);
+    tests::exec(u"update cadprod set custocont = 98765.43 where codprod = 3"_s);
+    TfrmRelacaoConferenciaEstoque w;
+    platform::GraphicReport rv = w.report();
+    platform::QueryRows rows(*w.qryLista);
+    rv.rows = &rows;
+    const platform::ReportDocument document = rv.layout();
+    const QStringList faults = tests::paperFaults(document);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    const QStringList texts = document.texts(0);
+    for (const QString &whole : {u"-222221,125"_s, u"98.765,43"_s})
+        QVERIFY2(texts.contains(whole), qPrintable(whole + u" em "_s + texts.join(u'|')));
+}
+
 void TestRecalculoEstoque::reguladorDigitadoENovaTentativa()
 {
     setStock(1, 4, 4);
