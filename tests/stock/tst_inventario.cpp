@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 
 using platform::Button;
@@ -102,6 +103,7 @@ private Q_SLOTS:
     void dataDaConferenciaDigitada();
     void diferencasNoPapel();
     void digitacaoNoPapel();
+    void digitacaoComDescricaoCheia();
     void diferencasComTextosCheios();
     void diferencasNaLarguraCheia();
     void folhasDeContagem();
@@ -612,6 +614,22 @@ void TestInventario::digitacaoNoPapel()
 09  1..11+2         64  Total Diferenca:
 09  33+5..35+3      65  8,00
 )"));
+}
+
+// A description of its column's full 100 letters stops before the cost: the line's figures stay readable beside it.
+void TestInventario::digitacaoComDescricaoCheia()
+{
+    tests::exec(u"update cadprod set descricao = rpad('ANEL PRATA ', 100, 'X') where codprod = 1"_s);
+    setStock(1, 10, 3);
+    const auto &family = inventory::fiscalCounts();
+    const qint64 count = inventory::openCount(family, QDate(2025, 12, 31));
+    inventory::addLine(family, count, 1, 7, 7);
+    TfrmRelacaoDigInventario w;
+    w.prepare(ChosenCount{count});
+    const QString paper = tests::previewedPaper([&] { w.btnImprimir->click(); });
+    QVERIFY2(paper.contains(QRegularExpression(u"\\n05  10\\.\\.\\S+ +64  ANEL PRATA X{1,46}\\n"_s)), qPrintable(paper));
+    for (const QString &figure : {u"  64  4,00\n"_s, u"  64  10\n"_s, u"  64  7\n"_s, u"  64  -3\n"_s, u"  64  -12,00\n"_s})
+        QVERIFY2(paper.contains(figure), qPrintable(figure + paper));
 }
 
 // A product's reference and description of their columns' full width and
