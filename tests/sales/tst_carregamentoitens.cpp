@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 
 using platform::Button;
 using namespace Qt::StringLiterals;
@@ -433,6 +434,9 @@ void tst_CarregamentoItens::loadSheetAndReturnListAtFullWidth()
     paper = tests::previewedPaper([&] { loads::printReturnList(nullptr, returns, {.codlote = u"1"_s, .lote = u"LOTE"_s}); });
     QVERIFY2(tests::printedLines(paper).contains(u"123456|"_s + description.left(40) + u"|12345|23456|11111|9.999.999,99|9999999,99"_s),
              qPrintable(paper));
+    // The total of millions stays within the page's 96 columns as the row's
+    // does: smaller and without its dots, like the row's value above it.
+    QVERIFY2(paper.count(QRegularExpression(u"  9999999,99\\n"_s)) == 2, qPrintable(paper));
 }
 
 void tst_CarregamentoItens::booksTripExpensesAndVouchers()
