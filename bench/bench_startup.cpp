@@ -16,6 +16,7 @@
 // nothing to repair, as most are, by the program alone.
 #include "app/housekeeping.h"
 #include "core/stock/daysnapshot.h"
+#include "core/stock/stockwriter.h"
 #include "bench/benchsupport.h"
 #include "bench/rawreplay.h"
 #include "db/schema.h"
@@ -36,20 +37,17 @@ using bench::run;
 
 constexpr int kResaleProducts = 100000;
 constexpr int kRounds = 5;
-
-// The resale products' figures of the seed.
-constexpr auto kSeedFigures = "qtestoque = codprod %% 50, quota = codprod %% 40, pcusto = 10 + codprod %% 97 / 4, "
-                              "custocont = 10 + codprod %% 89 / 4";
+constexpr int kDaysSales = 1; // the order of the day's sales
 
 // 100,000 resale products, a tenth as many not for resale, and receivable
 // titles; the sequence engine of MariaDB numbers the rows.
 void seed(platform::Connection &connection)
 {
     run(connection, QStringLiteral("update cadparametos set GeraEstoque = 'S'"));
+    // With no stock yet: each round puts the opening figures in (prepareRound).
     run(connection, QStringLiteral(
-        "insert into cadprod (codprod, descricao, revenda) "
-        "select seq, concat('PRODUTO ', seq), 'S' from seq_1_to_%1").arg(kResaleProducts));
-    run(connection, QStringLiteral("update cadprod set %1").arg(QString::asprintf(kSeedFigures)));
+        "insert into cadprod (codprod, descricao, revenda, qtestoque, quota) "
+        "select seq, concat('PRODUTO ', seq), 'S', 0, 0 from seq_1_to_%1").arg(kResaleProducts));
     run(connection, QStringLiteral(
         "insert into cadprod (codprod, descricao, revenda, qtestoque, quota, pcusto, custocont) "
         "select %1 + seq, concat('SERVICO ', seq), 'N', 0, 0, 15, 0 from seq_1_to_%2")
@@ -57,6 +55,15 @@ void seed(platform::Connection &connection)
     // The customer and the management account the titles name.
     run(connection, QStringLiteral("insert into cadcliente (codcli, cliente) values (1, 'CLIENTE')"));
     run(connection, QStringLiteral("insert ignore into cadcontagerencial (codconta, descricao) values (1, 'VENDAS')"));
+    // A day's sales: one order of a piece of one resale product in fifty,
+    // billed through the stock writer at each round (prepareRound).
+    run(connection, QStringLiteral("insert into pedido (numped, codcli, dtpedido, tipopedido) "
+                                   "values (%1, 1, current_date - interval 1 day, 'V')")
+                        .arg(kDaysSales));
+    run(connection, QStringLiteral(
+        "insert into pedidoitens (numped, codprod, codcli, dtpedido, qt) "
+        "select %1, seq, 1, current_date - interval 1 day, 1 from seq_1_to_%2 where seq % 50 = 7")
+                        .arg(kDaysSales).arg(kResaleProducts));
     run(connection, QStringLiteral(
         "insert into contasreceber (codcli, numped, parcela, vlliq, codbanco, codcaixa, codconta) "
         "select 1, seq, 1, 100, 1, 1, 1 from seq_1_to_50000"));
@@ -72,8 +79,20 @@ void seed(platform::Connection &connection)
 // corrections find nothing and the snapshot writes the day's moved products.
 void prepareRound(platform::Connection &connection, bool defects = true)
 {
-    run(connection, QStringLiteral("update cadprod set %1 where revenda = 'S'").arg(QString::asprintf(kSeedFigures)));
-    run(connection, QStringLiteral("update cadprod set qtestoque = 0 where revenda = 'N'"));
+    // Every round starts from the same opening figures. The stocks are set
+    // through the stock writer, as a count sets them (its rows logged), so
+    // that across the rounds every product's stock stays its figure plus its
+    // movements; the costs are no stock and are put back as they are.
+    {
+        platform::Transaction opening(&connection);
+        stock::settlePhysical(QStringLiteral("select codprod, if(revenda = 'S', codprod % 50, 0) qt from cadprod"),
+                              {}, {}, &connection, stock::Locking::EveryFirst);
+        stock::settleFiscal(QStringLiteral("select codprod, if(revenda = 'S', codprod % 40, 0) qt from cadprod"),
+                            {}, &connection);
+        opening.commit();
+    }
+    run(connection, QStringLiteral("update cadprod set pcusto = 10 + codprod % 97 / 4, custocont = 10 + codprod % 89 / 4 "
+                                   "where revenda = 'S'"));
     run(connection, QStringLiteral("truncate table estoque"));
     run(connection, QStringLiteral("truncate table estoquedias"));
     run(connection, QStringLiteral(
@@ -82,8 +101,12 @@ void prepareRound(platform::Connection &connection, bool defects = true)
         "'18:00:00', quota, pcusto, custocont, '9999-12-31' from cadprod where revenda = 'S'"));
     run(connection, QStringLiteral("insert into estoquedias (dia, codusur, usuario, hora) "
                                    "values (current_date - interval 1 day, 1, 'ADMIN', '18:00:00')"));
-    run(connection, QStringLiteral(
-        "update cadprod set qtestoque = qtestoque - 1, quota = quota - 1 where revenda = 'S' and codprod % 50 = 7"));
+    // The day's sales billed since, through the stock writer.
+    {
+        platform::Transaction billing(&connection);
+        stock::moveOrderLines(kDaysSales, stock::BilledAtCashDesk, {}, &connection);
+        billing.commit();
+    }
     if (defects) {
         run(connection, QStringLiteral(
             "update cadprod set qtestoque = null, pcusto = null, quota = null, custocont = null "
