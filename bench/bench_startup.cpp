@@ -21,10 +21,11 @@
 #include "bench/rawreplay.h"
 #include "db/schema.h"
 #include "platform/connection.h"
+#include "platform/data/query.h"
+#include "platform/data/statement.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QSqlQuery>
 #include <QTextStream>
 #include <QThread>
 
@@ -188,12 +189,12 @@ int main(int argc, char **argv)
             shell::takeStockSnapshot(connection, QStringLiteral("1"), QStringLiteral("ADMIN"));
             clean << timer.elapsed();
         }
-        QSqlQuery rows(connection.database_());
-        rows.exec(QStringLiteral("select (select count(*) from %1), "
-                                 "(select count(*) from estoque where dtestoque = current_date)")
-                      .arg(stock::snapshot::dayRows(QStringLiteral("hoje")).replace(QStringLiteral(":dia"),
-                                                                                     QStringLiteral("current_date"))));
-        rows.next();
+        // Today's rows as its readers read them, and those written today.
+        const std::unique_ptr<platform::Query> rows = platform::sql::rows(
+            QStringLiteral("select (select count(*) from %1) do_dia, "
+                           "(select count(*) from estoque where dtestoque = :dia) escritas")
+                .arg(stock::snapshot::dayRows(QStringLiteral("hoje"))),
+            {{"dia", platform::sql::value("select current_date", {}, &connection)}}, &connection);
         QList<qint64> totals;
         QList<qint64> rawTotals;
         for (int i = 0; i < kRounds; ++i) {
@@ -201,7 +202,8 @@ int main(int argc, char **argv)
             rawTotals << rawCorrections[i] + rawSnapshots[i];
         }
         out << "produtos de revenda: " << kResaleProducts << ", linhas do retrato do dia: "
-            << rows.value(0).toInt() << " (escritas no dia: " << rows.value(1).toInt() << "), núcleos: " << QThread::idealThreadCount() << "\n"
+            << rows->FieldByName(QStringLiteral("do_dia")).AsInteger() << " (escritas no dia: "
+            << rows->FieldByName(QStringLiteral("escritas")).AsInteger() << "), núcleos: " << QThread::idealThreadCount() << "\n"
             << "correções de início (mediana de " << kRounds << "): " << median(corrections) << " ms; comandos diretos ("
             << correctionStatements.size() << "): " << median(rawCorrections) << " ms\n"
             << "retrato do estoque (mediana): " << median(snapshots) << " ms; comandos diretos ("
