@@ -484,9 +484,13 @@ void printShowcase(PrintJob &job, const TableRows &lines, const QString &logoFol
         // well inside the card.
         const int price = std::max(left + 15, placeCode(job, top + 15, left + 5, 14, reference,
                                                         Style::Cpi17 | Style::Bold));
-        job.text(top + 15, price,
-                 FormatFloat(QStringLiteral("R$ ##,##0.00"), numberOf(line, QStringLiteral("punit"))),
-                 Style::Cpi17 | Style::Bold);
+        // The price keeps to the card: up to the column before its frame.
+        const int priceStyle = Style::Cpi17 | Style::Bold;
+        const int cpi = job.profile().cpi;
+        const int priceRoom = (left + 31 - price) * matrix::charUnits(cpi) / matrix::charUnits(pitchOf(priceStyle, cpi));
+        job.figureText(top + 15, price, priceRoom,
+                       FormatFloat(QStringLiteral("R$ ##,##0.00"), numberOf(line, QStringLiteral("punit"))), priceStyle,
+                       Align::Left, Qt::black, 3);
         // The last card of a row closes on the page's last column.
         job.frame(top - 1, left, top + 20, std::min(left + 32, job.profile().columns));
     }
