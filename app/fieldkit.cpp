@@ -167,7 +167,16 @@ const platform::TypedNumber &requiredRule(const QLineEdit *edit)
 void decimalField(QLineEdit *edit, const platform::TypedNumber &rule)
 {
     if (!figureRuleOf(edit)) {
-        platform::onKeyPress(edit, [edit](QChar &key) { TfrmModelo::DecimalKeyFilter(key, edit->text()); });
+        platform::onKeyPress(edit, [edit](QChar &key) {
+            // The key goes into the text less its selection: a comma typed
+            // over the whole figure is the new figure's first.
+            const QString into = platform::textBesideSelection(edit);
+            const FigureRule *kept = figureRuleOf(edit);
+            if (kept && kept->rule.mark != u',')
+                platform::decimalKey(key, into, kept->rule.mark);
+            else
+                TfrmModelo::DecimalKeyFilter(key, into);
+        });
         new FigureRule(edit, rule);
         // The rule judges how large a figure may be: a length would cut
         // "1.234,56" to "1.234" without a word.
@@ -195,6 +204,31 @@ std::optional<platform::TypedNumber> figureRule(const QLineEdit *edit)
 QString typedFigureError(const QLineEdit *edit)
 {
     return platform::typedNumberError(edit->text(), requiredRule(edit));
+}
+
+QString unreadableFigure(const QWidget *field)
+{
+    const auto *edit = qobject_cast<const QLineEdit *>(field);
+    if (!edit || edit->text().trimmed().isEmpty())
+        return {};
+    const auto *binder = edit->findChild<platform::EditBinder *>(QString(), Qt::FindDirectChildrenOnly);
+    const platform::Field *column = binder ? binder->field() : nullptr;
+    if (column && (edit->text() == column->AsString() || edit->text() == column->DisplayText()))
+        return {};
+    if (figureRuleOf(edit))
+        return typedFigureError(edit);
+    if (column && column->isNumeric())
+        return column->textError(edit->text());
+    return {};
+}
+
+bool refusedByBinder(const QWidget *field)
+{
+    const auto *binder = field ? field->findChild<platform::EditBinder *>(QString(), Qt::FindDirectChildrenOnly)
+                               : nullptr;
+    return binder && binder->field() && binder->query()
+           && (binder->query()->State() == platform::DatasetState::Edit
+               || binder->query()->State() == platform::DatasetState::Insert);
 }
 
 double typedFigure(const QLineEdit *edit)

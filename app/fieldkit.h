@@ -63,10 +63,11 @@ void growToContents(QWidget *window);
 
 // A field where a person types a figure (an amount, a quantity, a price, a
 // rate, an index), read by `rule`: its keys pass TfrmModelo::DecimalKeyFilter
-// (digits, the comma, the dot and the minus go in as typed, what no figure
-// holds is refused with a beep), a paste goes in as it stands, and the whole
-// is read by typedFigure below, the one reading with the field's decimals,
-// sign and largest value. On a bound edit the rule is its column's too. Tab,
+// (a "." or "," types the decimal comma, or the rule's own mark, once; a
+// second, and what no figure holds, is dropped with a beep; digits and the
+// minus go in), a paste goes in as it stands, and the whole is read by
+// typedFigure below, the one reading with the field's decimals, sign and
+// largest value. On a bound edit the rule is its column's too. Tab,
 // Enter and Esc move or close as anywhere else.
 void decimalField(QLineEdit *edit, const platform::TypedNumber &rule);
 // The rule the field is read by changes (a product sold whole takes no decimals).
@@ -76,6 +77,13 @@ std::optional<platform::TypedNumber> figureRule(const QLineEdit *edit);
 // Why the field's text is no figure its rule takes, quoting it ("'-5' não é
 // um valor válido: o valor não pode ser negativo."); empty when it reads.
 QString typedFigureError(const QLineEdit *edit);
+// Why the text typed into a field that takes a figure (a figure field, or an
+// edit bound to a number column, a code's too) reads no way its rule takes,
+// quoting it; empty when it reads, when the field is empty, when it shows
+// what its column holds (the program's figure), and for any other field.
+QString unreadableFigure(const QWidget *field);
+// Whether the field's refusal is told by its binder, as its typing ends.
+bool refusedByBinder(const QWidget *field);
 // The figure the field holds, or platform::ConversionError with the reason above.
 double typedFigure(const QLineEdit *edit);
 platform::Money typedMoney(const QLineEdit *edit);

@@ -1,5 +1,6 @@
 #include "app/fieldsteps.h"
 
+#include "app/fieldkit.h"
 #include "platform/application.h"
 #include "platform/dialogs.h"
 #include "platform/wayout.h"
@@ -288,8 +289,35 @@ static bool finishFieldForDisabled(QAbstractButton *button, bool byMouse)
     return true;
 }
 
+// A figure the clerk typed that reads no way is refused, with its reason,
+// before the field's step reads or writes the field: the step does not run,
+// so no default or proposal of it is written over the typing, which stays to
+// be mended and is judged again when the field is left. A bound field's
+// binder tells the reason as its typing ends; any other field is told here.
+static bool refusedBeforeStep(QWidget *field)
+{
+    auto *edit = qobject_cast<QLineEdit *>(field);
+    if (!edit || !(edit->property(kTyped).toBool() || edit->property(kRefused).toBool()))
+        return false;
+    const QString refusal = unreadableFigure(edit);
+    if (refusal.isEmpty())
+        return false;
+    edit->setProperty(kRefused, true);
+    exitFailedFor = QApplication::focusWidget();
+    QTimer::singleShot(0, [] { exitFailedFor = nullptr; });
+    if (!refusedByBinder(edit)) {
+        platform::Warn(edit->window(), refusal, platform::titles::Atencao);
+        if (edit->isEnabled() && edit->isVisible())
+            edit->setFocus(Qt::ActiveWindowFocusReason);
+    }
+    return true;
+}
+
 static void runExitStepNow(QWidget *field, const std::function<void()> &step)
 {
+    markExitStep(field);
+    if (refusedBeforeStep(field))
+        return;
     const bool typed = typedInto(field);
     const unsigned long long boxes = platform::boxesShown();
     // Qt has given the focus to where it goes before the field hears it lost it.
@@ -305,8 +333,20 @@ static void runExitStepNow(QWidget *field, const std::function<void()> &step)
     }
 }
 
+void markExitStep(QWidget *field)
+{
+    if (field)
+        field->setProperty("tarveloExitStep", true);
+}
+
+bool hasExitStep(const QWidget *field)
+{
+    return field && field->property("tarveloExitStep").toBool();
+}
+
 void runExitStep(QWidget *field, const std::function<void()> &step)
 {
+    markExitStep(field);
     // The figure is the program's own, not the clerk's: only the clerk's
     // own move on by the keyboard asks about it.
     if (field && (typedInto(field) || leftByKeyboard()))
@@ -392,6 +432,7 @@ void FieldSteps::onEnter(QWidget *field, std::function<void()> step)
 void FieldSteps::onExit(QWidget *field, std::function<void()> step)
 {
     watch(field);
+    markExitStep(field);
     m_exit.append({field, std::move(step)});
 }
 

@@ -83,6 +83,12 @@ bool runFieldStep(QWidget *field, const std::function<void()> &step);
 // for one cause). A window with a filter of its own calls this.
 void runExitStep(QWidget *field, const std::function<void()> &step);
 
+// The field-steps registry: a field has a step run on leaving it once one is
+// registered (FieldSteps::onExit, a register's onExit) or has run through
+// runExitStep (a window with a filter of its own). A check finds them so.
+void markExitStep(QWidget *field);
+bool hasExitStep(const QWidget *field);
+
 // The steps a window runs when the user enters or leaves one of its fields,
 // and the yellow of the field being typed. A box or another window taking the
 // focus is no exit: a field is left only for another control of its window,

@@ -536,6 +536,7 @@ void RegisterWindow::place(const QString &label, QWidget *field, int row, int co
 void RegisterWindow::onExit(QWidget *field, std::function<void()> step)
 {
     field->installEventFilter(this);
+    markExitStep(field);
     m_exitSteps.append({field, std::move(step)});
 }
 

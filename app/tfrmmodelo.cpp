@@ -9,6 +9,7 @@
 
 #include "platform/data/query.h"
 #include "platform/dialogs.h"
+#include "platform/keys.h"
 #include "platform/numbers/format.h"
 #include "platform/numbers/typednumber.h"
 #include "platform/settings.h"
@@ -875,22 +876,13 @@ bool TfrmModelo::IsLeapYearOfDate(const QDate &date)
 
 void TfrmModelo::DecimalKeyFilter(QChar &key, const QString &currentText)
 {
-    Q_UNUSED(currentText)
-    // Digits, the comma, the dot and the minus go in as typed: the whole
-    // figure is read the one way every typed or pasted number is read
-    // (platform::typedNumberText), so "1.500,00" typed is what it reads when
-    // pasted, and a figure that reads no way ("1,2,3", "-5" where no sign
-    // belongs) is refused with its reason when it is read, never turned
-    // into another figure here. Control characters (Backspace, Ctrl+V, Ctrl+C)
-    // pass to the edit. Only what no figure holds is refused, with a beep.
-    const bool passes = !key.isNull()
-                        && ((key >= QLatin1Char('0') && key <= QLatin1Char('9'))
-                            || key == QLatin1Char(',') || key == QLatin1Char('.')
-                            || key == QLatin1Char('-') || key.unicode() < 0x20);
-    if (!passes) {
-        key = QChar();
-        QApplication::beep();
-    }
+    // A "." or "," enters the decimal comma, once: a second is dropped with a
+    // beep, so a figure typed on the keypad ("1.500") is shown, and read, as
+    // the figure the clerk means (1,5). A pasted text goes in whole and is
+    // read the one way every figure is (platform::typedNumberText). The minus
+    // passes: a sign where none belongs is refused with its reason when the
+    // figure is read, not dropped here without a word.
+    platform::decimalKey(key, currentText, u',');
 }
 
 void TfrmModelo::DigitKeyFilter(QChar &key, const QString &currentText)

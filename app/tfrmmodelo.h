@@ -84,8 +84,10 @@ public:
     static QString RoundQuantityText(const QString &text);
     static bool IsLeapYearOfDate(const QDate &date);
     // Key filters for edit fields: the character may be changed in place;
-    // a null character means the key is dropped. The decimal one keeps out
-    // only what no figure holds, with a beep (the figure is judged when read).
+    // a null character means the key is dropped. The decimal one turns "."
+    // and "," into the decimal comma, drops a second comma and what no figure
+    // holds with a beep (platform::decimalKey); `currentText` is the text the
+    // key goes into.
     static void DecimalKeyFilter(QChar &key, const QString &currentText);
     static void DigitKeyFilter(QChar &key, const QString &currentText);
 

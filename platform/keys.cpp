@@ -1,7 +1,9 @@
 #include "platform/keys.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QObject>
 #include <QWidget>
 
@@ -87,6 +89,49 @@ void onKeyPress(QWidget *control, std::function<void(QChar &key)> handler)
 void onKeyDown(QWidget *control, std::function<void(QKeyEvent *event)> handler)
 {
     control->installEventFilter(new KeyDownFilter(control, std::move(handler)));
+}
+
+namespace {
+unsigned long long beeps = 0;
+} // namespace
+
+void beep()
+{
+    ++beeps;
+    QApplication::beep();
+}
+
+unsigned long long beepsGiven()
+{
+    return beeps;
+}
+
+void decimalKey(QChar &key, const QString &into, char16_t mark)
+{
+    if (key.isNull())
+        return;
+    if (key == u'.' || key == u',') {
+        if (into.contains(QChar(mark)) || into.contains(u',')) {
+            key = QChar();
+            beep();
+            return;
+        }
+        key = QChar(mark);
+        return;
+    }
+    const bool passes = (key >= u'0' && key <= u'9') || key == u'-' || key.unicode() < 0x20;
+    if (!passes) {
+        key = QChar();
+        beep();
+    }
+}
+
+QString textBesideSelection(const QLineEdit *edit)
+{
+    QString text = edit->text();
+    if (edit->hasSelectedText())
+        text.remove(edit->selectionStart(), edit->selectedText().size());
+    return text;
 }
 
 } // namespace platform

@@ -4,6 +4,7 @@
 #include "platform/data/columntext.h"
 #include "platform/data/query.h"
 #include "platform/dialogs.h"
+#include "platform/keys.h"
 #include "platform/wayout.h"
 
 #include <QAbstractButton>
@@ -258,6 +259,15 @@ EditBinder::EditBinder(QLineEdit *edit, Query *query, const QString &fieldName)
             show();
     });
     connect(edit, &QLineEdit::editingFinished, this, &EditBinder::commit);
+    // A figure typed into a number column a person types into (one with a
+    // rule: a code has none): "." and "," type its decimal mark, once.
+    onKeyPress(edit, [this](QChar &key) {
+        const Field *f = field();
+        if (!f || !m_edit->inputMask().isEmpty() || !m_edit->property("digitMask").toString().isEmpty())
+            return;
+        if (const std::optional<TypedNumber> rule = f->typedNumber())
+            decimalKey(key, textBesideSelection(m_edit), rule->mark);
+    });
     if (query)
         query->addInputCheck(this, [this] { return acceptText(typedText(m_edit), m_edit); });
     show();

@@ -3,6 +3,7 @@
 #include "platform/application.h"
 #include "platform/data/query.h"
 #include "platform/dialogs.h"
+#include "platform/keys.h"
 #include "platform/numbers/format.h"
 #include "platform/wayout.h"
 
@@ -11,6 +12,7 @@
 #include <QFont>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QStyle>
 
@@ -563,6 +565,59 @@ void DBGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hin
         return;
     }
     QTableView::closeEditor(editor, hint);
+}
+
+std::optional<char16_t> DBGrid::figureMark(const QModelIndex &index) const
+{
+    if (!m_model || !index.isValid())
+        return std::nullopt;
+    const int field = m_model->fieldIndex(index.column());
+    if (field < 0)
+        return std::nullopt;
+    if (const std::optional<TypedNumber> rule = m_model->query()->fieldAt(field).typedNumber())
+        return rule->mark;
+    return std::nullopt;
+}
+
+bool DBGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    const std::optional<char16_t> mark = figureMark(index);
+    if (!mark) {
+        const bool opened = QTableView::edit(index, trigger, event);
+        for (QLineEdit *editor : viewport()->findChildren<QLineEdit *>()) {
+            if (!editor->property("tarveloFigureKeys").isValid())
+                editor->setProperty("tarveloFigureKeys", false);
+        }
+        return opened;
+    }
+    // The key that opens the cell replaces what it showed: it goes into an
+    // empty text.
+    std::optional<QKeyEvent> replaced;
+    if (trigger == AnyKeyPressed && event && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<const QKeyEvent *>(event);
+        if (key->text().size() == 1 && key->text().at(0).isPrint()) {
+            QChar c = key->text().at(0);
+            decimalKey(c, QString(), *mark);
+            if (c.isNull())
+                return true;
+            if (c != key->text().at(0)) {
+                replaced.emplace(QEvent::KeyPress, int(c.unicode()), key->modifiers(), QString(c));
+                event = &*replaced;
+            }
+        }
+    }
+    const bool opened = QTableView::edit(index, trigger, event);
+    // The editor made for the cell takes the rest of the figure's keys.
+    for (QLineEdit *editor : viewport()->findChildren<QLineEdit *>()) {
+        if (editor->property("tarveloFigureKeys").isValid())
+            continue;
+        editor->setProperty("tarveloFigureKeys", true);
+        const char16_t cellMark = *mark;
+        onKeyPress(editor, [editor, cellMark](QChar &key) {
+            decimalKey(key, textBesideSelection(editor), cellMark);
+        });
+    }
+    return opened;
 }
 
 void DBGrid::keyPressEvent(QKeyEvent *event)

@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QTableView>
 
+#include <optional>
+
 #include <functional>
 #include <vector>
 
@@ -138,11 +140,16 @@ Q_SIGNALS:
     void enterPressed();
 
 public:
+    using QTableView::edit;
     void doItemsLayout() override;
     void reset() override;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    // A cell of a number column a person types into (one with a rule: a
+    // code has none) takes its figure's keys as every figure field does
+    // (platform::decimalKey), the key that opens it too.
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
     // Typing left for "Cancelar" or "Sair" is given up without a word; a
     // refused cell keeps its editor, and what was typed, to be mended (Esc
     // gives it up).
@@ -155,6 +162,7 @@ protected:
 
 private:
     void followDataset(int row);
+    std::optional<char16_t> figureMark(const QModelIndex &index) const;
     void applyColumnWidths();
 
     // What the last layout laid out: rows added after the last of them, and

@@ -185,12 +185,13 @@ std::optional<QVariant> Field::parse(const QString &text, QString *error) const
         // Judged as typed, in the words every figure field uses, so the
         // refusal quotes what the user sees; a whole number column only by a
         // rule given to it (a code has none).
-        if (const std::optional<TypedNumber> rule = typedNumber()) {
+        const std::optional<TypedNumber> rule = typedNumber();
+        if (rule) {
             if (const QString refused = typedNumberError(trimmed, *rule); !refused.isEmpty())
                 return refuse(refused);
         }
         // Thousands dots and a pasted decimal dot read as on every screen.
-        const std::optional<QString> typed = typedNumberText(trimmed);
+        const std::optional<QString> typed = typedNumberText(trimmed, rule ? rule->mark : u',');
         if (!typed)
             return invalid();
         const QString &number = *typed;

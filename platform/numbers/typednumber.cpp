@@ -96,6 +96,15 @@ std::optional<QString> typedNumberText(const QString &text)
     return sign.toString() + plain + exponent.toString();
 }
 
+std::optional<QString> typedNumberText(const QString &text, char16_t mark)
+{
+    if (mark == u'.' && !text.contains(u',') && text.count(u'.') == 1) {
+        QString comma = text;
+        return typedNumberText(comma.replace(u'.', u','));
+    }
+    return typedNumberText(text);
+}
+
 QString tooManyDecimals(const QString &text, int decimals)
 {
     const QString shown = text.trimmed();
@@ -109,7 +118,7 @@ QString tooManyDecimals(const QString &text, int decimals)
 QString typedNumberError(const QString &text, const TypedNumber &rule)
 {
     const QString shown = text.trimmed();
-    const std::optional<QString> plain = typedNumberText(shown);
+    const std::optional<QString> plain = typedNumberText(shown, rule.mark);
     // No one types an exponent: "1,5e3" is no figure, never 1500.
     const bool exponent = plain && (plain->contains(u'e') || plain->contains(u'E'));
     const std::optional<double> value = plain && !exponent ? TryStrToFloat(*plain, u',') : std::nullopt;
@@ -129,7 +138,7 @@ double readTypedNumber(const QString &text, const TypedNumber &rule)
     const QString error = typedNumberError(text, rule);
     if (!error.isEmpty())
         throw ConversionError(error);
-    return StrToFloat(*typedNumberText(text), u',');
+    return StrToFloat(*typedNumberText(text, rule.mark), u',');
 }
 
 int decimalsOfMask(const QString &mask)

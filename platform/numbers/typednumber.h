@@ -18,6 +18,10 @@ struct TypedNumber
     int decimals = 2;
     bool negative = false;
     double largest = kLargest;
+    // The decimal mark the field's keys type: the comma, unless its window
+    // writes its figures with the point. A text holding one point and no
+    // comma reads the point as that mark there ("1.500" is one and a half).
+    char16_t mark = u',';
 
     // A price, a cost or another amount: never negative, to the cent unless
     // its field keeps more.
@@ -42,6 +46,9 @@ struct TypedNumber
 // commas), so that a figure is refused rather than read a hundred or a
 // thousand times too large.
 std::optional<QString> typedNumberText(const QString &text);
+// The same, in a field whose keys type `mark` as the decimal mark: with the
+// point, a text of one point and no comma is read by its point as typed.
+std::optional<QString> typedNumberText(const QString &text, char16_t mark);
 
 // Why the typed text is no such number, in the words the user reads ("'-5'
 // não é um valor válido: o valor não pode ser negativo."); empty when the rule

@@ -182,8 +182,10 @@ const QString kMoney = QStringLiteral("##,##0.00");
 
 // Quantities and prices keep up to four decimals, the most an amount holds
 // exactly; a sign is left to the quantity's own step, and no price is refused.
-// Typed and pasted alike, they are read the one way every figure is.
-constexpr platform::TypedNumber kFigure{4, true};
+// This screen writes its figures with the point: a "," or "." typed enters
+// ".", and a figure of one point is read by it ("1.500" is one and a half);
+// a pasted text with a comma is read the one way every figure is.
+constexpr platform::TypedNumber kFigure{4, true, platform::TypedNumber::kLargest, u'.'};
 
 QVariant money(Money value)
 {

@@ -3,6 +3,7 @@
 
 #include "app/searchdialog.h"
 #include "app/tfrmmodelo.h"
+#include "platform/keys.h"
 #include "platform/numbers/format.h"
 #include "platform/windowplace.h"
 #include "platform/windowregistry.h"
@@ -224,17 +225,22 @@ void TestTfrmModelo::decimalKeyFilter_data()
     QTest::addColumn<QString>("current");
     QTest::addColumn<QChar>("key");
     QTest::addColumn<QChar>("expected"); // null: dropped
-    // The dot goes in as typed (a thousands dot, or the decimal mark where it
-    // cannot group thousands): turned into a comma, "1.500,00" typed would
-    // read 1,50. What reads no way is refused when the figure is read.
-    QTest::newRow("ponto_passa_como_digitado") << "1" << QChar(u'.') << QChar(u'.');
-    QTest::newRow("virgula_passa") << "1.500" << QChar(u',') << QChar(u',');
-    QTest::newRow("sinal_passa_para_ser_julgado") << "" << QChar(u'-') << QChar(u'-');
-    QTest::newRow("digito_passa") << "" << QChar(u'7') << QChar(u'7');
-    QTest::newRow("backspace_passa") << "1,2" << QChar(8) << QChar(8);
-    QTest::newRow("ctrl_v_passa") << "1,2" << QChar(0x16) << QChar(0x16);
-    QTest::newRow("letra_recusada") << "" << QChar(u'a') << QChar();
-    QTest::newRow("espaco_recusado") << "12" << QChar(u' ') << QChar();
+    QTest::addColumn<bool>("beeps");
+    // The dot is the keypad's decimal key: it types the comma, so "1.500"
+    // typed is one and a half, as the field shows it. A second mark is
+    // dropped with a beep.
+    QTest::newRow("ponto_vira_virgula") << "1" << QChar(u'.') << QChar(u',') << false;
+    QTest::newRow("virgula_passa") << "1" << QChar(u',') << QChar(u',') << false;
+    QTest::newRow("segunda_virgula_recusada") << "1,5" << QChar(u',') << QChar() << true;
+    QTest::newRow("ponto_apos_virgula_recusado") << "1,5" << QChar(u'.') << QChar() << true;
+    // A pasted "1.500" holds no comma yet: the comma typed after it is its first.
+    QTest::newRow("virgula_apos_milhar_colado") << "1.500" << QChar(u',') << QChar(u',') << false;
+    QTest::newRow("sinal_passa_para_ser_julgado") << "" << QChar(u'-') << QChar(u'-') << false;
+    QTest::newRow("digito_passa") << "" << QChar(u'7') << QChar(u'7') << false;
+    QTest::newRow("backspace_passa") << "1,2" << QChar(8) << QChar(8) << false;
+    QTest::newRow("ctrl_v_passa") << "1,2" << QChar(0x16) << QChar(0x16) << false;
+    QTest::newRow("letra_recusada") << "" << QChar(u'a') << QChar() << true;
+    QTest::newRow("espaco_recusado") << "12" << QChar(u' ') << QChar() << true;
 }
 
 void TestTfrmModelo::decimalKeyFilter()
@@ -242,8 +248,11 @@ void TestTfrmModelo::decimalKeyFilter()
     QFETCH(QString, current);
     QFETCH(QChar, key);
     QFETCH(QChar, expected);
+    QFETCH(bool, beeps);
+    const unsigned long long before = platform::beepsGiven();
     TfrmModelo::DecimalKeyFilter(key, current);
     QCOMPARE(key, expected);
+    QCOMPARE(platform::beepsGiven() - before, beeps ? 1ULL : 0ULL);
 }
 
 void TestTfrmModelo::digitKeyFilter()

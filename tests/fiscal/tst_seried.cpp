@@ -35,6 +35,7 @@ private Q_SLOTS:
     void saveTakesOnlyACustomerInserirTakes();
     void typedNumbers_data();
     void typedNumbers();
+    void qtdeDigitadaNoTecladoNumerico();
     void cancelledDocumentNoLongerChanges();
     void fiscalRebuildCountsTheLinesAsTyped();
 };
@@ -303,6 +304,27 @@ void TestSerieD::typedNumbers()
                  u"from nfsaidasitens"_s),
              stored);
     QCOMPARE(told.size(), stored.isEmpty() ? 1 : 0);
+}
+
+// "Qtde" typed on the numeric keypad: its "." types the decimal comma, so
+// "1.500" is one and a half as the field shows it, never fifteen hundred.
+void TestSerieD::qtdeDigitadaNoTecladoNumerico()
+{
+    TfrmDigitacaoBlocoSerieD w;
+    w.btnNovo->click();
+    typeHeader(w, u"10"_s, u"90"_s);
+    w.edtCodProd->setText(u"1"_s);
+    w.edtCodProdExit();
+    type(w.edtQtde, u"1.500"_s);
+    QCOMPARE(w.edtQtde->text(), u"1,500"_s);
+    w.edtQtdeExit();
+    w.edtPrVenda->setText(u"4,00"_s);
+    w.edtPrVendaExit();
+    w.edtAliqICMS->setText(u"0"_s);
+    w.edtAliqICMSExit();
+    w.btnInserir->click();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    QCOMPARE(row(u"select concat_ws('|', qtsaida, vltotalnf) from nfsaidasitens"_s), u"1.5|6"_s);
 }
 
 // A document cancelled as an outgoing invoice got its fiscal stock back there:

@@ -746,6 +746,10 @@ void TestVendaDeProdutos::fracaoEmProdutoVendidoPorPeca_data()
         << "1" << true << "1.5" << "'1.5' não é um valor válido: informe um valor sem casas decimais.";
     QTest::newRow("colada_milhar_por_peca") << "1" << true << "1.000" << "1000";
     QTest::newRow("colada_fracionado") << "2" << true << "1,5" << "1.5";
+    // The keypad's "." types the decimal comma: "1.500" typed is one and a
+    // half, as the field shows it, never a thousand and five hundred.
+    QTest::newRow("digitada_teclado_fracionado") << "2" << false << "1.500" << "1.5";
+    QTest::newRow("digitada_teclado_por_peca") << "1" << false << "1.000" << "1";
 }
 
 // A product sold by the piece takes whole quantities only, typed or pasted.

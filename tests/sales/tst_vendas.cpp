@@ -358,12 +358,13 @@ void TestVendas::atendenteTrocadoSemSairDoCampo()
              QStringLiteral("8|3"));
 }
 
-// A quantity or price typed or pasted is read as on every screen: the comma
-// is the decimal mark and dots group thousands, a pasted dot that cannot
-// group thousands is the decimal mark, and the keys of this screen make both
-// marks the point it writes its numbers with (so a typed "1,234" is 1.234 and
-// a pasted "1.234" is 1234). A text that is no such figure is refused with
-// its reason, kept in the field to be mended, and adds no line.
+// A quantity or price typed or pasted: this screen writes its figures with
+// the point, so a "," or "." typed enters "." (a second is dropped with a
+// beep) and a figure of one point is read by it, typed or pasted ("1.234" is
+// one and some thousandths, as the field shows it); a pasted text with a
+// comma is read the one way every screen reads one (thousands dots, the
+// decimal comma). A text that is no such figure is refused with its reason,
+// kept in the field to be mended, and adds no line.
 void TestVendas::numerosDigitadosEColados_data()
 {
     QTest::addColumn<QString>("field");
@@ -377,27 +378,26 @@ void TestVendas::numerosDigitadosEColados_data()
                             << QString::fromUtf8(text) << QString::fromUtf8(shown)
                             << QString::fromUtf8(stored);
     };
-    // Typed or pasted, a figure goes in as it stands and is read the one way
-    // every screen reads one ("1.234" is one thousand two hundred and
-    // thirty-four, typed or pasted, here as anywhere).
-    row("qtde virgula digitada", "edtQt", "teclas", "1,5", "1,5", "1.5|100|150");
+    row("qtde virgula digitada", "edtQt", "teclas", "1,5", "1.5", "1.5|100|150");
     row("qtde virgula colada", "edtQt", "ctrl+v", "1,5", "1,5", "1.5|100|150");
     row("qtde virgula colada pelo menu", "edtQt", "menu", "1,5", "1,5", "1.5|100|150");
     row("qtde ponto digitado", "edtQt", "teclas", "1.5", "1.5", "1.5|100|150");
     row("qtde ponto colado", "edtQt", "ctrl+v", "1.5", "1.5", "1.5|100|150");
-    row("qtde quatro casas digitada", "edtQt", "teclas", "12,3456", "12,3456", "12.3456|100|1234.56");
+    row("qtde quatro casas digitada", "edtQt", "teclas", "12,3456", "12.3456", "12.3456|100|1234.56");
     row("qtde quatro casas colada", "edtQt", "ctrl+v", "12,3456", "12,3456", "12.3456|100|1234.56");
+    row("qtde teclado numerico digitada", "edtQt", "teclas", "1.500", "1.500", "1.5|100|150");
     row("preco milhar e virgula colado", "edtPr", "ctrl+v", "1.234,56", "1.234,56", "2|1234.56|2469.12");
-    row("preco virgula digitada", "edtPr", "teclas", "1234,56", "1234,56", "2|1234.56|2469.12");
-    row("preco milhar colado", "edtPr", "ctrl+v", "1.234", "1.234", "2|1234|2468");
-    row("preco milhar digitado", "edtPr", "teclas", "1.234", "1.234", "2|1234|2468");
-    row("preco virgula de tres casas digitada", "edtPr", "teclas", "1,234", "1,234", "2|1.234|2.46");
+    row("preco virgula digitada", "edtPr", "teclas", "1234,56", "1234.56", "2|1234.56|2469.12");
+    row("preco ponto colado", "edtPr", "ctrl+v", "1.234", "1.234", "2|1.234|2.46");
+    row("preco ponto digitado", "edtPr", "teclas", "1.234", "1.234", "2|1.234|2.46");
+    row("preco virgula de tres casas digitada", "edtPr", "teclas", "1,234", "1.234", "2|1.234|2.46");
+    row("preco milhares colados", "edtPr", "ctrl+v", "1.234.000", "1.234.000", "2|1234000|2468000");
     row("qtde milhar mal agrupado colado", "edtQt", "ctrl+v", "1.23,4", "1.23,4",
         "'1.23,4' não é um valor numérico válido");
-    row("qtde duas marcas digitadas", "edtQt", "teclas", "1,2,3", "1,2,3",
-        "'1,2,3' não é um valor numérico válido");
-    row("preco casas demais digitado", "edtPr", "teclas", "9,87654", "9,87654",
-        "'9,87654' não é um valor válido: informe o valor com até quatro casas decimais.");
+    // The second mark is dropped as it is typed.
+    row("qtde duas marcas digitadas", "edtQt", "teclas", "1,2,3", "1.23", "1.23|100|123");
+    row("preco casas demais digitado", "edtPr", "teclas", "9,87654", "9.87654",
+        "'9.87654' não é um valor válido: informe o valor com até quatro casas decimais.");
     row("preco texto colado", "edtPr", "ctrl+v", "abc", "abc", "'abc' não é um valor numérico válido");
 }
 

@@ -1,11 +1,13 @@
 #include "tests/screens/figuretyping.h"
 
 #include "tests/screens/demorows.h"
+#include "tests/screens/figurekeys.h"
 #include "tests/support/widgets.h"
 
 #include "platform/data/binders.h"
 #include "platform/data/query.h"
 #include "platform/dateedit.h"
+#include "platform/keys.h"
 #include "platform/windowregistry.h"
 
 #include <QAbstractSpinBox>
@@ -129,17 +131,7 @@ std::optional<platform::Field *> boundNumber(const QLineEdit *edit, Datasets dat
 
 namespace {
 
-// What the keys of `input` leave in a field whose filter keeps out what no
-// number holds: letters and blanks.
-QString keptByFilter(const QString &input)
-{
-    QString kept;
-    for (const QChar c : input) {
-        if (c.isDigit() || c == u',' || c == u'.' || c == u'-')
-            kept += c;
-    }
-    return kept;
-}
+unsigned long long lastBeeps = 0;
 
 void clearField(QLineEdit *edit, bool bound)
 {
@@ -168,10 +160,13 @@ bool enter(QLineEdit *edit, bool bound, const QString &input, Way way)
 {
     clearField(edit, bound);
     switch (way) {
-    case Way::Keys:
+    case Way::Keys: {
+        const unsigned long long before = platform::beepsGiven();
         for (const QChar c : input)
             QTest::keyClick(edit, char(c.unicode()));
+        lastBeeps = platform::beepsGiven() - before;
         return true;
+    }
     case Way::CtrlV:
         paste(edit, input);
         return true;
@@ -197,10 +192,15 @@ bool enter(QLineEdit *edit, bool bound, const QString &input, Way way)
 
 } // namespace
 
-QString shownOtherwise(const QLineEdit *edit, bool keyFiltered, const QString &input, Way way)
+unsigned long long beepsOfLastEntry()
+{
+    return lastBeeps;
+}
+
+QString shownOtherwise(const QLineEdit *edit, bool keyFiltered, const QString &input, Way way, char16_t mark)
 {
     const QString shown = edit->text();
-    const QString expectedShown = way == Way::Keys && keyFiltered ? keptByFilter(input) : input;
+    const QString expectedShown = way == Way::Keys && keyFiltered ? figurekeys::typedByKeys(input, mark) : input;
     if (shown.compare(expectedShown, Qt::CaseInsensitive) != 0)
         return u"\"%1\" %2 ficou \"%3\""_s.arg(input, wayName(way), shown);
     return {};

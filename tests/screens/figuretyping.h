@@ -81,9 +81,15 @@ std::optional<platform::Field *> boundNumber(const QLineEdit *edit, Datasets dat
                                              QStringList &faults);
 
 // What is wrong with what the field shows after `input` went in by `way`:
-// empty when it shows `input` as it went in, less the keys a key filter
-// keeps out (letters, blanks) when typed; what goes in is never cut.
-QString shownOtherwise(const QLineEdit *edit, bool keyFiltered, const QString &input, Way way);
+// empty when it shows `input` as it went in, or, typed into a field whose
+// keys are filtered as a figure's, what the keys leave (tests/screens/
+// figurekeys.h: "." and "," the field's decimal `mark`, once; letters and
+// blanks dropped); what goes in is never cut.
+QString shownOtherwise(const QLineEdit *edit, bool keyFiltered, const QString &input, Way way,
+                       char16_t mark = u',');
+
+// The beeps the keys of the last entry of typeEvery gave (keys refused).
+unsigned long long beepsOfLastEntry();
 
 // Each of `inputs` put by each way into the field (a `bound` one on a new
 // row of its dataset), and judged by `judge` (what is wrong, empty when

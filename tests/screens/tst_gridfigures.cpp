@@ -2,14 +2,17 @@
 // the cell opened as a person opens it (F2, a key typed on it, a double
 // click), the figures a clerk brings from a spreadsheet, a calculator or
 // another screen typed key by key or pasted (Ctrl+V and the editor's menu),
-// and Enter pressed. What the row then holds is the one reading of what the
-// cell showed (platform::typedNumberText) within the column's decimals, sign
+// and Enter pressed. Typed, the keys go through the cell's filter as a figure
+// field's do ("1.500" typed is one and a half: tests/screens/figurekeys.h);
+// pasted, the text goes in whole. What the row then holds is the one reading
+// of what the cell showed (platform::typedNumberText) within the column's decimals, sign
 // and largest value, or a refusal in Portuguese, in the words every figure
 // field uses, that quotes it, with nothing written. The cells are found by
 // what they are (an editable grid, a column open to typing, bound to a number
 // column), so a grid made editable later is covered.
 
 #include "tests/screens/demorows.h"
+#include "tests/screens/figurekeys.h"
 #include "tests/screens/underone.h"
 #include "tests/support/layoutcheck.h"
 #include "tests/support/testsupport.h"
@@ -18,6 +21,7 @@
 #include "db/schema.h"
 #include "platform/data/datasetmodel.h"
 #include "platform/data/query.h"
+#include "platform/keys.h"
 #include "platform/numbers/format.h"
 #include "platform/numbers/typednumber.h"
 #include "platform/wayout.h"
@@ -46,7 +50,7 @@ namespace {
 // leading decimal dot; then the figures under one (underone.h).
 const QStringList kInputs = QStringList{u"1234.56"_s, u"1.234,56"_s, u"1.500,00"_s, u"1.234"_s, u"12,3456789"_s,
                                         u"-5"_s,      u"0,001"_s,    u"1e300"_s,    u"nan"_s,   u" 12 "_s,
-                                        u".500"_s}
+                                        u".500"_s,    u"1.500"_s}
                             + underone::texts();
 
 // The grid cells that take a sign ("window/grid/column"), each with why;
@@ -111,8 +115,10 @@ QLineEdit *enter(FigureCell &c, const QString &input, Way way)
         typeKeys(editor, input);
         break;
     case Way::KeyOpens:
-        // A blank on a row picks it; a figure starts with what a figure has.
-        if (input.startsWith(u' '))
+        // A blank on a row picks it, and a letter opens no figure's cell: a
+        // figure starts with what a figure has.
+        if (const QChar first = input.front();
+            !(first.isDigit() || first == u'-' || first == u'.' || first == u','))
             return nullptr;
         QTest::keyClick(c.grid, char(input.front().unicode()));
         editor = openEditor();
@@ -184,11 +190,17 @@ QString leftForWayOut(FigureCell &c, QLineEdit *editor, const QString &input, Wa
 
 // What is wrong after `input` went into the cell by `way` and Enter was
 // pressed; empty when nothing is.
-QString judge(FigureCell &c, QLineEdit *editor, const QString &input, Way way, const QVariant &before)
+QString judge(FigureCell &c, QLineEdit *editor, const QString &input, Way way, const QVariant &before, bool beeped)
 {
     const QString shown = editor->text();
-    if (shown != input)
+    const bool typed = way == Way::F2Keys || way == Way::KeyOpens;
+    // Typed, the keys go through the cell's filter as a figure field's do.
+    const QString expected = typed ? figurekeys::typedByKeys(input, c.rule.mark) : input;
+    if (shown != expected)
         return u"\"%1\" %2 ficou \"%3\""_s.arg(input, wayName(way), shown);
+    // Keys that left nothing are no figure to judge.
+    if (shown.isEmpty())
+        return {};
     tests::dialogs().take();
     QTest::keyClick(editor, Qt::Key_Return);
     // The editor hands its text over once the key's handling is done.
@@ -201,6 +213,12 @@ QString judge(FigureCell &c, QLineEdit *editor, const QString &input, Way way, c
     if (QString wrong = underone::fault(input, c.rule.decimals, took ? std::optional(kept.toDouble()) : std::nullopt);
         !wrong.isEmpty())
         return u"%1 %2"_s.arg(wrong, wayName(way));
+    if (typed) {
+        if (QString wrong = figurekeys::fault(input, c.rule.mark, c.rule.decimals, c.rule.largest, shown, beeped,
+                                              took ? std::optional(kept.toDouble()) : std::nullopt);
+            !wrong.isEmpty())
+            return u"%1 (%2)"_s.arg(wrong, wayName(way));
+    }
     if (!refusal.isEmpty()) {
         if (!told.contains(refusal))
             return u"\"%1\" %2: a recusa \"%3\" não foi dita (%4)"_s.arg(input, wayName(way), refusal,
@@ -213,7 +231,7 @@ QString judge(FigureCell &c, QLineEdit *editor, const QString &input, Way way, c
     }
     if (!told.isEmpty())
         return u"\"%1\" %2: aceito, mas se disse: %3"_s.arg(input, wayName(way), told.join(u" | "_s));
-    const double reading = platform::StrToFloat(*platform::typedNumberText(shown), u',');
+    const double reading = platform::StrToFloat(*platform::typedNumberText(shown, c.rule.mark), u',');
     if (kept.isNull() || std::fabs(kept.toDouble() - reading) > 1e-9)
         return u"\"%1\" %2: a linha guardou %3, a leitura é %4"_s.arg(input, wayName(way), kept.toString(),
                                                                     platform::FloatToStr(reading));
@@ -343,10 +361,12 @@ void TestGridFigures::everyFigureCell()
                         query->Cancel();
                     query->setRecNo(1);
                     const QVariant before = c.field->value();
+                    const unsigned long long beeps = platform::beepsGiven();
                     QLineEdit *editor = enter(c, input, way);
                     if (!editor)
                         continue;
-                    if (const QString wrong = judge(c, editor, input, way, before); !wrong.isEmpty())
+                    const bool beeped = platform::beepsGiven() != beeps;
+                    if (const QString wrong = judge(c, editor, input, way, before, beeped); !wrong.isEmpty())
                         faults << c.where + u": "_s + wrong;
                 } catch (const std::exception &e) {
                     faults << u"%1: \"%2\" %3: %4"_s.arg(c.where, input, wayName(way), QString::fromUtf8(e.what()));

@@ -4,7 +4,10 @@
 // spreadsheet, a calculator or another screen: what the field would store is
 // the one reading of what it shows (platform::typedNumberText) within the
 // field's decimals, sign and largest value, or a refusal in Portuguese that
-// quotes it; never another figure. A refused figure, the field left, is
+// quotes it; never another figure. Typed and pasted apart: the keys of a
+// figure go through its field's filter, so "1.500" typed on the keypad shows
+// and is one and a half (tests/screens/figurekeys.h), while "1.500,00"
+// pasted is a thousand and five hundred. A refused figure, the field left, is
 // still there as typed, to be mended. The fields are found by what they are (a
 // figure field's rule, a key filter that takes digits and a decimal mark, a
 // binding to a float column), so a window added later is covered.
@@ -15,6 +18,7 @@
 // field with a length of its own takes a figure longer than it whole, to be
 // read or refused whole, never cut to its first characters.
 
+#include "tests/screens/figurekeys.h"
 #include "tests/screens/figuretyping.h"
 #include "tests/screens/moneyfields.h"
 #include "tests/screens/underone.h"
@@ -99,7 +103,7 @@ struct FigureField
 // nothing is.
 QString judge(FigureField &f, const QString &input, Way way)
 {
-    if (QString wrong = shownOtherwise(f.edit, f.keyFiltered, input, way); !wrong.isEmpty())
+    if (QString wrong = shownOtherwise(f.edit, f.keyFiltered, input, way, f.rule.mark); !wrong.isEmpty())
         return wrong;
     const QString shown = f.edit->text();
     if (shown.trimmed().isEmpty())
@@ -114,12 +118,18 @@ QString judge(FigureField &f, const QString &input, Way way)
     }
     if (QString wrong = underone::fault(input, f.rule.decimals, own); !wrong.isEmpty())
         return u"%1 %2"_s.arg(wrong, wayName(way));
+    if (way == Way::Keys) {
+        if (QString wrong = figurekeys::fault(input, f.rule.mark, f.rule.decimals, f.rule.largest, shown,
+                                              beepsOfLastEntry() > 0, own);
+            !wrong.isEmpty())
+            return wrong;
+    }
     const QString refusal = platform::typedNumberError(shown, f.rule);
     const QString quoted = u'\'' + shown.trimmed() + u'\'';
     if (!refusal.isEmpty() && !refusal.contains(quoted))
         return u"\"%1\" %2: a recusa não cita o que se vê: %3"_s.arg(input, wayName(way), refusal);
     const double reading =
-        refusal.isEmpty() ? platform::StrToFloat(*platform::typedNumberText(shown), u',') : 0;
+        refusal.isEmpty() ? platform::StrToFloat(*platform::typedNumberText(shown, f.rule.mark), u',') : 0;
     if (f.column) {
         const QString said = f.column->textError(shown);
         if (said != refusal)
@@ -232,10 +242,11 @@ void TestNumberFields::everyFigureField()
         reachable(edit, window.get());
         FigureField f;
         f.edit = edit;
-        f.keyFiltered = filtersAsFigure(edit);
         const std::optional<platform::Field *> opened = boundNumber(edit, Datasets::Any, where, faults);
         if (!opened)
             continue;
+        // Its keys met with its dataset open: a bound field's filter is its column's.
+        f.keyFiltered = filtersAsFigure(edit);
         platform::Field *column = *opened;
         // A whole number column without a rule of its own is a code.
         const std::optional<platform::TypedNumber> bound = column ? column->typedNumber() : std::nullopt;
@@ -267,6 +278,10 @@ void TestNumberFields::everyFigureField()
                 continue;
             f.column = nullptr;
         }
+        // Typed, a figure is what the field shows: the keypad's "." types
+        // the decimal mark.
+        if (!f.keyFiltered)
+            faults << u"%1: as teclas de um número entram sem o filtro das casas decimais"_s.arg(where);
         if (f.rule.negative != kSigned.contains(where))
             faults << u"%1: %2 sinal"_s.arg(where, f.rule.negative ? u"aceita"_s : u"recusa"_s);
         m_found << u"%1 (%2 casas%3%4%5)"_s.arg(where).arg(f.rule.decimals)
@@ -277,6 +292,10 @@ void TestNumberFields::everyFigureField()
     for (FigureField &f : fields) {
         const QString where = name + u'/' + f.edit->objectName();
         QStringList inputs = kInputs + underone::texts();
+        for (const QString &keys : figurekeys::keys()) {
+            if (!inputs.contains(keys))
+                inputs << keys;
+        }
         if (f.edit->maxLength() < 32767)
             inputs << longerThan(f.edit->maxLength());
         faults << typeEvery(f.edit, f.column != nullptr, where, inputs, [&](const QString &input, Way way) {

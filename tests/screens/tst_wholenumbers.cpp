@@ -201,13 +201,13 @@ struct CountField
 // window stores that, or refuses quoting it.
 QString judge(CountField &f, const QString &input, Way way)
 {
-    if (QString wrong = shownOtherwise(f.edit, f.keyFiltered, input, way); !wrong.isEmpty())
+    if (QString wrong = shownOtherwise(f.edit, f.keyFiltered, input, way, f.rule.mark); !wrong.isEmpty())
         return wrong;
     const QString shown = f.edit->text();
     if (shown.trimmed().isEmpty())
         return {};
     const QString refusal = platform::typedNumberError(shown, f.rule);
-    const double reading = refusal.isEmpty() ? platform::StrToFloat(*platform::typedNumberText(shown), u',') : 0;
+    const double reading = refusal.isEmpty() ? platform::StrToFloat(*platform::typedNumberText(shown, f.rule.mark), u',') : 0;
     const QString quoted = u'\'' + shown.trimmed() + u'\'';
     const QString what = u"\"%1\" %2 (\"%3\")"_s.arg(input, wayName(way), shown);
     QString said;

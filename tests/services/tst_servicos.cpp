@@ -84,6 +84,7 @@ private Q_SLOTS:
     void pesquisaPeloMouseGravaAntes();
     void numerosDaLinhaRecusados_data();
     void numerosDaLinhaRecusados();
+    void pesoDigitadoNoTecladoNumerico();
     void maoDeObraDoProdutoComQuatroCasas();
     void faturadoTituloSegueOLiquido();
 };
@@ -1041,6 +1042,21 @@ void TestServicos::numerosDaLinhaRecusados()
     QCOMPARE(tests::dialogs().takeTexts(), QStringList{refusal});
     QCOMPARE(edit->text(), text);
     QCOMPARE(tests::scalar(QStringLiteral("select count(*) from pedidoitens")).toInt(), 0);
+}
+
+// A weight typed on the numeric keypad: its "." types the decimal comma, so
+// "1.500" is a kilo and a half, 1 500 grams, as the field shows it.
+void TestServicos::pesoDigitadoNoTecladoNumerico()
+{
+    TfrmServicosNQ w;
+    newOrder(w, QStringLiteral("10"));
+    typeLine(w, QStringLiteral("SE0001"), QStringLiteral("1.500"));
+    QCOMPARE(w.edtKgEntrada->text(), QStringLiteral("1,500"));
+    QCOMPARE(w.edtTotal->text(), QStringLiteral("6.750,00"));
+    w.sbInserirClick();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    QCOMPARE(tests::scalar(QStringLiteral("select kgentrada from pedidoitens")).toDouble(), 1500.0);
+    QCOMPARE(w.lblTotal->text(), QStringLiteral("6.750,00"));
 }
 
 // A product's labour index of four decimals goes into the line as the

@@ -103,6 +103,7 @@ private Q_SLOTS:
     void compraMudaAMargemIpiMudaOPreco();
     void precosGuardamTresCasas();
     void compraGuardaQuatroCasas();
+    void compraDigitadaNoTecladoNumerico();
     void precoZeradoPergunta();
     void regimeSemCreditoTravaCreditos();
     void cancelarNaoGrava();
@@ -312,6 +313,24 @@ void TestCalculoDeCustos::compraGuardaQuatroCasas()
     w.btnSalvar->click();
     QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Alteração salva com sucesso."_s});
     QCOMPARE(stored(u"pcompra, gerencial, vlfrete"_s, 3), u"12.3456|12.3457|0.0123"_s);
+}
+
+// A purchase price typed on the numeric keypad: its "." types the decimal
+// comma, so "1.500" is one real and a half as the field shows it, never
+// fifteen hundred.
+void TestCalculoDeCustos::compraDigitadaNoTecladoNumerico()
+{
+    seed();
+    TfrmCalculoDeCustos w;
+    pick(w, 3);
+    w.btnAlterar->click();
+    typeAndLeave(w.edtPCompra, u"1.500"_s);
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    QVERIFY2(w.edtPCompra->text().startsWith(u"1,5"_s), qPrintable(w.edtPCompra->text()));
+    tests::dialogs().answer(Button::Ok);
+    w.btnSalvar->click();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Alteração salva com sucesso."_s});
+    QCOMPARE(stored(u"pcompra + 0"_s, 3), u"1.5"_s);
 }
 
 void TestCalculoDeCustos::precoZeradoPergunta()

@@ -146,6 +146,7 @@ private Q_SLOTS:
     void digitadaComoODocumento();
     void numerosColadosRecusados_data();
     void numerosColadosRecusados();
+    void qtdeDigitadaNoTecladoNumerico();
     void numerosColadosLidosComoDigitados_data();
     void numerosColadosLidosComoDigitados();
     void valoresDoCabecalhoAteOCentavo();
@@ -296,6 +297,38 @@ void TestEntMercadoria::numerosColadosRecusados()
     w.btnSalvar->click();
     QCOMPARE(tests::dialogs().takeTexts().last(), kSavedUpdated);
     QCOMPARE(stockOf(1).section(u'|', 0, 1), QStringLiteral("7|12"));
+}
+
+// A quantity typed on the numeric keypad: its "." types the decimal comma,
+// so "1.500" is one and a half as the field shows it, and the line, the
+// stock and the fiscal stock take one and a half, never a thousand and five
+// hundred.
+void TestEntMercadoria::qtdeDigitadaNoTecladoNumerico()
+{
+    const QString stockBefore =
+        tests::scalar(QStringLiteral("select concat_ws('|', qtestoque + 0, quota + 0) from cadprod "
+                                     "where codprod = 1"))
+            .toString();
+    TfrmEntMercadoria w;
+    openOnProduct(w);
+    type(w.edtQt, QStringLiteral("1.500"));
+    type(w.edtPrUnit, QStringLiteral("12.50"));
+    QCOMPARE(w.edtQt->text() + u'|' + w.edtPrUnit->text(), QStringLiteral("1,500|12,50"));
+    w.btnAdicionaItem->click();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    QCOMPARE(tests::scalar(QStringLiteral("select concat_ws('|', qtent + 0, prcompra + 0, vltotalnf + 0) "
+                                          "from nfentradasitens"))
+                 .toString(),
+             QStringLiteral("1.5|12.5|18.75"));
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.btnSalvar->click();
+    QCOMPARE(tests::dialogs().takeTexts().last(), kSavedUpdated);
+    const double stock = stockBefore.section(u'|', 0, 0).toDouble();
+    const double fiscal = stockBefore.section(u'|', 1, 1).toDouble();
+    QCOMPARE(number(QStringLiteral("select qtestoque from cadprod where codprod = 1")), stock + 1.5);
+    QCOMPARE(number(QStringLiteral("select quota from cadprod where codprod = 1")), fiscal + 1.5);
 }
 
 // A figure pasted from a spreadsheet or a file is read as the keys would have

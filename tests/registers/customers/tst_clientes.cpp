@@ -1145,23 +1145,54 @@ void TestClientes::limiteDeCreditoDigitadoEntraEmEdicao()
 
 // A figure pasted whole, longer than the column's digits: read or refused
 // whole, never cut at ten characters ("1.234.567,8" read as 1.234.567). A
-// discount is a percentage: up to 100.
+// discount is a percentage: up to 100. A figure typed that reads no way, over
+// an empty column as over a stored one, is refused in words as the field is
+// left and again at "Salvar", stays in the field to be mended and writes
+// nothing: the field's step that fills an empty column with its default does
+// not run over it.
 void TestClientes::figuraColadaNaoECortada_data()
 {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("column");
     QTest::addColumn<QString>("pasted");
+    QTest::addColumn<bool>("typed"); // key by key, else pasted
+    QTest::addColumn<bool>("empty"); // the customer's column empty before
     QTest::addColumn<QString>("refusal");
-    QTest::addColumn<double>("stored");
+    QTest::addColumn<QVariant>("stored"); // null: nothing stored
     const QString tooLarge = QStringLiteral("'1.234.567,8' está fora da faixa de valores deste campo.");
+    const auto cents = [](const char *typed) {
+        return QStringLiteral("'%1' não é um valor válido: informe o valor com até duas casas decimais.")
+            .arg(QString::fromLatin1(typed));
+    };
     QTest::newRow("desconto_miudeza") << QStringLiteral("edtDescMiudeza") << QStringLiteral("descontomiudeza")
-                                      << QStringLiteral("1.234.567,8") << tooLarge << 5.0;
+                                      << QStringLiteral("1.234.567,8") << false << false << tooLarge
+                                      << QVariant(5.0);
     QTest::newRow("desconto_corrente") << QStringLiteral("edtDescCorrente") << QStringLiteral("descontocorrente")
-                                       << QStringLiteral("1.234.567,8") << tooLarge << 5.0;
+                                       << QStringLiteral("1.234.567,8") << false << false << tooLarge
+                                       << QVariant(5.0);
     QTest::newRow("desconto_inteiro") << QStringLiteral("edtDescMiudeza") << QStringLiteral("descontomiudeza")
-                                      << QStringLiteral("12,5") << QString() << 12.5;
+                                      << QStringLiteral("12,5") << false << false << QString() << QVariant(12.5);
     QTest::newRow("limite_de_credito") << QStringLiteral("edtLimCred") << QStringLiteral("limcred")
-                                       << QStringLiteral("1.234.567.890,12") << QString() << 1234567890.12;
+                                       << QStringLiteral("1.234.567.890,12") << false << false << QString()
+                                       << QVariant(1234567890.12);
+    QTest::newRow("limite_guardado_casas_digitadas")
+        << QStringLiteral("edtLimCred") << QStringLiteral("limcred") << QStringLiteral("12,345") << true << false
+        << cents("12,345") << QVariant(5.0);
+    QTest::newRow("limite_vazio_casas_digitadas")
+        << QStringLiteral("edtLimCred") << QStringLiteral("limcred") << QStringLiteral("12,345") << true << true
+        << cents("12,345") << QVariant();
+    QTest::newRow("limite_vazio_grande_digitado")
+        << QStringLiteral("edtLimCred") << QStringLiteral("limcred") << QStringLiteral("99999999999999") << true
+        << true << QStringLiteral("'99999999999999' está fora da faixa de valores deste campo.") << QVariant();
+    QTest::newRow("reducao_vazia_sinal_digitado")
+        << QStringLiteral("edtReducao") << QStringLiteral("reducaoicms") << QStringLiteral("-5") << true << true
+        << QStringLiteral("'-5' não é um valor válido: o valor não pode ser negativo.") << QVariant();
+    QTest::newRow("miudeza_vazia_casas_digitadas")
+        << QStringLiteral("edtDescMiudeza") << QStringLiteral("descontomiudeza") << QStringLiteral("1,2345")
+        << true << true << cents("1,2345") << QVariant();
+    QTest::newRow("pais_vazio_fracao_digitada")
+        << QStringLiteral("edtCodPais") << QStringLiteral("codpais") << QStringLiteral("12,5") << true << true
+        << QStringLiteral("'12,5' não é um valor válido para este campo.") << QVariant();
 }
 
 void TestClientes::figuraColadaNaoECortada()
@@ -1169,10 +1200,13 @@ void TestClientes::figuraColadaNaoECortada()
     QFETCH(QString, field);
     QFETCH(QString, column);
     QFETCH(QString, pasted);
+    QFETCH(bool, typed);
+    QFETCH(bool, empty);
     QFETCH(QString, refusal);
-    QFETCH(double, stored);
-    tests::exec(QStringLiteral("insert into cadcliente (cliente, limcred, descontomiudeza, descontocorrente, "
-                               "codmunicipio) values ('ANA', 5, 5, 5, '3550308')"));
+    QFETCH(QVariant, stored);
+    tests::exec(empty ? QStringLiteral("insert into cadcliente (cliente, codmunicipio) values ('ANA', '3550308')")
+                      : QStringLiteral("insert into cadcliente (cliente, limcred, descontomiudeza, descontocorrente, "
+                                       "codmunicipio) values ('ANA', 5, 5, 5, '3550308')"));
     TfrmCadastroClientes w;
     w.show();
     QApplication::setActiveWindow(&w);
@@ -1181,7 +1215,12 @@ void TestClientes::figuraColadaNaoECortada()
     auto *edit = w.findChild<QLineEdit *>(field);
     QVERIFY(edit);
     edit->setFocus(Qt::MouseFocusReason);
-    paste(edit, pasted);
+    if (typed) {
+        edit->selectAll();
+        QTest::keyClicks(edit, pasted);
+    } else {
+        paste(edit, pasted);
+    }
     QCOMPARE(edit->text(), pasted);
     if (!refusal.isEmpty())
         tests::dialogs().answer(Button::Ok);
@@ -1190,14 +1229,22 @@ void TestClientes::figuraColadaNaoECortada()
     if (!refusal.isEmpty()) {
         QCOMPARE(edit->text(), pasted);
         tests::dialogs().answer(Button::Ok);
-        w.btnSalvarClick();
+        if (typed)
+            QTest::mouseClick(w.btnSalvar, Qt::LeftButton);
+        else
+            w.btnSalvarClick();
         QCOMPARE(tests::dialogs().takeTexts(), QStringList{refusal});
+        QCOMPARE(edit->text(), pasted);
         w.btnCancelar->click();
     } else {
         w.btnSalvarClick();
         QVERIFY(!w.isEditing());
     }
-    QCOMPARE(tests::scalar(QStringLiteral("select %1 from cadcliente").arg(column)).toDouble(), stored);
+    const QVariant now = tests::scalar(QStringLiteral("select %1 from cadcliente").arg(column));
+    if (stored.isNull())
+        QVERIFY2(now.isNull(), qPrintable(now.toString()));
+    else
+        QCOMPARE(now.toDouble(), stored.toDouble());
 }
 
 void TestClientes::municipiosReaisPorNome()
