@@ -1,10 +1,14 @@
 #include "platform/data/query.h"
 
 #include "platform/connection.h"
+#include "platform/data/binders.h"
+#include "platform/data/datasetmodel.h"
+#include "platform/data/figurename.h"
 #include "platform/data/queryvalues.h"
 #include "platform/data/rowasread.h"
 #include "platform/wayout.h"
 
+#include <QLabel>
 #include <QScopeGuard>
 #include <QSet>
 
@@ -26,6 +30,59 @@ QString shownText(const Field &field, const QVariant &value)
 {
     const QString text = field.displayTextOf(value).trimmed();
     return text.isEmpty() ? QStringLiteral("vazio") : text;
+}
+
+// The caption a person reads for a field of the window's dataset: the label
+// declared for it, else the label standing for a control bound to it, else
+// the title of a grid column showing it, else the name the screens give the
+// figure (sql::declareFigureName); the column's name when none does.
+QString captionOf(const Query &query, const Field &field)
+{
+    const QString declared = field.displayLabel();
+    if (declared.compare(field.fieldName(), Qt::CaseInsensitive) != 0)
+        return declared;
+    QWidget *window = nullptr;
+    for (QObject *owner = query.parent(); owner && !window; owner = owner->parent()) {
+        if (auto *widget = qobject_cast<QWidget *>(owner))
+            window = widget->window();
+    }
+    const auto plain = [](QString text) {
+        text.remove(u'&');
+        text = text.simplified();
+        // "Valor:", "Referência..:": the caption without what leads to the field.
+        if (text.endsWith(u':')) {
+            while (!text.isEmpty() && (text.endsWith(u':') || text.endsWith(u'.')))
+                text.chop(1);
+        }
+        return text.trimmed();
+    };
+    const QList<QLabel *> labels = window ? window->findChildren<QLabel *>() : QList<QLabel *>();
+    const QList<FieldBinder *> binders = window ? window->findChildren<FieldBinder *>() : QList<FieldBinder *>();
+    const QList<DBGrid *> grids = window ? window->findChildren<DBGrid *>() : QList<DBGrid *>();
+    for (const FieldBinder *binder : binders) {
+        if (binder->query() != &query || binder->fieldName().compare(field.fieldName(), Qt::CaseInsensitive) != 0)
+            continue;
+        auto *control = qobject_cast<QWidget *>(binder->parent());
+        if (!control || qobject_cast<QLabel *>(control))
+            continue;
+        for (const QLabel *label : labels) {
+            if (label->buddy() == control && !plain(label->text()).isEmpty())
+                return plain(label->text());
+        }
+    }
+    for (const DBGrid *grid : grids) {
+        if (grid->dataset() != &query || !grid->datasetModel())
+            continue;
+        for (const GridColumn &column : grid->datasetModel()->columns()) {
+            if (column.field.compare(field.fieldName(), Qt::CaseInsensitive) == 0 && !plain(column.caption).isEmpty() &&
+                plain(column.caption).compare(field.fieldName(), Qt::CaseInsensitive) != 0)
+                return plain(column.caption);
+        }
+    }
+    // A figure the screens name in words of their own ("O valor do pedido").
+    if (const QString named = sql::declaredFigureName(query.updateTable(), field.fieldName()); !named.isEmpty())
+        return named;
+    return declared;
 }
 
 // Lower-case table name -> its kept columns, lower case. Filled as the
@@ -988,7 +1045,7 @@ void Query::refuseChangedMeanwhile(const QVariantList &stored, const QVariantLis
     for (const int column : heldColumns())
         held.append({map[size_t(column)], column});
     std::sort(held.begin(), held.end());
-    QStringList changed, typedOver;
+    QStringList changed, typedOver, shownChanged;
     for (const auto &[index, column] : std::as_const(held)) {
         const ColumnInfo &ci = info.columns[column];
         const bool assigned = m_assigned[size_t(index)];
@@ -1001,19 +1058,27 @@ void Query::refuseChangedMeanwhile(const QVariantList &stored, const QVariantLis
         const Field &field = *m_fields[size_t(index)];
         const QString read = shownText(field, m_oldValues[index]);
         const QString now = shownText(field, stored.value(index));
+        const QString caption = captionOf(*this, field);
         if (!assigned) {
-            changed << QStringLiteral("%1 (%2 na tela, %3 agora)").arg(field.displayLabel(), read, now);
+            changed << QStringLiteral("%1 (%2 na tela, %3 agora)").arg(caption, read, now);
+            shownChanged << QStringLiteral("%1 (%2 na tela, %3 agora)").arg(caption, read, now);
             continue;
         }
         changed << QStringLiteral("%1 (%2 lido, %3 agora, %4 digitado)")
-                       .arg(field.displayLabel(), read, now, shownText(field, typed.value(index)));
-        typedOver << QStringLiteral("%1 de %2 para %3").arg(field.displayLabel(), read, now);
+                       .arg(caption, read, now, shownText(field, typed.value(index)));
+        typedOver << QStringLiteral("%1 de %2 para %3").arg(caption, read, now);
     }
     m_changedAtRefusal = changed.join(QStringLiteral("; "));
     QString words = kChangedMeanwhile;
     // A detail's row is written by its master's Post: it stays as typed.
     const AfterChange way =
         m_master && m_afterChange == AfterChange::ReadAgainUnderTyping ? AfterChange::KeptAsTyped : m_afterChange;
+    // What the other workstation changed, each by its caption with both
+    // figures; read again under the typing, a column typed over is named
+    // apart, with the way on.
+    const QStringList named = way == AfterChange::ReadAgainUnderTyping ? shownChanged : changed;
+    if (!named.isEmpty())
+        words += QStringLiteral(" Outra estação mudou: %1.").arg(named.join(QStringLiteral("; ")));
     switch (way) {
     case AfterChange::ReadAgainUnderTyping: {
         if (!typedOver.isEmpty())
