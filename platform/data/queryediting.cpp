@@ -8,6 +8,11 @@
 #include "platform/data/rowasread.h"
 #include "platform/wayout.h"
 
+#include <QAbstractButton>
+#include <QBoxLayout>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QScopeGuard>
 #include <QSet>
@@ -30,6 +35,35 @@ QString shownText(const Field &field, const QVariant &value)
 {
     const QString text = field.displayTextOf(value).trimmed();
     return text.isEmpty() ? QStringLiteral("vazio") : text;
+}
+
+// The label a layout puts just before the control: the one at its left in a
+// grid, its row's label in a form, the item before it in a row of a box.
+const QLabel *labelBefore(const QWidget *control)
+{
+    QWidget *parent = control->parentWidget();
+    if (!parent)
+        return nullptr;
+    QList<QLayout *> layouts = parent->findChildren<QLayout *>();
+    if (parent->layout())
+        layouts.prepend(parent->layout());
+    for (QLayout *layout : std::as_const(layouts)) {
+        const int index = layout->indexOf(const_cast<QWidget *>(control));
+        if (index < 0)
+            continue;
+        if (auto *form = qobject_cast<QFormLayout *>(layout))
+            return qobject_cast<const QLabel *>(form->labelForField(const_cast<QWidget *>(control)));
+        if (auto *grid = qobject_cast<QGridLayout *>(layout)) {
+            int row = 0, column = 0, rows = 0, columns = 0;
+            grid->getItemPosition(index, &row, &column, &rows, &columns);
+            QLayoutItem *left = column > 0 ? grid->itemAtPosition(row, column - 1) : nullptr;
+            return left ? qobject_cast<const QLabel *>(left->widget()) : nullptr;
+        }
+        if (qobject_cast<QBoxLayout *>(layout) && index > 0 && layout->itemAt(index - 1))
+            return qobject_cast<const QLabel *>(layout->itemAt(index - 1)->widget());
+        return nullptr;
+    }
+    return nullptr;
 }
 
 // The caption a person reads for a field of the window's dataset: the label
@@ -69,6 +103,16 @@ QString captionOf(const Query &query, const Field &field)
             if (label->buddy() == control && !plain(label->text()).isEmpty())
                 return plain(label->text());
         }
+        // A check box or a group of choices says what it is itself; another
+        // control, by the label its layout puts just before it.
+        if (const auto *box = qobject_cast<const QAbstractButton *>(control); box && !plain(box->text()).isEmpty())
+            return plain(box->text());
+        if (const auto *group = qobject_cast<const QGroupBox *>(control); group && !plain(group->title()).isEmpty())
+            return plain(group->title());
+        // (a label showing a field's value is no caption)
+        if (const QLabel *label = labelBefore(control);
+            label && !label->findChild<FieldBinder *>() && !plain(label->text()).isEmpty())
+            return plain(label->text());
     }
     for (const DBGrid *grid : grids) {
         if (grid->dataset() != &query || !grid->datasetModel())
