@@ -43,6 +43,11 @@ void RegisterWindow::createControls()
     // Only Novo and Editar put the row into editing, or a field whose binder
     // may start the edit by itself: the window then follows the row.
     m_table->setAutoEdit(false);
+    // Refused because another workstation changed the row meanwhile, the
+    // edit shows the row as it now is under what the clerk typed, and the
+    // same "Salvar" saves what the clerk then sees: nothing typed is lost,
+    // and nothing only loaded is written back over the other desk's change.
+    m_table->setAfterChange(platform::Query::AfterChange::ReadAgainUnderTyping);
     connect(m_table, &platform::Query::stateChanged, this, [this](platform::DatasetState state) {
         if (!isEditing() && state == platform::DatasetState::Edit)
             setMode(Mode::Editing);
@@ -526,6 +531,8 @@ void RegisterWindow::place(const QString &label, QWidget *field, int row, int co
 {
     if (!label.isEmpty()) {
         auto *caption = new QLabel(label, tsDetalhes);
+        // The caption stands for its field, in a refusal's words too.
+        caption->setBuddy(field);
         layout::keepSizeHint(caption);
         m_detailsGrid->addWidget(caption, row, column * 2);
     }

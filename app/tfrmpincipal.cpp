@@ -15,6 +15,7 @@
 #include "platform/connection.h"
 #include "platform/data/query.h"
 #include "platform/dialogs.h"
+#include "platform/hooknote.h"
 #include "platform/numbers/clock.h"
 #include "platform/numbers/datetime.h"
 #include "platform/settings.h"
@@ -427,6 +428,7 @@ void TfrmPincipal::UniConnection1BeforeConnect(platform::Connection &connection)
 
 void TfrmPincipal::UniConnection1Error(const QString &message)
 {
+    platform::noteShownByHook(message);
     platform::Warn(this, message, platform::titles::Atencao);
 }
 

@@ -43,7 +43,10 @@ void declareNames(const char *table, Names names)
                        {"percdesconto", "O percentual de desconto do pedido"},
                        {"vlfrete", "O frete do pedido"},
                        {"VlEntrada", "A entrada do pedido"},
-                       {"vlcomissao", "A comissão do pedido"}});
+                       {"vlcomissao", "A comissão do pedido"},
+                       // Not a figure: the name a refusal gives the note the
+                       // order screens keep apart from the one they show.
+                       {"obs1", "A observação do pedido"}});
     declareNames("pedidoitens", {{"qt", "A quantidade do item"},
                             {"punit", "O preço do item"},
                             {"ptabela", "O preço de tabela do item"},

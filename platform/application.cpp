@@ -2,6 +2,7 @@
 
 #include "platform/connection.h"
 #include "platform/dialogs.h"
+#include "platform/hooknote.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -179,7 +180,7 @@ bool Application::notify(QObject *receiver, QEvent *event)
         }
         return QApplication::notify(receiver, event);
     } catch (const DatabaseError &e) {
-        // The error hook has shown the server's message already.
+        // Unless the error hook has shown the message already.
         showUncaughtError(e.message());
     } catch (const std::exception &e) {
         showUncaughtError(QString::fromUtf8(e.what()));
@@ -187,8 +188,30 @@ bool Application::notify(QObject *receiver, QEvent *event)
     return false;
 }
 
+namespace {
+
+// The message the error hook showed last, until a box of a click takes it.
+QString &shownByHook()
+{
+    static QString message;
+    return message;
+}
+
+} // namespace
+
+void noteShownByHook(const QString &message)
+{
+    shownByHook() = message;
+}
+
 void Application::showUncaughtError(const QString &message)
 {
+    // One failed click, one box: the hook has told this one already.
+    if (!shownByHook().isNull() && shownByHook() == message) {
+        shownByHook().clear();
+        return;
+    }
+    shownByHook() = QString();
     platform::ShowError(nullptr, message, platform::Title(applicationName()));
 }
 

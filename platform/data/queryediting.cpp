@@ -1,10 +1,19 @@
 #include "platform/data/query.h"
 
 #include "platform/connection.h"
+#include "platform/data/binders.h"
+#include "platform/data/datasetmodel.h"
+#include "platform/data/figurename.h"
 #include "platform/data/queryvalues.h"
 #include "platform/data/rowasread.h"
 #include "platform/wayout.h"
 
+#include <QAbstractButton>
+#include <QBoxLayout>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
 #include <QScopeGuard>
 #include <QSet>
 
@@ -26,6 +35,98 @@ QString shownText(const Field &field, const QVariant &value)
 {
     const QString text = field.displayTextOf(value).trimmed();
     return text.isEmpty() ? QStringLiteral("vazio") : text;
+}
+
+// The label a layout puts just before the control: the one at its left in a
+// grid, its row's label in a form, the item before it in a row of a box.
+const QLabel *labelBefore(const QWidget *control)
+{
+    QWidget *parent = control->parentWidget();
+    if (!parent)
+        return nullptr;
+    QList<QLayout *> layouts = parent->findChildren<QLayout *>();
+    if (parent->layout())
+        layouts.prepend(parent->layout());
+    for (QLayout *layout : std::as_const(layouts)) {
+        const int index = layout->indexOf(const_cast<QWidget *>(control));
+        if (index < 0)
+            continue;
+        if (auto *form = qobject_cast<QFormLayout *>(layout))
+            return qobject_cast<const QLabel *>(form->labelForField(const_cast<QWidget *>(control)));
+        if (auto *grid = qobject_cast<QGridLayout *>(layout)) {
+            int row = 0, column = 0, rows = 0, columns = 0;
+            grid->getItemPosition(index, &row, &column, &rows, &columns);
+            QLayoutItem *left = column > 0 ? grid->itemAtPosition(row, column - 1) : nullptr;
+            return left ? qobject_cast<const QLabel *>(left->widget()) : nullptr;
+        }
+        if (qobject_cast<QBoxLayout *>(layout) && index > 0 && layout->itemAt(index - 1))
+            return qobject_cast<const QLabel *>(layout->itemAt(index - 1)->widget());
+        return nullptr;
+    }
+    return nullptr;
+}
+
+// The caption a person reads for a field of the window's dataset: the label
+// declared for it, else the label standing for a control bound to it, else
+// the title of a grid column showing it, else the name the screens give the
+// figure (sql::declareFigureName); the column's name when none does.
+QString captionOf(const Query &query, const Field &field)
+{
+    const QString declared = field.displayLabel();
+    if (declared.compare(field.fieldName(), Qt::CaseInsensitive) != 0)
+        return declared;
+    QWidget *window = nullptr;
+    for (QObject *owner = query.parent(); owner && !window; owner = owner->parent()) {
+        if (auto *widget = qobject_cast<QWidget *>(owner))
+            window = widget->window();
+    }
+    const auto plain = [](QString text) {
+        text.remove(u'&');
+        text = text.simplified();
+        // "Valor:", "Referência..:": the caption without what leads to the field.
+        if (text.endsWith(u':')) {
+            while (!text.isEmpty() && (text.endsWith(u':') || text.endsWith(u'.')))
+                text.chop(1);
+        }
+        return text.trimmed();
+    };
+    const QList<QLabel *> labels = window ? window->findChildren<QLabel *>() : QList<QLabel *>();
+    const QList<FieldBinder *> binders = window ? window->findChildren<FieldBinder *>() : QList<FieldBinder *>();
+    const QList<DBGrid *> grids = window ? window->findChildren<DBGrid *>() : QList<DBGrid *>();
+    for (const FieldBinder *binder : binders) {
+        if (binder->query() != &query || binder->fieldName().compare(field.fieldName(), Qt::CaseInsensitive) != 0)
+            continue;
+        auto *control = qobject_cast<QWidget *>(binder->parent());
+        if (!control || qobject_cast<QLabel *>(control))
+            continue;
+        for (const QLabel *label : labels) {
+            if (label->buddy() == control && !plain(label->text()).isEmpty())
+                return plain(label->text());
+        }
+        // A check box or a group of choices says what it is itself; another
+        // control, by the label its layout puts just before it.
+        if (const auto *box = qobject_cast<const QAbstractButton *>(control); box && !plain(box->text()).isEmpty())
+            return plain(box->text());
+        if (const auto *group = qobject_cast<const QGroupBox *>(control); group && !plain(group->title()).isEmpty())
+            return plain(group->title());
+        // (a label showing a field's value is no caption)
+        if (const QLabel *label = labelBefore(control);
+            label && !label->findChild<FieldBinder *>() && !plain(label->text()).isEmpty())
+            return plain(label->text());
+    }
+    for (const DBGrid *grid : grids) {
+        if (grid->dataset() != &query || !grid->datasetModel())
+            continue;
+        for (const GridColumn &column : grid->datasetModel()->columns()) {
+            if (column.field.compare(field.fieldName(), Qt::CaseInsensitive) == 0 && !plain(column.caption).isEmpty() &&
+                plain(column.caption).compare(field.fieldName(), Qt::CaseInsensitive) != 0)
+                return plain(column.caption);
+        }
+    }
+    // A figure the screens name in words of their own ("O valor do pedido").
+    if (const QString named = sql::declaredFigureName(query.updateTable(), field.fieldName()); !named.isEmpty())
+        return named;
+    return declared;
 }
 
 // Lower-case table name -> its kept columns, lower case. Filled as the
@@ -988,7 +1089,7 @@ void Query::refuseChangedMeanwhile(const QVariantList &stored, const QVariantLis
     for (const int column : heldColumns())
         held.append({map[size_t(column)], column});
     std::sort(held.begin(), held.end());
-    QStringList changed, typedOver;
+    QStringList changed, typedOver, shownChanged;
     for (const auto &[index, column] : std::as_const(held)) {
         const ColumnInfo &ci = info.columns[column];
         const bool assigned = m_assigned[size_t(index)];
@@ -1001,19 +1102,27 @@ void Query::refuseChangedMeanwhile(const QVariantList &stored, const QVariantLis
         const Field &field = *m_fields[size_t(index)];
         const QString read = shownText(field, m_oldValues[index]);
         const QString now = shownText(field, stored.value(index));
+        const QString caption = captionOf(*this, field);
         if (!assigned) {
-            changed << QStringLiteral("%1 (%2 na tela, %3 agora)").arg(field.displayLabel(), read, now);
+            changed << QStringLiteral("%1 (%2 na tela, %3 agora)").arg(caption, read, now);
+            shownChanged << QStringLiteral("%1 (%2 na tela, %3 agora)").arg(caption, read, now);
             continue;
         }
         changed << QStringLiteral("%1 (%2 lido, %3 agora, %4 digitado)")
-                       .arg(field.displayLabel(), read, now, shownText(field, typed.value(index)));
-        typedOver << QStringLiteral("%1 de %2 para %3").arg(field.displayLabel(), read, now);
+                       .arg(caption, read, now, shownText(field, typed.value(index)));
+        typedOver << QStringLiteral("%1 de %2 para %3").arg(caption, read, now);
     }
     m_changedAtRefusal = changed.join(QStringLiteral("; "));
     QString words = kChangedMeanwhile;
     // A detail's row is written by its master's Post: it stays as typed.
     const AfterChange way =
         m_master && m_afterChange == AfterChange::ReadAgainUnderTyping ? AfterChange::KeptAsTyped : m_afterChange;
+    // What the other workstation changed, each by its caption with both
+    // figures; read again under the typing, a column typed over is named
+    // apart, with the way on.
+    const QStringList named = way == AfterChange::ReadAgainUnderTyping ? shownChanged : changed;
+    if (!named.isEmpty())
+        words += QStringLiteral(" Outra estação mudou: %1.").arg(named.join(QStringLiteral("; ")));
     switch (way) {
     case AfterChange::ReadAgainUnderTyping: {
         if (!typedOver.isEmpty())

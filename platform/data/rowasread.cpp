@@ -1,5 +1,6 @@
 #include "platform/data/rowasread.h"
 
+#include "platform/data/figurename.h"
 #include "platform/data/query.h"
 #include "platform/data/queryvalues.h"
 #include "platform/lockingreads.h"
@@ -245,6 +246,11 @@ QHash<QString, QString> &figureNames()
 void declareFigureName(const QString &table, const QString &column, const QString &name)
 {
     figureNames().insert(table.toLower() + u'.' + column.toLower(), name);
+}
+
+QString declaredFigureName(const QString &table, const QString &column)
+{
+    return figureNames().value(table.toLower() + u'.' + column.toLower());
 }
 
 RowAsRead &RowAsRead::figuresTold(Connection *connection)

@@ -71,6 +71,18 @@ set vltotal = (select ifnull(sum(vlliq), 0) from pedidoitens where numped = :num
 where numped = :numped)";
 
 constexpr auto kOrderNet = "select vlliquido from pedido where numped = :numped";
+
+// Whether the order may still be changed here: it is there, still saved (a
+// cancelled order that had an invoice stays, out of the statistics), and,
+// billed, still owes its pending title.
+constexpr auto kOrderState = R"(
+select Estatistica, dtfatura,
+       (select count(*) from contasreceber
+        where contasreceber.numped = pedido.numped
+          and contasreceber.parcela = 0
+          and ifnull(trim(contasreceber.moeda), 0) = 0) pendente
+from pedido
+where numped = :numped)";
 constexpr auto kLinesNet = "select ifnull(sum(vlliq), 0) from pedidoitens where numped = :numped";
 
 void warn(const QString &message)
@@ -113,6 +125,7 @@ void TfrmEdicaoPedidoVenda::prepare(const ChosenOrder &order)
 {
     m_numped = order.numped.toLongLong();
     reloadOrder();
+    m_openedSaved = tblPedido->FieldByName(QStringLiteral("Estatistica")).AsString() == u"S";
     Label8->setText(QStringLiteral("Pedido: \n") + QString::number(m_numped));
     Label8->show();
     reopenLists();
@@ -148,7 +161,7 @@ bool TfrmEdicaoPedidoVenda::refusedWhileEditing()
 
 void TfrmEdicaoPedidoVenda::btnAlterarClick()
 {
-    if (tblPedido->IsEmpty())
+    if (leftWhenLost() || tblPedido->IsEmpty())
         return;
     tblPedido->Edit();
     setViewing(false);
@@ -217,9 +230,67 @@ bool TfrmEdicaoPedidoVenda::stockRule() const
     return rgTipoPedidoItems->checkedId() == 1 || parameter("VerEstoque") == u"S";
 }
 
+// A billed order's pending title owes what its lines now make, written with
+// the line that changed them: the window may be left, or the workstation
+// stop, before any "Salvar" or "Sair", and the cash desk may split the title
+// meanwhile.
+void TfrmEdicaoPedidoVenda::followBilledTitle(const productsale::LockedOrder &order)
+{
+    if (!order.billed || order.pendingTitle.isNull())
+        return;
+    ordersave::writeBilledTitle(order.pendingTitle,
+                                Money::fromDouble(salesql::value(kOrderNet, {{"numped", m_numped}}).toDouble()));
+}
+
+QString TfrmEdicaoPedidoVenda::lostElsewhere(bool *gone) const
+{
+    *gone = false;
+    const auto order = platform::sql::rows(kOrderState, {{"numped", m_numped}});
+    const QString number = QString::number(m_numped);
+    if (order->IsEmpty()) {
+        *gone = true;
+        return QStringLiteral("O pedido %1 foi excluído em outra estação; nada foi gravado.").arg(number);
+    }
+    if (m_openedSaved && order->FieldByName(QStringLiteral("Estatistica")).AsString() != u"S") {
+        *gone = true;
+        return QStringLiteral("O pedido %1 foi cancelado em outra estação; nada foi gravado.").arg(number);
+    }
+    if (!order->FieldByName(QStringLiteral("dtfatura")).IsNull() &&
+        order->FieldByName(QStringLiteral("pendente")).AsInteger() == 0)
+        return QStringLiteral("O pedido %1 foi faturado em outra estação e não pode mais ser alterado; nada foi "
+                              "gravado.")
+            .arg(number);
+    return {};
+}
+
+bool TfrmEdicaoPedidoVenda::leftWhenLost()
+{
+    if (m_numped == 0)
+        return false;
+    bool gone = false;
+    const QString lost = lostElsewhere(&gone);
+    if (lost.isEmpty())
+        return false;
+    if (tblPedido->State() == platform::DatasetState::Edit || tblPedido->State() == platform::DatasetState::Insert)
+        tblPedido->Cancel();
+    resetEntryFields(QStringLiteral("0,0"));
+    qryProduto->Close();
+    warn(lost);
+    if (gone) {
+        // Nothing is left here to see or change.
+        close();
+        return true;
+    }
+    reloadOrder();
+    reopenLists();
+    showTotals();
+    setViewing(true);
+    return true;
+}
+
 void TfrmEdicaoPedidoVenda::btnInserirClick()
 {
-    if (!qryProduto->Active() || qryProduto->IsEmpty())
+    if (!qryProduto->Active() || qryProduto->IsEmpty() || leftWhenLost())
         return;
     reopenParameters();
     const Money quantity = fieldValue(edtQt);
@@ -264,12 +335,16 @@ void TfrmEdicaoPedidoVenda::btnInserirClick()
     bool inserted = false;
     overHeader([&] { inserted = platform::retryOnConflict(nullptr, [&] {
         platform::Transaction transaction;
-        if (!productsale::lockOpenOrder(m_numped))
+        const productsale::LockedOrder order = productsale::lockOrder(m_numped);
+        if (order.closed()) {
+            productsale::tellOrderClosed();
             return false;
+        }
         ordersave::stampSaleDate(line.codprod);
         ordersave::stampVisit(tblPedido->FieldByName(QStringLiteral("codcli")).value());
         productsale::insertLine(line);
         tblPedido->changeOwnRow([&] { productsale::rewriteTotals(m_numped); });
+        followBilledTitle(order);
         // Left to the billing, the line's goods are still taken here when
         // the order's rows took its goods already (it was billed, or saved
         // while the Save lowered the stock), as the deletion gives them
@@ -292,7 +367,7 @@ void TfrmEdicaoPedidoVenda::btnInserirClick()
 
 void TfrmEdicaoPedidoVenda::ExcluirItem1Click()
 {
-    if (!qryItensPedido->Active() || qryItensPedido->IsEmpty())
+    if (!qryItensPedido->Active() || qryItensPedido->IsEmpty() || leftWhenLost())
         return;
     if (!confirmed(QStringLiteral("Deseja excluir esse item?")))
         return;
@@ -304,8 +379,11 @@ void TfrmEdicaoPedidoVenda::ExcluirItem1Click()
     bool deleted = false;
     overHeader([&] { deleted = platform::retryOnConflict(nullptr, [&] {
         platform::Transaction transaction;
-        if (!productsale::lockOpenOrder(m_numped))
+        const productsale::LockedOrder order = productsale::lockOrder(m_numped);
+        if (order.closed()) {
+            productsale::tellOrderClosed();
             return false;
+        }
         // The line goes only as the grid showed it.
         refusal = ordershown::lineChanged(shown.row, shown.reference);
         if (!refusal.isEmpty())
@@ -328,6 +406,7 @@ void TfrmEdicaoPedidoVenda::ExcluirItem1Click()
         else
             stock::settleBilledOrder(m_numped, codcli);
         tblPedido->changeOwnRow([&] { productsale::rewriteTotals(m_numped); });
+        followBilledTitle(order);
         transaction.commit();
         return true;
     }); });
@@ -375,7 +454,7 @@ QString TfrmEdicaoPedidoVenda::orderChanged(const OrderShown &shown) const
 
 void TfrmEdicaoPedidoVenda::Button3Click()
 {
-    if (refusedWhileEditing())
+    if (refusedWhileEditing() || leftWhenLost())
         return;
     const QString typed = platform::InputBox(QStringLiteral("Alteração de Cliente"),
                                              QStringLiteral("Digite o Novo Código de Cliente"))
@@ -416,7 +495,7 @@ void TfrmEdicaoPedidoVenda::Button3Click()
 
 void TfrmEdicaoPedidoVenda::Button4Click()
 {
-    if (refusedWhileEditing())
+    if (refusedWhileEditing() || leftWhenLost())
         return;
     const QString typed = platform::InputBox(QStringLiteral("Desconto Global"),
                                              QStringLiteral("Digite o Valor em Reais do Desconto"))
@@ -467,11 +546,17 @@ void TfrmEdicaoPedidoVenda::Button4Click()
 
 void TfrmEdicaoPedidoVenda::btnSalvarClick()
 {
+    // An order gone or closed elsewhere is said so before anything is asked.
+    if (leftWhenLost())
+        return;
     TfrmVendaDeProdutos::btnSalvarClick();
     const auto state = tblPedido->State();
     if (state == platform::DatasetState::Edit || state == platform::DatasetState::Insert)
         return;
+    // Back to viewing the order as saved: its lines and totals with it.
     reloadOrder();
+    reopenLists();
+    showTotals();
     setViewing(true);
 }
 
@@ -493,6 +578,9 @@ void TfrmEdicaoPedidoVenda::btnSairClick()
 void TfrmEdicaoPedidoVenda::LeaveThroughOwnWay()
 {
     if (!btnSair->isEnabled() && btnSalvar->isEnabled()) {
+        // Gone or closed elsewhere, there is nothing left to save.
+        if (leftWhenLost())
+            return;
         warn(QStringLiteral("Salve o pedido antes de sair."));
         return;
     }

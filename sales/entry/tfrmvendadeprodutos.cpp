@@ -994,8 +994,20 @@ void TfrmVendaDeProdutos::btnSalvarClick()
     // A field holding text its column refuses says so before anything is written.
     if (!tblPedido->inputAccepted())
         return;
+    // The order is saved over its lines as the grid showed them: a line
+    // another workstation changed, took out or put in meanwhile is named,
+    // and the grid shows the lines as they now are, before any question.
+    const QList<LineShown> shown = linesShown();
+    const bool listed = qryItensPedido->Active();
     reopenLists();
     reopenParameters();
+    if (listed) {
+        if (const QString changed = linesChanged(shown); !changed.isEmpty()) {
+            platform::Warn(nullptr, ordershown::shownAsNow(changed), platform::titles::Atencao);
+            return;
+        }
+    }
+    m_saveLines = linesShown();
     Panel6->hide();
     const bool closing =
         platform::Ask(nullptr, QStringLiteral("Deseja encerrar esse pedido?"), platform::titles::Pergunta);
@@ -1087,6 +1099,14 @@ TfrmVendaDeProdutos::SaveOutcome TfrmVendaDeProdutos::writeSave(bool *askInstall
     if (order.closed()) {
         productsale::tellOrderClosed();
         return SaveOutcome::ClosedElsewhere;
+    }
+    // The lines the question showed still hold under the order's lock.
+    if (const QString changed = linesChanged(m_saveLines); !changed.isEmpty()) {
+        platform::Connection::defaultConnection()->whenTransactionEnds([this, changed] {
+            reopenLists();
+            platform::Warn(nullptr, ordershown::shownAsNow(changed), platform::titles::Atencao);
+        });
+        return SaveOutcome::Refused;
     }
     const ordersave::HeaderFigures figures = writeSaveTotals();
     orders::markSaved(tblPedido);
@@ -1682,6 +1702,32 @@ TfrmVendaDeProdutos::LineShown TfrmVendaDeProdutos::lineShown(const platform::Qu
 {
     return {platform::sql::RowAsRead::of(lines, QStringLiteral("pedidoitens"), QStringLiteral("coditem")),
             lines.FieldByName(QStringLiteral("referencia")).AsString()};
+}
+
+QList<TfrmVendaDeProdutos::LineShown> TfrmVendaDeProdutos::linesShown() const
+{
+    QList<LineShown> lines;
+    if (!qryItensPedido->Active())
+        return lines;
+    for (int row = 0; row < qryItensPedido->RecordCount(); ++row)
+        qryItensPedido->readRow(row, [&] { lines << lineShown(*qryItensPedido); });
+    return lines;
+}
+
+QString TfrmVendaDeProdutos::linesChanged(const QList<LineShown> &shown) const
+{
+    for (const LineShown &line : shown) {
+        if (const QString changed = ordershown::lineChanged(line.row, line.reference); !changed.isEmpty())
+            return changed;
+    }
+    const qint64 now = salesql::value("select count(*) from pedidoitens where numped = :numped",
+                                      {{"numped", m_numped}})
+                           .toLongLong();
+    if (now == shown.size())
+        return {};
+    const auto items = [](qint64 n) { return n == 1 ? QStringLiteral("1 item") : QStringLiteral("%1 itens").arg(n); };
+    return QStringLiteral("Os itens do pedido mudaram em outra estação (%1 na tela, %2 agora); nada foi gravado.")
+        .arg(items(shown.size()), items(now));
 }
 
 // A line changed elsewhere: the lists show it as it now is, then the clerk

@@ -261,6 +261,14 @@ protected:
         QString reference;
     };
     static LineShown lineShown(const platform::Query &lines);
+    // The lines as the grid shows them (none when it shows none).
+    QList<LineShown> linesShown() const;
+    // What changed in the lines since the grid read `shown` (a line changed,
+    // gone or added), in the clerk's words; empty when they hold. Under the
+    // order's lock inside a transaction.
+    QString linesChanged(const QList<LineShown> &shown) const;
+    // The lines as the Save's question showed them, held by its write.
+    QList<LineShown> m_saveLines;
     void tellLineRefused(const QString &refusal);
     // Runs a step that writes over the order's header. Refused because
     // another workstation changed the order, the header has been read again

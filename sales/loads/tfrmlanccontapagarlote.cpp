@@ -152,12 +152,16 @@ void TfrmLancValesViagem::book(Money valor, QDate day, qint64 codlote)
         {.codfunc = found ? qryFuncionario->FieldByName(u"codfunc"_s).value() : QVariant(),
          .valor = valor,
          .moeda = u"1"_s,
-         .historico = edtHistorico->text() + u" - "_s +
-                      (found ? qryFuncionario->FieldByName(u"nome"_s).AsString() : QString()),
+         .historico = edtHistorico->text() + appendedToHistory(),
          .codconta = m_account,
          .codbanco = m_cashBox,
          .date = day,
          .codlote = codlote});
+}
+
+QString TfrmLancValesViagem::appendedToHistory() const
+{
+    return u" - "_s + (qryFuncionario->IsEmpty() ? QString() : qryFuncionario->FieldByName(u"nome"_s).AsString());
 }
 
 TARVELO_REGISTER_WINDOW(TfrmLancContaPagarLote)

@@ -40,6 +40,7 @@ public:
 protected:
     void book(platform::Money valor, QDate day, qint64 codlote) override;
     bool entryRefused() override;
+    QString appendedToHistory() const override;
 
 private:
     qint64 m_account = 0; // as entryRefused found them

@@ -89,6 +89,10 @@ void TfrmMotagemLote::createControls()
                             QStringLiteral("p"));
     qryObs = dataset(u"qryObs"_s, QString::fromLatin1(kObservations));
     qryObs->setUpdateTable(u"cadlote"_s, u"codlote"_s);
+    // The panel has no way to give its typing up but leaving the window: a
+    // note changed at another workstation meanwhile is shown as it now is
+    // under what was typed, and "X Fechar" then saves what the clerk sees.
+    qryObs->setAfterChange(platform::Query::AfterChange::ReadAgainUnderTyping);
     for (Query *q : {qrySemLote, qryDoLote})
         q->setDisplayFormat(u"vlliquido"_s, kMoney);
 

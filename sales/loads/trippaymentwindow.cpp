@@ -15,6 +15,8 @@
 #include "sales/loads/loads.h"
 
 #include <QLabel>
+
+#include <algorithm>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -124,7 +126,7 @@ void TripPaymentWindow::btnSalvarClick()
         Warn(this, m_setup.missingAccount, titles::Atencao);
         return;
     }
-    if (employeeRefused() || entryRefused())
+    if (employeeRefused() || entryRefused() || historyTooLong())
         return;
     if (!Ask(this, u"Deseja salvar este lançamento?"_s, titles::Atencao))
         return;
@@ -163,6 +165,28 @@ bool TripPaymentWindow::employeeRefused()
     if (refusal.isEmpty())
         return false;
     Warn(this, refusal, titles::Atencao);
+    return true;
+}
+
+// The history typed and what the payable adds to it go into one column: a
+// history it cannot hold is told, by its caption, before the question.
+bool TripPaymentWindow::historyTooLong()
+{
+    const QList<ColumnInfo> columns = Connection::defaultConnection()->columns(u"contaspagar"_s);
+    const auto column = std::find_if(columns.cbegin(), columns.cend(), [](const ColumnInfo &c) {
+        return c.name.compare(u"historico"_s, Qt::CaseInsensitive) == 0;
+    });
+    if (column == columns.cend() || column->maxChars <= 0)
+        return false;
+    const qint64 room = column->maxChars - appendedToHistory().size();
+    if (edtHistorico->text().size() <= room)
+        return false;
+    Warn(this,
+         u"O Histórico tem %1 letras e cabem no máximo %2 neste lançamento; encurte-o e salve de novo."_s
+             .arg(edtHistorico->text().size())
+             .arg(std::max<qint64>(room, 0)),
+         titles::Atencao);
+    edtHistorico->setFocus();
     return true;
 }
 

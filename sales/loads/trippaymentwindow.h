@@ -54,6 +54,8 @@ protected:
     // A field of the window's own that cannot be booked, told to the clerk
     // before the question; nothing is written.
     virtual bool entryRefused() { return false; }
+    // What the payable's history carries after the history typed.
+    virtual QString appendedToHistory() const { return {}; }
 
     // The column of the parameters row as it is now.
     QVariant parameter(const char *column);
@@ -65,6 +67,7 @@ protected:
 private:
     void setEntering(bool entering);
     bool employeeRefused();
+    bool historyTooLong();
 
     Setup m_setup;
     qint64 m_codlote = 0;

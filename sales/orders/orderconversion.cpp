@@ -27,7 +27,7 @@ constexpr auto kLimit = "select ifnull(limcred, 0) from cadcliente where codcli 
 
 constexpr auto kLockOrder = "select dtfatura from pedido where numped = :numped for update";
 
-constexpr auto kLockQuote = "select dtfatura, vlliquido from pedido where numped = :numped for update";
+constexpr auto kLockQuote = "select dtfatura, vlliquido, codcli from pedido where numped = :numped for update";
 
 constexpr auto kPending = R"(
 select contasreceber.codrec
@@ -122,9 +122,15 @@ QuoteToConvert pendingTitleOfQuote(const platform::sql::RowAsRead &shown, qint64
         ready.value = quote->FieldByName(QStringLiteral("vlliquido")).AsMoney();
         QVariant codrec = salesql::value(kPending, {{"numped", numped}});
         if (codrec.isNull()) {
+            // The title is the debt of the quote's customer as the quote now
+            // names it, which the row as shown held to the one the clerk saw.
+            const QVariant owner = quote->FieldByName(QStringLiteral("codcli")).value();
             salesql::run(kInsertPending,
-                         {{"numped", numped}, {"codcli", codcli}, {"valor", ready.value.toDouble()}});
+                         {{"numped", numped}, {"codcli", owner.isNull() ? QVariant(codcli) : owner},
+                          {"valor", ready.value.toDouble()}});
             codrec = salesql::value(kPending, {{"numped", numped}});
+            if (codrec.isNull())
+                throw platform::sql::RowChanged(platform::sql::kRowChanged);
         } else {
             salesql::run(kPendingToTotal, {{"valor", ready.value.toDouble()}, {"codrec", codrec}});
         }

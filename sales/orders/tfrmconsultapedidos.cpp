@@ -48,7 +48,7 @@ using platform::Icon;
 namespace {
 
 constexpr auto kOrderColumns = R"(
-select pedido.numped, pedido.dtpedido, cadcliente.codcli, pedido.VENDABRUTO,
+select pedido.numped, pedido.dtpedido, pedido.codcli, pedido.VENDABRUTO,
        cadcliente.cliente, cadcliente.fantasia, pedido.vlliquido,
        cadcliente.tel1, cadcliente.tel2, cadcliente.tel3,
        pedido.tipopedido, pedido.dtfatura, pedido.faturado, pedido.status, pedido.codfunc)";
@@ -1099,6 +1099,24 @@ constexpr auto kNotBilled = "select count(*) from pedido where dtfatura is null 
 const QString kNoDeleteRight = QStringLiteral("Usuário sem autorização para excluisão de pedido");
 const QString kFinancialDone = QStringLiteral("Não posso mais excluir. Já foi gerado financeiro.");
 
+// The order's row as the list shows it: its value a figure, its customer by
+// the order's own column (the list shows the customer's name beside it),
+// told with the name it stands for. A quote given to another customer since
+// would otherwise be billed or deleted under the one listed.
+platform::sql::RowAsRead listedOrder(const platform::Query &list, const QString &value)
+{
+    return platform::sql::RowAsRead::of(list, QStringLiteral("pedido"), QStringLiteral("numped"))
+        .figure(QStringLiteral("codcli"), QStringLiteral("O cliente do pedido"),
+                [](const QVariant &codcli) {
+                    const QString name =
+                        salesql::value("select cliente from cadcliente where codcli = :codcli",
+                                       {{"codcli", codcli}})
+                            .toString();
+                    return name.isEmpty() ? codcli.toString() : codcli.toString() + u' ' + name;
+                })
+        .figure(QStringLiteral("vlliquido"), value);
+}
+
 } // namespace
 
 void TfrmConsultaPedidos::TornarVendaClick()
@@ -1120,9 +1138,7 @@ void TfrmConsultaPedidos::TornarVendaClick()
     // credit, written into its pending title and split is the one on the row.
     // Changed or deleted at another workstation since, nothing is written and
     // the list shows the row as it now is.
-    const platform::sql::RowAsRead shown =
-        platform::sql::RowAsRead::of(*qryEst, QStringLiteral("pedido"), QStringLiteral("numped"))
-            .figure(QStringLiteral("vlliquido"), QStringLiteral("O valor do pedido"));
+    const platform::sql::RowAsRead shown = listedOrder(*qryEst, QStringLiteral("O valor do pedido"));
     const auto refused = [&](const QString &changed) {
         box(changed, Icon::Warning);
         refreshList(order.numped);
@@ -1200,8 +1216,7 @@ void TfrmConsultaPedidos::ExcluirClick()
     // Deleted as the list shows it: an order changed at another workstation
     // since is named and kept, and the list shows it as it now is.
     const platform::sql::RowAsRead listed =
-        platform::sql::RowAsRead::of(*qryEst, QStringLiteral("pedido"), QStringLiteral("numped"))
-            .figure(QStringLiteral("vlliquido"), QStringLiteral("O valor do pedido %1").arg(order.numped));
+        listedOrder(*qryEst, QStringLiteral("O valor do pedido %1").arg(order.numped));
     QString kept;
     try {
         if (!orderconversion::deleteOrder(order.numped, &kept, &listed))

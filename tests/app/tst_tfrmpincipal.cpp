@@ -7,6 +7,7 @@
 #include "app/statuspanels.h"
 #include "app/tfrmmodelo.h"
 #include "app/tfrmpincipal.h"
+#include "platform/application.h"
 #include "platform/connection.h"
 #include "platform/data/query.h"
 #include "platform/numbers/clock.h"
@@ -74,6 +75,7 @@ private Q_SLOTS:
     void exitAsksAndTakesTheSnapshotTwice();
     void closingWithoutLoginTakesNoSnapshot();
     void logoffCancelledEndsTheProgram();
+    void failedClickToldOnce();
 
 private:
     std::unique_ptr<tests::ProgramFolder> m_folder;
@@ -399,6 +401,22 @@ void TestTfrmPincipal::logoffCancelledEndsTheProgram()
     QVERIFY(window->endRequested());
     // The previous user's values stay until a new login overwrites them.
     QCOMPARE(CurrentLogin, QStringLiteral("ADMIN"));
+}
+
+// A refusal the connection's error hook shows leaves the click that met it:
+// the clerk reads it once, not again in the error box. An error no hook
+// showed still gets its box.
+void TestTfrmPincipal::failedClickToldOnce()
+{
+    shelltest::MainWindow window;
+    QVERIFY(window->started());
+    tests::dialogs().take();
+    tests::dialogs().answer(Button::Ok);
+    platform::guarded([&] { window->UniConnection1->fail(QStringLiteral("A conexão com o servidor caiu.")); });
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{QStringLiteral("A conexão com o servidor caiu.")});
+    tests::dialogs().answer(Button::Ok);
+    platform::guarded([] { throw std::runtime_error("falhou"); });
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{QStringLiteral("falhou")});
 }
 
 TARVELO_TEST_MAIN(TestTfrmPincipal)

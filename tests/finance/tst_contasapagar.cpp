@@ -116,6 +116,7 @@ private Q_SLOTS:
     void salvarSemCampoObrigatorioNaoGrava_data();
     void salvarSemCampoObrigatorioNaoGrava();
     void alterarOutroTituloNaoOPaga();
+    void valorMudadoEmOutraEstacaoGuardaOHistorico();
     void titulosPagosNaoMudam_data();
     void titulosPagosNaoMudam();
     void excluirAberto();
@@ -347,6 +348,38 @@ void TestContasAPagar::alterarOutroTituloNaoOPaga()
     QCOMPARE(stored(u"select valor from contaspagar where coddebito = 1"_s), u"850"_s);
     QCOMPARE(payment(1), u"-|-|-|-|-"_s);
     QCOMPARE(tests::scalar(u"select count(*) from contaspagar"_s).toInt(), 1);
+}
+
+// Desk A retypes the history of a payable of 800,00; desk B sets its value
+// to 950,00 meanwhile. A's "Salvar" is refused naming the value, shown and
+// now; the window shows 950,00 with the history typed, and the next
+// "Salvar" writes the history over B's value, which it never writes back.
+void TestContasAPagar::valorMudadoEmOutraEstacaoGuardaOHistorico()
+{
+    tests::exec(u"insert into contaspagar (coddebito, codfornec, codconta, historico, "
+                "dtvencimento, valor, moeda) values (1, 4, 5, 'ALUGUEL MARCO', '2026-03-25', 800, "
+                "'1')"_s);
+    TfrmCadastroContasAPagar w;
+    w.show();
+    pickRow(w, 1);
+    w.btnAlterar->click();
+    type(w.edtHistorico, u"ALUGUEL DE MARCO"_s);
+    tests::SecondDesk desk;
+    desk.act([] { tests::exec(u"update contaspagar set valor = 950 where coddebito = 1"_s); });
+    tests::dialogs().answer(Button::Ok);
+    w.btnSalvar->click();
+    const QStringList told = tests::dialogs().takeTexts();
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told.first().contains(u"Valor (800,00 na tela, 950,00 agora)"_s), qPrintable(told.first()));
+    QCOMPARE(w.edtValor->text(), u"950,00"_s);
+    QCOMPARE(w.edtHistorico->text(), u"ALUGUEL DE MARCO"_s);
+    QCOMPARE(stored(u"select concat_ws('|', historico, valor) from contaspagar where coddebito = 1"_s),
+             u"ALUGUEL MARCO|950"_s);
+    tests::dialogs().answer(Button::Ok);
+    w.btnSalvar->click();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{kSaved});
+    QCOMPARE(stored(u"select concat_ws('|', historico, valor) from contaspagar where coddebito = 1"_s),
+             u"ALUGUEL DE MARCO|950"_s);
 }
 
 void TestContasAPagar::titulosPagosNaoMudam_data()

@@ -138,9 +138,13 @@ void TestGravacoes::duasEstacoesNoMesmoCliente()
     first->edtCliente->setFocus();
     tests::dialogs().answer(Button::Ok);
     first->btnSalvar->click();
+    // Named, with the figure typed over; the window shows the row as it now
+    // is under the typing.
     QCOMPARE(tests::dialogs().takeTexts(),
-             QStringList{QStringLiteral("O registro foi alterado por outro usuário; nada foi "
-                                        "gravado. Cancele para ver como ele está agora.")});
+             QStringList{QStringLiteral("O registro foi alterado por outro usuário; nada foi gravado. Onde foi "
+                                        "digitado, outra estação também mudou: Limite de Crédito Concedido de "
+                                        "100,00 para 300,00. A tela já mostra o registro como está agora, com o que "
+                                        "foi digitado.")});
     QCOMPARE(first->mode(), RegisterWindow::Mode::Editing);
     QCOMPARE(stored(kCustomer), QStringLiteral("ANA|LOJA DA ANA|300|1990-05-10|0"));
 

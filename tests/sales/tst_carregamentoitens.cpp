@@ -88,6 +88,7 @@ private Q_SLOTS:
     void loadSheetAndReturnListAtFullWidth();
     void booksTripExpensesAndVouchers();
     void refusesTripPaymentsWithoutAccountOrLoad();
+    void voucherHistoryKeepsToItsColumn();
     void refusesAnAccountThatIsNone_data();
     void refusesAnAccountThatIsNone();
     void refusesTripMoneyThatNamesNothing_data();
@@ -483,6 +484,35 @@ void tst_CarregamentoItens::booksTripExpensesAndVouchers()
                           u"DE VIAGEM|12|S|4|MARIA|1|4|7"_s,
                           u"3|2026-03-16|2026-03-16|2026-03-16|200|200|1|ADIANTAMENTO - CAPITAO|31|S|4|"
                           u"MARIA|2|4|7"_s}));
+}
+
+// The voucher's payable carries the history typed and " - CAPITAO": a
+// history that fills the column alone leaves no room for the name, and is
+// refused by its caption before the question, nothing written; one that
+// leaves the room is booked whole.
+void tst_CarregamentoItens::voucherHistoryKeepsToItsColumn()
+{
+    const int room = tests::scalar(u"select character_maximum_length from information_schema.columns "
+                                   u"where table_schema = database() and table_name = 'contaspagar' "
+                                   u"and column_name = 'historico'"_s)
+                         .toInt();
+    TfrmLancValesViagem voucher;
+    voucher.btnNovo->click();
+    voucher.edtValor->setText(u"200,00"_s);
+    voucher.edtData->setText(u"16/03/2026"_s);
+    voucher.edtHistorico->setText(QString(room, u'A'));
+    tests::dialogs().answer(Button::Ok);
+    voucher.btnSalvar->click();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{u"O Histórico tem %1 letras e cabem no máximo %2 neste lançamento; encurte-o e salve de novo."_s
+                             .arg(room)
+                             .arg(room - 10)});
+    QCOMPARE(tests::scalar(u"select count(*) from contaspagar"_s).toInt(), 0);
+    voucher.edtHistorico->setText(QString(room - 10, u'A'));
+    tests::dialogs().answer(Button::Yes);
+    voucher.btnSalvar->click();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Deseja salvar este lançamento?"_s});
+    QCOMPARE(tests::scalar(u"select historico from contaspagar"_s).toString(), QString(room - 10, u'A') + u" - CAPITAO"_s);
 }
 
 void tst_CarregamentoItens::refusesTripPaymentsWithoutAccountOrLoad()

@@ -83,6 +83,7 @@ private Q_SLOTS:
     void assemblyPutsOrdersOnTheLoadAndTakesThemOff();
     void assemblyListsAndRefusals();
     void loadBoxOpensAtTheFirstClick();
+    void notesChangedElsewhereKeepTheTyping();
     void anOrderGoesOnOneLoadOnly();
     void menuActivationSetsTheCurrentLoad();
     void cancellationReleasesTheOrders();
@@ -197,6 +198,35 @@ void tst_Carregamentos::assemblyPutsOrdersOnTheLoadAndTakesThemOff()
     QVERIFY(w.pnlObs->isVisibleTo(&w));
     w.memObs->setPlainText(u"LEVAR LONA E CORDA"_s);
     w.btnFecharObs->click();
+    QVERIFY(!w.pnlObs->isVisibleTo(&w));
+    QCOMPARE(tests::scalar(u"select obs from cadlote where codlote = 1"_s).toString(), u"LEVAR LONA E CORDA"_s);
+}
+
+// Another workstation changes load 1's note while this one types its own:
+// "X Fechar" is refused naming what the other desk wrote, the panel stays
+// with the typing, and the next "X Fechar" saves what the clerk sees. The
+// panel has no way to give the typing up short of leaving the window.
+void tst_Carregamentos::notesChangedElsewhereKeepTheTyping()
+{
+    TfrmMotagemLote w;
+    w.show();
+    QVERIFY(chooseItem(w.cbLote, u"1"_s));
+    w.btnObs->click();
+    w.memObs->setFocus();
+    w.memObs->selectAll();
+    QTest::keyClicks(w.memObs, u"LEVAR LONA E CORDA"_s);
+    tests::SecondDesk desk;
+    desk.act([] { tests::exec(u"update cadlote set obs = 'LEVAR LONA E ESCADA' where codlote = 1"_s); });
+    tests::dialogs().answer(Button::Ok);
+    w.btnFecharObs->click();
+    const QStringList told = tests::dialogs().takeTexts();
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told.first().contains(u"LEVAR LONA para LEVAR LONA E ESCADA"_s), qPrintable(told.first()));
+    QVERIFY(w.pnlObs->isVisibleTo(&w));
+    QCOMPARE(w.memObs->toPlainText(), u"LEVAR LONA E CORDA"_s);
+    QCOMPARE(tests::scalar(u"select obs from cadlote where codlote = 1"_s).toString(), u"LEVAR LONA E ESCADA"_s);
+    w.btnFecharObs->click();
+    QVERIFY(tests::dialogs().takeTexts().isEmpty());
     QVERIFY(!w.pnlObs->isVisibleTo(&w));
     QCOMPARE(tests::scalar(u"select obs from cadlote where codlote = 1"_s).toString(), u"LEVAR LONA E CORDA"_s);
 }

@@ -10,6 +10,8 @@
 #include "core/stock/stockwriter.h"
 #include "finance/cashdesk/billing.h"
 #include "sales/entry/tfrmedicaopedidovenda.h"
+#include "sales/orders/ordercancellation.h"
+#include "sales/orders/orderconversion.h"
 
 #include <QButtonGroup>
 #include <QLabel>
@@ -100,6 +102,9 @@ private Q_SLOTS:
     void abertaPelaListaDePedidos();
     void commitRecusadoGravaUmaVez_data();
     void commitRecusadoGravaUmaVez();
+    void pedidoPerdidoEmOutraEstacao_data();
+    void pedidoPerdidoEmOutraEstacao();
+    void tituloFaturadoSegueCadaLinha();
 };
 
 void TestEdicaoPedido::init()
@@ -280,8 +285,10 @@ void TestEdicaoPedido::recusadoPorOutraEstacaoSegue()
     platform::Connection &connection = tests::TestDatabase::connection();
     connection.onError = [](const QString &message) { platform::Warn(nullptr, message, platform::titles::Atencao); };
     const auto unhooked = qScopeGuard([&] { connection.onError = nullptr; });
-    const QString refused = QStringLiteral("O registro foi alterado por outro usuário; nada foi gravado. A tela já "
-                                           "mostra o registro como está agora, com o que foi digitado.");
+    // Each refusal names what the other desk changed, shown and now.
+    const QString refused = QStringLiteral("O registro foi alterado por outro usuário; nada foi gravado. Outra estação "
+                                           "mudou: %1. A tela já mostra o registro como está agora, com o que foi "
+                                           "digitado.");
     EditWindow e;
     TfrmEdicaoPedidoVenda &w = e.w;
     w.show();
@@ -295,7 +302,9 @@ void TestEdicaoPedido::recusadoPorOutraEstacaoSegue()
     });
     tests::dialogs().answer(Button::Ok);
     w.btnInserir->click();
-    QCOMPARE(tests::dialogs().takeTexts(), QStringList{refused});
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{refused.arg(QStringLiteral("O valor total do pedido (100 na tela, 200 agora); O valor do "
+                                                    "pedido (100 na tela, 200 agora)"))});
     QCOMPARE(edicaoLines().size(), 2);
     // The other desk's line and total are shown; the line typed waits.
     QCOMPARE(w.qryItensPedido->RecordCount(), 2);
@@ -311,7 +320,9 @@ void TestEdicaoPedido::recusadoPorOutraEstacaoSegue()
     tests::dialogs().answer(Button::Yes);
     tests::dialogs().answer(Button::Ok);
     w.btnSalvar->click();
-    QCOMPARE(tests::dialogs().takeTexts(), (QStringList{"Deseja encerrar esse pedido?", refused}));
+    QCOMPARE(tests::dialogs().takeTexts(),
+             (QStringList{"Deseja encerrar esse pedido?",
+                          refused.arg(QStringLiteral("A observação do pedido (vazio na tela, ENTREGAR CEDO agora)"))}));
     QVERIFY(w.btnSalvar->isEnabled());
     // The close box, while only the Save ends the change, says so.
     tests::dialogs().answer(Button::Ok);
@@ -591,6 +602,13 @@ void TestEdicaoPedido::salvarVoltaAVerESairAcertaOTitulo()
     w.btnSalvar->click();
     QCOMPARE(tests::dialogs().takeTexts(), QStringList{"Deseja encerrar esse pedido?"});
     QVERIFY(w.btnAlterar->isEnabled() && w.btnSair->isEnabled() && !w.btnSalvar->isEnabled());
+    // Viewing again, the order shows its lines and total as saved, and a
+    // change of the whole order acts on them.
+    QCOMPARE(w.qryItensPedido->RecordCount(), 1);
+    QCOMPARE(w.lblTotal->text(), QStringLiteral("300,00"));
+    tests::dialogs().answerInput(QStringLiteral("0"));
+    w.Button4->click();
+    QVERIFY(tests::dialogs().takeTexts().isEmpty());
     // Saved again, the stock stays as the lines left it.
     QCOMPARE(edicaoRow(QStringLiteral("select qtestoque from cadprod where codprod = 2")),
              QStringLiteral("5"));
@@ -778,6 +796,109 @@ void TestEdicaoPedido::commitRecusadoGravaUmaVez()
         {QStringLiteral("sair"), QStringLiteral("10|200|200|0 10|1|2|200 10 - 200")},
     };
     QCOMPARE(edicaoRow(written), expected.value(action));
+}
+
+// Desk A has order 100 in "Alterar" with a line typed; desk B deletes it
+// from the orders list, cancels it (an invoiced one stays, withdrawn), or
+// bills it and splits its title. A's next press (each of the ways on) says
+// so once and leaves the change: the window closes over an order it can no
+// longer show, or returns to viewing a billed one, whose "Sair" leaves.
+void TestEdicaoPedido::pedidoPerdidoEmOutraEstacao_data()
+{
+    QTest::addColumn<QString>("elsewhere");
+    QTest::addColumn<QString>("press");
+    QTest::addColumn<QString>("told");
+    QTest::addColumn<bool>("closes");
+    const QString deleted = QStringLiteral("O pedido 100 foi excluído em outra estação; nada foi gravado.");
+    const QString cancelled = QStringLiteral("O pedido 100 foi cancelado em outra estação; nada foi gravado.");
+    const QString billed = QStringLiteral(
+        "O pedido 100 foi faturado em outra estação e não pode mais ser alterado; nada foi gravado.");
+    QTest::newRow("excluído, Salvar") << "excluido" << "Salvar" << deleted << true;
+    QTest::newRow("excluído, Inserir") << "excluido" << "Inserir" << deleted << true;
+    QTest::newRow("excluído, fechar") << "excluido" << "fechar" << deleted << true;
+    QTest::newRow("excluído, Excluir Item") << "excluido" << "ExcluirItem" << deleted << true;
+    QTest::newRow("cancelado, Salvar") << "cancelado" << "Salvar" << cancelled << true;
+    QTest::newRow("cancelado, fechar") << "cancelado" << "fechar" << cancelled << true;
+    QTest::newRow("faturado, Salvar") << "faturado" << "Salvar" << billed << false;
+    QTest::newRow("faturado, fechar") << "faturado" << "fechar" << billed << false;
+}
+
+void TestEdicaoPedido::pedidoPerdidoEmOutraEstacao()
+{
+    QFETCH(QString, elsewhere);
+    QFETCH(QString, press);
+    QFETCH(QString, told);
+    QFETCH(bool, closes);
+    tests::exec(QStringLiteral("update pedido set Estatistica = 'S', vltotal = 100, vlliquido = 100"));
+    tests::exec(QStringLiteral("insert into pedidoitens (numped, codcli, codprod, qt, punit, vlliq) "
+                               "values (100, 10, 1, 1, 100, 100)"));
+    if (elsewhere == u"cancelado")
+        tests::exec(QStringLiteral("update pedido set emissaonf = '2026-03-11'"));
+    EditWindow e;
+    TfrmEdicaoPedidoVenda &w = e.w;
+    w.show();
+    w.btnAlterar->click();
+    typeProduct(w, QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("150"));
+    tests::SecondDesk desk;
+    desk.act([&] {
+        if (elsewhere == u"excluido")
+            QVERIFY(orderconversion::deleteOrder(100));
+        else if (elsewhere == u"cancelado")
+            QCOMPARE(ordercancellation::cancelOrder(100, true), ordercancellation::Outcome::Withdrawn);
+        else
+            tests::exec(QStringLiteral("update pedido set dtfatura = '2026-03-12'"));
+    });
+    tests::dialogs().answer(Button::Ok);
+    if (press == u"Salvar") {
+        w.btnSalvar->click();
+    } else if (press == u"Inserir") {
+        w.btnInserir->click();
+    } else if (press == u"ExcluirItem") {
+        w.qryItensPedido->First();
+        w.ExcluirItem1->trigger();
+    } else {
+        closeByWindowManager(&w);
+    }
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{told});
+    QCOMPARE(edicaoRow(QStringLiteral("select count(*) from pedidoitens where codprod = 2")), QStringLiteral("0"));
+    if (!closes) {
+        QVERIFY(w.isVisible());
+        QVERIFY(w.btnSair->isEnabled() && !w.btnSalvar->isEnabled());
+        QCOMPARE(w.qryItensPedido->RecordCount(), 1);
+        closeByWindowManager(&w);
+        QVERIFY(tests::dialogs().takeTexts().isEmpty());
+    }
+    QVERIFY(!w.isVisible());
+}
+
+// A billed pre-sale owing its pending title of 300: a line of 100 put in
+// moves the title to 400 with the line, and the line taken out brings it
+// back, each in the line's own transaction. Left there (the workstation
+// stopped, or the cash desk splitting the title meanwhile), the title owes
+// what the lines make.
+void TestEdicaoPedido::tituloFaturadoSegueCadaLinha()
+{
+    tests::exec(QStringLiteral("update pedido set tipopedido = 'P', Estatistica = 'S', dtfatura = '2026-03-16', "
+                               "vltotal = 300, vlliquido = 300"));
+    tests::exec(QStringLiteral("insert into pedidoitens (numped, codcli, codprod, qt, punit, vlliq) "
+                               "values (100, 10, 2, 2, 150, 300)"));
+    tests::exec(QStringLiteral("insert into contasreceber (codcli, numped, parcela, vlliq, acertado, moeda, "
+                               "dtfaturamento, dtvencimento) values (10, 100, 0, 300, 'N', null, '2026-03-16', "
+                               "'2026-03-16')"));
+    const QString title = QStringLiteral("select vlliq from contasreceber where numped = 100 and parcela = 0");
+    EditWindow e;
+    TfrmEdicaoPedidoVenda &w = e.w;
+    w.btnAlterar->click();
+    typeProduct(w, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("100"));
+    w.btnInserir->click();
+    QCOMPARE(edicaoRow(QStringLiteral("select concat_ws('|', vltotal, vlliquido) from pedido")),
+             QStringLiteral("400|400"));
+    QCOMPARE(edicaoRow(title), QStringLiteral("400"));
+    QVERIFY(w.qryItensPedido->Locate(QStringLiteral("codprod"), 1));
+    tests::dialogs().answer(Button::Yes);
+    w.ExcluirItem1->trigger();
+    tests::dialogs().take();
+    QCOMPARE(edicaoRow(title), QStringLiteral("300"));
 }
 
 TARVELO_TEST_MAIN(TestEdicaoPedido)

@@ -133,6 +133,8 @@ private Q_SLOTS:
     void orcamentoExcluidoEmOutraEstacao();
     void itemMudadoEmOutraEstacao_data();
     void itemMudadoEmOutraEstacao();
+    void clienteMudadoEmOutraEstacao_data();
+    void clienteMudadoEmOutraEstacao();
 };
 
 void TestTornarVenda::init()
@@ -574,6 +576,56 @@ void TestTornarVenda::itemMudadoEmOutraEstacao()
                            "where numped = 700"_s)
                  .toString(),
              u"0/100/N"_s);
+}
+
+void TestTornarVenda::clienteMudadoEmOutraEstacao_data()
+{
+    QTest::addColumn<bool>("convert");
+    QTest::newRow("Tornar Venda") << true;
+    QTest::newRow("Excluir") << false;
+}
+
+// The list shows quote 700 of customer 20 (CARLA DIAS); desk B gives the
+// quote to customer 21. Desk A's "Tornar Venda" or "Excluir" from the row as
+// listed is refused naming the customer, shown and now: a pending title on
+// the customer the list showed would be a debt of someone who owes nothing,
+// and the quote would then seem billed. The list then shows the quote as it
+// is, and the next press acts on it.
+void TestTornarVenda::clienteMudadoEmOutraEstacao()
+{
+    QFETCH(bool, convert);
+    tests::exec(u"insert into cadcliente (codcli, cliente, limcred) values (21, 'DANIEL ROCHA', 0)"_s);
+    TfrmConsultaPedidos w;
+    w.show();
+    QVERIFY(w.qryEst->Locate(u"numped"_s, 700));
+    otherdesk::saves([] { tests::exec(u"update pedido set codcli = 21 where numped = 700"_s); });
+    if (!convert)
+        tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    convert ? w.TornarVendaClick() : w.ExcluirClick();
+    QCOMPARE(tests::dialogs().takeTexts().constLast(),
+             u"O cliente do pedido mudou em outra estação (20 CARLA DIAS na tela, 21 DANIEL ROCHA agora); "
+             "nada foi gravado."_s);
+    QCOMPARE(quoteState(), u"O/S/O/-"_s);
+    QCOMPARE(titlesOf(700), 0);
+    QCOMPARE(tests::scalar(u"select count(*) from contasreceber where codcli = 20 and parcela = '0'"_s).toInt(), 0);
+    QVERIFY(w.qryEst->Locate(u"numped"_s, 700));
+    QCOMPARE(w.qryEst->FieldByName(u"codcli"_s).AsInteger(), 21);
+
+    if (convert) {
+        tests::dialogs().answer(Button::No);
+        w.TornarVendaClick();
+        QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Deseja tornar esse Orçamento em Venda?"_s});
+        QCOMPARE(tests::scalar(u"select concat_ws('/', codcli, parcela, vlliq, acertado) from contasreceber "
+                               "where numped = 700"_s)
+                     .toString(),
+                 u"21/0/100/N"_s);
+    } else {
+        tests::dialogs().answer(Button::Yes);
+        w.ExcluirClick();
+        QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Tem certeza de que deseja excluir?"_s});
+        QCOMPARE(tests::scalar(u"select count(*) from pedido where numped = 700"_s).toInt(), 0);
+    }
 }
 
 TARVELO_TEST_MAIN(TestTornarVenda)

@@ -269,6 +269,7 @@ private Q_SLOTS:
     void salvarConformeOTipoDeVenda_data();
     void salvarConformeOTipoDeVenda();
     void salvarRespondendoNaoReescreveTotais();
+    void salvarComLinhaMudadaEmOutraEstacao();
     void salvarComParcelasAbreOParcelamento();
     void salvarSemItensOfereceExcluir();
     void salvarPedidoFaturadoEParceladoNoCaixa();
@@ -1093,6 +1094,42 @@ void TestVendaDeProdutos::salvarConformeOTipoDeVenda()
     QCOMPARE(w.edtCodProd->text(), QStringLiteral("0"));
     QCOMPARE(w.edtQt->text(), QStringLiteral("0,0"));
     QCOMPARE(w.tblPedido->State(), platform::DatasetState::Browse);
+}
+
+// An external sale shows a line of 2 rings; another workstation makes it 7
+// before "Salvar". The Save is over the lines as the grid showed them: it
+// names the quantity, shown and now, before its question, nothing is billed
+// and no stock moves; the grid then shows 7, and the next "Salvar" bills
+// what the clerk sees.
+void TestVendaDeProdutos::salvarComLinhaMudadaEmOutraEstacao()
+{
+    TfrmVendaDeProdutos w;
+    novo(w);
+    customer(w, QStringLiteral("10"));
+    chooseKind(w, 1);
+    product(w, QStringLiteral("1"));
+    typeLine(w, QStringLiteral("2"), QStringLiteral("60"));
+    w.btnInserir->click();
+    tests::dialogs().take();
+    const qint64 numped = w.currentOrder();
+    const double stock = stockOf(1);
+    tests::SecondDesk desk;
+    desk.act([&] {
+        tests::exec(QStringLiteral("update pedidoitens set qt = 7, vlliq = 420 where numped = ? and codprod = 1"),
+                    {numped});
+    });
+    tests::dialogs().answer(Button::Ok);
+    w.btnSalvarClick();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{QStringLiteral("A quantidade do item %1 mudou em outra estação (2,00 na tela, 7,00 agora); "
+                                        "nada foi gravado. A tela já mostra o pedido como está agora.")
+                             .arg(row(QStringLiteral("select referencia from cadprod where codprod = 1")))});
+    QCOMPARE(count("contasreceber"), 0);
+    QCOMPARE(stockOf(1), stock);
+    QVERIFY(w.qryItensPedido->Locate(QStringLiteral("codprod"), 1));
+    QCOMPARE(w.qryItensPedido->FieldByName(QStringLiteral("qt")).AsMoney(), platform::Money(7));
+    save(w);
+    QCOMPARE(row(QStringLiteral("select vlliq from contasreceber where numped = ?"), {numped}), QStringLiteral("420"));
 }
 
 void TestVendaDeProdutos::salvarRespondendoNaoReescreveTotais()

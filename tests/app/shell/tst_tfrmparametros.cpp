@@ -284,14 +284,14 @@ void TestTfrmParametros::saveNotKeptStaysEditing_data()
     QTest::addColumn<QString>("told"); // in the box
     QTest::newRow("outra_estacao_mudou_o_mesmo_valor")
         << QStringLiteral("update cadparametos set vldolar = 6 where codempresa = 1")
-        << QStringLiteral("O registro foi alterado por outro usuário; nada foi gravado. Cancele "
-                          "para ver como ele está agora.");
+        << QStringLiteral("O registro foi alterado por outro usuário; nada foi gravado. Outra estação mudou: Valor "
+                          "do Dolar (5,2 lido, 6 agora, 5,1 digitado). Cancele para ver como ele está agora.");
     // A switch the window shows but never writes is no figure the program
     // keeps for itself: changed meanwhile, it refuses the save as any other.
     QTest::newRow("outra_estacao_mudou_a_verificacao_de_estoque")
         << QStringLiteral("update cadparametos set VerEstoque = 'N' where codempresa = 1")
-        << QStringLiteral("O registro foi alterado por outro usuário; nada foi gravado. Cancele "
-                          "para ver como ele está agora.");
+        << QStringLiteral("O registro foi alterado por outro usuário; nada foi gravado. Outra estação mudou: Verifica "
+                          "estoque na venda (S na tela, N agora). Cancele para ver como ele está agora.");
     // The company row is written with the parameters: gone meanwhile, the
     // parameters typed are not written without it.
     QTest::newRow("empresa_excluida_por_outra_estacao")

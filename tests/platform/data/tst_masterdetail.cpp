@@ -459,7 +459,8 @@ void TestMasterDetail::lineChangedMeanwhileStaysAsTyped()
     order.lines.Next();
     tests::exec(QStringLiteral("update t_item set qtde = 5 where produto = 'ANEL'"));
     QVERIFY_THROWS_EXCEPTION(platform::DatabaseError, order.header.Post());
-    QCOMPARE(told, QStringList{QStringLiteral("O registro foi alterado por outro usuário; nada foi gravado.")});
+    QCOMPARE(told, QStringList{QStringLiteral("O registro foi alterado por outro usuário; nada foi gravado. Outra "
+                                              "estação mudou: qtde (2 lido, 5 agora, 4 digitado).")});
     QCOMPARE(stored(), (QStringList{QStringLiteral("A|ANEL|5"), QStringLiteral("A|BRINCO|1")}));
     QVERIFY(order.lines.hasPendingUpdates());
     order.lines.First();

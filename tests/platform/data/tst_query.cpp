@@ -1105,10 +1105,16 @@ void tst_Query::refusedEditLeavesAWayOn_data()
     QTest::addColumn<bool>("readAgain");
     QTest::addColumn<bool>("inTransaction");
     QTest::addColumn<QString>("told");
-    const QString changed = QStringLiteral("O registro foi alterado por outro usuário; nada foi gravado.");
-    const QString readAgain = changed + QStringLiteral(" Onde foi digitado, outra estação também mudou: inteiro de "
-                                                       "0 para 8. A tela já mostra o registro como está agora, com o "
-                                                       "que foi digitado.");
+    // Every refusal names each column the other workstation changed, with
+    // both figures: one only shown as it was shown, one typed over with what
+    // was read, what it holds now and what was typed.
+    const QString changed = QStringLiteral("O registro foi alterado por outro usuário; nada foi gravado. Outra estação "
+                                           "mudou: fixo (vazio na tela, zz agora); inteiro (0 lido, 8 agora, 9 "
+                                           "digitado).");
+    const QString readAgain = QStringLiteral("O registro foi alterado por outro usuário; nada foi gravado. Outra "
+                                             "estação mudou: fixo (vazio na tela, zz agora). Onde foi digitado, outra "
+                                             "estação também mudou: inteiro de 0 para 8. A tela já mostra o registro "
+                                             "como está agora, com o que foi digitado.");
     QTest::newRow("sem_cancelar") << QString() << false << false << changed;
     QTest::newRow("cancelar") << QStringLiteral("ligado") << false << false
                               << changed + QStringLiteral(" Cancele para ver como ele está agora.");
