@@ -64,3 +64,23 @@ set numnota = 1, SeloFiscal = 1, CodCliConsumidor = 1, moedadinheiro = 1, BancoR
     codcontatroca = 9, ContaEstornoCredito = 9, ContaTransfNumerario = 10, ContaDespesaViagem = 11,
     ContaDespesaValeViagem = 12, ContaAvaria = 13
 where codempresa = 1;
+
+-- Invoices from the first day: series 1, the CFOPs of a sale inside and
+-- outside the state, the kind of volumes, and invoices priced at the order's
+-- own prices ("Cliente Especial" ticked when the generation list opens; a
+-- product's promotional price is a second price the company may never give).
+-- The ICMS rates start at 0 until the company types its state's.
+update cadparametos
+set serienf = '1', cfop_venda_dentro_estado = '5102', cfop_venda_fora_estado = '6102', ClienteEspecial = 'S',
+    EspecieNF = 'VOLUMES'
+where codempresa = 1;
+
+-- The NF-e file for the issuer program: layout version, model 55, the
+-- portrait DANFE, the tax authority's test environment until the company
+-- switches to production, the taxpayer's own issuer program, and PIS and
+-- COFINS of a taxed operation. The state's code is the company's to give
+-- ("Código da UF da Empresa" in the parameters window).
+update cadparametos
+set versao_nfe = '1.10', ModelDocFiscal = '55', FormImpDANFE = '1', AmbienteProdNFe = '2', ProcesEmisNFe = '3',
+    TipoPISCofins = '02', OperacaoPISCofins = '01'
+where codempresa = 1;

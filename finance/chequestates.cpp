@@ -20,6 +20,8 @@ const QString kCustodyOrDepositPick =
 // A cheque handed back to its customer is no longer here to be moved on.
 const QString kSupplierPaymentPick =
     QString::fromLatin1(kChequeHere) + QStringLiteral("\n and contasreceber.StatusCH not in ('CDP', 'CDC')");
+const QString kAwaitingCashClosing =
+    QString::fromLatin1(kChequeHere) + QStringLiteral("\n and contasreceber.StatusCH is null");
 
 QString legend(const QString &state)
 {

@@ -30,5 +30,8 @@ extern const QString kCustodyOrDepositPick;
 // a supplier payment takes a cheque species with a state other than 'CDP'
 // or 'CDC' (a null state is not offered), neither in custody nor passed on.
 extern const QString kSupplierPaymentPick;
+// a cheque species still here without a state: taken at the cash desk on a
+// day whose cash is not closed yet ("Encerrar Caixa" gives it its state).
+extern const QString kAwaitingCashClosing;
 
 } // namespace finance::chequestate

@@ -320,7 +320,8 @@ void TfrmCadastroDeFuncionarios::btnSalvarClick()
         }
         return;
     }
-    table()->Close();
+    // The employee just saved stays shown, as saved: a form gone blank at
+    // "Salvar" reads as if the typing were lost.
     setMode(Mode::Browsing);
     refreshList();
 }

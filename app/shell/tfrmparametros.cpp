@@ -1,4 +1,5 @@
 #include "app/shell/tfrmparametros.h"
+#include "app/charcase.h"
 #include "app/fieldkit.h"
 #include "app/parameters.h"
 
@@ -22,6 +23,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -127,11 +129,19 @@ QComboBox *TfrmParametros::choiceOf(QWidget *page, const char *name, const char 
     return combo;
 }
 
-QGroupBox *TfrmParametros::radioGroup(const char *name, const QString &caption, const char *column,
+QLineEdit *TfrmParametros::textEdit(QWidget *page, const char *name, const char *column)
+{
+    auto *edit = new QLineEdit(page);
+    edit->setObjectName(QString::fromLatin1(name));
+    new platform::EditBinder(edit, qryParametros, QString::fromLatin1(column));
+    return edit;
+}
+
+QGroupBox *TfrmParametros::radioGroup(QWidget *page, const char *name, const QString &caption, const char *column,
                                       const QStringList &captions, const QStringList &values,
                                       QButtonGroup *&group)
 {
-    auto *box = new QGroupBox(caption, m_page);
+    auto *box = new QGroupBox(caption, page);
     box->setObjectName(QString::fromLatin1(name));
     group = new QButtonGroup(box);
     auto *layout = new QHBoxLayout(box);
@@ -208,18 +218,18 @@ void TfrmParametros::createControls()
     }
 
     rgTipoPesqPedido = radioGroup(
-        "rgTipoPesqPedido", QStringLiteral("Tipo de Pesquisa no Pedido:"), "TipoPesqPedido",
+        m_page, "rgTipoPesqPedido", QStringLiteral("Tipo de Pesquisa no Pedido:"), "TipoPesqPedido",
         {QStringLiteral("Cód. Fabricante"), QStringLiteral("Cód. Interno"),
          QStringLiteral("Cód. Barras")},
         {QStringLiteral("FABRICANTE"), QStringLiteral("INTERNO"), QStringLiteral("BARRAS")},
         grpTipoPesqPedido);
     const QStringList yesNo{QStringLiteral("Sim"), QStringLiteral("Não")};
     const QStringList sn{QStringLiteral("S"), QStringLiteral("N")};
-    rgVerEstoque = radioGroup("rgVerEstoque", QStringLiteral("Verifica estoque na venda:"),
+    rgVerEstoque = radioGroup(m_page, "rgVerEstoque", QStringLiteral("Verifica estoque na venda:"),
                               "VerEstoque", yesNo, sn, grpVerEstoque);
     rgVerEstoque->setToolTip(QStringLiteral("O sistema não deixará vender quantidade maior que a "
                                             "do estoque e baixará o estoque automaticamente."));
-    rgUsaLimCred = radioGroup("rgUsaLimCred", QStringLiteral("Usa o limite de crédito na venda:"),
+    rgUsaLimCred = radioGroup(m_page, "rgUsaLimCred", QStringLiteral("Usa o limite de crédito na venda:"),
                               "UsaLimCred", yesNo, sn, grpUsaLimCred);
     rgUsaLimCred->setToolTip(QStringLiteral(
         "Na rotina de venda o sistema verificrá se há limite de crédito disponível"));
@@ -228,9 +238,11 @@ void TfrmParametros::createControls()
     dbedtFotos->setObjectName(QStringLiteral("dbedtFotos"));
     dbedtFotos->setMaxLength(60);
     new platform::EditBinder(dbedtFotos, qryParametros, QStringLiteral("fotos"));
+    dbedtFotosProd = textEdit(m_page, "dbedtFotosProd", "fotosprod");
 
     createAccountsPage();
     createInvoicePage();
+    createNFePage();
 }
 
 // The accounts, species and banks movements are booked to, and the company
@@ -258,6 +270,13 @@ void TfrmParametros::createAccountsPage()
     lkContaDespesaViagem = account("lkContaDespesaViagem", "ContaDespesaViagem");
     lkContaDespesaValeViagem = account("lkContaDespesaValeViagem", "ContaDespesaValeViagem");
     lkContaTaxaCartao = account("lkContaTaxaCartao", "contaadmcartao");
+    lkContaVenda = account("lkContaVenda", "contavendamerc");
+    lkContaJurosRecebidos = account("lkContaJurosRecebidos", "contajurosrecebidos");
+    lkContaJurosPagos = account("lkContaJurosPagos", "contajurospagos");
+    lkContaTroca = account("lkContaTroca", "codcontatroca");
+    lkContaEstornoCredito = account("lkContaEstornoCredito", "ContaEstornoCredito");
+    lkContaAvaria = account("lkContaAvaria", "ContaAvaria");
+    lkMoedaDinheiro = choiceOf(tsContas, "lkMoedaDinheiro", "moedadinheiro", qryMoedas, "codmoeda");
     lkMoedaContaCorrente = choiceOf(tsContas, "lkMoedaContaCorrente", "MoedaContaCorrente", qryMoedas, "codmoeda");
     lkBancoDuplicata = choiceOf(tsContas, "lkBancoDuplicata", "BancoRecebimentoDuplicata", qryBancos, "codbanco");
     lkBancoCartao = choiceOf(tsContas, "lkBancoCartao", "bancorecebimentocartao", qryBancos, "codbanco");
@@ -268,8 +287,11 @@ void TfrmParametros::createAccountsPage()
     dbedtCodFornecEmpresa = wholeEdit(tsContas, "dbedtCodFornecEmpresa", "codFornec_empresa", kLargestCode);
     lblFornecEmpresa = new QLabel(tsContas);
     lblFornecEmpresa->setObjectName(QStringLiteral("lblFornecEmpresa"));
-    for (QLabel *name : {lblCliEmpresa, lblFornecEmpresa})
-        name->setMinimumWidth(320);
+    dbedtCodCliConsumidor = wholeEdit(tsContas, "dbedtCodCliConsumidor", "CodCliConsumidor", kLargestCode);
+    lblCliConsumidor = new QLabel(tsContas);
+    lblCliConsumidor->setObjectName(QStringLiteral("lblCliConsumidor"));
+    for (QLabel *name : {lblCliEmpresa, lblFornecEmpresa, lblCliConsumidor})
+        name->setMinimumWidth(200);
 }
 
 // The invoices' fiscal codes, the next number and the printed forms.
@@ -282,12 +304,7 @@ void TfrmParametros::createInvoicePage()
     tsNotaFiscal->setObjectName(QStringLiteral("tsNotaFiscal"));
     PageControl1->addTab(tsNotaFiscal, QStringLiteral("Nota Fiscal"));
     // The sale's CFOPs are text columns; the others whole numbers.
-    const auto text = [this](const char *name, const char *column) {
-        auto *edit = new QLineEdit(tsNotaFiscal);
-        edit->setObjectName(QString::fromLatin1(name));
-        new platform::EditBinder(edit, qryParametros, QString::fromLatin1(column));
-        return edit;
-    };
+    const auto text = [this](const char *name, const char *column) { return textEdit(tsNotaFiscal, name, column); };
     dbedtCfopVendaDentro = text("dbedtCfopVendaDentro", "cfop_venda_dentro_estado");
     dbedtCfopVendaFora = text("dbedtCfopVendaFora", "cfop_venda_fora_estado");
     dbedtCfopDevDentro = wholeEdit(tsNotaFiscal, "dbedtCfopDevDentro", "CFOPDevInterno", kLargestCfop);
@@ -297,8 +314,69 @@ void TfrmParametros::createInvoicePage()
     dbedtCfopNegociarFora = wholeEdit(tsNotaFiscal, "dbedtCfopNegociarFora", "CFOPNotaNegociarFora", kLargestCfop);
     dbedtCfopConsolidada = wholeEdit(tsNotaFiscal, "dbedtCfopConsolidada", "CFOPNFConsolidada", kLargestCfop);
     dbedtNumNota = wholeEdit(tsNotaFiscal, "dbedtNumNota", "numnota", kLargestCode);
+    dbedtNumFormulario = wholeEdit(tsNotaFiscal, "dbedtNumFormulario", "numformulario", kLargestCode);
     lkLayoutVenda = choiceOf(tsNotaFiscal, "lkLayoutVenda", "codLayoutVenda", qryLayouts, "CodLayout");
     lkLayoutServico = choiceOf(tsNotaFiscal, "lkLayoutServico", "codLayoutServico", qryLayouts, "CodLayout");
+
+    // The series every invoice is issued in and the NF-e list shows, the
+    // seal's counter, the volumes' kind, the rates, and the prices the
+    // generation from an order starts with.
+    dbedtSerieNF = text("dbedtSerieNF", "serienf");
+    dbedtSeloFiscal = wholeEdit(tsNotaFiscal, "dbedtSeloFiscal", "SeloFiscal", kLargestCode);
+    dbedtEspecieNF = text("dbedtEspecieNF", "EspecieNF");
+    setCharCase(dbedtEspecieNF, CharCase::Upper);
+    const auto rate = [this](const char *name, const char *column) {
+        QLineEdit *edit = textEdit(tsNotaFiscal, name, column);
+        edit->setAlignment(Qt::AlignRight);
+        decimalField(edit, platform::TypedNumber::amount());
+        return edit;
+    };
+    dbedtPerIcmsInterno = rate("dbedtPerIcmsInterno", "pericms_interno");
+    dbedtPerIcmsExterno = rate("dbedtPerIcmsExterno", "pericms_externo");
+    dbedtPercPis = rate("dbedtPercPis", "PercPis");
+    dbedtPercCofins = rate("dbedtPercCofins", "PercCofins");
+    const auto check = [this](const char *column, const QString &caption) {
+        auto *box = new QCheckBox(caption, tsNotaFiscal);
+        box->setObjectName(QStringLiteral("dbchk") + QString::fromLatin1(column));
+        new platform::CheckBoxBinder(box, qryParametros, QString::fromLatin1(column));
+        return box;
+    };
+    dbchkClienteEspecial = check("ClienteEspecial", QStringLiteral("Nota pelo preço do pedido (Cliente Especial)"));
+    dbchkClienteEspecial->setToolTip(QStringLiteral(
+        "Marcado, a nota gerada do pedido leva os preços do pedido; desmarcado, o preço promocional de cada produto."));
+    dbchkImprimeNumNota = check("ImprimeNumNota", QStringLiteral("Imprimir o Número da Nota"));
+    dbmObsFixaNF = new QPlainTextEdit(tsNotaFiscal);
+    dbmObsFixaNF->setObjectName(QStringLiteral("dbmObsFixaNF"));
+    new platform::MemoBinder(dbmObsFixaNF, qryParametros, QStringLiteral("ObsFixaNF"));
+}
+
+void TfrmParametros::createNFePage()
+{
+    tsNFe = new QWidget;
+    tsNFe->setObjectName(QStringLiteral("tsNFe"));
+    PageControl1->addTab(tsNFe, QStringLiteral("NF-e e Outros CFOP"));
+    dbedtVersaoNFe = textEdit(tsNFe, "dbedtVersaoNFe", "versao_nfe");
+    dbedtCodUFEmpresa = wholeEdit(tsNFe, "dbedtCodUFEmpresa", "CodUFEmpresa", 99);
+    dbedtCodUFEmpresa->setToolTip(QStringLiteral("O código do IBGE do estado da empresa (23 é o Ceará)."));
+    dbedtModeloNF = textEdit(tsNFe, "dbedtModeloNF", "ModelDocFiscal");
+    rgFormImpDANFE = radioGroup(tsNFe, "rgFormImpDANFE", QStringLiteral("Formato do DANFE:"), "FormImpDANFE",
+                                {QStringLiteral("Retrato"), QStringLiteral("Paisagem")},
+                                {QStringLiteral("1"), QStringLiteral("2")}, grpFormImpDANFE);
+    rgAmbienteNFe = radioGroup(tsNFe, "rgAmbienteNFe", QStringLiteral("Ambiente da NF-e:"), "AmbienteProdNFe",
+                               {QStringLiteral("Produção"), QStringLiteral("Homologação")},
+                               {QStringLiteral("1"), QStringLiteral("2")}, grpAmbienteNFe);
+    dbedtProcesEmisNFe = textEdit(tsNFe, "dbedtProcesEmisNFe", "ProcesEmisNFe");
+    dbedtTipoPISCofins = textEdit(tsNFe, "dbedtTipoPISCofins", "TipoPISCofins");
+    dbedtTipoPISCofins->setToolTip(QStringLiteral("\"02\" escreve o PIS e a COFINS de cada item no arquivo da NF-e."));
+    dbedtOperacaoPISCofins = textEdit(tsNFe, "dbedtOperacaoPISCofins", "OperacaoPISCofins");
+    for (const char *column :
+         {"CFOPRetornoNotaNegociarDentro", "CFOPRetornoNotaNegociarFora", "CFOPConsertoDentro", "CFOPConsertoFora",
+          "CFOPDevConsertoDentro", "CFOPDevConsertoFora", "CFOPSimplesRemessaDentro", "CFOPSimplesRemessaFora",
+          "CFOPDevSimplesRemessaDentro", "CFOPDevSimplesRemessaFora", "CFOPGarantiaDentro", "CFOPGarantiaFora",
+          "CFOPDevGarantiaDentro", "CFOPDevGarantiaFora", "CFOPBonificacaoDentro", "CFOPBonificacaoFora"}) {
+        const QByteArray name = "dbedt" + QByteArray(column);
+        otherCfops.append(wholeEdit(tsNFe, name.constData(), column, kLargestCfop));
+    }
 }
 
 void TfrmParametros::layoutControls()
@@ -320,6 +398,7 @@ void TfrmParametros::layoutControls()
     values->addRow(QStringLiteral("Valor do Dolar:"), dbedtVlDolar);
     values->addRow(QStringLiteral("Vl. Venda Consumidor"), dbedtVlVendaComsimidor);
     values->addRow(QStringLiteral("Fotos dos Produtos:"), dbedtFotos);
+    values->addRow(QStringLiteral("Fotos da Relação de Pedidos:"), dbedtFotosProd);
     values->addRow(dbedtIndice);
 
     auto *margins = new QGridLayout(gbPercentuais);
@@ -359,6 +438,7 @@ void TfrmParametros::layoutControls()
 
     layoutAccountsPage();
     layoutInvoicePage();
+    layoutNFePage();
 }
 
 namespace {
@@ -386,35 +466,55 @@ QWidget *codeWithName(QWidget *page, QLineEdit *code, QLabel *name)
 
 } // namespace
 
+// Two columns: the accounts, then the species, banks and the company's
+// own codes.
 void TfrmParametros::layoutAccountsPage()
 {
-    auto *page = new QVBoxLayout(tsContas);
-    page->addWidget(formGroup(tsContas, QStringLiteral("Contas Gerenciais:"),
+    auto *left = new QVBoxLayout;
+    left->addWidget(formGroup(tsContas, QStringLiteral("Contas Gerenciais:"),
                               {{"Compra de Mercadorias:", lkContaCompra},
+                               {"Venda de Mercadorias:", lkContaVenda},
                                {"Conta de Comissão:", lkContaComissao},
                                {"Conta Gerencial dos Vales:", lkContaVale},
                                {"Descontos Concedidos:", lkContaDescontos},
+                               {"Juros Recebidos:", lkContaJurosRecebidos},
+                               {"Juros Pagos:", lkContaJurosPagos},
+                               {"Trocas e Devoluções:", lkContaTroca},
+                               {"Estorno de Crédito:", lkContaEstornoCredito},
+                               {"Avarias:", lkContaAvaria},
                                {"Conta de Transferência de Numerários:", lkContaTransfNumerario},
                                {"Conta de Despesas de Viagem:", lkContaDespesaViagem},
                                {"Conta de Despesas de Vales de Viagem:", lkContaDespesaValeViagem},
                                {"Conta de Taxa Administrativa de Cartão:", lkContaTaxaCartao}}));
-    page->addWidget(formGroup(tsContas, QStringLiteral("Moedas e Bancos:"),
-                              {{"Moeda da Conta Corrente:", lkMoedaContaCorrente},
-                               {"Banco da Baixa de Duplicata:", lkBancoDuplicata},
-                               {"Banco de Recebimento de Cartão:", lkBancoCartao}}));
-    page->addWidget(formGroup(
+    left->addStretch(1);
+    auto *right = new QVBoxLayout;
+    right->addWidget(formGroup(tsContas, QStringLiteral("Moedas e Bancos:"),
+                               {{"Moeda Dinheiro:", lkMoedaDinheiro},
+                                {"Moeda da Conta Corrente:", lkMoedaContaCorrente},
+                                {"Banco da Baixa de Duplicata:", lkBancoDuplicata},
+                                {"Banco de Recebimento de Cartão:", lkBancoCartao}}));
+    right->addWidget(formGroup(
         tsContas, QStringLiteral("A Empresa nos Cadastros:"),
         {{"Código da Empresa como Cliente:", codeWithName(tsContas, dbedtCodCliEmpresa, lblCliEmpresa)},
-         {"Código da Empresa como Fornecedor:", codeWithName(tsContas, dbedtCodFornecEmpresa, lblFornecEmpresa)}}));
-    page->addStretch(1);
+         {"Código da Empresa como Fornecedor:", codeWithName(tsContas, dbedtCodFornecEmpresa, lblFornecEmpresa)},
+         {"Cliente Consumidor:", codeWithName(tsContas, dbedtCodCliConsumidor, lblCliConsumidor)}}));
+    right->addStretch(1);
+    auto *page = new QHBoxLayout(tsContas);
+    page->addLayout(left, 1);
+    page->addLayout(right, 1);
 }
 
 void TfrmParametros::layoutInvoicePage()
 {
     for (QLineEdit *e : {dbedtCfopVendaDentro, dbedtCfopVendaFora, dbedtCfopDevDentro, dbedtCfopDevFora,
-                         dbedtCfopNegociarDentro, dbedtCfopNegociarFora, dbedtCfopConsolidada, dbedtNumNota})
+                         dbedtCfopNegociarDentro, dbedtCfopNegociarFora, dbedtCfopConsolidada, dbedtNumNota,
+                         dbedtNumFormulario})
         e->setMaximumWidth(100);
-    auto *page = new QVBoxLayout(tsNotaFiscal);
+    for (QLineEdit *e : {dbedtSerieNF, dbedtSeloFiscal, dbedtPerIcmsInterno, dbedtPerIcmsExterno, dbedtPercPis,
+                         dbedtPercCofins})
+        e->setMaximumWidth(100);
+    dbmObsFixaNF->setMaximumHeight(60);
+    auto *page = new QVBoxLayout;
     page->addWidget(formGroup(tsNotaFiscal, QStringLiteral("CFOP:"),
                               {{"CFOP Venda Dentro do Estado:", dbedtCfopVendaDentro},
                                {"CFOP Venda Fora do Estado:", dbedtCfopVendaFora},
@@ -425,9 +525,66 @@ void TfrmParametros::layoutInvoicePage()
                                {"CFOP da Nota Consolidada:", dbedtCfopConsolidada}}));
     page->addWidget(formGroup(tsNotaFiscal, QStringLiteral("Numeração e Impressão:"),
                               {{"Número da Próxima Nota:", dbedtNumNota},
+                               {"Número do Formulário:", dbedtNumFormulario},
                                {"Layout da Nota Fiscal de Venda:", lkLayoutVenda},
                                {"Layout da Nota Fiscal de Serviço:", lkLayoutServico}}));
     page->addStretch(1);
+    auto *right = new QVBoxLayout;
+    right->addWidget(formGroup(tsNotaFiscal, QStringLiteral("Série, Impostos e Volumes:"),
+                               {{"Série da Nota Fiscal:", dbedtSerieNF},
+                                {"Último Selo Fiscal:", dbedtSeloFiscal},
+                                {"Espécie dos Volumes:", dbedtEspecieNF},
+                                {"% ICMS Interno:", dbedtPerIcmsInterno},
+                                {"% ICMS Externo:", dbedtPerIcmsExterno},
+                                {"% PIS:", dbedtPercPis},
+                                {"% COFINS:", dbedtPercCofins},
+                                {"Observação Fixa da Nota:", dbmObsFixaNF}}));
+    right->addWidget(dbchkClienteEspecial);
+    right->addWidget(dbchkImprimeNumNota);
+    right->addStretch(1);
+    auto *columns = new QHBoxLayout(tsNotaFiscal);
+    columns->addLayout(page, 1);
+    columns->addLayout(right, 1);
+}
+
+void TfrmParametros::layoutNFePage()
+{
+    for (QLineEdit *e : {dbedtVersaoNFe, dbedtCodUFEmpresa, dbedtModeloNF, dbedtProcesEmisNFe, dbedtTipoPISCofins,
+                         dbedtOperacaoPISCofins})
+        e->setMaximumWidth(100);
+    auto *left = new QVBoxLayout;
+    left->addWidget(formGroup(tsNFe, QStringLiteral("Arquivo da NF-e:"),
+                              {{"Versão do Leiaute:", dbedtVersaoNFe},
+                               {"Código da UF da Empresa:", dbedtCodUFEmpresa},
+                               {"Modelo do Documento Fiscal:", dbedtModeloNF},
+                               {"Processo de Emissão:", dbedtProcesEmisNFe},
+                               {"Tipo do PIS/COFINS:", dbedtTipoPISCofins},
+                               {"CST do PIS/COFINS:", dbedtOperacaoPISCofins}}));
+    left->addWidget(rgFormImpDANFE);
+    left->addWidget(rgAmbienteNFe);
+    left->addStretch(1);
+
+    auto *others = new QGroupBox(QStringLiteral("CFOP de Outras Operações:"), tsNFe);
+    auto *grid = new QGridLayout(others);
+    grid->addWidget(new QLabel(QStringLiteral("Dentro do Estado"), others), 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Fora do Estado"), others), 0, 2);
+    const char *kinds[] = {"Retorno de Venda a Negociar:", "Remessa para Conserto:", "Devolução de Conserto:",
+                           "Simples Remessa:", "Devolução de Simples Remessa:", "Remessa em Garantia:",
+                           "Devolução de Garantia:", "Bonificação:"};
+    for (int row = 0; row < 8; ++row) {
+        grid->addWidget(new QLabel(QString::fromUtf8(kinds[row]), others), row + 1, 0);
+        for (int side = 0; side < 2; ++side) {
+            QLineEdit *edit = otherCfops[row * 2 + side];
+            edit->setMaximumWidth(90);
+            grid->addWidget(edit, row + 1, side + 1);
+        }
+    }
+    auto *right = new QVBoxLayout;
+    right->addWidget(others);
+    right->addStretch(1);
+    auto *page = new QHBoxLayout(tsNFe);
+    page->addLayout(left, 1);
+    page->addLayout(right, 1);
 }
 
 void TfrmParametros::connectControls()
@@ -442,7 +599,7 @@ void TfrmParametros::connectControls()
     handler(btnCancelar, &TfrmParametros::btnCancelarClick);
     handler(btnSair, &TfrmParametros::btnSairClick);
     handler(btnMassa, &TfrmParametros::btnMassaClick);
-    for (QLineEdit *code : {dbedtCodCliEmpresa, dbedtCodFornecEmpresa})
+    for (QLineEdit *code : {dbedtCodCliEmpresa, dbedtCodFornecEmpresa, dbedtCodCliConsumidor})
         connect(code, &QLineEdit::textChanged, this, [this] { platform::guarded([this] { showCompanyNames(); }); });
     if (frmPincipal)
         frmPincipal->Action1->bind(btnCadSecao, QStringLiteral("CadSecao"));
@@ -503,6 +660,7 @@ void TfrmParametros::showCompanyNames()
 {
     showName(lblCliEmpresa, kCliente, dbedtCodCliEmpresa->text());
     showName(lblFornecEmpresa, kFornecedor, dbedtCodFornecEmpresa->text());
+    showName(lblCliConsumidor, kCliente, dbedtCodCliConsumidor->text());
 }
 
 void TfrmParametros::setEditing(bool editing)

@@ -10,6 +10,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 
@@ -18,9 +19,10 @@ class Query;
 }
 
 // The company's parameters: the switches, margins and limits the manager
-// changes, and on two pages more the accounts, species, codes and invoice
-// settings whose absence an action refuses on, so that each such refusal
-// names a field the manager finds here. It edits the first parameters row,
+// changes, and on three pages more the accounts, species, codes, invoice and
+// NF-e settings the other windows read, so that each refusal for a missing
+// one names a field the manager finds here and a company of its own sets
+// every one from this window. It edits the first parameters row,
 // and the first company row alongside it.
 class TfrmParametros : public TfrmModelo
 {
@@ -64,6 +66,7 @@ public:
     QLineEdit *dbedtMinLucroForYou = nullptr;
     QLineEdit *dbedtVlVendaComsimidor = nullptr;
     QLineEdit *dbedtFotos = nullptr;
+    QLineEdit *dbedtFotosProd = nullptr;
     QGroupBox *rgTipoPesqPedido = nullptr;
     QButtonGroup *grpTipoPesqPedido = nullptr;
     QGroupBox *rgVerEstoque = nullptr;
@@ -85,6 +88,15 @@ public:
     QComboBox *lkBancoDuplicata = nullptr;
     QComboBox *lkBancoCartao = nullptr;
     QComboBox *lkContaTaxaCartao = nullptr;
+    QComboBox *lkContaVenda = nullptr;
+    QComboBox *lkContaJurosRecebidos = nullptr;
+    QComboBox *lkContaJurosPagos = nullptr;
+    QComboBox *lkContaTroca = nullptr;
+    QComboBox *lkContaEstornoCredito = nullptr;
+    QComboBox *lkContaAvaria = nullptr;
+    QComboBox *lkMoedaDinheiro = nullptr;
+    QLineEdit *dbedtCodCliConsumidor = nullptr;
+    QLabel *lblCliConsumidor = nullptr;
     QLineEdit *dbedtCodCliEmpresa = nullptr;
     QLabel *lblCliEmpresa = nullptr;
     QLineEdit *dbedtCodFornecEmpresa = nullptr;
@@ -100,8 +112,34 @@ public:
     QLineEdit *dbedtCfopNegociarFora = nullptr;
     QLineEdit *dbedtCfopConsolidada = nullptr;
     QLineEdit *dbedtNumNota = nullptr;
+    QLineEdit *dbedtNumFormulario = nullptr;
     QComboBox *lkLayoutVenda = nullptr;
     QComboBox *lkLayoutServico = nullptr;
+    QLineEdit *dbedtSerieNF = nullptr;
+    QLineEdit *dbedtSeloFiscal = nullptr;
+    QLineEdit *dbedtEspecieNF = nullptr;
+    QLineEdit *dbedtPerIcmsInterno = nullptr;
+    QLineEdit *dbedtPerIcmsExterno = nullptr;
+    QLineEdit *dbedtPercPis = nullptr;
+    QLineEdit *dbedtPercCofins = nullptr;
+    QCheckBox *dbchkClienteEspecial = nullptr;
+    QCheckBox *dbchkImprimeNumNota = nullptr;
+    QPlainTextEdit *dbmObsFixaNF = nullptr;
+
+    // Page "NF-e": the settings of the issuer program's file, and the CFOPs
+    // of the other kinds of typed invoice, inside and outside the state.
+    QWidget *tsNFe = nullptr;
+    QLineEdit *dbedtVersaoNFe = nullptr;
+    QLineEdit *dbedtCodUFEmpresa = nullptr;
+    QLineEdit *dbedtModeloNF = nullptr;
+    QGroupBox *rgFormImpDANFE = nullptr;
+    QButtonGroup *grpFormImpDANFE = nullptr;
+    QGroupBox *rgAmbienteNFe = nullptr;
+    QButtonGroup *grpAmbienteNFe = nullptr;
+    QLineEdit *dbedtProcesEmisNFe = nullptr;
+    QLineEdit *dbedtTipoPISCofins = nullptr;
+    QLineEdit *dbedtOperacaoPISCofins = nullptr;
+    QList<QLineEdit *> otherCfops; // inside, outside, per kind, in the page's order
 
     void btnEditarClick();
     void btnSalvarClick();
@@ -117,9 +155,11 @@ private:
     void createControls();
     void createAccountsPage();
     void createInvoicePage();
+    void createNFePage();
     void layoutControls();
     void layoutAccountsPage();
     void layoutInvoicePage();
+    void layoutNFePage();
     void connectControls();
     void FormCreate();
 
@@ -132,7 +172,8 @@ private:
     // The name a code field's register gives it, beside the field.
     void showName(QLabel *label, const char *sql, const QString &code);
     void showCompanyNames();
-    QGroupBox *radioGroup(const char *name, const QString &caption, const char *column,
+    QLineEdit *textEdit(QWidget *page, const char *name, const char *column);
+    QGroupBox *radioGroup(QWidget *page, const char *name, const QString &caption, const char *column,
                           const QStringList &captions, const QStringList &values,
                           QButtonGroup *&group);
     // Browsing (Editar, Sair) or editing (Salvar, Cancelar).

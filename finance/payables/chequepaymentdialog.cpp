@@ -9,6 +9,7 @@
 #include "platform/radiogroup.h"
 #include "platform/data/datasetmodel.h"
 #include "platform/data/query.h"
+#include "platform/data/statement.h"
 #include "platform/numbers/conversionerror.h"
 #include "platform/numbers/format.h"
 
@@ -38,6 +39,13 @@ select contasreceber.codrec, contasreceber.numcheque, contasreceber.numbanco,
        contasreceber.vlliq, cadcliente.cliente
 from contasreceber
 left join cadcliente on cadcliente.codcli = contasreceber.codcli
+where contasreceber.codrec = :codrec
+  and %1)";
+
+// A cheque of the cash desk whose cash day is not closed yet.
+constexpr auto kChequeInOpenCash = R"(
+select contasreceber.codrec
+from contasreceber
 where contasreceber.codrec = :codrec
   and %1)";
 
@@ -325,7 +333,17 @@ void ChequePaymentDialog::edtLancamentoExit()
     // Off before the question: the search's pick looks its cheque up anew.
     resetLookup();
     settled = true;
-    if (ask(notFoundQuestion(), platform::titles::Atencao) == Button::Yes)
+    // A cheque taken at the cash desk pays a supplier once its cash day is
+    // closed: the clerk is told so, rather than only that it is not found.
+    QString question = notFoundQuestion();
+    if (!platform::sql::rows(QString::fromLatin1(kChequeInOpenCash).arg(finance::chequestate::kAwaitingCashClosing),
+                             {{"codrec", codrec}})
+             ->IsEmpty())
+        question = QStringLiteral("O lançamento %1 é um cheque recebido num caixa ainda não encerrado: ele só pode "
+                                  "pagar um fornecedor depois do \"Encerrar Caixa\" desse dia, na tela do Caixa.\r")
+                       .arg(codrec) +
+                   question;
+    if (ask(question, platform::titles::Atencao) == Button::Yes)
         openSearch(searchWindow(), edtLancamento, [this] { edtLancamentoExit(); });
 }
 

@@ -7,6 +7,7 @@
 #include "platform/data/query.h"
 #include "platform/data/rowasread.h"
 #include "platform/data/statement.h"
+#include "platform/numbers/format.h"
 
 #include <memory>
 
@@ -72,6 +73,18 @@ from (select i.coditem, i.codcli, i.codprod, i.qt, p.und, p.cst, p.custocont,
       where i.numped = :numped and i.codcli = :codcli) l
 order by l.coditem)";
 
+// The first line the invoice would carry at 0,00 though the order sold it
+// at a price: the price as the line insert below takes it, at the cent.
+constexpr auto kUnpricedLine = R"(
+select p.codprod, p.descricao, i.punit
+from pedidoitens i
+join cadprod p on p.codprod = i.codprod
+where i.numped = :numped and i.codcli = :codcli
+  and round(ifnull(if(:especial, i.punit, p.prconcorrente), 0), 2) = 0
+  and round(ifnull(i.punit, 0), 2) <> 0
+order by i.coditem
+limit 1)";
+
 constexpr auto kWeights = R"(
 update nfsaidas
 set PesoLiq = (select ifnull(sum(pedidoitens.qt * cadprod.peso), 0) from cadprod, pedidoitens
@@ -85,6 +98,16 @@ QVariant textOrNull(const QString &text)
 }
 
 } // namespace
+
+QString UnpricedLine::message() const
+{
+    return u"O produto %1 - %2 sairia na nota por 0,00: sem \"Cliente Especial\" marcado, a nota leva o preço "
+           "promocional do produto (Pr. Concorrente), e este produto não tem um; no pedido ele foi vendido por %3. "
+           "Marque \"Cliente Especial\" para a nota levar os preços do pedido, ou dê ao produto o seu preço "
+           "promocional. Nada foi gravado."_s
+        .arg(codprod)
+        .arg(descricao, platform::FormatFloat(u",0.00"_s, orderPrice));
+}
 
 bool regimeWithoutIcms(const QString &regime)
 {
@@ -158,6 +181,15 @@ IssuedInvoice generateOnce(qint64 numped, bool specialCustomer, const platform::
     const QString cfop = parameters->FieldByName(otherState ? u"cfop_venda_fora_estado"_s
                                                             : u"cfop_venda_dentro_estado"_s)
                              .AsString();
+
+    // Before a statement writes: an invoice of 0,00 for goods the order sold
+    // is no invoice the clerk means; which price the line takes stays.
+    const auto unpriced = platform::sql::rows(
+        kUnpricedLine, {{"numped", numped}, {"codcli", codcli}, {"especial", specialCustomer}}, connection);
+    if (!unpriced->IsEmpty())
+        throw UnpricedLine(unpriced->FieldByName(u"codprod"_s).AsInteger(),
+                           unpriced->FieldByName(u"descricao"_s).AsString(),
+                           unpriced->FieldByName(u"punit"_s).AsFloat());
 
     InvoiceDraft draft;
     // The form prints 150 characters of observation, which is what the

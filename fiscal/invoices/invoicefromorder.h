@@ -65,10 +65,29 @@ public:
     NoLines() : std::runtime_error("order without lines") {}
 };
 
+// A line the order sold at a price that the invoice would carry at 0,00:
+// without "Cliente Especial" a line takes the product's promotional price,
+// and this product has none. Nothing was written; the clerk is told which
+// product and how to go on.
+class UnpricedLine : public std::runtime_error
+{
+public:
+    UnpricedLine(qint64 codprod, QString descricao, double orderPrice)
+        : std::runtime_error("line priced at zero"), codprod(codprod), descricao(std::move(descricao)),
+          orderPrice(orderPrice)
+    {
+    }
+    QString message() const;
+
+    qint64 codprod = 0;
+    QString descricao;
+    double orderPrice = 0;
+};
+
 // Writes the invoice of the order. Lines at the order's unit price with
 // `specialCustomer`, at the product's promotional price without. Throws
-// OrderAlreadyInvoiced, NoInvoiceNumber, NoLines or platform::DatabaseError
-// having written nothing.
+// OrderAlreadyInvoiced, NoInvoiceNumber, NoLines, UnpricedLine or
+// platform::DatabaseError having written nothing.
 IssuedInvoice generate(qint64 numped, bool specialCustomer, platform::Connection *connection = nullptr);
 // The same, written only over the order as the generation list showed it:
 // changed meanwhile, nothing is written and platform::sql::RowChanged says

@@ -300,6 +300,9 @@ void TfrmGeraNotaFiscal::DBGrid1DblClick()
     } catch (const NoLines &) {
         platform::Warn(this, kSemItens, platform::titles::Atencao);
         return;
+    } catch (const UnpricedLine &e) {
+        platform::Warn(this, e.message(), platform::titles::Atencao);
+        return;
     }
     AbreConsulta();
     openInvoice(issued.numnota, order.codcli, issued.numtranssaida);

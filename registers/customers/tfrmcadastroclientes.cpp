@@ -757,6 +757,8 @@ void TfrmCadastroClientes::newRowDefaults()
         set(phone, QStringLiteral("(00)0000-0000"));
     set("periodicidade", 30);
     set("revenda", QStringLiteral("N"));
+    // A customer comes in active ("Ativo" ticked); the clerk may untick it.
+    set("Ativo", QStringLiteral("S"));
     set("MackUP", 0);
     set("descontomiudeza", 0);
     set("descontocorrente", 0);

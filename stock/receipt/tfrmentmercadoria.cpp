@@ -684,6 +684,16 @@ void TfrmEntMercadoria::refreshTotals()
     reopen(qryTotais, {{"numtransent", m_numtransent}});
 }
 
+void TfrmEntMercadoria::fillUntypedTotals()
+{
+    refreshTotals();
+    for (const char *column : {"vlitens", "vltotalnf"}) {
+        platform::Field &typed = tblEntrada->FieldByName(QString::fromLatin1(column));
+        if (typed.IsNull())
+            typed.setValue(qryTotais->FieldByName(QString::fromLatin1(column)).value());
+    }
+}
+
 // ---------------------------------------------------------------- commands
 
 void TfrmEntMercadoria::btnNovoClick()
@@ -778,6 +788,9 @@ void TfrmEntMercadoria::btnSalvarClick()
             saleCancelled = sale == SaleAtSave::Cancelled;
             if (sale != SaleAtSave::Free)
                 return std::nullopt;
+            // The items' and the note's values the clerk left empty are the
+            // lines' totals the "Itens" page shows; typed ones stay as typed.
+            fillUntypedTotals();
             // A field holding what its column refuses keeps the entry open.
             if (!tblEntrada->Post())
                 return std::nullopt;

@@ -175,6 +175,7 @@ private:
     void closeEntry();
     void refreshLines();
     void refreshTotals();
+    void fillUntypedTotals();
     void reopenParameters();
     QString parameter(const char *column) const;
     bool regimeWithoutCredits();

@@ -497,6 +497,7 @@ void TestPagamentoCheques::chequeQueNaoServe_data()
 {
     QTest::addColumn<QString>("codrec");
     QTest::newRow("depositado") << u"104"_s;
+    // Taken at the cash desk, its day's cash not closed: told why.
     QTest::newRow("sem_estado") << u"105"_s;
     QTest::newRow("custodiado") << u"106"_s;
     QTest::newRow("ja_passado_a_fornecedor") << u"107"_s;
@@ -513,8 +514,12 @@ void TestPagamentoCheques::chequeQueNaoServe()
     d.edtLancamento->setText(codrec);
     tests::dialogs().answer(Button::No);
     d.edtLancamentoExit();
+    const QString notFound = u"Não foi encotrado este cheque. Deseja procurar em uma lista?"_s;
     QCOMPARE(tests::dialogs().takeTexts(),
-             QStringList{u"Não foi encotrado este cheque. Deseja procurar em uma lista?"_s});
+             QStringList{codrec == u"105"_s ? u"O lançamento 105 é um cheque recebido num caixa ainda não encerrado: "
+                                              "ele só pode pagar um fornecedor depois do \"Encerrar Caixa\" desse dia, "
+                                              "na tela do Caixa.\r"_s + notFound
+                                            : notFound});
     QVERIFY(!d.btnInserir->isEnabled());
     QCOMPARE(d.lblNumCheque->text(), QString());
 

@@ -204,6 +204,13 @@ void TestGeraNotaFiscal::refusalsWriteNothing_data()
            u"update cadparametos set VendaCeara = 'N'; "
            u"insert into pedidoitens (numped, codcli, codprod, qt, punit) values (900, 10, 3, 1, 50)"_s
         << QString() << QList<Button>{Button::Yes, Button::Ok} << QStringList{emit, TfrmGeraNotaFiscal::kCalcados};
+    // Without "Cliente Especial" the line takes the product's promotional
+    // price; a product without one would be invoiced at 0,00 though sold at
+    // 35,50: told, naming it, before a statement writes.
+    QTest::newRow("linha_sairia_por_zero")
+        << u"update cadparametos set ClienteEspecial = 'N'; update cadprod set prconcorrente = 0.004 where codprod = 2"_s
+        << QString() << QList<Button>{Button::Yes, Button::Ok}
+        << QStringList{emit, invoicing::fromorder::UnpricedLine(2, u"CAIXA"_s, 35.5).message()};
     QTest::newRow("pedido_sem_itens") << QString() << u"delete from pedidoitens"_s << QList<Button>{Button::Yes, Button::Ok}
                                       << QStringList{emit, TfrmGeraNotaFiscal::kSemItens};
 }

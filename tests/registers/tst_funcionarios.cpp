@@ -126,6 +126,9 @@ void TestFuncionarios::novoPreencheOsPadroesESalva()
     QCOMPARE(enabledButtons(&w, kButtons),
              (QStringList{QStringLiteral("btnNovo"), QStringLiteral("btnSair")}));
     QVERIFY(names(w.list()).contains(QStringLiteral("MARIA DAS DORES")));
+    // What was saved stays on the form.
+    QCOMPARE(w.edtNome->text(), QStringLiteral("MARIA DAS DORES"));
+    QCOMPARE(w.edtCpfFuncionario->text(), QStringLiteral("390.533.447-05"));
 }
 
 void TestFuncionarios::nomeVazioAvisaEGuardaODigitado()

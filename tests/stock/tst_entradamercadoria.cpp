@@ -584,10 +584,13 @@ void TestEntMercadoria::salvarPorTipo()
                            {w.TransactionNumber()})
                  .toInt(),
              0);
+    // The values of the items and of the note, left untyped, are the lines'
+    // totals the "Itens" page showed: 4 x 7 + 6 x 9 + 2 x 3.
     QCOMPARE(tests::scalar(QStringLiteral("select concat_ws('|', tipo, QtItens, ifnull(dtatualizacao, '-'), "
-                                          "ifnull(usuratualizacao, '-')) from nfentradas"))
+                                          "ifnull(usuratualizacao, '-'), vlitens, vltotalnf) from nfentradas"))
                  .toString(),
-             QStringLiteral("%1|3|%2").arg(tipo, stamped ? QStringLiteral("2026-03-16|JOAO") : QStringLiteral("-|-")));
+             QStringLiteral("%1|3|%2|88|88")
+                 .arg(tipo, stamped ? QStringLiteral("2026-03-16|JOAO") : QStringLiteral("-|-")));
     // Every resale product: its opening stock plus what its rows say.
     QCOMPARE(number(QStringLiteral("select qtestoque from cadprod where codprod = 1")),
              5 + number(QStringLiteral("select ifnull(sum(") + stock::signedQuantitySql()

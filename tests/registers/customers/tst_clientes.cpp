@@ -222,10 +222,10 @@ void TestClientes::novoPessoaFisicaGravaComMunicipio()
     w.btnSalvar->click();
     QCOMPARE(tests::scalar(QStringLiteral(
                                "select concat_ws('|', cliente, cpf, cidade, uf, pais, codpais, "
-                               "cep, tel1, periodicidade, revenda, usuario, codusuario, dtcadastro) "
+                               "cep, tel1, periodicidade, revenda, usuario, codusuario, dtcadastro, Ativo) "
                                "from cadcliente")).toString(),
              QStringLiteral("MARIA DA SILVA|529.982.247-25|SÃO PAULO|SP|BRASIL|1058|00.000-000|"
-                            "(00)0000-0000|30|N|ADMIN|1|2026-03-16"));
+                            "(00)0000-0000|30|N|ADMIN|1|2026-03-16|S"));
     QVERIFY(!w.isEditing());
     QCOMPARE(w.lblCodigo->text(), tests::scalar(QStringLiteral("select codcli from cadcliente"))
                                       .toString());
