@@ -632,9 +632,10 @@ void TfrmDigitacaoNF::ExcluirItem1Click()
     // stays in it, marked taken off by this typing, until the invoice is built.
     try {
         const platform::sql::RowAsRead line = typedorder::lineAsShown(*qryItens, m_numped);
-        if (m_takenOver && qryItens->FieldByName(u"numped"_s).AsInteger() != m_typing)
-            typedorder::takeOffLine(m_numped, m_typing, line);
-        else
+        if (m_takenOver && qryItens->FieldByName(u"numped"_s).AsInteger() != m_typing) {
+            if (typedorder::takeOffLine(m_numped, m_typing, line) == typedorder::Outcome::Done)
+                m_takenOff.append(line);
+        } else
             typedorder::deleteLine(m_typing, line);
     } catch (const platform::sql::RowChanged &changed) {
         showOrder();
@@ -732,6 +733,7 @@ bool TfrmDigitacaoNF::takeOverOrder(const QVariant &numped)
     enterTyping();
     m_numped = numped.toLongLong();
     m_typing = typing;
+    m_takenOff.clear();
     m_takenOver = true;
     clearEdits();
     showOrder();
@@ -746,6 +748,7 @@ invoicing::typed::OrderAsShown TfrmDigitacaoNF::linesAsShown() const
         qryItens->readRow(row, [&] { shown.lines.append(typedorder::lineAsShown(*qryItens, m_numped)); });
     shown.total = qryTotais->FieldByName(u"total"_s).AsMoney();
     shown.typing = m_takenOver ? m_typing : 0;
+    shown.takenOff = m_takenOff;
     return shown;
 }
 

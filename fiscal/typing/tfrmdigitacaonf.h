@@ -133,6 +133,7 @@ private:
     // Where the lines typed go: the order itself after "Novo", the typing's
     // own order over an order taken over (typedorder::takeOver).
     qint64 m_typing = 0;
+    QList<platform::sql::RowAsRead> m_takenOff; // lines of the order taken over the typing took off
     double m_available = 0;
     double m_quantity = 0;
     platform::Money m_price;

@@ -259,8 +259,11 @@ IssuedInvoice build(qint64 numped, Kind kind, const QString &typedCfop, const Or
         platform::Transaction transaction(connection);
         if (const QString changed = linesChanged(numped, shown, connection); !changed.isEmpty())
             throw platform::sql::RowChanged(changed);
-        if (shown.typing != 0)
+        if (shown.typing != 0) {
+            // A line taken off goes only as it was when the clerk took it off.
+            platform::sql::holdAsRead(shown.takenOff, {}, connection);
             typedorder::keepTyping(numped, shown.typing, connection);
+        }
         const IssuedInvoice issued = build(numped, codcli, kind, typedCfop, connection);
         transaction.commit();
         return issued;

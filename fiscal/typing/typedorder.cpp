@@ -222,6 +222,8 @@ qint64 takeOver(qint64 numped, qint64 codcli, platform::Connection *connection)
             return 0;
         platform::sql::run(kCreate, {{"codusur", CurrentUserCodeOrNull()}, {"codcli", codcli}}, connection);
         const qint64 typing = platform::sql::value("select last_insert_id()", {}, connection).toLongLong();
+        // Marks of an earlier typing that had this number are no part of this one.
+        platform::sql::run(kDeleteMarks, {{"typing", typing}}, connection);
         platform::sql::run(kMarkTaken,
                            {{"typing", typing},
                             {"numped", numped},
