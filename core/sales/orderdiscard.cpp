@@ -13,6 +13,8 @@ namespace {
 
 constexpr auto kDeleteMovements = "delete from extratoitens where numped = :numped";
 constexpr auto kDeleteLabels = "delete from etiquetas where numped = :numped";
+// A price released while the order was typed is part of that typing.
+constexpr auto kDeleteReleases = "delete from liberacaopreco where numped = :numped";
 constexpr auto kDeleteLines = "delete from pedidoitens where numped = :numped";
 constexpr auto kDeleteHeader = "delete from pedido where numped = :numped";
 
@@ -71,7 +73,7 @@ void discardOrder(qint64 numped, platform::Connection *connection)
     // a price release or a line taken out moved it. What the rows took comes
     // back, and every row goes with the order.
     stock::giveBackOrder(numped, {stock::PutOnOrder, stock::TakenOffOrder, stock::BilledAtCashDesk}, connection);
-    for (const char *sql : {kDeleteMovements, kDeleteLabels, kDeleteLines, kDeleteHeader})
+    for (const char *sql : {kDeleteMovements, kDeleteLabels, kDeleteReleases, kDeleteLines, kDeleteHeader})
         platform::sql::run(sql, {{"numped", numped}}, connection);
 }
 

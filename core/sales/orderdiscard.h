@@ -13,7 +13,8 @@ namespace orders {
 // Gives back what the order took and removes it, in the caller's
 // transaction, over the order the caller locked: the stock its movement rows
 // took, through the stock writer, with the rows themselves; the labels it
-// staged for printing; its lines and its header.
+// staged for printing; the prices released on its lines; its lines and its
+// header.
 void discardOrder(qint64 numped, platform::Connection *connection = nullptr);
 
 // What another document made of the order and still keeps, named as the

@@ -69,6 +69,22 @@ where ifnull(pedidocompra.CodFornec, 0) = 0
   and pedidocompra.CodUsuario = :codusur
   and timestamp(pedidocompra.DtPedido, coalesce(pedidocompra.HrPedido, '00:00:00')) < now() - interval 2 hour)";
 
+// A goods entry as "Novo" stored it, with the lines typed: its Save counts
+// them (QtItens) and moves the stock; until then it moved nothing and no
+// list shows it. At the next login at the workstation that stopped, or of
+// its user two hours on (an entry stored before entries were marked so, from
+// a day before).
+constexpr auto kEntries = R"(
+delete nfentradas, nfentradasitens
+from nfentradas
+left join nfentradasitens on nfentradasitens.numtransent = nfentradas.numtransent
+where nfentradas.QtItens is null
+  and nfentradas.dtatualizacao is null
+  and nfentradas.codusurent = :codusur
+  and (nfentradas.EstacaoDigitacao = :estacao
+       or nfentradas.DtDigitacao < now() - interval 2 hour
+       or (nfentradas.DtDigitacao is null and nfentradas.dtentrada < current_date)))";
+
 // A Serie D header stores no user: any login removes one left empty on an
 // earlier day, when nobody is typing it.
 constexpr auto kSerieD = R"(
@@ -109,6 +125,24 @@ where pedido.faturado = 'S'
   and not exists (select 1 from extratoitens where extratoitens.numped = pedido.numped)
   and not exists (select 1 from contasreceber where contasreceber.numped = pedido.numped))";
 
+// What the typing of an invoice over an order taken over left: its own order
+// with the lines typed, and the marks of the order's lines taken off
+// (pedidotomado); the order itself stays as it was saved. At the next login
+// at the workstation that stopped, or of its user two hours on; an order
+// already built into an invoice is no typing.
+constexpr auto kTakeovers = R"(
+delete t, p, i
+from pedidotomado o
+join pedidotomado t on t.numpeddigitacao = o.numpeddigitacao
+left join pedido p on p.numped = o.numpeddigitacao
+                  and p.dtfatura is null
+                  and p.emissaonf is null
+                  and ifnull(p.numnota, 0) = 0
+left join pedidoitens i on i.numped = p.numped
+where o.coditem is null
+  and o.codusur = :codusur
+  and (o.estacao = :estacao or o.dttomada < now() - interval 2 hour))";
+
 // A counter sale or a sale to an employee (no kind of the sales screens, not
 // billed at "Novo") as "Novo" left it: no customer and no line, from a day
 // before.
@@ -143,6 +177,8 @@ void removeUnsavedOfUser(platform::Connection *connection)
     const QVariant user = CurrentUserCodeOrNull();
     if (user.isNull())
         return;
+    for (const char *sql : {kTakeovers, kEntries})
+        platform::sql::run(sql, {{"codusur", user}, {"estacao", CurrentWorkstation()}}, connection);
     for (const char *sql : {kSheets, kReturns, kCustody, kDeposits, kCashDeposits, kReceipts, kPurchaseOrders,
                             kServiceInvoices, kTypedOrders, kEmptySales, kEmployeeSales})
         platform::sql::run(sql, {{"codusur", user}}, connection);

@@ -8,7 +8,7 @@ class Connection;
 // left half-typed by a workstation that stopped (a crash, a power cut, a
 // kill). Every report, rebuild and file skips a document until it is saved;
 // what was left is either listed where a clerk finishes or removes it (a
-// goods entry in the cancellation of incoming entries, a sales order,
+// sales order,
 // product sale, quote or service order at the next login
 // (core/sales/newheaders.h, unsavedOrdersToOffer), a Serie D or service
 // invoice with lines in its window's search, an inventory count in the
@@ -32,6 +32,12 @@ class Connection;
 // - the order of an invoice typed by hand, a supplier return or a "nota a
 //   negociar" whose invoice was never built, from a day before: no list
 //   offers it, and it moved no stock;
+// - a goods entry not saved (nfentradas.QtItens null), at the next login at
+//   the workstation that stopped (EstacaoDigitacao) or two hours on: its
+//   lines moved no stock yet, and the sale "a negociar" it named is free;
+// - what the typing of an invoice wrote over an order it took over (the
+//   lines typed, the lines taken off), at the next login at the workstation
+//   that stopped or two hours on: the order stays as it was saved;
 // - a counter sale or a sale to an employee with no customer and no line,
 //   and a sale to an employee never finished (its voucher, payable and stock
 //   are written by "Finalizar"), from a day before. A counter sale with a

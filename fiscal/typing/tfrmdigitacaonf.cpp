@@ -77,12 +77,15 @@ from cadprod
 where codprod = :codprod
   and (:livre or if(:inclui, quota > qtestoque, quota > 0)))";
 
+// The order's lines as the typing has them: over an order taken over, its
+// own lines but those taken off, and the lines typed (newest first).
 constexpr auto kItens = R"(
-select i.coditem, i.numitem, i.codprod, p.descricao, i.qt, i.ptabela, i.punit, i.vlliq
+select i.coditem, i.numped, i.numitem, i.codprod, p.descricao, i.qt, i.ptabela, i.punit, i.vlliq
 from pedidoitens i
 left join cadprod p on p.codprod = i.codprod
-where i.numped = :numped
-order by i.numitem desc, i.coditem desc)";
+where i.numped in (:numped, :digitacao)
+  and not exists (select 1 from pedidotomado t where t.numpeddigitacao = :digitacao and t.coditem = i.coditem)
+order by i.numped = :digitacao desc, i.numitem desc, i.coditem desc)";
 
 // The order's header as the invoice takes it: its customer.
 constexpr auto kPedido = "select numped, codcli from pedido where numped = :numped";
@@ -91,7 +94,8 @@ constexpr auto kTotais = R"(
 select ifnull(sum(i.qt), 0) as volumes, ifnull(sum(i.qt * p.peso), 0) as peso, ifnull(sum(i.vlliq), 0) as total
 from pedidoitens i
 left join cadprod p on p.codprod = i.codprod
-where i.numped = :numped)";
+where i.numped in (:numped, :digitacao)
+  and not exists (select 1 from pedidotomado t where t.numpeddigitacao = :digitacao and t.coditem = i.coditem))";
 
 constexpr auto kCfop = "select descricao from cadcfop where cfop = :cfop";
 constexpr auto kCompanyUf = "select uf from cadempresa order by codempresa limit 1";
@@ -369,8 +373,8 @@ void TfrmDigitacaoNF::showOrder()
     if (!qryPedido->IsEmpty() && qryCliente->Active() &&
         qryPedido->FieldByName(u"codcli"_s).AsInteger() != qryCliente->FieldByName(u"codcli"_s).AsInteger())
         loadCustomer(qryPedido->FieldByName(u"codcli"_s).value());
-    platform::sql::reopen(qryItens, {{"numped", m_numped}});
-    platform::sql::reopen(qryTotais, {{"numped", m_numped}});
+    platform::sql::reopen(qryItens, {{"numped", m_numped}, {"digitacao", m_typing}});
+    platform::sql::reopen(qryTotais, {{"numped", m_numped}, {"digitacao", m_typing}});
     lblVolumes->setText(platform::FormatFloat(u"##,##0.000"_s, qryTotais->FieldByName(u"volumes"_s).AsFloat()));
     lblPeso->setText(platform::FormatFloat(u"##,##0.000"_s, qryTotais->FieldByName(u"peso"_s).AsFloat()));
     lblTotal->setText(platform::FormatFloat(kMoney, qryTotais->FieldByName(u"total"_s).AsFloat()));
@@ -387,9 +391,9 @@ void TfrmDigitacaoNF::btnNovoClick()
         return;
     // The order first: one the server refused leaves the window idle.
     m_numped = typedorder::create(qryCliente->FieldByName(u"codcli"_s).AsInteger());
+    m_typing = m_numped;
     enterTyping();
     m_takenOver = false;
-    m_lastOwnLine = 0;
     clearEdits();
     showOrder();
     edtCodProd->setFocus();
@@ -598,7 +602,7 @@ void TfrmDigitacaoNF::btnInserirClick()
     line.shown = {typedorder::productAsShown(*qryProduto)};
     typedorder::Outcome outcome;
     try {
-        outcome = typedorder::addLine(m_numped, qryCliente->FieldByName(u"codcli"_s).AsInteger(), line);
+        outcome = typedorder::addLine(m_typing, qryCliente->FieldByName(u"codcli"_s).AsInteger(), line);
     } catch (const platform::sql::RowChanged &changed) {
         // The product shown as it now is; the quantity and price typed stay.
         qryProduto->Refresh();
@@ -624,9 +628,15 @@ void TfrmDigitacaoNF::ExcluirItem1Click()
     if (!platform::Ask(this, kExcluirItem, platform::titles::Atencao))
         return;
     // Only the line as the grid shows it: one another desk changed meanwhile
-    // is told, kept, and shown as it now is.
+    // is told, kept, and shown as it now is. A line of an order taken over
+    // stays in it, marked taken off by this typing, until the invoice is built.
     try {
-        typedorder::deleteLine(m_numped, typedorder::lineAsShown(*qryItens, m_numped));
+        const platform::sql::RowAsRead line = typedorder::lineAsShown(*qryItens, m_numped);
+        if (m_takenOver && qryItens->FieldByName(u"numped"_s).AsInteger() != m_typing) {
+            if (typedorder::takeOffLine(m_numped, m_typing, line) == typedorder::Outcome::Done)
+                m_takenOff.append(line);
+        } else
+            typedorder::deleteLine(m_typing, line);
     } catch (const platform::sql::RowChanged &changed) {
         showOrder();
         platform::Warn(this, changed.message(), platform::titles::Atencao);
@@ -671,11 +681,11 @@ void TfrmDigitacaoNF::btnVardunaClick()
     ProgressBar1->setVisible(true);
     ProgressBar1->setRange(0, int(lines.size()));
     ProgressBar1->setValue(0);
-    if (m_fileOrder != m_numped) {
-        m_fileOrder = m_numped;
+    if (m_fileOrder != m_typing) {
+        m_fileOrder = m_typing;
         m_fileLines.clear();
     }
-    const auto result = invoicing::supplierfile::import(m_numped, qryCliente->FieldByName(u"codcli"_s).AsInteger(),
+    const auto result = invoicing::supplierfile::import(m_typing, qryCliente->FieldByName(u"codcli"_s).AsInteger(),
                                                          lines, m_fileLines, [this](int done) {
                                                              // Drawn again when the percentage shown moves,
                                                              // not at every line of a long file.
@@ -713,10 +723,18 @@ bool TfrmDigitacaoNF::takeOverOrder(const QVariant &numped)
     rgTipoNota->setItemIndex(Kind::Venda);
     if (!saleCfopsFilled())
         return true;
+    // The order stays as saved: what is typed over it is this typing's.
+    const qint64 typing = typedorder::takeOver(numped.toLongLong(), codcli.toLongLong());
+    if (typing == 0) {
+        platform::Warn(this, u"Este pedido foi alterado em outra estação. Não posso importá-lo."_s,
+                       platform::titles::Atencao);
+        return false;
+    }
     enterTyping();
     m_numped = numped.toLongLong();
+    m_typing = typing;
+    m_takenOff.clear();
     m_takenOver = true;
-    m_lastOwnLine = typedorder::lastLine(m_numped);
     clearEdits();
     showOrder();
     return true;
@@ -729,6 +747,8 @@ invoicing::typed::OrderAsShown TfrmDigitacaoNF::linesAsShown() const
     for (int row = 0; row < qryItens->RecordCount(); ++row)
         qryItens->readRow(row, [&] { shown.lines.append(typedorder::lineAsShown(*qryItens, m_numped)); });
     shown.total = qryTotais->FieldByName(u"total"_s).AsMoney();
+    shown.typing = m_takenOver ? m_typing : 0;
+    shown.takenOff = m_takenOff;
     return shown;
 }
 
@@ -743,9 +763,13 @@ void TfrmDigitacaoNF::btnSalvarClick()
     if (qryItens->IsEmpty()) {
         if (!platform::Ask(this, kSemItens, platform::titles::Atencao))
             return;
-        if (!m_takenOver)
+        if (m_takenOver)
+            typedorder::dropTyping(m_typing, {});
+        else
             typedorder::drop(m_numped);
         m_numped = 0;
+        m_typing = 0;
+        m_takenOver = false;
         enterIdle();
         clearEdits();
         showOrder();
@@ -777,6 +801,9 @@ void TfrmDigitacaoNF::btnSalvarClick()
         enterTyping();
         return;
     } catch (const invoicing::OrderAlreadyInvoiced &e) {
+        // Invoiced elsewhere meanwhile: what was typed over it goes.
+        if (m_takenOver)
+            typedorder::dropTyping(m_typing, {});
         m_state = State::Saved;
         platform::Warn(this, e.message(), platform::titles::Atencao);
         return;
@@ -802,12 +829,13 @@ void TfrmDigitacaoNF::btnCancelarClick()
         return;
     if (!platform::Ask(this, kCancelar, platform::titles::Atencao))
         return;
-    // An order taken over is someone else's: only the lines typed here go,
-    // as the grid shows them; one another desk changed meanwhile is told and
-    // the typing goes on, the order shown as it now is.
+    // An order taken over is someone else's: only this typing goes (the
+    // lines typed, as the grid shows them, and the marks of the lines taken
+    // off); one another desk changed meanwhile is told and the typing goes
+    // on, the order shown as it now is.
     typedorder::Outcome outcome = typedorder::Outcome::Done;
     try {
-        outcome = m_takenOver ? typedorder::dropLinesAfter(m_numped, m_lastOwnLine, linesAsShown().lines)
+        outcome = m_takenOver ? typedorder::dropTyping(m_typing, linesAsShown().lines)
                               : typedorder::drop(m_numped);
     } catch (const platform::sql::RowChanged &changed) {
         showOrder();
@@ -819,6 +847,7 @@ void TfrmDigitacaoNF::btnCancelarClick()
                        platform::titles::Atencao);
     enterIdle();
     m_numped = 0;
+    m_typing = 0;
     m_takenOver = false;
     clearEdits();
     showOrder();

@@ -130,7 +130,10 @@ private:
     qint64 m_fileOrder = 0;
     QStringList m_fileLines;
     bool m_takenOver = false;
-    qint64 m_lastOwnLine = 0; // lines of a taken-over order up to this key are its own
+    // Where the lines typed go: the order itself after "Novo", the typing's
+    // own order over an order taken over (typedorder::takeOver).
+    qint64 m_typing = 0;
+    QList<platform::sql::RowAsRead> m_takenOff; // lines of the order taken over the typing took off
     double m_available = 0;
     double m_quantity = 0;
     platform::Money m_price;

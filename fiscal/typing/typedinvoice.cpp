@@ -4,6 +4,7 @@
 #include "core/session/logincontext.h"
 #include "core/stock/stockwriter.h"
 #include "fiscal/invoices/invoicefromorder.h"
+#include "fiscal/typing/typedorder.h"
 #include "platform/connection.h"
 #include "platform/data/columntext.h"
 #include "platform/data/query.h"
@@ -181,11 +182,16 @@ constexpr auto kLockLines = R"(
 select i.coditem, p.descricao
 from pedidoitens i
 left join cadprod p on p.codprod = i.codprod
-where i.numped = :numped
+where i.numped in (:numped, :digitacao)
+  and not exists (select 1 from pedidotomado t where t.numpeddigitacao = :digitacao and t.coditem = i.coditem)
 order by i.coditem
 for update)";
 
-constexpr auto kLinesTotal = "select ifnull(sum(vlliq), 0) from pedidoitens where numped = :numped";
+constexpr auto kLinesTotal = R"(
+select ifnull(sum(i.vlliq), 0)
+from pedidoitens i
+where i.numped in (:numped, :digitacao)
+  and not exists (select 1 from pedidotomado t where t.numpeddigitacao = :digitacao and t.coditem = i.coditem))";
 
 // What changed in the order's lines since the grid showed them, in the
 // clerk's words; empty when nothing did.
@@ -200,7 +206,8 @@ QString linesChanged(qint64 numped, const OrderAsShown &shown, platform::Connect
     if (const QString changed = platform::sql::whatChanged(shown.header, headerNow, connection); !changed.isEmpty())
         return changed == kRowChanged ? u"O pedido %1 foi alterado em outra estação; nada foi gravado."_s.arg(numped)
                                       : changed;
-    const auto now = platform::sql::rows(kLockLines, {{"numped", numped}}, connection);
+    const platform::sql::Binds lineKeys{{"numped", numped}, {"digitacao", shown.typing}};
+    const auto now = platform::sql::rows(kLockLines, lineKeys, connection);
     QSet<qint64> shownKeys;
     for (const platform::sql::RowAsRead &line : shown.lines)
         shownKeys.insert(line.key.toLongLong());
@@ -225,7 +232,7 @@ QString linesChanged(qint64 numped, const OrderAsShown &shown, platform::Connect
     }
     return platform::sql::whatChanged(
         {}, {{u"O total do pedido %1"_s.arg(numped), shown.total,
-              [&] { return platform::Money::fromDouble(platform::sql::value(kLinesTotal, {{"numped", numped}}, connection).toDouble()); }}},
+              [&] { return platform::Money::fromDouble(platform::sql::value(kLinesTotal, lineKeys, connection).toDouble()); }}},
         connection);
 }
 
@@ -252,6 +259,11 @@ IssuedInvoice build(qint64 numped, Kind kind, const QString &typedCfop, const Or
         platform::Transaction transaction(connection);
         if (const QString changed = linesChanged(numped, shown, connection); !changed.isEmpty())
             throw platform::sql::RowChanged(changed);
+        if (shown.typing != 0) {
+            // A line taken off goes only as it was when the clerk took it off.
+            platform::sql::holdAsRead(shown.takenOff, {}, connection);
+            typedorder::keepTyping(numped, shown.typing, connection);
+        }
         const IssuedInvoice issued = build(numped, codcli, kind, typedCfop, connection);
         transaction.commit();
         return issued;

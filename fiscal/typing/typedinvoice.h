@@ -107,6 +107,12 @@ struct OrderAsShown
     platform::sql::RowAsRead header;
     QList<platform::sql::RowAsRead> lines;
     platform::Money total;
+    // Over an order taken over, the typing's own order (typedorder::takeOver):
+    // its lines are among those shown, the lines it took off are not, and the
+    // build keeps them (typedorder::keepTyping). 0 otherwise.
+    qint64 typing = 0;
+    // The order's lines the typing took off, each as the grid showed it then.
+    QList<platform::sql::RowAsRead> takenOff = {};
 };
 
 // The order's header as the typing window read it (its number and

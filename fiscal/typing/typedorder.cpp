@@ -7,6 +7,8 @@
 #include "platform/data/rowasread.h"
 #include "platform/data/statement.h"
 
+#include <QSet>
+
 using namespace Qt::StringLiterals;
 
 namespace invoicing::typedorder {
@@ -64,7 +66,24 @@ where p.numped = :numped)";
 constexpr auto kDeleteLine = "delete from pedidoitens where numped = :numped and coditem = :coditem";
 constexpr auto kDeleteLines = "delete from pedidoitens where numped = :numped";
 constexpr auto kDeleteOrder = "delete from pedido where numped = :numped";
-constexpr auto kLastLine = "select ifnull(max(coditem), 0) from pedidoitens where numped = :numped";
+constexpr auto kLastNumItem = "select ifnull(max(numitem), 0) from pedidoitens where numped = :numped";
+
+// The marks of a takeover's typing: the takeover itself (coditem null) and
+// each line of the order taken off.
+constexpr auto kMarkTaken = R"(
+insert into pedidotomado (numpeddigitacao, numped, coditem, codusur, estacao, dttomada)
+values (:typing, :numped, :coditem, :codusur, :estacao, now()))";
+constexpr auto kDeleteMarks = "delete from pedidotomado where numpeddigitacao = :typing";
+constexpr auto kTypedKeys = "select coditem from pedidoitens where numped = :typing";
+constexpr auto kDeleteTakenOff = R"(
+delete i
+from pedidoitens i
+join pedidotomado t on t.coditem = i.coditem and t.numped = i.numped
+where t.numpeddigitacao = :typing
+  and i.numped = :numped)";
+constexpr auto kMoveTyped = R"(
+update pedidoitens set numped = :numped, numitem = :last + numitem
+where numped = :typing)";
 constexpr auto kLastSale = "update cadprod set dtultvenda = current_date where codprod = :codprod";
 constexpr auto kLastVisit = "update cadcliente set dtultvisita = current_date where codcli = :codcli";
 
@@ -195,27 +214,76 @@ Outcome drop(qint64 numped, platform::Connection *connection)
     });
 }
 
-Outcome dropLinesAfter(qint64 numped, qint64 lastKept, const QList<platform::sql::RowAsRead> &shown,
-                       platform::Connection *connection)
+qint64 takeOver(qint64 numped, qint64 codcli, platform::Connection *connection)
 {
-    // Only the lines the grid showed: one another desk added to the order
-    // meanwhile is its own, and stays.
-    QList<platform::sql::RowAsRead> typedHere;
-    for (const platform::sql::RowAsRead &line : shown) {
-        if (line.key.toLongLong() > lastKept)
-            typedHere.append(line);
-    }
-    return onLockedOrder(numped, connection, [&] {
-        platform::sql::holdAsRead(typedHere, {}, connection);
-        for (const platform::sql::RowAsRead &line : std::as_const(typedHere))
-            platform::sql::run(kDeleteLine, {{"numped", numped}, {"coditem", line.key}}, connection);
-        writeTotals(numped, connection);
+    return platform::retryOnConflict(connection, [&]() -> qint64 {
+        platform::Transaction transaction(connection);
+        if (lock(numped, connection) != Outcome::Done)
+            return 0;
+        platform::sql::run(kCreate, {{"codusur", CurrentUserCodeOrNull()}, {"codcli", codcli}}, connection);
+        const qint64 typing = platform::sql::value("select last_insert_id()", {}, connection).toLongLong();
+        // Marks of an earlier typing that had this number are no part of this one.
+        platform::sql::run(kDeleteMarks, {{"typing", typing}}, connection);
+        platform::sql::run(kMarkTaken,
+                           {{"typing", typing},
+                            {"numped", numped},
+                            {"coditem", QVariant()},
+                            {"codusur", CurrentUserCodeOrNull()},
+                            {"estacao", CurrentWorkstation()}},
+                           connection);
+        transaction.commit();
+        return typing;
     });
 }
 
-qint64 lastLine(qint64 numped, platform::Connection *connection)
+Outcome takeOffLine(qint64 numped, qint64 typing, const platform::sql::RowAsRead &line,
+                    platform::Connection *connection)
 {
-    return platform::sql::value(kLastLine, {{"numped", numped}}, connection).toLongLong();
+    return onLockedOrder(numped, connection, [&] {
+        platform::sql::holdAsRead({line}, {}, connection);
+        platform::sql::run(kMarkTaken,
+                           {{"typing", typing},
+                            {"numped", numped},
+                            {"coditem", line.key},
+                            {"codusur", CurrentUserCodeOrNull()},
+                            {"estacao", CurrentWorkstation()}},
+                           connection);
+    });
+}
+
+Outcome dropTyping(qint64 typing, const QList<platform::sql::RowAsRead> &shown, platform::Connection *connection)
+{
+    return onLockedOrder(typing, connection, [&] {
+        // Only the lines typed here are compared: the order's own stay as
+        // they are, whatever another desk did to them.
+        QSet<qint64> typed;
+        for (const auto rows = platform::sql::rows(kTypedKeys, {{"typing", typing}}, connection); !rows->Eof();
+             rows->Next())
+            typed.insert(rows->fieldAt(0).AsInteger());
+        QList<platform::sql::RowAsRead> typedHere;
+        for (const platform::sql::RowAsRead &line : shown) {
+            if (typed.contains(line.key.toLongLong()))
+                typedHere.append(line);
+        }
+        platform::sql::holdAsRead(typedHere, {}, connection);
+        stock::giveBackOrder(typing,
+                             {stock::PutOnOrder, stock::TakenOffOrder, stock::BilledAtCashDesk,
+                              stock::ReturnedToSupplier},
+                             connection);
+        platform::sql::run(kDeleteLines, {{"numped", typing}}, connection);
+        platform::sql::run(kDeleteOrder, {{"numped", typing}}, connection);
+        platform::sql::run(kDeleteMarks, {{"typing", typing}}, connection);
+    });
+}
+
+void keepTyping(qint64 numped, qint64 typing, platform::Connection *connection)
+{
+    platform::sql::run(kDeleteTakenOff, {{"typing", typing}, {"numped", numped}}, connection);
+    const qint64 last = platform::sql::value(kLastNumItem, {{"numped", numped}}, connection).toLongLong();
+    platform::sql::run(kMoveTyped, {{"typing", typing}, {"numped", numped}, {"last", last}}, connection);
+    platform::sql::run(kDeleteOrder, {{"numped", typing}}, connection);
+    platform::sql::run(kDeleteMarks, {{"typing", typing}}, connection);
+    writeTotals(numped, connection);
 }
 
 } // namespace invoicing::typedorder

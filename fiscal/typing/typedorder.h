@@ -73,16 +73,32 @@ Outcome deleteLine(qint64 numped, const platform::sql::RowAsRead &line,
                    platform::Connection *connection = nullptr);
 // The order, its lines and whatever its movement rows took from the stock.
 Outcome drop(qint64 numped, platform::Connection *connection = nullptr);
-// The lines typed after `lastKept` (an order taken over keeps its own) among
-// those the grid showed, each as shown (else platform::sql::RowChanged,
-// nothing written), then the order's totals.
-Outcome dropLinesAfter(qint64 numped, qint64 lastKept, const QList<platform::sql::RowAsRead> &shown,
-                       platform::Connection *connection = nullptr);
+
+// An order taken over ("Importar pedido") is someone else's saved order: until
+// the invoice's build it stays as saved, and what the typing changes is this
+// workstation's and login's typing (db pedidotomado). The lines typed go
+// into the typing's own order (billed, never dated billed: no reader counts
+// it), its number given here, of the order's customer; a line of the order
+// taken off is only marked. "Cancelar" (dropTyping), and the next login at
+// the workstation that stopped (core/session/leftdocuments.h), give them
+// back; the build keeps them (keepTyping).
+qint64 takeOver(qint64 numped, qint64 codcli, platform::Connection *connection = nullptr);
+// A line of the order taken over marked taken off by the typing `typing`, as
+// the grid showed it (else platform::sql::RowChanged, nothing written).
+Outcome takeOffLine(qint64 numped, qint64 typing, const platform::sql::RowAsRead &line,
+                    platform::Connection *connection = nullptr);
+// The typing dropped whole: the lines typed among those the grid showed
+// (`shown`, the others are the order's own) each compared as shown (else
+// platform::sql::RowChanged, nothing written), its order and its marks gone.
+Outcome dropTyping(qint64 typing, const QList<platform::sql::RowAsRead> &shown,
+                   platform::Connection *connection = nullptr);
+// In the caller's transaction, over the order it locked: the lines typed
+// moved into the order after its own, keeping their keys, the lines taken
+// off deleted, the order's totals, the typing's order and marks gone.
+void keepTyping(qint64 numped, qint64 typing, platform::Connection *connection = nullptr);
 
 // The order's totals from its lines, in the caller's transaction.
 void writeTotals(qint64 numped, platform::Connection *connection = nullptr);
 
-// The highest line key of the order (0 when it has none).
-qint64 lastLine(qint64 numped, platform::Connection *connection = nullptr);
 
 } // namespace invoicing::typedorder

@@ -11,12 +11,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Through the index of the releases by day and time, in its order.
+// Through the index of the releases by day and time, in its order. A price
+// is released while its order is typed: only those of saved orders count.
 constexpr auto kReleases = R"sql(
 select l.data, l.hora, l.numped, l.codusuario, l.usuario, l.codprod, pr.descricao, l.qtde, l.pvenda, l.menorpreco,
        l.pliberado, l.pliberado * l.qtde total_liberado, (l.pvenda - l.pliberado) * l.qtde total_dif_pvenda,
        (l.menorpreco - l.pliberado) * l.qtde total_dif_menorpreco
 from liberacaopreco l
+join pedidosalvo p on p.numped = l.numped
 join cadprod pr on pr.codprod = l.codprod
 where l.data between :d1 and :d2
 order by l.data, l.hora, l.codliberacao

@@ -576,6 +576,18 @@ void TfrmAgendamento::btnSairClick()
     TfrmModelo::close();
 }
 
+// "Sair" is disabled while an appointment is typed, so that what was typed
+// is kept until "Salvar" or "Cancelar": the close box keeps it too, and says
+// so, rather than giving the typing up through "Cancelar".
+void TfrmAgendamento::LeaveThroughOwnWay()
+{
+    if (!btnSair->isEnabled() && btnSalvar->isEnabled()) {
+        platform::Warn(this, u"Salve ou cancele o agendamento antes de sair."_s, platform::titles::Atencao);
+        return;
+    }
+    TfrmModelo::LeaveThroughOwnWay();
+}
+
 void TfrmAgendamento::edtCodCliExit()
 {
     if (tblAgenda->State() == DatasetState::Browse)

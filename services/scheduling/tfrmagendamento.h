@@ -94,6 +94,9 @@ public:
     void btnReabrirClick();
     void btnImprimirClick();
 
+protected:
+    void LeaveThroughOwnWay() override;
+
 private:
     void createControls();
     QWidget *calendarPage();

@@ -45,7 +45,7 @@ where tipo like 'E%'
 order by descricao)";
 
 // Not cancelled, of the parameters' CFOPs of a sale "a negociar", and not
-// the source of any entry yet.
+// the source of any saved entry yet.
 constexpr auto kSalesToNegotiate = R"(
 select nfsaidas.*, cadcliente.cliente
 from nfsaidas
@@ -55,7 +55,8 @@ join (select CFOPNotaNegociarDentro, CFOPNotaNegociarFora from cadparametos limi
 where nfsaidas.dtcancel is null
   and not exists (select 1
                   from nfentradas
-                  where nfentradas.NumTransSaidaNfNegociar = nfsaidas.numtranssaida)
+                  where nfentradas.NumTransSaidaNfNegociar = nfsaidas.numtranssaida
+                    and nfentradas.QtItens is not null)
 order by nfsaidas.dtemissao desc)";
 
 const QString kFilterPrompt = QStringLiteral("Selecione um dos filtros ao lado para executar a pesquisa:");

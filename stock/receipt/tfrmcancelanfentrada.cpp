@@ -20,16 +20,17 @@
 namespace {
 
 // %1 the column the text searches (the supplier's name or the number), %2
-// the date the period applies to. Every entry, saved or not: one a stopped
-// workstation left half-typed is found and cancelled here, as is one whose
-// supplier or number were not yet stored (an entry without an issue date goes
-// by its entry date). One still being typed at another workstation is told
-// there, at its next step, that it was cancelled.
+// the date the period applies to. The entries saved (their Save counts their
+// lines): one still being typed is its clerk's, and one a stopped
+// workstation left is given back at the next login there
+// (core/session/leftdocuments.h). An entry without an issue date goes by its
+// entry date.
 constexpr auto kEntries = R"(
 select nfentradas.*, cadfornec.fornecedor
 from nfentradas
 left join cadfornec on cadfornec.codfornec = nfentradas.codfornec
-where ifnull(%1, '') like :texto
+where nfentradas.QtItens is not null
+  and ifnull(%1, '') like :texto
   and %2 between :inicio and :fim
 order by nfentradas.dtentrada, nfentradas.numtransent)";
 

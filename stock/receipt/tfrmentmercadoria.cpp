@@ -103,10 +103,14 @@ from cadprod
 where %1 = :codigo
   and revenda in ('S', 'I'))";
 
+// Marked with the workstation and the moment it was stored: until its Save
+// counts its lines (QtItens) it is the clerk's typing, given back at the next
+// login there (core/session/leftdocuments.h).
 constexpr auto kNewEntry = R"(
 insert into nfentradas
-    (dtentrada, DtEntradaEstado, codconta, codusurent, usurent, tipo, tipo_pgto, tipofrete, EspecieDocumento)
-values (?, ?, ?, ?, ?, 'AB', 0, 1, 'NFE'))";
+    (dtentrada, DtEntradaEstado, codconta, codusurent, usurent, tipo, tipo_pgto, tipofrete, EspecieDocumento,
+     EstacaoDigitacao, DtDigitacao)
+values (?, ?, ?, ?, ?, 'AB', 0, 1, 'NFE', ?, now()))";
 
 constexpr auto kWriteType = R"(
 update nfentradas
@@ -131,7 +135,8 @@ where codent = :codent
   and numtransent = :numtransent)";
 
 // A sale "a negociar" by its number: not cancelled, of the parameters'
-// CFOPs, and not yet the source of an entry.
+// CFOPs, and not yet the source of a saved entry (one being typed elsewhere
+// is that clerk's typing; the Save decides, under the sale's lock).
 constexpr auto kSaleByNumber = R"(
 select nfsaidas.numtranssaida, nfsaidas.numnota
 from nfsaidas
@@ -142,7 +147,8 @@ where nfsaidas.dtcancel is null
   and nfsaidas.numnota = :numnota
   and not exists (select 1
                   from nfentradas
-                  where nfentradas.NumTransSaidaNfNegociar = nfsaidas.numtranssaida)
+                  where nfentradas.NumTransSaidaNfNegociar = nfsaidas.numtranssaida
+                    and nfentradas.QtItens is not null)
 order by nfsaidas.dtemissao desc
 limit 1)";
 
@@ -155,7 +161,8 @@ constexpr auto kSaleTaken = R"(
 select 1
 from nfentradas
 where NumTransSaidaNfNegociar = :venda
-  and numtransent <> :numtransent)";
+  and numtransent <> :numtransent
+  and QtItens is not null)";
 
 // The sale "a negociar" the entry returns, locked by the save that names it:
 // a second workstation saving a return of the same sale waits here until the
@@ -174,6 +181,7 @@ select 1
 from nfentradas
 where NumTransSaidaNfNegociar = :venda
   and numtransent <> :numtransent
+  and QtItens is not null
 lock in share mode)";
 
 // The right read again at each save: the profile may have changed since the login.
@@ -721,7 +729,7 @@ void TfrmEntMercadoria::btnNovoClick()
     const QDate today = platform::ServerClock::today();
     m_numtransent = platform::Connection::defaultConnection()
                         ->execute(text(kNewEntry), {today, today, qryConta->FieldByName(QStringLiteral("codconta")).value(),
-                                                    CurrentUserCode.toInt(), CurrentLogin})
+                                                    CurrentUserCode.toInt(), CurrentLogin, CurrentWorkstation()})
                         .lastInsertId()
                         .toLongLong();
     reopen(tblEntrada, {{"numtransent", m_numtransent}});

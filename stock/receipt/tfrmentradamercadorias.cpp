@@ -72,9 +72,12 @@ select *
 from cadcfop
 where cfop = :cfop)";
 
+// Marked with the workstation and the moment it was stored: until its Save
+// counts its lines (QtItens) it is the clerk's typing, given back at the next
+// login there (core/session/leftdocuments.h).
 constexpr auto kNewEntry = R"(
-insert into nfentradas (dtentrada, codconta, codusurent, usurent, tipo)
-values (?, ?, ?, ?, 'AB'))";
+insert into nfentradas (dtentrada, codconta, codusurent, usurent, tipo, EstacaoDigitacao, DtDigitacao)
+values (?, ?, ?, ?, 'AB', ?, now()))";
 
 constexpr auto kInsertLine = R"(
 insert into nfentradasitens
@@ -320,7 +323,7 @@ void TfrmEntradaMercadorias::btnNovoClick()
                         ->execute(QString::fromLatin1(kNewEntry),
                                   // stored at once, dated by the server's clock; the clerk may change it
                                   {platform::ServerClock::today(), qryConta->FieldByName(QStringLiteral("codconta")).value(),
-                                   CurrentUserCode.toInt(), CurrentLogin})
+                                   CurrentUserCode.toInt(), CurrentLogin, CurrentWorkstation()})
                         .lastInsertId()
                         .toLongLong();
     reopen(tblEntrada, {{"numtransent", m_numtransent}});

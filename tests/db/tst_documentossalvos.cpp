@@ -59,6 +59,7 @@ const Declared kDeclared[] = {
     {"core/sales/newheaders.cpp", "kWithoutCustomer", Reason::OwnHeaders},
     {"core/sales/newheaders.cpp", "kUnsaved", Reason::OwnHeaders},
     {"core/session/leftdocuments.cpp", "kTypedOrders", Reason::OwnHeaders},
+    {"core/session/leftdocuments.cpp", "kTakeovers", Reason::OwnHeaders},
     {"core/session/leftdocuments.cpp", "kEmptySales", Reason::OwnHeaders},
     {"core/session/leftdocuments.cpp", "kEmployeeSales", Reason::OwnHeaders},
     {"finance/cashdesk/replacetitles.cpp", "kPreSalesToSales", Reason::NamedByChosen},
@@ -280,6 +281,113 @@ bool writesHeaderTotals(const Source &s)
                        [](const Literal &l) { return totals.match(l.text).hasMatch(); });
 }
 
+// The columns that name a document: an order, quote or service order
+// (pedido), a goods entry (nfentradas), an outgoing invoice (nfsaidas), a
+// delivery load (cadlote). Every table of the schema with one is found here
+// and declared below with how its rows stand to that document's Save.
+const QRegularExpression &documentColumn()
+{
+    static const QRegularExpression column(
+        u"^(numped|numpedorig|numpeddest|numpeddigitacao|numtransent|numtranssaida|numtranssaidanfnegociar|"
+        u"codlote|lote)$"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    return column;
+}
+
+enum class Rows {
+    Header,     // the document itself, header or lines: judged by the sweeps above by its saved mark
+    Typing,     // rows a window writes while the document is typed: every list reads them through the saved document
+    Written,    // rows written by the document's Save or by a later step on a saved one: each is saved by its writing
+    Movement,   // a movement of stock or money that happened; given back with the document dropped
+    WorkTable,  // a workstation's work rows or a log, read by no list of documents
+};
+
+struct DocumentTable
+{
+    const char *table;
+    Rows rows;
+    const char *saved = nullptr;    // Typing: how a statement reads only the rows of saved documents
+    const char *byKey = nullptr;    // Typing: how a statement reads the rows of one document
+    QStringList own = {};           // Typing: the sources of the typing itself, that look for the unsaved
+};
+
+// clang-format off
+const DocumentTable kDocumentTables[] = {
+    {"pedido", Rows::Header},
+    {"nfentradas", Rows::Header},
+    {"nfsaidas", Rows::Header},
+    {"cadlote", Rows::Header},
+    {"pedidocompra", Rows::Header},
+    {"troca", Rows::Header},
+    // The lines of orders: judged with their headers (everyListOfOrdersReadsSavedOnes).
+    {"pedidoitens", Rows::Header},
+    // A price released while its order is typed goes with the order dropped.
+    {"liberacaopreco", Rows::Typing, "join\\s+pedidosalvo\\b", "\\bnumped\\s*=\\s*:"},
+    // What an invoice's typing wrote over an order it took over.
+    {"pedidotomado", Rows::Typing, nullptr, "\\bnumpeddigitacao\\s*=\\s*:",
+     {u"core/session/leftdocuments.cpp"_s}},
+    // A goods entry's lines, typed before its Save counts them.
+    {"nfentradasitens", Rows::Typing, "\\bqtitens\\s+is\\s+not\\s+null|\\bdtatualizacao\\s+is\\s+not\\s+null",
+     "\\b(numtransent|codent)\\s*=\\s*(:|\\?)",
+     {u"core/session/leftdocuments.cpp"_s, u"stock/receipt/receiptstock.cpp"_s,
+      u"stock/receipt/tfrmentmercadoria.cpp"_s, u"stock/receipt/tfrmentradamercadorias.cpp"_s}},
+    // The payment plan of an order while its parts are typed.
+    {"cadformapag", Rows::Typing, nullptr, "\\bnumped\\s*=\\s*(:|\\?)"},
+    // A purchase order's lines, typed before its Save names the supplier.
+    {"pedidocompraitens", Rows::Typing, "join\\s+cadfornec\\b", "\\bnumped\\s*=\\s*(:|\\?)",
+     {u"core/session/leftdocuments.cpp"_s}},
+    // An exchange's lines, typed before its Save (troca.EmDigitacao).
+    {"trocaitens", Rows::Typing, "\\bemdigitacao\\b", "\\b(numped|codtroca)\\s*=\\s*(:|\\?)",
+     {u"core/session/leftdocuments.cpp"_s, u"sales/returns/goodsreturn.cpp"_s}},
+    // An invoice's lines are written by its build; a Serie D's as they are
+    // typed, the slip found by "Localizar" from "Novo" on.
+    {"nfsaidasitens", Rows::Header},
+    {"cados", Rows::Written},        // a load's production order, written whole when generated
+    {"contaspagar", Rows::Written},  // a payable, written by a Save or a billing
+    {"contasreceber", Rows::Written},// a title, written by the billing of a saved order
+    {"credcli", Rows::Written},      // a customer's credit, written by a saved exchange or return
+    {"vale", Rows::Written},         // a voucher, written by the closing of a sale to an employee
+    {"loteitens", Rows::Written},    // goods put on a load, written at once by the loading
+    {"nfparcelamento", Rows::Written}, // the payment rows of an NF-e, written with it
+    {"situacao", Rows::Written},     // the production stages of a saved service order
+    {"pedidoaux", Rows::Written},    // rows that come from outside the program
+    {"pedidotroca", Rows::Written},  // rows that come from outside the program
+    {"extratoitens", Rows::Movement},// a stock movement; given back with the order dropped (core/sales/orderdiscard.h)
+    {"extratomp", Rows::Movement},   // a raw material's movement, written by a production step
+    {"etiquetas", Rows::WorkTable},  // the labels a workstation stages; dropped with the order (core/sales/orderdiscard.h)
+    {"notas_nfe", Rows::WorkTable},  // the invoices a workstation chose for the NF-e issuer
+    {"log_sistema", Rows::WorkTable},// the log of what was done, read by no list of documents
+};
+// clang-format on
+
+QString pattern(const char *text)
+{
+    return text ? QString::fromLatin1(text) : u"(?!)"_s;
+}
+
+// The statements of `sources` that read the rows of a Typing table neither
+// through its saved documents nor by one document's key.
+QStringList unsavedReads(const QList<Source> &sources, const DocumentTable &table, int *readers = nullptr)
+{
+    const QRegularExpression saved(pattern(table.saved), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression byKey(pattern(table.byKey), QRegularExpression::CaseInsensitiveOption);
+    const QString name = QLatin1String(table.table);
+    QStringList faults;
+    for (const Source &s : sources) {
+        if (table.own.contains(s.path))
+            continue;
+        for (const Literal &literal : s.literals) {
+            if (!readsTable(literal.text, name))
+                continue;
+            if (readers)
+                ++*readers;
+            if (!saved.match(literal.text).hasMatch() && !byKey.match(literal.text).hasMatch())
+                faults << u"%1 %2:%3"_s.arg(name, s.path).arg(s.lineOf(literal.at));
+        }
+    }
+    return faults;
+}
+
 } // namespace
 
 class TestDocumentosSalvos : public tests::TestCase
@@ -295,6 +403,9 @@ private Q_SLOTS:
     void everyReaderOfOtherDocumentsSkipsUnsaved_data();
     void everyReaderOfOtherDocumentsSkipsUnsaved();
     void everyWriterOfOrderLinesKeepsItsHeader();
+    void everyTableOfADocumentIsDeclared();
+    void everyReaderOfTypedRowsReadsSavedOnes();
+    void sweepFindsAReportReadingTypedRows();
 
 private:
     Rules m_rules;
@@ -404,15 +515,12 @@ void TestDocumentosSalvos::everyReaderOfOtherDocumentsSkipsUnsaved_data()
     QTest::addColumn<QString>("byKey");
     QTest::addColumn<QStringList>("exempt");
     const QString leftDocuments = u"core/session/leftdocuments.cpp"_s;
-    // The writer and the windows that act on one entry chosen by its key, the
-    // cancellation list (every entry, to cancel one left behind) and the
-    // search that holds a sale "a negociar" for the entry returning it.
+    // The writer and the windows that act on one entry chosen by its key.
     const QString documentKeys = u"\\b(numtransent|codproducao|codtroca)\\s*=\\s*:"_s;
     QTest::newRow("entradas") << u"nfentradas"_s << u"qtitens|dtatualizacao\\s+is\\s+not\\s+null"_s << documentKeys
                               << QStringList{u"stock/receipt/receiptstock.cpp"_s, u"stock/receipt/tfrmentmercadoria.cpp"_s,
                                              u"stock/receipt/tfrmentradamercadorias.cpp"_s,
-                                             u"stock/receipt/tfrmcancelanfentrada.cpp"_s,
-                                             u"stock/receipt/receiptsearches.cpp"_s};
+                                             leftDocuments};
     QTest::newRow("fichas") << u"producao"_s << u"estoquefisico"_s << documentKeys
                             << QStringList{u"stock/production/productionrules.cpp"_s,
                                            u"stock/production/sheetwindow.cpp"_s};
@@ -533,6 +641,71 @@ void TestDocumentosSalvos::everyWriterOfOrderLinesKeepsItsHeader()
     QVERIFY2(without.isEmpty(),
              qPrintable(u"gravam linhas sem os totais do cabeçalho:\n  "_s + without.join(u"\n  "_s)));
     QVERIFY2(stale.isEmpty(), qPrintable(u"declarada e não encontrada:\n  "_s + stale.join(u"\n  "_s)));
+}
+
+// Every table with a column naming a document is found in the schema, not
+// in a list: one added later fails here until it is declared with how its
+// rows stand to the document's Save.
+void TestDocumentosSalvos::everyTableOfADocumentIsDeclared()
+{
+    QSet<QString> found;
+    auto rows = platform::sql::rows(u"select c.table_name, c.column_name from information_schema.columns c "
+                                    u"join information_schema.tables t on t.table_schema = c.table_schema "
+                                    u" and t.table_name = c.table_name and t.table_type = 'BASE TABLE' "
+                                    u"where c.table_schema = database()"_s);
+    for (; !rows->Eof(); rows->Next()) {
+        if (documentColumn().match(rows->fieldAt(1).AsString()).hasMatch())
+            found.insert(rows->fieldAt(0).AsString().toLower());
+    }
+    QSet<QString> declared;
+    for (const DocumentTable &t : kDocumentTables)
+        declared.insert(QLatin1String(t.table));
+    QStringList undeclared = QStringList(found.begin(), found.end()), stale;
+    undeclared.removeIf([&](const QString &t) { return declared.contains(t); });
+    for (const QString &t : std::as_const(declared))
+        if (!found.contains(t))
+            stale << t;
+    undeclared.sort();
+    stale.sort();
+    qInfo().noquote() << u"tabelas de documentos:"_s << QStringList(found.begin(), found.end()).join(u", "_s);
+    QVERIFY2(undeclared.isEmpty(),
+             qPrintable(u"tabelas que nomeiam um documento sem dizer como ficam até o Salvar:\n  "_s +
+                        undeclared.join(u"\n  "_s)));
+    QVERIFY2(stale.isEmpty(), qPrintable(u"declarada e não encontrada:\n  "_s + stale.join(u"\n  "_s)));
+}
+
+// Every statement of the program, reports among it, that lists, sums, prints
+// or exports the rows a window writes while a document is typed reads them
+// through the saved documents; one that reads one document's rows by its key
+// may read them unsaved.
+void TestDocumentosSalvos::everyReaderOfTypedRowsReadsSavedOnes()
+{
+    const QList<Source> sources = programSources();
+    QStringList faults;
+    for (const DocumentTable &t : kDocumentTables) {
+        if (t.rows != Rows::Typing)
+            continue;
+        int readers = 0;
+        faults << unsavedReads(sources, t, &readers);
+        QVERIFY2(readers > 0, t.table);
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(u"lêem o que se digita antes do Salvar:\n  "_s + faults.join(u"\n  "_s)));
+}
+
+// The price-release analysis as the sources hold it but for its saved
+// orders' join: the sweep must find it.
+void TestDocumentosSalvos::sweepFindsAReportReadingTypedRows()
+{
+    const QString file = u"reports/products/tfrmanaliseliberacaopreco.cpp"_s;
+    const QString join = u"join pedidosalvo p on p.numped = l.numped\n"_s;
+    const QString text = sourceText(file);
+    QVERIFY2(text.contains(join), qPrintable(file));
+    const DocumentTable &releases = *std::find_if(std::begin(kDocumentTables), std::end(kDocumentTables),
+                                                  [](const DocumentTable &t) { return t.table == "liberacaopreco"_L1; });
+    QCOMPARE(unsavedReads({sourcescan::lexed(file, text, sourcescan::Joins::Added)}, releases), QStringList());
+    QString planted = text;
+    planted.remove(join);
+    QCOMPARE(unsavedReads({sourcescan::lexed(file, planted, sourcescan::Joins::Added)}, releases).size(), 1);
 }
 
 TARVELO_TEST_MAIN(TestDocumentosSalvos)

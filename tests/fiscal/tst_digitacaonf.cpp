@@ -1,6 +1,7 @@
 #include "tests/support/widgets.h"
 
 #include "app/handoffs.h"
+#include "core/session/leftdocuments.h"
 #include "core/session/logincontext.h"
 #include "fiscal/typing/tfrmdigitacaonf.h"
 #include "fiscal/typing/typedinvoice.h"
@@ -42,6 +43,8 @@ private Q_SLOTS:
     void saveWithoutLinesAndCancel();
     void saveRefusedByTheServer();
     void takenOverOrder();
+    void typingOverATakenOrder_data();
+    void typingOverATakenOrder();
     void savedOverAnOrderChangedElsewhere_data();
     void savedOverAnOrderChangedElsewhere();
     void customerQuery();
@@ -88,7 +91,7 @@ const QString kLineColumns =
 void TestDigitacaoNF::init()
 {
     TestCase::init();
-    tests::truncate({u"nfsaidas"_s, u"nfsaidasitens"_s, u"pedido"_s, u"pedidoitens"_s, u"cadcliente"_s,
+    tests::truncate({u"nfsaidas"_s, u"nfsaidasitens"_s, u"pedido"_s, u"pedidoitens"_s, u"pedidotomado"_s, u"cadcliente"_s,
                      u"cadprod"_s, u"extratoitens"_s});
     tests::exec(u"delete from cadparametos where codempresa <> 1"_s);
     tests::exec(u"insert ignore into cadparametos (codempresa) values (1)"_s);
@@ -641,18 +644,109 @@ void TestDigitacaoNF::takenOverOrder()
     // Typing is on: no second takeover.
     w.ImportarPedido1->trigger();
     QCOMPARE(tests::dialogs().takeTexts(), QStringList{TfrmDigitacaoNF::kEmDigitacao});
-    // A line added, then the typing cancelled: the order keeps its own line.
+    // A line added, then the typing cancelled: the order keeps its own line,
+    // and its header as it was saved (no totals here).
     w.edtCodProd->setText(u"2"_s);
     w.edtCodProdExit();
     w.btnInserir->click();
-    QCOMPARE(row(u"select count(*) from pedidoitens where numped = 800"_s), u"2"_s);
+    QCOMPARE(gridRows(w.grdItens).size(), 2);
+    QCOMPARE(row(u"select count(*) from pedidoitens where numped = 800"_s), u"1"_s);
     tests::dialogs().answer(Button::Yes);
     w.btnCancelar->click();
     tests::dialogs().take();
     QCOMPARE(row(u"select concat_ws('|', (select count(*) from pedido where numped = 800), "
                  u"(select group_concat(codprod) from pedidoitens where numped = 800), "
                  u"(select vlliquido from pedido where numped = 800))"_s),
-             u"1|1|20"_s);
+             u"1|1"_s);
+}
+
+void TestDigitacaoNF::typingOverATakenOrder_data()
+{
+    QTest::addColumn<QString>("end"); // how the typing ends
+    QTest::addColumn<QString>("order"); // order 800 after it: kind, total, lines (product x quantity)
+    QTest::newRow("cancelada") << u"cancelar"_s << u"N|20|1x2"_s;
+    QTest::newRow("estacao_parada") << u"parada"_s << u"N|20|1x2"_s;
+    QTest::newRow("salva") << u"salvar"_s << u"N|35.5|2x1"_s;
+}
+
+// Order 800 (saved, one line 2 x 10,00) taken over by a typed invoice; a line
+// of product 2 added and the order's own line taken off. Until the invoice's
+// Save that is the clerk's typing: the order, and every reader of saved
+// orders, keep it as it was saved; "Cancelar", or the next login at the
+// workstation that stopped, give it back; the Save keeps it.
+void TestDigitacaoNF::typingOverATakenOrder()
+{
+    QFETCH(QString, end);
+    QFETCH(QString, order);
+    tests::exec(u"insert into pedido (numped, codcli, dtpedido, Estatistica, vlliquido) "
+                u"values (800, 11, '2026-03-10', 'N', 20)"_s);
+    tests::exec(u"insert into pedidoitens (coditem, numped, numitem, codcli, codprod, qt, punit, vlliq) "
+                u"values (40, 800, 1, 11, 1, 2, 10, 20)"_s);
+    const QString saved = u"N|20|1x2"_s;
+    const auto orderNow = [] {
+        return row(u"select concat_ws('|', p.Estatistica, 0 + p.vlliquido, "
+                   u"(select group_concat(concat(i.codprod, 'x', 0 + i.qt) order by i.codprod) "
+                   u" from pedidoitens i where i.numped = p.numped)) "
+                   u"from pedidosalvo p where p.numped = 800"_s);
+    };
+    auto w = std::make_unique<TfrmDigitacaoNF>();
+    w->prepare(InvoiceCustomer{10});
+    tests::dialogs().onModal(u"TfrmProcPedido"_s, [](QDialog *d) {
+        static_cast<TfrmProcPedido *>(d)->pick();
+        return 1;
+    });
+    w->ImportarPedido1->trigger();
+    tests::dialogs().take();
+    w->edtCodProd->setText(u"2"_s);
+    w->edtCodProdExit();
+    w->btnInserir->click();
+    // The order's own line, the last of the grid (newest first).
+    w->grdItens->setCurrentIndex(w->grdItens->model()->index(1, 0));
+    tests::dialogs().answer(Button::Yes);
+    w->ExcluirItem1->trigger();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{TfrmDigitacaoNF::kExcluirItem});
+    QCOMPARE(gridRows(w->grdItens), QStringList{u"2|CAIXA|1,000|40,00|35,50|35,50"_s});
+    QCOMPARE(w->lblTotal->text(), u"35,50"_s);
+    QCOMPARE(w->lblPedido->text(), u"Pedido: \r800"_s);
+    // Typed, not saved: the order as saved, to every reader of saved orders.
+    QCOMPARE(orderNow(), saved);
+
+    if (end == u"cancelar") {
+        tests::dialogs().answer(Button::Yes);
+        w->btnCancelar->click();
+        QCOMPARE(tests::dialogs().takeTexts(), QStringList{TfrmDigitacaoNF::kCancelar});
+    } else if (end == u"parada") {
+        w.reset();
+        platform::Transaction transaction;
+        leftdocuments::removeUnsavedOfUser();
+        transaction.commit();
+    } else {
+        tests::dialogs().answer(Button::Yes);
+        tests::dialogs().answer(Button::Ok);
+        w->btnSalvar->click();
+        QCOMPARE(tests::dialogs().takeTexts().value(1), u"Nota fiscal: \r\r1500\r\rGerada com sucesso!!!"_s);
+        QCOMPARE(row(u"select concat_ws('|', h.numped, l.codprod, 0 + l.qtsaida) from nfsaidasitens l join nfsaidas h on h.numtranssaida = l.numtranssaida"_s),
+                 u"800|2|1"_s);
+    }
+    QCOMPARE(orderNow(), order);
+    // Nothing of the typing is left: no order of its own, no mark.
+    QCOMPARE(row(u"select concat_ws('|', (select count(*) from pedido), (select count(*) from pedidotomado))"_s),
+             u"1|0"_s);
+    if (end == u"salvar")
+        return;
+    // Taken over again, the order shows its own line alone.
+    TfrmDigitacaoNF again;
+    again.prepare(InvoiceCustomer{10});
+    tests::dialogs().onModal(u"TfrmProcPedido"_s, [](QDialog *d) {
+        static_cast<TfrmProcPedido *>(d)->pick();
+        return 1;
+    });
+    again.ImportarPedido1->trigger();
+    tests::dialogs().take();
+    QCOMPARE(gridRows(again.grdItens), QStringList{u"1|PARAFUSO|2,000||10,00|20,00"_s});
+    tests::dialogs().answer(Button::Yes);
+    again.btnCancelar->click();
+    tests::dialogs().take();
 }
 
 void TestDigitacaoNF::savedOverAnOrderChangedElsewhere_data()

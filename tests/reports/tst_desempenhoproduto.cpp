@@ -162,7 +162,12 @@ void tst_DesempenhoProduto::priceReleases()
                 u"(7, 'VENDEDOR', '2026-03-10', '11:00:00', 100, 3001, 1, 50, 46, 45), "
                 u"(7, 'VENDEDOR', '2026-03-10', '10:00:00', 100, 3001, 2, 50, 40, 45), "
                 u"(7, 'VENDEDOR', '2025-12-01', '10:00:00', 10, 3004, 1, 50, 40, 45), "
-                u"(7, 'VENDEDOR', '2026-03-11', '09:00:00', 999, 3002, 1, 50, 40, 45)"_s);
+                u"(7, 'VENDEDOR', '2026-03-11', '09:00:00', 999, 3002, 1, 50, 40, 45), "
+                u"(7, 'VENDEDOR', '2026-03-12', '09:00:00', 100, 3005, 1, 50, 30, 45), "
+                u"(7, 'VENDEDOR', '2026-03-12', '10:00:00', 100, 3006, 1, 50, 30, 45)"_s);
+    // A release is written while its order is typed: one of an order still
+    // being typed (3005) or dropped since (3006) is nobody's.
+    tests::exec(u"insert into pedido (numped, codcli, dtpedido) values (3005, 10, '2026-03-12')"_s);
     TfrmAnaliseLiberacaoPreco w;
     QCOMPARE(w.d1->typed(), u"15/01/2026"_s);
     // A price released above the lowest allowed one gives a negative difference;

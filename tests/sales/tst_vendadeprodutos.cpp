@@ -261,6 +261,7 @@ private Q_SLOTS:
     void estoqueInsuficienteConfirmadoInclui();
     void liberacaoDoSupervisor();
     void liberacaoSeguidaDoSalvar();
+    void liberacaoSaiComOPedidoCancelado();
     void liberacaoComCommitRecusadoGravaUmaVez();
     void liberacaoRecusadaNaoGravaNada_data();
     void liberacaoRecusadaNaoGravaNada();
@@ -893,6 +894,23 @@ void TestVendaDeProdutos::liberacaoSeguidaDoSalvar()
     QVERIFY(tests::dialogs().take().isEmpty());
     QCOMPARE(w.tblPedido->State(), platform::DatasetState::Browse);
     QCOMPARE(header(w.currentOrder()), QStringLiteral("10|10|0|0|0.5|5"));
+}
+
+// A price released while the order is typed goes with the order its
+// "Cancelar" drops.
+void TestVendaDeProdutos::liberacaoSaiComOPedidoCancelado()
+{
+    seedSupervisor();
+    TfrmVendaDeProdutos w;
+    typeLineForRelease(w);
+    w.btnInserir->click();
+    tests::dialogs().take();
+    QCOMPARE(count("liberacaopreco"), 1);
+    tests::dialogs().answer(Button::Yes);
+    w.btnCancelarClick();
+    tests::dialogs().take();
+    QCOMPARE(count("pedido"), 0);
+    QCOMPARE(count("liberacaopreco"), 0);
 }
 
 void TestVendaDeProdutos::liberacaoComCommitRecusadoGravaUmaVez()

@@ -122,7 +122,10 @@ QMap<QString, LineDelete> lineDeletes()
         triggering(&TfrmDigitacaoNF::ExcluirItem1),
         u"A quantidade do item 40 do pedido 800 mudou em outra estação (2,00 na tela, 5,00 agora); "
         u"nada foi gravado."_s,
-        u"select qt from pedidoitens where coditem = 40"_s, u"5"_s,
+        // A line of the order taken over is taken off by the typing (marked
+        // until the invoice is built), not deleted.
+        u"select qt from pedidoitens i where coditem = 40 "
+        u"and not exists (select 1 from pedidotomado t where t.coditem = i.coditem)"_s, u"5"_s,
         "qryItens", u"coditem"_s, 40, u"qt"_s};
     // The typing cancelled over an order taken over takes off the lines
     // typed here: the one typed here changed elsewhere meanwhile stops it.
@@ -525,6 +528,7 @@ void TestLinhasExcluidas::init()
     tests::TestCase::init();
     chequefixture::seed();
     tests::truncate({u"nfsaidas"_s, u"nfsaidasitens"_s, u"CadComplementoItens"_s, u"pedido"_s, u"pedidoitens"_s,
+                     u"pedidotomado"_s,
                      u"cadprod"_s, u"extratoitens"_s, u"contaspagar"_s, u"cadfornec"_s, u"pagtitulo"_s,
                      u"pagtitulocred"_s, u"cadcontagerencial"_s, u"troca"_s, u"trocaitens"_s, u"credcli"_s});
     tests::exec(u"delete from cadparametos where codempresa <> 1"_s);
@@ -673,7 +677,8 @@ void TestLinhasExcluidas::cancelKeepsALineAddedElsewhere()
     QCOMPARE(tests::scalar(u"select group_concat(coditem order by coditem) from pedidoitens where numped = 800"_s)
                  .toString(),
              u"40,60"_s);
-    QCOMPARE(tests::scalar(u"select vlliquido from pedido where numped = 800"_s).toString(), u"32"_s);
+    // The order's header as it stood: the typing cancelled wrote nothing of it.
+    QCOMPARE(tests::scalar(u"select vlliquido from pedido where numped = 800"_s).toString(), u"20"_s);
 }
 
 // A service order line's production erased takes off only the stages the

@@ -28,6 +28,7 @@
 #include "fiscal/invoices/tfrmgeranotafiscal.h"
 #include "fiscal/layout/tfrmlayoutnf.h"
 #include "fiscal/typing/tfrmdigitacaonf.h"
+#include "fiscal/typing/typingsearches.h"
 #include "platform/data/query.h"
 #include "platform/data/statement.h"
 #include "platform/dialogs.h"
@@ -176,9 +177,9 @@ const QMap<QString, Fate> &fates()
 {
     static const QMap<QString, Fate> known = [] {
         QMap<QString, Fate> f;
-        const auto cancellationList = listedIn<TfrmCancelaNFEntrada>("qryNotas", u"nfentradas"_s, u"numtransent"_s);
-        f[u"TfrmEntMercadoria"_s] = {{u"nfentradas"_s}, cancellationList};
-        f[u"TfrmEntradaMercadorias"_s] = {{u"nfentradas"_s}, cancellationList};
+        // A goods entry is its clerk's typing until its Save: no list shows it.
+        f[u"TfrmEntMercadoria"_s] = {{u"nfentradas"_s}, {}};
+        f[u"TfrmEntradaMercadorias"_s] = {{u"nfentradas"_s}, {}};
         f[u"TfrmGeraInventario"_s] = {
             {u"cadinventario"_s}, listedIn<TfrmAtualizaInventario>("qryInventario", u"cadinventario"_s, u"codinvent"_s)};
         f[u"TfrmListaConfEstoque"_s] = {
@@ -227,6 +228,171 @@ void nextLogin()
     leftdocuments::removeUnsavedOfUser();
     transaction.commit();
 }
+
+// ------------------------------------------------------------ the stop walk
+
+// Every table's content as the server sums it (CHECKSUM TABLE), by name.
+QMap<QString, QString> tableSums()
+{
+    QStringList quoted;
+    for (const QString &t : tableNames())
+        quoted << u"`%1`"_s.arg(t);
+    QMap<QString, QString> sums;
+    auto rows = platform::sql::rows(u"checksum table "_s + quoted.join(u", "_s));
+    for (; !rows->Eof(); rows->Next())
+        sums[rows->fieldAt(0).AsString().section(u'.', 1)] = rows->fieldAt(1).AsString();
+    return sums;
+}
+
+// Every box answered as a clerk who goes on would, the order search picking
+// order 800; at the next login, every unsaved order offered is removed.
+class Walking : public tests::ScriptedDialogs
+{
+public:
+    Button messageBox(QWidget *, const platform::MessageBoxRequest &request) override
+    {
+        // The login's offer of an order left unsaved: not finished, removed.
+        if (request.text.contains(u"Deseja terminá") || request.text.contains(u"Deseja encerrá"))
+            return Button::No;
+        for (Button b : {Button::Yes, Button::Ok})
+            if (request.buttons.testFlag(b))
+                return b;
+        return Button::None;
+    }
+    QString inputBox(QWidget *, const QString &, const QString &, const QString &, bool) override
+    {
+        return u"16/03/2026"_s;
+    }
+    int execModal(QDialog *dialog) override
+    {
+        if (auto *search = qobject_cast<TfrmProcPedido *>(dialog)) {
+            if (search->query()->Locate(u"numped"_s, 800)) {
+                search->pick();
+                return QDialog::Accepted;
+            }
+        }
+        return QDialog::Rejected;
+    }
+};
+
+// The login after a stop, with its offer of the orders left unsaved.
+void nextLoginDropping()
+{
+    nextLogin();
+    platform::DialogService::install(std::make_unique<Walking>());
+    offerUnsavedOrders(nullptr);
+}
+
+struct WalkStep
+{
+    QString name;
+    std::function<void(QWidget *)> act;
+};
+
+struct DocumentWalk
+{
+    std::function<QWidget *()> open;
+    QList<WalkStep> steps;
+};
+
+template <class W> std::function<void(QWidget *)> on(std::function<void(W &)> act)
+{
+    return [act](QWidget *w) { act(*static_cast<W *>(w)); };
+}
+
+void typeLeaving(QLineEdit *field, const QString &text, const std::function<void()> &exit)
+{
+    type(field, text);
+    if (exit)
+        exit();
+}
+
+// Each window that writes a document before its Save, and its writing steps
+// as a clerk takes them.
+const QMap<QString, DocumentWalk> &documentWalks()
+{
+    static const QMap<QString, DocumentWalk> walks = [] {
+        QMap<QString, DocumentWalk> w;
+        const auto typedInvoice = [] {
+            auto *window = new TfrmDigitacaoNF;
+            window->prepare(InvoiceCustomer{2});
+            window->show();
+            return static_cast<QWidget *>(window);
+        };
+        const WalkStep insertLine{u"Inserir"_s, on<TfrmDigitacaoNF>([](TfrmDigitacaoNF &f) {
+                                      typeLeaving(f.edtCodProd, u"1"_s, [&] { f.edtCodProdExit(); });
+                                      typeLeaving(f.edtQtde, u"1"_s, [&] { f.edtQtdeExit(); });
+                                      typeLeaving(f.edtPreco, u"45"_s, [&] { f.edtPrecoExit(); });
+                                      f.btnInserir->click();
+                                  })};
+        w[u"TfrmDigitacaoNF (Novo)"_s] = {typedInvoice,
+                                          {{u"Novo"_s, on<TfrmDigitacaoNF>([](TfrmDigitacaoNF &f) { f.btnNovo->click(); })},
+                                           insertLine}};
+        w[u"TfrmDigitacaoNF (Importar pedido)"_s] = {
+            typedInvoice,
+            {{u"Importar pedido"_s, on<TfrmDigitacaoNF>([](TfrmDigitacaoNF &f) { f.ImportarPedido1->trigger(); })},
+             insertLine,
+             {u"Excluir Item"_s, on<TfrmDigitacaoNF>([](TfrmDigitacaoNF &f) {
+                  // The order's own line, below the one typed.
+                  f.grdItens->setCurrentIndex(f.grdItens->model()->index(1, 0));
+                  f.ExcluirItem1->trigger();
+              })}}};
+        w[u"TfrmEntMercadoria"_s] = {
+            [] {
+                auto *window = new TfrmEntMercadoria;
+                window->show();
+                return static_cast<QWidget *>(window);
+            },
+            {{u"Novo"_s, on<TfrmEntMercadoria>([](TfrmEntMercadoria &f) { f.btnNovo->click(); })},
+             {u"cabeçalho"_s, on<TfrmEntMercadoria>([](TfrmEntMercadoria &f) {
+                  typeLeaving(f.edtCodFornec, u"1"_s, [&] { f.edtCodFornecExit(); });
+                  typeLeaving(f.edtNumNota, u"778"_s, [&] { f.edtNumNotaExit(); });
+                  type(f.edtSerie, u"1"_s);
+                  f.rgTipo->setItemIndex(2);
+                  Q_EMIT f.rgTipo->itemClicked(2);
+              })},
+             {u"Adicionar item"_s, on<TfrmEntMercadoria>([](TfrmEntMercadoria &f) {
+                  typeLeaving(f.edtCodProd, u"1"_s, [&] { f.edtCodProdExit(); });
+                  type(f.edtQt, u"40"_s);
+                  type(f.edtPrUnit, u"10"_s);
+                  f.btnAdicionaItem->click();
+              })}}};
+        w[u"TfrmVendasNQ"_s] = {
+            [] {
+                auto *window = new TfrmVendasNQ;
+                window->show();
+                return static_cast<QWidget *>(window);
+            },
+            {{u"Novo"_s, on<TfrmVendasNQ>([](TfrmVendasNQ &f) { f.sbNovo->click(); })},
+             {u"cliente"_s, on<TfrmVendasNQ>([](TfrmVendasNQ &f) {
+                  typeLeaving(f.dbedtCodCli, u"2"_s, [&] { f.dbedtCodCliExit(); });
+              })},
+             {u"Inserir"_s, on<TfrmVendasNQ>([](TfrmVendasNQ &f) {
+                  typeLeaving(f.edtCodProd, u"AN0003"_s, [&] { f.edtCodProdExit(); });
+                  f.edtQtEnter();
+                  typeLeaving(f.edtQt, u"2"_s, [&] { f.edtQtExit(); });
+                  f.edtDescExit();
+                  f.sbInserir->click();
+              })}}};
+        return w;
+    }();
+    return walks;
+}
+
+// Tables a stop and the next login may leave changed, each with why.
+const QMap<QString, QString> &changedByTheLogin()
+{
+    static const QMap<QString, QString> tables{
+        {u"log_sistema"_s, u"o registro das vendas não salvas que o login removeu"_s},
+        {u"confirmacao_gravacao"_s, u"a marca de cada transação gravada pela conexão, para saber após uma queda se "
+                                    u"gravou"_s},
+    };
+    return tables;
+}
+
+// Windows whose document is found by "Localizar" from "Novo" on, to be
+// finished or deleted there: no login gives it back.
+const QStringList kFoundByLocalizar{u"TfrmDigitacaoBlocoSerieD"_s};
 
 // Every row of a reader's list, every column, as it shows them.
 QString rowsOf(platform::Query *rows)
@@ -564,6 +730,8 @@ private Q_SLOTS:
     void everyNovoThatWritesHasAFate_data();
     void everyNovoThatWritesHasAFate();
     void goodsEntryStoppedMidTyping();
+    void stopAfterEveryWritingStep_data();
+    void stopAfterEveryWritingStep();
     void serieDStoppedMidTyping();
     void productionSheetStoppedMidTyping();
     void exchangeStoppedMidTyping();
@@ -658,10 +826,62 @@ void TestStoppedMidEntry::everyNovoThatWritesHasAFate()
              qPrintable(name + u": o login seguinte não removeu o que ficou em "_s + written.join(u", "_s)));
 }
 
+void TestStoppedMidEntry::stopAfterEveryWritingStep_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<int>("step");
+    for (auto it = documentWalks().begin(); it != documentWalks().end(); ++it)
+        for (int step = 0; step < it->steps.size(); ++step)
+            QTest::newRow(qPrintable(it.key() + u": "_s + it->steps[step].name)) << it.key() << step;
+}
+
+// A document typed up to one of its writing steps, then the workstation
+// stops (the window gone without Save or Cancel) and its clerk logs in
+// again: every table is as it was before the document began.
+void TestStoppedMidEntry::stopAfterEveryWritingStep()
+{
+    QFETCH(QString, window);
+    QFETCH(int, step);
+    // The saved order an invoice's typing takes over: out of the statistics,
+    // a line of 2 x 10,00.
+    tests::exec(u"insert ignore into pedido (numped, codcli, dtpedido, Estatistica, vlliquido, vltotal) "
+                u"values (800, 2, '2026-03-10', 'N', 20, 20)"_s);
+    tests::exec(u"insert ignore into pedidoitens (coditem, numped, numitem, codcli, codprod, qt, punit, vlliq) "
+                u"values (800, 800, 1, 2, 1, 2, 10, 20)"_s);
+    const auto dropOrder = qScopeGuard([] {
+        tests::exec(u"delete from pedidoitens where numped = 800"_s);
+        tests::exec(u"delete from pedido where numped = 800"_s);
+    });
+    const DocumentWalk &walk = documentWalks()[window];
+    const QMap<QString, QString> before = tableSums();
+    platform::DialogService::install(std::make_unique<Walking>());
+    {
+        QPointer<QWidget> w = walk.open();
+        for (int i = 0; i <= step; ++i)
+            walk.steps[i].act(w);
+        delete w.data();
+    }
+    nextLoginDropping();
+    const QMap<QString, QString> after = tableSums();
+    QStringList changed;
+    for (auto it = before.begin(); it != before.end(); ++it)
+        if (after.value(it.key()) != it.value() && !changedByTheLogin().contains(it.key()))
+            changed << it.key();
+    // The tables named once a window, their count at each of its steps.
+    qInfo().noquote() << u"parada em %1, depois de \"%2\": %3 tabelas comparadas%4, fora %5; achadas por "
+                         u"\"Localizar\" (nenhum login as devolve): %6"_s
+                             .arg(window, walk.steps[step].name)
+                             .arg(before.size())
+                             .arg(step == 0 ? u" ("_s + before.keys().join(u", "_s) + u")"_s : QString(),
+                                  changedByTheLogin().keys().join(u", "_s), kFoundByLocalizar.join(u", "_s));
+    QVERIFY2(changed.isEmpty(), qPrintable(window + u": depois de \""_s + walk.steps[step].name +
+                                           u"\", parada e novo login, mudaram: "_s + changed.join(u", "_s)));
+}
+
 // An entry left by a stop: header 'AB' with its supplier and a line of 40 of
 // product 1. Neither the fiscal inventory book nor the goods-receipt report
-// counts it; the cancellation list offers it and cancelling it there removes
-// it with its line and moves no stock.
+// counts it, nor does the cancellation list (it acts on saved entries); the
+// next login removes it with its line and moves no stock.
 void TestStoppedMidEntry::goodsEntryStoppedMidTyping()
 {
     // The book's figure for the day before the entry: the stop must leave it as it was.
@@ -707,13 +927,11 @@ void TestStoppedMidEntry::goodsEntryStoppedMidTyping()
         QVERIFY(!report.qryNotas->Locate(u"numtransent"_s, key));
     }
 
-    TfrmCancelaNFEntrada cancellation;
-    QVERIFY(cancellation.qryNotas->Locate(u"numtransent"_s, key));
-    cancellation.DBGrid1DblClick();
-    tests::dialogs().answer(Button::Yes);
-    tests::dialogs().answer(Button::Ok);
-    cancellation.btnCancelaNota->click();
-    QCOMPARE(tests::dialogs().takeTexts().size(), 2);
+    {
+        TfrmCancelaNFEntrada cancellation;
+        QVERIFY(!cancellation.qryNotas->Locate(u"numtransent"_s, key));
+    }
+    nextLogin();
     QCOMPARE(tests::scalar(u"select count(*) from nfentradas where numtransent = ?"_s, {key}).toInt(), 0);
     QCOMPARE(tests::scalar(u"select count(*) from nfentradasitens where numtransent = ?"_s, {key}).toInt(), 0);
     QCOMPARE(tests::scalar(u"select concat_ws('|', quota, qtestoque) from cadprod where codprod = 1"_s).toString(),

@@ -98,6 +98,7 @@ private Q_SLOTS:
     void opensOnTodaysAppointments();
     void bookMoveAndClose();
     void secondBookingOfTheSameHourIsKept();
+    void closeBoxKeepsTheTyping();
     void typingIsSavedOnGoingToAnotherRow_data();
     void typingIsSavedOnGoingToAnotherRow();
     void typingThatCannotBeSavedStaysOnItsRow();
@@ -136,6 +137,31 @@ void tst_Agendamento::opensOnTodaysAppointments()
     QCOMPARE(w.PageControl1->currentIndex(), 1);
     QCOMPARE(w.lblData->text(), u"20/03/2026"_s);
     QCOMPARE(codes(w), QStringList{u"4"_s});
+}
+
+// "Sair" is disabled while an appointment is typed so that the typing is
+// kept: the close box neither drops it nor closes the window; "Salvar" then
+// writes it.
+void tst_Agendamento::closeBoxKeepsTheTyping()
+{
+    TfrmAgendamento w;
+    w.show();
+    const int before = tests::scalar(u"select count(*) from cadagenda"_s).toInt();
+    w.btnNovo->click();
+    type(w.edtCodCli, u"10"_s);
+    w.edtCodCliExit();
+    w.edtServico->setPlainText(u"CONSERTO DE FECHO"_s);
+    tests::dialogs().answer(platform::Button::Ok);
+    closeByWindowManager(&w);
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Salve ou cancele o agendamento antes de sair."_s});
+    QVERIFY(w.isVisible());
+    QVERIFY(w.btnSalvar->isEnabled());
+    QCOMPARE(w.edtServico->toPlainText(), u"CONSERTO DE FECHO"_s);
+    w.btnSalvar->click();
+    QCOMPARE(tests::scalar(u"select count(*) from cadagenda"_s).toInt(), before + 1);
+    // Nothing typed: the close box leaves.
+    closeByWindowManager(&w);
+    QVERIFY(!w.isVisible());
 }
 
 void tst_Agendamento::bookMoveAndClose()

@@ -1,6 +1,7 @@
 #include "tests/stock/receiptcase.h"
 #include "tests/support/refusedcommits.h"
 
+#include "core/session/leftdocuments.h"
 #include "core/stock/stockwriter.h"
 #include "platform/radiogroup.h"
 #include "stock/receipt/receiptstock.h"
@@ -163,6 +164,7 @@ private Q_SLOTS:
     void retornoParcialPorQualquerCaminho();
     void mesmaVendaDevolvidaEmDuasEstacoes();
     void mesmaVendaGravadaAoMesmoTempo();
+    void retornoParadoNaoPrendeAVenda();
     void vendaCanceladaAntesDeSalvar_data();
     void vendaCanceladaAntesDeSalvar();
     void falhaNoMeioNaoDeixaNada();
@@ -772,6 +774,54 @@ void TestEntMercadoria::mesmaVendaDevolvidaEmDuasEstacoes()
     QCOMPARE(tests::scalar(QStringLiteral("select numnota from cadparametos")).toInt(), 501);
 }
 
+// A workstation stopped while typing the return of a sale "a negociar": the
+// entry it stored is that clerk's typing, not a return. No list shows it, the
+// sale is found for the return typed next and saved, and the next login at
+// that workstation gives the stopped entry back.
+void TestEntMercadoria::retornoParadoNaoPrendeAVenda()
+{
+    seedSaleToNegotiate();
+    qint64 left = 0;
+    {
+        TfrmEntMercadoria stopped;
+        typeReturnOfSale(stopped);
+        left = stopped.TransactionNumber();
+    }
+    tests::dialogs().take();
+    // The header as its next write stores it, the sale among its fields.
+    tests::exec(QStringLiteral("update nfentradas set NumTransSaidaNfNegociar = 70, NumNotaNegociar = 321 "
+                               "where numtransent = ?"),
+                {left});
+    QCOMPARE(tests::scalar(QStringLiteral("select concat_ws('|', NumTransSaidaNfNegociar, ifnull(QtItens, '-'), "
+                                          "(select count(*) from nfentradasitens i where i.numtransent = e.numtransent)) "
+                                          "from nfentradas e where numtransent = ?"),
+                           {left})
+                 .toString(),
+             QStringLiteral("70|-|1"));
+    {
+        TfrmCancelaNFEntrada cancellation;
+        QVERIFY(!cancellation.qryNotas->Locate(QStringLiteral("numtransent"), left));
+    }
+    TfrmEntMercadoria w;
+    typeReturnOfSale(w);
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.btnSalvar->click();
+    QCOMPARE(tests::dialogs().takeTexts().last(), kSavedUpdated);
+    QCOMPARE(stockOf(1), QStringLiteral("9|14|5"));
+
+    platform::Transaction transaction;
+    leftdocuments::removeUnsavedOfUser();
+    transaction.commit();
+    QCOMPARE(tests::scalar(QStringLiteral("select group_concat(numtransent) from nfentradas")).toLongLong(),
+             w.TransactionNumber());
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from nfentradasitens where numtransent = ?"), {left})
+                 .toInt(),
+             0);
+    QCOMPARE(stockOf(1), QStringLiteral("9|14|5"));
+}
+
 // Another workstation is saving a return of the same sale at this moment:
 // the save here waits for it and then finds the sale returned.
 void TestEntMercadoria::mesmaVendaGravadaAoMesmoTempo()
@@ -1031,7 +1081,9 @@ void TestEntMercadoria::atualizacaoPosteriorSoDeNotaSalva()
     TfrmEntMercadoria w;
     typeEntry(w, 2, {{QStringLiteral("1"), QStringLiteral("4"), QStringLiteral("7")}});
     const qint64 key = w.TransactionNumber();
-    // Where the two lists of another workstation offer the entry ("update|cancel").
+    // Where the two lists of another workstation offer the entry ("update|cancel"):
+    // neither, until its Save (both act on saved entries; one still typed is
+    // its clerk's).
     const auto offered = [key] {
         TfrmAtualizaNFEntrada update;
         TfrmCancelaNFEntrada cancel;
@@ -1042,7 +1094,7 @@ void TestEntMercadoria::atualizacaoPosteriorSoDeNotaSalva()
             .arg(int(update.qryNotas->Locate(QStringLiteral("numtransent"), key)))
             .arg(int(cancel.qryNotas->Locate(QStringLiteral("numtransent"), key)));
     };
-    QCOMPARE(offered(), QStringLiteral("0|1"));
+    QCOMPARE(offered(), QStringLiteral("0|0"));
     w.edtCodProd->setText(QStringLiteral("1"));
     w.edtCodProdExit();
     w.edtQt->setText(QStringLiteral("6"));

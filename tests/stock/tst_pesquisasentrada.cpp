@@ -120,7 +120,8 @@ void TestPesquisasEntrada::notasANegociarAindaSemRetorno()
                (72, 40, '2026-03-06', 323, '5917', 10, '2026-03-07'),
                (73, 40, '2026-03-07', 324, '5102', 10, null),
                (74, 40, '2026-03-08', 325, '5917', 10, null))"));
-    tests::exec(QStringLiteral("insert into nfentradas (numnota, NumTransSaidaNfNegociar) values (500, 74)"));
+    // A saved return (its Save counted its lines).
+    tests::exec(QStringLiteral("insert into nfentradas (numnota, NumTransSaidaNfNegociar, QtItens) values (500, 74, 1)"));
     PickOpener opener;
     auto search = open<TfrmProcNfNEgociar>(opener, QStringLiteral("negociar"));
     // Newest first; cancelled, of another CFOP or already returned: not listed.
