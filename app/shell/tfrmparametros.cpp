@@ -259,6 +259,9 @@ void TfrmParametros::createAccountsPage()
     lkContaDespesaValeViagem = account("lkContaDespesaValeViagem", "ContaDespesaValeViagem");
     lkContaTaxaCartao = account("lkContaTaxaCartao", "contaadmcartao");
     lkMoedaContaCorrente = choiceOf(tsContas, "lkMoedaContaCorrente", "MoedaContaCorrente", qryMoedas, "codmoeda");
+    // The cash species receipts and paid payables are booked in: a refusal
+    // for the lack of one sends the manager here.
+    lkMoedaDinheiro = choiceOf(tsContas, "lkMoedaDinheiro", "moedadinheiro", qryMoedas, "codmoeda");
     lkBancoDuplicata = choiceOf(tsContas, "lkBancoDuplicata", "BancoRecebimentoDuplicata", qryBancos, "codbanco");
     lkBancoCartao = choiceOf(tsContas, "lkBancoCartao", "bancorecebimentocartao", qryBancos, "codbanco");
 
@@ -399,7 +402,8 @@ void TfrmParametros::layoutAccountsPage()
                                {"Conta de Despesas de Vales de Viagem:", lkContaDespesaValeViagem},
                                {"Conta de Taxa Administrativa de Cartão:", lkContaTaxaCartao}}));
     page->addWidget(formGroup(tsContas, QStringLiteral("Moedas e Bancos:"),
-                              {{"Moeda da Conta Corrente:", lkMoedaContaCorrente},
+                              {{"Moeda do Dinheiro:", lkMoedaDinheiro},
+                               {"Moeda da Conta Corrente:", lkMoedaContaCorrente},
                                {"Banco da Baixa de Duplicata:", lkBancoDuplicata},
                                {"Banco de Recebimento de Cartão:", lkBancoCartao}}));
     page->addWidget(formGroup(
