@@ -489,7 +489,7 @@ void TfrmParametros::layoutAccountsPage()
     left->addStretch(1);
     auto *right = new QVBoxLayout;
     right->addWidget(formGroup(tsContas, QStringLiteral("Moedas e Bancos:"),
-                               {{"Moeda Dinheiro:", lkMoedaDinheiro},
+                               {{"Moeda do Dinheiro:", lkMoedaDinheiro},
                                 {"Moeda da Conta Corrente:", lkMoedaContaCorrente},
                                 {"Banco da Baixa de Duplicata:", lkBancoDuplicata},
                                 {"Banco de Recebimento de Cartão:", lkBancoCartao}}));

@@ -85,6 +85,7 @@ public:
     QComboBox *lkContaDespesaViagem = nullptr;
     QComboBox *lkContaDespesaValeViagem = nullptr;
     QComboBox *lkMoedaContaCorrente = nullptr;
+    QComboBox *lkMoedaDinheiro = nullptr;
     QComboBox *lkBancoDuplicata = nullptr;
     QComboBox *lkBancoCartao = nullptr;
     QComboBox *lkContaTaxaCartao = nullptr;

@@ -10,6 +10,7 @@ namespace {
 
 constexpr auto kCashBox = "select codbanco from cadbanco where codbanco = :codigo";
 constexpr auto kAccount = "select codconta from cadcontagerencial where codconta = :codigo";
+constexpr auto kSpecies = "select codmoeda from cadmoeda where codmoeda = :codigo";
 
 } // namespace
 
@@ -73,6 +74,31 @@ qint64 parameterAccount(const QVariant &value, const QString &field, platform::C
     return code;
 }
 
+qint64 parameterSpecies(const QVariant &value, const QString &field, platform::Connection *connection)
+{
+    const qint64 code = codeOf(value);
+    if (code == 0)
+        throw PlaceRefused(QStringLiteral("Não há moeda informada em \"%1\" no cadastro de parâmetros: "
+                                          "informe uma moeda cadastrada. Nada foi gravado.")
+                               .arg(field));
+    if (!platform::sql::any(kSpecies, {{"codigo", code}}, connection))
+        throw PlaceRefused(QStringLiteral("A moeda %1 informada em \"%2\" no cadastro de parâmetros não está "
+                                          "cadastrada: informe uma moeda cadastrada. Nada foi gravado.")
+                               .arg(code)
+                               .arg(field));
+    return code;
+}
+
+std::optional<qint64> parameterSpeciesOrTell(QWidget *window, const QVariant &value, const QString &field)
+{
+    try {
+        return parameterSpecies(value, field);
+    } catch (const PlaceRefused &refused) {
+        platform::Warn(window, refused.message(), platform::titles::Atencao);
+        return std::nullopt;
+    }
+}
+
 const std::vector<MoneyColumn> &moneyColumns()
 {
     static const std::vector<MoneyColumn> columns{
@@ -115,6 +141,12 @@ const std::vector<MoneyColumn> &moneyColumns()
         {"depositoitens", "NumBanco", "bancos", "depósitos de cheques", true},
         {"cadchequeproprio", "CodBanco", "bancos", "cheques próprios", true},
         {"cadformapag", "numbanco", "bancos", "parcelas de pagamento", true},
+        // The payment species: none is null or 0 (a pending title has none
+        // yet; an exchanged title's origin is written '0').
+        {"contasreceber", "moeda", "cadmoeda", "contas a receber", true},
+        {"contasreceber", "moedaorig", "cadmoeda", "contas a receber", true},
+        {"contaspagar", "moeda", "cadmoeda", "contas a pagar", true},
+        {"cadformapag", "codmoeda", "cadmoeda", "parcelas de pagamento", true},
     };
     return columns;
 }

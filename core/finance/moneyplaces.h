@@ -58,6 +58,21 @@ qint64 codeOf(const QVariant &value);
 qint64 parameterAccount(const QVariant &value, const QString &field,
                         platform::Connection *connection = nullptr);
 
+// A payment species (`cadmoeda`) the action takes from the parameters row:
+// `value` as read there, `field` how the parameters window names it. Throws
+// PlaceRefused when it is empty, 0 or names no species: money booked on a
+// species nobody has is counted under no species in the cash desk's
+// receipts, its conference and the open titles.
+qint64 parameterSpecies(const QVariant &value, const QString &field,
+                        platform::Connection *connection = nullptr);
+
+// The same, a refusal told in a box ("Atenção") over `window`, which then
+// gets nullopt and goes on as it was.
+std::optional<qint64> parameterSpeciesOrTell(QWidget *window, const QVariant &value, const QString &field);
+
+// How the parameters window names the cash species.
+inline const QString kCashSpeciesField = QStringLiteral("Moeda do Dinheiro");
+
 // A column of a table a clerk's action books money in that names a row of a
 // register: the schema refuses a code the register has no row for
 // (db/89_finance_money_registers.sql holds the same list), and a register's
@@ -66,7 +81,7 @@ struct MoneyColumn
 {
     const char *table;
     const char *column;
-    const char *registerTable; // cadcliente, cadfunc, cadfornec, cadcontagerencial, cadbanco, bancos
+    const char *registerTable; // cadcliente, cadfunc, cadfornec, cadcontagerencial, cadbanco, bancos, cadmoeda
     const char *rows;          // what its rows are, for a refusal: "contas a pagar"
     bool zeroIsNone;           // 0 means none, as null does; else 0 is a code like any other
 };

@@ -37,7 +37,9 @@ int followOrderNet(qint64 numped, Money net, platform::Connection *connection)
 {
     platform::Query update(nullptr, connection);
     update.setSql(QString::fromLatin1(kFollow));
-    update.bind(QStringLiteral("valor"), (net - nettedAtBilling(numped, connection)).toDouble())
+    // What the cash desk collects stops at the cent.
+    const Money value = (net - nettedAtBilling(numped, connection)).roundTo(2, platform::RoundingMode::HalfAwayFromZero);
+    update.bind(QStringLiteral("valor"), value.toDouble())
         .bind(QStringLiteral("numped"), numped);
     return update.ExecSQL();
 }

@@ -90,7 +90,9 @@ std::optional<QString> settleCardTitle(platform::sql::RowAsRead shown, const QDa
 
         std::unique_ptr<platform::Query> parameters(ParametersRow(nullptr, {}));
         parameters->Open();
-        const QVariant cash = parameters->FieldByName(QStringLiteral("moedadinheiro")).value();
+        // The fee is paid in the cash species, which must name one.
+        const QVariant cash = QString::number(finance::parameterSpecies(
+            parameters->FieldByName(QStringLiteral("moedadinheiro")).value(), QStringLiteral("Moeda do Dinheiro")));
         QVariant bank = field("codbanco").value();
         if (bank.isNull() || field("codbanco").AsInteger() == 0)
             bank = parameters->FieldByName(QStringLiteral("bancorecebimentocartao")).value();

@@ -519,13 +519,24 @@ static BillingOutcome billOrderOnce(qint64 numped, const QList<platform::sql::Ro
     const qint64 accountSpecies = parameters->FieldByName(QStringLiteral("MoedaContaCorrente")).AsInteger();
     if (account && accountSpecies == 0)
         return BillingOutcome::NoAccountSpecies;
+    // The debit is booked in that species: one the register lacks would keep
+    // it from every list of open titles (finance::PlaceRefused).
+    if (account)
+        parameterSpecies(accountSpecies, QStringLiteral("Moeda da Conta Corrente"), connection);
 
     const qint64 codcli = order->FieldByName(QStringLiteral("codcli")).AsInteger();
-    const Money total = money(*order, "vlliquido");
+    // What the cash desk collects stops at the cent, also for an order kept
+    // with a fraction of one.
+    const Money total = money(*order, "vlliquido").roundTo(2, platform::RoundingMode::HalfAwayFromZero);
     // The billing's own dates are the server's day, read once: the day the cash desk
     // and its closing go by.
     const QDate today = platform::ServerClock::today(connection);
-    const QVariant cash = field(*parameters, "moedadinheiro");
+    // What the netting books paid is booked in the cash species, asked only
+    // when there is a netting.
+    const auto cash = [&] {
+        return QVariant(parameterSpecies(field(*parameters, "moedadinheiro"), QStringLiteral("Moeda do Dinheiro"),
+                                         connection));
+    };
     // What the netting books paid goes through the user's cash box, on the
     // parameters' accounts: either naming nothing refuses the billing.
     const auto cashBox = [&] { return QVariant(userCashBox(connection)); };
@@ -549,7 +560,7 @@ static BillingOutcome billOrderOnce(qint64 numped, const QList<platform::sql::Ro
     if (credit) {
         run(kCreditReversal,
             {{"codcli", codcli}, {"numped", numped}, {"hoje", today}, {"valor", (-netted).toDouble()},
-             {"moeda", cash}, {"historico", QString(kCreditReversalHistory + number)},
+             {"moeda", cash()}, {"historico", QString(kCreditReversalHistory + number)},
              {"conta", accountOf("ContaEstornoCredito", creditWords)}, {"codusur", user},
              {"login", login}, {"caixa", cashBox()}},
             connection);
@@ -561,7 +572,7 @@ static BillingOutcome billOrderOnce(qint64 numped, const QList<platform::sql::Ro
                                          : QVariant((exchange ? kExchangeHistory : kCreditHistory) + number);
         run(kNettingTitle,
             {{"numped", numped}, {"codcli", codcli}, {"valor", netted.toDouble()}, {"hoje", today},
-             {"moeda", cash}, {"codusur", user}, {"login", login},
+             {"moeda", cash()}, {"codusur", user}, {"login", login},
              {"conta", exchange ? accountOf("codcontatroca", exchangeWords)
                                 : accountOf("ContaEstornoCredito", creditWords)},
              {"historico", history}},
@@ -791,7 +802,10 @@ void bookExcessCredit(qint64 numped, qint64 codcli, Money excess, platform::Conn
 
 qint64 writePartTitle(const platform::Query &part, const PartTitle &title, platform::Connection *connection)
 {
-    const QVariant cashBox = CurrentCashAccount.isEmpty() ? QVariant() : QVariant(CurrentCashAccount);
+    // Each part enters the user's cash day through his cash box: a login
+    // with none, or one the register lacks, writes no title
+    // (finance::PlaceRefused, the caller's transaction rolled back).
+    const qint64 cashBox = userCashBox(connection);
     run(kPartTitle,
         {{"numped", title.numped}, {"codcli", title.codcli}, {"parcela", QString::number(title.parcela)},
          {"valor", money(part, "valor").toDouble()},
@@ -891,7 +905,12 @@ static SplitResult writeSplitOnce(const SplitOrder &order, platform::Connection 
         if (text(*parts, "tipomoeda") == u"PO")
             points += money(*parts, "valor");
     }
-    if (sum < order.value) {
+    // The parts are compared with the value in cents: a title kept with a
+    // fraction of one is covered by the parts that cover its cents, and
+    // leaves no fraction of a centavo as credit.
+    const Money value = order.value.roundTo(2, platform::RoundingMode::HalfAwayFromZero);
+    sum = sum.roundTo(2, platform::RoundingMode::HalfAwayFromZero);
+    if (sum < value) {
         result.outcome = SplitOutcome::Short;
         return result;
     }
@@ -901,7 +920,7 @@ static SplitResult writeSplitOnce(const SplitOrder &order, platform::Connection 
     const QTime now = moment.time();
     const QVariant user = CurrentUserCode;
     const QString login = CurrentLogin;
-    result.excess = sum - order.value;
+    result.excess = sum - value;
     if (result.excess > Money())
         bookExcessCredit(order.numped, order.codcli, result.excess, connection);
     if (points > Money())
@@ -911,7 +930,6 @@ static SplitResult writeSplitOnce(const SplitOrder &order, platform::Connection 
 
     const auto header = rows(kSplitOrder, {{"numped", order.numped}}, connection);
     const Money percent = commissionPercent(money(*header, "vlcomissao"), money(*header, "vlliquido"));
-    const QVariant cashBox = CurrentCashAccount.isEmpty() ? QVariant() : QVariant(CurrentCashAccount);
     QList<qint64> written;
     int k = 0;
     for (parts->First(); !parts->Eof(); parts->Next()) {

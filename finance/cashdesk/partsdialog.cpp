@@ -169,7 +169,8 @@ void PartsDialog::start(qint64 numped, qint64 codcli, const QString &cliente, Mo
 {
     m_numped = numped;
     m_codcli = codcli;
-    m_value = value;
+    // The parts are typed in cents and compared with the value in cents.
+    m_value = value.roundTo(2, platform::RoundingMode::HalfAwayFromZero);
     lblCliente->setText(cliente);
     // The clerk checks whose money he splits by this name: it shows whole,
     // however long, the header making room for it.
@@ -308,7 +309,9 @@ void PartsDialog::SpeedButton1Click()
         platform::Warn(this, changed, platform::titles::Atencao);
         return;
     }
-    const Money balance = qryTotal->FieldByName(QStringLiteral("saldo")).AsMoney();
+    // Compared in cents, as the parts are typed.
+    const Money balance =
+        qryTotal->FieldByName(QStringLiteral("saldo")).AsMoney().roundTo(2, platform::RoundingMode::HalfAwayFromZero);
     if (balance.isNegative() && asksCreditOnClose() &&
         !platform::Ask(this, QStringLiteral("O valor das parcelas supera ou já iguala ao valor do pedido. "
                                             "Deseja continuar e gerar crédito?"), platform::titles::Atencao))

@@ -112,6 +112,15 @@ platform::sql::RowAsRead openAsShown(platform::sql::RowAsRead title)
     return title;
 }
 
+// A title received is turned into the cash species, the receipts of the
+// day and the conference count it by: one naming none is refused, nothing
+// written (finance::PlaceRefused).
+qint64 cashSpecies(const platform::Query &parameters, platform::Connection *connection)
+{
+    return parameterSpecies(parameters.FieldByName(QStringLiteral("moedadinheiro")).value(),
+                            QStringLiteral("Moeda do Dinheiro"), connection);
+}
+
 } // namespace
 
 void receiveInFull(const HolderLog &log, platform::sql::RowAsRead title, const QString &bank,
@@ -126,7 +135,7 @@ void receiveInFull(const HolderLog &log, platform::sql::RowAsRead title, const Q
             const auto parameters = parametersRow(connection);
             const qint64 cashBox = userCashBox(connection);
             run(kSettle,
-                {{"moeda", parameters->FieldByName(QStringLiteral("moedadinheiro")).value()},
+                {{"moeda", cashSpecies(*parameters, connection)},
                  {"banco", bank.trimmed().isEmpty() ? QVariant(cashBox) : QVariant(bank.trimmed())},
                  {"usuario", orNull(CurrentUserCode)},
                  {"conta", salesAccount(*parameters, connection)},
@@ -204,7 +213,7 @@ qint64 receivePartially(const HolderLog &log, platform::sql::RowAsRead title, pl
                        .detail = QString::number(codrec)});
             const qint64 cashBox = userCashBox(connection);
             run(kSettlePart,
-                {{"moeda", parameters->FieldByName(QStringLiteral("moedadinheiro")).value()},
+                {{"moeda", cashSpecies(*parameters, connection)},
                  {"banco", cashBox},
                  {"usuario", orNull(CurrentUserCode)},
                  {"conta", salesAccount(*parameters, connection)},

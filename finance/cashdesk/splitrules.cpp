@@ -8,6 +8,11 @@ namespace finance::cashdesk {
 
 int excessQuestions(int rows, Money listed, Money added, Money value)
 {
+    // In cents, as the parts are typed: a value kept with a fraction of a
+    // cent is covered exactly by the parts that cover its cents.
+    value = value.roundTo(2, platform::RoundingMode::HalfAwayFromZero);
+    listed = listed.roundTo(2, platform::RoundingMode::HalfAwayFromZero);
+    added = added.roundTo(2, platform::RoundingMode::HalfAwayFromZero);
     const Money balance = value - listed;
     int questions = rows > 0 && balance.isZero() ? 1 : 0;
     if (listed + added > value || (rows > 0 && balance.isNegative()))

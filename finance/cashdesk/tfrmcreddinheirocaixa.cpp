@@ -1,5 +1,6 @@
 #include "finance/cashdesk/tfrmcreddinheirocaixa.h"
 
+#include "core/finance/moneyplaces.h"
 #include "app/fieldkit.h"
 #include "app/charcase.h"
 #include "app/fieldsteps.h"
@@ -160,7 +161,13 @@ void TfrmCredDinheiroCaixa::btnNovoClick()
     // leaves it as it was, Novo to be pressed again.
     qryParametos->Close();
     qryParametos->Open();
-    const QVariant cash = qryParametos->FieldByName(QStringLiteral("moedadinheiro")).value();
+    // The credit is received in the cash species: one naming none is told
+    // before anything is typed.
+    const std::optional<qint64> species = finance::parameterSpeciesOrTell(
+        this, qryParametos->FieldByName(QStringLiteral("moedadinheiro")).value(), finance::kCashSpeciesField);
+    if (!species)
+        return;
+    const QVariant cash = *species;
     const QDate today = platform::ServerClock::today(); // the title is born settled
     setEntering(true);
     for (platform::Query *lookup : {qryFunc, qryConta, qryBanco})

@@ -309,7 +309,7 @@ bool TfrmParcelamentoCaixa::partAccepted(const QString &type, Money value)
 
 bool TfrmParcelamentoCaixa::excessAccepted(int rows, Money listed, Money added)
 {
-    for (int i = cashdesk::excessQuestions(rows, listed, added, m_order.value); i > 0; --i)
+    for (int i = cashdesk::excessQuestions(rows, listed, added, value()); i > 0; --i)
         if (!platform::Ask(this, QStringLiteral("O valor das parcelas supera ou já iguala ao valor do pedido. "
                                                 "Deseja continuar para gerar crédito?"), platform::titles::Atencao))
             return false;

@@ -387,8 +387,17 @@ void receiveInHand(const HolderLog &log, const platform::sql::RowAsRead &cheque,
             return parameters->IsEmpty() ? QVariant()
                                          : parameters->FieldByName(QString::fromLatin1(name)).value();
         };
+        // Received in hand the cheque becomes cash: counted by the cash
+        // species, which must name one.
+        qint64 cash = 0;
+        try {
+            cash = finance::parameterSpecies(parameter("moedadinheiro"), QStringLiteral("Moeda do Dinheiro"),
+                                             connection);
+        } catch (const finance::PlaceRefused &refused) {
+            throw MoveRefused({refused.message()});
+        }
         Statement(connection, QString::fromLatin1(kReceiveInHand))
-            .bind("moeda", parameter("moedadinheiro"))
+            .bind("moeda", cash)
             .bind("caixa", cashAccount(connection))
             .bind("codusuario", userCode())
             .bind("conta", salesAccount(parameter("contavendamerc"), connection))

@@ -89,8 +89,11 @@ Reversal reverseCredit(platform::sql::RowAsRead shown)
         payable->bind(QStringLiteral("codcli"), credit->FieldByName(QStringLiteral("codcli")).value())
             .bind(QStringLiteral("valor"),
                   (-credit->FieldByName(QStringLiteral("valor")).AsMoney()).toDouble())
+            // Paid back in the cash species, which must name one.
             .bind(QStringLiteral("moeda"),
-                  parameters->FieldByName(QStringLiteral("moedadinheiro")).AsString())
+                  QString::number(finance::parameterSpecies(
+                      parameters->FieldByName(QStringLiteral("moedadinheiro")).value(),
+                      QStringLiteral("Moeda do Dinheiro"))))
             .bind(QStringLiteral("historico"),
                   QString(QStringLiteral("ESTORNO DE CRÉDITO REFERENTE AO PEDIDO ") +
                           credit->FieldByName(QStringLiteral("NumPedOrig")).AsString()))

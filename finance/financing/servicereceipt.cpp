@@ -207,6 +207,15 @@ void printServiceReceipt(platform::PrintJob &job, const ServiceReceipt &r)
     job.field(foot + 10, 48, 95, r.tradeName, Style::Cpi12 | Style::Bold, platform::Align::Centre);
 }
 
+DiscountOverTotal::DiscountOverTotal(Money discount, Money total)
+    : std::runtime_error(QStringLiteral("O desconto de %1 é maior que o total do recibo, %2: informe um desconto de "
+                                        "até %2. Nada foi gravado.")
+                             .arg(platform::FormatFloat(QStringLiteral("##,##0.00"), discount),
+                                  platform::FormatFloat(QStringLiteral("##,##0.00"), total))
+                             .toStdString())
+{
+}
+
 qint64 settleServiceReceipt(platform::sql::RowAsRead receipt, Money shownTotal, QObject *owner)
 {
     const qint64 codrecibo = receipt.key.toLongLong();
@@ -223,6 +232,8 @@ qint64 settleServiceReceipt(platform::sql::RowAsRead receipt, Money shownTotal, 
         lockOpen(lock, codrecibo);
         const Money total = linesTotal();
         const Money discount = lock.FieldByName(u"desconto"_s).AsMoney();
+        if (discount > total)
+            throw DiscountOverTotal(discount, total);
         const QDate today = platform::ServerClock::today();
         run(q, kStampSettled, {{u"hoje"_s, today}, {u"codrecibo"_s, codrecibo}}).ExecSQL();
         run(q, kTitle,

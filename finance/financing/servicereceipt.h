@@ -78,4 +78,14 @@ public:
     ReceiptClosed();
 };
 
+// A discount larger than the lines it discounts would book a title of a
+// negative value, money the shop owes for a service it sold: the settling
+// is refused, nothing written, in these words.
+class DiscountOverTotal : public std::runtime_error
+{
+public:
+    DiscountOverTotal(platform::Money discount, platform::Money total);
+    QString message() const { return QString::fromStdString(what()); }
+};
+
 } // namespace finance

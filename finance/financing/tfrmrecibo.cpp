@@ -594,6 +594,9 @@ void TfrmRecibo::btnQuitarClick()
         openReceipt(current(), true);
         platform::Warn(this, changed.message(), platform::titles::Atencao);
         return;
+    } catch (const finance::DiscountOverTotal &refused) {
+        platform::Warn(this, refused.message(), platform::titles::Atencao);
+        return;
     } catch (const finance::ReceiptClosed &) {
         btnQuitar->setEnabled(false);
         QApplication::beep();

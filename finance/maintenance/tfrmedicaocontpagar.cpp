@@ -108,11 +108,43 @@ bool TfrmEdicaoContPagar::accountRefused()
     return true;
 }
 
+// A payable names whom it is owed to: the maintenance list, the open
+// payables and the cash flow reach it through its supplier, so one left on
+// "0", empty or on a code nobody has is a debt owed to nobody on any screen.
+// One owed to an employee instead keeps his code.
+bool TfrmEdicaoContPagar::supplierRefused()
+{
+    if (!tblContasPagar->Active() || tblContasPagar->IsEmpty())
+        return false;
+    const QVariant supplier = tblContasPagar->FieldByName(QStringLiteral("codfornec")).value();
+    const qint64 code = supplier.isNull() ? 0 : supplier.toLongLong();
+    QString refusal;
+    if (code == 0) {
+        if (tblContasPagar->FieldByName(QStringLiteral("codfunc")).AsInteger() != 0)
+            return false;
+        refusal = QStringLiteral("Informe em \"Cód. Fornecedor:\" o fornecedor cadastrado a quem esta conta é "
+                                 "devida: sem ele ela não aparece em nenhuma lista. Nada foi gravado.");
+    } else {
+        platform::Query row(nullptr);
+        row.setSql(QStringLiteral("select codfornec from cadfornec where codfornec = :codfornec"));
+        row.bind(QStringLiteral("codfornec"), code);
+        row.Open();
+        if (!row.IsEmpty())
+            return false;
+        refusal = QStringLiteral("O código %1 do campo \"Cód. Fornecedor:\" não está no cadastro de fornecedores: "
+                                 "informe um fornecedor cadastrado. Nada foi gravado.")
+                      .arg(code);
+    }
+    platform::Warn(this, refusal, platform::titles::Atencao);
+    edtCodFornec->setFocus();
+    return true;
+}
+
 // Leaving writes what the fields hold; what cannot be written is given up
 // only when the user says so.
 void TfrmEdicaoContPagar::btnSairClick()
 {
-    if (accountRefused())
+    if (supplierRefused() || accountRefused())
         return;
     if (leaving::writeOrAsk(this, {tblContasPagar}) == leaving::Outcome::Stay)
         return;

@@ -38,6 +38,7 @@ private:
     void createControls();
     void layOut();
     bool accountRefused();
+    bool supplierRefused();
 
     QVariant m_readAccount; // the payable's account as it was opened
 };

@@ -584,8 +584,11 @@ void payTitlesWithCheques(const HolderLog &log, const TitlesPayment &payment,
             platform::Query discount(nullptr, connection);
             discount.setSql(QString::fromLatin1(kDiscountRow));
             discount.bind(QStringLiteral("coddebitobaixa"), highest)
+                // The discount is booked in the cash species, which must name one.
                 .bind(QStringLiteral("moeda"),
-                      parameters->FieldByName(QStringLiteral("moedadinheiro")).value())
+                      QString::number(finance::parameterSpecies(
+                          parameters->FieldByName(QStringLiteral("moedadinheiro")).value(),
+                          QStringLiteral("Moeda do Dinheiro"), connection)))
                 .bind(QStringLiteral("codbanco"), cashBox())
                 .bind(QStringLiteral("vlpago"), (-payment.discount).toDouble())
                 .bind(QStringLiteral("codusurbaixa"), CurrentUserCode.toLongLong())

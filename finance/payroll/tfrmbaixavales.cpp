@@ -244,6 +244,10 @@ void TfrmBaixaVales::btnQuitarClick()
     const std::optional<qint64> cashBox = finance::userCashBoxOrTell(this);
     if (!cashBox)
         return;
+    // Settled in the cash species: one naming none settles nothing.
+    if (!finance::parameterSpeciesOrTell(this, finance::parameterNow(*qryParametros, "moedadinheiro"),
+                                         finance::kCashSpeciesField))
+        return;
     bool settled = false;
     try {
         settled = settle(shown, *cashBox);

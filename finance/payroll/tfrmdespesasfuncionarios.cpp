@@ -5,6 +5,7 @@
 #include "app/formlayout.h"
 #include "app/parameters.h"
 #include "app/windownames.h"
+#include "core/finance/moneyplaces.h"
 #include "finance/payroll/codelookup.h"
 #include "finance/payroll/employeepayments.h"
 #include "finance/payroll/fieldexits.h"
@@ -169,10 +170,15 @@ void TfrmDespesasFuncionarios::btnSalvarClick()
         return;
     if (!platform::Ask(this, QStringLiteral("Deseja confirmar esta despesa?"), kQuestionTitle))
         return;
+    // Paid in the cash species: one naming none writes nothing.
+    const std::optional<qint64> cash = finance::parameterSpeciesOrTell(
+        this, finance::parameterNow(*qryParametros, "moedadinheiro"), finance::kCashSpeciesField);
+    if (!cash)
+        return;
     // A failed insert keeps the expense open, to save again or cancel.
     finance::bookPaidToEmployee({.codfunc = *finance::typedCode(edtCodFunc->text()),
                                  .valor = typedMoney(edtValor),
-                                 .moeda = finance::parameterNow(*qryParametros, "moedadinheiro"),
+                                 .moeda = *cash,
                                  .historico = StripAccents(edtHistorico->text()),
                                  .codconta = *finance::typedCode(edtCodConta->text()),
                                  .codbanco = *finance::typedCode(edtDestino->text())});

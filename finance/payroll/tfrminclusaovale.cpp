@@ -233,6 +233,10 @@ void TfrmInclusaoVale::btnSalvarClick()
     const std::optional<qint64> cashBox = finance::userCashBoxOrTell(this);
     if (!cashBox)
         return;
+    // Paid in the cash species: one naming none writes nothing.
+    if (!finance::parameterSpeciesOrTell(this, finance::parameterNow(*qryParametros, "moedadinheiro"),
+                                         finance::kCashSpeciesField))
+        return;
     // The voucher is kept on the account its payable is booked on.
     table()->FieldByName(QStringLiteral("codconta")).setValue(finance::parameterNow(*qryParametros, "contavale"));
     table()->BeforePost = [this, box = *cashBox](platform::Query &voucher) { return bookCashOut(voucher, box); };

@@ -187,6 +187,10 @@ Outcome closeOrder(qint64 numped, const QVariant &codfunc, const QString &employ
         if (account.isNull() || account.toLongLong() == 0
             || salesql::value(kAccountRegistered, {{"conta", account}}).toLongLong() == 0)
             return Outcome::NoVoucherAccount;
+        // The paid payable is booked in the cash species: one naming none is
+        // counted as no kind of money (finance::PlaceRefused, nothing written).
+        const qint64 cash = finance::parameterSpecies(parameters.FieldByName(QStringLiteral("moedadinheiro")).value(),
+                                                      QStringLiteral("Moeda do Dinheiro"));
         const QDate today = platform::ServerClock::today();
         salesql::run(kVoucher,
                      {{"codfunc", codfunc},
@@ -201,7 +205,7 @@ Outcome closeOrder(qint64 numped, const QVariant &codfunc, const QString &employ
         salesql::run(kPaid, {{"codfunc", codfunc},
                              {"hoje", today},
                              {"valor", cents(totals.net)},
-                             {"moeda", parameters.FieldByName(QStringLiteral("moedadinheiro")).value()},
+                             {"moeda", QString::number(cash)},
                              {"historico", QString(QStringLiteral("LANÇAMENTO REF. VALE DO FUNCIONARIO ") + employeeName +
                                                        QStringLiteral(" - CONSUMO DA LOJA"))},
                              {"conta", account},

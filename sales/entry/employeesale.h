@@ -58,7 +58,8 @@ enum class Outcome {
 };
 
 // The voucher, the paid payable, the stock of the order's resale goods and
-// the billing date.
+// the billing date. A cash species the parameters do not name, or name
+// nothing by, throws finance::PlaceRefused, nothing written.
 Outcome closeOrder(qint64 numped, const QVariant &codfunc, const QString &employeeName);
 
 // The order's lines and header, while it is not closed.

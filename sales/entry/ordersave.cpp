@@ -11,11 +11,14 @@ namespace ordersave {
 namespace {
 
 // A null discount or commission keeps the header's own. The net is set
-// before the discount, so it is taken less the discount the row had.
+// before the discount, so it is taken less the discount the row had, on
+// their decimal figures and at the cent (a discount kept from before may
+// hold a fraction of one).
 constexpr auto kWriteTotals = R"(
 update pedido
 set vltotal = :vltotal,
-    vlliquido = :vlliquido - if(:vldesconto is null, ifnull(vldesconto, 0), 0),
+    vlliquido = round(cast(:vlliquido as decimal(20, 4))
+                      - if(:vldesconto is null, ifnull(cast(vldesconto as decimal(20, 4)), 0), 0), 2),
     vldesconto = ifnull(:vldesconto, vldesconto),
     vlcusto = :vlcusto,
     vlcomissao = ifnull(:vlcomissao, vlcomissao),
@@ -106,9 +109,13 @@ const QStringList &totalColumns()
 
 void writeTotals(qint64 numped, const HeaderFigures &figures)
 {
-    platform::sql::run(kWriteTotals, {{"vltotal", money(figures.gross)},
-                                      {"vlliquido", money(figures.net)},
-                                      {"vldesconto", money(figures.discount)},
+    // The amounts the cash desk collects stop at the cent.
+    const auto cents = [](const std::optional<Money> &value) {
+        return value ? money(productsale::atTheCent(*value)) : QVariant();
+    };
+    platform::sql::run(kWriteTotals, {{"vltotal", cents(figures.gross)},
+                                      {"vlliquido", cents(figures.net)},
+                                      {"vldesconto", cents(figures.discount)},
                                       {"vlcusto", money(figures.cost)},
                                       {"vlcomissao", money(figures.commission)},
                                       {"perccomiss", money(figures.commissionPercent)},
@@ -148,7 +155,8 @@ void writeBilledTitle(const QVariant &codrec, Money net)
     // the customer never owes that amount twice.
     const qint64 numped = platform::sql::value(kOrderOfTitle, {{"codrec", codrec}}).toLongLong();
     platform::sql::run(kBilledTitle,
-                       {{"liquido", money(net - finance::nettedAtBilling(numped))}, {"codrec", codrec}});
+                       {{"liquido", money(productsale::atTheCent(net - finance::nettedAtBilling(numped)))},
+                        {"codrec", codrec}});
 }
 
 } // namespace ordersave

@@ -106,7 +106,7 @@ void insertLine(const OrderLine &line)
                       {"punit", money(line.price)},
                       {"qt", money(line.quantity)},
                       {"vldesc", money(line.discount)},
-                      {"vlliq", money(line.total)},
+                      {"vlliq", money(atTheCent(line.total))},
                       {"pcusto", money(line.cost)},
                       {"ptabela", money(line.listPrice)},
                       {"vllucro", money(line.profit.vllucro)},

@@ -11,6 +11,11 @@ Money percentOf(Money rate, Money base)
 
 } // namespace
 
+Money atTheCent(Money value)
+{
+    return value.roundTo(2, platform::RoundingMode::HalfAwayFromZero);
+}
+
 QDate deliveryForecast(const QDate &today)
 {
     QDate day = today;
@@ -32,7 +37,7 @@ LineValues lineValues(const LineInput &line)
 {
     LineValues values;
     values.net = line.price - percentOf(line.discount, line.price);
-    values.total = line.chain ? line.gramIndex * values.net : values.net * line.quantity;
+    values.total = atTheCent(line.chain ? line.gramIndex * values.net : values.net * line.quantity);
     values.subtotal = line.price * line.quantity;
     return values;
 }
@@ -44,7 +49,7 @@ Money servicePricePerGram(Money orderIndex, Money plating, Money labour)
 
 Money weightTotal(Money kgIn, Money kgOut, Money pricePerGram)
 {
-    return (kgOut.isZero() ? kgIn : kgOut) * pricePerGram;
+    return atTheCent((kgOut.isZero() ? kgIn : kgOut) * pricePerGram);
 }
 
 Profit profitOf(const ProductCosts &product, Money price, Money quantity, Money commissionRate)
@@ -101,9 +106,9 @@ bool overConsumerLimit(Money limit, bool consumer, Money lineTotal, Money orderT
 HeaderTotals headerTotals(Money net, Money discount, Money commission, bool hasLines)
 {
     HeaderTotals t;
-    t.vlliquido = net;
-    t.vldesconto = discount;
-    t.vltotal = net + (hasLines ? discount : Money());
+    t.vlliquido = atTheCent(net);
+    t.vldesconto = atTheCent(discount);
+    t.vltotal = t.vlliquido + (hasLines ? t.vldesconto : Money());
     if (!net.isZero())
         t.percComiss = commission * 100 / net;
     return t;

@@ -13,6 +13,12 @@ namespace productsale {
 
 using platform::Money;
 
+// A money figure the order keeps for the cash desk (a line's total, the
+// header's totals) stops at the cent, an exact half going away from zero as
+// the forms' masks show it: a total of 3 x 30,935 is 92,81, and the parts the
+// cashier types for it can cover it exactly. Unit prices keep their decimals.
+Money atTheCent(Money value);
+
 // Counting from today (today included), the eighth day that is not a Sunday;
 // the forecast is the day after it, even when that day is a Sunday.
 QDate deliveryForecast(const QDate &today);
@@ -38,14 +44,15 @@ struct LineValues
 };
 
 // A chain's total is the net price times the index per gram, whatever the
-// quantity; any other product's is the net price times the quantity.
+// quantity; any other product's is the net price times the quantity; either
+// at the cent.
 LineValues lineValues(const LineInput &line);
 
 // The price per gram of a plating service: the order's gold index times the
 // plating and labour indexes.
 Money servicePricePerGram(Money orderIndex, Money plating, Money labour);
 // The service line's total: the weight out when there is one, else the
-// weight in, times the price per gram.
+// weight in, times the price per gram, at the cent.
 Money weightTotal(Money kgIn, Money kgOut, Money pricePerGram);
 
 // The rates (percent) and prices the price check reads from the product.
@@ -101,7 +108,8 @@ struct HeaderTotals
     Money percComiss;
 };
 // `discount` is the header's own discount, kept; `hasLines` false leaves the
-// gross total at the net one (0 when the last line was deleted).
+// gross total at the net one (0 when the last line was deleted). The three
+// amounts at the cent.
 HeaderTotals headerTotals(Money net, Money discount, Money commission, bool hasLines);
 
 // A line of the printed coupon: quantity x price, to four decimals.

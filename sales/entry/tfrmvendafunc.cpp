@@ -1,5 +1,7 @@
 #include "sales/entry/tfrmvendafunc.h"
 
+#include "core/finance/moneyplaces.h"
+
 #include "app/fieldkit.h"
 #include "app/formlayout.h"
 #include "app/windownames.h"
@@ -262,7 +264,14 @@ void TfrmVendaFunc::btnFinalizarClick()
     const QVariant codfunc = qryFuncionario->Active() && !qryFuncionario->IsEmpty()
                                  ? qryFuncionario->FieldByName(QStringLiteral("codfunc")).value()
                                  : QVariant();
-    const auto outcome = employeesale::closeOrder(m_numped, codfunc, lblNome->text());
+    employeesale::Outcome outcome;
+    try {
+        outcome = employeesale::closeOrder(m_numped, codfunc, lblNome->text());
+    } catch (const finance::PlaceRefused &refused) {
+        // Nothing was written: the order stays open as typed.
+        warn(refused.message(), Icon::Warning);
+        return;
+    }
     if (outcome == employeesale::Outcome::NoVoucherAccount) {
         // Nothing was written: the order stays open as typed, to be closed
         // once the parameters name the account.

@@ -3,6 +3,7 @@
 #include "app/logincontext.h"
 #include "app/windownames.h"
 #include "platform/data/binders.h"
+#include "platform/data/statement.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/clock.h"
 
@@ -93,6 +94,22 @@ void TfrmCadLote::newRowDefaults()
     set("usuario", CurrentLogin);
     set("codusuario", CurrentUserCode.toLongLong());
     set("codos", 0);
+}
+
+// The load's employee becomes the salesperson of every order typed for the
+// load: a code nobody has (the search left without a pick) would make sales
+// that count for nobody. "0" is a load without one.
+bool TfrmCadLote::validateBeforeSave()
+{
+    const QVariant code = table()->FieldByName(u"CodFunc"_s).value();
+    if (code.isNull() || code.toLongLong() == 0 || sql::any(kEmployee, {{"codfunc", code}}))
+        return true;
+    Warn(this,
+         u"O código %1 do campo \"Cód. Vendedor:\" não está no cadastro de funcionários: informe um funcionário "
+         u"cadastrado, ou 0 para um carregamento sem funcionário. Nada foi gravado."_s.arg(code.toLongLong()),
+         titles::Atencao);
+    edtCodFunc->setFocus();
+    return false;
 }
 
 void TfrmCadLote::DBGrid1DblClick()

@@ -105,7 +105,9 @@ void TfrmLancContaPagarLote::book(Money valor, QDate day, qint64 codlote)
 {
     finance::bookPaidToEmployee({.codfunc = codeOrNull(CodFuncLoteAtual),
                                  .valor = valor,
-                                 .moeda = parameter("moedadinheiro"),
+                                 // Paid in the cash species, which must name one.
+                                 .moeda = finance::parameterSpecies(parameter("moedadinheiro"),
+                                                                    finance::kCashSpeciesField),
                                  .historico = edtHistorico->text(),
                                  .codconta = codeOrNull(edtCodConta->text()),
                                  .codbanco = finance::kCompanyCashBox,

@@ -157,11 +157,11 @@ bool TripPaymentWindow::employeeRefused()
     const qint64 codfunc = CodFuncLoteAtual.trimmed().toLongLong(&ok);
     QString refusal;
     if (!ok || codfunc <= 0)
-        refusal = u"O carregamento %1 não tem funcionário: informe o funcionário do carregamento na montagem "
-                  u"do lote e lance de novo."_s.arg(m_codlote);
+        refusal = u"O carregamento %1 não tem funcionário: informe-o no campo \"Cód. Vendedor:\" do cadastro "
+                  u"de lote e lance de novo."_s.arg(m_codlote);
     else if (!sql::any(kLoadEmployee, {{"codfunc", codfunc}}))
-        refusal = u"O funcionário %1 do carregamento %2 não está no cadastro de funcionários: informe outro "
-                  u"funcionário na montagem do lote e lance de novo."_s.arg(codfunc).arg(m_codlote);
+        refusal = u"O funcionário %1 do carregamento %2 não está no cadastro de funcionários: informe outro no "
+                  u"campo \"Cód. Vendedor:\" do cadastro de lote e lance de novo."_s.arg(codfunc).arg(m_codlote);
     if (refusal.isEmpty())
         return false;
     Warn(this, refusal, titles::Atencao);

@@ -97,9 +97,10 @@ Outcome withdraw(const Request &request, const DamageAccounts &accounts)
     // The damage is charged and received at once through the user's cash box,
     // on the parameters' accounts: any of them naming nothing refuses it
     // (finance::PlaceRefused) before the stock moves.
-    qint64 cashBox = 0, damageAccount = 0, salesAccount = 0;
+    qint64 cashBox = 0, damageAccount = 0, salesAccount = 0, cash = 0;
     if (request.damaged) {
         cashBox = finance::userCashBox();
+        cash = finance::parameterSpecies(accounts.moedaDinheiro, QStringLiteral("Moeda do Dinheiro"));
         damageAccount = finance::parameterAccount(accounts.contaAvaria, QStringLiteral("CONTA DE AVARIA"));
         salesAccount = finance::parameterAccount(accounts.contaVendas, QStringLiteral("CONTA DE VENDA DE MERCADORIAS"));
     }
@@ -119,7 +120,7 @@ Outcome withdraw(const Request &request, const DamageAccounts &accounts)
         platform::sql::run(kPayable, {{"codcli", accounts.codcliEmpresa},
                                       {"hoje", today},
                                       {"valor", value},
-                                      {"moeda", accounts.moedaDinheiro},
+                                      {"moeda", cash},
                                       {"historico", history},
                                       {"codconta", damageAccount},
                                       {"codusur", CurrentUserCode.toInt()},
@@ -128,7 +129,7 @@ Outcome withdraw(const Request &request, const DamageAccounts &accounts)
         platform::sql::run(kReceivable, {{"codcli", accounts.codcliEmpresa},
                                          {"valor", value},
                                          {"hoje", today},
-                                         {"moeda", accounts.moedaDinheiro},
+                                         {"moeda", cash},
                                          {"codusur", CurrentUserCode.toInt()},
                                          {"nomeusur", CurrentLogin},
                                          {"historico", platform::cutToChars(TfrmModelo::StripAccents(history), 100)},

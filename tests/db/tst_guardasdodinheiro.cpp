@@ -69,7 +69,8 @@ const QHash<QString, std::pair<QString, QString>> kRegister{
     {u"cadfornec"_s, {u"codfornec"_s, u"fornecedor"_s}},
     {u"cadcontagerencial"_s, {u"codconta"_s, u"descricao"_s}},
     {u"cadbanco"_s, {u"codbanco"_s, u"banco"_s}},
-    {u"bancos"_s, {u"codbanco"_s, u"banco"_s}}};
+    {u"bancos"_s, {u"codbanco"_s, u"banco"_s}},
+    {u"cadmoeda"_s, {u"codmoeda"_s, u"moeda"_s}}};
 
 // Fits the narrowest text column that names a bank (five characters).
 constexpr int kNobody = 98765;
@@ -112,6 +113,7 @@ private Q_SLOTS:
     void codigoSemCadastroRecusado();
     void lancamentoPlantadoRecusadoPeloBanco();
     void linhasAntigasQueNaoNomeiamNadaFicamComoEstao();
+    void especieAntigaQueNaoNomeiaNadaFicaComoEsta();
 };
 
 // Every column of the schema named for a register's row is one the checks
@@ -247,6 +249,30 @@ void TestGuardasDoDinheiro::linhasAntigasQueNaoNomeiamNadaFicamComoEstao()
                  .toString(),
              before);
     QCOMPARE(before, u"555|556|80|ANTIGO ALTERADO|S"_s);
+}
+
+// A title and a payable written in a species deleted since: read and
+// worked as before, and the species' change of the schema run again on a
+// database holding them neither fails nor touches them.
+void TestGuardasDoDinheiro::especieAntigaQueNaoNomeiaNadaFicaComoEsta()
+{
+    tests::truncate({u"contaspagar"_s, u"contasreceber"_s});
+    QVERIFY(exec(u"insert into cadmoeda (codmoeda, moeda) values (555, 'ANTIGA')"_s).written);
+    QVERIFY(exec(u"insert into contaspagar (coddebito, moeda, valor, historico) values (1, '555', 80, 'ANTIGO')"_s)
+                .written);
+    QVERIFY(exec(u"insert into contasreceber (codrec, moeda, moedaorig, vlliq) values (1, 555, '555', 40)"_s).written);
+    QVERIFY(exec(u"delete from cadmoeda where codmoeda = 555"_s).written);
+    QVERIFY(exec(u"update contaspagar set dtpagamento = current_date, vlpago = 80, quitado = 'S'"_s).written);
+    QVERIFY(exec(u"update contasreceber set dtquitacao = current_date"_s).written);
+    const auto rows = [] {
+        return tests::scalar(u"select concat_ws('|', p.moeda, p.quitado, r.moeda, r.moedaorig, r.vlliq) "
+                             "from contaspagar p, contasreceber r"_s)
+            .toString();
+    };
+    const QString before = rows();
+    db::applyScript(tests::TestDatabase::connection(), u":/db/92_finance_species_and_documents.sql"_s);
+    QCOMPARE(rows(), before);
+    QCOMPARE(before, u"555|S|555|555|40"_s);
 }
 
 TARVELO_TEST_MAIN(TestGuardasDoDinheiro)

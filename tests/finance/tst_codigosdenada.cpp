@@ -1,5 +1,6 @@
 // Money whose place comes from the login (the user's cash box) or from the
-// parameters (an account, a bank, the company as a customer) is refused when
+// parameters (an account, a bank, a payment species, the company as a
+// customer) is refused when
 // that place names nothing: empty, 0, or a code its register lacks. The
 // program's sources are searched for the writers that read such a place:
 // each is driven here with a code of nothing, or by the test named beside
@@ -52,7 +53,9 @@ const QHash<QString, QString> kDrivenElsewhere{
     {u"finance/payables/chequepaymentdialog.cpp"_s, u"tst_pagamentocheques::usuarioSemCaixaNaoProcessa"_s},
     {u"finance/payables/chequepayment.cpp"_s, u"tst_pagamentocheques::usuarioSemCaixaNaoProcessa"_s},
     {u"finance/payables/tfrmbaixadetituloapagar.cpp"_s, u"tst_baixacontaspagar::salvarRecusado, bancoDesconhecidoAoSair"_s},
-    {u"sales/entry/employeesale.cpp"_s, u"tst_vendafunc::voucherAccountOfNothingRefused, closedWithoutTheCompanyCashBoxWritesNothing"_s},
+    {u"sales/entry/employeesale.cpp"_s, u"tst_vendafunc::voucherAccountOfNothingRefused, closedWithoutTheCompanyCashBoxWritesNothing, cashSpeciesOfNothingRefused"_s},
+    {u"finance/payroll/tfrmdespesasfuncionarios.cpp"_s, u"tst_despesas::semMoedaDoDinheiroNaoGrava"_s},
+    {u"finance/cashdesk/tfrmcreddinheirocaixa.cpp"_s, u"tst_creditocaixa::semMoedaDoDinheiroNaoComeca"_s},
     {u"finance/financing/tfrmlancamentoavulsocontasreceber.cpp"_s,
      u"tst_lancamentoavulso::dinheiroSemCaixaDoUsuarioRecusado"_s},
     {u"stock/withdrawals/tfrmretiradaavulsa.cpp"_s, u"codigoDeNadaRecusado, by its withdrawal.cpp"_s},
@@ -85,6 +88,7 @@ const QHash<QString, QString> kNoMoney{
     {u"sales/entry/tfrmvendasnqitens.cpp"_s, u"pedido: compara o consumidor"_s},
     {u"sales/entry/tfrmvendadeprodutos.cpp"_s, u"pedido: compara o consumidor"_s},
     {u"reports/sales/tfrmabcclientes.cpp"_s, u"relatório"_s},
+    {u"finance/reports/tfrmrelcaixa.cpp"_s, u"relatório: lê a moeda do dinheiro"_s},
     {u"app/paymentpartswindow.cpp"_s, u"parcelas: compara o consumidor"_s},
     {u"app/paymentpartswindow.h"_s, u"parcelas: compara o consumidor"_s},
     {u"finance/cashdesk/partsdialog.h"_s, u"parcelas: compara o consumidor"_s},
@@ -180,6 +184,18 @@ QList<Drive> drives()
     const auto exchange = [] {
         finance::cashdesk::writeExchange(HolderLog::forEveryUser(), {.numped = 500, .codcli = 10, .codrecs = {54}});
     };
+    const auto seedAccountOrder = [] {
+        tests::exec(u"replace into cadcliente (codcli, cliente, ContaCorrente, PrazoContaCorrente) "
+                    "values (11, 'CORRENTISTA', 'S', 30)"_s);
+        tests::exec(u"insert into pedido (numped, codcli, dtpedido, vlliquido, Estatistica, status, tipopedido) "
+                    "values (501, 11, '2026-03-16', 100, 'S', 'V', 'V')"_s);
+        tests::exec(u"update cadparametos set MoedaContaCorrente = 1"_s);
+    };
+    // The window tells a species left out of the parameters by this outcome.
+    const auto billAccount = [] {
+        if (finance::cashdesk::billOrder(501) == finance::cashdesk::BillingOutcome::NoAccountSpecies)
+            throw std::runtime_error(finance::cashdesk::kNoAccountSpecies.toStdString());
+    };
     // The title exchanged is gone once the exchange is written.
     const QString exchanged = u"select count(*) from contasreceber where codrec = 54"_s;
     const QString settledTitles = u"select count(*) from contasreceber where dtquitacao is not null"_s;
@@ -205,14 +221,24 @@ QList<Drive> drives()
         {u"finance/cashdesk/receipts.cpp"_s, u"caixa"_s, seedOpen, receive, settledTitles},
         {u"finance/cashdesk/replacetitles.cpp"_s, u"caixa"_s, seedExchange, exchange, exchanged},
         {u"finance/cashdesk/replacetitles.cpp"_s, u"contavendamerc"_s, seedExchange, exchange, exchanged},
+        {u"finance/cashdesk/receipts.cpp"_s, u"moedadinheiro"_s, seedOpen, receive, settledTitles},
+        {u"finance/cheques/chequemoves.cpp"_s, u"moedadinheiro"_s, seedCheque, chequeInHand, settledTitles},
+        {u"finance/credit/customercredit.cpp"_s, u"moedadinheiro"_s, seedCredit, reverse,
+         u"select count(*) from contaspagar"_s},
+        {u"stock/withdrawals/withdrawal.cpp"_s, u"moedadinheiro"_s, seedProduct, damage,
+         u"select count(*) from contaspagar"_s},
+        {u"finance/cards/cardsettlement.cpp"_s, u"moedadinheiro"_s, seedCard, settleCard, settledTitles},
+        {u"finance/cashdesk/billing.cpp"_s, u"moedadinheiro"_s, seedOrder, bill, u"select count(*) from contasreceber"_s},
+        {u"finance/cashdesk/billing.cpp"_s, u"MoedaContaCorrente"_s, seedAccountOrder, billAccount,
+         u"select count(*) from contasreceber"_s},
     };
 }
 
-// The parameters' columns that name an account, a bank or a party.
+// The parameters' columns that name an account, a bank, a species or a party.
 QStringList placeParameters()
 {
     static const QRegularExpression place(
-        u"^(cod)?conta|^contcompra|banco|^(codcli_empresa|codfornec_empresa|codcliconsumidor|clienteespecial)$"_s,
+        u"^(cod)?conta|^contcompra|banco|^moeda|^(codcli_empresa|codfornec_empresa|codcliconsumidor|clienteespecial)$"_s,
         QRegularExpression::CaseInsensitiveOption);
     QStringList found;
     QSqlQuery columns(tests::TestDatabase::connection().database_());
@@ -247,7 +273,7 @@ void TestCodigosDeNada::init()
     tests::exec(u"update cadmoeda set codbanco = null"_s);
     tests::exec(u"update cadparametos set contavendamerc = 1, ContaEstornoCredito = 2, codcontatroca = 2, "
                 "ContaAvaria = 2, contaadmcartao = 2, bancorecebimentocartao = 2, codcli_empresa = 10, "
-                "moedadinheiro = 1, BaixaCHEncerramento = 'N', UsaControlCheques = 'N'"_s);
+                "moedadinheiro = 1, MoedaContaCorrente = 1, BaixaCHEncerramento = 'N', UsaControlCheques = 'N'"_s);
     CurrentLogin = u"MARIA"_s;
     CurrentUserCode = u"7"_s;
     CurrentEmployeeCode = u"3"_s;
@@ -309,6 +335,7 @@ void TestCodigosDeNada::codigoDeNadaRecusado()
     const Drive drive = drives().at(index);
     tests::exec(u"delete from cadbanco where codbanco = 99"_s);
     tests::exec(u"delete from cadcontagerencial where codconta = 99"_s);
+    tests::exec(u"delete from cadmoeda where codmoeda = 99"_s);
     drive.seed();
     if (code == kRegistered) {
         // The same action on the places the company has goes through: a

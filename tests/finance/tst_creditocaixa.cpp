@@ -59,6 +59,8 @@ private Q_SLOTS:
     void creditoRecusado();
     void pesquisaPreencheOCampo();
     void cancelarNaoGrava();
+    void semMoedaDoDinheiroNaoComeca_data();
+    void semMoedaDoDinheiroNaoComeca();
     void creditosNoLivroCaixa();
     void chequeProprioParaOCaixa();
     void chequeProprioUsadoAntesDeAlterar();
@@ -88,6 +90,32 @@ void TestCreditoCaixa::cleanup()
 {
     ClearLoginContext();
     tests::TestCase::cleanup();
+}
+
+void TestCreditoCaixa::semMoedaDoDinheiroNaoComeca_data()
+{
+    QTest::addColumn<QVariant>("moeda");
+    QTest::newRow("vazia") << QVariant();
+    QTest::newRow("0") << QVariant(0);
+    QTest::newRow("sem cadastro") << QVariant(99);
+}
+
+// The credit is received in the cash species of the parameters: one naming
+// no species is told, naming the parameter, before anything is typed.
+void TestCreditoCaixa::semMoedaDoDinheiroNaoComeca()
+{
+    QFETCH(QVariant, moeda);
+    tests::exec(u"delete from cadmoeda where codmoeda = 99"_s);
+    tests::exec(u"update cadparametos set moedadinheiro = ?"_s, {moeda});
+    TfrmCredDinheiroCaixa w;
+    w.show();
+    tests::dialogs().answer(Button::Ok);
+    w.btnNovoClick();
+    const QStringList told = tests::dialogs().takeTexts();
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told.at(0).contains(u"\"Moeda do Dinheiro\""_s), qPrintable(told.at(0)));
+    QCOMPARE(enabledButtons(&w, kCreditButtons), (QStringList{u"btnSair"_s, u"btnNovo"_s}));
+    QCOMPARE(tests::scalar(u"select count(*) from contasreceber"_s).toInt(), 0);
 }
 
 void TestCreditoCaixa::creditoEmDinheiro()

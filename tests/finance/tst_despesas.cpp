@@ -49,6 +49,8 @@ private Q_SLOTS:
     void salvarLancaDespesaPaga();
     void recusasNaoGravam_data();
     void recusasNaoGravam();
+    void semMoedaDoDinheiroNaoGrava_data();
+    void semMoedaDoDinheiroNaoGrava();
     void valorInicialIntocadoLancaZero();
     void codigoDesconhecidoAbreAPesquisa();
     void pesquisasDeContaEDestino_data();
@@ -145,6 +147,38 @@ void TestDespesas::recusasNaoGravam()
     tests::dialogs().answer(field.isEmpty() ? Button::No : Button::Ok);
     w.btnSalvar->click();
     QCOMPARE(tests::dialogs().takeTexts(), told);
+    QCOMPARE(expenses(), 0);
+    QCOMPARE(enabledButtons(&w, kButtons), (QStringList{u"btnSalvar"_s, u"btnCancelar"_s}));
+}
+
+void TestDespesas::semMoedaDoDinheiroNaoGrava_data()
+{
+    QTest::addColumn<QVariant>("moeda");
+    QTest::addColumn<QString>("told");
+    const QString none = u"Não há moeda informada em \"Moeda do Dinheiro\" no cadastro de parâmetros: informe uma "
+                         "moeda cadastrada. Nada foi gravado."_s;
+    QTest::newRow("vazia") << QVariant() << none;
+    QTest::newRow("0") << QVariant(0) << none;
+    QTest::newRow("sem cadastro") << QVariant(99)
+                                  << u"A moeda 99 informada em \"Moeda do Dinheiro\" no cadastro de parâmetros "
+                                     "não está cadastrada: informe uma moeda cadastrada. Nada foi gravado."_s;
+}
+
+// The expense is paid in the cash species of the parameters: one naming no
+// species is told, naming the parameter, and nothing is written.
+void TestDespesas::semMoedaDoDinheiroNaoGrava()
+{
+    QFETCH(QVariant, moeda);
+    QFETCH(QString, told);
+    tests::exec(u"delete from cadmoeda where codmoeda = 99"_s);
+    tests::exec(u"update cadparametos set moedadinheiro = ?"_s, {moeda});
+    TfrmDespesasFuncionarios w;
+    w.show();
+    typeExpense(w);
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.btnSalvar->click();
+    QCOMPARE(tests::dialogs().takeTexts(), (QStringList{kConfirm, told}));
     QCOMPARE(expenses(), 0);
     QCOMPARE(enabledButtons(&w, kButtons), (QStringList{u"btnSalvar"_s, u"btnCancelar"_s}));
 }

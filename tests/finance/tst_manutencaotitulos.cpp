@@ -69,6 +69,7 @@ private Q_SLOTS:
     void excluirPagar();
     void estornarBaixas();
     void editarPagar();
+    void editarPagarComFornecedorSemCadastro_data();
     void editarPagarComFornecedorSemCadastro();
     void listasOcupamAPagina();
 };
@@ -213,12 +214,27 @@ void TestManutencaoTitulos::editarPagar()
     QCOMPARE(w.qryPagar->FieldByName(u"coddebito"_s).AsInteger(), 10);
 }
 
-// A supplier that names nobody, typed and left by "Sair": the payable would
-// drop out of every list of open payables, which join the suppliers. The
-// schema refuses it in words; the clerk stays with what was typed, mends it
-// and leaves.
+void TestManutencaoTitulos::editarPagarComFornecedorSemCadastro_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("told");
+    const QString none = u"Informe em \"Cód. Fornecedor:\" o fornecedor cadastrado a quem esta conta é devida: "
+                         "sem ele ela não aparece em nenhuma lista. Nada foi gravado."_s;
+    QTest::newRow("999") << u"999"_s
+                         << u"O código 999 do campo \"Cód. Fornecedor:\" não está no cadastro de fornecedores: "
+                            "informe um fornecedor cadastrado. Nada foi gravado."_s;
+    QTest::newRow("0") << u"0"_s << none;
+    QTest::newRow("vazio") << QString() << none;
+}
+
+// A supplier that names nobody ("0", empty or a code the register lacks),
+// typed and left by "Sair": the payable would drop out of every list of open
+// payables, which join the suppliers. The clerk is told the code and the
+// field, stays with what was typed, mends it and leaves.
 void TestManutencaoTitulos::editarPagarComFornecedorSemCadastro()
 {
+    QFETCH(QString, typed);
+    QFETCH(QString, told);
     tests::exec(u"delete from cadfornec where codfornec = 999"_s);
     // The server's refusals reach the clerk as the main window shows them.
     platform::Connection &c = tests::TestDatabase::connection();
@@ -229,24 +245,22 @@ void TestManutencaoTitulos::editarPagarComFornecedorSemCadastro()
     TfrmManutencaoTitulos w;
     w.show();
     QVERIFY(w.qryPagar->Locate(u"coddebito"_s, 10));
-    QStringList told;
+    QStringList shown;
     tests::dialogs().onModal(u"TfrmEdicaoContPagar"_s, [&](QDialog *d) {
         auto *edit = static_cast<TfrmEdicaoContPagar *>(d);
-        type(edit->edtCodFornec, u"999"_s);
+        type(edit->edtCodFornec, typed);
         tests::dialogs().answer(Button::Ok);
-        tests::dialogs().answer(Button::No);
         edit->btnSair->click();
-        told = tests::dialogs().takeTexts();
+        shown = tests::dialogs().takeTexts();
         [&] { QVERIFY(edit->isVisible()); }();
-        [&] { QCOMPARE(edit->edtCodFornec->text(), u"999"_s); }();
+        [&] { QCOMPARE(edit->edtCodFornec->text(), typed); }();
+        [&] { QCOMPARE(tests::scalar(u"select codfornec from contaspagar where coddebito = 10"_s).toInt(), 4); }();
         type(edit->edtCodFornec, u"4"_s);
         edit->btnSair->click();
         return 0;
     });
     w.EditarLancamento1->trigger();
-    QCOMPARE(told, (QStringList{u"O código 999 do campo \"codfornec\" não está no cadastro de fornecedores. Nada foi "
-                                u"gravado."_s,
-                                u"As alterações não puderam ser gravadas. Deseja sair sem gravá-las?"_s}));
+    QCOMPARE(shown, QStringList{told});
     QCOMPARE(tests::scalar(u"select codfornec from contaspagar where coddebito = 10"_s).toInt(), 4);
 }
 

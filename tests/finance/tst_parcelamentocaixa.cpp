@@ -1,5 +1,6 @@
 #include "tests/finance/partsfixture.h"
 #include "tests/support/droppedbefore.h"
+#include "tests/support/centsweep.h"
 #include "tests/support/widgets.h"
 
 #include "app/handoffs.h"
@@ -118,6 +119,9 @@ private Q_SLOTS:
     void parcelasAlteradasEmOutraEstacao();
     void parcelasAlteradasAntesDaTrava();
     void leituraPerdidaNaoEOutraEstacao();
+    void valorComFracaoDeCentavoFechaNoCentavo();
+    void semCaixaDoUsuarioNaoGrava_data();
+    void semCaixaDoUsuarioNaoGrava();
 };
 
 void TestParcelamentoCaixa::init()
@@ -487,6 +491,64 @@ void TestParcelamentoCaixa::fecharSemCobrirDescartaAsParcelas()
     again.SpeedButton1->click();
     QCOMPARE(tests::dialogs().takeTexts(), QStringList());
     QVERIFY(pendingKey(600) != 0);
+}
+
+// A pending title kept with a fraction of a cent (an order totalled before
+// its figures stopped at the cent) is split in cents: a part of its cents
+// covers it with no question and leaves no half centavo as credit.
+void TestParcelamentoCaixa::valorComFracaoDeCentavoFechaNoCentavo()
+{
+    tests::exec(u"update pedido set vlliquido = 92.805 where numped = 600"_s);
+    tests::exec(u"update contasreceber set vlliq = 92.805 where numped = 600 and parcela = 0"_s);
+    TfrmParcelamentoCaixa w;
+    w.prepare({.numped = 600, .codcli = 20, .cliente = u"CARLA DIAS"_s, .codrec = pendingKey(600),
+               .value = Money::fromDouble(92.805)});
+    w.show();
+    QCOMPARE(w.lblValor->text(), u"92,81"_s);
+    chooseSpecies(w, u"DINHEIRO"_s);
+    type(w.edtValor, u"92,81"_s);
+    w.Button1->click();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    QCOMPARE(w.lblSaldo->text(), u"0,00"_s);
+    w.SpeedButton1->click();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    QCOMPARE(tests::scalar(u"select group_concat(concat_ws('/', parcela, vlliq)) from contasreceber "
+                           "where numped = 600"_s)
+                 .toString(),
+             u"1/92.81"_s);
+    QCOMPARE(tests::scalar(u"select count(*) from credcli"_s).toInt(), 0);
+    // The order row seeded above is the one figure left finer than a cent.
+    QCOMPARE(tests::fractionsOfCent(), QStringList{u"pedido.vlliquido = 92.805"_s});
+}
+
+void TestParcelamentoCaixa::semCaixaDoUsuarioNaoGrava_data()
+{
+    QTest::addColumn<QString>("caixa");
+    QTest::newRow("vazio") << QString();
+    QTest::newRow("0") << u"0"_s;
+    QTest::newRow("sem cadastro") << u"77"_s;
+}
+
+// The parts enter the user's cash day through his cash box: a login with
+// none, or one the register lacks, writes no title and says where to mend.
+void TestParcelamentoCaixa::semCaixaDoUsuarioNaoGrava()
+{
+    QFETCH(QString, caixa);
+    tests::exec(u"delete from cadbanco where codbanco = 77"_s);
+    part(600, 1, "2026-03-16", "100");
+    CurrentCashAccount = caixa;
+    const QString before = splitState();
+    TfrmParcelamentoCaixa w;
+    w.prepare({.numped = 600, .codcli = 20, .cliente = u"CARLA DIAS"_s, .codrec = pendingKey(600),
+               .value = Money(100)});
+    w.show();
+    tests::dialogs().answer(Button::Ok);
+    w.SpeedButton1->click();
+    const QStringList told = tests::dialogs().takeTexts();
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told.at(0).contains(u"caixa"_s) && told.at(0).contains(u"Nada foi gravado"_s), qPrintable(told.at(0)));
+    QCOMPARE(splitState(), before);
+    QVERIFY(w.isVisible());
 }
 
 void TestParcelamentoCaixa::especiesDoConsumidor()

@@ -117,6 +117,7 @@ private Q_SLOTS:
 
     void reciboDigitadoImpressoEQuitado();
     void totaisAcompanhamAsLinhas();
+    void descontoMaiorQueOTotalNaoQuita();
     void cancelarReciboNovoApagaTudo();
     void linhasECancelamentoComCommitRecusado();
     void clienteDesconhecidoPorFantasiaOuCidade();
@@ -235,6 +236,32 @@ void TestRecibo::reciboDigitadoImpressoEQuitado()
              u"5|120|130|10|2026-03-16|2026-03-16|1|1|Lancamento Ref. a Recibo %1 feito por MARIA"_s
                  .arg(number));
     QCOMPARE(tests::scalar(u"select dtquitacao from recibo"_s).toDate(), QDate(2026, 3, 16));
+}
+
+// A discount over the lines' total would book a title of a negative value:
+// "Quitar" refuses it in words, nothing settled or booked; mended, it goes.
+void TestRecibo::descontoMaiorQueOTotalNaoQuita()
+{
+    TfrmRecibo w;
+    w.show();
+    w.btnNovo->click();
+    typeAndLeave(w.EdtCodCli, u"5"_s);
+    addLine(w, u"mao de obra"_s, u"2"_s, u"50,00"_s);
+    addLine(w, u"PECA"_s, u"1"_s, u"30,00"_s);
+    typeAndLeave(w.EdtNfAdicional, u"500,00"_s);
+    tests::dialogs().answer(Button::Yes);
+    w.btnSalvar->click();
+    tests::dialogs().takeTexts();
+    inSearch(w, [](TfrmProcRecibo *s) { s->QuitarRecibo1->trigger(); });
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.btnQuitar->click();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             (QStringList{u"Deseja quitar este recibo?"_s,
+                          u"O desconto de 500,00 é maior que o total do recibo, 130,00: informe um desconto de até "
+                          u"130,00. Nada foi gravado."_s}));
+    QCOMPARE(tests::scalar(u"select count(*) from contasreceber"_s).toInt(), 0);
+    QVERIFY(tests::scalar(u"select dtquitacao from recibo"_s).isNull());
 }
 
 void TestRecibo::totaisAcompanhamAsLinhas()

@@ -604,8 +604,9 @@ void tst_CarregamentoItens::refusesTripMoneyThatNamesNothing_data()
     QTest::addColumn<bool>("voucher");
     QTest::addColumn<QString>("change");
     QTest::addColumn<QString>("told");
-    const QString noEmployee = u"O carregamento 7 não tem funcionário: informe o funcionário do carregamento na "
-                               u"montagem do lote e lance de novo."_s;
+    // The words send the clerk to the one window that holds the load's employee.
+    const QString noEmployee = u"O carregamento 7 não tem funcionário: informe-o no campo \"Cód. Vendedor:\" do "
+                               u"cadastro de lote e lance de novo."_s;
     QTest::newRow("vale: conta dos parâmetros sem cadastro")
         << true << u"update cadparametos set ContaDespesaValeViagem = 99"_s
         << u"A conta gerencial 99 informada em \"CONTA DE DESPESAS DE VALES DE VIAGEM\" no cadastro de parâmetros "
@@ -622,8 +623,8 @@ void tst_CarregamentoItens::refusesTripMoneyThatNamesNothing_data()
     QTest::newRow("despesa: carregamento sem funcionário") << false << u"funcionario 0"_s << noEmployee;
     QTest::newRow("despesa: funcionário do carregamento sem cadastro")
         << false << u"funcionario 44"_s
-        << u"O funcionário 44 do carregamento 7 não está no cadastro de funcionários: informe outro funcionário "
-           u"na montagem do lote e lance de novo."_s;
+        << u"O funcionário 44 do carregamento 7 não está no cadastro de funcionários: informe outro no campo "
+           u"\"Cód. Vendedor:\" do cadastro de lote e lance de novo."_s;
     QTest::newRow("despesa: caixa 1 sem cadastro")
         << false << u"delete from cadbanco where codbanco = 1"_s
         << u"O código 1 do campo \"codbanco\" não está no cadastro de caixas e bancos. Nada foi gravado."_s;

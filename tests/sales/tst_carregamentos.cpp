@@ -80,6 +80,7 @@ class tst_Carregamentos : public tests::TestCase
 private Q_SLOTS:
     void init();
     void registerStartsOpenLoadsAndKeepsClosedOnes();
+    void registerRefusesAnEmployeeNobodyHas();
     void assemblyPutsOrdersOnTheLoadAndTakesThemOff();
     void assemblyListsAndRefusals();
     void loadBoxOpensAtTheFirstClick();
@@ -162,6 +163,40 @@ void tst_Carregamentos::registerStartsOpenLoadsAndKeepsClosedOnes()
     QCOMPARE(m.cbLote->count(), 3);
     QVERIFY(chooseItem(m.cbLote, u"5"_s));
     QCOMPARE(m.lblNomeLote->text(), u"ROTA LESTE"_s);
+}
+
+// The search left without a pick keeps the code typed: Save refuses it
+// naming the code and the field, the load stays being typed; mended, it is
+// saved. "0" is a load without an employee.
+void tst_Carregamentos::registerRefusesAnEmployeeNobodyHas()
+{
+    tests::exec(u"delete from cadfunc where codfunc = 999"_s);
+    TfrmCadLote w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.btnNovo->click();
+    type(w.edtLote, u"rota sul"_s);
+    tests::dialogs().onModal(u"TfrmProcFunc2"_s, [](QDialog *) { return 0; });
+    w.edtCodFunc->setFocus();
+    type(w.edtCodFunc, u"999"_s);
+    w.edtLote->setFocus();
+    QCOMPARE(w.edtCodFunc->text(), u"999"_s);
+    const int loads = tests::scalar(u"select count(*) from cadlote"_s).toInt();
+    tests::dialogs().answer(Button::Ok);
+    w.btnSalvar->click();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{u"O código 999 do campo \"Cód. Vendedor:\" não está no cadastro de funcionários: informe "
+                         u"um funcionário cadastrado, ou 0 para um carregamento sem funcionário. Nada foi gravado."_s});
+    QCOMPARE(tests::scalar(u"select count(*) from cadlote where CodFunc = 999"_s).toInt(), 0);
+    QVERIFY(w.btnSalvar->isEnabled());
+    tests::dialogs().onModal(u"TfrmProcFunc2"_s, [](QDialog *) { return 0; });
+    w.edtCodFunc->setFocus();
+    type(w.edtCodFunc, u"0"_s);
+    w.edtLote->setFocus();
+    w.btnSalvar->click();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    QCOMPARE(tests::scalar(u"select count(*) from cadlote"_s).toInt(), loads + 1);
+    QCOMPARE(tests::scalar(u"select CodFunc from cadlote order by codlote desc limit 1"_s).toInt(), 0);
 }
 
 void tst_Carregamentos::assemblyPutsOrdersOnTheLoadAndTakesThemOff()

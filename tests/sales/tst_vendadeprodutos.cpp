@@ -1,6 +1,7 @@
 #include "tests/support/widgets.h"
 #include "tests/support/seed.h"
 #include "tests/support/refusedcommits.h"
+#include "tests/support/centsweep.h"
 
 #include "app/logincontext.h"
 #include "app/handoffs.h"
@@ -280,6 +281,7 @@ private Q_SLOTS:
     void recarregarPedidoComDescontoNoCabecalho();
     void localizarComPedidoNaMaoSalvaAntes();
     void vendaExternaSalvaNaoRecarrega();
+    void vendaExternaFicaNoCentavo();
     void cancelar();
     void cancelarDevolveOEstoqueDaLiberacao();
     void commitRecusadoGravaUmaVez();
@@ -1464,6 +1466,38 @@ void TestVendaDeProdutos::vendaExternaSalvaNaoRecarrega()
     QCOMPARE(shown(), list({"TfrmProcPedido1", "Não posso alterar esse pedido"}));
     QVERIFY(stayedOpen);
     QCOMPARE(onButtons(w), list({"btnNovo", "btnSair"}));
+}
+
+// A price of three decimals, as the price mask takes it, makes a line of a
+// fraction of a cent: the line, the order and its pending title keep the
+// total at the cent (half away from zero), the price its three decimals.
+void TestVendaDeProdutos::vendaExternaFicaNoCentavo()
+{
+    tests::exec(QStringLiteral("update cadprod set qtestoque = 10, quota = 10 where codprod = 3"));
+    TfrmVendaDeProdutos w;
+    novo(w);
+    customer(w, QStringLiteral("10"));
+    chooseKind(w, 1);
+    product(w, QStringLiteral("3"));
+    typeLine(w, QStringLiteral("3"), QStringLiteral("30,935"));
+    QCOMPARE(w.edtVlTotal->text(), QStringLiteral("92,810"));
+    w.btnInserir->click();
+    QVERIFY(tests::dialogs().take().isEmpty());
+    save(w);
+    QVERIFY(tests::dialogs().take().isEmpty());
+    const qint64 numped = w.currentOrder();
+    QCOMPARE(row(QStringLiteral("select concat_ws('|', punit, vlliq) from pedidoitens where numped = ?"), {numped}),
+             QStringLiteral("30.935|92.81"));
+    QCOMPARE(row(QStringLiteral("select concat_ws('|', vltotal, vlliquido) from pedido where numped = ?"), {numped}),
+             QStringLiteral("92.81|92.81"));
+    QCOMPARE(row(QStringLiteral("select concat_ws('|', parcela, vlliq) from contasreceber where numped = ?"),
+                 {numped}),
+             QStringLiteral("0|92.81"));
+    // The sweep reaches the columns this sale wrote, and finds no fraction.
+    const QStringList swept = tests::cashDeskMoneyColumns();
+    for (const char *column : {"pedidoitens.vlliq", "pedido.vltotal", "pedido.vlliquido", "contasreceber.vlliq"})
+        QVERIFY2(swept.contains(QString::fromLatin1(column)), column);
+    QCOMPARE(tests::fractionsOfCent(), QStringList());
 }
 
 void TestVendaDeProdutos::cancelar()

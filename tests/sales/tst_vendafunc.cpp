@@ -91,6 +91,8 @@ private Q_SLOTS:
     void aTabOverTheProgramsZeroLeavesItUntouched();
     void aProposedPriceKeptAddsTheLine();
     void voucherAccountOfNothingRefused();
+    void cashSpeciesOfNothingRefused_data();
+    void cashSpeciesOfNothingRefused();
 };
 
 void TestVendaFunc::init()
@@ -516,6 +518,32 @@ void TestVendaFunc::voucherAccountOfNothingRefused()
     QCOMPARE(tests::dialogs().takeTexts(),
              (QStringList{u"Tem certeza de que quer encerrar o pedido?"_s, u"Pedido gravado com sucesso."_s}));
     QCOMPARE(rowsOf(u"numped, codconta"_s, u"vale"_s), u"%1|9"_s.arg(numped));
+}
+
+void TestVendaFunc::cashSpeciesOfNothingRefused_data()
+{
+    QTest::addColumn<QVariant>("species");
+    QTest::addColumn<QString>("refusal");
+    const QString none = u"Não há moeda informada em \"Moeda do Dinheiro\" no cadastro de parâmetros: informe uma "
+                         u"moeda cadastrada. Nada foi gravado."_s;
+    QTest::newRow("none") << QVariant() << none;
+    QTest::newRow("zero") << QVariant(0) << none;
+    QTest::newRow("unregistered") << QVariant(99)
+                                  << u"A moeda 99 informada em \"Moeda do Dinheiro\" no cadastro de parâmetros não "
+                                     u"está cadastrada: informe uma moeda cadastrada. Nada foi gravado."_s;
+}
+
+// The paid payable is booked in the cash species: one the parameters leave
+// out, or name nothing by, closes nothing and says which parameter.
+void TestVendaFunc::cashSpeciesOfNothingRefused()
+{
+    QFETCH(QVariant, species);
+    QFETCH(QString, refusal);
+    tests::exec(u"delete from cadmoeda where codmoeda = 99"_s);
+    tests::exec(u"update cadparametos set moedadinheiro = ?"_s, {species});
+    TfrmVendaFunc w;
+    w.btnNovo->click();
+    closeRefused(w, refusal);
 }
 
 TARVELO_TEST_MAIN(TestVendaFunc)

@@ -41,6 +41,7 @@ const QList<Refusal> kRefusals = {
     {u"transferência de numerários"_s, {u"ContaTransfNumerario"_s}},
     {u"COMPRA DE MERCADORIAS"_s, {u"contcompramercadoria"_s}},
     {u"Moeda da Conta Corrente"_s, {u"MoedaContaCorrente"_s}},
+    {u"Moeda do Dinheiro"_s, {u"moedadinheiro"_s}},
     {u"empresa como cliente"_s, {u"codcli_empresa"_s}},
     {u"empresa como fornecedor"_s, {u"codFornec_empresa"_s}},
     {u"CFOP da Nota Consolidada"_s, {u"CFOPNFConsolidada"_s}},
@@ -71,6 +72,7 @@ const QList<std::pair<QString, QString>> kAsksForNone = {
     // The words of every account an action takes from the parameters, the
     // field's name given by the action that asks.
     {u"informe uma conta cadastrada. Nada foi gravado."_s, u"a casa das contas dos parâmetros"_s},
+    {u"informe uma moeda cadastrada. Nada foi gravado."_s, u"a casa das moedas dos parâmetros"_s},
 };
 
 // The refusal whose words the text holds, if any.
