@@ -32,6 +32,7 @@ public:
 
 protected:
     void newRowDefaults() override;
+    bool validateBeforeSave() override;
 
 private:
     void lookUpEmployee();

@@ -1484,11 +1484,11 @@ QString storedUnder(platform::FieldBinder *binder)
 } // namespace
 
 // A code typed into a field bound to the row and refused by the field's step
-// with its words and its list (a search opened and left without a pick) is
-// no code of the row: the window's "Salvar" pressed next, from another
+// (its words that it was not found, a list opened and left without a pick)
+// is no code of the row: the window's "Salvar" pressed next, from another
 // field, must not store it without a word. Each registered window is
-// brought to typing; each bound field whose leaving by Tab opens a list for
-// "7" is typed so, and each "Salvar" or "Gravar" of its header pressed.
+// brought to typing; each bound field whose leaving by Tab says so for "7"
+// is typed so, and each "Salvar" or "Gravar" of its header pressed.
 void TestClickFinishesField::aCodeItsStepDidNotFindIsNotSaved()
 {
     QFETCH(QString, name);
@@ -1520,16 +1520,21 @@ void TestClickFinishesField::aCodeItsStepDidNotFindIsNotSaved()
             if (!field || !binderOf(field))
                 continue;
             const QString held = field->text();
-            typeAndTab(window, fieldName, u"7"_s);
+            showPageOf(field);
+            if (!takesTyping(field))
+                continue;
+            QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(4, field->height() / 2));
+            type(field, u"7"_s);
+            pressTab(window);
             if (!window)
                 break;
-            // Its words and a list to find the code in.
+            // Its words that the code was not found, or a list to find it in.
             const QList<tests::RecordedDialog> told = tests::dialogs().take();
-            const auto met = [&told](tests::RecordedDialog::Kind kind) {
-                return std::any_of(told.cbegin(), told.cend(),
-                                   [kind](const tests::RecordedDialog &d) { return d.kind == kind; });
-            };
-            if (met(tests::RecordedDialog::Kind::Box) && met(tests::RecordedDialog::Kind::Modal))
+            if (std::any_of(told.cbegin(), told.cend(), [](const tests::RecordedDialog &d) {
+                    return d.kind == tests::RecordedDialog::Kind::Modal
+                           || (d.kind == tests::RecordedDialog::Kind::Box
+                               && d.text.contains(u"encontrad", Qt::CaseInsensitive));
+                }))
                 lookedUp << fieldName;
             typeAndTab(window, fieldName, held);
             tests::dialogs().take();
@@ -1549,7 +1554,12 @@ void TestClickFinishesField::aCodeItsStepDidNotFindIsNotSaved()
             auto *button = window->findChild<QAbstractButton *>(buttonName);
             if (!field || !button)
                 continue;
-            typeAndTab(window, fieldName, u"7"_s);
+            showPageOf(field);
+            if (!takesTyping(field))
+                continue;
+            QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(4, field->height() / 2));
+            type(field, u"7"_s);
+            pressTab(window);
             tests::dialogs().take();
             if (!window || !button->isVisible() || !button->isEnabled())
                 continue;
