@@ -60,8 +60,16 @@ void followTyping(QLineEdit *edit)
         return;
     edit->setProperty(kFollowed, true);
     QObject::connect(edit, &QLineEdit::textEdited, edit, [edit] { edit->setProperty(kTyped, true); });
-    // Any other text, the program's or the clerk's, is no proposal.
-    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit] { edit->setProperty(kProposed, false); });
+    // Any other text, the program's or the clerk's, is no proposal; the
+    // program's text put into a field the keyboard is not in replaces what
+    // the clerk had typed there (a line emptied for the next one).
+    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit] {
+        edit->setProperty(kProposed, false);
+        if (!edit->hasFocus()) {
+            edit->setProperty(kTyped, false);
+            edit->setProperty(kRefused, false);
+        }
+    });
 }
 
 // A key that writes into a line edit: a character, or one that takes text
@@ -143,8 +151,13 @@ bool runPendingSteps(QWidget *window, quint64 turn)
     });
     bool whole = true;
     for (const PendingStep &kept : std::as_const(again)) {
-        if (kept.field)
-            whole = runFieldStep(kept.field, kept.step) && whole;
+        if (!kept.field)
+            continue;
+        const bool ran = runFieldStep(kept.field, kept.step);
+        // Run whole, its figure waits no more.
+        if (ran && kept.field && !kept.field->hasFocus())
+            takenAsTyped(kept.field);
+        whole = ran && whole;
     }
     return whole;
 }
@@ -180,6 +193,12 @@ protected:
                 if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
                     edit->setProperty(kTyped, false);
             }
+            break;
+        case QEvent::EnabledChange:
+            // A field the program closed (a document saved or given up):
+            // what it held is no typing waiting for its step any more.
+            if (auto *edit = qobject_cast<QLineEdit *>(watched); edit && !edit->isEnabled())
+                takenAsTyped(edit);
             break;
         case QEvent::KeyPress:
             moving = false;
@@ -247,46 +266,6 @@ bool runFieldStep(QWidget *field, const std::function<void()> &step)
     });
     pendingStep(field, !whole, step);
     return whole;
-}
-
-// A click on a button that is disabled while the field being typed has not
-// been left: the field is left as Tab leaves it, and when its step enabled
-// the button (the line's "Inserir" enabled by its product's code), the click
-// acts as it would have after Tab.
-static bool finishFieldForDisabled(QAbstractButton *button, bool byMouse)
-{
-    QWidget *window = button->window();
-    // Only typing can enable it: a line edit the clerk typed into, or one
-    // holding the figure the program proposed there.
-    auto *edit = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-    if (!edit || edit->window() != window || !typedInto(edit))
-        return false;
-    QPointer<QWidget> field = edit;
-    const QPointer<QAbstractButton> pressed(button);
-    const quint64 turn = failedTurns;
-    const unsigned long long boxes = platform::boxesShown();
-    const bool wasFinishing = std::exchange(finishingForButton, true);
-    field->clearFocus();
-    finishingForButton = wasFinishing;
-    const bool pendingWhole = runPendingSteps(window, turn);
-    if (!pressed)
-        return false;
-    const bool acts = pendingWhole && !QApplication::focusWidget() && platform::boxesShown() == boxes
-                      && pressed->isEnabled() && pressed->isVisible();
-    if (!acts) {
-        // The button stays as it was: the keyboard goes back to the field,
-        // unless the step put it somewhere itself.
-        if (!QApplication::focusWidget() && field && field->isEnabled() && field->isVisible())
-            giveFocusBack(field);
-        return false;
-    }
-    // A click gives a button that takes the focus the focus; a key leaves
-    // the keyboard where the clerk was typing, as for an enabled button.
-    if (byMouse && (pressed->focusPolicy() & Qt::ClickFocus))
-        pressed->setFocus(Qt::MouseFocusReason);
-    else if (field && field->isEnabled() && field->isVisible())
-        giveFocusBack(field);
-    return true;
 }
 
 // A figure the clerk typed that reads no way is refused, with its reason,
@@ -360,55 +339,164 @@ void propose(QLineEdit *field, const QString &text)
     field->setProperty(kProposed, true);
 }
 
+namespace {
+
+// The steps of a window's fields declared through FieldSteps, kept by the
+// window: a press runs the step of a field the keyboard is not in.
+QList<std::function<void()>> exitStepsOf(QWidget *window, QWidget *field)
+{
+    QList<std::function<void()>> steps;
+    for (QObject *child : window->children()) {
+        if (auto *fieldSteps = dynamic_cast<FieldSteps *>(child))
+            steps << fieldSteps->exitSteps(field);
+    }
+    return steps;
+}
+
+// A figure waiting for its step: typed or proposed and not finished since.
+bool unfinished(const QWidget *field)
+{
+    return field->property(kTyped).toBool() || field->property(kProposed).toBool();
+}
+
+// The next field of the window, in its tab order, whose figure waits for
+// its step, other than those this press ran already.
+QWidget *nextUnfinished(QWidget *window, const QList<QPointer<QWidget>> &done)
+{
+    for (QWidget *w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
+        auto *edit = qobject_cast<QLineEdit *>(w);
+        if (!edit || edit->window() != window || !edit->isEnabled() || !edit->isVisible() || !unfinished(edit)
+            || done.contains(edit) || exitStepsOf(window, edit).isEmpty())
+            continue;
+        return edit;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// A field the keyboard is in, left for the button as the press leaves it:
+// its exit step runs as the focus goes. A button still disabled takes no
+// focus, so the field is left for nobody.
+static void leaveFor(QAbstractButton *button, QWidget *field)
+{
+    const bool wasFinishing = std::exchange(finishingForButton, true);
+    if (button->isEnabled())
+        button->setFocus(Qt::MouseFocusReason);
+    else
+        field->clearFocus();
+    finishingForButton = wasFinishing;
+}
+
 bool finishFieldFor(QAbstractButton *button, bool byMouse)
 {
     if (!button)
         return true;
-    if (!button->isEnabled()) {
-        // The press Qt would drop, given to the button when leaving the
-        // field enabled it, whichever way it was pressed.
-        if (!platform::isWayOut(button) && finishFieldForDisabled(button, byMouse))
-            button->click();
-        return false;
-    }
     QWidget *window = button->window();
     // The way out gives the typing up, the steps left pending with it.
     if (platform::isWayOut(button)) {
+        if (!button->isEnabled())
+            return false;
         if (PendingSteps *pending = PendingSteps::of(window, false))
             pending->steps.clear();
         return true;
     }
     const QPointer<QAbstractButton> pressed(button);
+    const bool wasEnabled = button->isEnabled();
+    const bool wasVisible = button->isVisible();
     QPointer<QWidget> field = QApplication::focusWidget();
     if (field && (field == button || field->window() != window))
+        field = nullptr;
+    // A button still disabled is waited for only by typing: a line edit
+    // the clerk typed into, or one holding the figure the program proposed.
+    if (field && !wasEnabled && !(qobject_cast<QLineEdit *>(field) && typedInto(field)))
         field = nullptr;
     // The steps that had failed before this press; one that fails as the
     // field is left now has told so already.
     const quint64 turn = failedTurns;
     const unsigned long long boxes = platform::boxesShown();
-    const bool wasVisible = button->isVisible();
+    // A step that hands the keyboard back to its own field keeps its figure
+    // there to mend; one that moves it on to another field does not stop
+    // the press.
+    bool refused = false;
     if (field) {
-        const bool wasFinishing = std::exchange(finishingForButton, true);
-        button->setFocus(Qt::MouseFocusReason);
-        finishingForButton = wasFinishing;
+        leaveFor(button, field);
+        refused = field && QApplication::focusWidget() == field;
     }
-    const bool pendingWhole = runPendingSteps(window, turn);
+    bool whole = runPendingSteps(window, turn);
+    // Then every other field of the window whose figure waits for its step,
+    // in the window's tab order, wherever the keyboard is: a figure the
+    // program proposed that the keyboard never reached, the field a step
+    // moved the keyboard into. Each runs once a press, and the first that
+    // says something stops the others.
+    QList<QPointer<QWidget>> done{field};
+    while (pressed && whole && !refused && platform::boxesShown() == boxes) {
+        QWidget *next = nextUnfinished(window, done);
+        if (!next)
+            break;
+        done << next;
+        const QPointer<QWidget> guard(next);
+        if (QApplication::focusWidget() == next) {
+            if (!pressed)
+                break;
+            leaveFor(pressed, next);
+        } else {
+            const bool wasFinishing = std::exchange(finishingForButton, true);
+            for (const std::function<void()> &step : exitStepsOf(window, next)) {
+                if (guard)
+                    runExitStepNow(guard, step);
+            }
+            finishingForButton = wasFinishing;
+        }
+        if (!guard)
+            break;
+        // A step that failed has told so with its box.
+        refused = QApplication::focusWidget() == guard;
+    }
     if (!pressed)
         return false;
-    const bool focusStayed = !field || QApplication::focusWidget() == pressed;
-    const bool acts = pendingWhole && focusStayed && platform::boxesShown() == boxes && pressed->isEnabled()
+    const bool acts = whole && !refused && platform::boxesShown() == boxes && pressed->isEnabled()
                       && (pressed->isVisible() || !wasVisible);
-    // A click gives a button that takes the focus the focus, as Qt would;
-    // every other button leaves the keyboard where the person was typing, or,
-    // when a step stopped it, with nobody: pressed again it acts, and a stray
-    // key presses nothing.
-    if (field && QApplication::focusWidget() == pressed && !(byMouse && (pressed->focusPolicy() & Qt::ClickFocus))) {
-        if (acts && field->isEnabled() && field->isVisible())
+    QWidget *now = QApplication::focusWidget();
+    const bool focusHere = now && now->window() == window;
+    if (acts) {
+        // A click gives a button that takes the focus the focus, as Qt
+        // would; every other press leaves the keyboard where the person was
+        // typing, unless a step moved it on itself.
+        if (byMouse && (pressed->focusPolicy() & Qt::ClickFocus)) {
+            if (!wasEnabled)
+                pressed->setFocus(Qt::MouseFocusReason);
+        } else if (field && (!focusHere || now == pressed) && field->isEnabled() && field->isVisible()) {
             giveFocusBack(field);
-        else
-            pressed->clearFocus();
+        }
+    } else if (focusHere && now == pressed && field && !(byMouse && (pressed->focusPolicy() & Qt::ClickFocus))) {
+        // The step stopped the button with the focus on it: nobody holds
+        // the focus, so pressed again it acts, and a stray key presses
+        // nothing.
+        pressed->clearFocus();
+    } else if (!focusHere && field && field->isEnabled() && field->isVisible()) {
+        // The button stays as it was: the keyboard goes back to the field,
+        // unless a step put it somewhere itself.
+        giveFocusBack(field);
+    }
+    if (!wasEnabled) {
+        // The press Qt would drop, given to the button when the steps
+        // enabled it, whichever way it was pressed.
+        if (acts)
+            pressed->click();
+        return false;
     }
     return acts;
+}
+
+QList<std::function<void()>> FieldSteps::exitSteps(QWidget *field) const
+{
+    QList<std::function<void()>> steps;
+    for (const auto &[owner, step] : m_exit) {
+        if (owner == field)
+            steps << step;
+    }
+    return steps;
 }
 
 void FieldSteps::watch(QWidget *field)

@@ -25,7 +25,16 @@ class QLineEdit;
 // - A figure the program proposes for the clerk to keep or change (the
 //   product's price as the line's negotiated price: propose()) is his once
 //   he keeps it: its step runs however the field is left, as for a typed
-//   one.
+//   one, and before any button that writes acts, even where the keyboard
+//   never reached the field.
+// - A press of a button that writes finishes every figure of the window
+//   still waiting for its step, wherever the keyboard is: the field being
+//   typed first, then, in the window's tab order, each field typed or
+//   proposed and not finished since (one a step moved the keyboard into,
+//   one the keyboard never reached). A step that moves the keyboard on to
+//   another field does not stop the press; the first step that says
+//   something (a box, a search, the keyboard handed back to its own field)
+//   stops it, its words saying why.
 // - A step that failed half-way stays pending and runs again before any
 //   button of the window acts; while it fails, no button acts.
 // - The way out ("Cancelar", a "Sair" that writes nothing) finishes nothing.
@@ -43,11 +52,14 @@ bool leftByClick();
 // What is on the screen when a button is pressed is what the button acts on,
 // formed by the screen's own rules. The field being typed is finished first,
 // exactly as leaving it for the button would (its exit step runs, the focus
-// going to the button), and so are the steps of the window that failed
-// half-way (pendingStep). The button acts only when nothing stood in the way:
-// no box or window came up meanwhile (a message, a question, a search), the
-// step did not take the focus (a refused figure back in its field) and the
-// button is still enabled. A button that takes no keyboard focus hands it
+// going to the button), then the steps of the window that failed half-way
+// (pendingStep), then, in tab order, the step (declared through FieldSteps)
+// of every other field holding a figure typed or proposed and not finished
+// since. The button acts, once, only when nothing stood in the way: no box
+// or window came up meanwhile (a message, a question, a search), no step
+// handed the keyboard back to its own field (a refused figure to mend) and
+// the button is still enabled; a step moving the keyboard on to the next
+// field is no refusal. A button that takes no keyboard focus hands it
 // back to the field; when the step stopped the button with the focus still
 // on it, nobody holds the focus, so the next press acts and a stray key
 // presses nothing. The way out ("Cancelar", "Sair") finishes nothing. Called
@@ -105,6 +117,8 @@ public:
     void paint(QWidget *field);
     void onEnter(QWidget *field, std::function<void()> step);
     void onExit(QWidget *field, std::function<void()> step);
+    // The exit steps declared for the field.
+    QList<std::function<void()>> exitSteps(QWidget *field) const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -175,4 +175,30 @@ void TfrmCadastroMoeda::edtCodFornecExit()
         openSearch(windows::TfrmProcFornecedor2, edtCodFornec, [this] { edtCodFornecExit(); });
 }
 
+// A supplier or bank code the field's step did not find is not stored: the
+// step's question or list comes again. "0" is a species of no supplier, of
+// no bank.
+bool TfrmCadastroMoeda::validateBeforeSave()
+{
+    const auto named = [this](const char *column) {
+        const QString code = table()->FieldByName(QString::fromLatin1(column)).AsString().trimmed();
+        return !code.isEmpty() && code != u"0";
+    };
+    if (named("codfornec")) {
+        showSupplier();
+        if (qryFornec->IsEmpty()) {
+            edtCodFornecExit();
+            return false;
+        }
+    }
+    if (named("codbanco")) {
+        showBank();
+        if (qryBanco->IsEmpty()) {
+            edtCodBancoExit();
+            return false;
+        }
+    }
+    return true;
+}
+
 TARVELO_REGISTER_WINDOW(TfrmCadastroMoeda)

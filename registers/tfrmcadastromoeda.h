@@ -41,6 +41,7 @@ public:
 
 protected:
     void rowPicked() override;
+    bool validateBeforeSave() override;
 
 private:
     void showSupplier();

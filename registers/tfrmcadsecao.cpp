@@ -136,6 +136,21 @@ void TfrmCadSecao::edtCodDeptoExit()
         openSearch(windows::TfrmPesqDepto, edtCodDepto, [this] { edtCodDeptoExit(); });
 }
 
+// A department code the field's step did not find is not stored: the
+// step's question comes again, with its list. "0" is the section of no
+// department.
+bool TfrmCadSecao::validateBeforeSave()
+{
+    const platform::Field &code = table()->FieldByName(QStringLiteral("coddepto"));
+    if (code.IsNull() || code.AsString().trimmed().isEmpty() || code.AsString().trimmed() == u"0")
+        return true;
+    showDepartmentName();
+    if (!qryDepto->IsEmpty())
+        return true;
+    edtCodDeptoExit();
+    return false;
+}
+
 void TfrmCadSecao::showDepartmentName()
 {
     qryDepto->Close();

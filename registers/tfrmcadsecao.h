@@ -35,6 +35,7 @@ public:
 
 protected:
     ButtonStates buttonStates(Mode mode) const override;
+    bool validateBeforeSave() override;
 
 private:
     void showDepartmentName();

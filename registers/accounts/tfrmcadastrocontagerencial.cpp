@@ -184,10 +184,17 @@ void TfrmCadastroContaGerencial::newRowDefaults()
 
 bool TfrmCadastroContaGerencial::validateBeforeSave()
 {
-    if (!blank(table()->FieldByName(QStringLiteral("CodContaN4")).AsString()))
+    if (blank(table()->FieldByName(QStringLiteral("CodContaN4")).AsString())) {
+        platform::Warn(this, QStringLiteral("Não foi informado a conta contabil para esta conta "
+                                            "gerencial, por favor, selecione antes de salvar."), platform::titles::Atencao);
+        return false;
+    }
+    // A code the field's step did not find is not stored: it is told again,
+    // with the list to find the one wanted.
+    showAccountingAccount();
+    if (!qryVer->IsEmpty())
         return true;
-    platform::Warn(this, QStringLiteral("Não foi informado a conta contabil para esta conta "
-                                        "gerencial, por favor, selecione antes de salvar."), platform::titles::Atencao);
+    edtCodContaContabilExit();
     return false;
 }
 

@@ -1946,6 +1946,22 @@ void TfrmCustos::btnSalvarClick()
     }
     edtDescricao->setStyleSheet(QString());
     edtSecao->setStyleSheet(QString());
+    // A section or supplier code its field's step did not find is not
+    // stored: its list opens again. "0" names no supplier.
+    for (const bool section : {true, false}) {
+        const QString column = section ? QStringLiteral("codsecao") : QStringLiteral("codfornec");
+        const QString code = q.FieldByName(column).AsString().trimmed();
+        if (!section && code == u"0")
+            continue;
+        Query &found = section ? *qrySecao : *qryFornec;
+        found.Close();
+        found.bind(column, q.FieldByName(column).value());
+        found.Open();
+        if (found.IsEmpty()) {
+            openPickSearch(section);
+            return;
+        }
+    }
     // A product found that takes another reference leaves the products
     // stepped through from where it stood in them.
     if (m_pendingPrefix && !m_newProduct &&

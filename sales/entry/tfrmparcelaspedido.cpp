@@ -190,7 +190,10 @@ void TfrmParcelasPedido::edtQtParcelasExit()
         return;
     if (*count == 0)
         edtQtParcelas->setText(QStringLiteral("1"));
-    edtValor->setText(platform::FormatFloat(kMoney, m_order.total / double(std::max<qint64>(*count, 1))));
+    // The value is proposed: kept, it is the clerk's part as a typed one is
+    // (leaving without adding it asks).
+    propose(edtValor, platform::FormatFloat(kMoney, m_order.total / double(std::max<qint64>(*count, 1))));
+    m_partTyped = true;
 }
 
 void TfrmParcelasPedido::edtQtDiasExit()

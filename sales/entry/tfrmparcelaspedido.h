@@ -55,7 +55,7 @@ private:
     bool leavesTypedPart();
 
     OrderInstallments m_order;
-    // A value typed since the last part was added.
+    // A value typed, or proposed and kept, since the last part was added.
     bool m_partTyped = false;
     // The server's day the dialog opened on: due dates are proposed from it.
     QDate m_today;

@@ -106,7 +106,85 @@ public:
     bool serverLost = false;
 };
 
-enum class Way { Mouse, Key, Mnemonic, Space };
+// A line of a sale: the code's step proposes the product's price and moves
+// the keyboard on, the quantity's step refuses a quantity not above zero or
+// moves the keyboard on to the price, and the price's step works out the
+// discount and opens "Incluir", which adds the line; "Gravar" stores the
+// discount the price's step worked out.
+class Line : public TfrmModelo
+{
+    Q_OBJECT
+public:
+    explicit Line(QWidget *owner = nullptr) : TfrmModelo(owner)
+    {
+        const auto field = [this](const char *name, int y) {
+            auto *e = new QLineEdit(Panel2);
+            e->setObjectName(QString::fromLatin1(name));
+            e->move(0, y);
+            return e;
+        };
+        edtCodigo = field("edtCodigo", 0);
+        edtQtde = field("edtQtde", 30);
+        btnFunc = new QPushButton(u"..."_s, Panel2);
+        btnFunc->move(150, 30);
+        edtPreco = field("edtPreco", 60);
+        btnIncluir = new QPushButton(u"&Incluir"_s, Panel2);
+        btnIncluir->move(0, 90);
+        btnIncluir->setEnabled(false);
+        btnGravar = new QPushButton(u"&Gravar"_s, Panel2);
+        btnGravar->move(150, 90);
+        setTabOrder(edtCodigo, edtQtde);
+        setTabOrder(edtQtde, btnFunc);
+        setTabOrder(btnFunc, edtPreco);
+        setTabOrder(edtPreco, btnIncluir);
+        setTabOrder(btnIncluir, btnGravar);
+        auto *steps = new FieldSteps(this);
+        steps->onExit(edtCodigo, [this] {
+            if (edtCodigo->text() != u"5") {
+                platform::ShowMessage(u"Esse código não existe."_s, this);
+                edtCodigo->setFocus();
+                return;
+            }
+            propose(edtPreco, u"50"_s);
+        });
+        steps->onExit(edtQtde, [this] {
+            if (edtQtde->text().toInt() <= 0) {
+                platform::ShowMessage(u"Quantidade inválida."_s, this);
+                edtQtde->setFocus();
+                return;
+            }
+            if (moveOnToPrice)
+                edtPreco->setFocus();
+        });
+        steps->onExit(edtPreco, [this] {
+            ++priceSteps;
+            desconto = 50 - edtPreco->text().toInt();
+            btnIncluir->setEnabled(true);
+        });
+        onClick(btnIncluir, [this] {
+            saved << u"linha %1 x %2 a %3"_s.arg(edtCodigo->text(), edtQtde->text(), edtPreco->text());
+            for (QLineEdit *e : {edtCodigo, edtQtde, edtPreco})
+                e->clear();
+            btnIncluir->setEnabled(false);
+            edtCodigo->setFocus();
+        });
+        onClick(btnGravar, [this] { saved << u"desconto %1"_s.arg(desconto); });
+        resize(400, 200);
+    }
+
+    QLineEdit *edtCodigo;
+    QLineEdit *edtQtde;
+    QPushButton *btnFunc;
+    QLineEdit *edtPreco;
+    QPushButton *btnIncluir;
+    QPushButton *btnGravar;
+    QStringList saved;
+    int desconto = -1;
+    int priceSteps = 0;
+    bool moveOnToPrice = false;
+};
+
+enum class Way { Mouse, Key, Mnemonic, Space, Enter };
 
 void press(Sheet &w, QPushButton *button, Way way)
 {
@@ -124,14 +202,39 @@ void press(Sheet &w, QPushButton *button, Way way)
     case Way::Space:
         QTest::keyClick(button, Qt::Key_Space);
         break;
+    case Way::Enter:
+        QTest::keyClick(button, Qt::Key_Return);
+        break;
     }
 }
 
-void show(Sheet &w)
+void show(QWidget &w)
 {
     w.show();
     QApplication::setActiveWindow(&w);
     QVERIFY(QTest::qWaitForWindowActive(&w));
+}
+
+// A button of the line pressed: by the mouse, its Alt letter, or Space or
+// Enter once the keyboard is on it (brought there from the button beside
+// the quantity, as Tab brings it, where the button takes it).
+void pressOnLine(Line &w, QPushButton *button, Way way)
+{
+    switch (way) {
+    case Way::Mouse:
+    case Way::Key:
+        QTest::mouseClick(button, Qt::LeftButton);
+        break;
+    case Way::Mnemonic:
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &w,
+                        button == w.btnIncluir ? Qt::Key_I : Qt::Key_G, Qt::AltModifier);
+        break;
+    case Way::Space:
+    case Way::Enter:
+        button->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(button, way == Way::Space ? Qt::Key_Space : Qt::Key_Return);
+        break;
+    }
 }
 
 } // namespace
@@ -159,6 +262,10 @@ private Q_SLOTS:
     void aPendingStepThatFailsAgainStopsEveryButton();
     void aFailedExitRunsNoEntryStepInTheSameMove();
     void aSairThatWritesFinishesTheField();
+    void aProposedFigureTheKeyboardNeverReachedIsFinishedFirst_data();
+    void aProposedFigureTheKeyboardNeverReachedIsFinishedFirst();
+    void aStepThatMovesTheKeyboardOnDoesNotStopThePress_data();
+    void aStepThatMovesTheKeyboardOnDoesNotStopThePress();
 };
 
 void TestFieldSteps::everyWayOfPressingFinishesTheField_data()
@@ -423,6 +530,86 @@ void TestFieldSteps::aSairThatWritesFinishesTheField()
     QTest::mouseClick(w.btnCancelar, Qt::LeftButton);
     QCOMPARE(tests::dialogs().takeTexts(), QStringList());
     QCOMPARE(w.saved, (QStringList{u"saiu |4"_s, u"cancelado"_s}));
+}
+
+void TestFieldSteps::aProposedFigureTheKeyboardNeverReachedIsFinishedFirst_data()
+{
+    QTest::addColumn<Way>("way");
+    QTest::newRow("mouse") << Way::Mouse;
+    QTest::newRow("Alt") << Way::Mnemonic;
+    QTest::newRow("Space") << Way::Space;
+    QTest::newRow("Enter") << Way::Enter;
+}
+
+// The code's step proposed the price; the clerk typed the quantity, moved
+// on by Tab to the button beside it, and pressed: the price he kept is
+// finished first, though the keyboard never reached it, and the press acts
+// on it. "Incluir", waiting for the price's step, adds the line; "Gravar"
+// stores what the price's step worked out.
+void TestFieldSteps::aProposedFigureTheKeyboardNeverReachedIsFinishedFirst()
+{
+    QFETCH(Way, way);
+    for (const bool incluir : {true, false}) {
+        // Space and Enter press a button that has the keyboard, which a
+        // disabled one cannot have.
+        if (incluir && (way == Way::Space || way == Way::Enter))
+            continue;
+        Line w;
+        show(w);
+        QTest::mouseClick(w.edtCodigo, Qt::LeftButton);
+        type(w.edtCodigo, u"5"_s);
+        pressTab(&w);
+        type(w.edtQtde, u"2"_s);
+        pressTab(&w);
+        QCOMPARE(QApplication::focusWidget(), w.btnFunc);
+        QCOMPARE(w.edtPreco->text(), u"50"_s);
+        QCOMPARE(w.priceSteps, 0);
+        pressOnLine(w, incluir ? w.btnIncluir : w.btnGravar, way);
+        QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+        QCOMPARE(w.priceSteps, 1);
+        QCOMPARE(w.saved, QStringList{incluir ? u"linha 5 x 2 a 50"_s : u"desconto 0"_s});
+        // Finished, the figure is no more waiting: the next press runs
+        // nothing again.
+        if (!incluir) {
+            pressOnLine(w, w.btnGravar, way);
+            QCOMPARE(w.priceSteps, 1);
+            QCOMPARE(w.saved.size(), 2);
+        }
+    }
+}
+
+void TestFieldSteps::aStepThatMovesTheKeyboardOnDoesNotStopThePress_data()
+{
+    QTest::addColumn<Way>("way");
+    QTest::newRow("mouse") << Way::Mouse;
+    QTest::newRow("Alt") << Way::Mnemonic;
+}
+
+// The quantity typed without Tab, and "Incluir" pressed: the quantity's step
+// moves the keyboard on to the proposed price, whose step then opens
+// "Incluir", which adds the line on that press. A quantity the step refuses
+// stops the press with its words, the keyboard back on the quantity.
+void TestFieldSteps::aStepThatMovesTheKeyboardOnDoesNotStopThePress()
+{
+    QFETCH(Way, way);
+    Line w;
+    w.moveOnToPrice = true;
+    show(w);
+    QTest::mouseClick(w.edtCodigo, Qt::LeftButton);
+    type(w.edtCodigo, u"5"_s);
+    pressTab(&w);
+    QTest::mouseClick(w.edtQtde, Qt::LeftButton);
+    type(w.edtQtde, u"0"_s);
+    tests::dialogs().answer(Button::Ok);
+    pressOnLine(w, w.btnIncluir, way);
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Quantidade inválida."_s});
+    QCOMPARE(w.saved, QStringList());
+    QCOMPARE(QApplication::focusWidget(), w.edtQtde);
+    type(w.edtQtde, u"3"_s);
+    pressOnLine(w, w.btnIncluir, way);
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    QCOMPARE(w.saved, QStringList{u"linha 5 x 3 a 50"_s});
+    QCOMPARE(QApplication::focusWidget(), w.edtCodigo);
 }
 
 TARVELO_TEST_MAIN(TestFieldSteps)

@@ -66,6 +66,7 @@ private Q_SLOTS:
     void contaGrupoPorCodigoEPelaLista();
     void contaEscolhidaMostraGrupoEContaContabil();
     void contaContabilDesconhecidaAntesDoCliqueEmSalvar();
+    void contaContabilNaoEncontradaNaoEGravada();
     void contaPesquisaPeloComecoDoNome();
     void contaExcluir_data();
     void contaExcluir();
@@ -316,6 +317,44 @@ void TestContasGerenciais::contaContabilDesconhecidaAntesDoCliqueEmSalvar()
     QCOMPARE(tests::scalar(QStringLiteral("select concat(descricao, '|', CodContaN4) from cadcontagerencial"))
                  .toString(),
              QStringLiteral("ALUGUEL DA LOJA|4.01.01.01.001"));
+}
+
+// An unknown account left by Tab, its list closed without a pick, and
+// "Salvar" clicked from another field: the code is not stored; the step's
+// words and list come again.
+void TestContasGerenciais::contaContabilNaoEncontradaNaoEGravada()
+{
+    seedPlan();
+    TfrmCadastroContaGerencial w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTest::mouseClick(w.btnNovo, Qt::LeftButton);
+    QTest::mouseClick(w.edtDescricao, Qt::LeftButton);
+    type(w.edtDescricao, QStringLiteral("aluguel da loja"));
+    QTest::mouseClick(w.edtCodContaContabil, Qt::LeftButton);
+    type(w.edtCodContaContabil, QStringLiteral("1"));
+    int lists = 0;
+    const auto closeWithoutPick = [&lists](QDialog *d) {
+        ++lists;
+        child<QPushButton>(d, "btnSair")->click();
+        return -1;
+    };
+    tests::dialogs().answer(Button::Ok);
+    tests::dialogs().onModal(QStringLiteral("TfrmPesquisaContaContabil"), closeWithoutPick);
+    QTest::keyClick(w.edtCodContaContabil, Qt::Key_Tab);
+    const QString notFound = QStringLiteral("Não foi encontrada esta conta contábil. Mostrarei uma lista para que "
+                                            "encontre a desejada.");
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{notFound});
+    QCOMPARE(lists, 1);
+    QTest::mouseClick(w.edtDescricao, Qt::LeftButton);
+    tests::dialogs().answer(Button::Ok);
+    tests::dialogs().onModal(QStringLiteral("TfrmPesquisaContaContabil"), closeWithoutPick);
+    QTest::mouseClick(w.btnSalvar, Qt::LeftButton);
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{notFound});
+    QCOMPARE(lists, 2);
+    QVERIFY(w.isEditing());
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from cadcontagerencial")).toInt(), 0);
 }
 
 void TestContasGerenciais::contaGrupoPorCodigoEPelaLista()

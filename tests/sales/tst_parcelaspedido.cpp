@@ -84,6 +84,7 @@ private Q_SLOTS:
     void tecladoChegaAoAdicionar();
     void sairComParcelaDigitadaPergunta_data();
     void sairComParcelaDigitadaPergunta();
+    void sairComValorPropostoPergunta();
 };
 
 void TestParcelasPedido::init()
@@ -605,6 +606,27 @@ void TestParcelasPedido::sairComParcelaDigitadaPergunta()
                                    u"Adicionar. Deseja sair sem ela?"_s});
     QCOMPARE(rows(), written);
     QCOMPARE(d.isVisible(), !left);
+}
+
+// The value the number of installments proposed is the clerk's once he
+// keeps it, as a typed one: "Sair" without adding it asks the same.
+void TestParcelasPedido::sairComValorPropostoPergunta()
+{
+    TfrmParcelasPedido d;
+    d.prepare({kOrder, 10, u"ANA"_s, Money(300)});
+    d.show();
+    QApplication::setActiveWindow(&d);
+    QVERIFY(QTest::qWaitForWindowActive(&d));
+    QTest::mouseClick(d.edtQtParcelas, Qt::LeftButton);
+    type(d.edtQtParcelas, u"2"_s);
+    pressTab(&d);
+    QCOMPARE(d.edtValor->text(), u"150,00"_s);
+    tests::dialogs().answer(Button::No);
+    QTest::mouseClick(d.SpeedButton1, Qt::LeftButton);
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{u"A parcela de 150,00 digitada não foi adicionada: escolha a moeda e clique em "
+                         u"Adicionar. Deseja sair sem ela?"_s});
+    QVERIFY(d.isVisible());
 }
 
 TARVELO_TEST_MAIN(TestParcelasPedido)

@@ -90,6 +90,8 @@ private Q_SLOTS:
     void clickedAsTheClerkClicks();
     void aTabOverTheProgramsZeroLeavesItUntouched();
     void aProposedPriceKeptAddsTheLine();
+    void aQuantityTypedWithoutTabAddsTheLine_data();
+    void aQuantityTypedWithoutTabAddsTheLine();
     void voucherAccountOfNothingRefused();
     void cashSpeciesOfNothingRefused_data();
     void cashSpeciesOfNothingRefused();
@@ -497,6 +499,53 @@ void TestVendaFunc::aProposedPriceKeptAddsTheLine()
     QTest::mouseClick(w.btnIncluir, Qt::LeftButton);
     QCOMPARE(tests::dialogs().takeTexts(), QStringList());
     QCOMPARE(countOf(u"pedidoitens"_s), u"1"_s);
+}
+
+void TestVendaFunc::aQuantityTypedWithoutTabAddsTheLine_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("mouse") << 0;
+    QTest::newRow("espaco") << int(Qt::Key_Space);
+    QTest::newRow("enter") << int(Qt::Key_Return);
+}
+
+// The quantity typed and "Incluir Produto" clicked without Tab: the
+// quantity's step moves the keyboard on to the proposed price, whose step
+// opens the button, and the click adds the line. At the keyboard the
+// button, reached from the price, is pressed by Space or Enter. A quantity
+// refused stops the click with its words.
+void TestVendaFunc::aQuantityTypedWithoutTabAddsTheLine()
+{
+    QFETCH(int, key);
+    TfrmVendaFunc w;
+    openAtKeyboard(w);
+    typeAndTab(w, w.edtCodfunc, u"5"_s);
+    QTest::mouseClick(w.edtCodigo, Qt::LeftButton);
+    typeAndTab(w, w.edtCodigo, u"1"_s);
+    QCOMPARE(QApplication::focusWidget(), w.edtQt);
+    if (key == 0) {
+        type(w.edtQt, u"0"_s);
+        tests::dialogs().answer(Button::Ok);
+        QTest::mouseClick(w.btnIncluir, Qt::LeftButton);
+        QCOMPARE(tests::dialogs().takeTexts(),
+                 QStringList{u"Por favor, digite um valor válido para a quantidade desejada"_s});
+        QCOMPARE(countOf(u"pedidoitens"_s), u"0"_s);
+        QVERIFY(w.edtQt->hasFocus());
+    }
+    type(w.edtQt, u"1"_s);
+    if (key == 0) {
+        QTest::mouseClick(w.btnIncluir, Qt::LeftButton);
+    } else {
+        pressTab(&w);
+        QVERIFY(w.edtPr->hasFocus());
+        pressTab(&w);
+        w.btnIncluir->setFocus(Qt::TabFocusReason);
+        QVERIFY(w.btnIncluir->hasFocus());
+        QTest::keyClick(w.btnIncluir, Qt::Key(key));
+    }
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    QCOMPARE(rowsOf(u"codprod, punit, qt"_s, u"pedidoitens"_s), u"1|100|1"_s);
+    QVERIFY(w.edtCodigo->hasFocus());
 }
 
 // The parameters' voucher account naming no account: "Finalizar" writes

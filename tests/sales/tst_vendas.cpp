@@ -135,6 +135,8 @@ private Q_SLOTS:
     void excluirLinhaMudadaEmOutraEstacao_data();
     void excluirLinhaMudadaEmOutraEstacao();
     void atendenteTrocadoSemSairDoCampo();
+    void precoPropostoNaoAlcancadoIncluiALinha_data();
+    void precoPropostoNaoAlcancadoIncluiALinha();
     void numerosDigitadosEColados_data();
     void numerosDigitadosEColados();
     void recusasAbremAsPesquisas_data();
@@ -356,6 +358,51 @@ void TestVendas::atendenteTrocadoSemSairDoCampo()
                                      "where numped = ?"),
                       {w.currentOrder()}),
              QStringLiteral("8|3"));
+}
+
+void TestVendas::precoPropostoNaoAlcancadoIncluiALinha_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("mouse") << 0;
+    QTest::newRow("espaco") << int(Qt::Key_Space);
+    QTest::newRow("enter") << int(Qt::Key_Return);
+}
+
+// Code, quantity and attendant typed, each left by Tab: the product's price
+// stands proposed in "Preço negociado:", which the keyboard has not reached
+// (it is on the attendant's search button). A click on "Incluir Produto"
+// keeps the price and adds the line at once; at the keyboard, Tab goes on
+// to the price and to the button, which Space or Enter presses.
+void TestVendas::precoPropostoNaoAlcancadoIncluiALinha()
+{
+    QFETCH(int, key);
+    TfrmVendas w;
+    toFront(w);
+    QTest::mouseClick(w.btnNovo, Qt::LeftButton);
+    enterCustomer(w, QStringLiteral("10"));
+    w.PageControl1->setCurrentIndex(1);
+    typeAndTab(w, w.edtCodigo, QStringLiteral("1"));
+    typeAndTab(w, w.edtQt, QStringLiteral("2"));
+    typeAndTab(w, w.edtCodfunc, QStringLiteral("7"));
+    QCOMPARE(w.edtPr->text(), QStringLiteral("100"));
+    QVERIFY(!w.edtPr->hasFocus());
+    QVERIFY(!w.btnIncluir->isEnabled());
+    if (key == 0) {
+        QTest::mouseClick(w.btnIncluir, Qt::LeftButton);
+    } else {
+        pressTab(&w);
+        QVERIFY(w.edtPr->hasFocus());
+        pressTab(&w);
+        QVERIFY(w.btnIncluir->isEnabled());
+        w.btnIncluir->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(w.btnIncluir, Qt::Key(key));
+    }
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    QCOMPARE(vendaRows(QStringLiteral("select concat_ws('|', codprod, qt, punit, vlliq) from pedidoitens "
+                                      "where numped = ?"),
+                       {w.currentOrder()}),
+             QStringList{QStringLiteral("1|2|100|200")});
+    QVERIFY(w.edtCodigo->hasFocus());
 }
 
 // A quantity or price typed or pasted: this screen writes its figures with

@@ -32,7 +32,11 @@
 // that waits for a field's step is pressed every way (the mouse, its Alt
 // letter, Space and Enter once Tab brought the keyboard there) after the
 // line is typed up to that field with the demo's codes, and, where the
-// program put a figure there for the clerk to keep, with that figure kept.
+// program put a figure there for the clerk to keep, with that figure kept,
+// reached by a click and never reached by the keyboard; and by the mouse
+// after each field of that line typed without Tab. Each button beside the
+// fields is also given Space while the field is still being typed, as a
+// button that has the keyboard gets it while a step still waits.
 // The windows are found in the registry, so a screen added later is walked
 // too; the windows, buttons and presses reached, and those not reached with
 // why, are listed at the end.
@@ -208,7 +212,11 @@ struct Outcome
 // How a button is pressed: the mouse, its Alt letter, or Space or Enter
 // while it has the keyboard (given it by Tab out of the field, as the clerk
 // at the keyboard reaches it).
-enum class Way { Mouse, Mnemonic, Space, Enter };
+// SpaceInField: Space given to the button while the field is still being
+// typed, as the button that has the keyboard gets it while a step is still
+// waiting elsewhere (a figure proposed behind it, a step that failed): the
+// press must finish the field first, as every other press does.
+enum class Way { Mouse, Mnemonic, Space, Enter, SpaceInField };
 
 // How the field is left first, in the run a press alone is held against: a
 // click on another field, or Tab (the clerk's own keyboard, which runs the
@@ -226,6 +234,8 @@ QString wayName(Way way)
         return u"Espaço em "_s;
     case Way::Enter:
         return u"Enter em "_s;
+    case Way::SpaceInField:
+        return u"Espaço, o campo por terminar, em "_s;
     }
     return {};
 }
@@ -286,6 +296,10 @@ struct Press
     // the button.
     QList<Keyed> before = {};
     Leave leave = Leave::Click;
+    // The field holding the figure the program put there is reached by a
+    // click before the press; false: the keyboard stays where the line
+    // typed before it left it, and the figure is pressed on unreached.
+    bool reachField = true;
 };
 
 // The rows the windows are handed (handOffRows, handedByItsOpener), by
@@ -719,7 +733,7 @@ Outcome typeAndClick(const QString &name, const Press &press)
             type(edit, press.typed);
         else
             QTest::keyClicks(field, press.typed);
-    } else if (field && QApplication::focusWidget() != field) {
+    } else if (field && press.reachField && QApplication::focusWidget() != field) {
         // The clerk reaches the field the program filled with a click.
         QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(4, field->height() / 2));
     }
@@ -810,6 +824,13 @@ Outcome typeAndClick(const QString &name, const Press &press)
         QTest::keyClick(focus && focus->window() == window ? focus : static_cast<QWidget *>(window),
                         letter.toLatin1(), Qt::AltModifier);
     } else if (press.way == Way::Space) {
+        QTest::keyClick(button, Qt::Key_Space);
+    } else if (press.way == Way::SpaceInField) {
+        // A disabled button holds no keyboard.
+        if (!button->isEnabled()) {
+            out.why = u"o botão desligado não toma o teclado"_s;
+            return out;
+        }
         QTest::keyClick(button, Qt::Key_Space);
     } else if (press.way == Way::Enter) {
         QTest::keyClick(button, Qt::Key_Return);
@@ -909,6 +930,8 @@ private Q_SLOTS:
     void clickActsAsTabThenClick();
     void aWayOutThatStoresTheTypingIsMarked_data();
     void aWayOutThatStoresTheTypingIsMarked();
+    void aCodeItsStepDidNotFindIsNotSaved_data();
+    void aCodeItsStepDidNotFindIsNotSaved();
 
 private:
     QMap<QString, QStringList> m_found;
@@ -1097,6 +1120,7 @@ void TestClickFinishesField::clickActsAsTabThenClick()
         Press left = press;
         left.leftFirst = true;
         left.way = Way::Mouse;
+        left.reachField = true;
         // The press alone first: a save it made stale is then typed over by
         // the second run, whose leaving forms it again and shows the two apart.
         const Outcome alone = typeAndClick(name, press);
@@ -1142,8 +1166,12 @@ void TestClickFinishesField::clickActsAsTabThenClick()
         for (const QString &buttonName : std::as_const(inHeader))
             pressEachWay(fieldName, {}, buttonName, fieldName + u" × ");
     }
-    for (const auto &[buttonName, fieldName] : typedBefore.asKeyValueRange())
+    for (const auto &[buttonName, fieldName] : typedBefore.asKeyValueRange()) {
         pressEachWay(fieldName, {}, buttonName, fieldName + u" × ");
+        if (!wayOuts.contains(buttonName))
+            check(Press{fieldName, {}, buttonName, false, Way::SpaceInField},
+                  fieldName + u" × "_s + wayName(Way::SpaceInField) + buttonName);
+    }
     // A code that exists, where "7" is none: the step finds what it looks
     // up (a name shown, the lines aligned, the next field proposed), and the
     // press acts on what it formed.
@@ -1191,16 +1219,37 @@ void TestClickFinishesField::clickActsAsTabThenClick()
                 press.leave = Leave::Tab;
             check(press, line + wayName(way) + buttonName);
         }
+        // Each field of the line typed without Tab, the line typed up to
+        // it: the press finishes it, and every step it leads to (the next
+        // field its step moves the keyboard to, the figure it proposes).
+        for (qsizetype i = 0; i < enabling->before.size(); ++i) {
+            const Keyed &typedLast = enabling->before.at(i);
+            if (typedLast.enter)
+                continue;
+            Press press{typedLast.field, {}, buttonName};
+            press.typed = typedLast.value;
+            press.before = enabling->before.mid(0, i);
+            check(press, u"linha até "_s + typedLast.field + u"="_s + typedLast.value + u" sem Tab × "_s
+                             + buttonName);
+        }
         if (!enabling->proposed)
             continue;
-        for (Way way : {Way::Mouse, Way::Mnemonic}) {
-            if (way == Way::Mnemonic && !withMnemonic.contains(buttonName))
-                continue;
-            Press press{enabling->field, {}, buttonName, false, way};
-            press.typed.clear();
-            press.before = enabling->before;
-            press.leave = Leave::Tab;
-            check(press, enabling->field + u" proposto × "_s + wayName(way) + buttonName);
+        // The figure proposed kept: reached by a click, and never reached
+        // by the keyboard (left where the line's last Tab put it).
+        for (const bool reached : {true, false}) {
+            for (Way way : {Way::Mouse, Way::Mnemonic, Way::Space, Way::Enter}) {
+                if (way == Way::Mnemonic && !withMnemonic.contains(buttonName))
+                    continue;
+                if (reached && (way == Way::Space || way == Way::Enter))
+                    continue;
+                Press press{enabling->field, {}, buttonName, false, way};
+                press.typed.clear();
+                press.before = enabling->before;
+                press.leave = Leave::Tab;
+                press.reachField = reached;
+                check(press, enabling->field + (reached ? u" proposto × "_s : u" proposto, não alcançado × "_s)
+                                 + wayName(way) + buttonName);
+            }
         }
     }
     // Nothing typed: the figure the program put in the field with the
@@ -1398,6 +1447,131 @@ void TestClickFinishesField::aWayOutThatStoresTheTypingIsMarked()
         if (storesTyping && !marked)
             faults << u"%1 grava %2.%3 digitado sem terminar o campo antes: falta platform::markWrites"_s.arg(
                 buttonName, table, columnName);
+    }
+    if (!faults.isEmpty())
+        QFAIL(qPrintable(name + u":\n    "_s + faults.join(u"\n    "_s)));
+}
+
+void TestClickFinishesField::aCodeItsStepDidNotFindIsNotSaved_data()
+{
+    clickActsAsTabThenClick_data();
+}
+
+namespace {
+
+// The field's binder: the column its text goes to.
+platform::FieldBinder *binderOf(QWidget *field)
+{
+    return field ? field->findChild<platform::FieldBinder *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+// What the row the field is bound to stores in its column, by the row's key
+// ("" when the row or the column is not there).
+QString storedUnder(platform::FieldBinder *binder)
+{
+    platform::Query *q = binder ? binder->query() : nullptr;
+    if (!q || !binder->field() || !q->Active() || q->IsEmpty() || q->updateTable().isEmpty())
+        return {};
+    const QString key = q->keyField();
+    const std::optional<platform::ColumnInfo> column = q->columnOf(*binder->field());
+    if (key.isEmpty() || !column || !q->FindField(key) || q->FieldByName(key).IsNull())
+        return {};
+    return tests::scalar(u"select `%1` from `%2` where `%3` = ?"_s.arg(column->name, q->updateTable(), key),
+                         {q->FieldByName(key).value()})
+        .toString();
+}
+
+} // namespace
+
+// A code typed into a field bound to the row and refused by the field's step
+// (its words that it was not found, a list opened and left without a pick)
+// is no code of the row: the window's "Salvar" pressed next, from another
+// field, must not store it without a word. Each registered window is
+// brought to typing; each bound field whose leaving by Tab says so for "7"
+// is typed so, and each "Salvar" or "Gravar" of its header pressed.
+void TestClickFinishesField::aCodeItsStepDidNotFindIsNotSaved()
+{
+    QFETCH(QString, name);
+    QStringList lookedUp;
+    QStringList saving;
+    {
+        asItsOpenerOpensIt(name);
+        const OpenedWindow window(name);
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        auto *modelo = dynamic_cast<TfrmModelo *>(static_cast<QDialog *>(window));
+        if (!modelo)
+            return;
+        handedHere(window);
+        bringToTyping(window);
+        tests::dialogs().take();
+        for (const QString &buttonName : windowButtons(window)) {
+            auto *b = window->findChild<QAbstractButton *>(buttonName);
+            const QString caption = b ? platform::plainCaption(b->text()) : QString();
+            if (b && modelo->Panel1->isAncestorOf(b) && !platform::isWayOut(b)
+                && (caption.startsWith(u"Salvar", Qt::CaseInsensitive)
+                    || caption.startsWith(u"Gravar", Qt::CaseInsensitive)))
+                saving << buttonName;
+        }
+        if (saving.isEmpty())
+            return;
+        for (const QString &fieldName : walk::typedFields(window)) {
+            auto *field = window ? window->findChild<QLineEdit *>(fieldName) : nullptr;
+            if (!field || !binderOf(field))
+                continue;
+            const QString held = field->text();
+            showPageOf(field);
+            if (!takesTyping(field))
+                continue;
+            QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(4, field->height() / 2));
+            type(field, u"7"_s);
+            pressTab(window);
+            if (!window)
+                break;
+            // Its words that the code was not found, or a list to find it in.
+            const QList<tests::RecordedDialog> told = tests::dialogs().take();
+            if (std::any_of(told.cbegin(), told.cend(), [](const tests::RecordedDialog &d) {
+                    return d.kind == tests::RecordedDialog::Kind::Modal
+                           || (d.kind == tests::RecordedDialog::Kind::Box
+                               && d.text.contains(u"encontrad", Qt::CaseInsensitive));
+                }))
+                lookedUp << fieldName;
+            typeAndTab(window, fieldName, held);
+            tests::dialogs().take();
+        }
+    }
+    QStringList faults;
+    for (const QString &fieldName : std::as_const(lookedUp)) {
+        for (const QString &buttonName : std::as_const(saving)) {
+            asItsOpenerOpensIt(name);
+            const OpenedWindow window(name);
+            if (!window || !QTest::qWaitForWindowActive(window))
+                continue;
+            handedHere(window);
+            bringToTyping(window);
+            tests::dialogs().take();
+            auto *field = window->findChild<QLineEdit *>(fieldName);
+            auto *button = window->findChild<QAbstractButton *>(buttonName);
+            if (!field || !button)
+                continue;
+            showPageOf(field);
+            if (!takesTyping(field))
+                continue;
+            QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(4, field->height() / 2));
+            type(field, u"7"_s);
+            pressTab(window);
+            tests::dialogs().take();
+            if (!window || !button->isVisible() || !button->isEnabled())
+                continue;
+            QPointer<platform::FieldBinder> binder = binderOf(field);
+            QTest::mouseClick(button, Qt::LeftButton);
+            const QString told = dialogsTold(tests::dialogs().take());
+            const QString stored = window && binder ? storedUnder(binder) : QString();
+            m_found[name] << fieldName + u"=7 recusado × "_s + buttonName;
+            if (told.isEmpty() && stored.trimmed() == u"7")
+                faults << u"%1 gravou o código \"7\" que o passo de %2 não encontrou, sem palavra"_s.arg(buttonName,
+                                                                                                     fieldName);
+        }
     }
     if (!faults.isEmpty())
         QFAIL(qPrintable(name + u":\n    "_s + faults.join(u"\n    "_s)));
