@@ -168,7 +168,16 @@ void TestImpressaoDoPeriodo::printsThePeriodTyped()
         return;
     const QString searched = printed(*m_dialogs, print);
     m_checked << name;
-    QCOMPARE(atOnce, searched);
+    // Told by the lines either paper prints alone.
+    const QStringList a = atOnce.split(u'\n'), b = searched.split(u'\n');
+    QStringList differ;
+    for (const QString &line : a)
+        if (!b.contains(line))
+            differ << u"só sem pesquisar: "_s + line;
+    for (const QString &line : b)
+        if (!a.contains(line))
+            differ << u"só pesquisando: "_s + line;
+    QVERIFY2(atOnce == searched, qPrintable(differ.join(u'\n')));
 }
 
 TARVELO_TEST_MAIN(TestImpressaoDoPeriodo)

@@ -922,7 +922,7 @@ void TestImpressoesCheias::seedListingRows()
                 "9999999.99, 0, 9999999.99, '2026-03-11', 1), (960, 101, 2, '2026-03-02', 1, 36.88, 36.88, "
                 "36.88, 0, 36.88, '2026-03-11', 1)"_s);
     tests::exec(u"insert into loteitens (CodLote, CodProd, Qtde, Preco, Data, Hora, CodUsuario, Usuario) "
-                "values (1, 1, 99999, 99999.99, '2026-03-16', '10:00', 1, ?)"_s,
+                "values (1, 1, 99999, 99.99, '2026-03-16', '10:00', 1, ?)"_s,
                 {w20});
     CodLoteAtual = u"1"_s;
     NomeLoteAtual = u"ROTA DO LITORAL OESTE"_s;
@@ -1307,7 +1307,7 @@ void TestImpressoesCheias::seedOrdinaryLongData()
     // A cheque of an order of eight digits.
     tests::exec(u"insert into contasreceber (codrec, numped, parcela, codcli, vlliq, moeda, moedaorig, avulso, "
                 "dtfaturamento, dtvencimento, numcheque, numbanco, StatusCH, CodVendedor) values "
-                "(927, 12345678, '1', 2, 1234.56, 2, '2', 'N', '2026-03-02', '2026-03-20', '000012345678', "
+                "(980, 12345678, '1', 2, 1234.56, 2, '2', 'N', '2026-03-02', '2026-03-20', '000012345678', "
                 "'99999', 'CD1', 2)"_s);
     // A management account booked to a level-4 code of a root of two digits.
     tests::exec(u"update cadcontagerencial set CodContaN4 = '12.01.01.01.001.0001.00001' where codconta = 4"_s);

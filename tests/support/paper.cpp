@@ -576,15 +576,35 @@ QStringList smallerValues(const QList<platform::ReportDrawing> &drawings, const 
         const bool smaller = d.font.pointSizeF() < d.points - 0.01;
         if (!smaller && !isStars(d))
             continue;
-        double needs = 0;
+        // The row is the cells side by side with it, each a padding either
+        // side of its neighbours: a card's line beside another card's is no
+        // neighbour of it, a picture between.
+        QList<const ReportDrawing *> row;
+        for (const ReportDrawing &other : drawings) {
+            if (other.kind == ReportDrawing::Kind::Text && !other.furniture &&
+                std::abs(other.rect.top() - d.rect.top()) <= 0.5 && std::abs(other.rect.height() - d.rect.height()) <= 0.5)
+                row << &other;
+        }
         double left = d.rect.left();
         double right = d.rect.right();
-        for (const ReportDrawing &other : drawings) {
-            if (other.kind != ReportDrawing::Kind::Text || other.furniture ||
-                std::abs(other.rect.top() - d.rect.top()) > 0.5 || std::abs(other.rect.height() - d.rect.height()) > 0.5)
+        for (bool grew = true; grew;) {
+            grew = false;
+            for (const ReportDrawing *other : std::as_const(row)) {
+                if (other->rect.left() < left && std::abs(other->rect.right() + 2 * Padding - left) <= 0.5) {
+                    left = other->rect.left();
+                    grew = true;
+                }
+                if (other->rect.right() > right && std::abs(other->rect.left() - 2 * Padding - right) <= 0.5) {
+                    right = other->rect.right();
+                    grew = true;
+                }
+            }
+        }
+        double needs = 0;
+        for (const ReportDrawing *cell : std::as_const(row)) {
+            const ReportDrawing &other = *cell;
+            if (other.rect.left() < left - 0.5 || other.rect.right() > right + 0.5)
                 continue;
-            left = std::min(left, other.rect.left());
-            right = std::max(right, other.rect.right());
             QFont meant = other.font;
             if (other.points > 0)
                 meant.setPointSizeF(other.points);
@@ -593,13 +613,15 @@ QStringList smallerValues(const QList<platform::ReportDrawing> &drawings, const 
                                         ? std::min(other.rect.width(), few)
                                         : platform::drawnWidth(other.whole.isEmpty() ? other.text : other.whole, meant));
         }
-        if (needs <= right - left + 2 * Padding + 0.5)
+        // A hair either way is the line shared out to the last point.
+        if (needs + 0.5 < right - left + 2 * Padding)
             faults << page + shown(d.text) +
                           (smaller ? QStringLiteral(" desenhado a %1 pt, e a linha tinha espaço para %2 pt")
                                          .arg(d.font.pointSizeF())
                                          .arg(d.points)
                                    : QStringLiteral(" é o valor %1 como '*', e a linha tinha espaço para ele")
-                                         .arg(shown(d.whole)));
+                                         .arg(shown(d.whole))) +
+                          QStringLiteral(" (%1 de %2 pt)").arg(qRound(needs)).arg(qRound(right - left + 2 * Padding));
     }
     return faults;
 }

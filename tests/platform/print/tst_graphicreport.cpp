@@ -550,7 +550,10 @@ void tst_GraphicReport::spoiledDrawnPageFound_data()
     const double next = date.rect.right() + 4;
     QTest::newRow("data_menor_com_espaco")
         << QList<ReportDrawing>{date, text({next, 40, 400, 12}, QStringLiteral("ANEL DE PRATA"))}
-        << QStringList{QStringLiteral("página 1: \"03/03/2026\" desenhado a 8 pt, e a linha tinha espaço para 9 pt")};
+        << QStringList{QStringLiteral("página 1: \"03/03/2026\" desenhado a 8 pt, e a linha tinha espaço para 9 pt (%1 de %2 pt)")
+                           .arg(qRound(2 * 4 + platform::drawnWidth(date.text, reportFont(9)) +
+                                       platform::drawnWidth(QStringLiteral("WWW…"), reportFont(9))))
+                           .arg(qRound(next + 400 + 2 - 38))};
     QTest::newRow("data_menor_linha_cheia")
         << QList<ReportDrawing>{date, text({next, 40, 4, 12}, QStringLiteral("."))} << QStringList();
     ReportDrawing stars = text({40, 40, 20, 12}, QStringLiteral("****"), Qt::AlignRight);
@@ -559,7 +562,9 @@ void tst_GraphicReport::spoiledDrawnPageFound_data()
     stars.points = 9;
     QTest::newRow("valor_em_estrelas_com_espaco")
         << QList<ReportDrawing>{stars, text({64, 40, 400, 12}, QStringLiteral("ANEL DE PRATA"))}
-        << QStringList{QStringLiteral("página 1: \"****\" é o valor \"1.234,56\" como '*', e a linha tinha espaço para ele")};
+        << QStringList{QStringLiteral("página 1: \"****\" é o valor \"1.234,56\" como '*', e a linha tinha espaço para ele (%1 de 428 pt)")
+                           .arg(qRound(2 * 4 + platform::drawnWidth(QStringLiteral("1.234,56"), reportFont(9)) +
+                                       platform::drawnWidth(QStringLiteral("WWW…"), reportFont(9))))};
 }
 
 void tst_GraphicReport::spoiledDrawnPageFound()
