@@ -274,6 +274,9 @@ FittedValue fittedValue(const QString &text, ReportValue holds, const QFont &fon
 {
     if (holds == ReportValue::Text || holds == ReportValue::ByValue)
         return {elided(text, font, width), font};
+    // A column laid out to its widest value is that wide give or take the
+    // last bit of the sums its edges were added up from.
+    width += 0.001;
     if (drawnWidth(text, font) <= width)
         return {text, font};
     // The same value a point or two smaller.
