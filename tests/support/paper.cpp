@@ -436,8 +436,13 @@ QStringList placeFaults(const platform::PrintJob &job, int pageIndex)
 {
     QStringList faults;
     // Only a text is cut by its room: a date or a number so cut is another.
+    // A code of digits past every pitch of its room, at 20 cpi, is cut as a
+    // text is, with its mark.
     for (const platform::PrintItem &item : job.pages().at(pageIndex).items) {
-        if (!item.whole.isEmpty() && cutNumber(item.text))
+        const bool pastEveryPitch = item.text.endsWith(QChar(0x2026)) &&
+                                    platform::matrix::charUnits(platform::pitchOf(item.style, job.profile().cpi)) <=
+                                        platform::matrix::charUnits(20);
+        if (!item.whole.isEmpty() && !pastEveryPitch && cutNumber(item.text))
             faults << QStringLiteral("página %1, linha %2: %3 é data ou número cortado a %4")
                           .arg(pageIndex + 1)
                           .arg(item.line)
