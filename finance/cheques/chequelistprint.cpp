@@ -92,9 +92,10 @@ Listing listing()
     // Condensed letters, 17 to the inch, are 12/17 of a column: each text is
     // kept short of the next one's first letter, a blank between. A cheque
     // number right of column 45 would reach back over the order's number
-    // ending at 35, so it keeps to 13 letters, and the order's number to 6:
-    // numbers never cut, each prints smaller where it is longer, as does the
-    // value from 90 up to the page's last column.
+    // ending at 35, so it keeps to 13 letters, and the order's number to 8,
+    // a blank past the customer's 28: numbers never cut, each prints smaller
+    // where it is longer, as does the value from 90 up to the page's last
+    // column.
     l.detail.cells = {
         {.column = 1, .style = Cpi17, .field = QStringLiteral("dtvencimento"), .mask = Day, .room = 10},
         {.column = 10,
@@ -104,7 +105,7 @@ Listing listing()
                  return QVariant(c.text(QStringLiteral("cliente")).left(30));
              },
          .room = 28},
-        {.column = 35, .align = Align::Right, .style = Cpi17, .field = QStringLiteral("numped"), .room = 6,
+        {.column = 35, .align = Align::Right, .style = Cpi17, .field = QStringLiteral("numped"), .room = 8,
          .figure = true},
         {.column = 45, .align = Align::Right, .style = Cpi17, .field = QStringLiteral("numcheque"), .room = 13,
          .figure = true},

@@ -163,8 +163,8 @@ void printServiceReceipt(platform::PrintJob &job, const ServiceReceipt &r)
     const QString paid = u"Recebemos de "_s;
     job.text(6, 1, paid + r.customer.left(std::max<qsizetype>(0, 96 - paid.size() - where.size())) + where,
              Style::Cpi12);
-    job.text(7, 1, u"A importância de: "_s + platform::FormatFloat(u"R$ ##,##0.00"_s, r.total()),
-             Style::Cpi12);
+    job.figureText(7, 1, 96, u"A importância de: "_s + platform::FormatFloat(u"R$ ##,##0.00"_s, r.total()),
+                   Style::Cpi12, platform::Align::Left, Qt::black, 18);
     // An amount whose words pass the page's 96 letters prints them condensed.
     const QString words = platform::amountInWords(r.total());
     job.text(8, 1, words.size() > 96 ? platform::inRoom(words, 137) : words,

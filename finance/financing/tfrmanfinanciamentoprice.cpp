@@ -48,10 +48,20 @@ void printSheet(const QString &amount, const QString &rate, const QString &insta
                     .mask = kInstalmentMask,
                     .room = 40};
     };
+    // What was typed and the coefficient are figures too, after their
+    // captions, kept to the page's 60 columns.
+    const auto typed = [](int at, const QString &caption, const QString &shown) {
+        return Cell{.line = at,
+                    .column = 1,
+                    .text = caption,
+                    .value = [shown](const PrintContext &) { return QVariant(shown); },
+                    .room = 60,
+                    .figure = true};
+    };
     printCells(job,
                {line(1, QStringLiteral("                    CÁLCULO DE PRESTAÇÕES"), Style::Bold),
                 line(3, QStringLiteral("  Dados para Cálculo")),
-                line(4, QStringLiteral("  Valor Original:     ") + amount),
+                typed(4, QStringLiteral("  Valor Original:     "), amount),
                 line(6, QStringLiteral("  Taxa:               ") + rate + QStringLiteral(" %")),
                 line(7, QStringLiteral("  Qtde de Prestações: ") + instalments),
                 line(9, QStringLiteral("  Resultados")),
@@ -61,7 +71,7 @@ void printSheet(const QString &amount, const QString &rate, const QString &insta
                 figure(12, f.interest),
                 line(13, QStringLiteral("  Valor Final  :      ")),
                 figure(13, f.finalAmount),
-                line(14, QStringLiteral("  Coeficiente  :      ") + coefficient),
+                typed(14, QStringLiteral("  Coeficiente  :      "), coefficient),
                 line(18, QStringLiteral("  Departamento    :   __________________________________")),
                 line(20, QStringLiteral("  Ass. Funcionário:   __________________________________")),
                 line(22, QStringLiteral("  Ass. Gerente    :   __________________________________"))},

@@ -149,6 +149,9 @@ GraphicReport TfrmFluxoCaixaReal::report() const
 
 void TfrmFluxoCaixaReal::btnImprimirClick()
 {
+    // The heading names the period as typed: the list and the totals under
+    // it are searched for that period, not kept from the last search.
+    btnPesquisarClick();
     report().preview(this);
 }
 

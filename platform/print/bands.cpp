@@ -48,11 +48,19 @@ PrintedCell printedCell(const Cell &cell, const PrintContext &context, int defau
     if (!cell.mask.isEmpty() && cell.align == Align::Left && printNumber(value) &&
         shown.size() < cell.mask.size())
         shown.prepend(QString(cell.mask.size() - shown.size(), u' '));
+    if (cell.room > 0 && !shown.isEmpty() && cell.code) {
+        const FittedFigure fitted =
+            fitText(cell.text + shown, cell.room, cell.style, defaultCpi, int(cell.text.size()));
+        return {fitted.text, fitted.style, fitted.text.endsWith(QChar(0x2026)) ? cell.text + shown : QString(),
+                fitted.room};
+    }
     if (cell.room > 0 && !shown.isEmpty() &&
         (cell.figure || (printNumber(value) && (numberMask || value.typeId() != QMetaType::QString)))) {
         const FittedFigure fitted =
             fitFigure(cell.text + shown, cell.room, cell.style, defaultCpi, int(cell.text.size()));
-        return {fitted.text, fitted.style};
+        // A row of '*', and a text cut, keep what they stand for, for the paper's reader.
+        const bool lost = (fitted.text.contains(u'*') && !shown.contains(u'*')) || fitted.text.endsWith(QChar(0x2026));
+        return {fitted.text, fitted.style, lost ? cell.text + shown : QString(), fitted.room};
     }
     const QString whole = cell.text + shown;
     // A placeholder is kept to the room as it prints (PrintJob::resolvedText).
@@ -95,7 +103,7 @@ void printCells(PrintJob &job, const QList<Cell> &cells, const PrintContext &con
         // A cell that reads a field or works out a value prints data: its room
         // is what keeps it to its place.
         item.data = cell.value || !cell.field.isEmpty();
-        item.room = cell.room;
+        item.room = printed.room > 0 ? printed.room : cell.room;
         item.whole = printed.whole;
         job.place(std::move(item));
     }

@@ -75,6 +75,9 @@ struct Cell
     // a fault (PrintItem::room).
     int room = 0;
     bool figure = false; // the value is a figure already written as text
+    // The value is a text or a code that reads wrong cut short (phones, a
+    // reference): kept to the room smaller, down to 20 cpi (platform::fitText).
+    bool code = false;
 };
 
 // The text a cell prints, and its style (a figure may print smaller), in a
@@ -84,6 +87,7 @@ struct PrintedCell
     QString text;
     int style = 0;
     QString whole{}; // the cell's text as it was before its room cut it
+    int room = 0;    // the letters its room holds at the style printed (0: the cell's)
 };
 PrintedCell printedCell(const Cell &cell, const PrintContext &context, int defaultCpi = 12);
 // The text a cell prints.

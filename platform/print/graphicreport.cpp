@@ -274,6 +274,9 @@ FittedValue fittedValue(const QString &text, ReportValue holds, const QFont &fon
 {
     if (holds == ReportValue::Text || holds == ReportValue::ByValue)
         return {elided(text, font, width), font};
+    // A column laid out to its widest value is that wide give or take the
+    // last bit of the sums its edges were added up from.
+    width += 0.001;
     if (drawnWidth(text, font) <= width)
         return {text, font};
     // The same value a point or two smaller.
@@ -496,6 +499,15 @@ private:
         m_doc.pages[m_page].append(d);
     }
 
+    // A value fitted to its place, kept with what it was given as.
+    void value(const QRectF &rect, const FittedValue &fitted, const QString &whole, const QFont &wanted,
+               Qt::Alignment alignment, ReportValue holds)
+    {
+        text(rect, fitted.text, alignment, fitted.font, holds);
+        m_doc.pages[m_page].last().whole = whole;
+        m_doc.pages[m_page].last().points = wanted.pointSizeF();
+    }
+
     void line(QPointF from, QPointF to)
     {
         ReportDrawing d;
@@ -542,8 +554,8 @@ private:
             }
             if (!draw)
                 continue;
-            const FittedValue fitted = fittedValue(value, holds, font, width, lead);
-            text(QRectF(x.at(c) + CellPadding, m_y, width, lh), fitted.text, column.alignment, fitted.font, holds);
+            this->value(QRectF(x.at(c) + CellPadding, m_y, width, lh), fittedValue(value, holds, font, width, lead),
+                        value, font, column.alignment, holds);
         }
         return height;
     }
@@ -628,9 +640,8 @@ private:
                         value = column.caption + u' ' + value;
                     const ReportValue holds =
                         column.holds == ReportValue::ByValue ? valueKind(raw, column.format) : column.holds;
-                    const FittedValue fitted = fittedValue(value, holds, font, width, lead);
-                    text(QRectF(textX, m_y + Gap + l * lh, width, lh), fitted.text, column.alignment, fitted.font,
-                         holds);
+                    this->value(QRectF(textX, m_y + Gap + l * lh, width, lh),
+                                fittedValue(value, holds, font, width, lead), value, font, column.alignment, holds);
                 }
             }
             m_y += height;
@@ -696,15 +707,14 @@ private:
             if (column >= 0 && m_columnX.at(column) >= Margin + labelWidth) {
                 const ReportColumn &c = m_report.columns.at(column);
                 const double width = m_columnX.at(column + 1) - m_columnX.at(column) - 2 * CellPadding;
-                const FittedValue fitted = fittedValue(value, holds, valueFont, width);
-                text(QRectF(m_columnX.at(column) + CellPadding, m_y, width, lh), fitted.text, c.alignment,
-                     fitted.font, holds);
+                this->value(QRectF(m_columnX.at(column) + CellPadding, m_y, width, lh),
+                            fittedValue(value, holds, valueFont, width), value, valueFont, c.alignment, holds);
             } else {
                 const FittedValue fitted =
                     holds == ReportValue::Text ? FittedValue{value, valueFont}
                                                : fittedValue(value, holds, valueFont, m_width - labelWidth);
-                text(QRectF(Margin + labelWidth, m_y, m_width - labelWidth, lh), fitted.text, Qt::AlignLeft,
-                     fitted.font, holds);
+                this->value(QRectF(Margin + labelWidth, m_y, m_width - labelWidth, lh), fitted, value, valueFont,
+                            Qt::AlignLeft, holds);
             }
             m_y += lh;
         }

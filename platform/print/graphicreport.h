@@ -118,6 +118,10 @@ struct ReportDrawing
     Qt::PenStyle penStyle = Qt::SolidLine; // of a line
     bool furniture = false; // the page's title, header and foot, not the report's rows
     ReportValue holds = ReportValue::Text; // what a text of the rows or their totals shows
+    // A value of the rows or their totals: as it was given, and the size of
+    // letters its place meant it at (drawn smaller, or as '*', where it needs).
+    QString whole{};
+    double points = 0;
 };
 
 // The reports' typeface (the stand-in for Arial) at a size in points.

@@ -120,6 +120,21 @@ void PrintJob::figureText(int line, int column, int room, const QString &shown, 
 {
     const FittedFigure fitted = fitFigure(shown, room, style, m_profile.cpi, lead);
     field(line, column, fitted.room, fitted.text, fitted.style, align, colour);
+    // A row of '*', and a code cut with its mark, keep what they stand for,
+    // for the paper's reader.
+    const bool lost = (fitted.text.contains(u'*') && !shown.contains(u'*')) ||
+                      (fitted.text.endsWith(QChar(0x2026)) && !shown.endsWith(QChar(0x2026)));
+    if (lost && !currentPage().items.isEmpty())
+        currentPage().items.last().whole = shown;
+}
+
+void PrintJob::codeText(int line, int column, int room, const QString &text, int style, Align align,
+                        const QColor &colour, int lead)
+{
+    const FittedFigure fitted = fitText(text, room, style, m_profile.cpi, lead);
+    field(line, column, fitted.room, fitted.text, fitted.style, align, colour);
+    if (fitted.text != text && !currentPage().items.isEmpty() && fitted.text.endsWith(QChar(0x2026)))
+        currentPage().items.last().whole = text;
 }
 
 void PrintJob::figure(int line, int column, int room, const QString &mask, Money value, int style,

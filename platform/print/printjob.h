@@ -199,6 +199,12 @@ public:
     // `lead` letters of its own caption in front stay as they are.
     void figureText(int line, int column, int room, const QString &shown, int style = Style::Default,
                     Align align = Align::Left, const QColor &colour = Qt::black, int lead = 0);
+    // A text or a code that reads wrong cut short (a reference, an account's
+    // code, phones, a document's number), kept to its room smaller down to
+    // 20 cpi, cut there with its mark only when it is longer still
+    // (platform::fitText); `lead` letters of its own caption in front.
+    void codeText(int line, int column, int room, const QString &text, int style = Style::Default,
+                  Align align = Align::Left, const QColor &colour = Qt::black, int lead = 0);
     // Places an item as given (the cells of bands.h).
     void place(PrintItem item);
 

@@ -29,7 +29,10 @@ QString maskedFigure(const QString &mask, Money value, int room = 0);
 // caption that stay as they are: whole at its own pitch when it fits (the
 // blanks of its mask's padding given up first), else at 20 cpi in the same
 // paper, else at 20 cpi without its thousands' dots, else a row of '*' across
-// the room at its own pitch, plainly no figure.
+// the room at its own pitch, plainly no figure. Only a figure of decimals (a
+// sum of money, a quantity, a weight) may end in '*': a text or a code given
+// as a figure (a phone, a reference, a document's number, a count) goes the
+// way of fitText instead, since its stars would stand for nothing at all.
 struct FittedFigure
 {
     QString text;
@@ -37,5 +40,16 @@ struct FittedFigure
     int room = 0; // the letters the room holds at the style printed
 };
 FittedFigure fitFigure(const QString &text, int room, int style, int defaultCpi = 12, int lead = 0);
+
+// A text or a code (a reference, an account's code, phones, a document's
+// number) in a room of `room` letters of its style's pitch, after `lead`
+// letters of its own caption: whole at its own pitch when it fits, else at the
+// first smaller pitch (15, 17, 20 cpi) that holds it in the same paper, else
+// cut at 20 cpi with its mark, "…", as a text is. Never a row of '*'.
+FittedFigure fitText(const QString &text, int room, int style, int defaultCpi = 12, int lead = 0);
+
+// Whether the text, past `lead` letters of caption, is a figure of decimals
+// ("-1.234,567", "0,500"): the one kind of value a row of '*' may stand for.
+bool isDecimalFigure(const QString &text, int lead = 0);
 
 } // namespace platform

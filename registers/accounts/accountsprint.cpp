@@ -41,14 +41,14 @@ QList<Cell> accountLine()
     using namespace Style;
     return {
         // Rooms at 17 cpi up to the next column (12 cpi columns), the last to
-        // the page's last column; the accounting code never cut, smaller
-        // where it is longer.
+        // the page's last column; the accounting code smaller where it is
+        // longer, never a row of '*'.
         {.column = 1, .style = Cpi17, .field = QStringLiteral("codconta"), .room = 11},
         {.column = 10, .style = Cpi17, .field = QStringLiteral("descricao"), .room = 56},
         {.column = 50, .style = Cpi17, .field = QStringLiteral("codgrupoconta"), .room = 13},
         {.column = 60, .style = Cpi17, .field = QStringLiteral("despesa"), .room = 13},
         {.column = 70, .style = Cpi17, .field = QStringLiteral("Fixa"), .room = 13},
-        {.column = 80, .style = Cpi17, .field = QStringLiteral("CodContaN4"), .room = 24, .figure = true},
+        {.column = 80, .style = Cpi17, .field = QStringLiteral("CodContaN4"), .room = 24, .code = true},
     };
 }
 
@@ -81,8 +81,10 @@ int planColumn(int level)
 
 void printPlanAccount(PrintJob &job, const PlanAccount &account, int level)
 {
-    // To the page's edge (96 columns at 12 cpi).
-    job.field(job.line(), planColumn(level), 97 - planColumn(level),
+    // To the page's edge (96 columns at 12 cpi); the code leads the line, so
+    // a longer line prints smaller, and past 20 cpi its description is cut
+    // with its mark.
+    job.codeText(job.line(), planColumn(level), 97 - planColumn(level),
               account.code + QStringLiteral(" - ") + account.descricao,
               level == 0 ? Style::Cpi12 | Style::Bold : Style::Cpi12);
     if (!account.children.isEmpty()) {

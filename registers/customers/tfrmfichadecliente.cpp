@@ -244,6 +244,10 @@ void TfrmFichaDeCliente::DBGrid1DrawColumnCell()
 
 void TfrmFichaDeCliente::btnImprimirClick()
 {
+    // With a period typed, the card prints the items and the total of the
+    // period its fields show, searched for it first.
+    if (platform::TryStrToDate(d1->typed()) && platform::TryStrToDate(d2->typed()))
+        btnPesquisarClick();
     platform::PrintProfile profile;
     profile.title = QStringLiteral("Ficha de Cliente");
     platform::PrintJob job(profile);

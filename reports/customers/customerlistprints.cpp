@@ -54,9 +54,11 @@ void printSalespersonCustomers(PrintJob &job, const ReportRows &customers, const
     // Condensed letters (7/120 inch), each text a blank short of the next:
     // 63 from column 1, 47 from column 46 where column 80 has a text (72 to
     // the page's edge where not), 24 from column 80. The three telephones
-    // take 56 at their full width: cut at the last purchase's column.
+    // take up to 56 with their caption: 48 letters reach a hair short of the
+    // last purchase's column, which at 20 cpi hold 56.
     constexpr int kFirst = 63;
     constexpr int kSecond = 47;
+    constexpr int kPhones = 48;
     constexpr int kSecondWhole = 72;
     constexpr int kThird = 24;
     // Each line tests the page before it prints, but the fourth follows the
@@ -82,8 +84,9 @@ void printSalespersonCustomers(PrintJob &job, const ReportRows &customers, const
                             return QVariant(u"Telefone:"_s + c.text(u"tel1"_s) + u'/' + c.text(u"tel2"_s) + u'/' +
                                             c.text(u"tel3"_s));
                         },
-                        // Phones are numbers: smaller where they are longer, never cut.
-                        .room = kSecond, .figure = true},
+                        // Phones are read digit by digit: smaller where they are longer,
+                        // never a row of '*'.
+                        .room = kPhones, .code = true},
                        {.line = 0, .column = 80, .style = Cpi17, .text = u"Ult.Comp:"_s, .field = u"ultdata"_s,
                         .mask = u"dd/MM/yyyy"_s, .room = kThird},
                        {.line = 1, .column = 1, .style = Cpi17, .text = u"CNPJ....:"_s, .field = u"cnpj"_s,

@@ -162,9 +162,19 @@ void TfrmExtratoConta::btnImprimirClick()
     });
     job.open();
     job.setLine(6);
+    // A balance from column 90 in ten condensed letters (eleven at 20 cpi);
+    // one longer than they hold even without its dots ends at the page's
+    // last column instead, in the eleven letters the exit figure's room
+    // leaves it (thirteen at 20 cpi).
+    const auto balanceAt = [&job](int line, Money value, int style, const QColor &ink) {
+        if (FormatFloat(kMoney, value).remove(u'.').size() <= 10 * 7 / 6)
+            job.figure(line, 90, 10, kMoney, value, style, Align::Left, ink);
+        else
+            job.figure(line, 96, 11, kMoney, value, style, Align::Right, ink);
+    };
     const int emphasis = Style::Cpi17 | Style::Bold;
     job.text(6, 40, u"Saldo Anterior"_s, emphasis, Qt::red);
-    job.figure(6, 90, 10, kMoney, m_figures.anterior, emphasis, Align::Left, Qt::red);
+    balanceAt(6, m_figures.anterior, emphasis, Qt::red);
     job.nextLine();
 
     // The printed totals come from the printed lines: a line that pays out
@@ -191,7 +201,7 @@ void TfrmExtratoConta::btnImprimirClick()
             balance += in;
             printedIn += in;
         }
-        job.figure(line, 90, 10, kMoney, balance, body);
+        balanceAt(line, balance, body, Qt::black);
         job.advance();
     }
     job.text(job.line(), 1, SeparatorLine);

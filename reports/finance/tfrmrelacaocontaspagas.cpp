@@ -137,6 +137,9 @@ TfrmRelacaoContasPagas::TfrmRelacaoContasPagas(QWidget *owner)
                                       std::pair{btnImprimirFornecedor, 2}}) {
         const int t = tab;
         onClick(button, [this, t] {
+            // The heading names the period and the company as the fields
+            // show them: the rows under it are searched for them first.
+            btnPesquisarClick();
             const QueryRows rows(*(t == 0 ? qrySintetica : t == 1 ? qryAnalitica : qryFornecedor));
             GraphicReport rv = report(t);
             rv.rows = &rows;
@@ -254,6 +257,9 @@ TfrmRelacaoContasAPagar::TfrmRelacaoContasAPagar(QWidget *owner)
     setClientSize(960, 560);
 
     onClick(btnImprimir, [this] {
+        // The heading names the period and the company as the fields show
+        // them: the rows under it are searched for them first.
+        btnPesquisarClick();
         const QueryRows rows(*qryLista);
         GraphicReport rv = report();
         rv.rows = &rows;

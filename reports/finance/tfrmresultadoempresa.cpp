@@ -245,7 +245,8 @@ void TfrmResultadoEmpresa::print(Side side)
     }
     job.text(job.line(), 1, SeparatorLine);
     job.advance();
-    job.text(job.line(), 1, u"Total: "_s + FormatFloat(kMoney, total), Style::Cpi12 | Style::Bold | Style::Italic);
+    job.figureText(job.line(), 1, 96, u"Total: "_s + FormatFloat(kMoney, total), Style::Cpi12 | Style::Bold | Style::Italic,
+                   Align::Left, Qt::black, 7);
     job.close(this);
 }
 

@@ -265,11 +265,12 @@ void TfrmRelacaoPrecos::btnImprimirClick()
         heading.append({.line = 2, .column = 90, .align = Align::Right, .style = Cpi17 | Bold, .text = u"ESTOQUE"_s});
     listing.groups = {{.field = u"codsecao"_s, .heading = {.cells = heading, .height = 4}}};
     // 17 cpi (seven 1/120 inch a letter) on columns of 12 cpi (ten): each
-    // text up to the next, a blank between; the reference, a code, never cut
-    // (smaller where it is longer), the price and the stock by the figure rule.
+    // text up to the next, a blank between; the reference, a code, smaller
+    // where it is longer, and past 20 cpi cut with its mark, never a row of
+    // '*'; the price and the stock by the figure rule.
     listing.detail.cells = {
         {.column = 1, .style = Cpi17, .field = u"codprod"_s, .room = 19},
-        {.column = 15, .style = Cpi17, .field = u"Referencia"_s, .room = 14, .figure = true},
+        {.column = 15, .style = Cpi17, .field = u"Referencia"_s, .room = 14, .code = true},
         {.column = 25, .style = Cpi17,
          .field = u"descricao"_s, .room = 35},
         {.column = 60, .style = Cpi17, .field = u"und"_s, .room = 14},

@@ -290,8 +290,10 @@ void printReceivablesBySalesperson(PrintJob &job, const SalespersonListing &list
     job.advance();
     job.text(job.line(), 1, QStringLiteral("Quantidade: ") + FormatFloat(QStringLiteral("00"), double(listing.count)),
              Style::Cpi17 | Style::Bold);
-    job.text(job.line(), 65, QStringLiteral("Total...: ") + FormatFloat(MoneyMask, listing.total.toDouble()),
-             Style::Cpi17 | Style::Bold);
+    // The total to the page's last column (31 letters at 17 cpi), whole by
+    // the figure rule.
+    job.figureText(job.line(), 65, 31, QStringLiteral("Total...: ") + FormatFloat(MoneyMask, listing.total.toDouble()),
+                   Style::Cpi17 | Style::Bold, Align::Left, Qt::black, 10);
 }
 
 void printReceivablesBySpecies(PrintJob &job, const QString &period, const ReportRows &titles)

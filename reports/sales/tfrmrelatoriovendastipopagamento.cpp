@@ -137,7 +137,9 @@ GraphicReport TfrmRelatorioVendasTipoPagamento::report() const
 
 void TfrmRelatorioVendasTipoPagamento::btnImprimirClick()
 {
-    // What the screen shows, without a new search.
+    // The heading names the period as typed: the species and totals under it
+    // are searched for that period first.
+    btnPesquisarClick();
     GraphicReport rv = report();
     const QueryRows rows(*qryLista);
     rv.rows = &rows;

@@ -82,12 +82,16 @@ void TfrmRelFabricacao::btnImprimirClick()
     for (qryFabricacao->First(); !qryFabricacao->Eof(); qryFabricacao->Next()) {
         const int line = job.line();
         const auto field = [this](const char *name) { return qryFabricacao->FieldByName(QString::fromLatin1(name)); };
-        job.text(line, 1, field("dtproducao").AsDate().toString(u"dd/MM/yyyy"_s), Style::Cpi17);
-        job.text(line, 15, field("codprod").AsString(), Style::Cpi17);
+        // Condensed letters (7/120 inch) on columns of 12 cpi: each text up to
+        // the next, a blank between, the last to the page's last column. The
+        // quantity ends at 60 after the 40 letters of the description, in 11
+        // letters, smaller where it is longer; the codes smaller too.
+        job.field(line, 1, 10, field("dtproducao").AsDate().toString(u"dd/MM/yyyy"_s), Style::Cpi17);
+        job.codeText(line, 15, 13, field("codprod").AsString(), Style::Cpi17);
         job.field(line, 25, 40, field("descricao").AsString(), Style::Cpi17);
-        job.right(line, 60, FloatToStr(field("qt").AsFloat()), Style::Cpi17);
-        job.text(line, 70, field("usuario").AsString(), Style::Cpi17);
-        job.text(line, 90, field("codproducao").AsString(), Style::Cpi17);
+        job.figureText(line, 60, 11, FloatToStr(field("qt").AsFloat()), Style::Cpi17, Align::Right);
+        job.field(line, 70, 27, field("usuario").AsString(), Style::Cpi17);
+        job.codeText(line, 90, 10, field("codproducao").AsString(), Style::Cpi17);
         if (line + 1 > kLast) {
             job.newPage();
             job.setLine(kFirst);

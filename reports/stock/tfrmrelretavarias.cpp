@@ -89,10 +89,20 @@ void TfrmRelRetAvarias::btnImprimirClick()
         // quantity by the figure rule.
         job.field(line, 1, 18, u"Data: "_s + field("dtmov").AsDate().toString(u"dd/MM/yyyy"_s), Style::Cpi17);
         job.field(line, 15, 20, u"Hora: "_s + field("hrmov").AsString(), Style::Cpi17);
-        job.field(line, 30, 17, u"Cód.Prod: "_s + field("codmateria").AsString(), Style::Cpi17);
+        // The product's code smaller where it is longer: 18 letters reach a
+        // hair short of the reference's caption, 21 at 20 cpi.
+        job.codeText(line, 30, 18, u"Cód.Prod: "_s + field("codmateria").AsString(), Style::Cpi17, Align::Left,
+                     Qt::black, 10);
         job.field(line, 43, 23, u"Ref.: "_s + field("Referencia").AsString(), Style::Cpi17);
-        job.field(line, 60, 41, u"Produto: "_s + field("descricao").AsString().left(30), Style::Cpi17);
-        job.figureText(line, 90, 10, u"Qtde: "_s + FloatToStr(field("qtde").AsFloat()), Style::Cpi17);
+        job.field(line, 60, 39, u"Produto: "_s + field("descricao").AsString().left(30), Style::Cpi17);
+        // The quantity from column 90 where it fits there, else ending at the
+        // page's last column, a blank past the product's 39 letters: a
+        // quantity of grams prints whole, smaller where it is longer.
+        const QString qtde = u"Qtde: "_s + FloatToStr(field("qtde").AsFloat());
+        if (qtde.size() <= 10 * 7 / 6)
+            job.figureText(line, 90, 10, qtde, Style::Cpi17, Align::Left, Qt::black, 6);
+        else
+            job.figureText(line, 96, 13, qtde, Style::Cpi17, Align::Right, Qt::black, 6);
         down();
         line = job.line();
         job.field(line, 1, 96, u"Motivo: "_s + field("motivo").AsString(), Style::Cpi17);

@@ -93,7 +93,8 @@ void printOrderList(PrintJob &job, const OrderListReport &report, const ReportRo
              QStringLiteral("QUANTIDADE: ") +
                  FormatFloat(QStringLiteral("00"), double(total.integer(QStringLiteral("quantidade")))),
              bold);
-    job.right(job.line(), 140,
-              QStringLiteral("TOTAL: ") + FormatFloat(kMoney, total.money(QStringLiteral("Valor"))), bold);
+    // The total ends at the page's last column, whole by the figure rule.
+    job.figureText(job.line(), 140, 40, QStringLiteral("TOTAL: ") + FormatFloat(kMoney, total.money(QStringLiteral("Valor"))),
+                   bold, Align::Right, Qt::black, 7);
     job.onNewPage({});
 }

@@ -62,7 +62,9 @@ where numped = :numped)";
 
 const QString kMoney = QStringLiteral("##,##0.00");
 const QString kThree = QStringLiteral("##,##0.000");
-const QString kWeight = QStringLiteral("#####0,000");
+// Weights are kept in grams and print in kilograms, with the decimal comma
+// and three decimals ("0,500" for 500 g).
+const QString kWeight = QStringLiteral("#####0.000");
 const QString kFour = QStringLiteral("#,##0.0000");
 constexpr int kFirstLine = 15;
 
@@ -110,6 +112,14 @@ Cell number(int line, int column, const QString &field, const QString &mask, int
 double numberOf(const PrintContext &c, const QString &field)
 {
     return printNumber(c.field(field)).value_or(0);
+}
+
+// A weight kept in grams, in kilograms as it prints (kWeight).
+Cell weight(int line, int column, const QString &field, int style, int room)
+{
+    return {.line = line, .column = column, .style = style,
+            .value = [field](const PrintContext &c) { return QVariant(numberOf(c, field) / 1000); },
+            .mask = kWeight, .room = room};
 }
 
 QString separator()
@@ -367,10 +377,10 @@ QList<Cell> serviceLineCells()
         {.column = 12, .style = Style::Cpi17, .field = QStringLiteral("descricao"), .room = 37},
         {.column = 39, .style = Style::Cpi17 | Style::Bold, .field = QStringLiteral("tiposervico"), .room = 2},
         {.column = 41, .style = Style::Cpi17, .field = QStringLiteral("obs"), .room = 12},
-        number(0, 51, QStringLiteral("kgentrada"), kWeight, Style::Cpi17, 10),
+        weight(0, 51, QStringLiteral("kgentrada"), Style::Cpi17, 10),
         {.column = 59, .style = Style::Cpi17, .value = [](const PrintContext &c) {
              const double out = numberOf(c, QStringLiteral("kgsaida"));
-             return out != 0 ? QVariant(out) : QVariant(QString());
+             return out != 0 ? QVariant(out / 1000) : QVariant(QString());
          }, .mask = kWeight, .room = 10},
         number(0, 66, QStringLiteral("indbanho"), kFour, Style::Cpi17, 10),
         number(0, 74, QStringLiteral("MObraAlterado"), kFour, Style::Cpi17, 10),
@@ -538,8 +548,8 @@ void printServiceFooter(PrintJob &job, const PrintContext &record, const QImage 
     for (int column : kServiceBars)
         job.verticalRule(column, 14, 48);
     printCells(job,
-               {number(48, 49, QStringLiteral("TtEntrada"), kWeight, Style::Cpi17, 11),
-                number(48, 57, QStringLiteral("TtSaida"), kWeight, Style::Cpi17, 12),
+               {weight(48, 49, QStringLiteral("TtEntrada"), Style::Cpi17, 11),
+                weight(48, 57, QStringLiteral("TtSaida"), Style::Cpi17, 12),
                 // Each total up to the next, a blank between, the last to the
                 // bar at column 78.
                 amount(50, 4, QStringLiteral("Banho: "), QStringLiteral("TotalBanho"), kThree,

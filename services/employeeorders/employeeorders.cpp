@@ -145,7 +145,8 @@ void printEmployeeOrder(QWidget *parent, const ReportRows &order, int row, const
             job.text(line, 1, lines.value(i, u"codprod"_s).toString(), plain);
             // The description stops a column short of "Qtde" (column 60).
             job.field(line, 14, 45, lines.value(i, u"descricao"_s).toString(), plain);
-            job.right(line, 64, FormatFloat(u"0.###"_s, lines.value(i, u"qt"_s).toDouble()), plain);
+            // A blank past the description's 45 letters.
+            job.figure(line, 64, 5, u"0.###"_s, lines.value(i, u"qt"_s).toDouble(), plain, Align::Right);
             job.figure(line, 69, 18, kMoney, lines.value(i, u"punit"_s).toDouble(), plain);
             job.figure(line, 88, 9, kMoney, lines.value(i, u"vlliq"_s).toDouble(), plain);
         }

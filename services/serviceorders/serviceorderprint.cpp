@@ -19,7 +19,9 @@ namespace {
 const QString kMoney = QStringLiteral("##,##0.00");
 const QString kThree = QStringLiteral("##,##0.000");
 const QString kFour = QStringLiteral("#,##0.0000");
-const QString kWeight = QStringLiteral("#####0,000");
+// Weights are kept in grams and print in kilograms, with the decimal comma
+// and three decimals ("0,500" for 500 g).
+const QString kWeight = QStringLiteral("#####0.000");
 constexpr int FirstLine = 15;
 constexpr int LastLine = 48;
 
@@ -89,6 +91,13 @@ Cell figure(int line, int column, Money value, const QString &mask, int style)
 {
     return {.line = line, .column = column, .style = style,
             .value = [value](const PrintContext &) { return QVariant::fromValue(value); },
+            .mask = mask};
+}
+
+Cell figure(int line, int column, double value, const QString &mask, int style)
+{
+    return {.line = line, .column = column, .style = style,
+            .value = [value](const PrintContext &) { return QVariant(value); },
             .mask = mask};
 }
 
@@ -165,10 +174,13 @@ QList<Cell> lineCells()
         {.column = 41, .style = 64, .value = [](const PrintContext &c) {
              return QVariant(c.text(QStringLiteral("obs")).left(12));
          }},
-        number(0, 51, QStringLiteral("kgentrada"), kWeight),
+        {.column = 51, .style = 64, .value = [](const PrintContext &c) {
+             return QVariant(money(c, "kgentrada").toDouble() / 1000);
+         },
+         .mask = kWeight},
         {.column = 59, .style = 64, .value = [](const PrintContext &c) {
              const Money out = money(c, "kgsaida");
-             return out.isZero() ? QVariant(QString()) : QVariant::fromValue(out);
+             return out.isZero() ? QVariant(QString()) : QVariant(out.toDouble() / 1000);
          },
          .mask = kWeight},
         number(0, 66, QStringLiteral("indbanho"), kFour),
@@ -198,8 +210,8 @@ void footer(PrintJob &job, const ServiceOrderPrint &order, const PrintContext &r
     for (int column : {1, 5, 11, 38, 50, 58, 66, 73, 81, 88, 96})
         job.verticalRule(column, 14, 48);
     printCells(job,
-               {figure(48, 49, order.entryGrams, kWeight, 64),
-                figure(48, 57, order.exitGrams, kWeight, 64),
+               {figure(48, 49, order.entryGrams.toDouble() / 1000, kWeight, 64),
+                figure(48, 57, order.exitGrams.toDouble() / 1000, kWeight, 64),
                 fixed(50, 4, QStringLiteral("Banho: "), order.bathGold, kThree),
                 fixed(50, 27, QStringLiteral("M.O: "), order.labourGold, kThree),
                 fixed(50, 47, QStringLiteral("AU: "), goldOfOrder(order.net, order.goldValue), kMoney),

@@ -327,7 +327,7 @@ void TfrmExtratoProd::print(platform::PrintJob &job)
     }
     const auto total = [&job](const QString &caption, double value) {
         job.text(job.line(), 1, caption, Cpi12);
-        job.text(job.line(), 20, platform::FormatFloat(QStringLiteral("0.###"), value), Cpi12);
+        job.figure(job.line(), 20, 77, QStringLiteral("0.###"), value, Cpi12);
     };
     job.nextLine(2);
     total(QStringLiteral("Qt. Saídas..:"), exits);

@@ -457,9 +457,12 @@ void TfrmRelEntradaMercadorias::btnImprimirItensClick()
     report.columns = {{QStringLiteral("Entrada"), QStringLiteral("dtentrada"), QStringLiteral("dd/MM/yyyy")},
                       {QStringLiteral("Emissão"), QStringLiteral("dtemissao"), QStringLiteral("dd/MM/yyyy")},
                       {QStringLiteral("Nº Nota"), QStringLiteral("numnota"), {}, Qt::AlignRight, 7},
-                      {QStringLiteral("Código"), QStringLiteral("codprod"), {}, Qt::AlignRight, 6},
-                      {QStringLiteral("Referência"), QStringLiteral("referencia"), {}, Qt::AlignLeft, 12},
-                      {QStringLiteral("Descrição"), QStringLiteral("descricao"), {}, Qt::AlignLeft, 35},
+                      // Wide enough for its caption; the reference is a code, as
+                      // wide as its widest, never shortened.
+                      {QStringLiteral("Código"), QStringLiteral("codprod"), {}, Qt::AlignRight, 8},
+                      {QStringLiteral("Referência"), QStringLiteral("referencia"), {}, Qt::AlignLeft, 12, {}, false,
+                       platform::ReportValue::Number},
+                      {QStringLiteral("Descrição"), QStringLiteral("descricao"), {}, Qt::AlignLeft, 33},
                       {QStringLiteral("Qtde."), QStringLiteral("qtent"), QStringLiteral("##,##0.000"), Qt::AlignRight, 9},
                       {QStringLiteral("Valor"), QStringLiteral("vltotalnf"), kMoney, Qt::AlignRight, 14}};
     const platform::QueryRows rows(*qryItens);

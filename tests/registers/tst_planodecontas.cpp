@@ -53,6 +53,7 @@ private Q_SLOTS:
     void outraEstacaoGravandoOCodigoOferecido();
     void planoImpresso();
     void planoLongoContinuaNaLinha5();
+    void linhaDoNivel4DeRaizDeDoisDigitosInteira();
 };
 
 void TestPlanoDeContas::init()
@@ -320,6 +321,30 @@ void TestPlanoDeContas::planoLongoContinuaNaLinha5()
     QCOMPARE(pages.at(1).texts.at(0).text, QStringLiteral("Plano de Contas"));
     QCOMPARE(pages.at(1).texts.at(4).line, 5);
     QCOMPARE(pages.at(1).texts.at(4).text, QStringLiteral("2.56 - CONTA 56"));
+}
+
+// Under a root of two digits a level-4 account's code and its description of
+// 60 letters pass the page's edge at 12 cpi: the line prints smaller, whole,
+// the code it leads with read as it is.
+void TestPlanoDeContas::linhaDoNivel4DeRaizDeDoisDigitosInteira()
+{
+    const QString description = QStringLiteral("DESPESAS COM MANUTENCAO DE EQUIPAMENTOS DA LOJA DO CENTRO 01");
+    QCOMPARE(description.size(), 60);
+    tests::exec(QStringLiteral("insert into CadContaContabil (CodConta, Descricao) values (12, 'DESPESAS')"));
+    tests::exec(QStringLiteral("insert into cadcontacontabilnv1 values ('12.01', 12, 'OPERACIONAIS')"));
+    tests::exec(QStringLiteral("insert into cadcontacontabilnv2 values ('12.01.01', '12.01', 'ADMINISTRATIVAS')"));
+    tests::exec(QStringLiteral("insert into cadcontacontabilnv3 values ('12.01.01.01', '12.01.01', 'LOJA')"));
+    tests::exec(QStringLiteral("insert into cadcontacontabilnv4 values ('12.01.01.01.001', '12.01.01.01', ?)"),
+                {description});
+    TfrmCadContaContabil w;
+    QString paper;
+    tests::dialogs().onModal(QStringLiteral("platform::PrintPreview"), [&](QDialog *d) {
+        paper = tests::paperText(tests::previewJob(d));
+        return 0;
+    });
+    w.btnImprimir->click();
+    QVERIFY2(tests::printedTexts(paper).contains(QStringLiteral("12.01.01.01.001 - ") + description),
+             qPrintable(paper));
 }
 
 TARVELO_TEST_MAIN(TestPlanoDeContas)

@@ -73,7 +73,7 @@ private Q_SLOTS:
     void paidInThreeViews_data();
     void paidInThreeViews();
     void aSupplierMustBeNamed();
-    void printsTheRowsOnTheScreen();
+    void printsThePeriodItsFieldsShow();
     void openPayablesOfSuppliers();
     void previewSavesPdfRtfAndText();
 };
@@ -169,23 +169,29 @@ void tst_ContasPagas::aSupplierMustBeNamed()
     QCOMPARE(gridRows(w.grdSintetica), before);
 }
 
-void tst_ContasPagas::printsTheRowsOnTheScreen()
+// A period typed after the search and printed at once: the heading names
+// it, and the rows and the total under it are that period's, searched again,
+// never the rows of the month searched before.
+void tst_ContasPagas::printsThePeriodItsFieldsShow()
 {
     TfrmRelacaoContasPagas w;
     march(w.edtDt1, w.edtDt2);
     w.btnPesquisar->click();
-    w.edtDt1->setText(u"14/03/2026"_s); // not searched: the old rows under the new dates
+    w.edtDt1->setText(u"14/03/2026"_s);
     QStringList texts;
-    tests::dialogs().onModal(u"platform::PrintPreview"_s, [&](QDialog *d) {
-        texts = static_cast<platform::PrintPreview *>(d)->document()->texts(0);
-        return 0;
-    });
-    w.btnImprimirSintetica->click();
-    QCOMPARE(texts, (QStringList{u"Relação Sintética de Contas Pagas"_s, u"Página 1 de 1"_s, u"Usuário: MARIA"_s,
-                                 u"Impresso em: 16/03/2026 as 10:30:00"_s, u"Pagamento: 14/03/2026 a 31/03/2026"_s,
-                                 u"Filial: TODAS"_s, u"Código"_s, u"Descrição"_s, u"Vl. Total"_s, u"1"_s,
-                                 u"ALUGUEL"_s, u"670,00"_s, u"2"_s, u"SALARIOS"_s, u"480,00"_s, u"Total:"_s,
-                                 u"1.150,00"_s}));
+    const auto print = [&] {
+        tests::dialogs().onModal(u"platform::PrintPreview"_s, [&](QDialog *d) {
+            texts = static_cast<platform::PrintPreview *>(d)->document()->texts(0);
+            return 0;
+        });
+        w.btnImprimirSintetica->click();
+        return texts;
+    };
+    const QStringList atOnce = print();
+    QVERIFY2(atOnce.contains(u"Pagamento: 14/03/2026 a 31/03/2026"_s), qPrintable(atOnce.join(u'|')));
+    QVERIFY2(!atOnce.contains(u"670,00"_s) && !atOnce.contains(u"1.150,00"_s), qPrintable(atOnce.join(u'|')));
+    w.btnPesquisar->click();
+    QCOMPARE(print(), atOnce);
 }
 
 void tst_ContasPagas::openPayablesOfSuppliers()

@@ -46,6 +46,7 @@ private Q_SLOTS:
     void bySalespersonCnpjWithoutPunctuation();
     void bySalespersonPrintedCityByCity();
     void bySalespersonPrintedOneCity();
+    void bySalespersonThreePhonesWhole();
     void bySalespersonPrintedCitySpelledThreeWays();
     void byBranch();
     void byBranchPrinted();
@@ -190,6 +191,20 @@ void tst_ListasClientes::bySalespersonPrintedOneCity()
     QCOMPARE(blocks, (QStringList{u"Cliente.:JOAO"_s, u"Ult.Comp:12/03/2026"_s, u"Ult.Ped.:1003"_s,
                                   u"Vl.Pedid:R$ 30,00"_s, u"Cliente.:PEDRO"_s, u"Ult.Comp:"_s, u"Ult.Ped.:"_s,
                                   u"Vl.Pedid:R$ 0,00"_s}));
+}
+
+// A customer of three phones: the caption and the three numbers print whole,
+// smaller in the place up to the last purchase's column, never as '*'.
+void tst_ListasClientes::bySalespersonThreePhonesWhole()
+{
+    tests::exec(u"update cadcliente set tel1 = '(85) 99999-1234', tel2 = '(85) 98888-4321', "
+                "tel3 = '(85) 3224-1010' where codcli = 10"_s);
+    TfrmRelCliVendedor w;
+    w.rgTipo->button(0)->click();
+    const QString paper = paperOf([&] { w.btnImprimir->click(); });
+    QVERIFY2(paper.contains(u"14  46..78         128  Telefone:(85) 99999-1234/(85) 98888-4321/(85) 3224-1010\n"
+                            "14  80..92+3        64  Ult.Comp:12/03/2026\n"_s),
+             qPrintable(paper));
 }
 
 // The database takes "SÃO PAULO", "Sao Paulo" and "SÃO PAULO " for one city:

@@ -860,6 +860,7 @@ private:
     void seedSecondRows();
     void seedSecondRowsOfShopListings();
     void seedSecondMoneyAndSalesRows();
+    void seedOrdinaryLongData();
 };
 
 void TestImpressoesCheias::initTestCase()
@@ -884,6 +885,7 @@ void TestImpressoesCheias::initTestCase()
     seedBodyRows();
     seedSecondRows();
     seedSecondMoneyAndSalesRows();
+    seedOrdinaryLongData();
     // The codes of the plan of accounts join the management accounts to their
     // accounting levels, which are not filled: they stay as they are.
     tests::fillToFullWidth(kFilledRegisters, {u"foto"_s, u"logotipo"_s, u"CodContaN4"_s});
@@ -920,7 +922,7 @@ void TestImpressoesCheias::seedListingRows()
                 "9999999.99, 0, 9999999.99, '2026-03-11', 1), (960, 101, 2, '2026-03-02', 1, 36.88, 36.88, "
                 "36.88, 0, 36.88, '2026-03-11', 1)"_s);
     tests::exec(u"insert into loteitens (CodLote, CodProd, Qtde, Preco, Data, Hora, CodUsuario, Usuario) "
-                "values (1, 1, 99999, 99999.99, '2026-03-16', '10:00', 1, ?)"_s,
+                "values (1, 1, 99999, 99.99, '2026-03-16', '10:00', 1, ?)"_s,
                 {w20});
     CodLoteAtual = u"1"_s;
     NomeLoteAtual = u"ROTA DO LITORAL OESTE"_s;
@@ -1285,6 +1287,30 @@ void TestImpressoesCheias::seedSecondRows()
     tests::exec(u"insert into nfsaidasitens (numtranssaida, numnota, serie, dtsaida, dtemissao, codprod, und, prvenda, "
                 "qtsaida, vltotalnf, cfop, codcli) values (911, 999998, '1', '2026-03-11', '2026-03-11', 102, 'UN', "
                 "99.99, 99999, 9999000.01, '5102', 3)"_s);
+}
+
+// Data of a shop as long as it comes, beside the fill to the columns' full
+// width and the largest figures: quantities of three decimals, codes of eight
+// digits and an account's code of the plan's full depth.
+void TestImpressoesCheias::seedOrdinaryLongData()
+{
+    const QString w20 = u"ADMINISTRADORWWWWWWW"_s;
+    // A piece weighed to the gram taken out as damaged, and made.
+    tests::exec(u"insert into extratomp (codmateria, qtde, tipomov, codusur, usuario, motivo, dtmov, hrmov) values "
+                "(102, 1234.567, 'MA', 1, ?, rpad('PECA AMASSADA ', 50, 'W'), '2026-03-07', '11:00')"_s,
+                {w20});
+    production::addSheetLine(tests::scalar(u"select max(codproducao) from producao"_s).toLongLong(), 102, 1234.567);
+    // A load's line weighed to the gram.
+    tests::exec(u"insert into loteitens (CodLote, CodProd, Qtde, Preco, Data, Hora, CodUsuario, Usuario) "
+                "values (1, 101, 1234.567, 99.99, '2026-03-16', '10:30', 1, ?)"_s,
+                {w20});
+    // A cheque of an order of eight digits.
+    tests::exec(u"insert into contasreceber (codrec, numped, parcela, codcli, vlliq, moeda, moedaorig, avulso, "
+                "dtfaturamento, dtvencimento, numcheque, numbanco, StatusCH, CodVendedor) values "
+                "(980, 12345678, '1', 2, 1234.56, 2, '2', 'N', '2026-03-02', '2026-03-20', '000012345678', "
+                "'99999', 'CD1', 2)"_s);
+    // A management account booked to a level-4 code of a root of two digits.
+    tests::exec(u"update cadcontagerencial set CodContaN4 = '12.01.01.01.001.0001.00001' where codconta = 4"_s);
 }
 
 // A second row of the money listings and the sales analyses the rows above

@@ -5,6 +5,7 @@
 #include "platform/print/matrixlayout.h"
 #include "platform/print/preview.h"
 #include "platform/print/printjob.h"
+#include "platform/print/roomtext.h"
 #include "tests/support/testsupport.h"
 
 #include <QDialog>
@@ -16,6 +17,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <optional>
 
 namespace tests {
 
@@ -341,6 +343,27 @@ bool cutNumber(const QString &kept)
            std::any_of(rest.cbegin(), rest.cend(), [](QChar c) { return c.isDigit(); });
 }
 
+// A text whose value, past a caption of its own, is a row of '*': what it
+// stood for is lost. The caption kept in front, or nothing when the text is
+// no such row.
+std::optional<QString> starredCaption(const QString &text)
+{
+    static const QRegularExpression starred(QStringLiteral("^([^*]*?)\\s*\\*{2,}\\s*$"));
+    const QRegularExpressionMatch m = starred.match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    return m.captured(1);
+}
+
+// A formatted number placed as a plain text, at the end of its text after a
+// caption: "9.999.999,99", "Total: 1.234,5", "19.999.999".
+bool plainNumber(const QString &text)
+{
+    static const QRegularExpression number(
+        QStringLiteral("(^|[\\s:$])-?(\\d{1,3}(\\.\\d{3})+(,\\d+)?|\\d+,\\d+)-?$"));
+    return number.match(text.trimmed()).hasMatch();
+}
+
 // The paper a text takes on its line, in 1/120 inch: a text from data its
 // whole room, whatever it holds this time; any other text its letters.
 struct Place
@@ -413,12 +436,45 @@ QStringList placeFaults(const platform::PrintJob &job, int pageIndex)
 {
     QStringList faults;
     // Only a text is cut by its room: a date or a number so cut is another.
+    // A code of digits past every pitch of its room, at 20 cpi, is cut as a
+    // text is, with its mark.
     for (const platform::PrintItem &item : job.pages().at(pageIndex).items) {
-        if (!item.whole.isEmpty() && cutNumber(item.text))
+        const bool pastEveryPitch = item.text.endsWith(QChar(0x2026)) &&
+                                    platform::matrix::charUnits(platform::pitchOf(item.style, job.profile().cpi)) <=
+                                        platform::matrix::charUnits(20);
+        if (!item.whole.isEmpty() && !pastEveryPitch && cutNumber(item.text))
             faults << QStringLiteral("página %1, linha %2: %3 é data ou número cortado a %4")
                           .arg(pageIndex + 1)
                           .arg(item.line)
                           .arg(shown(item.whole), shown(item.text));
+    }
+    // A row of '*' stands only for a figure of decimals that no smaller
+    // pitch of its room holds, even without its dots: never for a text, a
+    // code or a number, nor for a figure that fits smaller.
+    for (const platform::PrintItem &item : job.pages().at(pageIndex).items) {
+        if (item.kind != platform::PrintItem::Kind::Text)
+            continue;
+        const QString text = job.resolvedText(item);
+        const std::optional<QString> caption = starredCaption(text);
+        if (!caption)
+            continue;
+        const QString where = QStringLiteral("página %1, linha %2: ").arg(pageIndex + 1).arg(item.line);
+        const QString value = item.whole.startsWith(*caption) ? item.whole.mid(caption->size()).trimmed() : QString();
+        if (value.isEmpty()) {
+            faults << where + shown(text) + QStringLiteral(" é uma fila de '*' por um valor que não se lê");
+            continue;
+        }
+        if (!platform::isDecimalFigure(value)) {
+            faults << where + shown(text) + QStringLiteral(" é o texto ou código ") + shown(item.whole) +
+                          QStringLiteral(" impresso como '*'");
+            continue;
+        }
+        const int room = item.room > 0 ? item.room : int(text.size());
+        const int units = platform::matrix::charUnits(platform::pitchOf(item.style, job.profile().cpi));
+        const int smallest = std::min(units, platform::matrix::charUnits(20));
+        if (caption->size() + QString(value).remove(u'.').size() <= room * units / smallest)
+            faults << where + shown(text) + QStringLiteral(" é o valor ") + shown(item.whole) +
+                          QStringLiteral(" impresso como '*', que cabe menor");
     }
     const int pageUnits = job.profile().columns * platform::matrix::charUnits(job.profile().cpi);
     const QMap<int, QList<Place>> lines = placesOf(job, pageIndex);
@@ -507,6 +563,76 @@ bool shortenedValue(const platform::ReportDrawing &d)
 
 } // namespace
 
+namespace {
+
+// A value drawn smaller than its place meant it, or as a row of '*', where
+// its row did not force it: the row's texts down to a few letters and its
+// values at their full size would have fitted the line the row spans, so
+// its column was laid out too narrow for it.
+QStringList smallerValues(const QList<platform::ReportDrawing> &drawings, const QString &page)
+{
+    using platform::ReportDrawing;
+    constexpr double Padding = 2; // each side of a drawn cell
+    QStringList faults;
+    const auto isStars = [](const ReportDrawing &d) { return starredCaption(d.text).has_value(); };
+    for (const ReportDrawing &d : drawings) {
+        if (d.kind != ReportDrawing::Kind::Text || d.furniture || d.points <= 0)
+            continue;
+        const bool smaller = d.font.pointSizeF() < d.points - 0.01;
+        if (!smaller && !isStars(d))
+            continue;
+        // The row is the cells side by side with it, each a padding either
+        // side of its neighbours: a card's line beside another card's is no
+        // neighbour of it, a picture between.
+        QList<const ReportDrawing *> row;
+        for (const ReportDrawing &other : drawings) {
+            if (other.kind == ReportDrawing::Kind::Text && !other.furniture &&
+                std::abs(other.rect.top() - d.rect.top()) <= 0.5 && std::abs(other.rect.height() - d.rect.height()) <= 0.5)
+                row << &other;
+        }
+        double left = d.rect.left();
+        double right = d.rect.right();
+        for (bool grew = true; grew;) {
+            grew = false;
+            for (const ReportDrawing *other : std::as_const(row)) {
+                if (other->rect.left() < left && std::abs(other->rect.right() + 2 * Padding - left) <= 0.5) {
+                    left = other->rect.left();
+                    grew = true;
+                }
+                if (other->rect.right() > right && std::abs(other->rect.left() - 2 * Padding - right) <= 0.5) {
+                    right = other->rect.right();
+                    grew = true;
+                }
+            }
+        }
+        double needs = 0;
+        for (const ReportDrawing *cell : std::as_const(row)) {
+            const ReportDrawing &other = *cell;
+            if (other.rect.left() < left - 0.5 || other.rect.right() > right + 0.5)
+                continue;
+            QFont meant = other.font;
+            if (other.points > 0)
+                meant.setPointSizeF(other.points);
+            const double few = platform::drawnWidth(QStringLiteral("WWW") + QChar(0x2026), meant);
+            needs += 2 * Padding + (other.holds == platform::ReportValue::Text
+                                        ? std::min(other.rect.width(), few)
+                                        : platform::drawnWidth(other.whole.isEmpty() ? other.text : other.whole, meant));
+        }
+        // A hair either way is the line shared out to the last point.
+        if (needs + 0.5 < right - left + 2 * Padding)
+            faults << page + shown(d.text) +
+                          (smaller ? QStringLiteral(" desenhado a %1 pt, e a linha tinha espaço para %2 pt")
+                                         .arg(d.font.pointSizeF())
+                                         .arg(d.points)
+                                   : QStringLiteral(" é o valor %1 como '*', e a linha tinha espaço para ele")
+                                         .arg(shown(d.whole))) +
+                          QStringLiteral(" (%1 de %2 pt)").arg(qRound(needs)).arg(qRound(right - left + 2 * Padding));
+    }
+    return faults;
+}
+
+} // namespace
+
 QStringList paperFaults(const platform::ReportDocument &document)
 {
     using platform::ReportDrawing;
@@ -553,6 +679,7 @@ QStringList paperFaults(const platform::ReportDocument &document)
                 faults << page + shown(d.text) + QStringLiteral(" passa da borda da página");
             inked.append({ink, d.text});
         }
+        faults += smallerValues(drawings, page);
         for (qsizetype a = 0; a < inked.size(); ++a) {
             for (qsizetype b = a + 1; b < inked.size(); ++b) {
                 const QRectF both = inked.at(a).first.intersected(inked.at(b).first);
@@ -594,18 +721,29 @@ QStringList roomFaults(const platform::PrintJob &job, const QString &fill)
     QStringList faults;
     for (int p = 0; p < job.pageCount(); ++p) {
         for (const platform::PrintItem &item : job.pages().at(p).items) {
-            if (item.kind != platform::PrintItem::Kind::Text || item.room > 0)
+            if (item.kind != platform::PrintItem::Kind::Text)
+                continue;
+            const QString where =
+                QStringLiteral("página %1, linha %2, coluna %3: ").arg(p + 1).arg(item.line).arg(item.column);
+            // What the full registers and the largest figures a shop meets
+            // print fits its place: none of it as '*'.
+            if (starredCaption(job.resolvedText(item)))
+                faults << where + shown(job.resolvedText(item)) + QStringLiteral(" é um valor impresso como '*'") +
+                              (item.whole.isEmpty() ? QString() : QStringLiteral(" (") + shown(item.whole) + u')');
+            if (item.room > 0)
                 continue;
             const QString text = job.resolvedText(item);
+            // A formatted number reaches paper as a figure, through its
+            // room: placed as a plain text nothing keeps it whole.
+            if (!item.header && plainNumber(text)) {
+                faults << where + shown(text) + QStringLiteral(" é número sem espaço (room)");
+                continue;
+            }
             // The page's own furniture (its number, the moment it was printed)
             // keeps to its place by its length; a register's text in it does not.
             if (!(item.data && !item.header) && !text.contains(fill))
                 continue;
-            faults << QStringLiteral("página %1, linha %2, coluna %3: %4 sem espaço (room)")
-                          .arg(p + 1)
-                          .arg(item.line)
-                          .arg(item.column)
-                          .arg(shown(text));
+            faults << where + shown(text) + QStringLiteral(" sem espaço (room)");
         }
     }
     return faults;

@@ -1,5 +1,6 @@
 #include "tests/support/testsupport.h"
 #include "platform/print/bands.h"
+#include "platform/print/matrixlayout.h"
 #include "platform/print/roomtext.h"
 #include "tests/support/paper.h"
 
@@ -90,6 +91,9 @@ private Q_SLOTS:
     void figureGoesSmallerBeforeStars_data();
     void figureGoesSmallerBeforeStars();
     void dataWithoutRoomIsNamed();
+    void textOrCodeNeverStars_data();
+    void textOrCodeNeverStars();
+    void starsOnlyForAFigurePastEveryPitch();
 };
 
 void tst_Bands::listingOnPaper()
@@ -375,6 +379,99 @@ void tst_Bands::dataWithoutRoomIsNamed()
     QVERIFY2(faults.size() == 3 && faults.at(0).contains(u"linha 1,"_s) && faults.at(1).contains(u"linha 4,"_s) &&
                  faults.at(2).contains(u"linha 7,"_s),
              qPrintable(faults.join(u'\n')));
+}
+
+// A text or a code (phones, a reference, an account's line, a document's
+// number) is no figure: given as one or as itself, it prints smaller down to
+// 20 cpi in the same paper, and past that is cut with its mark, never turned
+// into a row of '*'.
+void tst_Bands::textOrCodeNeverStars_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("room");
+    QTest::addColumn<int>("style");
+    QTest::addColumn<int>("lead");
+    QTest::addColumn<QString>("printed");
+    QTest::addColumn<int>("printedStyle");
+    const QString phones = u"Telefone:(85) 99999-1234/(85) 98888-4321/(85) 3224-1010"_s;
+    QTest::newRow("three phones, smaller") << phones << 48 << int(Style::Cpi17) << 9 << phones << int(Style::Cpi20);
+    QTest::newRow("reference cut with its mark")
+        << u"ANEL-OURO-18K-103"_s << 14 << int(Style::Cpi17) << 0 << u"ANEL-OURO-18K-1…"_s << int(Style::Cpi20);
+    const QString account = u"12.01.01.01.001 - "_s + QString(60, u'W');
+    QTest::newRow("account's line at 15 cpi") << account << 77 << int(Style::Cpi12) << 0 << account
+                                              << int(Style::Cpi15);
+    QTest::newRow("order number, smaller") << u"12345678"_s << 7 << int(Style::Cpi17 | Style::Bold) << 0
+                                           << u"12345678"_s << int(Style::Cpi20 | Style::Bold);
+    QTest::newRow("fits") << u"AN0002"_s << 13 << int(Style::Cpi12) << 0 << u"AN0002"_s << int(Style::Cpi12);
+}
+
+void tst_Bands::textOrCodeNeverStars()
+{
+    QFETCH(QString, text);
+    QFETCH(int, room);
+    QFETCH(int, style);
+    QFETCH(int, lead);
+    QFETCH(QString, printed);
+    QFETCH(int, printedStyle);
+    for (const platform::FittedFigure &fitted : {platform::fitText(text, room, style, 12, lead),
+                                                 platform::fitFigure(text, room, style, 12, lead)}) {
+        QCOMPARE(fitted.text, printed);
+        QCOMPARE(fitted.style, printedStyle);
+    }
+    // A cell marked a code, a cell marked a figure and the job's code print
+    // so, and keep to their paper.
+    const TableRows rows({u"valor"_s}, {{text.mid(lead)}});
+    PrintJob job(PrintProfile{.lines = 4, .columns = 96});
+    const QString caption = text.left(lead);
+    printCells(job,
+               {{.line = 1, .style = style, .text = caption, .field = u"valor"_s, .room = room, .code = true},
+                {.line = 2, .style = style, .text = caption, .field = u"valor"_s, .room = room, .figure = true}},
+               PrintContext(rows, 0));
+    job.codeText(3, 1, room, text, style, Align::Left, Qt::black, lead);
+    QCOMPARE(job.pages().at(0).items.size(), 3);
+    for (const PrintItem &item : job.pages().at(0).items) {
+        QCOMPARE(item.text, printed);
+        QCOMPARE(item.style, printedStyle);
+        QVERIFY(item.room * platform::matrix::charUnits(platform::pitchOf(item.style, 12)) <=
+                room * platform::matrix::charUnits(platform::pitchOf(style, 12)));
+    }
+    QCOMPARE(tests::paperFaults(job), QStringList());
+}
+
+// The paper reader names a row of '*' that stands for a text or a code, or
+// for a figure a smaller pitch would hold, and one whose value it cannot
+// tell; a figure past every pitch of its room may print so. The walk of full
+// registers names every row of '*' (roomFaults): what a shop meets fits.
+void tst_Bands::starsOnlyForAFigurePastEveryPitch()
+{
+    PrintJob job(PrintProfile{.lines = 6, .columns = 40});
+    const auto starred = [&job](int line, const QString &text, int room, const QString &whole) {
+        PrintItem item;
+        item.line = line;
+        item.text = text;
+        item.style = Style::Cpi17;
+        item.data = true;
+        item.room = room;
+        item.whole = whole;
+        job.place(item);
+    };
+    starred(1, u"**************"_s, 14, u"ANEL-OURO-18K-103"_s);
+    starred(2, u"******"_s, 6, u"1.234,56"_s);
+    job.figure(3, 1, 9, u"##,##0.00"_s, 1234567890.12, Style::Cpi17);
+    job.text(4, 1, u"Total: *****"_s);
+    job.text(5, 1, u"Total...: 19.999.999"_s);
+    const QStringList faults = tests::paperFaults(job);
+    QCOMPARE(faults.size(), 3);
+    QVERIFY2(faults.at(0).startsWith(u"página 1, linha 1: "_s) && faults.at(0).contains(u"código"_s),
+             qPrintable(faults.at(0)));
+    QVERIFY2(faults.at(1).startsWith(u"página 1, linha 2: "_s) && faults.at(1).contains(u"cabe menor"_s),
+             qPrintable(faults.at(1)));
+    QVERIFY2(faults.at(2).startsWith(u"página 1, linha 4: "_s), qPrintable(faults.at(2)));
+    // On the walk's full registers every row of '*' is a fault, and a
+    // formatted number placed as a plain text is one without its room.
+    const QStringList walk = tests::roomFaults(job, u"WWW"_s);
+    QCOMPARE(walk.filter(u"'*'"_s).size(), 4);
+    QCOMPARE(walk.filter(u"19.999.999\" é número sem espaço"_s).size(), 1);
 }
 
 TARVELO_TEST_PLAIN(tst_Bands)

@@ -537,6 +537,34 @@ void tst_GraphicReport::spoiledDrawnPageFound_data()
     code.holds = platform::ReportValue::Number;
     QTest::newRow("codigo_encurtado") << QList<ReportDrawing>{code}
                                       << QStringList{QStringLiteral("página 1: \"AN-00…") + shortened};
+    // A date drawn a point smaller than its place meant it, where the text
+    // beside it could have given it the width: its column was laid out too
+    // narrow. Where the row's texts are down to a few letters, the line
+    // forced it.
+    ReportDrawing date = text({}, QStringLiteral("03/03/2026"));
+    date.holds = platform::ReportValue::Date;
+    date.whole = date.text;
+    date.points = 9;
+    date.font.setPointSizeF(8);
+    date.rect = QRectF(40, 40, platform::drawnWidth(date.text, date.font) + 0.5, 12);
+    const double next = date.rect.right() + 4;
+    QTest::newRow("data_menor_com_espaco")
+        << QList<ReportDrawing>{date, text({next, 40, 400, 12}, QStringLiteral("ANEL DE PRATA"))}
+        << QStringList{QStringLiteral("página 1: \"03/03/2026\" desenhado a 8 pt, e a linha tinha espaço para 9 pt (%1 de %2 pt)")
+                           .arg(qRound(2 * 4 + platform::drawnWidth(date.text, reportFont(9)) +
+                                       platform::drawnWidth(QStringLiteral("WWW…"), reportFont(9))))
+                           .arg(qRound(next + 400 + 2 - 38))};
+    QTest::newRow("data_menor_linha_cheia")
+        << QList<ReportDrawing>{date, text({next, 40, 4, 12}, QStringLiteral("."))} << QStringList();
+    ReportDrawing stars = text({40, 40, 20, 12}, QStringLiteral("****"), Qt::AlignRight);
+    stars.holds = platform::ReportValue::Figure;
+    stars.whole = QStringLiteral("1.234,56");
+    stars.points = 9;
+    QTest::newRow("valor_em_estrelas_com_espaco")
+        << QList<ReportDrawing>{stars, text({64, 40, 400, 12}, QStringLiteral("ANEL DE PRATA"))}
+        << QStringList{QStringLiteral("página 1: \"****\" é o valor \"1.234,56\" como '*', e a linha tinha espaço para ele (%1 de 428 pt)")
+                           .arg(qRound(2 * 4 + platform::drawnWidth(QStringLiteral("1.234,56"), reportFont(9)) +
+                                       platform::drawnWidth(QStringLiteral("WWW…"), reportFont(9))))};
 }
 
 void tst_GraphicReport::spoiledDrawnPageFound()
