@@ -266,7 +266,7 @@ void TfrmEdicaoPedidoVenda::btnInserirClick()
         platform::Transaction transaction;
         if (!productsale::lockOpenOrder(m_numped))
             return false;
-        ordersave::stampSaleDate(line.codprod);
+        ordersave::stampSaleDate(line.numped, line.codprod);
         ordersave::stampVisit(tblPedido->FieldByName(QStringLiteral("codcli")).value());
         productsale::insertLine(line);
         tblPedido->changeOwnRow([&] { productsale::rewriteTotals(m_numped); });
