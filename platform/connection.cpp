@@ -552,6 +552,8 @@ Connection::Connection(const QString &name) : m_name(name)
 
 Connection::~Connection()
 {
+    if (m_streaming)
+        m_streaming->m_connection = nullptr;
     {
         const std::lock_guard lock(g_statesLock);
         g_states.erase(this);
@@ -561,8 +563,10 @@ Connection::~Connection()
     forgetStatements();
     {
         QSqlDatabase db = QSqlDatabase::database(m_name, false);
-        if (db.isOpen())
+        if (db.isOpen()) {
+            releaseStreaming();
             db.close();
+        }
     }
     QSqlDatabase::removeDatabase(m_name);
 }
@@ -620,8 +624,10 @@ void Connection::open()
         beforeConnect(*this);
     forgetStatements();
     QSqlDatabase db = database_();
-    if (db.isOpen())
+    if (db.isOpen()) {
+        releaseStreaming();
         db.close();
+    }
     db.setHostName(m_server);
     db.setPort(m_port);
     db.setDatabaseName(m_database);
@@ -694,8 +700,10 @@ void Connection::close()
     newWork(this);
     forgetStatements();
     QSqlDatabase db = database_();
-    if (db.isOpen())
+    if (db.isOpen()) {
+        releaseStreaming();
         db.close();
+    }
     m_transactionDepth = 0;
     m_afterTransaction.clear();
     m_lost = false;
@@ -972,6 +980,7 @@ void Connection::undoOnServer()
     QSqlDatabase db = database_();
     if (db.rollback())
         return;
+    releaseStreaming();
     db.close();
     m_lost = true;
 }
@@ -1300,6 +1309,8 @@ std::unique_ptr<TextCursor> Connection::openTextCursor(const QString &sql)
     if (!result)
         failed();
     std::unique_ptr<TextCursor> cursor(new TextCursor);
+    releaseStreaming();
+    m_streaming = cursor.get();
     cursor->m_connection = this;
     cursor->m_shown = sql;
     cursor->m_mysql = mysql;
@@ -1321,13 +1332,38 @@ std::unique_ptr<TextCursor> Connection::openTextCursor(const QString &sql)
     return cursor;
 }
 
+// Lets the text cursor's rows go while the driver's connection they come
+// from is still there; the cursor then reads as a lost connection.
+void Connection::releaseStreaming()
+{
+    if (!m_streaming)
+        return;
+    mysql_free_result(static_cast<MYSQL_RES *>(m_streaming->m_result));
+    m_streaming->m_result = nullptr;
+    m_streaming->m_mysql = nullptr;
+    m_streaming = nullptr;
+}
+
 TextCursor::~TextCursor()
 {
-    mysql_free_result(static_cast<MYSQL_RES *>(m_result));
+    if (m_connection && m_connection->m_streaming == this)
+        m_connection->m_streaming = nullptr;
+    if (m_result)
+        mysql_free_result(static_cast<MYSQL_RES *>(m_result));
 }
 
 bool TextCursor::next()
 {
+    m_rowMade = false;
+    if (!m_result) {
+        // The connection closed or connected again while the rows were
+        // read: they are gone with it.
+        m_values = nullptr;
+        m_lengths = nullptr;
+        if (m_connection)
+            m_connection->fail(kLost);
+        throw DatabaseError(kLost);
+    }
     auto *result = static_cast<MYSQL_RES *>(m_result);
     m_values = mysql_fetch_row(result);
     m_rowMade = false;

@@ -124,7 +124,11 @@ private:
 // keeping them all in memory and decoding binary rows into values it only
 // turns into text again. Until its last row is read or the cursor is gone,
 // the connection runs nothing else. A column of type FLOAT or BIT is
-// refused: its text is not the value the binary protocol gives.
+// refused: its text is not the value the binary protocol gives. The
+// connection holds the client library's rows for the cursor: closed or
+// opened again (a reconnect after a loss) it lets them go first, and the
+// cursor's next read fails as a lost connection, never reading what the
+// closed connection freed.
 class TextCursor
 {
 public:
@@ -363,6 +367,11 @@ private:
     int wantedTimeout() const { return m_longJobs > 0 ? m_longJobTimeout : m_readWriteTimeout; }
     void applyLimit();
     friend class LongJob;
+    // The text cursor reading its rows now, let go before the driver's
+    // connection closes (releaseStreaming).
+    TextCursor *m_streaming = nullptr;
+    void releaseStreaming();
+    friend class TextCursor;
     int m_transactionDepth = 0;
     quint64 m_changesToAnyTable = 0;
     QHash<QString, quint64> m_changesByTable; // by lower-case table name

@@ -1,5 +1,6 @@
 #include "core/sales/orderdiscard.h"
 
+#include "core/sales/orderstamps.h"
 #include "core/stock/stockwriter.h"
 #include "platform/connection.h"
 #include "platform/data/query.h"
@@ -73,6 +74,9 @@ void discardOrder(qint64 numped, platform::Connection *connection)
     // a price release or a line taken out moved it. What the rows took comes
     // back, and every row goes with the order.
     stock::giveBackOrder(numped, {stock::PutOnOrder, stock::TakenOffOrder, stock::BilledAtCashDesk}, connection);
+    // The sale never happened: its products and customer get back the dates
+    // its typing stamped.
+    giveBackStamps(numped, connection);
     for (const char *sql : {kDeleteMovements, kDeleteLabels, kDeleteReleases, kDeleteLines, kDeleteHeader})
         platform::sql::run(sql, {{"numped", numped}}, connection);
 }

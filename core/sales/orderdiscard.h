@@ -12,7 +12,8 @@ namespace orders {
 
 // Gives back what the order took and removes it, in the caller's
 // transaction, over the order the caller locked: the stock its movement rows
-// took, through the stock writer, with the rows themselves; the labels it
+// took, through the stock writer, with the rows themselves; the dates its
+// typing stamped on its products and customer (orderstamps.h); the labels it
 // staged for printing; the prices released on its lines; its lines and its
 // header.
 void discardOrder(qint64 numped, platform::Connection *connection = nullptr);

@@ -22,7 +22,13 @@ constexpr auto kWriteOrder = R"(
 update pedido set codcli = :codcli, notacompra = :notacompra where numped = :numped)";
 
 constexpr auto kCompanyUf = "select uf from cadempresa order by codempresa limit 1";
-constexpr auto kSupplier = "select uf, PercICMS, reducaoicms from cadcliente where codcli = :codcli";
+// The supplier as it is at the Save, held until the invoice is written: one
+// deleted, no longer a supplier or left without a state meanwhile is named
+// and nothing is written.
+constexpr auto kSupplier = R"(
+select cliente, uf, PercICMS, reducaoicms from cadcliente
+where codcli = :codcli and fornecedor = 'S'
+for update)";
 
 
 } // namespace
@@ -47,6 +53,10 @@ IssuedInvoice save(const Save &save, platform::Connection *connection)
                            connection);
         const QString companyUf = platform::sql::value(kCompanyUf, {}, connection).toString();
         const auto supplier = platform::sql::rows(kSupplier, {{"codcli", save.supplier}}, connection);
+        if (supplier->IsEmpty())
+            throw SupplierRefused(SupplierRefused::Gone, save.supplier);
+        if (supplier->FieldByName(u"uf"_s).AsString().trimmed().size() < 2)
+            throw SupplierRefused(SupplierRefused::NoState, save.supplier);
         std::unique_ptr<platform::Query> parameters(ParametersColumns("CFOPDevInterno, CFOPDevExterno", connection));
         parameters->Open();
         const bool across = supplier->FieldByName(u"uf"_s).AsString() != companyUf;

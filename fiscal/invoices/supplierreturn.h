@@ -35,10 +35,24 @@ public:
     NoLines() : std::runtime_error("return without lines") {}
 };
 
+// The supplier, read again under lock at the Save, is no longer a supplier
+// (deleted or unmarked meanwhile) or has no state: nothing is written.
+class SupplierRefused : public std::runtime_error
+{
+public:
+    enum Reason { Gone, NoState };
+    SupplierRefused(Reason reason, qint64 supplier)
+        : std::runtime_error("supplier refused"), reason(reason), supplier(supplier)
+    {
+    }
+    Reason reason;
+    qint64 supplier;
+};
+
 // Writes the order's supplier and purchase invoice, moves the stock and issues
 // the invoice. The ICMS rate is the supplier's PercICMS, its base reduced by
 // the supplier's reducaoicms; the CFOP the parameters' return CFOP within or
-// across the company's state. Throws NoLines, OrderAlreadyInvoiced,
+// across the company's state. Throws NoLines, SupplierRefused, OrderAlreadyInvoiced,
 // NoInvoiceNumber or platform::DatabaseError having written nothing.
 IssuedInvoice save(const Save &save, platform::Connection *connection = nullptr);
 

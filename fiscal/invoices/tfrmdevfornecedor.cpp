@@ -362,6 +362,17 @@ void TfrmDevFornecedor::btnSalvarClick()
     } catch (const invoicing::NoInvoiceNumber &) {
         platform::Warn(this, invoicing::NoInvoiceNumber::message(), platform::titles::Atencao);
         return;
+    } catch (const invoicing::supplierreturn::SupplierRefused &e) {
+        // The return stays as typed: the clerk mends the supplier's register
+        // and saves again, or cancels.
+        platform::Warn(this,
+                       e.reason == invoicing::supplierreturn::SupplierRefused::Gone
+                           ? u"O fornecedor %1 não está mais cadastrado como fornecedor; nada foi gravado."_s.arg(
+                                 e.supplier)
+                           : u"O fornecedor %1 não tem o código da UF informada em seu cadastro; nada foi gravado."_s
+                                 .arg(e.supplier),
+                       platform::titles::Atencao);
+        return;
     }
     enterIdle();
     clearEdits();

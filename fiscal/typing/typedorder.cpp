@@ -1,5 +1,7 @@
 #include "fiscal/typing/typedorder.h"
 
+#include "core/sales/orderstamps.h"
+
 #include "core/session/logincontext.h"
 #include "core/stock/stockwriter.h"
 #include "platform/connection.h"
@@ -159,10 +161,12 @@ Outcome addLine(qint64 numped, qint64 codcli, const TypedLine &line, LineMarks m
                             {"perlucroreal", line.perlucroreal}},
                            connection);
         writeTotals(numped, connection);
+        // Kept with the dates they replace, given back if the typing is
+        // dropped.
         if (marks.lastSale)
-            markLastSale(line.codprod, connection);
+            orders::stampLastSale(numped, line.codprod, connection);
         if (marks.lastVisit)
-            markLastVisit(codcli, connection);
+            orders::stampLastVisit(numped, codcli, connection);
     });
 }
 
@@ -209,6 +213,7 @@ Outcome drop(qint64 numped, platform::Connection *connection)
                              {stock::PutOnOrder, stock::TakenOffOrder, stock::BilledAtCashDesk,
                               stock::ReturnedToSupplier},
                              connection);
+        orders::giveBackStamps(numped, connection);
         platform::sql::run(kDeleteLines, {{"numped", numped}}, connection);
         platform::sql::run(kDeleteOrder, {{"numped", numped}}, connection);
     });

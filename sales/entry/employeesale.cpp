@@ -2,6 +2,7 @@
 
 #include "app/logincontext.h"
 #include "core/finance/moneyplaces.h"
+#include "core/sales/orderstamps.h"
 #include "core/stock/stockwriter.h"
 #include "platform/connection.h"
 #include "platform/data/query.h"
@@ -129,7 +130,7 @@ void insertLine(const Line &line)
         platform::Query product(nullptr);
         product.setSql(QString::fromLatin1(kProduct));
         product.bind(QStringLiteral("codprod"), line.codprod).Open();
-        ordersave::stampSaleDate(line.codprod);
+        ordersave::stampSaleDate(line.numped, line.codprod);
         salesql::run(kInsertLine,
                      {{"numped", line.numped},
                       {"codfunc", line.codfunc},
@@ -229,6 +230,7 @@ Outcome discardOrder(qint64 numped)
         platform::Transaction transaction;
         if (!lockOpen(numped))
             return Outcome::Gone;
+        orders::giveBackStamps(numped);
         salesql::run(kDeleteLines, {{"numped", numped}});
         salesql::run(kDeleteHeader, {{"numped", numped}});
         transaction.commit();

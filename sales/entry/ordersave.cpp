@@ -1,6 +1,7 @@
 #include "sales/entry/ordersave.h"
 
 #include "core/finance/pendingtitle.h"
+#include "core/sales/orderstamps.h"
 #include "core/stock/stockwriter.h"
 #include "platform/data/query.h"
 #include "platform/data/statement.h"
@@ -37,11 +38,6 @@ constexpr auto kSaleDates = R"(
 update cadprod
 join (select distinct codprod from pedidoitens where numped = :numped) sold on sold.codprod = cadprod.codprod
 set cadprod.DTULTVENDA = current_date)";
-
-constexpr auto kSaleDate = R"(
-update cadprod
-set DTULTVENDA = current_date
-where codprod = :codprod)";
 
 constexpr auto kVisit = R"(
 update cadcliente
@@ -131,9 +127,9 @@ void stampSaleDates(qint64 numped)
     platform::sql::run(kSaleDates, {{"numped", numped}});
 }
 
-void stampSaleDate(const QVariant &codprod)
+void stampSaleDate(qint64 numped, const QVariant &codprod)
 {
-    platform::sql::run(kSaleDate, {{"codprod", codprod}});
+    orders::stampLastSale(numped, codprod);
 }
 
 void stampVisit(const QVariant &codcli)

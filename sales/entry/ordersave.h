@@ -55,7 +55,9 @@ const QStringList &totalColumns();
 
 // Today as the day of the last sale of every product of the order, or of one.
 void stampSaleDates(qint64 numped);
-void stampSaleDate(const QVariant &codprod);
+// One product, as a line of the order being typed goes in: the date it
+// replaced is given back if the order is dropped.
+void stampSaleDate(qint64 numped, const QVariant &codprod);
 // Today as the day of the customer's last visit.
 void stampVisit(const QVariant &codcli);
 

@@ -340,7 +340,7 @@ void TfrmEdicaoPedidoVenda::btnInserirClick()
             productsale::tellOrderClosed();
             return false;
         }
-        ordersave::stampSaleDate(line.codprod);
+        ordersave::stampSaleDate(line.numped, line.codprod);
         ordersave::stampVisit(tblPedido->FieldByName(QStringLiteral("codcli")).value());
         productsale::insertLine(line);
         tblPedido->changeOwnRow([&] { productsale::rewriteTotals(m_numped); });

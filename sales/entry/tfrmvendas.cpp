@@ -773,7 +773,7 @@ void TfrmVendas::btnIncluirClick()
             gone = true;
             return false;
         }
-        ordersave::stampSaleDate(codprod);
+        ordersave::stampSaleDate(m_numped, codprod);
         if (rate) {
             run(kInsertLine,
                 {{"numped", m_numped},

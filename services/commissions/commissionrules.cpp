@@ -115,10 +115,12 @@ int run(const char *sql, const QVariantMap &values)
 // One change in a transaction of its own, run again whole when another
 // workstation's transaction took its place, so that the clerk is not told of a
 // conflict the server settled and made to do it again.
-int runAlone(const char *sql, const QVariantMap &values)
+int runAlone(const char *sql, const QVariantMap &values, const sql::RowAsRead *listed = nullptr)
 {
     return platform::retryOnConflict(nullptr, [&]() -> int {
         Transaction transaction;
+        if (listed)
+            sql::holdAsRead({*listed});
         const int changed = run(sql, values);
         transaction.commit();
         return changed;
@@ -164,8 +166,9 @@ void stamp(const char *sql, const QVariantMap &values, int expected)
 
 std::optional<double> askPercent(QWidget *parent, const QString &title, const QString &prompt)
 {
-    // A commission is a share of the sale, never below nothing.
-    static constexpr TypedNumber kPercent{4, false, TypedNumber::kLargest};
+    // A commission is a share of the sale, never below nothing nor above
+    // all of it.
+    static constexpr TypedNumber kPercent{4, false, 100};
     QString typed;
     for (;;) {
         typed = InputBox(title, prompt, typed, parent);
@@ -182,22 +185,38 @@ std::optional<double> askPercent(QWidget *parent, const QString &title, const QS
     }
 }
 
-bool confirmOrder(qint64 numped, const QDate &dtcaixa)
+sql::RowAsRead listedOrder(const Query &list, qint64 numped)
 {
-    return runAlone(kConfirm, {{QStringLiteral("usuario"), CurrentUserCode.toInt()},
-                               {QStringLiteral("dtcaixa"), dtcaixa},
-                               {QStringLiteral("numped"), numped}}) > 0;
+    const QString order = QString::number(numped);
+    return sql::RowAsRead::of(list, QStringLiteral("pedido"), QStringLiteral("numped"), QStringLiteral("p"))
+        .with(QStringLiteral("DtPagComissInicialVendedor"), QVariant())
+        .tellAs(QStringLiteral("DtPagComissInicialVendedor"),
+                QStringLiteral("A comissão do pedido %1 já foi acertada em outra estação; nada foi gravado.").arg(order))
+        .tellAs(QStringLiteral("situacao"),
+                QStringLiteral("A situação do pedido %1 mudou em outra estação; nada foi gravado.").arg(order))
+        .figure(QStringLiteral("vlliquido"), QStringLiteral("O valor do pedido %1").arg(order))
+        .figure(QStringLiteral("vlcomissao"), QStringLiteral("A comissão do pedido %1").arg(order))
+        .figure(QStringLiteral("PercComiss"), QStringLiteral("O percentual de comissão do pedido %1").arg(order));
 }
 
-bool setOrderPending(qint64 numped)
+bool confirmOrder(qint64 numped, const QDate &dtcaixa, const sql::RowAsRead *listed)
 {
-    return runAlone(kPending, {{QStringLiteral("numped"), numped}}) > 0;
+    return runAlone(kConfirm,
+                    {{QStringLiteral("usuario"), CurrentUserCode.toInt()},
+                     {QStringLiteral("dtcaixa"), dtcaixa},
+                     {QStringLiteral("numped"), numped}},
+                    listed) > 0;
 }
 
-bool setOrderPercent(qint64 numped, double percent)
+bool setOrderPending(qint64 numped, const sql::RowAsRead *listed)
 {
-    return runAlone(kOrderPercent,
-                    {{QStringLiteral("perc"), percent}, {QStringLiteral("numped"), numped}}) > 0;
+    return runAlone(kPending, {{QStringLiteral("numped"), numped}}, listed) > 0;
+}
+
+bool setOrderPercent(qint64 numped, double percent, const sql::RowAsRead *listed)
+{
+    return runAlone(kOrderPercent, {{QStringLiteral("perc"), percent}, {QStringLiteral("numped"), numped}},
+                    listed) > 0;
 }
 
 bool setLinePercent(qint64 coditem, double percent, bool rewriteOrder)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/data/rowasread.h"
 #include "platform/numbers/money.h"
 
 #include <QDate>
@@ -25,19 +26,26 @@ namespace services {
 
 // Asks in an input box for a commission percent until what is typed or
 // pasted reads as one, the way every typed figure reads ("2,5", "2.5"); no
-// number, or one below zero, is refused in words and the box opens again
-// with that text, to be corrected. Nothing when the box is cancelled, or
+// number, one below zero or one above 100 (a commission is a share of the
+// sale, never more than all of it) is refused in words and the box opens
+// again with that text, to be corrected. Nothing when the box is cancelled, or
 // answered with blanks ("Valor informado inválido").
 std::optional<double> askPercent(QWidget *parent, const QString &title, const QString &prompt);
 
+// The order as the maintenance list showed it: its row of `pedido` (state,
+// net value, commission), unsettled. Each change below made from the list is
+// made only over it: one changed or settled at another workstation since
+// writes nothing and throws platform::sql::RowChanged naming what changed.
+platform::sql::RowAsRead listedOrder(const platform::Query &list, qint64 numped);
+
 // Confirms a pending order with the day it passed the cash desk; an order that
 // is not pending (or already settled) is left as it is. True when changed.
-bool confirmOrder(qint64 numped, const QDate &dtcaixa);
+bool confirmOrder(qint64 numped, const QDate &dtcaixa, const platform::sql::RowAsRead *listed = nullptr);
 // Puts a confirmed, unsettled order back to pending. True when changed.
-bool setOrderPending(qint64 numped);
+bool setOrderPending(qint64 numped, const platform::sql::RowAsRead *listed = nullptr);
 // The order's commission as a percentage of its net value; its lines keep
 // theirs. A settled order keeps its commission. True when changed.
-bool setOrderPercent(qint64 numped, double percent);
+bool setOrderPercent(qint64 numped, double percent, const platform::sql::RowAsRead *listed = nullptr);
 // A line's commission as a percentage of its net value, and its order again
 // the sum of its lines; a line already paid keeps its commission. True when
 // changed.

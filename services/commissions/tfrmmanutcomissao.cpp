@@ -220,8 +220,8 @@ void TfrmManutComissao::PedidoConfirmado1Click()
     // A text of a date's length that is no date stops here with the
     // conversion's own message.
     const QDate dtcaixa = read ? *read : StrToDate(typed);
-    services::confirmOrder(numped, dtcaixa);
-    searchAgainOn(numped);
+    const sql::RowAsRead listed = services::listedOrder(*qryLista, numped);
+    actOnListed(numped, [&] { services::confirmOrder(numped, dtcaixa, &listed); });
 }
 
 void TfrmManutComissao::PedidoPendente1Click()
@@ -229,7 +229,21 @@ void TfrmManutComissao::PedidoPendente1Click()
     if (!hasOrder())
         return;
     const qint64 numped = currentOrder();
-    services::setOrderPending(numped);
+    const sql::RowAsRead listed = services::listedOrder(*qryLista, numped);
+    actOnListed(numped, [&] { services::setOrderPending(numped, &listed); });
+}
+
+// Each change is made over the order as the list shows it; one changed or
+// settled elsewhere meanwhile is told, and the list shows it as it now is.
+void TfrmManutComissao::actOnListed(qint64 numped, const std::function<void()> &change)
+{
+    try {
+        change();
+    } catch (const sql::RowChanged &changed) {
+        searchAgainOn(numped);
+        Warn(this, changed.message(), titles::Atencao);
+        return;
+    }
     searchAgainOn(numped);
 }
 
@@ -238,12 +252,12 @@ void TfrmManutComissao::AlterarComisso1Click()
     if (!hasOrder())
         return;
     const qint64 numped = currentOrder();
+    const sql::RowAsRead listed = services::listedOrder(*qryLista, numped);
     const auto percent =
         services::askPercent(this, u"Comissão"_s, u"Informe o percentual de comissão"_s);
     if (!percent)
         return;
-    services::setOrderPercent(numped, *percent);
-    searchAgainOn(numped);
+    actOnListed(numped, [&] { services::setOrderPercent(numped, *percent, &listed); });
 }
 
 void TfrmManutComissao::ExibirItens1Click()

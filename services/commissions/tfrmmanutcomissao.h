@@ -2,6 +2,8 @@
 
 #include "app/reportwindow.h"
 
+#include <functional>
+
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -52,6 +54,7 @@ public:
 private:
     // The search again, back on the order.
     void searchAgainOn(qint64 numped);
+    void actOnListed(qint64 numped, const std::function<void()> &change);
     // The salespeople who take commission into the list, the one chosen kept.
     void fillSalespeople();
     bool hasOrder() const;

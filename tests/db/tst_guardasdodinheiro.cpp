@@ -12,6 +12,8 @@
 #include "tests/support/testsupport.h"
 
 #include <QScopeGuard>
+
+#include <algorithm>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -144,6 +146,32 @@ void TestGuardasDoDinheiro::cadaTabelaDeDinheiroTemSuasGuardas()
     QVERIFY2(unguarded.isEmpty(), qPrintable(u"colunas de dinheiro sem guarda no esquema: "_s + unguarded.join(u", ")));
     for (const QString &column : std::as_const(guarded))
         QVERIFY2(present.contains(column), qPrintable(column));
+
+    // The checks are the schema's own: each guarded column is read by a
+    // trigger of its table on insert and on update, against its register. A
+    // trigger dropped or a check left out of one is caught here, whatever
+    // the program's list says.
+    QSqlQuery triggers(tests::TestDatabase::connection().database_());
+    QVERIFY(triggers.exec(u"select lower(event_object_table), event_manipulation, lower(action_statement) "
+                          "from information_schema.triggers where trigger_schema = database()"_s));
+    QHash<QString, QStringList> bodies; // "table|INSERT" -> the statements
+    while (triggers.next())
+        bodies[triggers.value(0).toString() + u'|' + triggers.value(1).toString()] << triggers.value(2).toString();
+    QStringList unchecked;
+    for (const finance::MoneyColumn &c : finance::moneyColumns()) {
+        const QString table = QString::fromLatin1(c.table).toLower();
+        const QString column = QString::fromLatin1(c.column).toLower();
+        const QString reg = QString::fromLatin1(c.registerTable).toLower();
+        for (const QString event : {u"INSERT"_s, u"UPDATE"_s}) {
+            const QStringList &found = bodies.value(table + u'|' + event);
+            const bool checked = std::any_of(found.cbegin(), found.cend(), [&](const QString &body) {
+                return body.contains(u"new."_s + column) && body.contains(u"from "_s + reg + u' ');
+            });
+            if (!checked)
+                unchecked << u"%1.%2 (%3, %4)"_s.arg(table, column, reg, event);
+        }
+    }
+    QVERIFY2(unchecked.isEmpty(), qPrintable(u"colunas sem gatilho que as confira: "_s + unchecked.join(u", ")));
 }
 
 void TestGuardasDoDinheiro::codigoSemCadastroRecusado_data()
@@ -200,6 +228,13 @@ void TestGuardasDoDinheiro::codigoSemCadastroRecusado()
                                  {text ? QVariant(QString::number(kNobody)) : QVariant(kNobody), QVariant()});
     QVERIFY2(!changed.written, "uma alteração para um código sem cadastro foi gravada");
     QCOMPARE(changed.code, u"1644"_s);
+    // A change to 0 where 0 is a code like any other is judged as any code.
+    if (!c.zeroIsNone && !text) {
+        const Outcome zeroChanged =
+            exec(u"update %1 set %2 = 0 where %2 <=> ?"_s.arg(table, column), {QVariant()});
+        QVERIFY2(!zeroChanged.written, "uma alteração para o código 0 sem cadastro foi gravada");
+        QCOMPARE(zeroChanged.code, u"1644"_s);
+    }
 }
 
 // A payable on account 999 and one on cash box 99, written at the server

@@ -32,6 +32,8 @@ private Q_SLOTS:
     void defaultPriceByKindOfCode();
     void purchaseNoteFitsItsColumn();
     void productChangedElsewhereRefusesTheLine();
+    void supplierChangedBeforeSaveIsNamed_data();
+    void supplierChangedBeforeSaveIsNamed();
 };
 
 namespace {
@@ -275,6 +277,11 @@ void TestDevFornecedor::refusalsAndCancel()
     QCOMPARE(row(u"select concat((select count(*) from pedido), '|', (select count(*) from pedidoitens))"_s),
              u"0|0"_s);
     QCOMPARE(stock(), u"100/80,10/10"_s);
+    // The line's stamps go with it: the product never sold, the supplier
+    // never visited.
+    QCOMPARE(row(u"select concat(ifnull((select dtultvenda from cadprod where codprod = 1), '-'), '|', "
+                 u"ifnull((select dtultvisita from cadcliente where codcli = 20), '-'))"_s),
+             u"-|-"_s);
 
     // Saving without lines, answered Yes, deletes the order and writes no invoice.
     w.btnNovo->click();
@@ -351,6 +358,54 @@ void TestDevFornecedor::productChangedElsewhereRefusesTheLine()
     w.btnInserir->click();
     QCOMPARE(tests::dialogs().takeTexts(), QStringList());
     QCOMPARE(row(u"select concat(ptabela, '|', punit, '|', qt) from pedidoitens"_s), u"13|11|2"_s);
+}
+
+// The supplier is read again under lock at the Save: one deleted, no longer
+// a supplier or left without a state at another workstation after the first
+// line is named, and no invoice, number or stock is taken; the return stays
+// typed to be saved once the register is mended.
+void TestDevFornecedor::supplierChangedBeforeSaveIsNamed_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("undo");
+    QTest::addColumn<QString>("refusal");
+    const QString gone = u"O fornecedor 21 não está mais cadastrado como fornecedor; nada foi gravado."_s;
+    QTest::newRow("excluido") << u"delete from cadcliente where codcli = 21"_s
+                              << u"insert into cadcliente (codcli, cliente, uf, fornecedor, PercICMS, reducaoicms) "
+                                 u"values (21, 'DISTRIBUIDORA RIO', 'RJ', 'S', 7, 0)"_s
+                              << gone;
+    QTest::newRow("nao_fornecedor") << u"update cadcliente set fornecedor = 'N' where codcli = 21"_s
+                                    << u"update cadcliente set fornecedor = 'S' where codcli = 21"_s << gone;
+    QTest::newRow("uf_vazia") << u"update cadcliente set uf = '' where codcli = 21"_s
+                              << u"update cadcliente set uf = 'RJ' where codcli = 21"_s
+                              << u"O fornecedor 21 não tem o código da UF informada em seu cadastro; nada foi gravado."_s;
+}
+
+void TestDevFornecedor::supplierChangedBeforeSaveIsNamed()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, undo);
+    QFETCH(QString, refusal);
+    TfrmDevFornecedor w;
+    w.btnNovo->click();
+    typeSupplier(w, u"21"_s, u"4321"_s);
+    typeLine(w, u"1"_s, u"10"_s, u"5,00"_s);
+    tests::exec(change);
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.btnSalvar->click();
+    QCOMPARE(tests::dialogs().takeTexts(), (QStringList{TfrmDevFornecedor::kSalvar, refusal}));
+    QCOMPARE(row(u"select concat((select count(*) from nfsaidas), '|', (select count(*) from nfsaidasitens), '|', "
+                 u"numnota, '|', SeloFiscal) from cadparametos"_s),
+             u"0|0|1500|700"_s);
+    QCOMPARE(stock(), u"100/80,10/10"_s);
+    QVERIFY(w.btnSalvar->isEnabled());
+    tests::exec(undo);
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.btnSalvar->click();
+    QCOMPARE(tests::dialogs().takeTexts().value(1), u"Nota fiscal: \r\r1500\r\rGerada com sucesso!!!"_s);
+    QCOMPARE(row(u"select concat(codcli, '|', cfop) from nfsaidas"_s), u"21|6202"_s);
 }
 
 TARVELO_TEST_MAIN(TestDevFornecedor)

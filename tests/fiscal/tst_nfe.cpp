@@ -604,23 +604,30 @@ void TestNFe::descontoGlobal()
 void TestNFe::descontoGlobalSobreTotalRedondo_data()
 {
     QTest::addColumn<QString>("total");
+    QTest::addColumn<QString>("discount");
     QTest::addColumn<QString>("after");
-    QTest::newRow("1.000,00") << u"1000"_s << u"10/990"_s;
-    QTest::newRow("1.200,00") << u"1200"_s << u"10/1190"_s;
-    QTest::newRow("5.000,00") << u"5000"_s << u"10/4990"_s;
-    QTest::newRow("20.000,00") << u"20000"_s << u"10/19990"_s;
+    QTest::newRow("1.000,00") << u"1000"_s << u"10,00"_s << u"10/990"_s;
+    QTest::newRow("1.200,00") << u"1200"_s << u"10,00"_s << u"10/1190"_s;
+    QTest::newRow("5.000,00") << u"5000"_s << u"10,00"_s << u"10/4990"_s;
+    QTest::newRow("20.000,00") << u"20000"_s << u"10,00"_s << u"10/19990"_s;
+    // Discounts in cents a double holds a hair below their figure (0,29 is
+    // 28,999… hundredths): taken to the cent typed, never one less.
+    QTest::newRow("1.000,00 menos 0,29") << u"1000"_s << u"0,29"_s << u"0.29/999.71"_s;
+    QTest::newRow("1.200,00 menos 4,35") << u"1200"_s << u"4,35"_s << u"4.35/1195.65"_s;
+    QTest::newRow("5.000,00 menos 1,15") << u"5000"_s << u"1,15"_s << u"1.15/4998.85"_s;
 }
 
 void TestNFe::descontoGlobalSobreTotalRedondo()
 {
     QFETCH(QString, total);
+    QFETCH(QString, discount);
     QFETCH(QString, after);
     tests::exec(u"update nfsaidas set vlprod = %1, vlnota = %1 where numtranssaida = 2"_s.arg(total));
     TfrmGeradorArqNFe w;
     w.rgTipos->setItemIndex(2);
     w.AbreListagem();
     QVERIFY(w.qryListagem->Locate(u"numtranssaida"_s, 2));
-    tests::dialogs().answerInput(u"10,00"_s);
+    tests::dialogs().answerInput(discount);
     w.DescontoGlobal1Click();
     QCOMPARE(tests::dialogs().takeTexts(), QStringList());
     QCOMPARE(tests::scalar(u"select concat(VlDesconto, '/', vlnota) from nfsaidas where numtranssaida = 2"_s).toString(),

@@ -196,6 +196,10 @@ void TestNotaFiscal::opensTheInvoiceWithItsLinesAndNature()
 void TestNotaFiscal::changingTheCarrierAndTheTotal()
 {
     const qint64 key = issue(2);
+    // Every stored term of the total counts in it as the typed ones do:
+    // freight 25, insurance 3, import tax 2, less a discount of 1.
+    tests::exec(u"update nfsaidas set VlFrete = 25, VlSeguro = 3, VlII = 2, VlDesconto = 1 where numtranssaida = ?"_s,
+                {key});
     TfrmNotaFiscal w;
     w.prepare(chosen(key));
     w.show();
@@ -209,23 +213,23 @@ void TestNotaFiscal::changingTheCarrierAndTheTotal()
     type(w.edtDespAcessoria, u"10,00"_s);
     leaveField(w.edtDespAcessoria);
     QCOMPARE(row(u"select concat(vlprod, '|', vldespacessoria, '|', VlIPI, '|', vlnota) from nfsaidas"_s),
-             u"3219.7|10|160.49|3390.19"_s);
-    QCOMPARE(w.lblVlNota->text(), u"3.390,19"_s);
+             u"3219.7|10|160.49|3419.19"_s);
+    QCOMPARE(w.lblVlNota->text(), u"3.419,19"_s);
     // An emptied tax field reads 0; the IPI goes into the total too.
     type(w.edtVlIPI, u""_s);
     leaveField(w.edtVlIPI);
     QCOMPARE(w.edtVlIPI->text(), u"0,00"_s);
-    QCOMPARE(row(u"select concat(VlIPI, '|', vlnota) from nfsaidas"_s), u"0|3229.7"_s);
+    QCOMPARE(row(u"select concat(VlIPI, '|', vlnota) from nfsaidas"_s), u"0|3258.7"_s);
     type(w.edtVlST, u"abc"_s);
     tests::dialogs().setLenient(true);
     leaveField(w.edtVlST);
     tests::dialogs().setLenient(false);
     tests::dialogs().take();
-    QCOMPARE(row(u"select vlnota from nfsaidas"_s), u"3229.7"_s);
+    QCOMPARE(row(u"select vlnota from nfsaidas"_s), u"3258.7"_s);
     type(w.edtVlST, u"0"_s);
     w.btnSalvar->click();
     QCOMPARE(row(u"select concat_ws('|', Transportador, PlacaVeiculo, vlnota) from nfsaidas"_s),
-             u"TRANSPORTES RAPIDO|ABC1234|3229.7"_s);
+             u"TRANSPORTES RAPIDO|ABC1234|3258.7"_s);
     QVERIFY(!w.edtTransportador->isEnabled());
     QCOMPARE(enabledButtons(&w, {u"btnImprimir"_s, u"btnAlterar"_s, u"btnSalvar"_s, u"btnCancelar"_s,
                                  u"btnSair"_s}),

@@ -892,8 +892,15 @@ void TestVendas::cancelarEsperaAOutraEstacaoQueEncerra()
     QCOMPARE(vendaLines(numped).size(), 1);
 }
 
+// The lines stamped their products' last sale; the order dropped, each gets
+// back the date it had, or the later one of a sale still standing.
 void TestVendas::cancelarApagaOPedido()
 {
+    tests::exec(QStringLiteral("update cadprod set dtultvenda = '2026-02-01' where codprod in (1, 2)"));
+    tests::exec(QStringLiteral("insert into pedido (numped, codcli, dtpedido, Estatistica) values (900, 11, "
+                               "'2026-02-20', 'S')"));
+    tests::exec(QStringLiteral("insert into pedidoitens (numped, codprod, qt, dtpedido) values (900, 2, 1, "
+                               "'2026-02-20')"));
     TfrmVendas w;
     w.btnNovo->click();
     const qint64 numped = w.currentOrder();
@@ -915,6 +922,8 @@ void TestVendas::cancelarApagaOPedido()
         QStringLiteral("0"));
     QCOMPARE(vendaRow(QStringLiteral("select count(*) from pedido where numped = ?"), {numped}),
              QStringLiteral("0"));
+    QCOMPARE(vendaRow(QStringLiteral("select group_concat(ifnull(dtultvenda, '-') order by codprod) from cadprod")),
+             QStringLiteral("2026-02-01,2026-02-20,-"));
     QVERIFY(w.btnNovo->isEnabled() && !w.btnCancel->isEnabled());
     QCOMPARE(w.edtComanda->text(), QStringLiteral("0"));
 }

@@ -74,6 +74,8 @@ private Q_SLOTS:
     void refusedCommitWritesOnce();
     void typedPercent_data();
     void typedPercent();
+    void changedElsewhereSinceListed_data();
+    void changedElsewhereSinceListed();
 };
 
 void tst_ManutComissao::initTestCase()
@@ -197,17 +199,24 @@ void tst_ManutComissao::confirmAndPending()
     // A settled order keeps its state, whatever a stale list asks: a
     // confirmed one is not set pending, one that shows pending (as an older
     // database may hold) is not confirmed.
+    // The clerk is told, and the list no longer shows it.
     QVERIFY(w.qryLista->Locate(u"numped"_s, 1234));
     tests::exec(u"update pedido set DtPagComissInicialVendedor = '2026-03-16' where numped = 1234"_s);
+    tests::dialogs().answer(Button::Ok);
     w.PedidoPendente1->trigger();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{u"A comissão do pedido 1234 já foi acertada em outra estação; nada foi gravado."_s});
     QCOMPARE(orderRow(1234), u"C|-|-|2.00|1.00"_s);
+    QVERIFY(!orders(w).contains(u"1234"_s));
     w.RadioGroup1->setItemIndex(1);
     w.btnPesquisar->click();
     QVERIFY(w.qryLista->Locate(u"numped"_s, 12));
     tests::exec(u"update pedido set DtPagComissInicialVendedor = '2026-03-16' where numped = 12"_s);
     tests::dialogs().answerInput(u"05/05/2025"_s);
+    tests::dialogs().answer(Button::Ok);
     w.PedidoConfirmado1->trigger();
-    tests::dialogs().take();
+    QCOMPARE(tests::dialogs().takeTexts().value(1),
+             u"A comissão do pedido 12 já foi acertada em outra estação; nada foi gravado."_s);
     QCOMPARE(orderRow(12), u"P|-|-|2.00|8.00"_s);
 }
 
@@ -325,6 +334,13 @@ void tst_ManutComissao::typedPercent_data()
     QTest::newRow("item_negativo_desistido")
         << true << QStringList{u"teclas:-2,5"_s, QString()} << QStringList{QString(), u"-2,5"_s}
         << QStringList{negative} << u"2.00|6.00"_s;
+    // A commission is never more than the whole sale.
+    QTest::newRow("pedido_acima_de_cem_corrigido")
+        << false << QStringList{u"teclas:150"_s, u"corrigir"_s} << QStringList{QString(), u"150"_s}
+        << QStringList{u"'150' está fora da faixa de valores deste campo."_s} << u"50.00|200.00"_s;
+    QTest::newRow("item_acima_de_cem_desistido")
+        << true << QStringList{u"teclas:100,5"_s, QString()} << QStringList{QString(), u"100,5"_s}
+        << QStringList{u"'100,5' está fora da faixa de valores deste campo."_s} << u"2.00|6.00"_s;
     QTest::newRow("item_colado_com_ponto") << true << QStringList{u"colar:2.5"_s} << QStringList{QString()}
                                            << QStringList{} << u"2.50|7.50"_s;
 }
@@ -359,6 +375,62 @@ void tst_ManutComissao::typedPercent()
                    .toString()
              : orderRow(12).section(u'|', 3);
     QCOMPARE(written, percent);
+}
+
+// Each command acts on the order as the list shows it: another workstation's
+// change of its value, state or commission, or its settlement, since the list
+// was read writes nothing, is told, and the list shows the order as it now is.
+void tst_ManutComissao::changedElsewhereSinceListed_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QString>("row");
+    const QString value = u"O valor do pedido 12 mudou em outra estação (400,00 na tela, 900,00 agora); "
+                          u"nada foi gravado."_s;
+    QTest::newRow("alterar_valor_mudou") << u"AlterarComisso1"_s << u"5"_s
+                                         << u"update pedido set vlliquido = 900 where numped = 12"_s << value
+                                         << u"P|-|-|2.00|8.00"_s;
+    QTest::newRow("alterar_acertado")
+        << u"AlterarComisso1"_s << u"5"_s
+        << u"update pedido set DtPagComissInicialVendedor = '2026-03-16' where numped = 12"_s
+        << u"A comissão do pedido 12 já foi acertada em outra estação; nada foi gravado."_s << u"P|-|-|2.00|8.00"_s;
+    QTest::newRow("confirmar_valor_mudou") << u"PedidoConfirmado1"_s << u"01/02/2024"_s
+                                           << u"update pedido set vlliquido = 900 where numped = 12"_s << value
+                                           << u"P|-|-|2.00|8.00"_s;
+    QTest::newRow("confirmar_ja_confirmado")
+        << u"PedidoConfirmado1"_s << u"01/02/2024"_s
+        << u"update pedido set situacao = 'C', UsurConf = 9, dtcaixa = '2026-03-01' where numped = 12"_s
+        << u"A situação do pedido 12 mudou em outra estação; nada foi gravado."_s << u"C|9|2026-03-01|2.00|8.00"_s;
+    // Listed among the confirmed ones.
+    QTest::newRow("pendente_comissao_mudou")
+        << u"PedidoPendente1"_s << QString() << u"update pedido set vlcomissao = 20 where numped = 12"_s
+        << u"A comissão do pedido 12 mudou em outra estação (8,00 na tela, 20,00 agora); nada foi gravado."_s
+        << u"C|-|-|2.00|20.00"_s;
+}
+
+void tst_ManutComissao::changedElsewhereSinceListed()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, answer);
+    QFETCH(QString, change);
+    QFETCH(QString, refusal);
+    QFETCH(QString, row);
+    TfrmManutComissao w;
+    if (action == u"PedidoPendente1"_s) {
+        tests::exec(u"update pedido set situacao = 'C' where numped = 12"_s);
+        w.RadioGroup1->setItemIndex(0);
+        w.btnPesquisar->click();
+    }
+    QVERIFY(w.qryLista->Locate(u"numped"_s, 12));
+    tests::exec(change);
+    if (!answer.isEmpty())
+        tests::dialogs().answerInput(answer);
+    tests::dialogs().answer(Button::Ok);
+    w.findChild<QAction *>(action)->trigger();
+    QCOMPARE(tests::dialogs().takeTexts().last(), refusal);
+    QCOMPARE(orderRow(12), row);
 }
 
 TARVELO_TEST_MAIN(tst_ManutComissao)

@@ -706,12 +706,22 @@ void TestEntMercadoria::retornoParcialPorQualquerCaminho()
     TfrmEntMercadoria w;
     typeReturnOfSale(w, QStringLiteral("2"));
     const qint64 entry = w.TransactionNumber();
+    const QString numbering =
+        tests::scalar(QStringLiteral("select concat(numnota, '|', SeloFiscal) from cadparametos")).toString();
     tests::dialogs().answer(Button::Yes);
     tests::dialogs().answer(atSave ? Button::Yes : Button::No);
     if (atSave)
         tests::dialogs().answer(Button::Ok);
     w.btnSalvar->click();
     tests::dialogs().take();
+    // The return's own invoice number and seal are taken by the Save,
+    // whether or not the stock moves with it, and the numbering advances once.
+    QCOMPARE(tests::scalar(QStringLiteral("select concat_ws('|', e.numnota, e.SeloFiscal, p.numnota - e.numnota, "
+                                          "p.SeloFiscal - e.SeloFiscal) from nfentradas e, cadparametos p "
+                                          "where e.numtransent = ?"),
+                           {entry})
+                 .toString(),
+             numbering + QStringLiteral("|1|1"));
     if (!atSave) {
         QCOMPARE(stockOf(1), QStringLiteral("5|10|5"));
         TfrmAtualizaNFEntrada later;

@@ -594,6 +594,9 @@ void truncate(const QStringList &tables)
     if (tables.contains(QStringLiteral("pedido"), Qt::CaseInsensitive)
         || tables.contains(QStringLiteral("pedidoitens"), Qt::CaseInsensitive))
         emptied.append(QStringLiteral("resumovendas"));
+    // The dates a typing stamped go with its order.
+    if (tables.contains(QStringLiteral("pedido"), Qt::CaseInsensitive))
+        emptied.append(QStringLiteral("pedidocarimbo"));
     if (tables.contains(QStringLiteral("pedido"), Qt::CaseInsensitive)
         || tables.contains(QStringLiteral("contasreceber"), Qt::CaseInsensitive))
         emptied.append(QStringLiteral("resumotitulos"));

@@ -8,6 +8,8 @@
 #include <QSqlRecord>
 #include <QtTest>
 
+#include <memory>
+
 namespace {
 
 // What the Qt driver gives for a statement prepared through it, as a result
@@ -96,6 +98,7 @@ private Q_SLOTS:
     void readsCursorsRowByRowAsTheDriver();
     void readsTextCursorsAsTheCursor();
     void textCursorLostHalfwayFails();
+    void textCursorOutlivesItsConnection();
 };
 
 void tst_PreparedStatement::initTestCase()
@@ -428,6 +431,31 @@ void tst_PreparedStatement::textCursorLostHalfwayFails()
             ++read;
     }());
     QVERIFY(read < 300000);
+}
+
+// The connection closed, or opened anew, while a text cursor reads: the
+// cursor's next read fails as a lost connection, reading nothing the closed
+// connection freed, and the connection works on.
+void tst_PreparedStatement::textCursorOutlivesItsConnection()
+{
+    platform::Connection reader(QStringLiteral("tst_preparedstatement_leitor2"));
+    tests::TestDatabase::pointAt(reader);
+    for (const bool reopened : {false, true}) {
+        const auto rows = reader.openTextCursor(QStringLiteral("select seq, repeat('x', 200) from seq_1_to_300000"));
+        QVERIFY(rows->next());
+        reader.close();
+        if (reopened)
+            QCOMPARE(reader.execute(QStringLiteral("select 7"), {}).takeRows().at(0).at(0).toInt(), 7);
+        QVERIFY_THROWS_EXCEPTION(platform::DatabaseError, rows->next());
+    }
+    QCOMPARE(reader.execute(QStringLiteral("select 8"), {}).takeRows().at(0).at(0).toInt(), 8);
+    // The connection gone before its cursor.
+    auto gone = std::make_unique<platform::Connection>(QStringLiteral("tst_preparedstatement_leitor3"));
+    tests::TestDatabase::pointAt(*gone);
+    const auto rows = gone->openTextCursor(QStringLiteral("select seq from seq_1_to_300000"));
+    QVERIFY(rows->next());
+    gone.reset();
+    QVERIFY_THROWS_EXCEPTION(platform::DatabaseError, rows->next());
 }
 
 #include "tst_preparedstatement.moc"

@@ -771,6 +771,12 @@ void tst_Numbers::strToDateRefuses_data()
     QTest::newRow("ano_0026") << QStringLiteral("15/03/0026");
     QTest::newRow("ano_de_tres_digitos") << QStringLiteral("15/03/026");
     QTest::newRow("digitos_do_ano_0026") << QStringLiteral("15030026");
+    // A slip of a digit of the century ("1026" typed for 2026) and the years
+    // before 1900 no shop records, each end of them.
+    QTest::newRow("ano_1026") << QStringLiteral("15/03/1026");
+    QTest::newRow("ano_1000") << QStringLiteral("01/01/1000");
+    QTest::newRow("ano_1899") << QStringLiteral("31/12/1899");
+    QTest::newRow("digitos_do_ano_1026") << QStringLiteral("15031026");
 }
 
 void tst_Numbers::strToDateRefuses()

@@ -217,6 +217,9 @@ void TestPriceFormation::kitRounding_data()
     QTest::newRow("115_005_fica_115") << "115,005" << qint64(115);
     QTest::newRow("112_50_par_112_depois_115") << "112,50" << qint64(115);
     QTest::newRow("113_50_par_114_depois_115") << "113,50" << qint64(115);
+    // Exactly half, halved to an even whole already a multiple of 5: no
+    // increment at 0,5, so it stays there.
+    QTest::newRow("110_50_par_110_fica") << "110,50" << qint64(110);
     QTest::newRow("fracao_de_exatos_0_01_nao_sobe") << "121,01" << qint64(125);
     QTest::newRow("fracao_0_0101_sobe") << "124,0101" << qint64(125);
     QTest::newRow("multiplo_de_5_fica") << "120,00" << qint64(120);
