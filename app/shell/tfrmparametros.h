@@ -95,7 +95,6 @@ public:
     QComboBox *lkContaTroca = nullptr;
     QComboBox *lkContaEstornoCredito = nullptr;
     QComboBox *lkContaAvaria = nullptr;
-    QComboBox *lkMoedaDinheiro = nullptr;
     QLineEdit *dbedtCodCliConsumidor = nullptr;
     QLabel *lblCliConsumidor = nullptr;
     QLineEdit *dbedtCodCliEmpresa = nullptr;
