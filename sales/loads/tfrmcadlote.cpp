@@ -151,20 +151,6 @@ void TfrmCadLote::edtCodFuncExit()
         openSearch(windows::TfrmProcFunc2, edtCodFunc, [this] { lookUpEmployee(); });
 }
 
-// An employee code the field's step did not find is not stored: its list
-// opens again. "0" is a load of nobody yet.
-bool TfrmCadLote::validateBeforeSave()
-{
-    const QString code = table()->FieldByName(u"CodFunc"_s).AsString().trimmed();
-    if (code.isEmpty() || code == u"0")
-        return true;
-    lookUpEmployee();
-    if (!qryFuncionario->IsEmpty())
-        return true;
-    edtCodFuncExit();
-    return false;
-}
-
 void TfrmCadLote::lookUpEmployee()
 {
     qryFuncionario->Close();
