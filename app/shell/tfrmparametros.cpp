@@ -458,6 +458,7 @@ QWidget *codeWithName(QWidget *page, QLineEdit *code, QLabel *name)
     auto *row = new QWidget(page);
     auto *box = new QHBoxLayout(row);
     box->setContentsMargins(0, 0, 0, 0);
+    code->setMinimumWidth(80);
     code->setMaximumWidth(100);
     box->addWidget(code);
     box->addWidget(name, 1);

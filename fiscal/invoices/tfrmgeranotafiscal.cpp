@@ -163,6 +163,10 @@ void TfrmGeraNotaFiscal::createControls()
 void TfrmGeraNotaFiscal::layOut()
 {
     setClientSize(760, 520);
+    // The longest caption of the header: room for it clear of the button's
+    // edges, also where the caption is drawn a little wider than its font
+    // measures it (a display of another resolution).
+    btnGeraArqNFe->setMinimumWidth(btnGeraArqNFe->fontMetrics().horizontalAdvance(btnGeraArqNFe->text()) * 5 / 4 + 24);
     LayOutHeaderButtons({btnGeraArqNFe, btnSair});
     auto *header = static_cast<QHBoxLayout *>(Panel1->layout());
     header->insertWidget(header->count() - 1, chkClienteEspecial);

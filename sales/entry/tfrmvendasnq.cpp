@@ -141,6 +141,7 @@ constexpr auto kPrintOrder = R"(
 select pedido.numped, pedido.dtpedido, pedido.HrPedido, pedido.usuariodig, pedido.obs1,
        pedido.vlliquido, cadcliente.codcli, cadcliente.cliente, cadcliente.endereco,
        cadcliente.numero, cadcliente.bairro, cadcliente.cidade, cadcliente.cep, cadcliente.tel1,
+       cadcliente.cpf, cadcliente.cnpj, cadcliente.rg, cadcliente.ie,
        pedidoitens.qt, pedidoitens.punit, pedidoitens.vldesc, pedidoitens.vlliq, pedidoitens.obs,
        pedidoitens.indouro, pedidoitens.indouro indouroPI, pedidoitens.indice indiceDoPedido,
        cadprod.referencia, cadprod.descricao, cadprod.und, cadprod.cormiudeza

@@ -41,6 +41,12 @@ QList<Cell> bars()
     return cells;
 }
 
+// A document of more than six characters, else the other one.
+QString documentOf(const PrintContext &c, const QString &first, const QString &second)
+{
+    return c.text(first).trimmed().size() > 6 ? c.text(first) : c.text(second);
+}
+
 QList<Cell> pageHeader()
 {
     using namespace Style;
@@ -69,9 +75,15 @@ QList<Cell> pageHeader()
         {.line = 7, .column = 2, .style = Cpi17, .text = QStringLiteral("Bairro.....: "),
          .field = QStringLiteral("bairro")},
         text(7, 70, QStringLiteral("Fone.......: "), QStringLiteral("tel1")),
-        {.line = 8, .column = 2, .style = Cpi17, .text = QStringLiteral("CNPJ/CPF...: ")},
+        // The customer's documents, as the quote prints them: the CPF (RG)
+        // of a person, else the CNPJ (IE) of a company.
+        {.line = 8, .column = 2, .style = Cpi17, .text = QStringLiteral("CNPJ/CPF...: "),
+         .value = [](const PrintContext &c) { return QVariant(documentOf(c, QStringLiteral("cpf"), QStringLiteral("cnpj"))); },
+         .room = 67},
         text(8, 70, QStringLiteral("CEP........: "), QStringLiteral("cep")),
-        text(9, 70, QStringLiteral("IE/RG......: ")),
+        {.line = 9, .column = 70, .style = Cpi12, .text = QStringLiteral("IE/RG......: "),
+         .value = [](const PrintContext &c) { return QVariant(documentOf(c, QStringLiteral("rg"), QStringLiteral("ie"))); },
+         .room = 27, .figure = true},
         rule(10, 2),
         text(11, 2, QStringLiteral("INDICE: "), QStringLiteral("indiceDoPedido"), Money2),
         rule(12, 2),

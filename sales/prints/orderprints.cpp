@@ -198,8 +198,8 @@ QList<Cell> headerCells(const OrderDocument &d)
               << Cell{.line = 7, .column = 83, .style = Style::Cpi17, .field = QStringLiteral("tel1"), .room = 18};
     else
         cells << figure(labelled(7, 70, QStringLiteral("Fone.......: "), QStringLiteral("tel1"), Style::Cpi12, right));
-    // Only the quote shows the customer's documents.
-    if (d.kind == OrderDocumentKind::Quote) {
+    // The quote and the sale show the customer's documents.
+    if (!service) {
         cells << Cell{.line = 8, .column = 2, .style = Style::Cpi12,
                       .text = QStringLiteral("CNPJ/CPF...: "),
                       .value = [](const PrintContext &c) {

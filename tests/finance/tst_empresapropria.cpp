@@ -7,7 +7,11 @@
 #include "app/shell/tfrmparametros.h"
 #include "db/schema.h"
 #include "finance/financing/tfrmemissaopromissoria.h"
+#include "fiscal/invoices/tfrmgeranotafiscal.h"
+#include "fiscal/nfe/nfetxtfile.h"
+#include "fiscal/nfe/tfrmgeradorarqnfe.h"
 #include "platform/dateedit.h"
+#include "platform/settings.h"
 #include "registers/accounts/tfrmcadastrocontagerencial.h"
 #include "registers/customers/tfrmcadastroclientes.h"
 #include "registers/customers/tfrmcadastrofornecedores.h"
@@ -23,6 +27,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
 #include <QRadioButton>
 #include <QTabWidget>
 
@@ -95,8 +100,8 @@ QString tripPayables()
 } // namespace
 
 // A company of one's own, made as the set-up command makes one, walked from
-// its first login to a booklet and a trip as the README's "A company of your
-// own" tells it, through the windows alone.
+// its first login to a booklet, an invoice and its NF-e file, and a trip as
+// the README's "A company of your own" tells it, through the windows alone.
 class TestEmpresaPropria : public tests::TestCase
 {
     Q_OBJECT
@@ -148,12 +153,15 @@ void TestEmpresaPropria::primeiroDiaPelasJanelas()
         company.btnSalvar->click();
         tests::dialogs().take();
     }
-    // The margin the accessories are priced by.
+    // The margin the accessories are priced by, and the company's state for
+    // the NF-e's access key.
     {
         TfrmParametros parameters(window.get());
         parameters.show();
         parameters.btnEditar->click();
         typeAndTab(parameters.dbedtMgLucroAcessorio, u"100"_s);
+        parameters.PageControl1->setCurrentWidget(parameters.tsNFe);
+        typeAndTab(parameters.dbedtCodUFEmpresa, u"23"_s);
         tests::dialogs().answer(Button::Ok);
         parameters.btnSalvar->click();
         QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Alterações salvas com sucesso."_s});
@@ -287,6 +295,49 @@ void TestEmpresaPropria::primeiroDiaPelasJanelas()
         for (const QString &printed : {u"PRATA FINA"_s, u"JOANA BATISTA"_s, u"16/04/2026"_s, u"16/05/2026"_s})
             QVERIFY2(paper.contains(printed), qPrintable(printed + u"\n"_s + paper));
     }
+
+    // The sale's invoice, at the order's prices, from the generation list.
+    {
+        TfrmGeraNotaFiscal invoices(window.get());
+        invoices.show();
+        QVERIFY(invoices.chkClienteEspecial->isChecked());
+        QVERIFY(invoices.qryPedidos->Locate(u"numped"_s, numped));
+        tests::dialogs().answer(Button::Yes);
+        tests::dialogs().onModal(u"TfrmNotaFiscal"_s, [](QDialog *) { return 0; });
+        Q_EMIT invoices.DBGrid1->rowDoubleClicked();
+        QCOMPARE(tests::dialogs().takeTexts(), QStringList{TfrmGeraNotaFiscal::kEmitirAgora});
+    }
+    QCOMPARE(tests::scalar(u"select concat_ws('|', numnota, serie, vlprod, vlnota) from nfsaidas where numped = ?"_s,
+                           {numped})
+                 .toString(),
+             u"1|1|80|80"_s);
+    // Its NF-e file: the invoice put on the work list, then "Gerar Arquivo".
+    {
+        TfrmGeradorArqNFe nfe(window.get());
+        nfe.show();
+        QCOMPARE(gridRows(nfe.grdListagem).size(), 1);
+        Q_EMIT nfe.grdListagem->rowDoubleClicked();
+        QCOMPARE(gridRows(nfe.grdNotas).size(), 1);
+        tests::dialogs().answer(Button::Yes);
+        tests::dialogs().answer(Button::Ok);
+        nfe.btnNovo->click();
+        QCOMPARE(tests::dialogs().takeTexts(), (QStringList{u"Deseja gerar o arquivo da NF-e agora?"_s,
+                                                            u"Arquivo C:\\NOTAFISCAL.txt gravado com sucesso."_s}));
+    }
+    QFile file(platform::windowsPath(QString::fromLatin1(nfe::kFilePath)));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> records = file.readAll().split('\n');
+    QCOMPARE(records.value(0), QByteArray("NOTAFISCAL|1\r"));
+    const auto record = [&records](const QByteArray &id) {
+        for (const QByteArray &r : records) {
+            if (r.startsWith(QByteArray(id).append('|')))
+                return r.trimmed();
+        }
+        return QByteArray();
+    };
+    QVERIFY2(record("B").contains("|55|1|1|2026-03-16|"), record("B").constData());
+    QVERIFY2(record("I").contains("|2.0000|40.0000|80.00|"), record("I").constData());
+    QVERIFY2(record("W02").endsWith("|80.00|"), record("W02").constData());
 
     // The driver, his load, and the trip's expense and voucher.
     {

@@ -95,10 +95,10 @@ void TestPedidoImpresso::init()
                                "(7, 'MARIA BALCAO', 'I')"));
     tests::exec(QStringLiteral("update cadusuario set CodFunc = 7 where codusur = 1"));
     tests::exec(QStringLiteral(R"(
-        insert into cadcliente (codcli, cliente, endereco, numero, bairro, cidade, cep, tel1)
-        values (1, 'CONSUMIDOR', null, null, null, null, null, null),
+        insert into cadcliente (codcli, cliente, endereco, numero, bairro, cidade, cep, tel1, cpf, rg)
+        values (1, 'CONSUMIDOR', null, null, null, null, null, null, null, null),
                (10, 'JOSÉ D''ÁVILA', 'RUA DAS FLORES', '12', 'CENTRO', 'FORTALEZA',
-                '60000-000', '(85) 3222-1111'))"));
+                '60000-000', '(85) 3222-1111', '529.982.247-25', '20071234567'))"));
     tests::exec(QStringLiteral(R"(
         insert into cadprod (codprod, Referencia, descricao, und, revenda, cormiudeza, punit,
                              excluido, foradelinha)
@@ -156,9 +156,9 @@ void TestPedidoImpresso::pedidoDeDuasPaginas()
         u"06  70..92          32  Data.......: 16/03/2026\n"
         u"07  2..14+3         64  Bairro.....: CENTRO\n"
         u"07  70..96          32  Fone.......: (85) 3222-1111\n"
-        u"08  2..9+4          64  CNPJ/CPF...:\n"
+        u"08  2..19+9         64  CNPJ/CPF...: 529.982.247-25\n"
         u"08  70..91          32  CEP........: 60000-000\n"
-        u"09  70..81          32  IE/RG......:\n"
+        u"09  70..93          32  IE/RG......: 20071234567\n"
         u"10  2..95           32  ----------------------------------------------------------------------------------------------\n"
         u"11  2..18           32  INDICE:    250,50\n"
         u"11  20..34+4        64  OBS.: ENTREGAR NA LOJA\n"
