@@ -635,8 +635,9 @@ void TfrmDigitacaoNF::ExcluirItem1Click()
         if (m_takenOver && qryItens->FieldByName(u"numped"_s).AsInteger() != m_typing) {
             if (typedorder::takeOffLine(m_numped, m_typing, line) == typedorder::Outcome::Done)
                 m_takenOff.append(line);
-        } else
+        } else {
             typedorder::deleteLine(m_typing, line);
+        }
     } catch (const platform::sql::RowChanged &changed) {
         showOrder();
         platform::Warn(this, changed.message(), platform::titles::Atencao);
