@@ -266,7 +266,7 @@ void TestGuardasDoDinheiro::especieAntigaQueNaoNomeiaNadaFicaComoEsta()
         return tests::scalar(u"select concat_ws('|', moeda, quitado, valor) from contaspagar"_s).toString();
     };
     const QString before = rows();
-    db::applyScript(tests::TestDatabase::connection(), u":/db/91_finance_species_and_documents.sql"_s);
+    db::applyScript(tests::TestDatabase::connection(), u":/db/91_finance_payment_species.sql"_s);
     QCOMPARE(rows(), before);
     QCOMPARE(before, u"555|S|80"_s);
 }
