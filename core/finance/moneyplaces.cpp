@@ -141,10 +141,7 @@ const std::vector<MoneyColumn> &moneyColumns()
         {"depositoitens", "NumBanco", "bancos", "depósitos de cheques", true},
         {"cadchequeproprio", "CodBanco", "bancos", "cheques próprios", true},
         {"cadformapag", "numbanco", "bancos", "parcelas de pagamento", true},
-        // The payment species: none is null or 0 (a pending title has none
-        // yet; an exchanged title's origin is written '0').
-        {"contasreceber", "moeda", "cadmoeda", "contas a receber", true},
-        {"contasreceber", "moedaorig", "cadmoeda", "contas a receber", true},
+        // The payment species: none is null or 0.
         {"contaspagar", "moeda", "cadmoeda", "contas a pagar", true},
         {"cadformapag", "codmoeda", "cadmoeda", "parcelas de pagamento", true},
     };

@@ -84,6 +84,8 @@ void TfrmEdicaoContPagar::prepare(const PayableToEdit &payable)
         tblContasPagar->Edit();
     m_readAccount = tblContasPagar->IsEmpty() ? QVariant()
                                               : tblContasPagar->FieldByName(QStringLiteral("codconta")).value();
+    m_readSupplier = tblContasPagar->IsEmpty() ? QVariant()
+                                               : tblContasPagar->FieldByName(QStringLiteral("codfornec")).value();
 }
 
 // Paid, a payable reaches the cash book through its account: one changed to
@@ -111,12 +113,15 @@ bool TfrmEdicaoContPagar::accountRefused()
 // A payable names whom it is owed to: the maintenance list, the open
 // payables and the cash flow reach it through its supplier, so one left on
 // "0", empty or on a code nobody has is a debt owed to nobody on any screen.
-// One owed to an employee instead keeps his code.
+// One owed to an employee instead keeps his code; a supplier left as it was
+// read is the supervisor's to keep.
 bool TfrmEdicaoContPagar::supplierRefused()
 {
     if (!tblContasPagar->Active() || tblContasPagar->IsEmpty())
         return false;
     const QVariant supplier = tblContasPagar->FieldByName(QStringLiteral("codfornec")).value();
+    if (supplier == m_readSupplier)
+        return false;
     const qint64 code = supplier.isNull() ? 0 : supplier.toLongLong();
     QString refusal;
     if (code == 0) {

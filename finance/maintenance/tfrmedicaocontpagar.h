@@ -41,4 +41,5 @@ private:
     bool supplierRefused();
 
     QVariant m_readAccount; // the payable's account as it was opened
+    QVariant m_readSupplier; // its supplier as it was opened
 };

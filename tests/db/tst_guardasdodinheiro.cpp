@@ -286,28 +286,24 @@ void TestGuardasDoDinheiro::linhasAntigasQueNaoNomeiamNadaFicamComoEstao()
     QCOMPARE(before, u"555|556|80|ANTIGO ALTERADO|S"_s);
 }
 
-// A title and a payable written in a species deleted since: read and
+// A payable written in a species deleted since: read and
 // worked as before, and the species' change of the schema run again on a
 // database holding them neither fails nor touches them.
 void TestGuardasDoDinheiro::especieAntigaQueNaoNomeiaNadaFicaComoEsta()
 {
-    tests::truncate({u"contaspagar"_s, u"contasreceber"_s});
+    tests::truncate({u"contaspagar"_s});
     QVERIFY(exec(u"insert into cadmoeda (codmoeda, moeda) values (555, 'ANTIGA')"_s).written);
     QVERIFY(exec(u"insert into contaspagar (coddebito, moeda, valor, historico) values (1, '555', 80, 'ANTIGO')"_s)
                 .written);
-    QVERIFY(exec(u"insert into contasreceber (codrec, moeda, moedaorig, vlliq) values (1, 555, '555', 40)"_s).written);
     QVERIFY(exec(u"delete from cadmoeda where codmoeda = 555"_s).written);
     QVERIFY(exec(u"update contaspagar set dtpagamento = current_date, vlpago = 80, quitado = 'S'"_s).written);
-    QVERIFY(exec(u"update contasreceber set dtquitacao = current_date"_s).written);
     const auto rows = [] {
-        return tests::scalar(u"select concat_ws('|', p.moeda, p.quitado, r.moeda, r.moedaorig, r.vlliq) "
-                             "from contaspagar p, contasreceber r"_s)
-            .toString();
+        return tests::scalar(u"select concat_ws('|', moeda, quitado, valor) from contaspagar"_s).toString();
     };
     const QString before = rows();
-    db::applyScript(tests::TestDatabase::connection(), u":/db/92_finance_species_and_documents.sql"_s);
+    db::applyScript(tests::TestDatabase::connection(), u":/db/92_finance_payment_species.sql"_s);
     QCOMPARE(rows(), before);
-    QCOMPARE(before, u"555|S|555|555|40"_s);
+    QCOMPARE(before, u"555|S|80"_s);
 }
 
 TARVELO_TEST_MAIN(TestGuardasDoDinheiro)

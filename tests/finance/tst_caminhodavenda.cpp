@@ -366,6 +366,9 @@ void TestCaminhoDaVenda::promissoriaDeClienteDaDemonstracao()
 {
     CurrentLogin = u"ADMIN"_s;
     CurrentUserCode = u"1"_s;
+    // The cashier works at the company's cash box, where the split's titles
+    // enter the day.
+    CurrentCashAccount = u"1"_s;
     // No plan at the order: the cashier takes the payment.
     const qint64 numped = salepath::saveOrder(nullptr, u"2"_s, u"AN0003"_s, u"1"_s);
     QVERIFY(numped > 0);

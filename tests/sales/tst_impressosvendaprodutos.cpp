@@ -452,7 +452,8 @@ void TestImpressosVendaProdutos::cupomDaEdicaoComDescontoGlobal()
     tests::dialogs().answer(Button::Yes);
     w.btnSalvar->click();
     QCOMPARE(tests::dialogs().takeTexts(), QStringList{QStringLiteral("Deseja encerrar esse pedido?")});
-    QCOMPARE(tests::scalar(QStringLiteral("select vlliquido from pedido")).toDouble(), 92.345);
+    // The order's net is money the cash desk collects: at the cent.
+    QCOMPARE(tests::scalar(QStringLiteral("select vlliquido from pedido")).toDouble(), 92.35);
     QCOMPARE(linesOf(paper, {24, 25, 26}), QString::fromUtf8(R"(== página 1 de 1 ==
 24  1..24           64  Total Geral do Orcamento
 24  45..50          64  112,35

@@ -145,6 +145,9 @@ void TestTornarVenda::init()
     CurrentUserCode = u"7"_s;
     CurrentProfileCode = u"2"_s;
     CurrentExcluiPedido = u"S"_s;
+    // The split's titles enter the cash day through the user's cash box.
+    tests::registered(tests::Register::CashBox, {1});
+    CurrentCashAccount = u"1"_s;
 }
 
 void TestTornarVenda::cleanup()

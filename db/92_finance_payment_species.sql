@@ -1,12 +1,13 @@
 -- A payment species is a register money names, as an account or a cash box
--- is: a title, a payable or a payment part on a species nobody has is
--- counted under no species in the cash desk's receipts, its conference and
--- the open titles. The server refuses such a row whoever writes it, in the
--- words of db/89 ("Sem cadastro: <table>.<column> = <value> (<register>)").
+-- is: a payable or a payment part on a species nobody has is counted under
+-- no species in the cash book and the cash desk. The server refuses such a
+-- row whoever writes it, in the words of db/89 ("Sem cadastro:
+-- <table>.<column> = <value> (<register>)"). A receivable's species is held
+-- by the program's writers (core/finance/moneyplaces.h): its reports still
+-- read titles of species long gone, and their origin as free text.
 --
--- "None" is null or 0 (a pending title has no species yet; an exchanged
--- title's origin is written '0'); a species kept as text is also none when
--- empty or zeros.
+-- "None" is null or 0; a species kept as text is also none when empty or
+-- zeros.
 --
 -- As in db/89: checks, not foreign keys; rows stored before stay readable
 -- and workable; an update is judged only on the columns it changes. These
@@ -14,40 +15,6 @@
 -- own.
 
 delimiter //
-
-create or replace trigger tg_contasreceber_especie_ins before insert on contasreceber for each row
-begin
-    declare m varchar(200) default
-        case
-        when NEW.moeda <> 0 and not exists (select 1 from cadmoeda r where r.codmoeda = NEW.moeda)
-        then concat('Sem cadastro: contasreceber.moeda = ', NEW.moeda, ' (moedas)')
-        when trim(NEW.moedaorig) not regexp '^0*$'
-           and not exists (select 1 from cadmoeda r
-                           where cast(r.codmoeda as char) = trim(leading '0' from trim(NEW.moedaorig)))
-        then concat('Sem cadastro: contasreceber.moedaorig = ', NEW.moedaorig, ' (moedas)')
-        end;
-    if m is not null then
-        signal sqlstate '45000' set message_text = m;
-    end if;
-end//
-
-create or replace trigger tg_contasreceber_especie_upd before update on contasreceber for each row
-begin
-    declare m varchar(200) default
-        case
-        when not (NEW.moeda <=> OLD.moeda)
-           and NEW.moeda <> 0 and not exists (select 1 from cadmoeda r where r.codmoeda = NEW.moeda)
-        then concat('Sem cadastro: contasreceber.moeda = ', NEW.moeda, ' (moedas)')
-        when not (NEW.moedaorig <=> OLD.moedaorig)
-           and trim(NEW.moedaorig) not regexp '^0*$'
-           and not exists (select 1 from cadmoeda r
-                           where cast(r.codmoeda as char) = trim(leading '0' from trim(NEW.moedaorig)))
-        then concat('Sem cadastro: contasreceber.moedaorig = ', NEW.moedaorig, ' (moedas)')
-        end;
-    if m is not null then
-        signal sqlstate '45000' set message_text = m;
-    end if;
-end//
 
 create or replace trigger tg_contaspagar_especie_ins before insert on contaspagar for each row
 begin
