@@ -243,7 +243,16 @@ void TestImpressaoDoPeriodo::printsThePeriodTyped()
         if (!window || !choice)
             return;
         const QString before = choice->property("text").toString();
+        const QList<QPointer<QWidget>> offered = filterChoices(window);
         change(choice);
+        if (!window)
+            return;
+        // A box that lets a list of choices be used ("Filtrar por filial")
+        // is followed by a choice from that list, as the clerk makes it.
+        for (const QPointer<QWidget> &now : filterChoices(window)) {
+            if (now && qobject_cast<QComboBox *>(now.data()) && !offered.contains(now))
+                change(now);
+        }
         if (!window)
             return;
         const QString filteredAtOnce = printed(*m_dialogs, print);
