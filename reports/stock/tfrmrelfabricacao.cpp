@@ -84,12 +84,14 @@ void TfrmRelFabricacao::btnImprimirClick()
         const auto field = [this](const char *name) { return qryFabricacao->FieldByName(QString::fromLatin1(name)); };
         // Condensed letters (7/120 inch) on columns of 12 cpi: each text up to
         // the next, a blank between, the last to the page's last column. The
-        // quantity ends at 60 after the 40 letters of the description, in 11
-        // letters, smaller where it is longer; the codes smaller too.
+        // quantity ends at 60 in 12 letters, smaller where it is longer: at
+        // 20 cpi they hold the largest quantity the field keeps with its three
+        // decimals, "123456789,125". The description, a text, gives up its
+        // last letters to it: 38 of the 40 it may have, cut with its mark.
         job.field(line, 1, 10, field("dtproducao").AsDate().toString(u"dd/MM/yyyy"_s), Style::Cpi17);
         job.codeText(line, 15, 13, field("codprod").AsString(), Style::Cpi17);
-        job.field(line, 25, 40, field("descricao").AsString(), Style::Cpi17);
-        job.figureText(line, 60, 11, FloatToStr(field("qt").AsFloat()), Style::Cpi17, Align::Right);
+        job.field(line, 25, 38, field("descricao").AsString().left(40), Style::Cpi17);
+        job.figureText(line, 60, 12, FloatToStr(field("qt").AsFloat()), Style::Cpi17, Align::Right);
         job.field(line, 70, 27, field("usuario").AsString(), Style::Cpi17);
         job.codeText(line, 90, 10, field("codproducao").AsString(), Style::Cpi17);
         if (line + 1 > kLast) {

@@ -608,15 +608,17 @@ void TestControleCheques::impressaoDaLista()
     tests::exec(u"update cadcliente set cliente = 'MARIA SOUZA DE ALBUQUERQUE CAVALCANTI NETA' "
                 "where codcli = 2"_s);
     tests::exec(u"update contasreceber set dtquitacao = '2026-03-14' where codrec = 11"_s);
+    // An order number of eight digits, as a shop's orders reach, prints whole.
+    tests::exec(u"update contasreceber set numped = 12345678 where codrec = 11"_s);
     TfrmControleCheques w;
     // The customer stops at 28 letters, a blank short of an order number of
-    // six digits ending at column 35, which a longer name would run into.
+    // eight digits ending at column 35, which a longer name would run into.
     const QString expected =
         printedHeader(u"02  35+9..60+1      64  Faturamento: 16/03/2025 a 16/03/2026\n"_s) +
         QString::fromUtf16(
             u"07  1..7            64  20/03/2026\n"
             u"07  10..28+6        64  MARIA SOUZA DE ALBUQUERQUE C\n"
-            u"07  33+9..35        64  511\n"
+            u"07  30+4..35        64  12345678\n"
             u"07  41+8..45        64  000202\n"
             u"07  48+9..50        64  341\n"
             u"07  60..61+1        64  CDP\n"

@@ -16,6 +16,7 @@ private Q_SLOTS:
     void initTestCase();
     void cleanup();
     void fabricationsListOnlyWhatWasMade();
+    void aLargeQuantityPrintsWhole();
     void damagedGoodsListOnlyTheirRemovals();
 };
 
@@ -27,6 +28,11 @@ void TestFabricacaoAvarias::initTestCase()
     tests::exec(u"insert into producao (codproducao, dtproducao, usuario, EstoqueFisico) values "
                 "(1, '2026-03-10', 'JOAO', 'S'), (2, '2026-02-20', 'MARIA', 'S')"_s);
     tests::exec(u"insert into producaoitens (codproducao, codprod, qt) values (1, 10, 4), (1, 30, -2), (2, 10, 1)"_s);
+    // A sheet of January, apart from the others' period, made in the largest
+    // quantity the field holds.
+    tests::exec(u"insert into producao (codproducao, dtproducao, usuario, EstoqueFisico) values "
+                "(3, '2026-01-15', 'JOAO', 'S')"_s);
+    tests::exec(u"insert into producaoitens (codproducao, codprod, qt) values (3, 30, 123456789.125)"_s);
     tests::exec(u"insert into extratomp (codmateria, qtde, tipomov, codusur, usuario, motivo, dtmov, hrmov) values "
                 "(30, -1.5, 'MA', 1, 'JOAO', 'CUPIM', '2026-03-01', '09:00:00'), "
                 "(30, -3, 'RA', 1, 'JOAO', 'RETIRADA AVULSA DO ALMOXARIFADO', '2026-03-02', '09:00:00'), "
@@ -66,6 +72,30 @@ void TestFabricacaoAvarias::fabricationsListOnlyWhatWasMade()
         u"06  60+3..60        64  4\n"
         u"06  70..71+8        64  JOAO\n"
         u"06  90..89+7        64  1\n"));
+}
+
+// A quantity as large as the field holds, with its three decimals, beside a
+// description of the 40 letters the line gives it: the quantity prints whole
+// (smaller), the description yields its last letters, cut as a text is.
+void TestFabricacaoAvarias::aLargeQuantityPrintsWhole()
+{
+    CurrentLogin = u"JOAO"_s;
+    TfrmRelFabricacao w;
+    w.d1->setDate(QDate(2026, 1, 1));
+    w.d2->setDate(QDate(2026, 1, 31));
+    w.btnPesquisarClick();
+    QString paper;
+    QStringList faults;
+    tests::dialogs().onModal(u"platform::PrintPreview"_s, [&](QDialog *d) {
+        paper = tests::paperText(tests::previewJob(d));
+        faults = tests::paperFaults(tests::previewJob(d));
+        return 0;
+    });
+    w.btnImprimirClick();
+    QCOMPARE(faults, QStringList{});
+    const QStringList texts = tests::printedTexts(paper);
+    QVERIFY2(texts.contains(u"123456789,125"_s), qPrintable(paper));
+    QVERIFY2(texts.contains(u"MADEIRA DE LEI PARA TAMPOS DE MESA GRA"_s), qPrintable(paper));
 }
 
 void TestFabricacaoAvarias::damagedGoodsListOnlyTheirRemovals()

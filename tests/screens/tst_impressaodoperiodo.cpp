@@ -2,10 +2,13 @@
 // after the last search and printed at once ("Imprimir" without "Pesquisa")
 // prints what a search of that period prints, the heading that names it and
 // the rows and totals under it alike, never the rows of the period searched
-// before under the new heading. The windows are found in the registry by
+// before under the new heading. So do the filters it offers (a choice of
+// kind, of situation, a box ticked), changed after the search and printed at
+// once: the heading names the filter the rows were read with. The windows
+// are found in the registry by
 // what they have (a period of two date fields, a button that asks the list
 // for its rows, an "Imprimir"), so a report window added later is swept too;
-// the windows checked are listed at the end.
+// the windows and the filters checked are listed at the end.
 
 #include "tests/screens/demorows.h"
 #include "tests/screens/walk_period.h"
@@ -21,6 +24,11 @@
 #include "platform/windowregistry.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPointer>
+#include <QRadioButton>
+#include <QSet>
 #include <QLineEdit>
 #include <QRegularExpression>
 
@@ -73,6 +81,58 @@ QString printed(PreviewPapers &dialogs, QAbstractButton *print)
     return dialogs.papers.join(u"\n== outra ==\n"_s);
 }
 
+// The lines either paper prints alone.
+QString differences(const QString &atOnce, const QString &searched)
+{
+    const QStringList a = atOnce.split(u'\n'), b = searched.split(u'\n');
+    QStringList differ;
+    for (const QString &line : a)
+        if (!b.contains(line))
+            differ << u"só sem pesquisar: "_s + line;
+    for (const QString &line : b)
+        if (!a.contains(line))
+            differ << u"só pesquisando: "_s + line;
+    return differ.join(u'\n');
+}
+
+// The choices a clerk changes to filter the list, each named as the eye
+// finds it: a radio button not chosen (one of each group), a list of choices
+// of more than one, a box to tick. Neither the buttons nor the date fields,
+// nor a field of a row.
+QList<QPointer<QWidget>> filterChoices(QWidget *window)
+{
+    QList<QPointer<QWidget>> choices;
+    QSet<QWidget *> groups;
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (!walk::inSightOf(w, window) || walk::boundToRow(w))
+            continue;
+        if (auto *radio = qobject_cast<QRadioButton *>(w)) {
+            if (!radio->isChecked() && !groups.contains(radio->parentWidget())) {
+                groups.insert(radio->parentWidget());
+                choices << w;
+            }
+        } else if (auto *combo = qobject_cast<QComboBox *>(w)) {
+            if (combo->count() > 1 && !combo->isEditable())
+                choices << w;
+        } else if (qobject_cast<QCheckBox *>(w)) {
+            choices << w;
+        }
+    }
+    return choices;
+}
+
+// The choice changed as the clerk changes it: a click, or the next entry of
+// the list with the arrow key.
+void change(QWidget *choice)
+{
+    if (auto *combo = qobject_cast<QComboBox *>(choice)) {
+        combo->setFocus();
+        QTest::keyClick(combo, combo->currentIndex() + 1 < combo->count() ? Qt::Key_Down : Qt::Key_Up);
+        return;
+    }
+    QTest::mouseClick(choice, Qt::LeftButton, {}, QPoint(4, choice->height() / 2));
+}
+
 } // namespace
 
 class TestImpressaoDoPeriodo : public tests::TestCase
@@ -90,6 +150,7 @@ private Q_SLOTS:
 private:
     PreviewPapers *m_dialogs = nullptr;
     QStringList m_checked;
+    QStringList m_filters;
 };
 
 void TestImpressaoDoPeriodo::initTestCase()
@@ -129,6 +190,9 @@ void TestImpressaoDoPeriodo::cleanupTestCase()
     qInfo("janelas de relatório com período conferidas: %lld", qsizetype(m_checked.size()));
     for (const QString &name : std::as_const(m_checked))
         qInfo("  %s", qPrintable(name));
+    qInfo("filtros conferidos: %lld", qsizetype(m_filters.size()));
+    for (const QString &filter : std::as_const(m_filters))
+        qInfo("  %s", qPrintable(filter));
     QVERIFY(m_checked.contains(u"TfrmFluxoCaixaReal"_s));
 }
 
@@ -168,16 +232,41 @@ void TestImpressaoDoPeriodo::printsThePeriodTyped()
         return;
     const QString searched = printed(*m_dialogs, print);
     m_checked << name;
-    // Told by the lines either paper prints alone.
-    const QStringList a = atOnce.split(u'\n'), b = searched.split(u'\n');
-    QStringList differ;
-    for (const QString &line : a)
-        if (!b.contains(line))
-            differ << u"só sem pesquisar: "_s + line;
-    for (const QString &line : b)
-        if (!a.contains(line))
-            differ << u"só pesquisando: "_s + line;
-    QVERIFY2(atOnce == searched, qPrintable(differ.join(u'\n')));
+    QVERIFY2(atOnce == searched, qPrintable(differences(atOnce, searched)));
+    // Each filter the window offers, changed after the search and printed at
+    // once, prints what a search with it prints: the heading naming it and
+    // the rows under it alike.
+    for (const QPointer<QWidget> &choice : filterChoices(window)) {
+        if (!window || !choice || !walk::inSightOf(choice, window))
+            continue;
+        walk::press(asking);
+        if (!window || !choice)
+            return;
+        const QString before = choice->property("text").toString();
+        const QList<QPointer<QWidget>> offered = filterChoices(window);
+        change(choice);
+        if (!window)
+            return;
+        // A box that lets a list of choices be used ("Filtrar por filial")
+        // is followed by a choice from that list, as the clerk makes it.
+        for (const QPointer<QWidget> &now : filterChoices(window)) {
+            if (now && qobject_cast<QComboBox *>(now.data()) && !offered.contains(now))
+                change(now);
+        }
+        if (!window)
+            return;
+        const QString filteredAtOnce = printed(*m_dialogs, print);
+        if (!window)
+            return;
+        walk::press(asking);
+        if (!window)
+            return;
+        const QString filteredSearched = printed(*m_dialogs, print);
+        m_filters << name + u": "_s + QString::fromLatin1(choice->metaObject()->className()) + u' ' +
+                         (before.isEmpty() ? choice->objectName() : platform::plainCaption(before));
+        QVERIFY2(filteredAtOnce == filteredSearched,
+                 qPrintable(m_filters.last() + u'\n' + differences(filteredAtOnce, filteredSearched)));
+    }
 }
 
 TARVELO_TEST_MAIN(TestImpressaoDoPeriodo)

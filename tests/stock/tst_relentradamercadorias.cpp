@@ -4,6 +4,8 @@
 
 #include "app/reportwindow.h"
 #include "platform/dateedit.h"
+#include "platform/print/graphicreport.h"
+#include "platform/print/preview.h"
 #include "platform/print/printjob.h"
 #include "platform/radiogroup.h"
 #include "stock/receipt/tfrmrelentradamercadorias.h"
@@ -71,6 +73,7 @@ private Q_SLOTS:
     void listaDeNotasNoPapel();
     void umaNotaNoPapel();
     void notasNaLarguraCheia();
+    void itensDesenhadosInteiros();
 };
 
 void TestRelEntradaMercadorias::filtrosETotais()
@@ -258,6 +261,28 @@ void TestRelEntradaMercadorias::notasNaLarguraCheia()
     tests::dialogs().take();
     w.qryNotas->First();
     QVERIFY(tests::previewCarries([&] { w.Imprimirestanota1->trigger(); }, u"WWW"_s));
+}
+
+// The drawn list of the invoices' lines: the code's caption and a reference
+// of its 20 letters, accents and all, print whole on the page.
+void TestRelEntradaMercadorias::itensDesenhadosInteiros()
+{
+    tests::exec(u"update cadprod set Referencia = 'AN0002ÃÇÕÉÍÓÚÂÊÔÀÜWX' where codprod = 1"_s);
+    TfrmRelEntradaMercadorias w;
+    QStringList texts;
+    QStringList faults;
+    tests::dialogs().onModal(u"platform::PrintPreview"_s, [&](QDialog *d) {
+        const auto *preview = static_cast<platform::PrintPreview *>(d);
+        if (preview->document()) {
+            texts = preview->document()->allTexts();
+            faults = tests::paperFaults(*preview->document());
+        }
+        return 0;
+    });
+    w.btnImprimirItens->click();
+    QVERIFY2(texts.contains(u"Código"_s), qPrintable(texts.join(u" | "_s)));
+    QVERIFY2(texts.contains(u"AN0002ÃÇÕÉÍÓÚÂÊÔÀÜWX"_s), qPrintable(texts.join(u" | "_s)));
+    QCOMPARE(faults, QStringList{});
 }
 
 TARVELO_TEST_MAIN(TestRelEntradaMercadorias)
