@@ -146,11 +146,13 @@ void TestFerramentas::calculadoraDeTroco_data()
                                            << "100,00"
                                            << "37,50"
                                            << "-62,50" << 0;
-    QTest::newRow("milhar_com_ponto") << ""
+    // Typed, the keypad's "." is the decimal comma and the second mark is
+    // dropped: "1.000,00" goes in as "1,00000", one real, as the field shows.
+    QTest::newRow("ponto_do_teclado") << ""
                                       << "1.000,00"
                                       << "0,00"
-                                      << "1.000,00"
-                                      << "1.000,00" << 1;
+                                      << "1,00"
+                                      << "1,00" << 1;
 }
 
 void TestFerramentas::calculadoraDeTroco()

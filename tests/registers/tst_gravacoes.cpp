@@ -172,8 +172,6 @@ void TestGravacoes::entradaRecusadaNaoMudaNada_data()
 
     const QString invalid = QStringLiteral("'%1' não é um valor válido para este campo.");
     const QString range = QStringLiteral("'%1' está fora da faixa de valores deste campo.");
-    // A figure field refuses in the words of every figure field.
-    const QString noFigure = QStringLiteral("'%1' não é um valor numérico válido");
     const auto both = [&](const char *name, bool product, const char *field, const QString &typed,
                           const QString &message) {
         QTest::newRow(qPrintable(QStringLiteral("%1 ao sair").arg(QLatin1String(name))))
@@ -181,8 +179,10 @@ void TestGravacoes::entradaRecusadaNaoMudaNada_data()
         QTest::newRow(qPrintable(QStringLiteral("%1 ao salvar").arg(QLatin1String(name))))
             << product << field << typed << message << false;
     };
-    both("limite com duas vírgulas", false, "edtLimCred", QStringLiteral("12,3,4"),
-         noFigure.arg(QStringLiteral("12,3,4")));
+    // The keys take no second comma nor a letter in a figure: what they can
+    // type and no field takes is a fraction of a cent, or a sign.
+    both("limite com casas demais", false, "edtLimCred", QStringLiteral("12,345"),
+         QStringLiteral("'12,345' não é um valor válido: informe o valor com até duas casas decimais."));
     both("nascimento inexistente", false, "edtDtNascimento", QStringLiteral("31022025"),
          invalid.arg(QStringLiteral("31/02/2025")));
     QTest::newRow("observação longa ao salvar")
@@ -190,8 +190,8 @@ void TestGravacoes::entradaRecusadaNaoMudaNada_data()
         << QStringLiteral("O texto é longo demais para este campo: cabem até 65535 bytes e o "
                           "texto tem 70000 (um caractere acentuado ocupa mais de um).")
         << false;
-    both("peso com letras", true, "edtPeso", QStringLiteral("abc"),
-         noFigure.arg(QStringLiteral("abc")));
+    both("peso com sinal", true, "edtPeso", QStringLiteral("-5"),
+         QStringLiteral("'-5' não é um valor válido: o valor não pode ser negativo."));
     both("peso enorme", true, "edtPeso", QStringLiteral("99999999999999999999"),
          range.arg(QStringLiteral("99999999999999999999")));
     both("unidade longa", true, "cbUNVenda", QStringLiteral("QUILOGRAMAS"),

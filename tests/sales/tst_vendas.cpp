@@ -313,7 +313,8 @@ void TestVendas::linhaComDescontoEComissao()
     QVERIFY(!w.btnIncluir->isEnabled());
     QTest::mouseClick(w.edtQt, Qt::LeftButton);
     type(w.edtQt, qt);
-    QCOMPARE(w.edtQt->text(), qt);
+    // This screen writes its figures with the point: its comma key types one.
+    QCOMPARE(w.edtQt->text(), QString(qt).replace(u',', u'.'));
     pressTab(&w);
     typeAndTab(w, w.edtCodfunc, codfunc);
     if (!price.isNull())

@@ -45,9 +45,14 @@ const QString kTooLarge = u"99999999999999"_s;
 const QString kFraction = u"12,5"_s;
 
 // The buttons that write what was typed: a save, a confirmation, the run
-// that turns the typed figures into rows, and a line's "Incluir".
+// that turns the typed figures into rows, and a line's "Incluir". A "Sair"
+// that writes (the payment parts' windows) writes the parts its opener
+// handed it, which a window opened alone has not: tst_clickfinishesfield
+// presses it on the parts a clerk typed.
 bool writesTyping(const QAbstractButton *button)
 {
+    if (platform::plainCaption(button->text()).compare(u"Sair"_s, Qt::CaseInsensitive) == 0)
+        return false;
     static const QRegularExpression saves(
         u"^(salvar|gravar|confirmar?|finalizar|ok|encerrar|concluir|processar|incluir|inserir|adiciona)"_s,
         QRegularExpression::CaseInsensitiveOption);
@@ -247,6 +252,20 @@ void TestPassosDeSaida::walkFields(QWidget *window, const QString &name, const Q
             QCoreApplication::processEvents();
             if (!held)
                 break;
+            // A button that first asks whether to go on ("Deseja realizar esta
+            // transferência?") is answered yes: the figure is refused then.
+            if (const QList<tests::RecordedDialog> asked = tests::dialogs().recorded();
+                button && !asked.isEmpty() && asked.last().text.endsWith(u'?')
+                && !asked.last().text.contains(u'\'' + f.typed + u'\'')) {
+                tests::dialogs().take();
+                tests::dialogs().answer(platform::Button::Yes);
+                if (!typeInto(f))
+                    break;
+                QTest::mouseClick(button, Qt::LeftButton);
+                QCoreApplication::processEvents();
+                if (!held)
+                    break;
+            }
             if (const QString wrong = afterLeaving(f, u"clicado \"%1\""_s.arg(button ? platform::plainCaption(button->text()) : QString()),
                                                    tables, window, true);
                 !wrong.isEmpty())
@@ -292,9 +311,10 @@ void TestPassosDeSaida::typedFigureKept()
     if (!table.isEmpty() && !columns.isEmpty() && tests::scalar(u"select count(*) from "_s + table).toInt() > 0) {
         for (const QString &column : std::as_const(columns)) {
             try {
-                tests::exec(u"update %1 set %2 = 5"_s.arg(table, column));
+                tests::TestDatabase::connection().execute(u"update %1 set %2 = 5"_s.arg(table, column), {});
             } catch (const std::exception &) {
-                // A column that names a row of another table keeps what it held.
+                // A column that names a row of another table, or keys its
+                // own, keeps what it held.
             }
         }
         std::unique_ptr<QDialog> window = shownWindow(name);
