@@ -267,7 +267,7 @@ void TfrmEdicaoPedidoVenda::btnInserirClick()
         if (!productsale::lockOpenOrder(m_numped))
             return false;
         ordersave::stampSaleDate(line.numped, line.codprod);
-        ordersave::stampVisit(tblPedido->FieldByName(QStringLiteral("codcli")).value());
+        ordersave::stampVisit(line.numped, tblPedido->FieldByName(QStringLiteral("codcli")).value());
         productsale::insertLine(line);
         tblPedido->changeOwnRow([&] { productsale::rewriteTotals(m_numped); });
         // Left to the billing, the line's goods are still taken here when

@@ -42,6 +42,7 @@
 #include <QSet>
 #include <QToolButton>
 
+#include <algorithm>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -534,6 +535,23 @@ void TestSaidasEmPerda::saidaComAConexaoPerdida()
                     }
                     if (!fault.isEmpty())
                         return;
+                    // A way out told that nothing was written keeps the
+                    // clerk's typing: the window stays, the typing in its
+                    // field, and he is asked whether to leave without it
+                    // (answered "Não" here).
+                    const bool toldNothing =
+                        std::any_of(run.told.cbegin(), run.told.cend(), [](const QString &t) { return saysNothingWritten(t); });
+                    if (step.way != Way::FieldStep && typing && toldNothing) {
+                        auto *edit = window ? window->findChild<QLineEdit *>(typing->field) : nullptr;
+                        if (!run.open)
+                            fault = u"disse que nada gravou e fechou a janela, perdendo o que foi digitado"_s + said;
+                        else if (!run.told.contains(kLeaveUnwritten))
+                            fault = u"disse que nada gravou e não perguntou se sai sem gravar"_s + said;
+                        else if (!edit || !edit->text().contains(typing->text.trimmed()))
+                            fault = u"disse que nada gravou e tirou o que foi digitado de "_s + typing->field + said;
+                        if (!fault.isEmpty())
+                            return;
+                    }
                     // The clerk's next step: the same press again (the window
                     // opened again when it closed), with the server still
                     // gone, then back.
