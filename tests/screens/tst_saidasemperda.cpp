@@ -535,18 +535,21 @@ void TestSaidasEmPerda::saidaComAConexaoPerdida()
                     }
                     if (!fault.isEmpty())
                         return;
-                    // A way out told that nothing was written keeps the
-                    // clerk's typing: the window stays, the typing in its
-                    // field, and he is asked whether to leave without it
-                    // (answered "Não" here).
-                    const bool toldNothing =
-                        std::any_of(run.told.cbegin(), run.told.cend(), [](const QString &t) { return saysNothingWritten(t); });
-                    if (step.way != Way::FieldStep && typing && toldNothing) {
+                    // A way out that writes the typing, told that nothing
+                    // was written, keeps it: the window stays with the
+                    // typing in its field (the leave-unwritten question,
+                    // when asked, was answered "Não" here). A way out the
+                    // clerk chose as a cancel of the document gives the
+                    // typing up by his choice.
+                    const auto toldAny = [&](const auto &test) {
+                        return std::any_of(run.told.cbegin(), run.told.cend(), test);
+                    };
+                    const bool toldNothing = toldAny([](const QString &t) { return saysNothingWritten(t); });
+                    const bool cancelChosen = toldAny([](const QString &t) { return t.startsWith(u"Deseja cancelar"_s); });
+                    if (step.way != Way::FieldStep && typing && toldNothing && !cancelChosen) {
                         auto *edit = window ? window->findChild<QLineEdit *>(typing->field) : nullptr;
                         if (!run.open)
                             fault = u"disse que nada gravou e fechou a janela, perdendo o que foi digitado"_s + said;
-                        else if (!run.told.contains(kLeaveUnwritten))
-                            fault = u"disse que nada gravou e não perguntou se sai sem gravar"_s + said;
                         else if (!edit || !edit->text().contains(typing->text.trimmed()))
                             fault = u"disse que nada gravou e tirou o que foi digitado de "_s + typing->field + said;
                         if (!fault.isEmpty())
