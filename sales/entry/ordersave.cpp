@@ -132,6 +132,11 @@ void stampSaleDate(qint64 numped, const QVariant &codprod)
     orders::stampLastSale(numped, codprod);
 }
 
+void stampVisit(qint64 numped, const QVariant &codcli)
+{
+    orders::stampLastVisit(numped, codcli);
+}
+
 void stampVisit(const QVariant &codcli)
 {
     platform::sql::run(kVisit, {{"codcli", codcli}});

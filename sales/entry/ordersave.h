@@ -58,8 +58,11 @@ void stampSaleDates(qint64 numped);
 // One product, as a line of the order being typed goes in: the date it
 // replaced is given back if the order is dropped.
 void stampSaleDate(qint64 numped, const QVariant &codprod);
-// Today as the day of the customer's last visit.
+// Today as the day of the customer's last visit: at a Save, and as a line
+// of the order being typed goes in, the date it replaced given back if the
+// order is dropped.
 void stampVisit(const QVariant &codcli);
+void stampVisit(qint64 numped, const QVariant &codcli);
 
 // The stock step of a sales order's Save. With the stock lowered at the Save
 // (`lowerAtSave`), every quantity on the order is taken once

@@ -341,7 +341,7 @@ void TfrmEdicaoPedidoVenda::btnInserirClick()
             return false;
         }
         ordersave::stampSaleDate(line.numped, line.codprod);
-        ordersave::stampVisit(tblPedido->FieldByName(QStringLiteral("codcli")).value());
+        ordersave::stampVisit(line.numped, tblPedido->FieldByName(QStringLiteral("codcli")).value());
         productsale::insertLine(line);
         tblPedido->changeOwnRow([&] { productsale::rewriteTotals(m_numped); });
         followBilledTitle(order);

@@ -44,7 +44,10 @@ values (:parcela, :vencimento, :partida, :forma, :numped, :valor, 1, :codmoeda,
 
 // The order held while a part joins it, so that two desks adding parts to
 // it take turns, each over the parts as the other left them.
-constexpr auto kLockOrder = "select numped from pedido where numped = :numped for update";
+constexpr auto kLockOrder = "select numped, dtfatura from pedido where numped = :numped for update";
+// The species as the list showed it: its name is what the part stores and
+// its kind what the consumer's refusal judged.
+constexpr auto kSpeciesNow = "select moeda, tipo from cadmoeda where codmoeda = :codmoeda lock in share mode";
 
 constexpr auto kParts = R"(
 select count(*), ifnull(sum(valor), 0)
@@ -243,13 +246,28 @@ void TfrmParcelasPedido::Button1Click()
     // The question was decided from the parts the grid lists: under the
     // order's lock they must still be those, else the part is not added and
     // the grid shows them as they now are, for the question to be put again.
+    bool speciesChanged = false;
     const QString changed = platform::retryOnConflict(nullptr, [&] {
+        speciesChanged = false;
         platform::Transaction transaction;
-        salesql::value(kLockOrder, {{"numped", m_order.numped}});
+        const auto locked = platform::sql::rows(kLockOrder, {{"numped", m_order.numped}});
         const auto now = platform::sql::rows(kParts, {{"numped", m_order.numped}});
         const QString order = QString::number(m_order.numped);
+        const QString shownSpecies = qryMoeda->FieldByName(QStringLiteral("moeda")).AsString();
+        const auto species =
+            platform::sql::rows(kSpeciesNow, {{"codmoeda", qryMoeda->FieldByName(QStringLiteral("codmoeda")).value()}});
         QString told;
-        if (now->fieldAt(1).AsMoney() != listed)
+        // The cash desk billed the order since the dialog opened: its split
+        // is made there now, and a part added here would be one no title
+        // follows.
+        if (!locked->IsEmpty() && !locked->fieldAt(1).IsNull())
+            told = QStringLiteral("O pedido %1 já foi faturado no caixa em outra estação; nada foi gravado.").arg(order);
+        else if (species->IsEmpty() || species->fieldAt(0).AsString() != shownSpecies ||
+                 species->fieldAt(1).AsString() != qryMoeda->FieldByName(QStringLiteral("tipo")).AsString()) {
+            told = QStringLiteral("A moeda %1 foi alterada em outra estação; nada foi gravado. Escolha a moeda de novo.")
+                       .arg(shownSpecies);
+            speciesChanged = true;
+        } else if (now->fieldAt(1).AsMoney() != listed)
             told = QStringLiteral("O valor das parcelas do pedido %1 mudou em outra estação (%2 na tela, %3 agora); "
                                   "nada foi gravado.")
                        .arg(order, platform::FormatFloat(kMoney, listed),
@@ -281,6 +299,14 @@ void TfrmParcelasPedido::Button1Click()
     refresh();
     if (!changed.isEmpty()) {
         platform::Warn(this, changed, platform::titles::Atencao);
+        if (speciesChanged) {
+            // The list as it now is, the choice judged again (a species
+            // turned into a cheque is refused for the consumer).
+            const QVariant chosen = DBLookupComboBox1->currentData();
+            DBLookupComboBox1MouseActivate();
+            DBLookupComboBox1->setCurrentIndex(DBLookupComboBox1->findData(chosen));
+            DBLookupComboBox1CloseUp();
+        }
         return;
     }
     m_partTyped = false;

@@ -144,8 +144,8 @@ bool TfrmLiberacaoPreco2::release(const Supervisor &supervisor)
         .bind(QStringLiteral("numped"), m_line.numped)
         .bind(QStringLiteral("qtde"), m_line.quantity.toDouble());
     log.ExecSQL();
-    ordersave::stampSaleDate(m_line.codprod);
-    ordersave::stampVisit(m_line.codcli);
+    ordersave::stampSaleDate(m_line.numped, m_line.codprod);
+    ordersave::stampVisit(m_line.numped, m_line.codcli);
 
     OrderLine line;
     line.numped = m_line.numped;

@@ -463,8 +463,8 @@ void TestCarimbos::carimbosDoServidor_data()
     QTest::newRow("última venda do produto e visita do cliente")
         << Operation([] {
                stockfixture::seed();
-               ordersave::stampSaleDate(1);
-               ordersave::stampVisit(20);
+               ordersave::stampSaleDate(500, 1);
+               ordersave::stampVisit(500, 20);
            })
         << u"select concat_ws('|', (select dtultvenda from cadprod where codprod = 1), "
            u"(select dtultvisita from cadcliente where codcli = 20))"_s

@@ -58,6 +58,8 @@ const Declared kDeclared[] = {
     {"app/housekeeping.cpp", "kDeleteNamelessCustomers", Reason::KeepsRegister},
     {"core/sales/newheaders.cpp", "kWithoutCustomer", Reason::OwnHeaders},
     {"core/sales/newheaders.cpp", "kUnsaved", Reason::OwnHeaders},
+    // The dates the documents still being typed stamped, kept to be given back.
+    {"core/sales/orderstamps.cpp", "kOtherRecord", Reason::OwnHeaders},
     {"core/session/leftdocuments.cpp", "kTypedOrders", Reason::OwnHeaders},
     {"core/session/leftdocuments.cpp", "kTakeovers", Reason::OwnHeaders},
     {"core/session/leftdocuments.cpp", "kEmptySales", Reason::OwnHeaders},

@@ -162,7 +162,7 @@ void TestGuardasDoDinheiro::cadaTabelaDeDinheiroTemSuasGuardas()
         const QString table = QString::fromLatin1(c.table).toLower();
         const QString column = QString::fromLatin1(c.column).toLower();
         const QString reg = QString::fromLatin1(c.registerTable).toLower();
-        for (const QString event : {u"INSERT"_s, u"UPDATE"_s}) {
+        for (const QString &event : {u"INSERT"_s, u"UPDATE"_s}) {
             const QStringList &found = bodies.value(table + u'|' + event);
             const bool checked = std::any_of(found.cbegin(), found.cend(), [&](const QString &body) {
                 return body.contains(u"new."_s + column) && body.contains(u"from "_s + reg + u' ');

@@ -72,6 +72,8 @@ private Q_SLOTS:
     void excessoPergunta_data();
     void excessoPergunta();
     void excessoPelasParcelasComoEstao();
+    void faturadoOuMoedaAlteradaEmOutraEstacao_data();
+    void faturadoOuMoedaAlteradaEmOutraEstacao();
     void consumidorSoAVista();
     void dataInvalidaNaoGrava();
     void valorDigitadoOuColado_data();
@@ -269,6 +271,54 @@ void TestParcelasPedido::excessoPelasParcelasComoEstao()
     d.Button1Click();
     QCOMPARE(tests::dialogs().takeTexts(), QStringList{excess()});
     QCOMPARE(count(), 2);
+}
+
+// "Adicionar" stores a part only for the order still unbilled and the
+// species as the list showed it: the cash desk's billing since the dialog
+// opened, or the species changed (a cash species turned cheque for the
+// consumer), is told and nothing is stored; a changed species is chosen
+// again and judged as it now is.
+void TestParcelasPedido::faturadoOuMoedaAlteradaEmOutraEstacao_data()
+{
+    QTest::addColumn<int>("codcli");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QStringList>("told");
+    QTest::addColumn<bool>("addEnabled");
+    QTest::newRow("faturado_no_caixa")
+        << 10 << QStringLiteral("update pedido set dtfatura = '2026-03-16' where numped = 500")
+        << QStringList{QStringLiteral("O pedido 500 já foi faturado no caixa em outra estação; nada foi gravado.")}
+        << true;
+    QTest::newRow("dinheiro_virou_cheque_do_consumidor")
+        << 1 << QStringLiteral("update cadmoeda set tipo = 'CH' where codmoeda = 1")
+        << QStringList{QStringLiteral("A moeda DINHEIRO foi alterada em outra estação; nada foi gravado. Escolha a "
+                                      "moeda de novo."),
+                       QStringLiteral("Não é possível receber esse tido de pagamento para o cliente CONSUMIDOR.")}
+        << false;
+    QTest::newRow("moeda_renomeada")
+        << 10 << QStringLiteral("update cadmoeda set moeda = 'ESPECIE' where codmoeda = 1")
+        << QStringList{QStringLiteral("A moeda DINHEIRO foi alterada em outra estação; nada foi gravado. Escolha a "
+                                      "moeda de novo.")}
+        << true;
+}
+
+void TestParcelasPedido::faturadoOuMoedaAlteradaEmOutraEstacao()
+{
+    QFETCH(int, codcli);
+    QFETCH(QString, change);
+    QFETCH(QStringList, told);
+    QFETCH(bool, addEnabled);
+    tests::exec(QStringLiteral("insert into pedido (numped, codcli, dtpedido) values (500, ?, '2026-03-16')"), {codcli});
+    TfrmParcelasPedido d;
+    d.prepare({kOrder, codcli, QStringLiteral("ANA LIMA"), Money(300)});
+    choose(d, QStringLiteral("DINHEIRO"));
+    tests::SecondDesk desk;
+    desk.act([&] { tests::exec(change); });
+    for (qsizetype i = 0; i < told.size(); ++i)
+        tests::dialogs().answer(Button::Ok);
+    add(d, QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("100,00"));
+    QCOMPARE(tests::dialogs().takeTexts(), told);
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from cadformapag where numped = ?"), {kOrder}).toInt(), 0);
+    QCOMPARE(d.Button1->isEnabled(), addEnabled);
 }
 
 void TestParcelasPedido::consumidorSoAVista()

@@ -359,7 +359,9 @@ void TestVendaFunc::cancelRemovesTheOrder()
     QCOMPARE(countOf(u"vale"_s), u"0"_s);
     QCOMPARE(rowsOf(u"qtestoque"_s, u"cadprod where codprod = 1"_s), u"10"_s);
     QCOMPARE(rowsOf(u"qtestoque"_s, u"cadprod where codprod = 4"_s), u"2"_s);
-    QCOMPARE(countOf(u"cadprod where dtultvenda is not null"_s), u"2"_s);
+    // The sale never happened: the products get back the last-sale date
+    // they had (none).
+    QCOMPARE(countOf(u"cadprod where dtultvenda is not null"_s), u"0"_s);
     QCOMPARE(enabledControls(w), (QStringList{u"btnNovo"_s, u"btnSair"_s}));
     QVERIFY(!w.qryItensPedido->Active());
 }

@@ -42,6 +42,7 @@
 #include <QSet>
 #include <QToolButton>
 
+#include <algorithm>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -534,6 +535,26 @@ void TestSaidasEmPerda::saidaComAConexaoPerdida()
                     }
                     if (!fault.isEmpty())
                         return;
+                    // A way out that writes the typing, told that nothing
+                    // was written, keeps it: the window stays with the
+                    // typing in its field (the leave-unwritten question,
+                    // when asked, was answered "Não" here). A way out the
+                    // clerk chose as a cancel of the document gives the
+                    // typing up by his choice.
+                    const auto toldAny = [&](const auto &test) {
+                        return std::any_of(run.told.cbegin(), run.told.cend(), test);
+                    };
+                    const bool toldNothing = toldAny([](const QString &t) { return saysNothingWritten(t); });
+                    const bool cancelChosen = toldAny([](const QString &t) { return t.startsWith(u"Deseja cancelar"_s); });
+                    if (step.way != Way::FieldStep && typing && toldNothing && !cancelChosen) {
+                        auto *edit = window ? window->findChild<QLineEdit *>(typing->field) : nullptr;
+                        if (!run.open)
+                            fault = u"disse que nada gravou e fechou a janela, perdendo o que foi digitado"_s + said;
+                        else if (!edit || !edit->text().contains(typing->text.trimmed()))
+                            fault = u"disse que nada gravou e tirou o que foi digitado de "_s + typing->field + said;
+                        if (!fault.isEmpty())
+                            return;
+                    }
                     // The clerk's next step: the same press again (the window
                     // opened again when it closed), with the server still
                     // gone, then back.

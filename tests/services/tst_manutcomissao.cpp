@@ -215,7 +215,7 @@ void tst_ManutComissao::confirmAndPending()
     tests::dialogs().answerInput(u"05/05/2025"_s);
     tests::dialogs().answer(Button::Ok);
     w.PedidoConfirmado1->trigger();
-    QCOMPARE(tests::dialogs().takeTexts().value(1),
+    QCOMPARE(tests::dialogs().takeTexts().last(),
              u"A comissão do pedido 12 já foi acertada em outra estação; nada foi gravado."_s);
     QCOMPARE(orderRow(12), u"P|-|-|2.00|8.00"_s);
 }

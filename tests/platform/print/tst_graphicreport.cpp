@@ -650,6 +650,23 @@ void tst_GraphicReport::columnsHoldTheirValues()
                                  u"9.999.999,99"_s, u"-9.999.999,99"_s, u"-9.999.999,99"_s})
         QVERIFY2(texts.contains(whole), qPrintable(whole + u" em "_s + texts.join(u'|')));
     QCOMPARE(texts.filter(QRegularExpression(u"^W+…$"_s)).size(), 1);
+    // Laid out for them, the dates and numbers are drawn at the rows' own
+    // size: a column a padding short would still show them whole, a point
+    // smaller.
+    double rowSize = 0;
+    for (const ReportDrawing &d : doc.pages.at(0))
+        if (d.kind == ReportDrawing::Kind::Text && !d.furniture && d.text == u"ANEL"_s)
+            rowSize = d.font.pointSizeF();
+    QVERIFY(rowSize > 0);
+    int laidOut = 0;
+    for (const ReportDrawing &d : doc.pages.at(0)) {
+        if (d.kind != ReportDrawing::Kind::Text || d.furniture
+            || (d.holds != platform::ReportValue::Date && d.holds != platform::ReportValue::Number))
+            continue;
+        ++laidOut;
+        QVERIFY2(d.font.pointSizeF() == rowSize, qPrintable(d.text + u" em "_s + QString::number(d.font.pointSizeF())));
+    }
+    QVERIFY(laidOut >= 6);
 }
 
 // Where the line cannot hold every figure at its size, the figures give way
