@@ -1107,7 +1107,7 @@ platform::sql::RowAsRead listedOrder(const platform::Query &list, const QString 
 {
     return platform::sql::RowAsRead::of(list, QStringLiteral("pedido"), QStringLiteral("numped"))
         .figure(QStringLiteral("codcli"), QStringLiteral("O cliente do pedido"),
-                [](const QVariant &codcli) {
+                [](const QVariant &codcli) -> QString {
                     const QString name =
                         salesql::value("select cliente from cadcliente where codcli = :codcli",
                                        {{"codcli", codcli}})

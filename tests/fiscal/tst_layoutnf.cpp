@@ -135,7 +135,8 @@ void TestLayoutNF::refusedWriteStopsTheMove()
     TfrmLayoutNF w;
     QLineEdit *line = showAndType(w, u"7"_s);
     tests::exec(u"update cadlayoutnf set LinNome = 5 where CodLayout = 1"_s);
-    const QString changed = u"O registro foi alterado por outro usuário; nada foi gravado."_s;
+    const QString changed = u"O registro foi alterado por outro usuário; nada foi gravado. Outra estação mudou: Nome "
+                            u"do Cliente (6 lido, 5 agora, 7 digitado)."_s;
     if (move == u"escolher") {
         tests::dialogs().answer(Button::Ok);
         QVERIFY(chooseItem(w.cbxLayouts, u"SERVICO"_s));
@@ -157,7 +158,7 @@ void TestLayoutNF::refusedWriteStopsTheMove()
     tests::dialogs().answer(Button::Yes);
     QTest::mouseClick(w.btnSair, Qt::LeftButton);
     QCOMPARE(tests::dialogs().takeTexts(),
-             (QStringList{changed, u"Outra estação alterou este registro: LinNome (6 lido, 5 agora, 7 digitado). "_s +
+             (QStringList{changed, u"Outra estação alterou este registro: Nome do Cliente (6 lido, 5 agora, 7 digitado). "_s +
                                        kLeaveUnsaved}));
     QVERIFY(!w.isVisible());
     QCOMPARE(layouts(), u"1|NOTA DE VENDA|5 / 2|SERVICO|4"_s);

@@ -300,7 +300,8 @@ void TestNotaFiscal::refusedChangesLeaveAWayOn()
     tests::dialogs().answer(Button::Ok);
     QVERIFY(chooseItem(w.cbxModFrete, u"Destinatário"_s));
     QCOMPARE(tests::dialogs().takeTexts(),
-             QStringList{u"O registro foi alterado por outro usuário; nada foi gravado. A tela já mostra o registro "
+             QStringList{u"O registro foi alterado por outro usuário; nada foi gravado. Outra estação mudou: "
+                         u"Transportadora (vazio na tela, TRANSPORTES DO NORTE agora). A tela já mostra o registro "
                          u"como está agora."_s});
     QCOMPARE(w.cbxModFrete->currentText(), u"Emitente"_s);
     QCOMPARE(w.edtTransportador->text(), u"TRANSPORTES DO NORTE"_s);
@@ -315,9 +316,13 @@ void TestNotaFiscal::refusedChangesLeaveAWayOn()
     desk.act([] { tests::exec(u"update nfsaidasitens set vlicms = 2.5 where codprod = 2"_s); });
     tests::dialogs().answer(Button::Ok);
     w.btnFecharAliquotas->click();
-    QCOMPARE(tests::dialogs().takeTexts(),
-             QStringList{u"O registro foi alterado por outro usuário; nada foi gravado. A tela já mostra o registro "
-                         u"como está agora, com o que foi digitado."_s});
+    // The item's ICMS, by its caption, with what it holds now.
+    const QStringList told = tests::dialogs().takeTexts();
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told.first().startsWith(u"O registro foi alterado por outro usuário; nada foi gravado. "_s) &&
+                 told.first().contains(u"Vl. ICMS"_s) && told.first().contains(u"2,50"_s) &&
+                 told.first().endsWith(u"A tela já mostra o registro como está agora, com o que foi digitado."_s),
+             qPrintable(told.first()));
     QVERIFY(w.pnlAliquotas->isVisibleTo(&w));
     QCOMPARE(w.edtAliqICMSItem->text(), u"12,00"_s);
     QCOMPARE(w.edtVlICMSItem->text(), u"2,50"_s);

@@ -299,10 +299,10 @@ void TestVisualizaNotaSaida::leavingRefusedNamesWhatChanged_data()
     QTest::addColumn<QString>("named");
     QTest::newRow("coluna_nao_digitada")
         << u"update nfsaidas set VlFrete = 9 where numtranssaida = 120"_s
-        << u"Outra estação alterou este registro: VlFrete (vazio na tela, 9,00 agora)."_s;
+        << u"Outra estação alterou este registro: Vl Frete (vazio na tela, 9,00 agora)."_s;
     QTest::newRow("duas_colunas")
         << u"update nfsaidas set VlFrete = 9, PesoBruto = 2.5 where numtranssaida = 120"_s
-        << u"Outra estação alterou este registro: VlFrete (vazio na tela, 9,00 agora); "
+        << u"Outra estação alterou este registro: Vl Frete (vazio na tela, 9,00 agora); "
            u"PesoBruto (vazio na tela, 2,50 agora)."_s;
 }
 

@@ -68,6 +68,9 @@ Printed saveOrder(int count, bool withSalesperson = true, int customer = 11,
     }
     if (before)
         before(printed.numped);
+    // The lines seeded are shown, as lines typed would be: the Save is over
+    // the lines the grid shows.
+    w.qryItensPedido->Refresh();
     tests::dialogs().answer(Button::Yes);
     w.btnSalvarClick();
     tests::dialogs().take();

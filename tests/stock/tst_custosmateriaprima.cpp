@@ -450,11 +450,12 @@ void TestCustosMateriaPrima::sairRecusadoNoValorDigitadoSegue()
     QStringList told;
     for (const tests::RecordedDialog &box : boxes())
         told << box.text;
-    QCOMPARE(told, (QStringList{u"O registro foi alterado por outro usuário; nada foi gravado. Onde foi digitado, "
-                                u"outra estação também mudou: prcompra de 10,00 para 80,00. A tela já mostra o "
-                                u"registro como está agora, com o que foi digitado."_s,
-                                u"Outra estação alterou este registro: prcompra (10,00 lido, 80,00 agora, 100,00 "
-                                u"digitado); percipi (0,00 na tela, 10,00 agora). As alterações não puderam ser "
+    QCOMPARE(told, (QStringList{u"O registro foi alterado por outro usuário; nada foi gravado. Outra estação mudou: "
+                                u"% IPI (0,00 na tela, 10,00 agora). Onde foi digitado, outra estação também mudou: "
+                                u"P. Compra de 10,00 para 80,00. A tela já mostra o registro como está agora, com o "
+                                u"que foi digitado."_s,
+                                u"Outra estação alterou este registro: P. Compra (10,00 lido, 80,00 agora, 100,00 "
+                                u"digitado); % IPI (0,00 na tela, 10,00 agora). As alterações não puderam ser "
                                 u"gravadas. Deseja sair sem gravá-las?"_s}));
     QVERIFY(sheet.isVisible());
     QCOMPARE(sheet.edtPrCompra->text(), u"100,00"_s);

@@ -290,8 +290,8 @@ void TestTfrmParametros::saveNotKeptStaysEditing_data()
     // keeps for itself: changed meanwhile, it refuses the save as any other.
     QTest::newRow("outra_estacao_mudou_a_verificacao_de_estoque")
         << QStringLiteral("update cadparametos set VerEstoque = 'N' where codempresa = 1")
-        << QStringLiteral("O registro foi alterado por outro usuário; nada foi gravado. Outra estação mudou: Verifica "
-                          "estoque na venda (S na tela, N agora). Cancele para ver como ele está agora.");
+        << QStringLiteral("O registro foi alterado por outro usuário; nada foi gravado. Outra estação mudou: "
+                          "VerEstoque (S na tela, N agora). Cancele para ver como ele está agora.");
     // The company row is written with the parameters: gone meanwhile, the
     // parameters typed are not written without it.
     QTest::newRow("empresa_excluida_por_outra_estacao")
