@@ -80,8 +80,8 @@ select p.codprod, p.descricao, i.punit
 from pedidoitens i
 join cadprod p on p.codprod = i.codprod
 where i.numped = :numped and i.codcli = :codcli
-  and round(ifnull(if(:especial, i.punit, p.prconcorrente), 0), 2) = 0
-  and round(ifnull(i.punit, 0), 2) <> 0
+  and round(cast(ifnull(if(:especial, i.punit, p.prconcorrente), 0) as decimal(20, 6)), 2) = 0
+  and round(cast(ifnull(i.punit, 0) as decimal(20, 6)), 2) <> 0
 order by i.coditem
 limit 1)";
 

@@ -376,7 +376,7 @@ void TestCarimbos::carimbosDoServidor_data()
                tests::exec(u"insert into pedido (numped, codcli, dtpedido, dtfatura, Estatistica, desistiu) "
                            u"values (900, 10, '2026-12-20', '2026-12-20', 'S', 'N')"_s);
                tests::exec(u"insert into pedidoitens (numped, codcli, codprod, qt, punit) values (900, 10, 1, 3, 10)"_s);
-               invoicing::fromorder::generate(900, false);
+               invoicing::fromorder::generate(900, true);
            })
         << invoiceStamps() << 5;
 
@@ -496,7 +496,7 @@ void TestCarimbos::carimbosDoServidor_data()
                tests::exec(u"insert into pedido (numped, codcli, dtpedido, dtfatura, Estatistica, desistiu) "
                            u"values (900, 10, '2026-12-20', '2026-12-20', 'S', 'N')"_s);
                tests::exec(u"insert into pedidoitens (numped, codcli, codprod, qt, punit) values (900, 10, 1, 3, 10)"_s);
-               invoicing::fromorder::generate(900, false);
+               invoicing::fromorder::generate(900, true);
                QCOMPARE(invoicing::cancellation::cancel(tests::scalar(u"select numtranssaida from nfsaidas"_s)
                                                             .toLongLong()),
                         invoicing::cancellation::Outcome::Cancelled);

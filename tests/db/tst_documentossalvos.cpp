@@ -321,6 +321,9 @@ const DocumentTable kDocumentTables[] = {
     {"cadlote", Rows::Header},
     {"pedidocompra", Rows::Header},
     {"troca", Rows::Header},
+    // The dates an order's typing stamped on its products and customer, kept
+    // to be given back when the order is dropped: read by no list.
+    {"pedidocarimbo", Rows::WorkTable},
     // The lines of orders: judged with their headers (everyListOfOrdersReadsSavedOnes).
     {"pedidoitens", Rows::Header},
     // A price released while its order is typed goes with the order dropped.

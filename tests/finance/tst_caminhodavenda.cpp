@@ -323,7 +323,7 @@ void TestCaminhoDaVenda::pedidoAteOsTitulos()
         type(payables.edtContaGerencial, u"4"_s);
         type(payables.edtHistorico, u"ALUGUEL DE MARÇO"_s);
         type(payables.edtDtVenc, u"20032026"_s);
-        type(payables.edtValor, u"1.500,00"_s);
+        type(payables.edtValor, u"1500,00"_s);
         tests::dialogs().answer(Button::Ok);
         payables.btnSalvar->click();
         QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"O registro foi salvo com sucesso."_s});

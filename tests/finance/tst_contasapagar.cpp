@@ -513,7 +513,7 @@ void TestContasAPagar::chequeProprioPagaComAFolhaLancada()
                 "(3, 1, 500, '2026-02-01')"_s);
     TfrmCadastroContasAPagar w;
     w.show();
-    typeNew(w, u"1.250,00"_s);
+    typeNew(w, u"1250,00"_s);
     w.edtCodFornec->setFocus();
     QApplication::setActiveWindow(&w);
     w.edtHistorico->setFocus(); // the supplier's name is looked up

@@ -258,7 +258,7 @@ void TestCreditoCliente::creditoAvulso()
     QCOMPARE(enabledButtons(&w, kCreditButtons), kEntering);
     QCOMPARE(w.lblUsuario->text(), u"MARIA"_s);
     QCOMPARE(w.lblDtLancamento->text(), u"16/03/2026"_s);
-    type(w.edtValor, u"1.234,56"_s);
+    type(w.edtValor, u"1234,56"_s);
     w.edtCodCli->setFocus();
     type(w.edtCodCli, u"2"_s);
     w.edtHistorico->setFocus(); // the customer is looked up
@@ -351,7 +351,7 @@ void TestCreditoCliente::valorAteOCentavo()
     QCOMPARE(rowsOf("credcli"), 0);
     QCOMPARE(enabledButtons(&w, kCreditButtons), kEntering);
 
-    type(w.edtValor, u"1.234,5"_s);
+    type(w.edtValor, u"1234,5"_s);
     tests::dialogs().answer(Button::Yes);
     w.btnSalvar->click();
     QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Deseja salvar este crédito agora?"_s});

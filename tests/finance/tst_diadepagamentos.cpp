@@ -109,7 +109,7 @@ void TestDiaDePagamentos::initTestCase()
     demodesk::logIn();
 
     // The rent, due on the 20th, and the light bill paid at once in cash.
-    typeBill(u"1"_s, u"4"_s, u"ALUGUEL DE MARÇO"_s, u"20032026"_s, u"1.500,00"_s);
+    typeBill(u"1"_s, u"4"_s, u"ALUGUEL DE MARÇO"_s, u"20032026"_s, u"1500,00"_s);
     typeBill(u"2"_s, u"5"_s, u"CONTA DE LUZ"_s, u"16032026"_s, u"300,00"_s, u"DINHEIRO"_s);
     // Three installments of goods bought, monthly from the first of March.
     {
@@ -192,7 +192,7 @@ void TestDiaDePagamentos::initTestCase()
         w.edtCodFunc->setFocus();
         type(w.edtCodFunc, u"2"_s);
         w.edtSalBase->setFocus();
-        typeAmount(w.edtSalBase, u"1.000,00"_s, w.edtINSS);
+        typeAmount(w.edtSalBase, u"1000,00"_s, w.edtINSS);
         typeAmount(w.edtINSS, u"80"_s, w.edtSalFamilia);
         w.buttonGroupOf(w.rgTipo)->button(0)->click();
         w.btnSalvar->click();

@@ -266,7 +266,7 @@ void tst_ExtratoBancario::newLineIsSavedAndCounted()
     QCOMPARE(w.DBEdit3->text(), QStringLiteral("16/03/2026"));
     type(w.DBEdit1, QStringLiteral("TED RECEBIDA"));
     leave(w.DBEdit1);
-    type(w.DBEdit2, QStringLiteral("1.000,25"));
+    type(w.DBEdit2, QStringLiteral("1000,25"));
     leave(w.DBEdit2);
     w.tipos->button(1)->click(); // Débito
     w.btnSalvar->click();

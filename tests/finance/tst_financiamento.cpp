@@ -109,7 +109,7 @@ void TestFinanciamento::telaMostraOsValores()
     QCOMPARE(w.ValorP->text(), u"0,00"_s);
     QCOMPARE(w.TaxaP->text(), u"1,00"_s);
     QCOMPARE(w.Prestacao->text(), u"1"_s);
-    type(w.ValorP, u"1.000,00"_s);
+    type(w.ValorP, u"1000,00"_s);
     type(w.Prestacao, u"12"_s);
     w.btnCalcular->click();
     QCOMPARE(w.LPrestacaoC->text(), u"88,85"_s);

@@ -175,7 +175,7 @@ void TestFolhaPgto::novoOleriteCalculaLiquidoEGrava()
     type(w.edtCodFunc, u"12"_s);
     w.edtSalBase->setFocus();
     QCOMPARE(w.lblNome->text(), u"ANA SOUZA"_s);
-    typeAmount(w.edtSalBase, u"2.000,00"_s, w.edtINSS);
+    typeAmount(w.edtSalBase, u"2000,00"_s, w.edtINSS);
     QCOMPARE(w.edtVlPago->text(), u"2.000,00"_s);
     typeAmount(w.edtINSS, u"160"_s, w.edtSalFamilia);
     QCOMPARE(w.edtVlPago->text(), u"1.840,00"_s);

@@ -35,7 +35,7 @@ void typeRun(TfrmParcelamentoCPagar &w, const Changes &changes = {})
     w.btnNovoClick();
     type(w.edtCodFornec, u"3"_s);
     type(w.edtConta, u"4"_s);
-    type(w.edtValor, u"1.250,50"_s);
+    type(w.edtValor, u"1250,50"_s);
     type(w.edtParcela, u"3"_s);
     type(w.edtHistorico, u"compra de tecidos"_s);
     type(w.edtNota, u"123"_s);

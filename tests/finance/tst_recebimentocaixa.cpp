@@ -554,7 +554,7 @@ void TestRecebimentoCaixa::quitacaoParcial_data()
     // order/customer/installment/value/commission/species/due/origin/closing/settled.
     QTest::newRow("30 de 100") << u"2"_s << QString() << 100.0 << u"30,00"_s << u"1/30/3/2026-03-16/S"_s
                                << u"500/10/2/70/7/4/2026-03-16/2/-/-"_s;
-    QTest::newRow("milhares com pontos") << u"2"_s << QString() << 2000.0 << u"1.500,00"_s
+    QTest::newRow("milhares") << u"2"_s << QString() << 2000.0 << u"1500,00"_s
                                          << u"1/1500/150/2026-03-16/S"_s
                                          << u"500/10/2/500/50/4/2026-03-16/2/-/-"_s;
     QTest::newRow("parcela zero, dia fechado") << u"0"_s << u"2026-03-01"_s << 100.0 << u"0,01"_s

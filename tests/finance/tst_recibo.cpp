@@ -269,7 +269,7 @@ void TestRecibo::totaisAcompanhamAsLinhas()
     TfrmRecibo w;
     w.btnNovo->click();
     QCOMPARE(w.EdtUnidade->text(), u"UN"_s);
-    addLine(w, u"SERVICO"_s, u"1.000"_s, u"1,50"_s);
+    addLine(w, u"SERVICO"_s, u"1000"_s, u"1,50"_s);
     QCOMPARE(w.EdtTotal->text(), u"1.500,00"_s);
     QVERIFY(!w.btnInserir->isEnabled());
     addLine(w, u"PECA"_s, u"3"_s, u"2,25"_s);

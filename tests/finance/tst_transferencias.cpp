@@ -36,7 +36,7 @@ void typeDeposit(TfrmDepositoDinheiro &w)
     w.edtNumBancoExit();
     type(w.edtAgencia, u"0123x"_s);
     type(w.edtContaCorrente, u"45678-9"_s);
-    type(w.edtValor, u"1.250,40"_s);
+    type(w.edtValor, u"1250,40"_s);
     type(w.edtOrigem, u"1"_s);
     w.edtOrigemExit();
     type(w.edtDestino, u"2"_s);

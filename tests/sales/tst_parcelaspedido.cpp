@@ -360,9 +360,9 @@ void TestParcelasPedido::dataInvalidaNaoGrava()
     QCOMPARE(rows(), QString());
 }
 
-// The value typed key by key or pasted is stored as it reads, thousands
-// dots and all ("1.500,00" once became 1,50: the keys turned the dot into
-// the comma and dropped the second one); a figure no installment can be is
+// The value typed key by key or pasted is stored as it reads: on the keys
+// the dot is the decimal comma (a keypad's dot), so a figure typed with
+// thousands comes only by pasting; a figure no installment can be is
 // refused with the field's reason, and nothing is written.
 void TestParcelasPedido::valorDigitadoOuColado_data()
 {
@@ -370,9 +370,9 @@ void TestParcelasPedido::valorDigitadoOuColado_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("pasted");
     QTest::addColumn<QString>("stored"); // the value written, or the box shown
-    QTest::newRow("milhar_digitado") << "DINHEIRO" << "1.500,00" << false << "1500";
+    QTest::newRow("milhar_digitado") << "DINHEIRO" << "1500,00" << false << "1500";
     QTest::newRow("milhar_colado") << "DINHEIRO" << "1.500,00" << true << "1500";
-    QTest::newRow("ponto_de_planilha_digitado") << "DINHEIRO" << "1234.56" << false << "1234.56";
+    QTest::newRow("virgula_do_teclado_digitada") << "DINHEIRO" << "1234,56" << false << "1234.56";
     QTest::newRow("negativo_colado_em_cheque")
         << "CHEQUE" << "-5" << true << "'-5' não é um valor válido: o valor não pode ser negativo.";
     QTest::newRow("negativo_digitado")

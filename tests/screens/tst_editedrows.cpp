@@ -75,7 +75,10 @@ const KeptFigure kKeptFigures[] = {
      "the invoice counter: advanced by every invoice issued (core/numbering); set by hand as the next invoice's "
      "number in the parameters window, which is checked on it",
      {u"TfrmParametros"_s}},
-    {"cadparametos", "SeloFiscal", "the fiscal seal counter: advanced with the invoice number"},
+    {"cadparametos", "SeloFiscal",
+     "the fiscal seal counter: advanced with the invoice number; set by hand as the last seal used in the "
+     "parameters window, as a company of its own starts its forms",
+     {u"TfrmParametros"_s}},
     {"cadparametos", "BarrasAtual", "the barcode counter: advanced by every barcode drawn"},
     {"cadparametos", "Num_Nfe", "the NF-e access key's bound: moved by every key drawn (core/fiscal/accesskey.h)"},
     {"pedidocompra", "Valor",

@@ -495,7 +495,7 @@ const QHash<QString, std::function<void(QDialog *)>> kBodySteps{
      }},
     {u"TfrmAnFinanciamentoPRICE"_s,
      [](QDialog *window) {
-         type(child<QLineEdit>(window, "ValorP"), u"9.999.999,99"_s);
+         type(child<QLineEdit>(window, "ValorP"), u"9999999,99"_s);
          type(child<QLineEdit>(window, "TaxaP"), u"1,00"_s);
          type(child<QLineEdit>(window, "Prestacao"), u"12"_s);
      }},

@@ -431,7 +431,7 @@ void bankStatementLines(Clerk &clerk, const std::function<void()> &counting)
     counting();
     clerk.command(u"Novo"_s, [&] { w.btnNovo->click(); });
     clerk.typing(u"Histórico"_s, w.DBEdit1, u"TED RECEBIDA"_s);
-    clerk.typing(u"Valor"_s, w.DBEdit2, u"1.000,25"_s);
+    clerk.typing(u"Valor"_s, w.DBEdit2, u"1000,25"_s);
     clerk.command(u"Débito"_s, [&] { w.tipos->button(1)->click(); });
     clerk.command(u"Salvar"_s, [&] { w.btnSalvar->click(); });
     clerk.command(u"Linha"_s, [&] {

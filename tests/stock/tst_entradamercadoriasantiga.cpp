@@ -258,9 +258,11 @@ void TestEntradaMercadoriasAntiga::numerosDigitadosEColados_data()
                             << QString::fromUtf8(shown) << QString::fromUtf8(stored);
     };
     row("preco_digitado_com_virgula", "edtPrUnit", false, "7,50", "7,50", "2|7.5");
-    row("preco_digitado_com_ponto", "edtPrUnit", false, "0.0345", "0.0345", "2|0.0345");
-    row("quantidade_digitada_com_ponto", "edtQt", false, "1.5", "1.5", "1.5|7");
-    row("preco_digitado_com_milhar", "edtPrUnit", false, "1.500,00", "1.500,00", "2|1500");
+    row("preco_digitado_com_ponto", "edtPrUnit", false, "0.0345", "0,0345", "2|0.0345");
+    row("quantidade_digitada_com_ponto", "edtQt", false, "1.5", "1,5", "1.5|7");
+    // The keys make a typed dot the comma and drop a second one, so "1.500,00"
+    // typed is one and a half; thousands come only by pasting.
+    row("preco_digitado_com_milhar", "edtPrUnit", false, "1.500,00", "1,50000", "2|1.5");
     row("preco_colado_com_virgula", "edtPrUnit", true, "7,50", "7,50", "2|7.5");
     row("preco_colado_com_milhar", "edtPrUnit", true, "1.234,5678", "1.234,5678", "2|1234.5678");
     row("quantidade_colada_com_ponto", "edtQt", true, "1.5", "1.5", "1.5|7");

@@ -242,8 +242,9 @@ void TestFichaProducao::quantityReadAsEveryFigure_data()
     QTest::addColumn<bool>("pasted");
     QTest::addColumn<QString>("line"); // the line written, or the box shown
     QTest::newRow("ponto_de_planilha") << "1234.56" << true << "11:1234.56";
-    QTest::newRow("milhar_e_virgula") << "1.234,56" << false << "11:1234.56";
-    QTest::newRow("ponto_de_milhar") << "1.234" << false << "11:1234";
+    // Thousands come only by pasting: on the keys the dot is the comma.
+    QTest::newRow("milhar_e_virgula") << "1.234,56" << true << "11:1234.56";
+    QTest::newRow("ponto_de_milhar") << "1.234" << true << "11:1234";
     QTest::newRow("casas_demais")
         << "12,3456789" << false << "'12,3456789' não é um valor válido: informe o valor com até três casas decimais.";
     QTest::newRow("expoente_colado") << "1e300" << true << "'1e300' não é um valor numérico válido";

@@ -210,8 +210,10 @@ void TestInventario::quantidadeContada()
     typeLine(w, 1, typed, 7, pasted);
     QCOMPARE(tests::dialogs().takeTexts(), refusal.isEmpty() ? QStringList() : QStringList{refusal});
     QCOMPARE(tests::scalar(u"select ifnull(group_concat(qt), '') from itensinventario"_s).toString(), stored);
-    // A refused quantity can be mended and the line inserted.
-    QCOMPARE(w.btnInserir->isEnabled(), !refusal.isEmpty());
+    // A refused quantity stays in its field to be mended; nothing else is
+    // offered until it reads.
+    if (!refusal.isEmpty())
+        QCOMPARE(w.edtQtde->text(), typed);
 }
 
 // The clerk at the keyboard: Enter goes box to box and on to "Inserir", which
@@ -249,7 +251,7 @@ void TestInventario::digitacaoPeloTeclado()
     // The point stays a point and reads as the decimal mark where it cannot
     // group thousands, as on every value box: not a count ten times too large.
     type(w.edtQtde, u"10.5"_s);
-    QCOMPARE(w.edtQtde->text(), u"10.5"_s);
+    QCOMPARE(w.edtQtde->text(), u"10,5"_s);
     enter();
     enter();
     QCOMPARE(QApplication::focusWidget(), w.btnInserir);

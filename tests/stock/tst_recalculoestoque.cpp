@@ -603,11 +603,11 @@ void TestRecalculoEstoque::reguladorDigitadoENovaTentativa()
 
     w.edtRegulador->selectAll();
     QTest::keyClicks(w.edtRegulador, u"2.3456"_s);
-    QCOMPARE(w.edtRegulador->text(), u"2.3456"_s);
+    QCOMPARE(w.edtRegulador->text(), u"2,3456"_s);
     tests::dialogs().answer(Button::Ok);
     w.btnFecharClick();
     QCOMPARE(tests::dialogs().takeTexts(),
-             QStringList{u"'2.3456' não é um valor válido: informe o valor com até três casas decimais."_s});
+             QStringList{u"'2,3456' não é um valor válido: informe o valor com até três casas decimais."_s});
     QVERIFY(w.pnlRegulador->isVisibleTo(&w));
     QCOMPARE(fiscal(1), 6.0);
 

@@ -235,7 +235,7 @@ void TestRetiradaAvulsa::quantidadeLidaComoNasOutrasTelas_data()
     QTest::addColumn<QString>("shown");
     QTest::addColumn<double>("withdrawn"); // 0: refused
     QTest::newRow("ponto_colado") << true << u"1.5"_s << u"1.5"_s << 1.5;
-    QTest::newRow("ponto_digitado") << false << u"1.5"_s << u"1.5"_s << 1.5;
+    QTest::newRow("ponto_digitado") << false << u"1.5"_s << u"1,5"_s << 1.5;
     QTest::newRow("duas_casas_coladas") << true << u"0.25"_s << u"0.25"_s << 0.25;
     QTest::newRow("quatro_casas_coladas") << true << u"2.1234"_s << u"2.1234"_s << 2.1234;
     QTest::newRow("milhar_e_virgula") << true << u"1.000,5"_s << u"1.000,5"_s << 1000.5;

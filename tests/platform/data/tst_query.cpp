@@ -2220,7 +2220,7 @@ void tst_Query::bindersWriteBack()
     QTest::keyClicks(&name, QStringLiteral("BRINCO GRANDE"));
     QCOMPARE(q.State(), DatasetState::Edit);
     layer.clear();
-    QTest::keyClicks(&layer, QStringLiteral("1.234,5"));
+    QTest::keyClicks(&layer, QStringLiteral("1234,5"));
     gold.click();
     chain.click();
     notes.setPlainText(QStringLiteral("linha 1\nlinha 2"));
