@@ -140,6 +140,10 @@ void leave(QWidget *edit)
 // looks nothing up when it is left other than by Tab.
 void typeOver(QLineEdit *edit, const QString &text)
 {
+    // Keys reach only the field that holds the keyboard.
+    edit->window()->show();
+    QApplication::setActiveWindow(edit->window());
+    edit->setFocus();
     edit->selectAll();
     QTest::keyClicks(edit, text);
 }

@@ -41,6 +41,10 @@ QString payment(const QVariant &coddebito)
 void typeNew(TfrmCadastroContasAPagar &w, const QString &value = u"150,00"_s)
 {
     w.btnNovo->click();
+    // Keys reach only the field that holds the keyboard.
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.edtCodFornec->setFocus();
     type(w.edtCodFornec, u"3"_s);
     type(w.edtContaGerencial, u"4"_s);
     type(w.edtHistorico, u"CONTA DE LUZ"_s);
@@ -615,6 +619,9 @@ void TestContasAPagar::folhaComTextosDoTituloNaLarguraCheia()
     TfrmCadastroContasAPagar w;
     w.show();
     w.btnNovo->click();
+    // Keys reach only the field that holds the keyboard.
+    QApplication::setActiveWindow(&w);
+    w.edtCodFornec->setFocus();
     type(w.edtCodFornec, u"3"_s);
     type(w.edtContaGerencial, u"4"_s);
     paste(w.edtHistorico, history);
@@ -731,21 +738,26 @@ void TestContasAPagar::codigoVazioNaoProcuraECancelarSoCancela()
 void TestContasAPagar::valorIlegivelUmaCaixaSo_data()
 {
     QTest::addColumn<QString>("typed");
-    QTest::newRow("tres_decimais") << u"12,345"_s;
-    QTest::newRow("expoente") << u"1e300"_s;
-    QTest::newRow("negativo") << u"-5"_s;
+    QTest::addColumn<bool>("pasted"); // the keys take no letter: an exponent comes only by pasting
+    QTest::newRow("tres_decimais") << u"12,345"_s << false;
+    QTest::newRow("expoente") << u"1e300"_s << true;
+    QTest::newRow("negativo") << u"-5"_s << false;
 }
 
 void TestContasAPagar::valorIlegivelUmaCaixaSo()
 {
     QFETCH(QString, typed);
+    QFETCH(bool, pasted);
     TfrmCadastroContasAPagar w;
     w.show();
     QApplication::setActiveWindow(&w);
     QVERIFY(QTest::qWaitForWindowActive(&w));
     QTest::mouseClick(w.btnNovo, Qt::LeftButton);
     QTest::mouseClick(w.edtValor, Qt::LeftButton);
-    type(w.edtValor, typed);
+    if (pasted)
+        paste(w.edtValor, typed);
+    else
+        type(w.edtValor, typed);
     tests::dialogs().answer(Button::Ok);
     pressTab(&w);
     const QStringList told = tests::dialogs().takeTexts();

@@ -125,7 +125,11 @@ void tst_ChequesRecebidos::custodyBankFilterNarrowsListAndPrintout()
     chequeBatches();
     TfrmRelCustodia w;
     w.banco.check->setChecked(true);
-    // Typed as the clerk types it: a field nobody typed looks nothing up.
+    // Typed as the clerk types it, into the field that holds the keyboard: a
+    // field nobody typed looks nothing up.
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.banco.code->setFocus();
     w.banco.code->selectAll();
     QTest::keyClicks(w.banco.code, QStringLiteral("341"));
     leave(w.banco.code);

@@ -2255,25 +2255,27 @@ void tst_Query::bindersWriteBack()
     QApplication::setActiveWindow(&form);
     first->setFocus();
     first->selectAll();
-    QTest::keyClicks(first, QStringLiteral("13x"));
+    // The keys take no letter: a figure typed that reads no way is one of
+    // too many decimals.
+    QTest::keyClicks(first, QStringLiteral("1,305"));
     tests::dialogs().answer(platform::Button::Ok);
     next->setFocus();
     shown = tests::dialogs().take();
     QCOMPARE(shown.size(), 1);
-    QVERIFY(shown.first().text.startsWith(QStringLiteral("'13x'")));
+    QVERIFY(shown.first().text.startsWith(QStringLiteral("'1,305'")));
     // The row kept what it held; the focus is back in the field with what
     // was typed, selected: typed over, or mended from its end.
     QCOMPARE(QApplication::focusWidget(), first);
-    QCOMPARE(first->text(), QStringLiteral("13x"));
+    QCOMPARE(first->text(), QStringLiteral("1,305"));
     QCOMPARE(first->selectedText(), first->text());
     QCOMPARE(q.FieldByName(QStringLiteral("camada")).value().toDouble(), 1234.5);
     QTest::keyClick(first, Qt::Key_End);
     QTest::keyClick(first, Qt::Key_Backspace);
-    QCOMPARE(first->text(), QStringLiteral("13"));
+    QCOMPARE(first->text(), QStringLiteral("1,30"));
     next->setFocus();
     QVERIFY(tests::dialogs().take().isEmpty());
-    QCOMPARE(q.FieldByName(QStringLiteral("camada")).value().toDouble(), 13.0);
-    QCOMPARE(first->text(), QStringLiteral("13,00"));
+    QCOMPARE(q.FieldByName(QStringLiteral("camada")).value().toDouble(), 1.3);
+    QCOMPARE(first->text(), QStringLiteral("1,30"));
     q.Cancel();
 
     // A masked date field left blank reads only its slashes: the row gets no
