@@ -54,6 +54,12 @@ const char *const kRefused = "tarveloRefused";
 // A figure the program proposed (propose()) and nobody has changed since.
 const char *const kProposed = "tarveloProposed";
 
+// The reason of the focus move under way, from the moment a control hears it
+// lost the focus until the next one hears it gained it (or a key comes): the
+// exit steps of the field left, and its end of typing, read it.
+Qt::FocusReason movingFor = Qt::OtherFocusReason;
+bool moving = false;
+
 void followTyping(QLineEdit *edit)
 {
     if (edit->property(kFollowed).toBool())
@@ -62,10 +68,12 @@ void followTyping(QLineEdit *edit)
     QObject::connect(edit, &QLineEdit::textEdited, edit, [edit] { edit->setProperty(kTyped, true); });
     // Any other text, the program's or the clerk's, is no proposal; the
     // program's text put into a field the keyboard is not in replaces what
-    // the clerk had typed there (a line emptied for the next one).
+    // the clerk had typed there (a line emptied for the next one). The text
+    // a field's binder lays out as the keyboard leaves it is still the
+    // clerk's figure, waiting for its step.
     QObject::connect(edit, &QLineEdit::textChanged, edit, [edit] {
         edit->setProperty(kProposed, false);
-        if (!edit->hasFocus()) {
+        if (!edit->hasFocus() && !moving) {
             edit->setProperty(kTyped, false);
             edit->setProperty(kRefused, false);
         }
@@ -166,11 +174,6 @@ bool runPendingSteps(QWidget *window, quint64 turn)
 
 namespace {
 
-// The reason of the focus move under way, from the moment a control hears it
-// lost the focus until the next one hears it gained it (or a key comes): the
-// exit steps of the field left, and its end of typing, read it.
-Qt::FocusReason movingFor = Qt::OtherFocusReason;
-bool moving = false;
 
 class FocusMoves : public QObject
 {
