@@ -1,3 +1,4 @@
+#include "tests/support/stockfigures.h"
 #include "tests/support/widgets.h"
 #include "tests/support/seed.h"
 #include "tests/support/refusedcommits.h"
@@ -1473,7 +1474,9 @@ void TestVendaDeProdutos::vendaExternaSalvaNaoRecarrega()
 // total at the cent (half away from zero), the price its three decimals.
 void TestVendaDeProdutos::vendaExternaFicaNoCentavo()
 {
-    tests::exec(QStringLiteral("update cadprod set qtestoque = 10, quota = 10 where codprod = 3"));
+    // Stock in hand for the three pieces, through the stock writer.
+    tests::physicalStockTo({3}, stock::Quantity(10), QVariant());
+    tests::fiscalStockTo(3, stock::Quantity(10));
     TfrmVendaDeProdutos w;
     novo(w);
     customer(w, QStringLiteral("10"));
