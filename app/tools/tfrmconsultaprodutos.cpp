@@ -38,7 +38,7 @@ namespace {
 constexpr auto kProductsHead = R"(
 select cadprod.referencia, cadprod.aplicacao, cadprod.codprod, cadprod.descricao,
        cadprod.qtestoque, cadprod.punit, cadprod.codfabricante, cadsecao.secao,
-       cadprod.ean13, cadfornec.fantasia, cadfornec.fornecedor, cadprod.vlmenorpreco
+       cadprod.ean13, cadprod.codfornec, cadfornec.fantasia, cadfornec.fornecedor, cadprod.vlmenorpreco
 from cadprod, cadfornec, cadsecao
 where cadsecao.codsecao = cadprod.codsecao
 )";

@@ -16,8 +16,8 @@ using platform::Money;
 // server would read every title of the history of each species.
 
 const char *const kCashDayTitles =
-    "select r.numped, c.cliente, m.moeda as nomemoeda, r.vlliq, r.parcela, r.dtvencimento, "
-    "r.dtquitacao, r.dtfaturamento, r.CodRec "
+    "select r.numped, r.codcli, c.cliente, m.moeda as nomemoeda, r.vlliq, r.parcela, "
+    "r.dtvencimento, r.dtquitacao, r.dtfaturamento, r.CodRec "
     "from contasreceber r straight_join cadmoeda m on m.codmoeda = r.moeda "
     "join cadcliente c on c.codcli = r.codcli "
     "where r.parcela > 0 and ifnull(r.avulso, 'N') <> 'S' and r.cxencerrado is null "

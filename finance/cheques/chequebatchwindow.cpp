@@ -29,7 +29,7 @@ constexpr auto kBank = "select codbanco, banco from bancos where codbanco = :cod
 // The title typed, when it may go on a batch.
 constexpr auto kCheque = R"(
 select contasreceber.codrec, contasreceber.vlliq, contasreceber.numcheque,
-       contasreceber.numbanco, cadcliente.cliente
+       contasreceber.numbanco, contasreceber.codcli, cadcliente.cliente
 from contasreceber
 left join cadcliente on cadcliente.codcli = contasreceber.codcli
 where contasreceber.codrec = :codrec

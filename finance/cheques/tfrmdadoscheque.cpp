@@ -28,7 +28,7 @@ namespace {
 constexpr auto kTitle = R"(
 select contasreceber.codrec, contasreceber.numped, contasreceber.codcor,
        contasreceber.numcheque, contasreceber.numbanco, contasreceber.dtvencimento,
-       contasreceber.historico, cadcliente.cliente
+       contasreceber.historico, contasreceber.codcli, cadcliente.cliente
 from contasreceber
 left join cadcliente on cadcliente.codcli = contasreceber.codcli
 where contasreceber.codrec = :codrec)";

@@ -44,9 +44,9 @@ namespace {
 constexpr auto kRow = "select * from contasreceber where codrec = :codrec";
 // The unsettled titles typed by hand, by the customer's name or the history.
 constexpr auto kList = R"(
-select cadcliente.codcli, cadcliente.cliente, contasreceber.dtvencimento, contasreceber.vlliq,
+select contasreceber.codcli, cadcliente.cliente, contasreceber.dtvencimento, contasreceber.vlliq,
        contasreceber.codrec, contasreceber.numped, contasreceber.dtfaturamento,
-       contasreceber.historico
+       contasreceber.historico, cadcliente.codcli
 from contasreceber
 join cadcliente on cadcliente.codcli = contasreceber.codcli
 where contasreceber.avulso = 'S'

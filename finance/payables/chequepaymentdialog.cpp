@@ -36,7 +36,7 @@ order by CodPag)";
 // A cheque the supplier may still be paid with, and whose customer it came from.
 constexpr auto kCheque = R"(
 select contasreceber.codrec, contasreceber.numcheque, contasreceber.numbanco,
-       contasreceber.vlliq, cadcliente.cliente
+       contasreceber.vlliq, contasreceber.codcli, cadcliente.cliente
 from contasreceber
 left join cadcliente on cadcliente.codcli = contasreceber.codcli
 where contasreceber.codrec = :codrec

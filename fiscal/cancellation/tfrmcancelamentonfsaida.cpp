@@ -42,7 +42,7 @@ const QList<Filter> kFilters{
 };
 
 constexpr auto kNotas = R"(
-select n.numtranssaida, n.dtemissao, n.numnota, n.serie, c.cnpj, c.cliente, n.vlnota, n.dtcancel
+select n.numtranssaida, n.dtemissao, n.numnota, n.serie, n.codcli, c.cnpj, c.cliente, n.vlnota, n.dtcancel
 from nfsaidas n
 left join cadcliente c on c.codcli = n.codcli
 where (:serie is null or n.serie = :serie)

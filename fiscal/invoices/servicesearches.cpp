@@ -59,7 +59,7 @@ SearchDialog::Setup invoiceSetup()
     s.shownKey = QStringLiteral("numtranssaida");
     s.shownAlias = QStringLiteral("n");
     s.sql = uR"(
-select n.numtranssaida, n.numnota, n.dtemissao, c.cliente, c.cidade, n.vlnota
+select n.numtranssaida, n.numnota, n.dtemissao, n.codcli, c.cliente, c.cidade, n.vlnota
 from nfsaidas n
 join cadcliente c on c.codcli = n.codcli
 where n.tipo = 'S' and c.cliente like :texto

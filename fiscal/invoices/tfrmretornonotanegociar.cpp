@@ -22,8 +22,8 @@ namespace {
 // Each saved incoming invoice once, with its supplier: one still being typed
 // has no note to print.
 constexpr auto kNotas = R"(
-select n.numtransent, n.numnota, n.dtemissao, n.vltotalnf, n.vlitens, f.fornecedor, f.cgc, f.cpf, f.ie,
-       f.endereco, f.bairro, f.cidade, f.uf, f.cep
+select n.numtransent, n.numnota, n.dtemissao, n.vltotalnf, n.vlitens, n.codfornec, f.fornecedor, f.cgc,
+       f.cpf, f.ie, f.endereco, f.bairro, f.cidade, f.uf, f.cep
 from nfentradas n
 join cadfornec f on f.codfornec = n.codfornec
 where n.QtItens is not null

@@ -1,6 +1,7 @@
 #include "platform/data/query.h"
 
 #include "platform/connection.h"
+#include "platform/data/captions.h"
 #include "platform/data/binders.h"
 #include "platform/data/datasetmodel.h"
 #include "platform/data/figurename.h"
@@ -24,13 +25,6 @@ namespace platform {
 
 using namespace datasetvalues;
 
-namespace {
-
-const QString kDeletedMeanwhile =
-    QStringLiteral("O registro foi excluído por outro usuário; nada foi gravado.");
-const QString kChangedMeanwhile = QStringLiteral("O registro foi alterado por outro usuário; nada foi gravado.");
-
-// A figure as the window shows it, in a refusal's words.
 QString shownText(const Field &field, const QVariant &value)
 {
     const QString text = field.displayTextOf(value).trimmed();
@@ -39,7 +33,7 @@ QString shownText(const Field &field, const QVariant &value)
 
 // The label a layout puts just before the control: the one at its left in a
 // grid, its row's label in a form, the item before it in a row of a box.
-const QLabel *labelBefore(const QWidget *control)
+static const QLabel *labelBefore(const QWidget *control)
 {
     QWidget *parent = control->parentWidget();
     if (!parent)
@@ -66,10 +60,6 @@ const QLabel *labelBefore(const QWidget *control)
     return nullptr;
 }
 
-// The caption a person reads for a field of the window's dataset: the label
-// declared for it, else the label standing for a control bound to it, else
-// the title of a grid column showing it, else the name the screens give the
-// figure (sql::declareFigureName); the column's name when none does.
 QString captionOf(const Query &query, const Field &field)
 {
     const QString declared = field.displayLabel();
@@ -128,6 +118,12 @@ QString captionOf(const Query &query, const Field &field)
         return named;
     return declared;
 }
+
+namespace {
+
+const QString kDeletedMeanwhile =
+    QStringLiteral("O registro foi excluído por outro usuário; nada foi gravado.");
+const QString kChangedMeanwhile = QStringLiteral("O registro foi alterado por outro usuário; nada foi gravado.");
 
 // Lower-case table name -> its kept columns, lower case. Filled as the
 // libraries load, before any dataset asks.

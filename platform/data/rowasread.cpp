@@ -1,5 +1,6 @@
 #include "platform/data/rowasread.h"
 
+#include "platform/data/captions.h"
 #include "platform/data/figurename.h"
 #include "platform/data/query.h"
 #include "platform/data/queryvalues.h"
@@ -91,6 +92,51 @@ bool holds(const RowAsRead &row, const QString &column)
 // What differs between the row as read and `now`, the row as it is (its
 // columns by their lower-case names), in the clerk's words; empty when it
 // holds. Only the columns of the row that `now` holds are compared.
+// A column of the row that changed, as the clerk reads it: the caption and
+// the values a window that shows the row gives it, else the name the screens
+// give the figure, else "O campo" and its name; with the value shown and the
+// value now ("Cliente (20 na tela, 21 agora)").
+QString columnChanged(const QString &table, const ColumnInfo &column, const QVariant &read, const QVariant &now)
+{
+    // The windows' caption for it, when one names it in words of its own;
+    // their values as they show them.
+    QString shownRead, shownNow;
+    for (const Query *dataset : Query::live()) {
+        const QString shown = dataset->shownTable().isEmpty() ? dataset->updateTable() : dataset->shownTable();
+        if (shown.compare(table, Qt::CaseInsensitive) != 0)
+            continue;
+        const QWidget *window = nullptr;
+        for (QObject *owner = dataset->parent(); owner && !window; owner = owner->parent()) {
+            if (auto *widget = qobject_cast<QWidget *>(owner))
+                window = widget->window();
+        }
+        const Field *field = dataset->FindField(column.name);
+        const QString from = dataset->shownAlias().isEmpty() ? shown : dataset->shownAlias();
+        if (!window || !window->isVisible() || !field ||
+            (!field->tableName().isEmpty() && field->tableName().compare(from, Qt::CaseInsensitive) != 0))
+            continue;
+        if (shownRead.isEmpty()) {
+            shownRead = shownText(*field, read);
+            shownNow = shownText(*field, now);
+        }
+        const QString caption = captionOf(*dataset, *field);
+        if (caption.compare(column.name, Qt::CaseInsensitive) != 0)
+            return QStringLiteral("%1 (%2 na tela, %3 agora)")
+                .arg(caption, shownText(*field, read), shownText(*field, now));
+    }
+    const auto plain = [](const QVariant &value) {
+        const QString text = toText(value).trimmed();
+        return text.isEmpty() ? QStringLiteral("vazio") : text;
+    };
+    if (shownRead.isEmpty()) {
+        shownRead = plain(read);
+        shownNow = plain(now);
+    }
+    const QString declared = declaredFigureName(table, column.name);
+    return QStringLiteral("%1 (%2 na tela, %3 agora)")
+        .arg(declared.isEmpty() ? QStringLiteral("O campo %1").arg(column.name) : declared, shownRead, shownNow);
+}
+
 QString differences(const RowAsRead &row, const QList<ColumnInfo> &columns, const QVariantMap &now)
 {
     const auto asRead = [&](const QString &name) {
@@ -117,6 +163,8 @@ QString differences(const RowAsRead &row, const QList<ColumnInfo> &columns, cons
             return figureChanged(told.figure, shown(asRead(told.column)), shown(now.value(column->name.toLower())));
         }
     }
+    // Any other column read, each named with both values.
+    QStringList changed;
     for (auto it = row.columns.cbegin(); it != row.columns.cend(); ++it) {
         const ColumnInfo *column = columnNamed(columns, it.key());
         // A figure the program keeps for itself moves while others work; a
@@ -125,9 +173,11 @@ QString differences(const RowAsRead &row, const QList<ColumnInfo> &columns, cons
             !now.contains(column->name.toLower()))
             continue;
         if (!sameStored(it.value(), now.value(column->name.toLower()), *column))
-            return kRowChanged;
+            changed << columnChanged(row.table, *column, it.value(), now.value(column->name.toLower()));
     }
-    return {};
+    if (changed.isEmpty())
+        return {};
+    return kRowChanged + QStringLiteral(" Outra estação mudou: %1.").arg(changed.join(QStringLiteral("; ")));
 }
 
 // Rows whose locking reads are compared by their caller (OwnComparison).

@@ -21,7 +21,7 @@ from pedidoitens, cadprod
 where pedidoitens.codprod = cadprod.codprod and pedidoitens.numped = :numped
 order by pedidoitens.coditem)";
 constexpr auto kHeader = R"(
-select pedido.numped, pedido.dtpedido, pedido.dtfatura, cadcliente.cliente, pedido.vlliquido
+select pedido.numped, pedido.dtpedido, pedido.dtfatura, pedido.codcli, cadcliente.cliente, pedido.vlliquido
 from cadcliente, pedido
 where cadcliente.codcli = pedido.codcli and pedido.numped = :numped)";
 

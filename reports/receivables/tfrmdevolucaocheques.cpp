@@ -25,7 +25,7 @@ where cr.DtDevolucao between :d1 and :d2
 )sql";
 
 constexpr auto kColumns = R"sql(
-select cr.CodRec, c.cliente, cr.numbanco, cr.numcheque, cr.vlliq, cr.DtDevolucao, cr.UsuarioDevolucao
+select cr.CodRec, cr.codcli, c.cliente, cr.numbanco, cr.numcheque, cr.vlliq, cr.DtDevolucao, cr.UsuarioDevolucao
 )sql";
 
 } // namespace

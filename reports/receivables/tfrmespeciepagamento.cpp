@@ -25,7 +25,7 @@ namespace {
 // would). %1: the payment form's condition, when one is chosen; %2 the
 // registered species' codes (receivables::speciesCodes).
 constexpr auto kPage = R"sql(
-select c.codcli, c.cliente, cr.codrec, cr.comanda, cr.numped, cr.parcela, cr.vlliq, cr.dtfaturamento,
+select cr.codcli, c.cliente, cr.codrec, cr.comanda, cr.numped, cr.parcela, cr.vlliq, cr.dtfaturamento,
        cr.dtvencimento, cr.dtquitacao, cr.FormaPag, cr.moeda, m.moeda moeda_1
 from (select straight_join t.dtfaturamento, t.codrec
       from contasreceber t force index (ix_contasreceber_faturamento_titulos)

@@ -20,7 +20,7 @@ namespace {
 // without a city and those with an empty one are taken alike, so the city
 // row of the analysis that has no name opens its titles too.
 constexpr auto kTitles = R"sql(
-select c.cidade, c.cliente, r.vlliq, r.moeda, datediff(r.dtvencimento, r.dtfaturamento) prazo,
+select c.cidade, r.codcli, c.cliente, r.vlliq, r.moeda, datediff(r.dtvencimento, r.dtfaturamento) prazo,
        m.moeda nomemoeda, r.dtfaturamento, r.dtvencimento
 from contasreceber r
 join cadcliente c on c.codcli = r.codcli

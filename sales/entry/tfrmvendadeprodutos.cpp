@@ -85,7 +85,7 @@ where cadprod.codprod = pedidoitens.codprod
 
 // The order with its customer on every line, for the printouts.
 constexpr auto kPrint = R"(
-select cadprod.referencia, pedido.numped, pedido.dtpedido, cadcliente.codcli, pedido.codfunc,
+select cadprod.referencia, pedido.numped, pedido.dtpedido, pedido.codcli, pedido.codfunc,
        cadcliente.cliente, pedido.vlliquido, cadcliente.tel1, cadcliente.numero,
        cadcliente.fantasia, ifnull(pedido.vldesconto, 0) vldesconto, pedidoitens.codprod,
        pedidoitens.qt, pedidoitens.punit, pedidoitens.vlliq, cadcliente.cpf, cadcliente.cnpj,

@@ -16,7 +16,7 @@ using namespace Qt::StringLiterals;
 namespace loads {
 
 const char *const kOrdersToPrint = R"sql(
-select p.dtpedido, p.numped, c.cliente, l.lote, count(*) qt_itens, p.vlliquido, c.cidade, l.obs,
+select p.dtpedido, p.numped, p.codcli, c.cliente, l.lote, count(*) qt_itens, p.vlliquido, c.cidade, l.obs,
        l.codlote, l.dtsaida, c.endereco, c.numero, c.tel1
 from cadlote l
 join pedidosalvo p on p.lote = l.codlote
@@ -27,7 +27,7 @@ group by p.numped
 order by p.dtpedido, c.cidade)sql";
 
 const char *const kObservationsToPrint = R"sql(
-select p.dtpedido, p.numped, c.cliente, l.lote, count(*) qt_itens, p.vlliquido, c.cidade, p.obs1,
+select p.dtpedido, p.numped, p.codcli, c.cliente, l.lote, count(*) qt_itens, p.vlliquido, c.cidade, p.obs1,
        l.codlote, l.dtsaida
 from cadlote l
 join pedidosalvo p on p.lote = l.codlote

@@ -6,7 +6,7 @@ namespace {
 
 constexpr auto kOrders = R"(
 select pedido.numped, pedido.vlliquido, pedido.dtpedido, pedido.cliente clientepedido,
-       cadcliente.cliente, cadcliente.codcli
+       cadcliente.cliente, pedido.codcli
 from pedido
 join cadcliente on cadcliente.codcli = pedido.codcli
 where pedido.dtfatura is not null

@@ -34,7 +34,7 @@ where %1 like :texto and p.dtpedido between :d1 and :d2 and p.situacao = :situac
 )sql";
 
 constexpr auto kList = R"sql(
-select p.dtpedido, p.numped, p.vlliquido, p.PercComiss, p.vlcomissao, c.codcli, c.cliente,
+select p.dtpedido, p.numped, p.vlliquido, p.PercComiss, p.vlcomissao, p.codcli, c.cliente,
        c.fantasia, p.situacao
 )sql";
 

@@ -22,7 +22,7 @@ namespace {
 
 // %1 is the conditions the controls choose from the lists below, never typed text.
 constexpr auto kQuotes = R"(
-select pedido.numped, pedido.dtpedido, cadcliente.codcli, cadcliente.cliente,
+select pedido.numped, pedido.dtpedido, pedido.codcli, cadcliente.cliente,
        cadcliente.fantasia, pedido.vlliquido, pedido.tipopedido, pedido.dtfatura,
        pedido.faturado
 %1

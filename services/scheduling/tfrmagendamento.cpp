@@ -43,7 +43,7 @@ where codagenda = ifnull(:codagenda, (select min(codagenda) from cadagenda))
 )sql";
 
 constexpr auto kListColumns = R"sql(
-select a.dtservico, a.hrservico, a.servico, c.cliente, a.dtagendamento, a.codagenda, c.codcli,
+select a.dtservico, a.hrservico, a.servico, c.cliente, a.dtagendamento, a.codagenda, a.codcli,
        c.endereco, c.bairro, c.cidade, c.uf, c.tel1, c.tel2, c.tel3, a.status, a.dtrealizacao,
        a.hrrealizacao, a.CodFunc, a.dtservico < current_date atrasado
 from cadagenda a

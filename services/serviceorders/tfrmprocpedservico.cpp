@@ -31,7 +31,7 @@ where pedido.status = 'S'
   and pedido.dtpedido between :d1 and :d2)";
 
 constexpr auto kOrders = R"(
-select pedido.numped, pedido.dtpedido, cadcliente.codcli, cadcliente.cliente,
+select pedido.numped, pedido.dtpedido, pedido.codcli, cadcliente.cliente,
        cadcliente.fantasia, pedido.vlliquido, pedido.dtfatura
 %1
 order by pedido.numped desc, cadcliente.cliente)";

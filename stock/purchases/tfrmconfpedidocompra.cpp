@@ -19,7 +19,7 @@ namespace {
 // 2 every order; :numped null lists every number.
 constexpr auto kOrders = R"(
 select pedidocompra.NumPed, pedidocompra.DtPedido, pedidocompra.Valor, pedidocompra.dtPrevRec,
-       pedidocompra.DtRecReal, cadfornec.fornecedor, cadfornec.cgc
+       pedidocompra.DtRecReal, pedidocompra.CodFornec, cadfornec.fornecedor, cadfornec.cgc
 from pedidocompra
 join cadfornec on cadfornec.codfornec = pedidocompra.CodFornec
 where exists (select 1 from pedidocompraitens where pedidocompraitens.NumPed = pedidocompra.NumPed)

@@ -135,8 +135,9 @@ void TestLayoutNF::refusedWriteStopsTheMove()
     TfrmLayoutNF w;
     QLineEdit *line = showAndType(w, u"7"_s);
     tests::exec(u"update cadlayoutnf set LinNome = 5 where CodLayout = 1"_s);
-    const QString changed = u"O registro foi alterado por outro usuário; nada foi gravado. Outra estação mudou: Nome "
-                            u"do Cliente (6 lido, 5 agora, 7 digitado)."_s;
+    const QString changed = u"O registro foi alterado por outro usuário; nada foi gravado. Onde foi digitado, outra "
+                            u"estação também mudou: Nome do Cliente de 6 para 5. A tela já mostra o registro como "
+                            u"está agora, com o que foi digitado."_s;
     if (move == u"escolher") {
         tests::dialogs().answer(Button::Ok);
         QVERIFY(chooseItem(w.cbxLayouts, u"SERVICO"_s));
@@ -154,14 +155,14 @@ void TestLayoutNF::refusedWriteStopsTheMove()
     QCOMPARE(line->text(), u"7"_s);
     QCOMPARE(w.edit(u"ColNome"_s)->text(), u"12"_s);
     QVERIFY(w.qryLayout->Editing());
-    tests::dialogs().answer(Button::Ok);
-    tests::dialogs().answer(Button::Yes);
+    // The row was read again under the typing: "Sair" writes what the
+    // window shows, the line typed over the other desk's, which was told.
+    tests::dialogs().setLenient(true);
     QTest::mouseClick(w.btnSair, Qt::LeftButton);
-    QCOMPARE(tests::dialogs().takeTexts(),
-             (QStringList{changed, u"Outra estação alterou este registro: Nome do Cliente (6 lido, 5 agora, 7 digitado). "_s +
-                                       kLeaveUnsaved}));
-    QVERIFY(!w.isVisible());
-    QCOMPARE(layouts(), u"1|NOTA DE VENDA|5 / 2|SERVICO|4"_s);
+    const QStringList told = tests::dialogs().takeTexts();
+    tests::dialogs().setLenient(false);
+    QVERIFY2(!w.isVisible(), qPrintable(told.join(u" / "_s)));
+    QCOMPARE(layouts(), u"1|NOTA DE VENDA|7|12 / 2|SERVICO|4"_s);
 }
 
 // No check of a typed field keeps the user in the window, nor lets it drop

@@ -558,7 +558,8 @@ QMap<QString, MoneyAction> moneyActions()
         openOn(&TfrmManutencaoTitulos::qryReceber, "codrec", 9),
         statement(u"update contasreceber set dtquitacao = '2026-03-16', moeda = 1 where codrec = 9"_s),
         pressing(&TfrmManutencaoTitulos::EstornarBaixa1),
-        u"O registro foi alterado por outro usuário; nada foi gravado."_s,
+        u"O registro foi alterado por outro usuário; nada foi gravado. Outra estação mudou: O campo dtquitacao "
+        "(vazio na tela, 16/03/2026 agora)."_s,
         u"select dtquitacao from contasreceber where codrec = 9"_s, u"2026-03-16"_s,
         u"select ifnull(dtquitacao, '-') from contasreceber where codrec = 9"_s, u"-"_s, {}, "qryReceber",
         u"codrec"_s, 9, u"dtquitacao"_s};
@@ -573,7 +574,8 @@ QMap<QString, MoneyAction> moneyActions()
         },
         statement(u"update contaspagar set vlpago = 90 where coddebito = 70"_s),
         pressing(&TfrmManutencaoTitulos::EstornarBaixa2),
-        u"O registro foi alterado por outro usuário; nada foi gravado."_s,
+        u"O registro foi alterado por outro usuário; nada foi gravado. Outra estação mudou: O valor pago do título "
+        "(100 na tela, 90 agora)."_s,
         u"select vlpago from contaspagar where coddebito = 70"_s, u"90"_s,
         u"select concat_ws('|', ifnull(dtpagamento, '-'), quitado) from contaspagar where coddebito = 70"_s,
         u"-|N"_s};

@@ -212,7 +212,17 @@ struct OtherRow
     QString keyColumn;
     QVariant key;
     QString left;
+    QString column = {};  // the column the other desk changed (none: a line it added)
+    QVariant before = {}; // what it held before (a document's customer, supplier, salesperson)
 };
+
+QVariant storedColumn(const OtherRow &other)
+{
+    QSqlQuery q = query();
+    q.prepare(u"select `%1` from `%2` where `%3` = ?"_s.arg(other.column, other.table, other.keyColumn));
+    q.addBindValue(other.key);
+    return q.exec() && q.next() ? q.value(0) : QVariant();
+}
 
 bool isRow(const StoredRow &row, const OtherRow &other)
 {
@@ -528,13 +538,50 @@ QSet<QString> &ownNewRows()
     return rows;
 }
 
-QList<OtherRow> changeWhatIsShown(QWidget *window, QStringList &notes)
+// What the other desk changes of the rows shown: a figure of each and a
+// line of each document, or the column of each that names a register the
+// dataset shows beside it (a document's customer, supplier or salesperson:
+// `pedido.codcli` of a list that shows `cadcliente`), given another row of
+// that register.
+enum class OtherChange
+{
+    Figures,
+    RegisterNamed,
+};
+
+// The columns of `table` that name a row of a register the statement reads
+// beside it: a column named as that register's one-column key.
+QList<std::pair<QString, QString>> registersNamed(platform::Query *q, const QString &table)
+{
+    static const QRegularExpression word(u"[A-Za-z_][A-Za-z0-9_]*"_s);
+    QSet<QString> named;
+    for (const QRegularExpressionMatch &m : word.globalMatch(q->sql()))
+        named << m.captured().toLower();
+    QList<std::pair<QString, QString>> found; // the column, the register
+    for (const platform::ColumnInfo &c : q->connection()->columns(table)) {
+        if (c.primaryKey || c.generated || platform::isKeptColumn(table, c.name))
+            continue;
+        for (const QString &other : std::as_const(named)) {
+            if (other == table || !schema().tables.contains(other))
+                continue;
+            if (schema().keys.value(other) == QStringList{c.name.toLower()}) {
+                found.append({c.name, other});
+                break;
+            }
+        }
+    }
+    return found;
+}
+
+QList<OtherRow> changeWhatIsShown(QWidget *window, QStringList &notes, OtherChange what = OtherChange::Figures)
 {
     struct Change
     {
         QString table, keyColumn, sql;
         QVariant key;
         bool added = false;
+        QString column = {};
+        QVariant before = {};
     };
     QList<Change> changes;
     for (platform::Query *q : window->findChildren<platform::Query *>()) {
@@ -558,6 +605,27 @@ QList<OtherRow> changeWhatIsShown(QWidget *window, QStringList &notes)
         }
         if (keyAt < 0) {
             notes << q->objectName() + u": sem chave lida"_s;
+            continue;
+        }
+        if (what == OtherChange::RegisterNamed) {
+            const int rows = std::min(q->RecordCount(), 30);
+            for (const auto &[column, reg] : registersNamed(q, table)) {
+                const QString regKey = schema().keys.value(reg).first();
+                for (int row = 0; row < rows; ++row) {
+                    const QVariant keyValue = q->valueAt(row, keyAt);
+                    if (keyValue.isNull() || ownNewRows().contains(table + u':' + keyValue.toString()))
+                        continue;
+                    QSqlQuery was = query();
+                    was.prepare(u"select `%1` from `%2` where `%3` = ?"_s.arg(column, table, key));
+                    was.addBindValue(keyValue);
+                    if (!was.exec() || !was.next() || was.value(0).isNull())
+                        continue;
+                    changes.append({table, key,
+                                    u"update `%1` set `%2` = coalesce((select `%4` from `%3` where `%4` <> `%1`.`%2` "
+                                    "order by `%4` limit 1), `%2`) where `%5` = ?"_s.arg(table, column, reg, regKey, key),
+                                    keyValue, false, column, was.value(0)});
+                }
+            }
             continue;
         }
         // A figure the window shows first, else one its row holds for the
@@ -586,7 +654,7 @@ QList<OtherRow> changeWhatIsShown(QWidget *window, QStringList &notes)
                 changes.append({table, key,
                                 u"update `%1` set `%2` = ifnull(`%2`, 0) + 1 where `%3` = ?"_s.arg(table, figure->name,
                                                                                                    key),
-                                keyValue});
+                                keyValue, false, figure->name});
         }
         // A document's lines (a detail of its header, or a table of items):
         // one more, a copy of the line shown.
@@ -634,8 +702,11 @@ QList<OtherRow> changeWhatIsShown(QWidget *window, QStringList &notes)
         return rows;
     }
     for (const Change &change : std::as_const(changes)) {
-        OtherRow row{change.table, change.keyColumn, change.key, {}};
+        OtherRow row{change.table, change.keyColumn, change.key, {}, change.column, change.before};
         row.left = storedNow(row);
+        // A register no other row of which there is: nothing changed.
+        if (what == OtherChange::RegisterNamed && storedColumn(row) == change.before)
+            continue;
         rows << row;
     }
     return rows;
@@ -699,11 +770,27 @@ void judge(Run &run, QSet<QString> tables)
     });
 }
 
+// Whether the refusal names what changed as the clerk reads it: a caption
+// with the figure the window showed and the one stored now ("Valor (80,00
+// na tela, 95,00 agora)", "Qtde (2 lido, 5 agora, 4 digitado)", "Valor de
+// 80,00 para 95,00"), or a row gone.
+bool namesCaptionAndBothFigures(const QStringList &told)
+{
+    static const QRegularExpression named(
+        u"\\w[^();:]*\\((?:[^()]|\\([^()]*\\))+ (?:na tela|lido|mostrado),\\s*(?:[^()]|\\([^()]*\\))+ agora"
+        "|\\w+ de \\S.* para \\S|foi excluíd|não está mais|não existe mais"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    return std::any_of(told.begin(), told.end(), [](const QString &t) { return named.match(t).hasMatch(); });
+}
+
 // The clerk's next steps after the press was refused: the way its words
 // name, the refused press again (a chain's second step), then leaving. Gives
 // what stood in the way: a way named that the window does not offer, a
-// figure shown that was never stored, a window that cannot be left.
-QStringList afterRefusal(QWidget *at, const Press &press, const QStringList &told)
+// figure shown that was never stored, a second refusal of the press with
+// nothing changed since, a column the other desk changed written back over
+// by the next press though the clerk never typed it, a window that cannot
+// be left.
+QStringList afterRefusal(QWidget *at, const Press &press, const QStringList &told, const QList<OtherRow> &others)
 {
     const QPointer<QWidget> window(at);
     const auto open = [&] { return window && window->isVisible(); };
@@ -719,11 +806,46 @@ QStringList afterRefusal(QWidget *at, const Press &press, const QStringList &tol
         tests::dialogs().take();
     }
     if (open()) {
+        platform::Connection &c = tests::TestDatabase::connection();
+        QStringList again;
+        const auto hook = c.onError;
+        c.onError = [&](const QString &message) { again << message; };
         if (press.then.isEmpty())
             pressOn(window, press);
         else
             walk::pressOffered(window, press.then);
-        tests::dialogs().take();
+        c.onError = hook;
+        for (const tests::RecordedDialog &d : tests::dialogs().take()) {
+            if (d.kind != tests::RecordedDialog::Kind::Modal)
+                again << d.text;
+        }
+        if (tellsWhatChanged(again) && walk::wayNamed(told).isEmpty())
+            faults << u"a mesma tecla, sem nada mudado desde a recusa, foi recusada de novo: "_s
+                          + again.join(u" / "_s).left(200);
+        // What the other desk changed stays, unless the clerk typed over it
+        // and the refusal said so.
+        const bool typedOver = std::any_of(told.begin(), told.end(), [](const QString &t) {
+            return t.contains(u"digitado"_s);
+        });
+        for (const OtherRow &o : others) {
+            if (o.column.isEmpty() || typedOver)
+                continue;
+            QSqlQuery left = query();
+            left.prepare(u"select `%1` from `%2` where `%3` = ?"_s.arg(o.column, o.table, o.keyColumn));
+            left.addBindValue(o.key);
+            if (!left.exec() || !left.next())
+                continue; // gone: the press's own delete, judged apart
+            const QString wasLeft = [&] {
+                for (const QString &part : o.left.split(u'|')) {
+                    if (part.section(u'=', 0, 0).compare(o.column, Qt::CaseInsensitive) == 0)
+                        return part.section(u'=', 1);
+                }
+                return QString();
+            }();
+            if (walk::storedValue(left.value(0)) != wasLeft)
+                faults << u"a tecla depois da recusa gravou %1.%2 de %3=%4 por cima da outra mesa (%5, agora %6)"_s.arg(
+                    o.table, o.column, o.keyColumn, o.key.toString(), wasLeft, walk::storedValue(left.value(0)));
+        }
     }
     if (open()) {
         if (const QStringList shown = walk::shownNotStored(window, copyName()); !shown.isEmpty())
@@ -734,7 +856,7 @@ QStringList afterRefusal(QWidget *at, const Press &press, const QStringList &tol
     return faults;
 }
 
-Run runPress(const QString &name, const Press &press, bool otherDesk)
+Run runPress(const QString &name, const Press &press, bool otherDesk, OtherChange what = OtherChange::Figures)
 {
     Run run;
     walk::CountingKept counting;
@@ -772,7 +894,9 @@ Run runPress(const QString &name, const Press &press, bool otherDesk)
                     if (sign == u'+' && keys.size() == 1)
                         ownNewRows() << row.table + u':' + row.columns.value(keys.first()).toString();
                 }
-                if (otherDesk && window) {
+                if (otherDesk && window && what == OtherChange::RegisterNamed) {
+                    run.others = changeWhatIsShown(window, run.notes, what);
+                } else if (otherDesk && window) {
                     const auto sources = walk::changeLineSources(window, press.typed, run.notes);
                     if (walk::changesWhatIsShown(press.typed)) {
                         run.others = changeWhatIsShown(window, run.notes);
@@ -809,7 +933,7 @@ Run runPress(const QString &name, const Press &press, bool otherDesk)
                             // judged as the press's write; the other desk's change of it
                             // then only must not be written over.
                             const QList<std::pair<QChar, StoredRow>> soFar = delta(recorder.tables);
-                            QList<OtherRow> changed = changeWhatIsShown(opened, run.notes);
+                            QList<OtherRow> changed = changeWhatIsShown(opened, run.notes, what);
                             const QList<OtherRow> first = [&] {
                                 QList<OtherRow> rows = changed;
                                 rows.removeIf([&](const OtherRow &r) {
@@ -834,7 +958,7 @@ Run runPress(const QString &name, const Press &press, bool otherDesk)
                     // saw). The other desk changes what the window shows
                     // then too, between that read and the second press.
                     if (run.reached && !press.then.isEmpty() && otherDesk && window)
-                        walk::changeAgain(run.others, changeWhatIsShown(window, run.notes), sameRow);
+                        walk::changeAgain(run.others, changeWhatIsShown(window, run.notes, what), sameRow);
                     if (run.reached && !press.then.isEmpty())
                         run.reached = walk::pressOffered(window, press.then);
                     run.opened = follow.notes();
@@ -853,7 +977,7 @@ Run runPress(const QString &name, const Press &press, bool otherDesk)
                 if (otherDesk && run.reached && window && tellsWhatChanged(run.told)) {
                     judge(run, recorder.tables);
                     run.judged = true;
-                    run.afterRefusal = afterRefusal(window, press, run.told);
+                    run.afterRefusal = afterRefusal(window, press, run.told, run.others);
                 }
             }
         }
@@ -1000,6 +1124,7 @@ void TestDuasMesasRegistro::writesOnlyOverWhatWasShown()
     QList<Press> presses;
     int shownRows = 0;
     QString noRows;
+    bool namesRegisters = false; // a row shown names a register shown beside it
     {
         Recorder recorder;
         {
@@ -1010,8 +1135,12 @@ void TestDuasMesasRegistro::writesOnlyOverWhatWasShown()
             noRows = walk::whyNoRows(window);
             presses = pressesOf(window);
             for (platform::Query *q : window->findChildren<platform::Query *>()) {
-                if (q->Active() && !shownFields(window, q).isEmpty())
+                if (q->Active() && !shownFields(window, q).isEmpty()) {
                     shownRows += q->RecordCount();
+                    const QString table = rowsOf(q).first;
+                    namesRegisters = namesRegisters || (!table.isEmpty() && q->RecordCount() > 0
+                                                        && !registersNamed(q, table).isEmpty());
+                }
             }
         }
         // The row taken up for a change ("Alterar"), and what the window
@@ -1089,81 +1218,110 @@ void TestDuasMesasRegistro::writesOnlyOverWhatWasShown()
                                  : u" (\""_s + alone.told.join(u" / "_s).left(120) + u"\")"_s);
             continue;
         }
-        const Run both = runPress(name, press, true);
-        QString outcome;
-        QStringList wrong;
-        const QStringList aloneRows = texts(alone.written);
-        const QStringList bothRows = texts(both.written);
-        const bool aloneTouches = [&] {
-            for (const auto &r : alone.written) {
-                // Written the same before the other desk changed it.
-                if (std::any_of(both.ownFirst.begin(), both.ownFirst.end(), [&](const auto &w) {
-                        return w.first == r.first && w.second.table == r.second.table &&
-                               w.second.text == r.second.text;
-                    }))
-                    continue;
-                for (const OtherRow &o : std::as_const(both.others)) {
-                    if (isRow(r.second, o))
-                        return true;
+        // The other desk's change judged against what the press wrote alone:
+        // a figure of each row shown and a line of each document, or the
+        // register each document shown names (`changed` says which).
+        const auto judgeBoth = [&](const Run &both, const QString &changed) {
+            QString outcome;
+            QStringList wrong;
+            const QStringList aloneRows = texts(alone.written);
+            const QStringList bothRows = texts(both.written);
+            const bool aloneTouches = [&] {
+                for (const auto &r : alone.written) {
+                    // Written the same before the other desk changed it.
+                    if (std::any_of(both.ownFirst.begin(), both.ownFirst.end(), [&](const auto &w) {
+                            return w.first == r.first && w.second.table == r.second.table &&
+                                   w.second.text == r.second.text;
+                        }))
+                        continue;
+                    for (const OtherRow &o : std::as_const(both.others)) {
+                        if (isRow(r.second, o))
+                            return true;
+                    }
                 }
+                return false;
+            }();
+            if (both.others.isEmpty()) {
+                if (changed.isEmpty())
+                    m_unreached << where + u": a outra mesa não teve linha a mudar ("_s + both.notes.join(u"; "_s) + u')';
+                return;
             }
-            return false;
-        }();
-        if (both.others.isEmpty()) {
-            m_unreached << where + u": a outra mesa não teve linha a mudar ("_s + both.notes.join(u"; "_s) + u')';
-            continue;
-        }
-        if (!both.touched.isEmpty())
-            wrong << u"gravou sobre linhas que a outra mesa mudou: "_s + both.touched.join(u", "_s);
-        if (!both.afterRefusal.isEmpty())
-            wrong << u"depois da recusa ("_s + both.told.join(u" / "_s).left(200) + u"): "_s
-                         + both.afterRefusal.join(u"; "_s);
-        // What the press wrote after the other desk's change: a step
-        // refused then leaves standing what an earlier step of it wrote
-        // before that change (a part added in a window it opened).
-        const QStringList bothAfter = [&] {
-            QStringList rows = bothRows;
-            for (const QString &first : texts(both.ownFirst))
-                rows.removeOne(first);
-            return rows;
-        }();
-        if (bothRows == aloneRows && !aloneTouches && both.touched.isEmpty()) {
-            outcome = u"gravou o mesmo que sozinha"_s;
-        } else if (bothAfter.isEmpty() && both.touched.isEmpty()) {
-            if (tellsWhatChanged(both.told))
-                outcome = u"recusou: "_s + both.told.join(u" / "_s);
-            else
-                wrong << u"nada gravou e nada disse do que mudou ("_s +
-                             (both.told.isEmpty() ? u"nenhuma caixa"_s : both.told.join(u" / "_s)) +
-                             u"); sozinha gravou "_s +
-                             apart(aloneRows.filter(QRegularExpression(u"^\\+"_s)),
-                                   aloneRows.filter(QRegularExpression(u"^-"_s)))
-                                 .left(600);
-        } else if (both.touched.isEmpty() &&
-                   (walk::refusedTheLine(press.typed, tellsWhatChanged(both.told), bothRows,
-                                         aloneRows) ||
-                    walk::refusedInOpened(alone.opened, tellsWhatChanged(both.told), bothRows,
-                                          aloneRows))) {
-            outcome = u"recusou a linha e gravou só o que sozinha gravou: "_s + both.told.join(u" / "_s);
-        } else if (both.touched.isEmpty()) {
-            QStringList extra, missing;
-            for (const QString &r : bothRows) {
-                if (!aloneRows.contains(r))
-                    extra << r;
+            if (!both.touched.isEmpty())
+                wrong << u"gravou sobre linhas que a outra mesa mudou: "_s + both.touched.join(u", "_s);
+            if (!both.afterRefusal.isEmpty())
+                wrong << u"depois da recusa ("_s + both.told.join(u" / "_s).left(200) + u"): "_s
+                             + both.afterRefusal.join(u"; "_s);
+            // What the press wrote after the other desk's change: a step
+            // refused then leaves standing what an earlier step of it wrote
+            // before that change (a part added in a window it opened).
+            const QStringList bothAfter = [&] {
+                QStringList rows = bothRows;
+                for (const QString &first : texts(both.ownFirst))
+                    rows.removeOne(first);
+                return rows;
+            }();
+            if (bothRows == aloneRows && !aloneTouches && both.touched.isEmpty()) {
+                outcome = u"gravou o mesmo que sozinha"_s;
+            } else if (bothAfter.isEmpty() && both.touched.isEmpty()) {
+                if (tellsWhatChanged(both.told)) {
+                    outcome = u"recusou: "_s + both.told.join(u" / "_s);
+                    if (!namesCaptionAndBothFigures(both.told))
+                        wrong << u"a recusa não nomeia o campo mudado com o valor da tela e o de agora: "_s
+                                     + both.told.join(u" / "_s).left(300);
+                } else {
+                    wrong << u"nada gravou e nada disse do que mudou ("_s +
+                                 (both.told.isEmpty() ? u"nenhuma caixa"_s : both.told.join(u" / "_s)) +
+                                 u"); sozinha gravou "_s +
+                                 apart(aloneRows.filter(QRegularExpression(u"^\\+"_s)),
+                                       aloneRows.filter(QRegularExpression(u"^-"_s)))
+                                     .left(600);
+                }
+            } else if (both.touched.isEmpty() &&
+                       (walk::refusedTheLine(press.typed, tellsWhatChanged(both.told), bothRows,
+                                             aloneRows) ||
+                        walk::refusedInOpened(alone.opened, tellsWhatChanged(both.told), bothRows,
+                                              aloneRows))) {
+                outcome = u"recusou a linha e gravou só o que sozinha gravou: "_s + both.told.join(u" / "_s);
+                if (!namesCaptionAndBothFigures(both.told))
+                    wrong << u"a recusa não nomeia o campo mudado com o valor da tela e o de agora: "_s
+                                 + both.told.join(u" / "_s).left(300);
+            } else if (both.touched.isEmpty()) {
+                QStringList extra, missing;
+                for (const QString &r : bothRows) {
+                    if (!aloneRows.contains(r))
+                        extra << r;
+                }
+                for (const QString &r : aloneRows) {
+                    if (!bothRows.contains(r))
+                        missing << r;
+                }
+                wrong << u"gravou outra coisa que sozinha: "_s + apart(extra, missing)
+                             + (both.told.isEmpty() ? QString() : u" (disse: "_s + both.told.join(u" / "_s).left(300) + u')')
+                             + (both.opened.isEmpty() ? QString() : u" (abriu "_s + both.opened.join(u"; "_s) + u')');
             }
-            for (const QString &r : aloneRows) {
-                if (!bothRows.contains(r))
-                    missing << r;
+            // The document now names another customer, supplier or salesperson:
+            // a write in the name of the one the window showed books it under a
+            // register the document no longer names.
+            if (!tellsWhatChanged(both.told)) {
+                for (const auto &[sign, row] : both.written) {
+                    for (const OtherRow &o : std::as_const(both.others)) {
+                        if (sign == u'+' && !o.before.isNull() && row.table != o.table
+                            && row.columns.value(o.column.toLower()).toString() == o.before.toString())
+                            wrong << u"gravou %1 em nome de %2=%3, que %4 %5=%6 já não nomeia"_s.arg(
+                                row.table, o.column, o.before.toString(), o.table, o.keyColumn, o.key.toString());
+                    }
+                }
+                wrong.removeDuplicates();
             }
-            wrong << u"gravou outra coisa que sozinha: "_s + apart(extra, missing)
-                         + (both.told.isEmpty() ? QString() : u" (disse: "_s + both.told.join(u" / "_s).left(300) + u')')
-                         + (both.opened.isEmpty() ? QString() : u" (abriu "_s + both.opened.join(u"; "_s) + u')');
-        }
-        m_reached << where + u": "_s + (wrong.isEmpty() ? outcome : u"FALHA"_s)
-                         + (alone.opened.isEmpty() ? QString() : u" (abriu "_s + alone.opened.join(u"; "_s) + u')')
-                         + (both.notes.isEmpty() ? QString() : u" (fora: "_s + both.notes.join(u"; "_s) + u')');
-        if (!wrong.isEmpty())
-            faults << press.label + u": "_s + wrong.join(u"; "_s);
+            m_reached << where + changed + u": "_s + (wrong.isEmpty() ? outcome : u"FALHA"_s)
+                             + (alone.opened.isEmpty() ? QString() : u" (abriu "_s + alone.opened.join(u"; "_s) + u')')
+                             + (both.notes.isEmpty() ? QString() : u" (fora: "_s + both.notes.join(u"; "_s) + u')');
+            if (!wrong.isEmpty())
+                faults << press.label + changed + u": "_s + wrong.join(u"; "_s);
+        };
+        judgeBoth(runPress(name, press, true), {});
+        if (namesRegisters)
+            judgeBoth(runPress(name, press, true, OtherChange::RegisterNamed), u" (com o cadastro do documento mudado)"_s);
     }
     if (!silent.isEmpty())
         m_unreached << walk::loggedName(name, true) + (shownRows == 0 ? u" (sem linhas na tela: "_s + noRows + u')' : QString())

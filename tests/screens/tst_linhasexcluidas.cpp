@@ -450,7 +450,8 @@ QMap<QString, LineDelete> lineDeletes()
         },
         u"update cadreparticao set codfunc = 3 where codreparticao = 7"_s,
         [](QWidget *w) { static_cast<TfrmCadReparticao *>(w)->btnExcluir->click(); },
-        u"O registro foi alterado por outro usuário; nada foi gravado."_s,
+        u"O registro foi alterado por outro usuário; nada foi gravado. Outra estação mudou: O campo codfunc (0 na "
+        "tela, 3 agora)."_s,
         u"select codfunc from cadreparticao where codreparticao = 7"_s, u"3"_s,
         "qryGrid", u"codreparticao"_s, 7, u"codfunc"_s};
     const auto serviceOrder = [] {

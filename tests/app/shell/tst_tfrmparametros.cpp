@@ -277,36 +277,47 @@ void TestTfrmParametros::refusedFigureLeftForCancelarIsNotSaidSaved()
 }
 
 // A save the server does not keep says why and not "saved", writes neither
-// row and leaves the window editing with what was typed.
+// row and leaves the window editing with what was typed. Refused because
+// another workstation changed the row, the window shows the row as it now
+// is under what was typed, and the same "Salvar" then writes the typing
+// alone: the other workstation's change stays.
 void TestTfrmParametros::saveNotKeptStaysEditing_data()
 {
     QTest::addColumn<QString>("meanwhile"); // run by another workstation after "Editar"
     QTest::addColumn<QString>("told"); // in the box
+    QTest::addColumn<QString>("otherColumn"); // what the other workstation changed, kept by the next "Salvar"
+    QTest::addColumn<QVariant>("otherValue");
     QTest::newRow("outra_estacao_mudou_o_mesmo_valor")
         << QStringLiteral("update cadparametos set vldolar = 6 where codempresa = 1")
-        << QStringLiteral("O registro foi alterado por outro usuário; nada foi gravado. Outra estação mudou: Valor "
-                          "do Dolar (5,2 lido, 6 agora, 5,1 digitado). Cancele para ver como ele está agora.");
+        << QStringLiteral("O registro foi alterado por outro usuário; nada foi gravado. Onde foi digitado, outra "
+                          "estação também mudou: Valor do Dolar de 5,2 para 6. A tela já mostra o registro como está "
+                          "agora, com o que foi digitado.")
+        << QString() << QVariant();
     // A switch the window shows but never writes is no figure the program
     // keeps for itself: changed meanwhile, it refuses the save as any other.
     QTest::newRow("outra_estacao_mudou_a_verificacao_de_estoque")
         << QStringLiteral("update cadparametos set VerEstoque = 'N' where codempresa = 1")
         << QStringLiteral("O registro foi alterado por outro usuário; nada foi gravado. Outra estação mudou: "
-                          "VerEstoque (S na tela, N agora). Cancele para ver como ele está agora.");
+                          "VerEstoque (S na tela, N agora). A tela já mostra o registro como está agora, com o que "
+                          "foi digitado.")
+        << QStringLiteral("VerEstoque") << QVariant(QStringLiteral("N"));
     // The company row is written with the parameters: gone meanwhile, the
     // parameters typed are not written without it.
     QTest::newRow("empresa_excluida_por_outra_estacao")
         << QStringLiteral("delete from cadempresa where codempresa = 1")
-        << QStringLiteral("O registro foi excluído por outro usuário; nada foi gravado.");
+        << QStringLiteral("O registro foi excluído por outro usuário; nada foi gravado.") << QString() << QVariant();
     QTest::newRow("servidor_recusa_a_gravacao")
         << QStringLiteral("create trigger parametros_recusados before update on cadparametos "
                           "for each row signal sqlstate '45000' set message_text = 'recusado'")
-        << QStringLiteral("recusado");
+        << QStringLiteral("recusado") << QString() << QVariant();
 }
 
 void TestTfrmParametros::saveNotKeptStaysEditing()
 {
     QFETCH(QString, meanwhile);
     QFETCH(QString, told);
+    QFETCH(QString, otherColumn);
+    QFETCH(QVariant, otherValue);
     const auto dropTrigger = qScopeGuard(
         [] { tests::exec(QStringLiteral("drop trigger if exists parametros_recusados")); });
     TfrmParametros w;
@@ -332,6 +343,16 @@ void TestTfrmParametros::saveNotKeptStaysEditing()
     QCOMPARE(w.dbedtMgLucroBruto->text(), QStringLiteral("80"));
     QCOMPARE(stored("vldolar"), dollar);
     QCOMPARE(stored("mglucroBruto"), margin);
+    if (!told.contains(QStringLiteral("A tela já mostra")))
+        return;
+    tests::dialogs().answer(Button::Ok);
+    w.btnSalvar->click();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{QStringLiteral("Alterações salvas com sucesso.")});
+    QVERIFY(browsing(w));
+    QCOMPARE(stored("vldolar").toDouble(), 5.1);
+    QCOMPARE(stored("mglucroBruto").toDouble(), 80.0);
+    if (!otherColumn.isEmpty())
+        QCOMPARE(stored(qPrintable(otherColumn)), otherValue);
 }
 
 void TestTfrmParametros::cancelDiscardsBothRows()

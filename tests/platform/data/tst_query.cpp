@@ -1098,10 +1098,13 @@ void tst_Query::anyColumnChangedMeanwhileRefuses()
 // a window with no way to give an edit up while it is made, the row read
 // again under the typing, which the same press then writes. It is read
 // again also after a Post inside the caller's transaction (an order's
-// Save), once that is undone.
+// Save), once that is undone. A dataset whose window chooses no way on is
+// read again under the typing.
 void tst_Query::refusedEditLeavesAWayOn_data()
 {
-    QTest::addColumn<QString>("cancel"); // the window's "Cancelar": none, "ligado", "desligado"
+    // The window's "Cancelar": none, "ligado", "desligado"; "padrao": on, and
+    // the dataset left to the way on it has unless its window chooses.
+    QTest::addColumn<QString>("cancel");
     QTest::addColumn<bool>("readAgain");
     QTest::addColumn<bool>("inTransaction");
     QTest::addColumn<QString>("told");
@@ -1121,6 +1124,7 @@ void tst_Query::refusedEditLeavesAWayOn_data()
     QTest::newRow("cancelar_desligado") << QStringLiteral("desligado") << false << false << changed;
     QTest::newRow("lida_de_novo") << QStringLiteral("ligado") << true << false << readAgain;
     QTest::newRow("lida_de_novo_na_transacao") << QString() << true << true << readAgain;
+    QTest::newRow("lida_de_novo_sem_escolha") << QStringLiteral("padrao") << true << false << readAgain;
 }
 
 void tst_Query::refusedEditLeavesAWayOn()
@@ -1131,12 +1135,12 @@ void tst_Query::refusedEditLeavesAWayOn()
     QFETCH(QString, told);
     QWidget window;
     if (!cancel.isEmpty())
-        (new QPushButton(QStringLiteral("&Cancelar"), &window))->setEnabled(cancel == u"ligado");
+        (new QPushButton(QStringLiteral("&Cancelar"), &window))->setEnabled(cancel != u"desligado");
     Query q(&window);
     q.setSql(kKindsRow);
     q.setUpdateTable(QStringLiteral("tiposlinha"));
-    if (readAgain)
-        q.setAfterChange(Query::AfterChange::ReadAgainUnderTyping);
+    if (cancel != u"padrao")
+        q.setAfterChange(readAgain ? Query::AfterChange::ReadAgainUnderTyping : Query::AfterChange::KeptAsTyped);
     q.bind(QStringLiteral("c"), 3).Open();
     q.Edit();
     q.FieldByName(QStringLiteral("texto")).setValue(QStringLiteral("NOVO"));

@@ -203,8 +203,14 @@ void tst_RowAsRead::writtenOnlyOverTheRowAsRead_data()
     QTest::addColumn<QString>("told");      // empty: written
     QTest::newRow("nada_mudou") << QString() << QString();
     QTest::newRow("figura_guardada_pelo_programa") << u"update titulolido set estoque = 9"_s << QString();
-    QTest::newRow("coluna_lida") << u"update titulolido set nota = 'B'"_s << platform::sql::kRowChanged;
-    QTest::newRow("texto_de_largura_fixa") << u"update titulolido set fixo = 'XZ'"_s << platform::sql::kRowChanged;
+    // Any other column read is named with both values: by its caption where
+    // a window shows the row, here by its name.
+    const auto other = [](const QString &column) -> QString {
+        return platform::sql::kRowChanged + u" Outra estação mudou: O campo "_s + column + u"."_s;
+    };
+    QTest::newRow("coluna_lida") << u"update titulolido set nota = 'B'"_s << other(u"nota (A na tela, B agora)"_s);
+    QTest::newRow("texto_de_largura_fixa")
+        << u"update titulolido set fixo = 'XZ'"_s << other(u"fixo (XY na tela, XZ agora)"_s);
     QTest::newRow("valor_confirmado")
         << u"update titulolido set valor = 150"_s
         << u"O valor do título mudou em outra estação (100,00 na tela, 150,00 agora); nada foi gravado."_s;
@@ -220,7 +226,8 @@ void tst_RowAsRead::writtenOnlyOverTheRowAsRead_data()
     QTest::newRow("valor_confirmado_um_centavo_a_menos")
         << u"update titulolido set valor = 99.99"_s
         << u"O valor do título mudou em outra estação (100,00 na tela, 99,99 agora); nada foi gravado."_s;
-    QTest::newRow("coluna_lida_um_centavo") << u"update titulolido set juros = 0.01"_s << platform::sql::kRowChanged;
+    QTest::newRow("coluna_lida_um_centavo")
+        << u"update titulolido set juros = 0.01"_s << other(u"juros (0 na tela, 0,01 agora)"_s);
 }
 
 void tst_RowAsRead::writtenOnlyOverTheRowAsRead()
