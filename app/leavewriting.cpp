@@ -1,5 +1,7 @@
 #include "app/leavewriting.h"
 
+#include "app/helddocument.h"
+
 #include "platform/connection.h"
 #include "platform/data/query.h"
 #include "platform/data/queryvalues.h"
@@ -93,6 +95,21 @@ Outcome writeOrAsk(QWidget *window, std::initializer_list<platform::Query *> dat
             refused();
         if (!anyEditing())
             return Outcome::GivenUp;
+        // Deleted elsewhere, the row is no longer there to write, nor to
+        // stay for: its refusal said so, and the typing goes with it.
+        bool gone = false;
+        try {
+            gone = helddocument::editedRowGone(dataset);
+        } catch (const platform::DatabaseError &) {
+            // Its box has been shown; the question is asked all the same.
+        }
+        if (gone) {
+            for (platform::Query *typed : datasets) {
+                if (typed->Editing())
+                    typed->Cancel();
+            }
+            return Outcome::GivenUp;
+        }
         // The question names what stood in the way, when another desk did:
         // as the refusal found it, a figure typed over among it, else as the
         // row now stands.

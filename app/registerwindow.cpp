@@ -1,6 +1,7 @@
 #include "app/registerwindow.h"
 
 #include "app/fieldsteps.h"
+#include "app/helddocument.h"
 
 #include "app/charcase.h"
 #include "app/fieldkit.h"
@@ -8,6 +9,7 @@
 #include "platform/application.h"
 #include "platform/data/binders.h"
 #include "platform/data/query.h"
+#include "platform/dialogs.h"
 #include "app/maskedtext.h"
 
 #include <QButtonGroup>
@@ -34,6 +36,21 @@ RegisterWindow::RegisterWindow(QWidget *owner, const Setup &setup)
     createControls();
     layoutControls();
     connectControls();
+    // A row deleted at another workstation while it is being changed: said
+    // so at the next press, and the window is back to its list.
+    helddocument::hold(this, [this] {
+        if (m_mode != Mode::Editing || !helddocument::editedRowGone(m_table))
+            return false;
+        m_table->Cancel();
+        if (m_list == m_table)
+            m_table->Refresh();
+        else
+            refreshList();
+        setMode(Mode::Browsing);
+        platform::Warn(this, QStringLiteral("O registro foi excluído por outro usuário; nada foi gravado."),
+                       platform::titles::Atencao);
+        return true;
+    });
 }
 
 void RegisterWindow::createControls()

@@ -2,6 +2,7 @@
 
 #include "app/fieldkit.h"
 #include "app/fieldsteps.h"
+#include "app/helddocument.h"
 #include "app/searchpick.h"
 #include "platform/connection.h"
 #include "platform/data/binders.h"
@@ -399,9 +400,13 @@ void TfrmModelo::onClick(QAbstractButton *button, std::function<void()> handler)
 {
     // A click the program makes (a key's button, "Sair" for the close box)
     // is an action of the clerk as a click of the mouse is.
-    connect(button, &QAbstractButton::clicked, this, [handler = std::move(handler)] {
+    connect(button, &QAbstractButton::clicked, this, [this, handler = std::move(handler)] {
         const platform::ClerkAction action;
-        platform::guarded(handler);
+        platform::guarded([this, &handler] {
+            // A document lost elsewhere is told first, and the press is spent on it.
+            if (!helddocument::leftWhenLost(this))
+                handler();
+        });
     });
 }
 
@@ -468,6 +473,16 @@ bool TfrmModelo::previewKey(QWidget *receiver, QKeyEvent *event)
         event->accept();
         leaveLater();
         return true;
+    }
+    // Esc over a document lost elsewhere leads out of it, whatever the
+    // screen's Esc would have pressed.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        bool left = false;
+        platform::guarded([&] { left = helddocument::leftWhenLost(this); });
+        if (left) {
+            event->accept();
+            return true;
+        }
     }
     event->ignore();
     FormKeyDown(event);
@@ -657,7 +672,10 @@ void TfrmModelo::leaveLater()
     QTimer::singleShot(0, this, [this] {
         m_leaving = false;
         if (isVisible())
-            platform::guarded([this] { LeaveThroughOwnWay(); });
+            platform::guarded([this] {
+                if (!helddocument::leftWhenLost(this))
+                    LeaveThroughOwnWay();
+            });
     });
 }
 

@@ -164,4 +164,9 @@ IssuedInvoice issueGoodsInvoice(const InvoiceDraft &draft, platform::Connection 
 // transaction, so a change acts on what it read.
 bool isTransmitted(qint64 numtranssaida, platform::Connection *connection = nullptr);
 
+// What became of an invoice a window holds in edit since it read it: the
+// words saying it was cancelled or deleted at another workstation, empty
+// while it stands.
+QString lostElsewhere(qint64 numtranssaida);
+
 } // namespace invoicing

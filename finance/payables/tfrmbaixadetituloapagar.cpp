@@ -3,6 +3,7 @@
 #include "app/charcase.h"
 #include "app/fieldsteps.h"
 #include "app/formlayout.h"
+#include "app/helddocument.h"
 #include "app/logincontext.h"
 #include "app/windownames.h"
 #include "finance/payables/chequepayment.h"
@@ -82,6 +83,15 @@ TfrmBaixaDeTituloAPagar::TfrmBaixaDeTituloAPagar(QWidget *owner) : TfrmModelo(ow
     createControls();
     layOut();
     connectHandlers();
+    // The title being settled deleted at another workstation: said so at
+    // the next press, and the window is left as Quitar leaves it.
+    helddocument::hold(this, [this] {
+        if (!settling() || !helddocument::editedRowGone(tblContasAPagar))
+            return false;
+        leaveTitle();
+        warn(QStringLiteral("O título foi excluído em outra estação; nada foi gravado."));
+        return true;
+    });
     PageControl1->setCurrentWidget(tsDetalhes);
     // The server's day, so what it dated today is in the period.
     const QDate today = platform::ServerClock::today();

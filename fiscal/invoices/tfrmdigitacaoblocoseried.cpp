@@ -4,10 +4,12 @@
 #include "app/fieldkit.h"
 #include "app/fieldsteps.h"
 #include "app/formlayout.h"
+#include "app/helddocument.h"
 #include "app/rowrefusal.h"
 #include "app/searchpick.h"
 #include "app/tfrmpincipal.h"
 #include "app/windownames.h"
+#include "core/fiscal/outgoinginvoice.h"
 #include "fiscal/invoices/seried.h"
 #include "platform/application.h"
 #include "platform/connection.h"
@@ -96,6 +98,20 @@ TfrmDigitacaoBlocoSerieD::TfrmDigitacaoBlocoSerieD(QWidget *owner) : TfrmModelo(
     connectHandlers();
     rgTipoNF->setItemIndex(0);
     setMode(Mode::Idle);
+    // A note taken for change cancelled or deleted at another workstation:
+    // said so at the next press, before anything is asked or written, and
+    // the window is left with none in hand.
+    helddocument::hold(this, [this] {
+        if (m_mode != Mode::Edit || m_key == 0)
+            return false;
+        const QString lost = invoicing::lostElsewhere(m_key);
+        if (lost.isEmpty())
+            return false;
+        clearAll();
+        setMode(Mode::Idle);
+        platform::Warn(this, lost, platform::titles::Atencao);
+        return true;
+    });
 }
 
 void TfrmDigitacaoBlocoSerieD::createControls()

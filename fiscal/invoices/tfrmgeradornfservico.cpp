@@ -4,8 +4,10 @@
 #include "app/fieldkit.h"
 #include "app/fieldsteps.h"
 #include "app/formlayout.h"
+#include "app/helddocument.h"
 #include "app/searchpick.h"
 #include "app/windownames.h"
+#include "core/fiscal/outgoinginvoice.h"
 #include "core/session/logincontext.h"
 #include "fiscal/layout/invoiceprint.h"
 #include "platform/connection.h"
@@ -102,6 +104,22 @@ TfrmGeradorNFServico::TfrmGeradorNFServico(QWidget *owner) : TfrmModelo(owner)
     setIdle();
     for (QPushButton *b : {btnAlterar, btnImprimir, btnExcluir})
         b->setEnabled(false);
+    // An invoice taken for change cancelled or deleted at another
+    // workstation: said so at the next press, and the window is left with
+    // none in hand.
+    helddocument::hold(this, [this] {
+        if (m_work != Work::Existing || !qryNota->Active() || !qryNota->Editing())
+            return false;
+        const QString lost = invoicing::lostElsewhere(transaction());
+        if (lost.isEmpty())
+            return false;
+        qryNota->Cancel();
+        clearInvoice();
+        setIdle();
+        btnImprimir->setEnabled(false);
+        platform::Warn(this, lost, platform::titles::Atencao);
+        return true;
+    });
 }
 
 void TfrmGeradorNFServico::createControls()

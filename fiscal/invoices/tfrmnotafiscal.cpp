@@ -4,6 +4,7 @@
 #include "app/charcase.h"
 #include "app/fieldsteps.h"
 #include "app/formlayout.h"
+#include "app/helddocument.h"
 #include "app/parameters.h"
 #include "app/rowrefusal.h"
 #include "app/windownames.h"
@@ -77,6 +78,7 @@ TfrmNotaFiscal::TfrmNotaFiscal(QWidget *owner) : TfrmModelo(owner)
     layOut();
     connectHandlers();
     setChanging(false);
+    helddocument::hold(this, [this] { return leftWhenLost(); });
 }
 
 void TfrmNotaFiscal::createControls()
@@ -380,6 +382,21 @@ void TfrmNotaFiscal::btnCancelarClick()
     qryNota->Cancel();
     readInvoice();
     setChanging(false);
+}
+
+bool TfrmNotaFiscal::leftWhenLost()
+{
+    if (!qryNota->Editing())
+        return false;
+    const QString lost = invoicing::lostElsewhere(m_invoice.numtranssaida);
+    if (lost.isEmpty())
+        return false;
+    qryNota->Cancel();
+    readInvoice();
+    setChanging(false);
+    btnAlterar->setEnabled(false);
+    platform::Warn(this, lost, platform::titles::Atencao);
+    return true;
 }
 
 void TfrmNotaFiscal::btnSairClick()

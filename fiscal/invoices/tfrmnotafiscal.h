@@ -93,6 +93,9 @@ private:
     void setChanging(bool changing);
     bool refuseTransmitted();
     void postRow(platform::Query *query);
+    // The invoice being changed cancelled at another workstation since it
+    // was read: said so, and the change given up.
+    bool leftWhenLost();
 
     ChosenInvoice m_invoice;
     QList<QWidget *> m_headerFields;

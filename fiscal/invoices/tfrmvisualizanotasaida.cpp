@@ -4,6 +4,7 @@
 #include "app/fieldkit.h"
 #include "app/fieldsteps.h"
 #include "app/formlayout.h"
+#include "app/helddocument.h"
 #include "app/leavewriting.h"
 #include "app/windownames.h"
 #include "core/fiscal/outgoinginvoice.h"
@@ -165,6 +166,7 @@ TfrmEdicaoNFSaida::TfrmEdicaoNFSaida(QWidget *owner) : TfrmModelo(owner)
     createControls();
     layOut();
     connectHandlers();
+    helddocument::hold(this, [this] { return leftWhenLost(); });
 }
 
 void TfrmEdicaoNFSaida::createControls()
@@ -504,6 +506,22 @@ void TfrmEdicaoNFSaida::rgModFreteClick()
         qryNota->Edit();
     qryNota->FieldByName(u"ModFrete"_s)
         .setValue(rgModFrete->itemIndex() == 1 ? u"DESTINATARIO"_s : u"EMITENTE"_s);
+}
+
+bool TfrmEdicaoNFSaida::leftWhenLost()
+{
+    if (!qryNota->Editing() && !qryItens->Editing())
+        return false;
+    const QString lost = invoicing::lostElsewhere(m_invoice.numtranssaida);
+    if (lost.isEmpty())
+        return false;
+    qryItens->Cancel();
+    qryNota->Cancel();
+    platform::sql::reopen(qryNota, {{"numtranssaida", m_invoice.numtranssaida}});
+    readLines();
+    lockAll();
+    platform::Warn(this, lost, platform::titles::Atencao);
+    return true;
 }
 
 void TfrmEdicaoNFSaida::btnSairClick()

@@ -88,6 +88,9 @@ private:
     // The customer code being written names a registered customer, or
     // none; otherwise told, the keyboard in the code.
     bool customerRegistered();
+    // The invoice being changed cancelled at another workstation since it
+    // was read: said so, the typing given up and the invoice only shown.
+    bool leftWhenLost();
 
     ChosenInvoice m_invoice;
     QList<QWidget *> m_tabs;

@@ -4,6 +4,7 @@
 #include "app/tfrmpincipal.h"
 #include "app/windownames.h"
 #include "core/finance/pendingtitle.h"
+#include "core/sales/lostorder.h"
 #include "core/stock/stockwriter.h"
 #include "platform/connection.h"
 #include "platform/dialogs.h"
@@ -72,17 +73,6 @@ where numped = :numped)";
 
 constexpr auto kOrderNet = "select vlliquido from pedido where numped = :numped";
 
-// Whether the order may still be changed here: it is there, still saved (a
-// cancelled order that had an invoice stays, out of the statistics), and,
-// billed, still owes its pending title.
-constexpr auto kOrderState = R"(
-select Estatistica, dtfatura,
-       (select count(*) from contasreceber
-        where contasreceber.numped = pedido.numped
-          and contasreceber.parcela = 0
-          and ifnull(trim(contasreceber.moeda), 0) = 0) pendente
-from pedido
-where numped = :numped)";
 constexpr auto kLinesNet = "select ifnull(sum(vlliq), 0) from pedidoitens where numped = :numped";
 
 void warn(const QString &message)
@@ -242,41 +232,19 @@ void TfrmEdicaoPedidoVenda::followBilledTitle(const productsale::LockedOrder &or
                                 Money::fromDouble(salesql::value(kOrderNet, {{"numped", m_numped}}).toDouble()));
 }
 
-QString TfrmEdicaoPedidoVenda::lostElsewhere(bool *gone) const
-{
-    *gone = false;
-    const auto order = platform::sql::rows(kOrderState, {{"numped", m_numped}});
-    const QString number = QString::number(m_numped);
-    if (order->IsEmpty()) {
-        *gone = true;
-        return QStringLiteral("O pedido %1 foi excluído em outra estação; nada foi gravado.").arg(number);
-    }
-    if (m_openedSaved && order->FieldByName(QStringLiteral("Estatistica")).AsString() != u"S") {
-        *gone = true;
-        return QStringLiteral("O pedido %1 foi cancelado em outra estação; nada foi gravado.").arg(number);
-    }
-    if (!order->FieldByName(QStringLiteral("dtfatura")).IsNull() &&
-        order->FieldByName(QStringLiteral("pendente")).AsInteger() == 0)
-        return QStringLiteral("O pedido %1 foi faturado em outra estação e não pode mais ser alterado; nada foi "
-                              "gravado.")
-            .arg(number);
-    return {};
-}
-
 bool TfrmEdicaoPedidoVenda::leftWhenLost()
 {
     if (m_numped == 0)
         return false;
-    bool gone = false;
-    const QString lost = lostElsewhere(&gone);
-    if (lost.isEmpty())
+    const orders::LostOrder lost = orders::lostElsewhere(m_numped, m_openedSaved);
+    if (lost.words.isEmpty())
         return false;
     if (tblPedido->State() == platform::DatasetState::Edit || tblPedido->State() == platform::DatasetState::Insert)
         tblPedido->Cancel();
     resetEntryFields(QStringLiteral("0,0"));
     qryProduto->Close();
-    warn(lost);
-    if (gone) {
+    warn(lost.words);
+    if (lost.gone) {
         // Nothing is left here to see or change.
         close();
         return true;

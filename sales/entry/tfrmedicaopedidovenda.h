@@ -48,15 +48,11 @@ private:
     bool stockRule() const;
     void reloadOrder();
     void followBilledTitle(const productsale::LockedOrder &order);
-    // The order deleted, cancelled, or billed and split at another
-    // workstation since it was opened: the words saying so (`gone` when it
-    // can no longer be shown), empty when it may still be changed here.
-    QString lostElsewhere(bool *gone) const;
-    // When the order was lost elsewhere, says so and gives up the change:
-    // back to viewing the order as it now is, or the window closed when it
-    // is gone; true then, and the action stops.
-    bool leftWhenLost();
-    bool m_openedSaved = false;
+    // When the order was deleted, cancelled, or billed and split elsewhere,
+    // says so and gives up the change: back to viewing the order as it now
+    // is, or the window closed when it is gone; true then, and the action
+    // stops.
+    bool leftWhenLost() override;
     // The order as the window shows it, for a change of the whole order
     // (its customer, a discount over its lines) to compare under its lock:
     // the header, each line of the grid and the lines' total (which a line

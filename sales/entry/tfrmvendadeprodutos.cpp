@@ -5,12 +5,14 @@
 #include "app/fieldsteps.h"
 #include "app/formlayout.h"
 #include "app/handoffs.h"
+#include "app/helddocument.h"
 #include "app/logincontext.h"
 #include "app/parameters.h"
 #include "app/rowrefusal.h"
 #include "app/searchpick.h"
 #include "app/statuspanels.h"
 #include "app/tfrmpincipal.h"
+#include "core/sales/lostorder.h"
 #include "core/sales/deliveryloads.h"
 #include "core/sales/newheaders.h"
 #include "core/sales/orderdiscard.h"
@@ -248,6 +250,7 @@ TfrmVendaDeProdutos::TfrmVendaDeProdutos(QWidget *owner) : TfrmModelo(owner)
     layOut();
     connectHandlers();
     FormCreate();
+    helddocument::hold(this, [this] { return tblPedido->Editing() && leftWhenLost(); });
 }
 
 // ---------------------------------------------------------------- creation
@@ -884,6 +887,7 @@ void TfrmVendaDeProdutos::btnNovoClick()
         return;
     }
     m_numped = tblPedido->FieldByName(QStringLiteral("numped")).AsInteger();
+    m_openedSaved = false;
     openOrder(m_numped);
 
     Label8->setText(QStringLiteral("Pedido: \n") + QString::number(m_numped));
@@ -1262,6 +1266,28 @@ void TfrmVendaDeProdutos::btnCancelarClick()
     resetEntryFields(QStringLiteral("0,0"));
 }
 
+bool TfrmVendaDeProdutos::leftWhenLost()
+{
+    if (m_numped <= 0)
+        return false;
+    const orders::LostOrder lost = orders::lostElsewhere(m_numped, m_openedSaved);
+    // Billed and split meanwhile, the order stays to be seen: its Save and
+    // its lines say so themselves.
+    if (!lost.gone)
+        return false;
+    // Nothing of the order is left in hand.
+    m_numped = 0;
+    tblPedido->Cancel();
+    reopen(tblPedido, {{"numped", 0}});
+    setButtons(Buttons::Cancelled);
+    setEntryEnabled(false);
+    edtVlUnit->setEnabled(false);
+    reopenLists();
+    resetEntryFields(QStringLiteral("0,0"));
+    platform::Warn(nullptr, lost.words, platform::titles::Atencao);
+    return true;
+}
+
 // ---------------------------------------------------------------- Localizar and reload
 
 void TfrmVendaDeProdutos::btnLocalizarClick()
@@ -1295,6 +1321,7 @@ bool TfrmVendaDeProdutos::reloadOrder(const QVariant &numped)
         rgFunc->setEnabled(false);
     }
     m_numped = numped.toLongLong();
+    m_openedSaved = tblPedido->FieldByName(QStringLiteral("Estatistica")).AsString() == u"S";
     Label8->setText(QStringLiteral("Pedido: \n") + QString::number(m_numped));
     Label8->show();
     reopenLists();

@@ -248,6 +248,12 @@ protected:
     QWidget *m_serviceRow = nullptr;  // the plating services' fields
     QWidget *m_classTotals = nullptr; // "Miudeza:" and "Corrente:"
     qint64 m_numped = 0;
+    // The order in hand was a saved one when it was taken.
+    bool m_openedSaved = false;
+    // The order in hand lost at another workstation since it was taken
+    // (deleted or cancelled): said so, and the change given up; true then,
+    // and the press stops. Asked before every press while it is in edit.
+    virtual bool leftWhenLost();
     QString m_codVendedor = QStringLiteral("0");
     bool m_comissao = false;
     productsale::Profit m_profit;

@@ -4,6 +4,7 @@
 #include "app/fieldkit.h"
 #include "app/formlayout.h"
 #include "app/handoffs.h"
+#include "app/helddocument.h"
 #include "app/reportwindow.h"
 #include "app/logincontext.h"
 #include "app/parameters.h"
@@ -13,6 +14,7 @@
 #include "app/windownames.h"
 #include "core/finance/pendingtitle.h"
 #include "core/sales/deliveryloads.h"
+#include "core/sales/lostorder.h"
 #include "core/sales/newheaders.h"
 #include "core/sales/orderdiscard.h"
 #include "platform/connection.h"
@@ -205,6 +207,7 @@ TfrmVendasNQ::TfrmVendasNQ(QWidget *owner) : TfrmModelo(owner)
     layOut();
     connectHandlers();
     FormCreate();
+    helddocument::hold(this, [this] { return leftWhenLost(); });
 }
 
 void TfrmVendasNQ::createDatasets()
@@ -698,6 +701,7 @@ void TfrmVendasNQ::sbNovoClick()
         return;
     }
     m_numped = tblPedido->FieldByName(QStringLiteral("numped")).AsInteger();
+    m_openedSaved = false;
     // The Post read the row back with what the table filled in: the header
     // is named by the new number from now on, without reading it again (its
     // lines, none yet, follow its stored row).
@@ -1021,6 +1025,29 @@ void TfrmVendasNQ::sbCancelarClick()
         w->setEnabled(false);
 }
 
+bool TfrmVendasNQ::leftWhenLost()
+{
+    if (m_numped <= 0 || !tblPedido->Editing())
+        return false;
+    const orders::LostOrder lost = orders::lostElsewhere(m_numped, m_openedSaved);
+    // Billed and split meanwhile, the order stays to be seen: its Save and
+    // its lines say so themselves.
+    if (!lost.gone)
+        return false;
+    // Nothing of the order is left for the way out to write.
+    m_numped = 0;
+    tblPedido->Cancel();
+    reopen(tblPedido, {{"numped", 0}});
+    dbedtCodCli->setEnabled(false);
+    setEntryEnabled(false);
+    closeTotals();
+    clearTotals();
+    setButtons(Buttons::Cancelled);
+    resetEntryFields(QStringLiteral("0,0"), kZero);
+    platform::Warn(nullptr, lost.words, platform::titles::Atencao);
+    return true;
+}
+
 // ---------------------------------------------------------------- Search and reload
 
 void TfrmVendasNQ::sbPesquisarClick()
@@ -1059,6 +1086,7 @@ bool TfrmVendasNQ::reloadOrder(const QVariant &numped, bool resumed)
         dbedtCodFun->setEnabled(false);
     }
     m_numped = numped.toLongLong();
+    m_openedSaved = tblPedido->FieldByName(QStringLiteral("Estatistica")).AsString() == u"S";
     edtVdN->setText(QString::number(m_numped));
     reopenTotals();
     reread(qryCliente, {{"codcli", tblPedido->FieldByName(QStringLiteral("codcli")).value()}});

@@ -239,7 +239,12 @@ private:
     void showPhoto(const QString &reference);
     void takeSalesperson(qint64 codfunc);
 
+    // The order in hand deleted or cancelled at another workstation since
+    // it was taken: said so, and the window is left with no order in hand.
+    bool leftWhenLost();
     qint64 m_numped = 0;
+    // The order in hand was a saved one when it was taken.
+    bool m_openedSaved = false;
     qint64 m_codCli = 0;
     QString m_codVendedor = QStringLiteral("0");
     // The reference field shows what a reload put there, untouched since:

@@ -3,6 +3,7 @@
 #include "app/actionlist.h"
 #include "app/charcase.h"
 #include "app/formlayout.h"
+#include "app/helddocument.h"
 #include "app/refreshingcombo.h"
 #include "app/tfrmpincipal.h"
 #include "app/windownames.h"
@@ -68,6 +69,20 @@ TfrmMotagemLote::TfrmMotagemLote(QWidget *owner) : TfrmModelo(owner)
     connectHandlers();
     readLoads();
     readOrdersWithoutLoad();
+    // The load whose note is being typed cancelled at another workstation:
+    // said so at the next press, the note's panel closed and the open
+    // loads read again.
+    helddocument::hold(this, [this] {
+        if (!qryObs->Editing() || !helddocument::editedRowGone(qryObs))
+            return false;
+        const qint64 gone = qryObs->FieldByName(u"codlote"_s).AsInteger();
+        qryObs->Cancel();
+        qryObs->Close();
+        pnlObs->hide();
+        readLoads();
+        Warn(this, loads::loadGone(gone), titles::Atencao);
+        return true;
+    });
 }
 
 TfrmMotagemLote::~TfrmMotagemLote()

@@ -2,9 +2,11 @@
 
 #include "app/charcase.h"
 #include "app/formlayout.h"
+#include "app/helddocument.h"
 #include "app/leavewriting.h"
 #include "app/logincontext.h"
 #include "app/windownames.h"
+#include "core/sales/lostorder.h"
 #include "platform/connection.h"
 #include "platform/data/rowasread.h"
 #include "platform/dialogs.h"
@@ -480,6 +482,22 @@ TfrmCondicaoPagamento::TfrmCondicaoPagamento(QWidget *owner) : TfrmModelo(owner)
     // Its "Sair" writes what was typed: it finishes the field first.
     platform::markWrites(btnSair);
     setKeyButtons({{Qt::Key_Escape, btnSair}});
+    // The order deleted or cancelled elsewhere while its conditions are
+    // typed: nothing is left to write them to, and the window closes.
+    helddocument::hold(this, [this] {
+        if (!tblPedido->Editing())
+            return false;
+        const orders::LostOrder lost =
+            orders::lostElsewhere(tblPedido->FieldByName(QStringLiteral("numped")).AsInteger(),
+                                  tblPedido->FieldByName(QStringLiteral("Estatistica")).AsString() == u"S");
+        if (!lost.gone)
+            return false;
+        tblPedido->Cancel();
+        tblPedido->Close();
+        platform::Warn(this, lost.words, platform::titles::Atencao);
+        close();
+        return true;
+    });
 }
 
 void TfrmCondicaoPagamento::prepare(const ChosenOrder &order)

@@ -5,6 +5,7 @@
 #include "app/charcase.h"
 #include "app/fieldsteps.h"
 #include "app/formlayout.h"
+#include "app/helddocument.h"
 #include "app/logincontext.h"
 #include "app/parameters.h"
 #include "app/reportwindow.h"
@@ -20,6 +21,7 @@
 #include "platform/print/printjob.h"
 #include "platform/radiogroup.h"
 #include "core/sales/deliveryloads.h"
+#include "core/sales/lostorder.h"
 #include "core/sales/newheaders.h"
 #include "services/orderentry.h"
 #include "services/quotes/quoteprint.h"
@@ -289,6 +291,7 @@ TfrmOrcamentoNQ::TfrmOrcamentoNQ(QWidget *owner) : TfrmModelo(owner)
     layOut();
     connectHandlers();
     FormCreate();
+    helddocument::hold(this, [this] { return leftWhenLost(); });
 }
 
 void TfrmOrcamentoNQ::createDatasets()
@@ -693,6 +696,7 @@ void TfrmOrcamentoNQ::sbNovoClick()
         return;
     }
     m_numped = tblPedido->FieldByName(QStringLiteral("numped")).AsInteger();
+    m_openedSaved = false;
     reopen(tblPedido, {{"numped", m_numped}});
     tblPedido->Edit();
 
@@ -1028,6 +1032,7 @@ bool TfrmOrcamentoNQ::reloadQuote(const QVariant &numped)
     openLines(m_linesForm);
     tblPedido->Edit();
     m_numped = numped.toLongLong();
+    m_openedSaved = tblPedido->FieldByName(QStringLiteral("Estatistica")).AsString() == u"S";
     m_codItem.clear();
     setFigureRule(edtQt, platform::TypedNumber::quantity()); // a new line's, no sign
     m_titlesRead = false;
@@ -1138,6 +1143,26 @@ bool TfrmOrcamentoNQ::previewKey(QWidget *receiver, QKeyEvent *event)
         }
     }
     return TfrmModelo::previewKey(receiver, event);
+}
+
+bool TfrmOrcamentoNQ::leftWhenLost()
+{
+    if (m_state == State::Idle || m_numped <= 0)
+        return false;
+    const orders::LostOrder lost = orders::lostElsewhere(m_numped, m_openedSaved);
+    // Billed and split meanwhile, the order stays to be seen: its Save and
+    // its lines say so themselves.
+    if (!lost.gone)
+        return false;
+    // Nothing of the order is left for the way out to write.
+    m_numped = 0;
+    tblPedido->Cancel();
+    reopen(tblPedido, {{"numped", 0}});
+    setState(State::Idle);
+    reopenTotals();
+    resetEntry();
+    warn(lost.words);
+    return true;
 }
 
 TARVELO_REGISTER_WINDOW(TfrmOrcamentoNQ)

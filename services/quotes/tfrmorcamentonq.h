@@ -225,6 +225,11 @@ private:
 
     State m_state = State::Idle;
     qint64 m_numped = 0;
+    // The order in hand was a saved one when it was taken.
+    bool m_openedSaved = false;
+    // The order in hand deleted or cancelled at another workstation since
+    // it was taken: said so, and the window is left with no order in hand.
+    bool leftWhenLost();
     qint64 m_codCli = 0;
     QString m_codVendedor = QStringLiteral("0");
     quotes::SaleMode m_mode = quotes::SaleMode::Folheado;

@@ -3,6 +3,7 @@
 #include "app/fieldkit.h"
 #include "app/fieldsteps.h"
 #include "app/formlayout.h"
+#include "app/helddocument.h"
 #include "app/logincontext.h"
 #include "app/parameters.h"
 #include "app/productphoto.h"
@@ -19,6 +20,7 @@
 #include "platform/numbers/format.h"
 #include "platform/print/printjob.h"
 #include "core/sales/deliveryloads.h"
+#include "core/sales/lostorder.h"
 #include "core/sales/newheaders.h"
 #include "services/orderentry.h"
 #include "services/serviceorders/serviceorderprint.h"
@@ -109,6 +111,7 @@ TfrmServicosNQ::TfrmServicosNQ(QWidget *owner) : TfrmModelo(owner)
     layOut();
     connectHandlers();
     FormCreate();
+    helddocument::hold(this, [this] { return leftWhenLost(); });
 }
 
 void TfrmServicosNQ::createDatasets()
@@ -414,6 +417,7 @@ void TfrmServicosNQ::sbNovoClick()
         return;
     }
     m_numped = tblPedido->FieldByName(QStringLiteral("numped")).AsInteger();
+    m_openedSaved = false;
     reopen(tblPedido, {{"numped", m_numped}});
     tblPedido->Edit();
 
@@ -724,6 +728,7 @@ bool TfrmServicosNQ::reloadOrder(const QVariant &numped)
     }
     tblPedido->Edit();
     m_numped = numped.toLongLong();
+    m_openedSaved = tblPedido->FieldByName(QStringLiteral("Estatistica")).AsString() == u"S";
     m_reopened = true;
     m_goldShown = true;
     m_codItem.clear();
@@ -796,6 +801,30 @@ bool TfrmServicosNQ::previewKey(QWidget *receiver, QKeyEvent *event)
         }
     }
     return TfrmModelo::previewKey(receiver, event);
+}
+
+bool TfrmServicosNQ::leftWhenLost()
+{
+    if (m_state == State::Idle || m_numped <= 0)
+        return false;
+    const orders::LostOrder lost = orders::lostElsewhere(m_numped, m_openedSaved);
+    // Billed and split meanwhile, the order stays to be seen: its Save and
+    // its lines say so themselves.
+    if (!lost.gone)
+        return false;
+    // Nothing of the order is left for the way out to write.
+    m_numped = 0;
+    tblPedido->Cancel();
+    reopen(tblPedido, {{"numped", 0}});
+    m_goldShown = false;
+    setState(State::Idle);
+    clearFinishes(false);
+    qryCliente->Close();
+    reopenLines();
+    closeTotals();
+    resetEntry();
+    warn(lost.words);
+    return true;
 }
 
 TARVELO_REGISTER_WINDOW(TfrmServicosNQ)

@@ -223,6 +223,11 @@ private:
 
     State m_state = State::Idle;
     qint64 m_numped = 0;
+    // The order in hand was a saved one when it was taken.
+    bool m_openedSaved = false;
+    // The order in hand deleted or cancelled at another workstation since
+    // it was taken: said so, and the window is left with no order in hand.
+    bool leftWhenLost();
     bool m_reopened = false;
     bool m_goldShown = true; // the footer's gold totals: hidden by a Cancel until the next order
     platform::Money m_overdue; // the customer's titles past due, as the leave step read them

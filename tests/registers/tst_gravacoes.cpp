@@ -111,12 +111,9 @@ void TestGravacoes::clienteExcluidoPorOutroNaoGrava()
     QCOMPARE(tests::dialogs().takeTexts(),
              QStringList{QStringLiteral("O registro foi excluído por outro usuário; nada foi "
                                         "gravado.")});
-    QCOMPARE(w->mode(), RegisterWindow::Mode::Editing);
-    QCOMPARE(w->edtCliente->text(), QStringLiteral("ANA MARIA"));
+    // Nothing is left to save the typing to: the window is back to its list.
+    QCOMPARE(w->mode(), RegisterWindow::Mode::Browsing);
     QCOMPARE(tests::scalar(QStringLiteral("select count(*) from cadcliente")).toInt(), 0);
-
-    w->btnCancelar->click();
-    QVERIFY(!w->isEditing());
     QVERIFY(!w->table()->Locate(QStringLiteral("codcli"), 5));
 }
 
