@@ -64,6 +64,8 @@ const Declared kDeclared[] = {
     {"core/session/leftdocuments.cpp", "kTakeovers", Reason::OwnHeaders},
     {"core/session/leftdocuments.cpp", "kEmptySales", Reason::OwnHeaders},
     {"core/session/leftdocuments.cpp", "kEmployeeSales", Reason::OwnHeaders},
+    // The dates the orders the login removed had stamped, given back.
+    {"core/session/leftdocuments.cpp", "kStampsOfRemoved", Reason::OwnHeaders},
     {"finance/cashdesk/replacetitles.cpp", "kPreSalesToSales", Reason::NamedByChosen},
     {"finance/cashdesk/replacetitles.cpp", "kCommissionTo", Reason::NamedByChosen},
     {"sales/orders/tfrmconsultapedidos.cpp", "kFrom", Reason::PieceOf, "kFilters"},
