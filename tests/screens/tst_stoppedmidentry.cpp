@@ -66,6 +66,7 @@
 #include "stock/purchases/tfrmpedidocompra.h"
 #include "stock/receipt/tfrmcancelanfentrada.h"
 #include "stock/receipt/tfrmentmercadoria.h"
+#include "stock/receipt/tfrmentradamercadorias.h"
 #include "stock/receipt/tfrmrelentradamercadorias.h"
 
 #include <QAbstractButton>
@@ -501,6 +502,20 @@ const QMap<QString, DocumentWalk> &documentWalks()
                                              f.qryItens->setRecNo(1);
                                              f.Devolver->trigger();
                                          })}}};
+        w[u"TfrmEntradaMercadorias"_s] = {opening<TfrmEntradaMercadorias>(),
+                                          {kNovo,
+                                           {u"cabeçalho"_s, on<TfrmEntradaMercadorias>([](TfrmEntradaMercadorias &f) {
+                                                typeLeaving(f.edtCodFornec, u"1"_s, [&] { f.edtCodFornecExit(); });
+                                                typeLeaving(f.edtNumNota, u"779"_s, [&] { f.edtNumNotaExit(); });
+                                                f.rgTipo->setItemIndex(2);
+                                                f.rgTipoClick();
+                                            })},
+                                           {u"Adiciona Item"_s, on<TfrmEntradaMercadorias>([](TfrmEntradaMercadorias &f) {
+                                                typeLeaving(f.edtCodProd, u"1"_s, [&] { f.edtCodProdExit(); });
+                                                type(f.edtQt, u"4"_s);
+                                                type(f.edtPrUnit, u"10"_s);
+                                                f.btnAdicionaItem->click();
+                                            })}}};
         // The supplier and the customer are stored by the Save; the lines
         // as they are typed.
         w[u"TfrmPedidoCompra"_s] = {opening<TfrmPedidoCompra>(),
