@@ -13,6 +13,7 @@
 #include "tests/screens/demorows.h"
 #include "tests/support/paper.h"
 #include "tests/support/seed.h"
+#include "tests/support/stockfigures.h"
 #include "tests/support/testsupport.h"
 #include "tests/support/widgets.h"
 
@@ -25,7 +26,9 @@
 #include "fiscal/inventorybook/inventorybook.h"
 #include "fiscal/invoices/invoicefromorder.h"
 #include "fiscal/invoices/invoicesearches.h"
+#include "fiscal/invoices/tfrmdevfornecedor.h"
 #include "fiscal/invoices/tfrmdigitacaoblocoseried.h"
+#include "fiscal/invoices/tfrmdigitacaonfnegociar.h"
 #include "fiscal/invoices/tfrmgeranotafiscal.h"
 #include "fiscal/layout/tfrmlayoutnf.h"
 #include "fiscal/typing/tfrmdigitacaonf.h"
@@ -236,7 +239,13 @@ void nextLogin()
 
 // ------------------------------------------------------------ the stop walk
 
-// Every table's content as the server sums it (CHECKSUM TABLE), by name.
+// Totals kept beside the rows they sum (triggers of db/62 on): a key whose
+// last row goes keeps its row at zero, which every reader sums as nothing.
+// What they say is compared: their rows that count something.
+const QMap<QString, QString> kKeptTotals{{u"resumovendas"_s, u"linhas <> 0"_s}};
+
+// Every table's content as the server sums it (CHECKSUM TABLE), by name; a
+// table of kept totals by its rows that count.
 QMap<QString, QString> tableSums()
 {
     QStringList quoted;
@@ -246,6 +255,17 @@ QMap<QString, QString> tableSums()
     auto rows = platform::sql::rows(u"checksum table "_s + quoted.join(u", "_s));
     for (; !rows->Eof(); rows->Next())
         sums[rows->fieldAt(0).AsString().section(u'.', 1)] = rows->fieldAt(1).AsString();
+    for (auto it = kKeptTotals.begin(); it != kKeptTotals.end(); ++it) {
+        const QString columns = tests::scalar(u"select group_concat(concat('`', column_name, '`') order by "
+                                              u"ordinal_position) from information_schema.columns "
+                                              u"where table_schema = database() and table_name = ?"_s,
+                                              {it.key()})
+                                    .toString();
+        sums[it.key()] = tests::scalar(u"select concat(count(*), '/', ifnull(bit_xor(crc32(concat_ws('|', %1))), 0)) "
+                                       u"from `%2` where %3"_s
+                                           .arg(columns, it.key(), it.value()))
+                             .toString();
+    }
     return sums;
 }
 
@@ -502,6 +522,29 @@ const QMap<QString, DocumentWalk> &documentWalks()
                                              f.qryItens->setRecNo(1);
                                              f.Devolver->trigger();
                                          })}}};
+        // A return of goods to supplier 41, a "nota a negociar" to the
+        // company (of product 3, whose fiscal stock holds more than its
+        // physical): each typed into an order of its own, a line each.
+        w[u"TfrmDevFornecedor"_s] = {opening<TfrmDevFornecedor>(),
+                                     {kNovo,
+                                      {u"fornecedor"_s, on<TfrmDevFornecedor>([](TfrmDevFornecedor &f) {
+                                           typeLeaving(f.edtCodFornec, u"41"_s, [&] { f.edtCodFornecExit(); });
+                                           type(f.edtNotaCompra, u"4321"_s);
+                                       })},
+                                      {u"Inserir"_s, on<TfrmDevFornecedor>([](TfrmDevFornecedor &f) {
+                                           typeLeaving(f.edtCodProd, u"1"_s, [&] { f.edtCodProdExit(); });
+                                           typeLeaving(f.edtQtde, u"1"_s, [&] { f.edtQtdeExit(); });
+                                           typeLeaving(f.edtPreco, u"5"_s, [&] { f.edtPrecoExit(); });
+                                           f.btnInserir->click();
+                                       })}}};
+        w[u"TfrmDigitacaoNFNegociar"_s] = {opening<TfrmDigitacaoNFNegociar>(),
+                                           {kNovo,
+                                            {u"Inserir"_s, on<TfrmDigitacaoNFNegociar>([](TfrmDigitacaoNFNegociar &f) {
+                                                 typeLeaving(f.edtCodProd, u"3"_s, [&] { f.edtCodProdExit(); });
+                                                 typeLeaving(f.edtQtde, u"1"_s, [&] { f.edtQtdeExit(); });
+                                                 typeLeaving(f.edtValor, u"90"_s, [&] { f.edtValorExit(); });
+                                                 f.btnInserir->click();
+                                             })}}};
         w[u"TfrmEntradaMercadorias"_s] = {opening<TfrmEntradaMercadorias>(),
                                           {kNovo,
                                            {u"cabeçalho"_s, on<TfrmEntradaMercadorias>([](TfrmEntradaMercadorias &f) {
@@ -944,6 +987,9 @@ void TestStoppedMidEntry::initTestCase()
     tests::exec(u"insert ignore into cadfornec (codfornec, fornecedor, fantasia, cgc) "
                 u"values (99, 'NOSSA LOJA LTDA', 'LOJA', '00.000.000/0001-00')"_s);
     tests::exec(u"insert into cadcfop (cfop, Descricao, tipo) values (1917, 'RETORNO DE CONSIGNACAO', 'E')"_s);
+    tests::fiscalStockTo(3, stock::Quantity(20));
+    tests::exec(u"insert into cadcliente (codcli, cliente, uf, fornecedor, PercICMS, reducaoicms) "
+                u"values (41, 'FABRICA DO CEARA', 'CE', 'S', 12, 0)"_s);
     tests::exec(u"insert into cadusuario (codusur, login, senha, perfil, status, LiberaPreco) "
                 u"values (5, 'SUPER', ?, 1, 'S', 'S')"_s,
                 {tests::quickHash(u"segredo"_s)});
