@@ -1,5 +1,6 @@
 #include "core/session/leftdocuments.h"
 
+#include "core/sales/orderstamps.h"
 #include "core/session/logincontext.h"
 #include "platform/connection.h"
 #include "platform/data/statement.h"
@@ -170,6 +171,14 @@ where pedido.tipopedido is null
   and not exists (select 1 from contaspagar where contaspagar.NUMPED = pedido.numped)
   and not exists (select 1 from extratoitens where extratoitens.numped = pedido.numped))";
 
+// The dates the orders removed here stamped as they were typed (a product's
+// last sale, a customer's visit), kept for orders no longer there: each gets
+// them back, as the order's "Cancelar" gives them.
+constexpr auto kStampsOfRemoved = R"(
+select distinct r.numped
+from pedidocarimbo r
+where not exists (select 1 from pedido where pedido.numped = r.numped))";
+
 } // namespace
 
 void removeUnsavedOfUser(platform::Connection *connection)
@@ -183,6 +192,12 @@ void removeUnsavedOfUser(platform::Connection *connection)
                             kServiceInvoices, kTypedOrders, kEmptySales, kEmployeeSales})
         platform::sql::run(sql, {{"codusur", user}}, connection);
     platform::sql::run(kSerieD, {}, connection);
+    auto stamped = platform::sql::rows(kStampsOfRemoved, {}, connection);
+    QList<qint64> removed;
+    for (; !stamped->Eof(); stamped->Next())
+        removed << stamped->fieldAt(0).AsInteger();
+    for (const qint64 numped : removed)
+        orders::giveBackStamps(numped, connection);
 }
 
 } // namespace leftdocuments

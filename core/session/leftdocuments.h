@@ -42,6 +42,8 @@ class Connection;
 //   and a sale to an employee never finished (its voucher, payable and stock
 //   are written by "Finalizar"), from a day before. A counter sale with a
 //   customer or a line is offered at the next login (core/sales/newheaders.h).
+// The dates an order removed here had stamped as it was typed (a product's
+// last sale, a customer's visit) are given back (core/sales/orderstamps.h).
 // The same user may be logged in at another workstation with such a
 // document in hand: one started within the hours named stays. Runs in the
 // caller's transaction (the login's).

@@ -64,6 +64,8 @@ const Declared kDeclared[] = {
     {"core/session/leftdocuments.cpp", "kTakeovers", Reason::OwnHeaders},
     {"core/session/leftdocuments.cpp", "kEmptySales", Reason::OwnHeaders},
     {"core/session/leftdocuments.cpp", "kEmployeeSales", Reason::OwnHeaders},
+    // The dates the orders the login removed had stamped, given back.
+    {"core/session/leftdocuments.cpp", "kStampsOfRemoved", Reason::OwnHeaders},
     {"finance/cashdesk/replacetitles.cpp", "kPreSalesToSales", Reason::NamedByChosen},
     {"finance/cashdesk/replacetitles.cpp", "kCommissionTo", Reason::NamedByChosen},
     {"sales/orders/tfrmconsultapedidos.cpp", "kFrom", Reason::PieceOf, "kFilters"},
@@ -296,9 +298,13 @@ const QRegularExpression &documentColumn()
     return column;
 }
 
+// How the rows of a table naming a document stand to that document's Save,
+// where the schema and the sources cannot tell. The documents themselves
+// (a table keyed by a column naming a document) and the rows a window writes
+// while its document is typed (those the writers of what a dropped document
+// typed give back) are found, not declared.
 enum class Rows {
-    Header,     // the document itself, header or lines: judged by the sweeps above by its saved mark
-    Typing,     // rows a window writes while the document is typed: every list reads them through the saved document
+    Lines,      // a document's lines, judged with their headers by the sweeps of orders above
     Written,    // rows written by the document's Save or by a later step on a saved one: each is saved by its writing
     Movement,   // a movement of stock or money that happened; given back with the document dropped
     WorkTable,  // a workstation's work rows or a log, read by no list of documents
@@ -308,46 +314,20 @@ struct DocumentTable
 {
     const char *table;
     Rows rows;
-    const char *saved = nullptr;    // Typing: how a statement reads only the rows of saved documents
-    const char *byKey = nullptr;    // Typing: how a statement reads the rows of one document
-    QStringList own = {};           // Typing: the sources of the typing itself, that look for the unsaved
 };
 
 // clang-format off
 const DocumentTable kDocumentTables[] = {
-    {"pedido", Rows::Header},
-    {"nfentradas", Rows::Header},
-    {"nfsaidas", Rows::Header},
-    {"cadlote", Rows::Header},
-    {"pedidocompra", Rows::Header},
-    {"troca", Rows::Header},
     // The dates an order's typing stamped on its products and customer, kept
     // to be given back when the order is dropped: read by no list.
     {"pedidocarimbo", Rows::WorkTable},
     // The lines of orders: judged with their headers (everyListOfOrdersReadsSavedOnes).
-    {"pedidoitens", Rows::Header},
-    // A price released while its order is typed goes with the order dropped.
-    {"liberacaopreco", Rows::Typing, "join\\s+pedidosalvo\\b", "\\bnumped\\s*=\\s*:"},
-    // What an invoice's typing wrote over an order it took over.
-    {"pedidotomado", Rows::Typing, nullptr, "\\bnumpeddigitacao\\s*=\\s*:",
-     {u"core/session/leftdocuments.cpp"_s}},
-    // A goods entry's lines, typed before its Save counts them.
-    {"nfentradasitens", Rows::Typing, "\\bqtitens\\s+is\\s+not\\s+null|\\bdtatualizacao\\s+is\\s+not\\s+null",
-     "\\b(numtransent|codent)\\s*=\\s*(:|\\?)",
-     {u"core/session/leftdocuments.cpp"_s, u"stock/receipt/receiptstock.cpp"_s,
-      u"stock/receipt/tfrmentmercadoria.cpp"_s, u"stock/receipt/tfrmentradamercadorias.cpp"_s}},
-    // The payment plan of an order while its parts are typed.
-    {"cadformapag", Rows::Typing, nullptr, "\\bnumped\\s*=\\s*(:|\\?)"},
-    // A purchase order's lines, typed before its Save names the supplier.
-    {"pedidocompraitens", Rows::Typing, "join\\s+cadfornec\\b", "\\bnumped\\s*=\\s*(:|\\?)",
-     {u"core/session/leftdocuments.cpp"_s}},
-    // An exchange's lines, typed before its Save (troca.EmDigitacao).
-    {"trocaitens", Rows::Typing, "\\bemdigitacao\\b", "\\b(numped|codtroca)\\s*=\\s*(:|\\?)",
-     {u"core/session/leftdocuments.cpp"_s, u"sales/returns/goodsreturn.cpp"_s}},
+    {"pedidoitens", Rows::Lines},
     // An invoice's lines are written by its build; a Serie D's as they are
     // typed, the slip found by "Localizar" from "Novo" on.
-    {"nfsaidasitens", Rows::Header},
+    {"nfsaidasitens", Rows::Lines},
     {"cados", Rows::Written},        // a load's production order, written whole when generated
+    {"cadformapag", Rows::Written},  // an order's installments, typed at its Save
     {"contaspagar", Rows::Written},  // a payable, written by a Save or a billing
     {"contasreceber", Rows::Written},// a title, written by the billing of a saved order
     {"credcli", Rows::Written},      // a customer's credit, written by a saved exchange or return
@@ -365,29 +345,214 @@ const DocumentTable kDocumentTables[] = {
 };
 // clang-format on
 
-QString pattern(const char *text)
+// Each document a window writes before its Save: how a statement reads only
+// saved ones (by what its Save writes), how it reads one document by its
+// key, and the sources of its own typing, which look for the unsaved.
+struct DocumentRule
 {
-    return text ? QString::fromLatin1(text) : u"(?!)"_s;
+    const char *table;
+    const char *saved;
+    const char *byKey;
+    QStringList own = {};
+};
+
+const QString kLeftDocuments = u"core/session/leftdocuments.cpp"_s;
+// The writer and the windows that act on one entry chosen by its key.
+const char *const kDocumentKeys = "\\b(numtransent|codproducao|codtroca)\\s*=\\s*:";
+// A cheque batch and a cash deposit get their bank, and the batch's cheques
+// their link to it, from the Save.
+const char *const kBankOrCheques =
+    "(?<!left )join\\s+contasreceber\\s+\\w+\\s+on\\s+\\w+\\.cod(custodia|deposito)\\s*="
+    "|(?<!left )join\\s+bancos\\s+\\w+\\s+on\\s+\\w+\\.codbanco\\s*=\\s*\\w+\\.numbanco"
+    "|numbanco\\s+in\\s*\\(\\s*select";
+const char *const kBatchKeys = "\\bcod(custodia|deposito)\\s*=\\s*:";
+
+// clang-format off
+const DocumentRule kDocumentRules[] = {
+    // Orders of every kind: the saved orders' view, or the counted sales.
+    {"pedido", "\\bpedidosalvo\\b|\\bestatistica\\s*=\\s*'[SN]'", "\\bnumped\\s*=\\s*(:|\\?)|\\bnumped\\s+in\\s*\\(\\s*:"},
+    {"nfentradas", "qtitens|dtatualizacao\\s+is\\s+not\\s+null", kDocumentKeys,
+     {u"stock/receipt/receiptstock.cpp"_s, u"stock/receipt/tfrmentmercadoria.cpp"_s,
+      u"stock/receipt/tfrmentradamercadorias.cpp"_s, kLeftDocuments}},
+    {"producao", "estoquefisico", kDocumentKeys,
+     {u"stock/production/productionrules.cpp"_s, u"stock/production/sheetwindow.cpp"_s}},
+    {"troca", "emdigitacao|troca\\.numped\\s*=\\s*:", kDocumentKeys,
+     {u"sales/returns/goodsreturn.cpp"_s, kLeftDocuments}},
+    {"custodia", kBankOrCheques, kBatchKeys, {kLeftDocuments}},
+    {"deposito", kBankOrCheques, kBatchKeys, {kLeftDocuments}},
+    {"depositodinheiro", kBankOrCheques, kBatchKeys, {kLeftDocuments}},
+    // A receipt's customer, a purchase order's supplier, are stored by the
+    // Save; the housekeeping keeps every customer a receipt names, saved or not.
+    {"recibo", "(?<!left )join\\s+cadcliente\\s+\\w+\\s+on\\s+\\w+\\.codcli\\s*=\\s*\\w+\\.codcliente",
+     "\\bcodrecibo\\s*=\\s*:", {kLeftDocuments, u"app/housekeeping.cpp"_s}},
+    {"pedidocompra", "(?<!left )join\\s+cadfornec\\s+on\\s+cadfornec\\.codfornec\\s*=\\s*pedidocompra\\.codfornec",
+     "\\bnumped\\s*=\\s*:", {kLeftDocuments}},
+    // A Serie D or service invoice as "Novo" left it has no customer and no
+    // line: a reader joins the customer (or reads the customers first) or
+    // reads the lines. The invoices' writer, and the access key's, whose
+    // code no invoice may share, saved or not; the cancellation and the
+    // invoices' view, which list every one for a clerk to act on; the DARF
+    // summary, which adds up values (none on such a header).
+    {"nfsaidas",
+     "(?<!left )join\\s+cadcliente\\s+(\\w+\\s+)?on\\s+(\\w+\\.)?codcli\\s*=\\s*\\w+\\.codcli"
+     "|from\\s+cadcliente\\b|join\\s+nfsaidasitens|from\\s+nfsaidasitens"
+     "|exists\\s*\\(\\s*select\\s+1\\s+from\\s+nfsaidasitens",
+     "\\b(numtranssaida|numped)\\s*=\\s*(:|\\?)|\\bnumnota(valida)?\\s*=\\s*:",
+     {kLeftDocuments, u"app/housekeeping.cpp"_s, u"core/fiscal/accesskey.cpp"_s,
+      u"core/fiscal/outgoinginvoice.cpp"_s, u"fiscal/cancellation/tfrmcancelamentonfsaida.cpp"_s,
+      u"fiscal/invoices/tfrmvisualizanotasaida.cpp"_s, u"fiscal/exports/darfsummary.cpp"_s}},
+};
+// clang-format on
+
+const DocumentRule *ruleOf(const QString &table)
+{
+    const auto *rule = std::find_if(std::begin(kDocumentRules), std::end(kDocumentRules),
+                                    [&](const DocumentRule &r) { return table == QLatin1String(r.table); });
+    return rule == std::end(kDocumentRules) ? nullptr : rule;
 }
 
-// The statements of `sources` that read the rows of a Typing table neither
-// through its saved documents nor by one document's key.
-QStringList unsavedReads(const QList<Source> &sources, const DocumentTable &table, int *readers = nullptr)
+// The writers that give back what a document dropped had typed: its
+// "Cancelar" and the next login. A statement deleting one table goes with
+// the document the writer drops; one deleting several names its document
+// among them.
+struct DiscardWriter
 {
-    const QRegularExpression saved(pattern(table.saved), QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpression byKey(pattern(table.byKey), QRegularExpression::CaseInsensitiveOption);
-    const QString name = QLatin1String(table.table);
+    const char *file;
+    const char *document;
+};
+
+const DiscardWriter kDiscardWriters[] = {
+    {"core/sales/orderdiscard.cpp", "pedido"},
+    {"fiscal/typing/typedorder.cpp", "pedido"},
+    {"core/session/leftdocuments.cpp", nullptr},
+};
+
+// The tables of the schema with a column naming a document: those columns,
+// and the primary key's.
+struct DocumentSchema
+{
+    QMap<QString, QStringList> documentColumns;
+    QMap<QString, QStringList> keys;
+
+    // A document itself: its key is the column naming it.
+    bool isDocument(const QString &table) const
+    {
+        const QStringList key = keys.value(table);
+        return key.size() == 1 && documentColumns.value(table).contains(key.first(), Qt::CaseInsensitive);
+    }
+};
+
+// The tables one delete statement takes rows from, its aliases resolved.
+QStringList deletedTables(const QString &sql)
+{
+    static const QRegularExpression single(u"^\\s*delete\\s+from\\s+(\\w+)"_s, QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression several(u"^\\s*delete\\s+([\\w\\s,]+?)\\s+from\\b"_s,
+                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression named(u"\\b(?:from|join)\\s+(\\w+)(?:\\s+(?:as\\s+)?(\\w+))?"_s,
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const QStringList words{u"on"_s, u"left"_s, u"right"_s, u"inner"_s, u"join"_s, u"where"_s, u"using"_s};
+    if (const auto m = single.match(sql); m.hasMatch())
+        return {m.captured(1).toLower()};
+    const auto m = several.match(sql);
+    if (!m.hasMatch())
+        return {};
+    QMap<QString, QString> tableOf;
+    for (auto it = named.globalMatch(sql); it.hasNext();) {
+        const auto n = it.next();
+        const QString table = n.captured(1).toLower();
+        tableOf[table] = table;
+        if (!n.captured(2).isEmpty() && !words.contains(n.captured(2).toLower()))
+            tableOf[n.captured(2).toLower()] = table;
+    }
+    QStringList tables;
+    for (const QString &target : m.captured(1).split(u',', Qt::SkipEmptyParts))
+        tables << tableOf.value(target.trimmed().toLower(), target.trimmed().toLower());
+    return tables;
+}
+
+// The rows a window writes before its document's Save, found: every table
+// naming a document that the discard writers delete, not a document itself
+// nor declared above, with the documents it goes with.
+struct Classified
+{
+    QMap<QString, QSet<QString>> typing;
+    QStringList faults;
+};
+
+Classified classify(const QList<Source> &sources, const DocumentSchema &schema)
+{
+    Classified found;
+    for (const DiscardWriter &writer : kDiscardWriters) {
+        const auto source = std::find_if(sources.begin(), sources.end(),
+                                         [&](const Source &s) { return s.path == QLatin1String(writer.file); });
+        if (source == sources.end()) {
+            found.faults << u"sem o descarte %1"_s.arg(QLatin1String(writer.file));
+            continue;
+        }
+        for (const Literal &literal : source->literals) {
+            const QStringList tables = deletedTables(literal.text);
+            QSet<QString> documents;
+            for (const QString &t : tables)
+                if (ruleOf(t))
+                    documents.insert(t);
+            if (tables.size() == 1 && writer.document)
+                documents.insert(QLatin1String(writer.document));
+            for (const QString &t : tables) {
+                if (!schema.documentColumns.contains(t) || schema.isDocument(t))
+                    continue;
+                const auto declared = std::find_if(std::begin(kDocumentTables), std::end(kDocumentTables),
+                                                   [&](const DocumentTable &d) { return t == QLatin1String(d.table); });
+                if (declared != std::end(kDocumentTables)) {
+                    if (declared->rows == Rows::Written)
+                        found.faults << u"%1: escrita por um Salvar e devolvida com o documento largado (%2)"_s
+                                            .arg(t, QLatin1String(writer.file));
+                    continue;
+                }
+                found.typing[t].unite(documents);
+                if (documents.isEmpty())
+                    found.faults << u"%1: apagada por %2 sem documento com regra de salvo"_s.arg(t, QLatin1String(writer.file));
+            }
+        }
+    }
+    return found;
+}
+
+QString anyOf(const QStringList &patterns)
+{
+    return patterns.isEmpty() ? u"(?!)"_s : u"(?:"_s + patterns.join(u")|(?:"_s) + u")"_s;
+}
+
+// The statements of `sources` that read the rows of a table written while
+// its document is typed neither through saved documents nor by one
+// document's key.
+QStringList unsavedReads(const QList<Source> &sources, const QString &table, const QSet<QString> &documents,
+                         const DocumentSchema &schema, int *readers = nullptr)
+{
+    QStringList saved, byKey, own;
+    for (const QString &document : documents) {
+        const DocumentRule *rule = ruleOf(document);
+        saved << QString::fromLatin1(rule->saved);
+        byKey << QString::fromLatin1(rule->byKey);
+        own << rule->own;
+    }
+    // The table's own columns naming a document, and its key.
+    const QStringList columns = schema.documentColumns.value(table) + schema.keys.value(table);
+    byKey << u"\\b(%1)\\s*=\\s*(:|\\?)"_s.arg(columns.join(u'|'));
+    for (const DiscardWriter &writer : kDiscardWriters)
+        own << QLatin1String(writer.file);
+    const QRegularExpression savedRead(anyOf(saved), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression keyRead(anyOf(byKey), QRegularExpression::CaseInsensitiveOption);
     QStringList faults;
     for (const Source &s : sources) {
-        if (table.own.contains(s.path))
+        if (own.contains(s.path))
             continue;
         for (const Literal &literal : s.literals) {
-            if (!readsTable(literal.text, name))
+            if (!readsTable(literal.text, table))
                 continue;
             if (readers)
                 ++*readers;
-            if (!saved.match(literal.text).hasMatch() && !byKey.match(literal.text).hasMatch())
-                faults << u"%1 %2:%3"_s.arg(name, s.path).arg(s.lineOf(literal.at));
+            if (!savedRead.match(literal.text).hasMatch() && !keyRead.match(literal.text).hasMatch())
+                faults << u"%1 %2:%3"_s.arg(table, s.path).arg(s.lineOf(literal.at));
         }
     }
     return faults;
@@ -411,9 +576,11 @@ private Q_SLOTS:
     void everyTableOfADocumentIsDeclared();
     void everyReaderOfTypedRowsReadsSavedOnes();
     void sweepFindsAReportReadingTypedRows();
+    void sweepFindsADiscardForgettingATable();
 
 private:
     Rules m_rules;
+    DocumentSchema m_schema;
 };
 
 void TestDocumentosSalvos::initTestCase()
@@ -438,6 +605,19 @@ void TestDocumentosSalvos::initTestCase()
     QVERIFY(m_rules.saved.isValid());
     QVERIFY2(m_rules.saved.match(u"where (p.Estatistica is not null or p.dtfatura is not null)"_s).hasMatch(),
              qPrintable(m_rules.saved.pattern()));
+    auto named = platform::sql::rows(u"select c.table_name, c.column_name from information_schema.columns c "
+                                     u"join information_schema.tables t on t.table_schema = c.table_schema "
+                                     u" and t.table_name = c.table_name and t.table_type = 'BASE TABLE' "
+                                     u"where c.table_schema = database()"_s);
+    for (; !named->Eof(); named->Next()) {
+        if (documentColumn().match(named->fieldAt(1).AsString()).hasMatch())
+            m_schema.documentColumns[named->fieldAt(0).AsString().toLower()] << named->fieldAt(1).AsString().toLower();
+    }
+    auto keys = platform::sql::rows(u"select table_name, column_name from information_schema.key_column_usage "
+                                    u"where table_schema = database() and constraint_name = 'PRIMARY' "
+                                    u"order by table_name, ordinal_position"_s);
+    for (; !keys->Eof(); keys->Next())
+        m_schema.keys[keys->fieldAt(0).AsString().toLower()] << keys->fieldAt(1).AsString().toLower();
 }
 
 // The view names pedido's columns as they were when it was made: a column
@@ -519,55 +699,11 @@ void TestDocumentosSalvos::everyReaderOfOtherDocumentsSkipsUnsaved_data()
     QTest::addColumn<QString>("saved");
     QTest::addColumn<QString>("byKey");
     QTest::addColumn<QStringList>("exempt");
-    const QString leftDocuments = u"core/session/leftdocuments.cpp"_s;
-    // The writer and the windows that act on one entry chosen by its key.
-    const QString documentKeys = u"\\b(numtransent|codproducao|codtroca)\\s*=\\s*:"_s;
-    QTest::newRow("entradas") << u"nfentradas"_s << u"qtitens|dtatualizacao\\s+is\\s+not\\s+null"_s << documentKeys
-                              << QStringList{u"stock/receipt/receiptstock.cpp"_s, u"stock/receipt/tfrmentmercadoria.cpp"_s,
-                                             u"stock/receipt/tfrmentradamercadorias.cpp"_s,
-                                             leftDocuments};
-    QTest::newRow("fichas") << u"producao"_s << u"estoquefisico"_s << documentKeys
-                            << QStringList{u"stock/production/productionrules.cpp"_s,
-                                           u"stock/production/sheetwindow.cpp"_s};
-    QTest::newRow("trocas") << u"troca"_s << u"emdigitacao|troca\\.numped\\s*=\\s*:"_s << documentKeys
-                            << QStringList{u"sales/returns/goodsreturn.cpp"_s, leftDocuments};
-    // A cheque batch and a cash deposit get their bank, and the batch's
-    // cheques their link to it, from the Save.
-    const QString bankOrCheques =
-        u"(?<!left )join\\s+contasreceber\\s+\\w+\\s+on\\s+\\w+\\.cod(custodia|deposito)\\s*="
-        u"|(?<!left )join\\s+bancos\\s+\\w+\\s+on\\s+\\w+\\.codbanco\\s*=\\s*\\w+\\.numbanco"
-        u"|numbanco\\s+in\\s*\\(\\s*select"_s;
-    const QString batchKeys = u"\\bcod(custodia|deposito)\\s*=\\s*:"_s;
-    QTest::newRow("custodias") << u"custodia"_s << bankOrCheques << batchKeys << QStringList{leftDocuments};
-    QTest::newRow("depositos de cheques") << u"deposito"_s << bankOrCheques << batchKeys << QStringList{leftDocuments};
-    QTest::newRow("depositos em dinheiro") << u"depositodinheiro"_s << bankOrCheques << batchKeys
-                                           << QStringList{leftDocuments};
-    // A receipt's customer, a purchase order's supplier, are stored by the Save;
-    // the housekeeping keeps every customer a receipt names, saved or not.
-    QTest::newRow("recibos") << u"recibo"_s
-                             << u"(?<!left )join\\s+cadcliente\\s+\\w+\\s+on\\s+\\w+\\.codcli\\s*=\\s*\\w+\\.codcliente"_s
-                             << u"\\bcodrecibo\\s*=\\s*:"_s << QStringList{leftDocuments, u"app/housekeeping.cpp"_s};
-    QTest::newRow("pedidos de compra") << u"pedidocompra"_s
-                                       << u"(?<!left )join\\s+cadfornec\\s+on\\s+cadfornec\\.codfornec\\s*="
-                                          u"\\s*pedidocompra\\.codfornec"_s
-                                       << u"\\bnumped\\s*=\\s*:"_s << QStringList{leftDocuments};
-    // A Serie D or service invoice as "Novo" left it has no customer and no
-    // line: a reader joins the customer (or reads the customers first) or
-    // reads the lines. The invoices' writer, and the access key's, whose
-    // code no invoice may share, saved or not; the cancellation and the
-    // invoices' view, which list every one for a clerk to act on; the DARF
-    // summary, which adds up values (none on such a header).
-    QTest::newRow("notas de saida") << u"nfsaidas"_s
-                                    << u"(?<!left )join\\s+cadcliente\\s+(\\w+\\s+)?on\\s+(\\w+\\.)?codcli\\s*=\\s*\\w+\\.codcli"
-                                       u"|from\\s+cadcliente\\b|join\\s+nfsaidasitens|from\\s+nfsaidasitens"
-                                       u"|exists\\s*\\(\\s*select\\s+1\\s+from\\s+nfsaidasitens"_s
-                                    << u"\\b(numtranssaida|numped)\\s*=\\s*(:|\\?)|\\bnumnota(valida)?\\s*=\\s*:"_s
-                                    << QStringList{leftDocuments, u"app/housekeeping.cpp"_s,
-                                                   u"core/fiscal/accesskey.cpp"_s,
-                                                   u"core/fiscal/outgoinginvoice.cpp"_s,
-                                                   u"fiscal/cancellation/tfrmcancelamentonfsaida.cpp"_s,
-                                                   u"fiscal/invoices/tfrmvisualizanotasaida.cpp"_s,
-                                                   u"fiscal/exports/darfsummary.cpp"_s};
+    // Orders are judged by the sweeps above.
+    for (const DocumentRule &rule : kDocumentRules)
+        if (rule.table != "pedido"_L1)
+            QTest::newRow(rule.table) << QString::fromLatin1(rule.table) << QString::fromLatin1(rule.saved)
+                                      << QString::fromLatin1(rule.byKey) << rule.own;
 }
 
 // Each statement that reads the headers of another document written before
@@ -649,34 +785,41 @@ void TestDocumentosSalvos::everyWriterOfOrderLinesKeepsItsHeader()
 }
 
 // Every table with a column naming a document is found in the schema, not
-// in a list: one added later fails here until it is declared with how its
-// rows stand to the document's Save.
+// in a list: a document itself (keyed by that column), the rows written
+// while it is typed (found from what its discard gives back), or one
+// declared with how its rows stand to the document's Save. One added later
+// fails here until it is one of them.
 void TestDocumentosSalvos::everyTableOfADocumentIsDeclared()
 {
-    QSet<QString> found;
-    auto rows = platform::sql::rows(u"select c.table_name, c.column_name from information_schema.columns c "
-                                    u"join information_schema.tables t on t.table_schema = c.table_schema "
-                                    u" and t.table_name = c.table_name and t.table_type = 'BASE TABLE' "
-                                    u"where c.table_schema = database()"_s);
-    for (; !rows->Eof(); rows->Next()) {
-        if (documentColumn().match(rows->fieldAt(1).AsString()).hasMatch())
-            found.insert(rows->fieldAt(0).AsString().toLower());
-    }
+    const Classified classified = classify(programSources(), m_schema);
     QSet<QString> declared;
     for (const DocumentTable &t : kDocumentTables)
         declared.insert(QLatin1String(t.table));
-    QStringList undeclared = QStringList(found.begin(), found.end()), stale;
-    undeclared.removeIf([&](const QString &t) { return declared.contains(t); });
+    QStringList undeclared, stale, kinds;
+    for (auto it = m_schema.documentColumns.begin(); it != m_schema.documentColumns.end(); ++it) {
+        const QString &t = it.key();
+        if (m_schema.isDocument(t))
+            kinds << t + u" (documento)"_s;
+        else if (classified.typing.contains(t))
+            kinds << t + u" (digitado antes do Salvar, com "_s +
+                         QStringList(classified.typing[t].begin(), classified.typing[t].end()).join(u", "_s) + u')';
+        else if (declared.contains(t))
+            kinds << t + u" (declarada)"_s;
+        else
+            undeclared << t;
+    }
     for (const QString &t : std::as_const(declared))
-        if (!found.contains(t))
+        if (!m_schema.documentColumns.contains(t) || m_schema.isDocument(t) || classified.typing.contains(t))
             stale << t;
     undeclared.sort();
     stale.sort();
-    qInfo().noquote() << u"tabelas de documentos:"_s << QStringList(found.begin(), found.end()).join(u", "_s);
+    qInfo().noquote() << u"tabelas de documentos: "_s << kinds.join(u", "_s);
+    QVERIFY2(classified.faults.isEmpty(), qPrintable(classified.faults.join(u"\n  "_s)));
     QVERIFY2(undeclared.isEmpty(),
              qPrintable(u"tabelas que nomeiam um documento sem dizer como ficam até o Salvar:\n  "_s +
                         undeclared.join(u"\n  "_s)));
-    QVERIFY2(stale.isEmpty(), qPrintable(u"declarada e não encontrada:\n  "_s + stale.join(u"\n  "_s)));
+    QVERIFY2(stale.isEmpty(), qPrintable(u"declarada e não encontrada (ou achada de outro tipo):\n  "_s +
+                                         stale.join(u"\n  "_s)));
 }
 
 // Every statement of the program, reports among it, that lists, sums, prints
@@ -686,13 +829,13 @@ void TestDocumentosSalvos::everyTableOfADocumentIsDeclared()
 void TestDocumentosSalvos::everyReaderOfTypedRowsReadsSavedOnes()
 {
     const QList<Source> sources = programSources();
+    const Classified classified = classify(sources, m_schema);
+    QVERIFY(classified.typing.contains(u"liberacaopreco"_s));
     QStringList faults;
-    for (const DocumentTable &t : kDocumentTables) {
-        if (t.rows != Rows::Typing)
-            continue;
+    for (auto it = classified.typing.begin(); it != classified.typing.end(); ++it) {
         int readers = 0;
-        faults << unsavedReads(sources, t, &readers);
-        QVERIFY2(readers > 0, t.table);
+        faults << unsavedReads(sources, it.key(), it.value(), m_schema, &readers);
+        qInfo().noquote() << u"%1: %2 leituras"_s.arg(it.key()).arg(readers);
     }
     QVERIFY2(faults.isEmpty(), qPrintable(u"lêem o que se digita antes do Salvar:\n  "_s + faults.join(u"\n  "_s)));
 }
@@ -705,12 +848,35 @@ void TestDocumentosSalvos::sweepFindsAReportReadingTypedRows()
     const QString join = u"join pedidosalvo p on p.numped = l.numped\n"_s;
     const QString text = sourceText(file);
     QVERIFY2(text.contains(join), qPrintable(file));
-    const DocumentTable &releases = *std::find_if(std::begin(kDocumentTables), std::end(kDocumentTables),
-                                                  [](const DocumentTable &t) { return t.table == "liberacaopreco"_L1; });
-    QCOMPARE(unsavedReads({sourcescan::lexed(file, text, sourcescan::Joins::Added)}, releases), QStringList());
+    const Classified classified = classify(programSources(), m_schema);
+    const QSet<QString> documents = classified.typing.value(u"liberacaopreco"_s);
+    QCOMPARE(unsavedReads({sourcescan::lexed(file, text, sourcescan::Joins::Added)}, u"liberacaopreco"_s, documents,
+                          m_schema),
+             QStringList());
     QString planted = text;
     planted.remove(join);
-    QCOMPARE(unsavedReads({sourcescan::lexed(file, planted, sourcescan::Joins::Added)}, releases).size(), 1);
+    QCOMPARE(unsavedReads({sourcescan::lexed(file, planted, sourcescan::Joins::Added)}, u"liberacaopreco"_s,
+                          documents, m_schema)
+                 .size(),
+             1);
+}
+
+// The order's discard as the sources hold it but forgetting the releases:
+// they are no longer found given back with the order, and the table stands
+// undeclared.
+void TestDocumentosSalvos::sweepFindsADiscardForgettingATable()
+{
+    const QString file = u"core/sales/orderdiscard.cpp"_s;
+    const QString releases = u"constexpr auto kDeleteReleases = \"delete from liberacaopreco where numped = :numped\";"_s;
+    QString text = sourceText(file);
+    QVERIFY2(text.contains(releases), qPrintable(file));
+    QList<Source> sources = programSources();
+    QVERIFY(classify(sources, m_schema).typing.contains(u"liberacaopreco"_s));
+    text.replace(releases, u"constexpr auto kDeleteReleases = \"select 1\";"_s);
+    for (Source &s : sources)
+        if (s.path == file)
+            s = sourcescan::lexed(file, text, sourcescan::Joins::Added);
+    QVERIFY(!classify(sources, m_schema).typing.contains(u"liberacaopreco"_s));
 }
 
 TARVELO_TEST_MAIN(TestDocumentosSalvos)

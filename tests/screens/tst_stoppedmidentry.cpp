@@ -12,6 +12,8 @@
 #include "tests/sales/employeesalefixture.h"
 #include "tests/screens/demorows.h"
 #include "tests/support/paper.h"
+#include "tests/support/seed.h"
+#include "tests/support/stockfigures.h"
 #include "tests/support/testsupport.h"
 #include "tests/support/widgets.h"
 
@@ -24,11 +26,14 @@
 #include "fiscal/inventorybook/inventorybook.h"
 #include "fiscal/invoices/invoicefromorder.h"
 #include "fiscal/invoices/invoicesearches.h"
+#include "fiscal/invoices/tfrmdevfornecedor.h"
 #include "fiscal/invoices/tfrmdigitacaoblocoseried.h"
+#include "fiscal/invoices/tfrmdigitacaonfnegociar.h"
 #include "fiscal/invoices/tfrmgeranotafiscal.h"
 #include "fiscal/layout/tfrmlayoutnf.h"
 #include "fiscal/typing/tfrmdigitacaonf.h"
 #include "fiscal/typing/typingsearches.h"
+#include "finance/financing/tfrmrecibo.h"
 #include "platform/data/query.h"
 #include "platform/data/statement.h"
 #include "platform/dialogs.h"
@@ -50,6 +55,7 @@
 #include "sales/loads/tfrmlancprodcarregamento.h"
 #include "sales/loads/tfrmmotagemlote.h"
 #include "sales/loads/tfrmreldevolucao.h"
+#include "sales/releases/tfrmliberacaopreco2.h"
 #include "sales/orders/tfrmconsultapedidos.h"
 #include "sales/returns/tfrmreldevgrarantia.h"
 #include "sales/returns/tfrmtrocamercadoria.h"
@@ -60,8 +66,10 @@
 #include "stock/inventory/tfrmlistaconfestoque.h"
 #include "stock/production/tfrmfichaproducao.h"
 #include "stock/production/tfrmgeradoros.h"
+#include "stock/purchases/tfrmpedidocompra.h"
 #include "stock/receipt/tfrmcancelanfentrada.h"
 #include "stock/receipt/tfrmentmercadoria.h"
+#include "stock/receipt/tfrmentradamercadorias.h"
 #include "stock/receipt/tfrmrelentradamercadorias.h"
 
 #include <QAbstractButton>
@@ -231,7 +239,13 @@ void nextLogin()
 
 // ------------------------------------------------------------ the stop walk
 
-// Every table's content as the server sums it (CHECKSUM TABLE), by name.
+// Totals kept beside the rows they sum (triggers of db/62 on): a key whose
+// last row goes keeps its row at zero, which every reader sums as nothing.
+// What they say is compared: their rows that count something.
+const QMap<QString, QString> kKeptTotals{{u"resumovendas"_s, u"linhas <> 0"_s}};
+
+// Every table's content as the server sums it (CHECKSUM TABLE), by name; a
+// table of kept totals by its rows that count.
 QMap<QString, QString> tableSums()
 {
     QStringList quoted;
@@ -241,11 +255,24 @@ QMap<QString, QString> tableSums()
     auto rows = platform::sql::rows(u"checksum table "_s + quoted.join(u", "_s));
     for (; !rows->Eof(); rows->Next())
         sums[rows->fieldAt(0).AsString().section(u'.', 1)] = rows->fieldAt(1).AsString();
+    for (auto it = kKeptTotals.begin(); it != kKeptTotals.end(); ++it) {
+        const QString columns = tests::scalar(u"select group_concat(concat('`', column_name, '`') order by "
+                                              u"ordinal_position) from information_schema.columns "
+                                              u"where table_schema = database() and table_name = ?"_s,
+                                              {it.key()})
+                                    .toString();
+        sums[it.key()] = tests::scalar(u"select concat(count(*), '/', ifnull(bit_xor(crc32(concat_ws('|', %1))), 0)) "
+                                       u"from `%2` where %3"_s
+                                           .arg(columns, it.key(), it.value()))
+                             .toString();
+    }
     return sums;
 }
 
 // Every box answered as a clerk who goes on would, the order search picking
-// order 800; at the next login, every unsaved order offered is removed.
+// order 800, a price release granted by the supervisor SUPER, a quantity
+// asked given as 1, a new sale with no commission; at the next login, every
+// unsaved order offered is removed.
 class Walking : public tests::ScriptedDialogs
 {
 public:
@@ -254,14 +281,16 @@ public:
         // The login's offer of an order left unsaved: not finished, removed.
         if (request.text.contains(u"Deseja terminá") || request.text.contains(u"Deseja encerrá"))
             return Button::No;
+        if (request.text == u"Neste pedido tem comissão?")
+            return Button::No;
         for (Button b : {Button::Yes, Button::Ok})
             if (request.buttons.testFlag(b))
                 return b;
         return Button::None;
     }
-    QString inputBox(QWidget *, const QString &, const QString &, const QString &, bool) override
+    QString inputBox(QWidget *, const QString &, const QString &prompt, const QString &, bool) override
     {
-        return u"16/03/2026"_s;
+        return prompt.contains(u"quantidade", Qt::CaseInsensitive) ? u"1"_s : u"16/03/2026"_s;
     }
     int execModal(QDialog *dialog) override
     {
@@ -270,6 +299,15 @@ public:
                 search->pick();
                 return QDialog::Accepted;
             }
+        }
+        if (auto *release = qobject_cast<TfrmLiberacaoPreco2 *>(dialog)) {
+            dialog->setResult(QDialog::Rejected);
+            dialog->show();
+            type(release->edtLogin, u"SUPER"_s);
+            type(release->edtSenha, u"segredo"_s);
+            release->BitBtn1->click();
+            dialog->hide();
+            return dialog->result();
         }
         return QDialog::Rejected;
     }
@@ -307,8 +345,38 @@ void typeLeaving(QLineEdit *field, const QString &text, const std::function<void
         exit();
 }
 
-// Each window that writes a document before its Save, and its writing steps
-// as a clerk takes them.
+template <class W> std::function<QWidget *()> opening()
+{
+    return [] {
+        auto *window = new W;
+        window->show();
+        return static_cast<QWidget *>(window);
+    };
+}
+
+// A registered window as the registry opens it, given what its opener gives.
+QWidget *openRegistered(const QString &name)
+{
+    QDialog *window = platform::WindowRegistry::instance().create(name, nullptr).release();
+    if (!window)
+        return nullptr;
+    handOff(window);
+    if (auto *w = dynamic_cast<platform::Takes<InvoiceCustomer> *>(window))
+        w->prepare(InvoiceCustomer{2});
+    window->show();
+    return window;
+}
+
+// "Novo" as a clerk presses it, on whatever window has one.
+const WalkStep kNovo{u"Novo"_s, [](QWidget *w) {
+                         if (QAbstractButton *novo = newButton(w))
+                             QTest::mouseClick(novo, Qt::LeftButton);
+                     }};
+
+// The writing steps a clerk takes on a document window past its "Novo",
+// by window (a window with two ways of starting a document has one walk a
+// way, named after it). Every registered window whose "Novo" writes is
+// walked: one named here by these steps, any other by its "Novo" alone.
 const QMap<QString, DocumentWalk> &documentWalks()
 {
     static const QMap<QString, DocumentWalk> walks = [] {
@@ -325,9 +393,7 @@ const QMap<QString, DocumentWalk> &documentWalks()
                                       typeLeaving(f.edtPreco, u"45"_s, [&] { f.edtPrecoExit(); });
                                       f.btnInserir->click();
                                   })};
-        w[u"TfrmDigitacaoNF (Novo)"_s] = {typedInvoice,
-                                          {{u"Novo"_s, on<TfrmDigitacaoNF>([](TfrmDigitacaoNF &f) { f.btnNovo->click(); })},
-                                           insertLine}};
+        w[u"TfrmDigitacaoNF (Novo)"_s] = {typedInvoice, {kNovo, insertLine}};
         w[u"TfrmDigitacaoNF (Importar pedido)"_s] = {
             typedInvoice,
             {{u"Importar pedido"_s, on<TfrmDigitacaoNF>([](TfrmDigitacaoNF &f) { f.ImportarPedido1->trigger(); })},
@@ -337,13 +403,15 @@ const QMap<QString, DocumentWalk> &documentWalks()
                   f.grdItens->setCurrentIndex(f.grdItens->model()->index(1, 0));
                   f.ExcluirItem1->trigger();
               })}}};
-        w[u"TfrmEntMercadoria"_s] = {
-            [] {
-                auto *window = new TfrmEntMercadoria;
-                window->show();
-                return static_cast<QWidget *>(window);
-            },
-            {{u"Novo"_s, on<TfrmEntMercadoria>([](TfrmEntMercadoria &f) { f.btnNovo->click(); })},
+        const WalkStep entryLine{u"Adicionar item"_s, on<TfrmEntMercadoria>([](TfrmEntMercadoria &f) {
+                                     typeLeaving(f.edtCodProd, u"1"_s, [&] { f.edtCodProdExit(); });
+                                     type(f.edtQt, u"4"_s);
+                                     type(f.edtPrUnit, u"10"_s);
+                                     f.btnAdicionaItem->click();
+                                 })};
+        w[u"TfrmEntMercadoria (Compra de Mercadoria)"_s] = {
+            opening<TfrmEntMercadoria>(),
+            {kNovo,
              {u"cabeçalho"_s, on<TfrmEntMercadoria>([](TfrmEntMercadoria &f) {
                   typeLeaving(f.edtCodFornec, u"1"_s, [&] { f.edtCodFornecExit(); });
                   typeLeaving(f.edtNumNota, u"778"_s, [&] { f.edtNumNotaExit(); });
@@ -351,32 +419,178 @@ const QMap<QString, DocumentWalk> &documentWalks()
                   f.rgTipo->setItemIndex(2);
                   Q_EMIT f.rgTipo->itemClicked(2);
               })},
-             {u"Adicionar item"_s, on<TfrmEntMercadoria>([](TfrmEntMercadoria &f) {
-                  typeLeaving(f.edtCodProd, u"1"_s, [&] { f.edtCodProdExit(); });
-                  type(f.edtQt, u"40"_s);
-                  type(f.edtPrUnit, u"10"_s);
-                  f.btnAdicionaItem->click();
-              })}}};
-        w[u"TfrmVendasNQ"_s] = {
-            [] {
-                auto *window = new TfrmVendasNQ;
-                window->show();
-                return static_cast<QWidget *>(window);
-            },
-            {{u"Novo"_s, on<TfrmVendasNQ>([](TfrmVendasNQ &f) { f.sbNovo->click(); })},
-             {u"cliente"_s, on<TfrmVendasNQ>([](TfrmVendasNQ &f) {
-                  typeLeaving(f.dbedtCodCli, u"2"_s, [&] { f.dbedtCodCliExit(); });
+             entryLine}};
+        // The sale "a negociar" a return takes is held by the entry typed.
+        w[u"TfrmEntMercadoria (Retorno de Venda Negociada)"_s] = {
+            opening<TfrmEntMercadoria>(),
+            {kNovo,
+             {u"Retorno de Venda Negociada"_s, on<TfrmEntMercadoria>([](TfrmEntMercadoria &f) {
+                  typeLeaving(f.edtCFOP, u"1917"_s, [&] { f.edtCFOPExit(); });
+                  f.rgTipo->setItemIndex(3);
+                  Q_EMIT f.rgTipo->itemClicked(3);
               })},
-             {u"Inserir"_s, on<TfrmVendasNQ>([](TfrmVendasNQ &f) {
-                  typeLeaving(f.edtCodProd, u"AN0003"_s, [&] { f.edtCodProdExit(); });
-                  f.edtQtEnter();
+             {u"nota a negociar"_s, on<TfrmEntMercadoria>([](TfrmEntMercadoria &f) {
+                  typeLeaving(f.edtNumNotaNegociar, u"321"_s, [&] { f.edtNumNotaNegociarExit(); });
+              })},
+             entryLine}};
+        const WalkStep salesCustomer{u"cliente"_s, on<TfrmVendasNQ>([](TfrmVendasNQ &f) {
+                                         typeLeaving(f.dbedtCodCli, u"2"_s, [&] { f.dbedtCodCliExit(); });
+                                     })};
+        w[u"TfrmVendasNQ"_s] = {opening<TfrmVendasNQ>(),
+                                {kNovo, salesCustomer,
+                                 {u"Inserir"_s, on<TfrmVendasNQ>([](TfrmVendasNQ &f) {
+                                      typeLeaving(f.edtCodProd, u"AN0003"_s, [&] { f.edtCodProdExit(); });
+                                      f.edtQtEnter();
+                                      typeLeaving(f.edtQt, u"2"_s, [&] { f.edtQtExit(); });
+                                      f.edtDescExit();
+                                      f.sbInserir->click();
+                                  })}}};
+        // A line below the product's cost, released by the supervisor.
+        w[u"TfrmVendaDeProdutos"_s] = {
+            opening<TfrmVendaDeProdutos>(),
+            {kNovo,
+             {u"cliente"_s, on<TfrmVendaDeProdutos>([](TfrmVendaDeProdutos &f) {
+                  typeLeaving(f.edtCodCliente, u"2"_s, [&] { f.edtCodCliExit(); });
+              })},
+             {u"Inserir com liberação de preço"_s, on<TfrmVendaDeProdutos>([](TfrmVendaDeProdutos &f) {
+                  f.RadioGroup1Items->button(0)->click();
+                  typeLeaving(f.edtCodProd, u"1"_s, [&] { f.edtCodProdExit(); });
                   typeLeaving(f.edtQt, u"2"_s, [&] { f.edtQtExit(); });
-                  f.edtDescExit();
-                  f.sbInserir->click();
+                  typeLeaving(f.edtVlUnit, u"5"_s, [&] { f.edtVlUnitExit(); });
+                  typeLeaving(f.edtdesconto, u"0"_s, [&] { f.edtdescontoExit(); });
+                  f.btnInserir->click();
               })}}};
+        w[u"TfrmVendas"_s] = {opening<TfrmVendas>(),
+                              {kNovo,
+                               {u"cliente"_s, on<TfrmVendas>([](TfrmVendas &f) {
+                                    typeLeaving(f.edtCodCli, u"2"_s, [&] { f.edtCodCliExit(); });
+                                })},
+                               {u"Incluir Produto"_s, on<TfrmVendas>([](TfrmVendas &f) {
+                                    f.PageControl1->setCurrentIndex(1);
+                                    typeLeaving(f.edtCodigo, u"1"_s, [&] { f.edtCodigoExit(); });
+                                    typeLeaving(f.edtQt, u"2"_s, [&] { f.edtQtExit(); });
+                                    typeLeaving(f.edtCodfunc, u"1"_s, [&] { f.edtCodfuncExit(); });
+                                    f.edtPrExit();
+                                    f.btnIncluirClick();
+                                })}}};
+        w[u"TfrmVendaFunc"_s] = {opening<TfrmVendaFunc>(),
+                                 {kNovo,
+                                  {u"funcionário"_s, on<TfrmVendaFunc>([](TfrmVendaFunc &f) {
+                                       employeesalefixture::enterEmployee(f, u"2"_s);
+                                   })},
+                                  {u"Incluir Produto"_s, on<TfrmVendaFunc>([](TfrmVendaFunc &f) {
+                                       employeesalefixture::addLine(f, u"1"_s, u"2"_s);
+                                   })}}};
+        w[u"TfrmOrcamentoNQ"_s] = {opening<TfrmOrcamentoNQ>(),
+                                   {kNovo,
+                                    {u"cliente"_s, on<TfrmOrcamentoNQ>([](TfrmOrcamentoNQ &f) {
+                                         type(f.dbedtCodCli, u"2"_s);
+                                         f.LookUpCustomer();
+                                     })},
+                                    {u"Inserir"_s, on<TfrmOrcamentoNQ>([](TfrmOrcamentoNQ &f) {
+                                         type(f.edtCodProd, u"AN0003"_s);
+                                         f.LookUpProduct();
+                                         f.edtQtEnter();
+                                         typeLeaving(f.edtQt, u"2"_s, [&] { f.edtQtExit(); });
+                                         f.sbInserirClick();
+                                     })}}};
+        w[u"TfrmServicosNQ"_s] = {opening<TfrmServicosNQ>(),
+                                  {kNovo,
+                                   {u"cliente"_s, on<TfrmServicosNQ>([](TfrmServicosNQ &f) {
+                                        typeLeaving(f.dbedtCodCli, u"2"_s, [&] { f.dbedtCodCliExit(); });
+                                    })},
+                                   {u"Inserir"_s, on<TfrmServicosNQ>([](TfrmServicosNQ &f) {
+                                        typeLeaving(f.edtCodProd, u"AN0003"_s, [&] { f.edtCodProdExit(); });
+                                        typeLeaving(f.edtKgEntrada, u"2"_s, [&] { f.edtKgEntradaExit(); });
+                                        typeLeaving(f.edtKgSaida, u"2"_s, [&] { f.edtKgSaidaExit(); });
+                                        f.sbInserirClick();
+                                    })}}};
+        w[u"TfrmFichaProducao"_s] = {opening<TfrmFichaProducao>(),
+                                     {kNovo,
+                                      {u"Inserir"_s, on<TfrmFichaProducao>([](TfrmFichaProducao &f) {
+                                           typeLeaving(f.edtCodProd, u"1"_s, [&] { f.edtCodProdExit(); });
+                                           type(f.edtQt, u"5"_s);
+                                           f.btnInserir->click();
+                                       })}}};
+        // The billed order 801's line taken back.
+        w[u"TfrmTrocaMercadoria"_s] = {opening<TfrmTrocaMercadoria>(),
+                                       {kNovo,
+                                        {u"pedido"_s, on<TfrmTrocaMercadoria>([](TfrmTrocaMercadoria &f) {
+                                             typeLeaving(f.edtNumPed, u"801"_s, [&] { f.edtNumPedExit(); });
+                                         })},
+                                        {u"Devolver este item"_s, on<TfrmTrocaMercadoria>([](TfrmTrocaMercadoria &f) {
+                                             f.qryItens->setRecNo(1);
+                                             f.Devolver->trigger();
+                                         })}}};
+        // A return of goods to supplier 41, a "nota a negociar" to the
+        // company (of product 3, whose fiscal stock holds more than its
+        // physical): each typed into an order of its own, a line each.
+        w[u"TfrmDevFornecedor"_s] = {opening<TfrmDevFornecedor>(),
+                                     {kNovo,
+                                      {u"fornecedor"_s, on<TfrmDevFornecedor>([](TfrmDevFornecedor &f) {
+                                           typeLeaving(f.edtCodFornec, u"41"_s, [&] { f.edtCodFornecExit(); });
+                                           type(f.edtNotaCompra, u"4321"_s);
+                                       })},
+                                      {u"Inserir"_s, on<TfrmDevFornecedor>([](TfrmDevFornecedor &f) {
+                                           typeLeaving(f.edtCodProd, u"1"_s, [&] { f.edtCodProdExit(); });
+                                           typeLeaving(f.edtQtde, u"1"_s, [&] { f.edtQtdeExit(); });
+                                           typeLeaving(f.edtPreco, u"5"_s, [&] { f.edtPrecoExit(); });
+                                           f.btnInserir->click();
+                                       })}}};
+        w[u"TfrmDigitacaoNFNegociar"_s] = {opening<TfrmDigitacaoNFNegociar>(),
+                                           {kNovo,
+                                            {u"Inserir"_s, on<TfrmDigitacaoNFNegociar>([](TfrmDigitacaoNFNegociar &f) {
+                                                 typeLeaving(f.edtCodProd, u"3"_s, [&] { f.edtCodProdExit(); });
+                                                 typeLeaving(f.edtQtde, u"1"_s, [&] { f.edtQtdeExit(); });
+                                                 typeLeaving(f.edtValor, u"90"_s, [&] { f.edtValorExit(); });
+                                                 f.btnInserir->click();
+                                             })}}};
+        w[u"TfrmEntradaMercadorias"_s] = {opening<TfrmEntradaMercadorias>(),
+                                          {kNovo,
+                                           {u"cabeçalho"_s, on<TfrmEntradaMercadorias>([](TfrmEntradaMercadorias &f) {
+                                                typeLeaving(f.edtCodFornec, u"1"_s, [&] { f.edtCodFornecExit(); });
+                                                typeLeaving(f.edtNumNota, u"779"_s, [&] { f.edtNumNotaExit(); });
+                                                f.rgTipo->setItemIndex(2);
+                                                f.rgTipoClick();
+                                            })},
+                                           {u"Adiciona Item"_s, on<TfrmEntradaMercadorias>([](TfrmEntradaMercadorias &f) {
+                                                typeLeaving(f.edtCodProd, u"1"_s, [&] { f.edtCodProdExit(); });
+                                                type(f.edtQt, u"4"_s);
+                                                type(f.edtPrUnit, u"10"_s);
+                                                f.btnAdicionaItem->click();
+                                            })}}};
+        // The supplier and the customer are stored by the Save; the lines
+        // as they are typed.
+        w[u"TfrmPedidoCompra"_s] = {opening<TfrmPedidoCompra>(),
+                                    {kNovo,
+                                     {u"fornecedor"_s, on<TfrmPedidoCompra>([](TfrmPedidoCompra &f) {
+                                          typeLeaving(f.edtFornec, u"1"_s, [&] { f.edtFornecExit(); });
+                                      })},
+                                     {u"Inserir"_s, on<TfrmPedidoCompra>([](TfrmPedidoCompra &f) {
+                                          typeLeaving(f.edtCodProd, u"AN0003"_s, [&] { f.edtCodProdExit(); });
+                                          typeLeaving(f.edtQt, u"3"_s, [&] { f.edtQtExit(); });
+                                          f.sbInserir->click();
+                                      })}}};
+        w[u"TfrmRecibo"_s] = {opening<TfrmRecibo>(),
+                              {kNovo,
+                               {u"cliente"_s, on<TfrmRecibo>([](TfrmRecibo &f) {
+                                    typeLeaving(f.EdtCodCli, u"2"_s, [&] { f.EdtCodCliExit(); });
+                                })},
+                               {u"Inserir"_s, on<TfrmRecibo>([](TfrmRecibo &f) {
+                                    type(f.edtServico, u"MAO DE OBRA"_s);
+                                    typeLeaving(f.EdtQuantidade, u"2"_s, [&] { f.EdtQuantidadeExit(); });
+                                    typeLeaving(f.EdtPreco, u"50"_s, [&] { f.EdtPrecoExit(); });
+                                    f.btnInserir->click();
+                                })}}};
         return w;
     }();
     return walks;
+}
+
+// The window a walk opens.
+QString walkedWindow(const QString &walk)
+{
+    return walk.section(u' ', 0, 0);
 }
 
 // Tables a stop and the next login may leave changed, each with why.
@@ -393,6 +607,10 @@ const QMap<QString, QString> &changedByTheLogin()
 // Windows whose document is found by "Localizar" from "Novo" on, to be
 // finished or deleted there: no login gives it back.
 const QStringList kFoundByLocalizar{u"TfrmDigitacaoBlocoSerieD"_s};
+
+// Windows whose "Novo" writes what a clerk finishes or deletes from a list
+// (a count, a layout named at its creation): no login gives it back.
+const QStringList kListedToFinish{u"TfrmGeraInventario"_s, u"TfrmListaConfEstoque"_s, u"TfrmLayoutNF"_s};
 
 // Every row of a reader's list, every column, as it shows them.
 QString rowsOf(platform::Query *rows)
@@ -762,6 +980,19 @@ void TestStoppedMidEntry::initTestCase()
     CurrentLogin = QStringLiteral("ADMIN");
     tests::exec(u"update cadparametos set VerEstoque = 'N', VendeCliAtraso = 'S', LancContReceberPedido = 'N', "
                 u"ImpLaser = 'N', ImpCupom = 'N', ImpMatricial = 'N'"_s);
+    // The return of a sale "a negociar" comes from the company's own
+    // supplier; a price below cost is released by SUPER.
+    tests::exec(u"update cadparametos set codFornec_empresa = 99, CFOPRetornoNotaNegociarDentro = 1917, "
+                u"CFOPRetornoNotaNegociarFora = 2917"_s);
+    tests::exec(u"insert ignore into cadfornec (codfornec, fornecedor, fantasia, cgc) "
+                u"values (99, 'NOSSA LOJA LTDA', 'LOJA', '00.000.000/0001-00')"_s);
+    tests::exec(u"insert into cadcfop (cfop, Descricao, tipo) values (1917, 'RETORNO DE CONSIGNACAO', 'E')"_s);
+    tests::fiscalStockTo(3, stock::Quantity(20));
+    tests::exec(u"insert into cadcliente (codcli, cliente, uf, fornecedor, PercICMS, reducaoicms) "
+                u"values (41, 'FABRICA DO CEARA', 'CE', 'S', 12, 0)"_s);
+    tests::exec(u"insert into cadusuario (codusur, login, senha, perfil, status, LiberaPreco) "
+                u"values (5, 'SUPER', ?, 1, 'S', 'S')"_s,
+                {tests::quickHash(u"segredo"_s)});
     loadWithASavedOrder();
     QCOMPARE(tests::scalar(u"select count(*) from pedido where lote = 1 and Estatistica = 'S'"_s).toInt(), 1);
     QCOMPARE(tests::scalar(u"select concat_ws('|', CodLote, CodProd, Qtde, Preco) from loteitens"_s).toString(),
@@ -828,54 +1059,99 @@ void TestStoppedMidEntry::everyNovoThatWritesHasAFate()
 
 void TestStoppedMidEntry::stopAfterEveryWritingStep_data()
 {
-    QTest::addColumn<QString>("window");
-    QTest::addColumn<int>("step");
-    for (auto it = documentWalks().begin(); it != documentWalks().end(); ++it)
-        for (int step = 0; step < it->steps.size(); ++step)
-            QTest::newRow(qPrintable(it.key() + u": "_s + it->steps[step].name)) << it.key() << step;
+    QTest::addColumn<QString>("name");
+    for (const QString &name : platform::WindowRegistry::instance().names())
+        QTest::newRow(qPrintable(name)) << name;
 }
 
-// A document typed up to one of its writing steps, then the workstation
+// A document typed up to each of its writing steps, then the workstation
 // stops (the window gone without Save or Cancel) and its clerk logs in
-// again: every table is as it was before the document began.
+// again: every table is as it was before the document began. Every
+// registered window with a "Novo" is walked, by the steps named for it or by
+// its "Novo" alone.
 void TestStoppedMidEntry::stopAfterEveryWritingStep()
 {
-    QFETCH(QString, window);
-    QFETCH(int, step);
+    QFETCH(QString, name);
+    if (kFoundByLocalizar.contains(name) || kListedToFinish.contains(name)) {
+        QVERIFY2(fates().contains(name), qPrintable(name));
+        QVERIFY2(kFoundByLocalizar.contains(name) || fates()[name].listed, qPrintable(name));
+        qInfo().noquote() << name + u": o documento do \"Novo\" fica onde o escriturário o termina ou exclui "
+                                    u"(achado por \"Localizar\" ou listado), nenhum login o devolve"_s;
+        return;
+    }
+    QMap<QString, DocumentWalk> walks;
+    for (auto it = documentWalks().begin(); it != documentWalks().end(); ++it)
+        if (walkedWindow(it.key()) == name)
+            walks.insert(it.key(), it.value());
+    if (walks.isEmpty()) {
+        platform::DialogService::install(std::make_unique<Walking>());
+        QPointer<QWidget> window = openRegistered(name);
+        QVERIFY(window);
+        const bool hasNovo = newButton(window) != nullptr;
+        delete window.data();
+        if (!hasNovo)
+            return;
+        walks.insert(name, DocumentWalk{[name] { return openRegistered(name); }, {kNovo}});
+    }
     // The saved order an invoice's typing takes over: out of the statistics,
-    // a line of 2 x 10,00.
+    // a line of 2 x 10,00. A billed order an exchange takes back a ring of,
+    // the sale "a negociar" 321 a return of goods names, the supervisor who
+    // releases a price.
     tests::exec(u"insert ignore into pedido (numped, codcli, dtpedido, Estatistica, vlliquido, vltotal) "
                 u"values (800, 2, '2026-03-10', 'N', 20, 20)"_s);
     tests::exec(u"insert ignore into pedidoitens (coditem, numped, numitem, codcli, codprod, qt, punit, vlliq) "
                 u"values (800, 800, 1, 2, 1, 2, 10, 20)"_s);
-    const auto dropOrder = qScopeGuard([] {
-        tests::exec(u"delete from pedidoitens where numped = 800"_s);
-        tests::exec(u"delete from pedido where numped = 800"_s);
+    tests::exec(u"insert ignore into pedido (numped, codcli, dtpedido, dtfatura, Estatistica, vlliquido) "
+                u"values (801, 2, '2026-03-10', '2026-03-10', 'S', 45)"_s);
+    tests::exec(u"insert ignore into pedidoitens (coditem, numped, codprod, qt, punit, vldesc, vlliq, ptabela) "
+                u"values (9801, 801, 1, 1, 45, 0, 45, 45)"_s);
+    tests::exec(u"insert ignore into nfsaidas (numtranssaida, codcli, dtemissao, tipo, numnota, serie, cfop, vlnota, "
+                u"vlprod, EntSai) values (70, 2, '2026-03-01', 'A', 321, '1', '5917', 80, 80, 'SAIDA')"_s);
+    tests::exec(u"insert ignore into nfsaidasitens (numtranssaida, codprod, und, prvenda, qtsaida, qtsaiger, "
+                u"vltotalnf, codcli) values (70, 1, 'UN', 20, 4, 4, 80, 2)"_s);
+    const auto dropSeeds = qScopeGuard([] {
+        for (const char *sql : {"delete from pedidoitens where numped in (800, 801)",
+                                "delete from pedido where numped in (800, 801)",
+                                "delete from nfsaidasitens where numtranssaida = 70",
+                                "delete from nfsaidas where numtranssaida = 70"})
+            tests::exec(QString::fromLatin1(sql));
     });
-    const DocumentWalk &walk = documentWalks()[window];
-    const QMap<QString, QString> before = tableSums();
-    platform::DialogService::install(std::make_unique<Walking>());
-    {
-        QPointer<QWidget> w = walk.open();
-        for (int i = 0; i <= step; ++i)
-            walk.steps[i].act(w);
-        delete w.data();
+    QStringList faults;
+    for (auto it = walks.begin(); it != walks.end(); ++it) {
+        const DocumentWalk &walk = it.value();
+        for (int step = 0; step < walk.steps.size(); ++step) {
+            const QMap<QString, QString> before = tableSums();
+            platform::DialogService::install(std::make_unique<Walking>());
+            QStringList written;
+            {
+                QPointer<QWidget> w = walk.open();
+                for (int i = 0; i <= step && w; ++i)
+                    walk.steps[i].act(w);
+                const QMap<QString, QString> typed = tableSums();
+                for (auto sum = before.begin(); sum != before.end(); ++sum)
+                    if (typed.value(sum.key()) != sum.value())
+                        written << sum.key();
+                delete w.data();
+            }
+            nextLoginDropping();
+            const QMap<QString, QString> after = tableSums();
+            QStringList changed;
+            for (auto sum = before.begin(); sum != before.end(); ++sum)
+                if (after.value(sum.key()) != sum.value() && !changedByTheLogin().contains(sum.key()))
+                    changed << sum.key();
+            // The tables named once a walk, their count at each of its steps.
+            qInfo().noquote() << u"parada em %1, depois de \"%2\" (gravou %3): %4 tabelas comparadas%5, fora %6"_s
+                                     .arg(it.key(), walk.steps[step].name,
+                                          written.isEmpty() ? u"nada"_s : written.join(u", "_s))
+                                     .arg(before.size())
+                                     .arg(step == 0 ? u" ("_s + before.keys().join(u", "_s) + u")"_s : QString(),
+                                          changedByTheLogin().keys().join(u", "_s));
+            if (!changed.isEmpty())
+                faults << it.key() + u": depois de \""_s + walk.steps[step].name +
+                              u"\", parada e novo login, mudaram: "_s + changed.join(u", "_s);
+        }
     }
-    nextLoginDropping();
-    const QMap<QString, QString> after = tableSums();
-    QStringList changed;
-    for (auto it = before.begin(); it != before.end(); ++it)
-        if (after.value(it.key()) != it.value() && !changedByTheLogin().contains(it.key()))
-            changed << it.key();
-    // The tables named once a window, their count at each of its steps.
-    qInfo().noquote() << u"parada em %1, depois de \"%2\": %3 tabelas comparadas%4, fora %5; achadas por "
-                         u"\"Localizar\" (nenhum login as devolve): %6"_s
-                             .arg(window, walk.steps[step].name)
-                             .arg(before.size())
-                             .arg(step == 0 ? u" ("_s + before.keys().join(u", "_s) + u")"_s : QString(),
-                                  changedByTheLogin().keys().join(u", "_s), kFoundByLocalizar.join(u", "_s));
-    QVERIFY2(changed.isEmpty(), qPrintable(window + u": depois de \""_s + walk.steps[step].name +
-                                           u"\", parada e novo login, mudaram: "_s + changed.join(u", "_s)));
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u"\n"_s)));
 }
 
 // An entry left by a stop: header 'AB' with its supplier and a line of 40 of
