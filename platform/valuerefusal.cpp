@@ -25,6 +25,19 @@ QString valueIn(const QString &serverText)
     return m.hasMatch() ? m.captured(1) : QString();
 }
 
+// A check's own words as the schema wrote them. The server hands a
+// signalled text on as if each of its UTF-8 bytes were a character of its
+// own ("funcionÃ¡rios"): such a text is read back as UTF-8.
+QString signalledWords(const QString &serverText)
+{
+    for (const QChar c : serverText) {
+        if (c.unicode() > 0xff)
+            return serverText;
+    }
+    const QString asUtf8 = QString::fromUtf8(serverText.toLatin1());
+    return asUtf8.contains(QChar::ReplacementCharacter) ? serverText : asUtf8;
+}
+
 // "Sem cadastro: contaspagar.codconta = 999 (contas gerenciais)": a code a
 // check of the schema found in no row of its register (db/89). The table
 // is left out of the words; the column, the code and the register stay.
@@ -38,6 +51,18 @@ QString unregisteredCode(const QString &serverText)
     const QString code = m.captured(2).trimmed();
     const QString reg = m.captured(3);
     return u"O código %1 do campo \"%2\" não está no cadastro de %3. Nada foi gravado."_s.arg(code, column, reg);
+}
+
+// "Em uso: cadcliente = 5 (clientes; contas a receber)": a register's row
+// the schema keeps from deletion while money or a document names it (db/94).
+QString codeInUse(const QString &serverText)
+{
+    static const QRegularExpression refusal(uR"re(^Em uso: \S+ = (.*) \((.+); (.+)\)$)re"_s);
+    const auto m = refusal.match(serverText.trimmed());
+    if (!m.hasMatch())
+        return {};
+    return u"O código %1 do cadastro de %2 não pode ser excluído: há %3 com ele. Nada foi gravado."_s.arg(
+        m.captured(1).trimmed(), m.captured(2), m.captured(3));
 }
 
 } // namespace
@@ -63,7 +88,11 @@ QString valueRefusal(int code, const QString &serverText)
         return u"%1 não pode ficar vazio."_s.arg(column.isEmpty() ? u"O campo"_s
                                                                                             : u"O campo \"%1\""_s.arg(column));
     case 1644: // a check of the schema said no (SIGNAL)
-        return unregisteredCode(serverText);
+    {
+        const QString words = signalledWords(serverText);
+        const QString unregistered = unregisteredCode(words);
+        return unregistered.isEmpty() ? codeInUse(words) : unregistered;
+    }
     default:
         return {};
     }

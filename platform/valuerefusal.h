@@ -9,8 +9,9 @@ namespace platform {
 // range, a value that does not read as the column's type, a column left
 // empty that must hold something, a code its register has no row for (the
 // schema's own checks: "Sem cadastro: <table>.<column> = <code>
-// (<register>)"). Empty for every other error, whose text
-// stays as it was. The strict server refuses what a lenient one would have
+// (<register>)"), a register's row that money or a document still names
+// ("Em uso: <register> = <code> (<its name>; <the rows>)"). Empty for every
+// other error, whose text stays as it was. The strict server refuses what a lenient one would have
 // cut or changed without a word; what reaches a clerk is never its English.
 QString valueRefusal(int code, const QString &serverText);
 

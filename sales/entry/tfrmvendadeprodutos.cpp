@@ -866,7 +866,9 @@ void TfrmVendaDeProdutos::btnNovoClick()
     orders::startUnsaved(tblPedido);
     set("codusur", CurrentUserCode);
     set("usuariodig", CurrentLogin);
-    set("codcli", consumer.isNull() ? QVariant(0) : consumer);
+    // A consumer the register lacks is no customer: the order waits for one
+    // to be typed, as the warning asks.
+    set("codcli", consumer.isNull() || consumerRow.IsEmpty() ? QVariant(0) : consumer);
     set("codfunc", salesperson > 0 ? salesperson : 0);
     set("vlcomissao", 0);
     set("PercComiss", 0);

@@ -616,6 +616,8 @@ void TestTLogin::cleanUpsSpareCustomersMoneyNames()
 void TestTLogin::cleanUpsTakeTheUsersEmptyOrderHeaders()
 {
     tests::exec(QStringLiteral("delete from pedidoitens"));
+    tests::registered(tests::Register::Customer, {10});
+    tests::registered(tests::Register::Product, {1});
     tests::exec(QStringLiteral(R"(
         insert into pedido (numped, tipopedido, codusur, usuariodig, codcli, dtfatura)
         values (1, 'V', '1', 'ADMIN', 0, null), (2, 'O', '1', 'ADMIN', null, null),
@@ -737,6 +739,7 @@ void TestTLogin::cleanUpsTakeTheUsersLeftDocuments()
                 u"(17, null, '1', 2, ?, 'S', ?, null)"_s,
                 {yesterday, yesterday, yesterday, yesterday, yesterday, yesterday, yesterday, yesterday, yesterday,
                  yesterday, tests::kNow.date(), tests::kNow.date()});
+    tests::registered(tests::Register::Product, {1});
     tests::exec(u"insert into pedidoitens (numped, codprod, qt) values (11, 1, 1), (14, 1, 1), (15, 1, 1), "
                 u"(16, 1, 1)"_s);
     tests::exec(u"insert into nfsaidas (numtranssaida, tipo, EntSai, numped, codcli) values (105, 'A', 'SAIDA', 12, 2)"_s);

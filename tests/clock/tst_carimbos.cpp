@@ -170,6 +170,7 @@ void productionLot()
     tests::truncate({u"cadlote"_s, u"pedido"_s, u"pedidoitens"_s, u"cados"_s, u"itensos"_s, u"itensosinacabado"_s,
                      u"extratomp"_s, u"movitens"_s});
     tests::exec(u"insert into cadlote (codlote, lote, datalote) values (1, 'CARGA NORTE', '2026-12-28')"_s);
+    tests::registered(tests::Register::Customer, {1});
     tests::exec(u"insert into pedido (numped, codcli, lote, vlliquido, Estatistica) values (100, 1, 1, 50, 'S')"_s);
     tests::exec(u"insert into pedidoitens (numped, codprod, qt, lote) values (100, 10, 5, 1)"_s);
 }
@@ -202,8 +203,8 @@ void settlementShop()
     tests::truncate({u"cadfornec"_s, u"cadcontagerencial"_s, u"cadfunc"_s, u"contaspagar"_s, u"contasreceber"_s});
     tests::exec(u"insert into cadfornec (codfornec, fornecedor) values (3, 'ACME LTDA')"_s);
     tests::exec(u"insert into cadcontagerencial (codconta, descricao) values (4, 'ALUGUEL')"_s);
-    tests::exec(u"replace into cadbanco (codbanco, banco, caixa) values (1, 'CAIXA', 'S')"_s);
-    tests::exec(u"replace into cadmoeda (codmoeda, moeda, tipo) values (1, 'DINHEIRO', 'D')"_s);
+    tests::exec(u"insert into cadbanco (codbanco, banco, caixa) values (1, 'CAIXA', 'S') on duplicate key update banco = values(banco), caixa = values(caixa)"_s);
+    tests::exec(u"insert into cadmoeda (codmoeda, moeda, tipo) values (1, 'DINHEIRO', 'D') on duplicate key update moeda = values(moeda), tipo = values(tipo)"_s);
     tests::registered(tests::Register::Employee, {12});
     tests::registered(tests::Register::Account, {40});
     CurrentLogin = u"MARIA"_s;
@@ -712,7 +713,7 @@ void TestCarimbos::carimbosDoServidor_data()
                tests::truncate({u"vale"_s});
                tests::exec(u"update cadfunc set nome = 'ANA SOUZA' where codfunc = 12"_s);
                tests::exec(u"update cadparametos set moedadinheiro = 1, contavale = 9"_s);
-               tests::exec(u"replace into cadcontagerencial (codconta, descricao) values (9, 'VALES')"_s);
+               tests::exec(u"insert into cadcontagerencial (codconta, descricao) values (9, 'VALES') on duplicate key update descricao = values(descricao)"_s);
                tests::exec(u"insert into vale (codvale, codfunc, dtvale, dtvenc, valor, historico, codconta, "
                            u"quitado) values (1, 12, '2026-12-10', '2027-01-05', 150, 'ADIANTAMENTO', 9, 'N')"_s);
                TfrmBaixaVales w;
@@ -760,7 +761,7 @@ void TestCarimbos::carimbosDoServidor_data()
                tests::exec(u"update cadparametos set moedadinheiro = 1, contavendamerc = 40, "
                            u"UsaControlCheques = 'N'"_s);
                tests::exec(u"insert into cadcliente (codcli, cliente) values (10, 'ANA')"_s);
-               tests::exec(u"replace into cadmoeda (codmoeda, moeda, tipo) values (4, 'PROMISSORIA', 'PR')"_s);
+               tests::exec(u"insert into cadmoeda (codmoeda, moeda, tipo) values (4, 'PROMISSORIA', 'PR') on duplicate key update moeda = values(moeda), tipo = values(tipo)"_s);
                tests::exec(u"insert into contasreceber (codrec, numped, codcli, moeda, vlliq, parcela, dtvencimento, "
                            u"dtfaturamento, acertado, codconta) values "
                            u"(1, 500, 10, 4, 100, '1', '2026-12-20', '2026-11-20', 'S', 4)"_s);

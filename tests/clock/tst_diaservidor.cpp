@@ -388,6 +388,7 @@ QString receivableDueDate()
 QString receivableReceipt()
 {
     receivablesByHand();
+    tests::registered(tests::Register::Species, {5});
     tests::exec(u"insert into contasreceber (codrec, numped, codcli, vlliq, moeda, avulso) values "
                 "(9, 0, 6, 150, 5, 'S')"_s);
     TfrmLancamentoAvulsoContasReceber w;
@@ -461,6 +462,7 @@ QString productsWithoutSales()
     tests::truncate({u"cadprod"_s, u"pedido"_s, u"pedidoitens"_s});
     tests::exec(u"insert into cadprod (codprod, descricao, Referencia, und, qtestoque, pcusto, dtultvenda, revenda, "
                 "materiaprima) values (100, 'ANEL OURO', 'AN01', 'UN', 5, 10, '2026-03-01', 'S', 'N')"_s);
+    tests::registered(tests::Register::Customer, {10});
     tests::exec(u"insert into pedido (numped, codcli, dtpedido, dtfatura, Estatistica) "
                 "values (2001, 10, '2026-03-01', '2026-03-01', 'S')"_s);
     tests::exec(u"insert into pedidoitens (numped, codprod, qt, vlliq) values (2001, 100, 1, 50)"_s);
@@ -503,6 +505,7 @@ QString invoicesNotGenerated()
     tests::exec(u"insert into cadcliente (codcli, cliente) values (1, 'CONFECÇÕES ÁGUA LTDA')"_s);
     tests::exec(u"insert into nfsaidas (numtranssaida, numnota, serie, cfop, dtemissao, hremissao, codcli, vlnota, "
                 u"EntSai) values (1, 1234, '1', '5102', current_date, current_time, 1, 105, 'SAIDA')"_s);
+    tests::registered(tests::Register::Product, {10});
     tests::exec(u"insert into nfsaidasitens (numsaidas, numtranssaida, numnota, codprod, cfop, qtsaida, prvenda, "
                 u"vltotalnf) values (1, 1, 1234, 10, '5102', 1, 105, 105)"_s);
     TfrmGeradorArqNFe w;

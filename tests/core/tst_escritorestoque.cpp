@@ -40,6 +40,8 @@ void seedProducts()
     tests::truncate({u"cadprod"_s, u"extratoitens"_s, u"pedidoitens"_s});
     tests::exec(u"insert into cadprod (codprod, descricao, revenda, qtestoque) values "
                 u"(1, 'ANEL', 'S', 5), (2, 'CONSERTO', 'N', 5)"_s);
+    // The customer the lines are typed for.
+    tests::registered(tests::Register::Customer, {3});
 }
 
 double stockOf(int codprod)
@@ -514,8 +516,11 @@ void TestStockWriter::aReceiptAtOnceAsItsTwoSides()
         tests::truncate({u"cadprod"_s, u"extratoitens"_s, u"nfentradasitens"_s});
         tests::exec(u"insert into cadprod (codprod, descricao, revenda, qtestoque, quota, custocont) values "
                     u"(1, 'ANEL', 'S', 5, 10, 5), (3, 'CAIXA', 'I', 5, 0, 2), (4, 'BRINCO', 'S', null, null, null)"_s);
-        tests::exec(u"insert into nfentradasitens (numtransent, codprod, qtent) values "
-                    u"(31, 1, 4), (31, 1, 6), (31, 3, 2), (31, 4, 1), (31, 9, 1)"_s);
+        // Product 9 deleted since its line was written.
+        tests::writtenBeforeGone({{tests::Register::Product, 9}}, [] {
+            tests::exec(u"insert into nfentradasitens (numtransent, codprod, qtent) values "
+                        u"(31, 1, 4), (31, 1, 6), (31, 3, 2), (31, 4, 1), (31, 9, 1)"_s);
+        });
         const stock::Receipt receipt{.numnota = 900,
                                      .codfornec = 12,
                                      .lines = {{1, q(4), 7.0}, {1, q(6), 9.0}, {3, q(2), 3.0}, {4, q(1), 8.0},

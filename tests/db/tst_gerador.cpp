@@ -219,7 +219,7 @@ void TestGerador::failedPartLeavesTheDatabaseUnfinished()
     platform::Connection &c = tests::TestDatabase::connection();
     empty();
     // An order already there where a later part writes one.
-    tests::exec(QStringLiteral("insert into pedido (numped, codcli) values (250, 1)"));
+    tests::exec(QStringLiteral("insert into pedido (numped, codcli) values (250, 0)"));
     tests::dialogs().setLenient(true);
     QVERIFY_THROWS_EXCEPTION(platform::DatabaseError, bench::generate(c, small(4)));
     tests::dialogs().setLenient(false);

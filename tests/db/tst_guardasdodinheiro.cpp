@@ -295,7 +295,7 @@ void TestGuardasDoDinheiro::especieAntigaQueNaoNomeiaNadaFicaComoEsta()
     QVERIFY(exec(u"insert into cadmoeda (codmoeda, moeda) values (555, 'ANTIGA')"_s).written);
     QVERIFY(exec(u"insert into contaspagar (coddebito, moeda, valor, historico) values (1, '555', 80, 'ANTIGO')"_s)
                 .written);
-    QVERIFY(exec(u"delete from cadmoeda where codmoeda = 555"_s).written);
+    tests::deregistered(tests::Register::Species, {555});
     QVERIFY(exec(u"update contaspagar set dtpagamento = current_date, vlpago = 80, quitado = 'S'"_s).written);
     const auto rows = [] {
         return tests::scalar(u"select concat_ws('|', moeda, quitado, valor) from contaspagar"_s).toString();

@@ -31,8 +31,8 @@ inline void registers()
                                "(2, 'ALUGUEL')"));
     tests::exec(QStringLiteral("insert into cadbanco (codbanco, banco, caixa) values (1, 'CAIXA', 'S'), "
                                "(2, 'BANCO ROXO', 'N')"));
-    tests::exec(QStringLiteral("replace into bancos (codbanco, banco) values (1, 'BANCO DO BRASIL'), "
-                               "(341, 'ITAU')"));
+    tests::exec(QStringLiteral("insert into bancos (codbanco, banco) values (1, 'BANCO DO BRASIL'), "
+                               "(341, 'ITAU') on duplicate key update banco = values(banco)"));
     tests::exec(QStringLiteral("insert into cadmoeda (codmoeda, moeda, tipo) values (1, 'DINHEIRO', 'D'), "
                                "(2, 'CHEQUE', 'CH'), (3, 'DUPLICATA', 'DS'), (4, 'PROMISSORIA', 'PR'), "
                                "(5, 'CARTAO', 'CC')"));

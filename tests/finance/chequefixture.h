@@ -26,8 +26,8 @@ inline void seed()
     tests::exec(u"insert into cadcorrentista (codcor, correntista, cpf, cnpj) values "
                 "(1, 'JOAO DA SILVA', '123.456.789-09', null), "
                 "(2, 'SOUZA COMERCIO LTDA', null, '11.222.333/0001-81')"_s);
-    tests::exec(u"replace into bancos (codbanco, banco) values (1, 'BANCO DO BRASIL'), "
-                "(341, 'ITAU'), (237, 'BRADESCO')"_s);
+    tests::exec(u"insert into bancos (codbanco, banco) values (1, 'BANCO DO BRASIL'), "
+                "(341, 'ITAU'), (237, 'BRADESCO') on duplicate key update banco = values(banco)"_s);
     tests::exec(u"update cadparametos set moedadinheiro = 1, contavendamerc = 30, "
                 "BaixaCHCustodia = 'S', BaixaCHDeposito = 'S'"_s);
     tests::registered(tests::Register::Account, {30});

@@ -103,8 +103,8 @@ void TestCadChequeProprio::init()
 {
     tests::TestCase::init();
     tests::truncate({u"cadchequeproprio"_s, u"bancos"_s});
-    tests::exec(u"replace into bancos (codbanco, banco) values (1, 'BANCO DO BRASIL'), "
-                "(341, 'ITAU'), (237, 'BRADESCO')"_s);
+    tests::exec(u"insert into bancos (codbanco, banco) values (1, 'BANCO DO BRASIL'), "
+                "(341, 'ITAU'), (237, 'BRADESCO') on duplicate key update banco = values(banco)"_s);
     CurrentLogin = u"MARIA"_s;
     CurrentUserCode = u"7"_s;
 }

@@ -55,12 +55,15 @@ struct Title
 void title(const Title &t)
 {
     const auto date = [](const char *d) { return d ? QVariant(QString::fromLatin1(d)) : QVariant(); };
-    tests::exec(u"insert into contasreceber (codrec, numped, codcli, moeda, vlliq, parcela, dtvencimento, "
-                "dtfaturamento, dtquitacao, acertado, avulso, cxencerrado, codconta, StatusCH) "
-                "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
-                {t.codrec, t.numped, t.codcli, t.moeda, t.vlliq, QString::fromLatin1(t.parcela),
-                 date(t.vencimento), date(t.faturamento), date(t.quitacao), QString::fromLatin1(t.acertado),
-                 QString::fromLatin1(t.avulso), date(t.encerrado), t.codconta, date(t.statusCh)});
+    // A species not registered (77) was deleted since its title was written.
+    tests::writtenBeforeGone({{tests::Register::Species, t.moeda}}, [&] {
+        tests::exec(u"insert into contasreceber (codrec, numped, codcli, moeda, vlliq, parcela, dtvencimento, "
+                    "dtfaturamento, dtquitacao, acertado, avulso, cxencerrado, codconta, StatusCH) "
+                    "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+                    {t.codrec, t.numped, t.codcli, t.moeda, t.vlliq, QString::fromLatin1(t.parcela),
+                     date(t.vencimento), date(t.faturamento), date(t.quitacao), QString::fromLatin1(t.acertado),
+                     QString::fromLatin1(t.avulso), date(t.encerrado), t.codconta, date(t.statusCh)});
+    });
 }
 
 // A day of the cash desk: cash, a cheque due today and one due next month, a

@@ -185,8 +185,8 @@ QList<Drive> drives()
         finance::cashdesk::writeExchange(HolderLog::forEveryUser(), {.numped = 500, .codcli = 10, .codrecs = {54}});
     };
     const auto seedAccountOrder = [] {
-        tests::exec(u"replace into cadcliente (codcli, cliente, ContaCorrente, PrazoContaCorrente) "
-                    "values (11, 'CORRENTISTA', 'S', 30)"_s);
+        tests::exec(u"insert into cadcliente (codcli, cliente, ContaCorrente, PrazoContaCorrente) "
+                    "values (11, 'CORRENTISTA', 'S', 30) on duplicate key update cliente = values(cliente), ContaCorrente = values(ContaCorrente), PrazoContaCorrente = values(PrazoContaCorrente)"_s);
         tests::exec(u"insert into pedido (numped, codcli, dtpedido, vlliquido, Estatistica, status, tipopedido) "
                     "values (501, 11, '2026-03-16', 100, 'S', 'V', 'V')"_s);
         tests::exec(u"update cadparametos set MoedaContaCorrente = 1"_s);

@@ -36,7 +36,7 @@ void seedReconciliation()
                 "(1, 'DINHEIRO', 'D', 0), (2, 'CHEQUE', 'CH', 0), (3, 'CARTAO', 'CC', 3.5), "
                 "(4, 'BORDERO', 'BD', 0), (5, 'PROMISSORIA', 'PR', 0)"_s);
     tests::exec(u"insert into cadcliente (codcli, cliente) values (20, 'CARLA DIAS'), (99, 'CONSUMIDOR')"_s);
-    tests::exec(u"replace into bancos (codbanco, banco) values (1, 'BANCO DO BRASIL'), (341, 'ITAU')"_s);
+    tests::exec(u"insert into bancos (codbanco, banco) values (1, 'BANCO DO BRASIL'), (341, 'ITAU') on duplicate key update banco = values(banco)"_s);
     tests::registered(tests::Register::Employee, {4, 8});
     tests::exec(u"insert into pedido (numped, codcli, tipopedido, status, Estatistica) values "
                 "(690, 20, 'V', 'V', 'S'), (700, 20, 'P', 'V', 'S'), (701, 20, 'E', 'V', 'S'), "

@@ -62,7 +62,7 @@ void pickRow(TfrmCadastroContasAPagar &w, const QVariant &coddebito)
 // One leaf of an own cheque book, available.
 void oneLeaf()
 {
-    tests::exec(u"replace into bancos (codbanco, banco) values (341, 'ITAU')"_s);
+    tests::exec(u"insert into bancos (codbanco, banco) values (341, 'ITAU') on duplicate key update banco = values(banco)"_s);
     tests::exec(u"insert into cadchequeproprio (CodCheque, CodBanco, NumCheque) values (1, 341, "
                 "1001)"_s);
 }
@@ -511,7 +511,7 @@ void TestContasAPagar::contaDesconhecidaProcuraNaLista()
 
 void TestContasAPagar::chequeProprioPagaComAFolhaLancada()
 {
-    tests::exec(u"replace into bancos (codbanco, banco) values (341, 'ITAU'), (1, 'BANCO DO BRASIL')"_s);
+    tests::exec(u"insert into bancos (codbanco, banco) values (341, 'ITAU'), (1, 'BANCO DO BRASIL') on duplicate key update banco = values(banco)"_s);
     tests::exec(u"insert into cadchequeproprio (CodCheque, CodBanco, NumCheque, DtEmissaoTalao) "
                 "values (1, 341, 1001, '2026-01-10'), (2, 341, 1002, '2026-01-10'), "
                 "(3, 1, 500, '2026-02-01')"_s);

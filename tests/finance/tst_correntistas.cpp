@@ -144,8 +144,8 @@ void TestCorrentistas::init()
                 "(13, 'PEDRO ALVES', '111.444.777-35', '', '', '', '', '', '', '', '')"_s);
     tests::exec(u"insert into cadcorrentista (codcor, correntista, cpf, cnpj) values "
                 "(5, 'PEDRO ALVES', '111.444.777-35', ''), (6, 'SEM CPF LTDA', '', '')"_s);
-    tests::exec(u"replace into bancos (codbanco, banco) values (1, 'BANCO DO BRASIL'), "
-                "(341, 'ITAU')"_s);
+    tests::exec(u"insert into bancos (codbanco, banco) values (1, 'BANCO DO BRASIL'), "
+                "(341, 'ITAU') on duplicate key update banco = values(banco)"_s);
     // Cheques (species 2); the 16th of March is today.
     tests::exec(u"insert into contasreceber (codrec, codcli, vlliq, dtvencimento, dtfaturamento, "
                 "codcor, numcheque, numbanco, moeda, moedaorig, dtquitacao) values "

@@ -78,7 +78,7 @@ void TestCreditoCaixa::init()
                 "(2, 'BANCO DO BRASIL')"_s);
     tests::exec(u"insert into cadcontagerencial (codconta, descricao) values (8, 'SUPRIMENTOS')"_s);
     tests::exec(u"update cadparametos set moedadinheiro = 1"_s);
-    tests::exec(u"replace into bancos (codbanco, banco) values (1, 'BANCO DO BRASIL'), (341, 'ITAU')"_s);
+    tests::exec(u"insert into bancos (codbanco, banco) values (1, 'BANCO DO BRASIL'), (341, 'ITAU') on duplicate key update banco = values(banco)"_s);
     tests::exec(u"insert into cadchequeproprio (CodCheque, CodBanco, NumCheque) values "
                 "(1, 341, 50), (2, 1, 70), (3, 1, 71)"_s);
     tests::exec(u"update cadchequeproprio set DtPagamento = '2026-03-01' where CodCheque = 3"_s);

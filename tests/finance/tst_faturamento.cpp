@@ -46,13 +46,14 @@ void seedCashDesk()
                 "(99, 'CONSUMIDOR', 0, 'N', null)"_s);
     tests::exec(u"insert into cadprod (codprod, descricao, revenda, qtestoque) values "
                 "(1, 'ANEL', 'S', 10), (2, 'BRINCO', 'N', 5), (3, 'COLAR', 'S', 1)"_s);
+    tests::registered(tests::Register::Employee, {3});
     tests::exec(u"insert into pedido (numped, codcli, dtpedido, vlliquido, Estatistica, status, tipopedido, "
                 "VLCOMISSAO, PERCCOMISS, codfunc) values "
                 "(500, 10, '2026-03-16', 100, 'S', 'V', 'V', 5, 5, 3), "
                 "(501, 11, '2026-03-16', 80, 'S', 'V', 'V', 0, 0, 3)"_s);
     tests::exec(u"insert into pedidoitens (numped, codcli, codprod, qt) values "
                 "(500, 10, 1, 2), (500, 10, 2, 1), (501, 11, 1, 1)"_s);
-    tests::exec(u"replace into bancos (codbanco, banco) values (1, 'BANCO DO BRASIL'), (341, 'ITAU')"_s);
+    tests::exec(u"insert into bancos (codbanco, banco) values (1, 'BANCO DO BRASIL'), (341, 'ITAU') on duplicate key update banco = values(banco)"_s);
     tests::registered(tests::Register::Employee, {3});
     tests::registered(tests::Register::Account, {30, 31});
 }
@@ -283,8 +284,10 @@ void TestFaturamento::estoqueSoQuandoATelaNaoBaixou()
     // A line of a product no longer registered moves nothing and gets no row;
     // one not for resale (product 2) moves nothing but gets its row, as every
     // line does, in the lines' order; a product on two lines is lowered by both.
-    tests::exec(u"insert into pedidoitens (numped, codcli, codprod, qt) values "
-                "(500, 10, 9, 4), (500, 10, 3, 1), (500, 10, 1, 1)"_s);
+    tests::writtenBeforeGone({{tests::Register::Product, 9}}, [] {
+        tests::exec(u"insert into pedidoitens (numped, codcli, codprod, qt) values "
+                    "(500, 10, 9, 4), (500, 10, 3, 1), (500, 10, 1, 1)"_s);
+    });
     QCOMPARE(cashdesk::billOrder(500), cashdesk::BillingOutcome::Billed);
     QCOMPARE(tests::scalar(u"select group_concat(concat_ws('/', codprod, codcli, qt, tipo, numped, codusur, usuario, "
                            "dtmov, hora, ifnull(numnota, '-')) order by codextrato) from extratoitens"_s)

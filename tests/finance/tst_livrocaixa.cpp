@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QRegularExpression>
 
 using namespace platform;
 using namespace Qt::StringLiterals;
@@ -327,8 +328,16 @@ void tst_LivroCaixa::keptBalanceFollowsEveryWrite()
     receivable({.vlliq = 33, .codcli = 10});                                    // not yet settled
     receivable({.quitacao = march(6), .vlliq = 12.5, .codcli = 77, .codfunc = 8}); // nobody, until BIA
     receivable({.quitacao = march(7), .vlliq = 9.9, .codcli = 12, .codfunc = 8});  // PEDRO's, or BIA's
-    for (const QString &write : writes)
-        tests::exec(write);
+    // A register's row money names is deleted only on a database from before
+    // the schema kept it: as such a company's rows stand.
+    static const QRegularExpression registerDelete(u"^delete from (cad\\w+) "_s);
+    for (const QString &write : writes) {
+        const auto deleted = registerDelete.match(write);
+        if (deleted.hasMatch())
+            tests::beforeTheDeleteGuard(deleted.captured(1), [&] { tests::exec(write); });
+        else
+            tests::exec(write);
+    }
     TfrmLivroCaixa w;
     w.dt1->setDate(QDate(2000, 1, 1));
     w.dt2->setDate(march(15));

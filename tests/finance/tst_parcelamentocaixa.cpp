@@ -43,11 +43,12 @@ void seedSplit()
                 "(4, 'BORDERO', 'BD', 0), (6, 'PONTOS', 'PO', 0), (7, 'DUPLICATA', 'DS', 0)"_s);
     tests::exec(u"insert into cadcliente (codcli, cliente, limcred) values (20, 'CARLA DIAS', 1000), "
                 "(99, 'CONSUMIDOR', 0)"_s);
+    tests::registered(tests::Register::Employee, {4});
     tests::exec(u"insert into pedido (numped, codcli, dtpedido, vlliquido, Estatistica, status, tipopedido, "
                 "VLCOMISSAO, PERCCOMISS, codfunc) values "
                 "(600, 20, '2026-03-10', 100, 'S', 'V', 'V', 10, 10, 4), "
                 "(601, 99, '2026-03-10', 100, 'S', 'V', 'P', 0, 0, 4)"_s);
-    tests::exec(u"replace into bancos (codbanco, banco) values (1, 'BANCO DO BRASIL'), (341, 'ITAU')"_s);
+    tests::exec(u"insert into bancos (codbanco, banco) values (1, 'BANCO DO BRASIL'), (341, 'ITAU') on duplicate key update banco = values(banco)"_s);
     tests::registered(tests::Register::Employee, {4});
     tests::exec(u"insert into pedidoaux (numped, FormaPag, valor) values (600, 'CHEQUE', 40), "
                 "(600, 'DINHEIRO', 30), (600, 'DINHEIRO', 30)"_s);

@@ -102,7 +102,7 @@ void TestPortadores::init()
                 "(3, 'ACME LTDA', 'ACME')"_s);
     tests::exec(u"insert into cadbanco (codbanco, banco) values (1, 'CAIXA LOJA'), "
                 "(2, 'BANCO DO BRASIL AG 1')"_s);
-    tests::exec(u"replace into bancos (codbanco, banco) values (341, 'ITAU'), (2, 'BRADESCO')"_s);
+    tests::exec(u"insert into bancos (codbanco, banco) values (341, 'ITAU'), (2, 'BRADESCO') on duplicate key update banco = values(banco)"_s);
     CurrentLogin = u"MARIA"_s;
     CurrentUserCode = u"7"_s;
     CurrentEmployeeCode = u"12"_s;

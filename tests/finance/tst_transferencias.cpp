@@ -74,9 +74,9 @@ void TestTransferencias::init()
     tests::exec(u"drop trigger if exists tst_movcaixa_falha"_s);
     tests::exec(u"insert into cadbanco (codbanco, banco, caixa) values (1, 'CAIXA', 'S'), "
                 "(2, 'BANCO ROXO', 'N')"_s);
-    tests::exec(u"replace into bancos (codbanco, banco) values (1, 'BANCO DO BRASIL'), (341, 'ITAU')"_s);
+    tests::exec(u"insert into bancos (codbanco, banco) values (1, 'BANCO DO BRASIL'), (341, 'ITAU') on duplicate key update banco = values(banco)"_s);
     tests::exec(u"update cadparametos set ContaTransfNumerario = 15"_s);
-    tests::exec(u"replace into cadcontagerencial (codconta, descricao) values (15, 'TRANSFERÊNCIAS')"_s);
+    tests::exec(u"insert into cadcontagerencial (codconta, descricao) values (15, 'TRANSFERÊNCIAS') on duplicate key update descricao = values(descricao)"_s);
     CurrentLogin = u"MARIA"_s;
     CurrentUserCode = u"7"_s;
 }

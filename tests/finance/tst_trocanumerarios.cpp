@@ -39,7 +39,7 @@ void seedExchange()
                 "(5, 'BORDERO', 'BD', 0)"_s);
     tests::exec(u"insert into cadcliente (codcli, cliente) values (10, 'ANA'), (99, 'CONSUMIDOR')"_s);
     tests::exec(u"insert into cadbanco (codbanco, banco, caixa) values (2, 'CAIXA LOJA', 'S')"_s);
-    tests::exec(u"replace into bancos (codbanco, banco) values (341, 'ITAU')"_s);
+    tests::exec(u"insert into bancos (codbanco, banco) values (341, 'ITAU') on duplicate key update banco = values(banco)"_s);
     tests::registered(tests::Register::Employee, {6, 7});
     tests::registered(tests::Register::Account, {40});
     tests::exec(u"insert into pedido (numped, codcli, PedidoComiss) values (500, 10, 500), (501, 10, 501), "

@@ -87,7 +87,7 @@ void TestVales::init()
     tests::exec(u"insert into cadfunc (codfunc, nome, cpf) values (12, 'ANA SOUZA', "
                 "'123.456.789-09'), (13, 'BRUNO LIMA', '987.654.321-00')"_s);
     tests::exec(u"insert into cadparametos (codempresa, moedadinheiro, contavale) values (1, 1, 9)"_s);
-    tests::exec(u"replace into cadcontagerencial (codconta, descricao) values (9, 'VALES')"_s);
+    tests::exec(u"insert into cadcontagerencial (codconta, descricao) values (9, 'VALES') on duplicate key update descricao = values(descricao)"_s);
     tests::registered(tests::Register::CashBox, {3});
     CurrentLogin = u"MARIA"_s;
     CurrentUserCode = u"7"_s;

@@ -65,6 +65,9 @@ void TestCancelamentoNFSaida::init()
     TestCase::init();
     tests::truncate({u"nfsaidas"_s, u"nfsaidasitens"_s, u"pedido"_s, u"pedidoitens"_s, u"cadcliente"_s,
                      u"cadprod"_s, u"extratoitens"_s});
+    // The walk-in buyer every company starts with holds a supplier return
+    // until its supplier is typed.
+    tests::registered(tests::Register::Customer, {1});
     tests::exec(u"delete from cadparametos where codempresa <> 1"_s);
     tests::exec(u"insert ignore into cadparametos (codempresa) values (1)"_s);
     tests::exec(u"update cadparametos set numnota = 1500, SeloFiscal = 700, serienf = '1', "

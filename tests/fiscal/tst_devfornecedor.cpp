@@ -390,7 +390,13 @@ void TestDevFornecedor::supplierChangedBeforeSaveIsNamed()
     w.btnNovo->click();
     typeSupplier(w, u"21"_s, u"4321"_s);
     typeLine(w, u"1"_s, u"10"_s, u"5,00"_s);
-    tests::exec(change);
+    // The schema keeps a supplier the typed lines name from deletion; one
+    // deleted all the same (a database from before that guard) is still
+    // told at the Save.
+    if (change.startsWith(u"delete from cadcliente"_s))
+        tests::beforeTheDeleteGuard(u"cadcliente"_s, [&] { tests::exec(change); });
+    else
+        tests::exec(change);
     tests::dialogs().answer(Button::Yes);
     tests::dialogs().answer(Button::Ok);
     w.btnSalvar->click();

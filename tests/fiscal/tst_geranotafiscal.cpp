@@ -283,6 +283,7 @@ void TestGeraNotaFiscal::secondWorkstationIsRefused()
     invoicing::fromorder::generate(900, true);
     const QString after = untouched();
     tests::exec(u"delete from nfsaidas"_s); // the list's own check would stop it earlier
+    tests::registered(tests::Register::Customer, {99});
     tests::exec(u"insert into nfsaidas (numped, codcli, numnota, dtcancel) values (900, 99, 1500, null)"_s);
     // The order is compared with the list's row before anything is asked:
     // the clerk is told at once, and the list shows it with its invoice.

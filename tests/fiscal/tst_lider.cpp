@@ -60,15 +60,18 @@ private Q_SLOTS:
                     0, 0, 0),
                    (3, 9, '1', 78, '2026-03-06', '2026-03-06', '1556', 'EC', 30, 0, 0, 30, 9, 0, 0, 0, 0, 0, 0, 0, 0),
                    (4, 7, '1', 499, '2026-02-20', '2026-02-28', '2102', 'A', 99, 0, 0, 99, 1, 0, 0, 0, 0, 0, 0, 0, 0))"_s);
-        tests::exec(uR"(
-            insert into nfentradasitens (numtransent, numnota, codprod, prcompra, qtent, vltotalnf, vldesc, cfop,
-                                         bsicms, aliqicms, bs_st, aliqst, vlst, bsipi, aliqipi, vlipi)
-            values (1, 501, 1, 12.5, 40, 500, 0, '2102', 500, 7, 0, 0, 0, 0, 0, 0),
-                   (1, 501, 2, 25, 20, 500, 0, '2102', 500, 7, 0, 0, 0, 0, 0, 0),
-                   (2, 77, 2, 25.525, 10, 255.25, 5.25, '1102', 0, 0, 0, 0, 0, 0, 0, 0),
-                   (2, 77, 99, 0, 1, 0, 0, '1102', 0, 0, 0, 0, 0, 0, 0, 0),
-                   (3, 78, 3, 3, 10, 30, 0, '1556', 0, 0, 0, 0, 0, 0, 0, 0),
-                   (4, 499, 1, 99, 1, 99, 0, '2102', 0, 0, 0, 0, 0, 0, 0, 0))"_s);
+        // Product 99 was deleted after its line was written.
+        tests::writtenBeforeGone({{tests::Register::Product, 99}}, [] {
+            tests::exec(uR"(
+                insert into nfentradasitens (numtransent, numnota, codprod, prcompra, qtent, vltotalnf, vldesc, cfop,
+                                             bsicms, aliqicms, bs_st, aliqst, vlst, bsipi, aliqipi, vlipi)
+                values (1, 501, 1, 12.5, 40, 500, 0, '2102', 500, 7, 0, 0, 0, 0, 0, 0),
+                       (1, 501, 2, 25, 20, 500, 0, '2102', 500, 7, 0, 0, 0, 0, 0, 0),
+                       (2, 77, 2, 25.525, 10, 255.25, 5.25, '1102', 0, 0, 0, 0, 0, 0, 0, 0),
+                       (2, 77, 99, 0, 1, 0, 0, '1102', 0, 0, 0, 0, 0, 0, 0, 0),
+                       (3, 78, 3, 3, 10, 30, 0, '1556', 0, 0, 0, 0, 0, 0, 0, 0),
+                       (4, 499, 1, 99, 1, 99, 0, '2102', 0, 0, 0, 0, 0, 0, 0, 0))"_s);
+        });
         // Saved, their lines counted; one still being typed is in no file.
         tests::exec(u"update nfentradas set QtItens = (select count(*) from nfentradasitens i "
                     u"where i.numtransent = nfentradas.numtransent)"_s);

@@ -40,12 +40,15 @@ void TestMovCliente::init()
                 u"(11, 'SEM TITULOS', '', '', '', '', 'CE', '123.456.789-09', '', '', '', '', 0)"_s);
     // Open: one overdue, one due later; settled: one paid 5 days late; one of
     // an unregistered species, left out of everything.
-    tests::exec(u"insert into contasreceber (codcli, comanda, dtfaturamento, dtvencimento, dtquitacao, vlliq, "
-                u"moeda, moedaorig) values "
-                u"(10, 101, '2026-02-01', '2026-03-01', null, 100, 2, '2'), "
-                u"(10, 102, '2026-02-01', '2026-04-01', null, 50.5, 1, '1'), "
-                u"(10, 90, '2026-01-01', '2026-01-10', '2026-01-15', 80, 1, '2'), "
-                u"(10, 103, '2026-02-01', '2026-02-10', null, 999, 9, '9')"_s);
+    // (Species 9 deleted after its title was written.)
+    tests::writtenBeforeGone({{tests::Register::Species, 9}}, [] {
+        tests::exec(u"insert into contasreceber (codcli, comanda, dtfaturamento, dtvencimento, dtquitacao, vlliq, "
+                    u"moeda, moedaorig) values "
+                    u"(10, 101, '2026-02-01', '2026-03-01', null, 100, 2, '2'), "
+                    u"(10, 102, '2026-02-01', '2026-04-01', null, 50.5, 1, '1'), "
+                    u"(10, 90, '2026-01-01', '2026-01-10', '2026-01-15', 80, 1, '2'), "
+                    u"(10, 103, '2026-02-01', '2026-02-10', null, 999, 9, '9')"_s);
+    });
 }
 
 void TestMovCliente::figuresAndLists()

@@ -159,10 +159,10 @@ void TestNotaFiscal::init()
     tests::exec(u"insert ignore into cadparametos (codempresa) values (1)"_s);
     tests::exec(u"update cadparametos set numnota = 1500, SeloFiscal = 700, serienf = '1', "
                 u"ImprimeNumNota = 'S', codLayoutVenda = null"_s);
-    tests::exec(u"insert into pedido (numped, codcli) values (900, 10)"_s);
     CurrentUserCode = u"7"_s;
     CurrentLogin = u"MARIA"_s;
     seedRegisters();
+    tests::exec(u"insert into pedido (numped, codcli) values (900, 10)"_s);
 }
 
 void TestNotaFiscal::opensTheInvoiceWithItsLinesAndNature()

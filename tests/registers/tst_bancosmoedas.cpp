@@ -54,11 +54,12 @@ private Q_SLOTS:
 void TestBancosMoedas::init()
 {
     tests::TestCase::init();
-    tests::exec(QStringLiteral("delete from cadbanco where codbanco > 1"));
-    tests::exec(QStringLiteral("delete from cadmoeda where codmoeda > 9"));
+    // The money first: a cash box or species money names is not deleted.
     tests::truncate({QStringLiteral("contasreceber"), QStringLiteral("contaspagar"),
                      QStringLiteral("cadfornec"), QStringLiteral("movcaixa"), QStringLiteral("depositodinheiro"),
                      QStringLiteral("extratobancario"), QStringLiteral("portador")});
+    tests::exec(QStringLiteral("delete from cadbanco where codbanco > 1"));
+    tests::exec(QStringLiteral("delete from cadmoeda where codmoeda > 9"));
     tests::exec(QStringLiteral("update cadusuario set codcaixa = 1"));
     tests::exec(QStringLiteral("update cadmoeda set codbanco = 1, codfornec = null"));
 }

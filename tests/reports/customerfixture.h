@@ -39,16 +39,22 @@ inline void order(qint64 numped, int codcli, int codfunc, const QDate &taken, co
                   const char *estatistica, const QList<std::tuple<int, double, double>> &lines)
 {
     double total = 0;
+    // A customer, product or salesperson not registered was deleted after
+    // the order was written.
     for (const auto &[codprod, qt, vlliq] : lines) {
-        tests::exec(QStringLiteral("insert into pedidoitens (numped, codcli, codprod, qt, punit, vlliq, dtpedido) "
-                                   "values (?, ?, ?, ?, ?, ?, ?)"),
-                    {numped, codcli, codprod, qt, vlliq / qt, vlliq, taken});
+        tests::writtenBeforeGone({{tests::Register::Customer, codcli}, {tests::Register::Product, codprod}}, [&] {
+            tests::exec(QStringLiteral("insert into pedidoitens (numped, codcli, codprod, qt, punit, vlliq, dtpedido) "
+                                       "values (?, ?, ?, ?, ?, ?, ?)"),
+                        {numped, codcli, codprod, qt, vlliq / qt, vlliq, taken});
+        });
         total += vlliq;
     }
-    tests::exec(QStringLiteral("insert into pedido (numped, tipopedido, status, codcli, codfunc, dtpedido, dtfatura, "
-                               "vlliquido, Estatistica) values (?, 'V', 'F', ?, ?, ?, ?, ?, ?)"),
-                {numped, codcli, codfunc, taken, billed.isValid() ? QVariant(billed) : QVariant(), total,
-                 QString::fromLatin1(estatistica)});
+    tests::writtenBeforeGone({{tests::Register::Customer, codcli}, {tests::Register::Employee, codfunc}}, [&] {
+        tests::exec(QStringLiteral("insert into pedido (numped, tipopedido, status, codcli, codfunc, dtpedido, "
+                                   "dtfatura, vlliquido, Estatistica) values (?, 'V', 'F', ?, ?, ?, ?, ?, ?)"),
+                    {numped, codcli, codfunc, taken, billed.isValid() ? QVariant(billed) : QVariant(), total,
+                     QString::fromLatin1(estatistica)});
+    });
 }
 
 inline void seed()

@@ -12,6 +12,7 @@
 #include "tests/support/testsupport.h"
 
 #include <QDate>
+#include <QRegularExpression>
 #include <QDialog>
 #include <QStringList>
 #include <QVariantMap>
@@ -48,15 +49,28 @@ inline qint64 title(const QVariantMap &columns)
     for (int i = 0; i < columns.size(); ++i)
         marks << QStringLiteral("?");
     const auto column = [&](const char *name) { return columns.value(QString::fromLatin1(name)); };
-    tests::writtenBeforeGone({{Register::Customer, column("codcli")}, {Register::Employee, column("codfunc")},
-                              {Register::Employee, column("CodVendedor")}, {Register::Account, column("codconta")},
-                              {Register::CashBox, column("codbanco")}, {Register::CashBox, column("codcaixa")},
-                              {Register::Bank, column("numbanco")}},
-                             [&] {
-                                 tests::exec(QStringLiteral("insert into contasreceber (%1) values (%2)")
-                                                 .arg(columns.keys().join(u", "), marks.join(u", ")),
-                                             columns.values());
-                             });
+    // The species a title was created in is kept as text: one written as
+    // free text (an older company's rows) names no species at all.
+    static const QRegularExpression code(QStringLiteral("^[0-9]*$"));
+    const QString original = column("moedaorig").toString().trimmed();
+    const bool freeText = !code.match(original).hasMatch();
+    const auto write = [&] {
+        tests::writtenBeforeGone(
+            {{Register::Customer, column("codcli")}, {Register::Employee, column("codfunc")},
+             {Register::Employee, column("CodVendedor")}, {Register::Account, column("codconta")},
+             {Register::CashBox, column("codbanco")}, {Register::CashBox, column("codcaixa")},
+             {Register::Bank, column("numbanco")}, {Register::Species, column("moeda")},
+             {Register::Species, freeText ? QVariant() : QVariant(original)}},
+            [&] {
+                tests::exec(QStringLiteral("insert into contasreceber (%1) values (%2)")
+                                .arg(columns.keys().join(u", "), marks.join(u", ")),
+                            columns.values());
+            });
+    };
+    if (freeText)
+        tests::writtenBeforeTheChecks(QStringLiteral("contasreceber"), write);
+    else
+        write();
     return tests::scalar(QStringLiteral("select max(codrec) from contasreceber")).toLongLong();
 }
 

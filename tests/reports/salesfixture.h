@@ -53,17 +53,23 @@ inline void clear()
 inline void order(qint64 numped, int codcli, const QVariant &codfunc, const QDate &taken, const QDate &billed,
                   const QList<std::tuple<int, double, double>> &lines, const char *estatistica = "S")
 {
+    // A customer, salesperson or product not registered was deleted after
+    // the order was written.
     double total = 0;
     for (const auto &[codprod, qt, vlliq] : lines) {
-        tests::exec(QStringLiteral("insert into pedidoitens (numped, codcli, codprod, qt, vlliq, dtpedido) "
-                                   "values (?, ?, ?, ?, ?, ?)"),
-                    {numped, codcli, codprod, qt, vlliq, taken});
+        tests::writtenBeforeGone({{tests::Register::Customer, codcli}, {tests::Register::Product, codprod}}, [&] {
+            tests::exec(QStringLiteral("insert into pedidoitens (numped, codcli, codprod, qt, vlliq, dtpedido) "
+                                       "values (?, ?, ?, ?, ?, ?)"),
+                        {numped, codcli, codprod, qt, vlliq, taken});
+        });
         total += vlliq;
     }
-    tests::exec(QStringLiteral("insert into pedido (numped, tipopedido, status, codcli, codfunc, dtpedido, dtfatura, "
-                               "vlliquido, Estatistica) values (?, 'V', 'F', ?, ?, ?, ?, ?, ?)"),
-                {numped, codcli, codfunc, taken, billed.isValid() ? QVariant(billed) : QVariant(), total,
-                 QString::fromLatin1(estatistica)});
+    tests::writtenBeforeGone({{tests::Register::Customer, codcli}, {tests::Register::Employee, codfunc}}, [&] {
+        tests::exec(QStringLiteral("insert into pedido (numped, tipopedido, status, codcli, codfunc, dtpedido, "
+                                   "dtfatura, vlliquido, Estatistica) values (?, 'V', 'F', ?, ?, ?, ?, ?, ?)"),
+                    {numped, codcli, codfunc, taken, billed.isValid() ? QVariant(billed) : QVariant(), total,
+                     QString::fromLatin1(estatistica)});
+    });
 }
 
 // An account its register does not have is one deleted after the title was
@@ -71,7 +77,9 @@ inline void order(qint64 numped, int codcli, const QVariant &codfunc, const QDat
 inline void title(const QVariant &numped, int codcli, double vlliq, int moeda, int moedaorig, const QDate &billed,
                   const QDate &due, int codconta = 1)
 {
-    tests::writtenBeforeGone({{tests::Register::Account, codconta}}, [&] {
+    tests::writtenBeforeGone({{tests::Register::Account, codconta}, {tests::Register::Species, moeda},
+                              {tests::Register::Species, moedaorig}},
+                             [&] {
         tests::exec(QStringLiteral("insert into contasreceber (numped, parcela, codcli, vlliq, moeda, moedaorig, "
                                    "dtfaturamento, dtvencimento, codconta) values (?, '1', ?, ?, ?, ?, ?, ?, ?)"),
                     {numped, codcli, vlliq, moeda, QString::number(moedaorig), billed,

@@ -52,8 +52,8 @@ void seed()
                 u"(5, null, null, 10, 1, '2026-03-08', '2026-03-08', -20, -20, 'ESTORNO'), "
                 u"(6, 30, null, null, 1, '2026-02-05', '2026-02-05', 280, 280, 'ALUGUEL FEV')"_s);
     tests::exec(u"insert into cadmoeda (codmoeda, moeda, tipo) values (1, 'DINHEIRO', 'D'), (2, 'CHEQUE', 'CH')"_s);
-    // Account 99 was deleted after its title was written.
-    tests::writtenBeforeGone({{tests::Register::Account, 99}}, [] {
+    // Account 99 and species 9 were deleted after their titles were written.
+    tests::writtenBeforeGone({{tests::Register::Account, 99}, {tests::Register::Species, 9}}, [] {
         tests::exec(u"insert into contasreceber (codcli, codconta, dtquitacao, vlliq, moeda, moedaorig) values "
                     u"(10, 3, '2026-03-05', 600, 2, '1'), (10, 3, '2026-03-06', 300, 1, '2'), "
                     u"(10, 3, '2026-03-07', 100, 1, '9'), (10, 99, '2026-03-08', 50, 1, '1')"_s);

@@ -33,10 +33,13 @@ void order(qint64 numped, int codcli, const char *taken, const QVariant &billed,
 // numped, codprod, qt, punit, ptabela, pcusto, vlliq, vllucro, perlucro, vllucroreal, perlucroreal, vldesc, vlcomissao
 void line(const QVariantList &values)
 {
-    tests::exec(u"insert into pedidoitens (numped, codcli, codprod, qt, punit, ptabela, pcusto, vlliq, vllucro, "
-                "perlucro, vllucroreal, perlucroreal, vldesc, vlcomissao) "
-                "select ?, codcli, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ? from pedido where numped = ?"_s,
-                values + QVariantList{values.first()});
+    // A product not registered was deleted after its line was written.
+    tests::writtenBeforeGone({{tests::Register::Product, values.value(1)}}, [&] {
+        tests::exec(u"insert into pedidoitens (numped, codcli, codprod, qt, punit, ptabela, pcusto, vlliq, vllucro, "
+                    "perlucro, vllucroreal, perlucroreal, vldesc, vlcomissao) "
+                    "select ?, codcli, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ? from pedido where numped = ?"_s,
+                    values + QVariantList{values.first()});
+    });
 }
 
 void fixture()

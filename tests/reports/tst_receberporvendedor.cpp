@@ -469,8 +469,9 @@ struct ManyTitles
 
     ManyTitles()
     {
-        // Customer 99 was deleted after its titles were written.
-        tests::writtenBeforeGone({{tests::Register::Customer, 99}}, [] {
+        // Customer 99 and species 99 were deleted after their titles were
+        // written.
+        tests::writtenBeforeGone({{tests::Register::Customer, 99}, {tests::Register::Species, 99}}, [] {
             tests::exec(QStringLiteral(
                 "insert into contasreceber (codrec, codcli, CodVendedor, moeda, moedaorig, FormaPag, parcela, vlliq, "
                 "txadministrativa, dtfaturamento, dtvencimento) "

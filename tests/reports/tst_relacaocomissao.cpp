@@ -21,11 +21,14 @@ void seed()
                 u"(1, '2026-03-10', '2026-03-10', 'S', 5), (2, '2025-12-16', '2025-11-01', 'N', 6), "
                 u"(3, '2025-12-15', '2026-01-10', 'S', 5), (4, null, '2026-03-01', 'S', 5), "
                 u"(5, '2026-03-16', '2026-03-16', 'S', 6)"_s);
-    // The lines' salesperson counts, paid or not; 9 is no employee.
-    tests::exec(u"insert into pedidoitens (numped, codfunc, vlcomissao, dtpagcomissao) values "
-                u"(1, 5, 3.00, null), (1, 5, 4.25, '2026-03-12'), (1, 6, 1.25, null), "
-                u"(1, 9, 50, null), (2, 6, 2.00, null), (3, 5, 80, null), (4, 5, 70, null), "
-                u"(5, 6, 2.00, '2026-03-16')"_s);
+    // The lines' salesperson counts, paid or not; 9 is no employee (deleted
+    // after its line was written).
+    tests::writtenBeforeGone({{tests::Register::Employee, 9}}, [] {
+        tests::exec(u"insert into pedidoitens (numped, codfunc, vlcomissao, dtpagcomissao) values "
+                    u"(1, 5, 3.00, null), (1, 5, 4.25, '2026-03-12'), (1, 6, 1.25, null), "
+                    u"(1, 9, 50, null), (2, 6, 2.00, null), (3, 5, 80, null), (4, 5, 70, null), "
+                    u"(5, 6, 2.00, '2026-03-16')"_s);
+    });
 }
 
 } // namespace

@@ -213,8 +213,10 @@ void tst_TitulosLiquidados::settledAsTheirDefinition()
     check(day(1), day(31), QStringLiteral("MA"), 2);
     check(day(1), day(1, 4), QStringLiteral("J"), 3);
     check(day(13), day(27), QString(), 0);
-    // No species registered: no title names one.
-    tests::exec(QStringLiteral("delete from cadmoeda"));
+    // No species registered (gone before the schema kept them): no title
+    // names one.
+    tests::beforeTheDeleteGuard(QStringLiteral("cadmoeda"),
+                                [] { tests::exec(QStringLiteral("delete from cadmoeda")); });
     check(day(1), day(31), QString(), 0);
 }
 

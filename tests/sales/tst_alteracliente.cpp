@@ -28,6 +28,7 @@ void seedOrder()
     tests::exec(u"insert into pedido (numped, codcli, cliente, dtpedido, vlliquido, Estatistica, status, "
                 u"tipopedido) values (500, 10, 'ANA SILVA', '2026-03-16', 100, 'S', 'V', 'V'), "
                 u"(501, 10, 'ANA SILVA', '2026-03-16', 40, 'S', 'V', 'V')"_s);
+    tests::registered(tests::Register::Product, {1, 2});
     tests::exec(u"insert into pedidoitens (numped, codcli, codprod, qt) values "
                 u"(500, 10, 1, 2), (500, 10, 2, 1), (501, 10, 1, 1)"_s);
 }

@@ -46,6 +46,7 @@ struct Title
 
 qint64 addTitle(const Title &t)
 {
+    tests::registered(tests::Register::Species, {t.moeda});
     tests::exec(u"insert into contasreceber (numped, parcela, codcli, vlliq, dtquitacao, moeda, "
                 u"moedaorig, acertado, VLCOMISSAO, PERCCOMISS, CodVendedor, dtpagcomissao) "
                 u"values (1, ?, ?, ?, ?, ?, ?, 'S', ?, ?, ?, ?)"_s,

@@ -66,6 +66,7 @@ void TestConsultaOS::init()
     tests::exec(QStringLiteral(R"(
         insert into cadprod (codprod, referencia, descricao, und, indbanho)
         values (1, 'BH1', 'BANHO OURO', 'GR', 0.2), (2, 'RP1', 'REPARO', 'UN', 0))"));
+    tests::registered(tests::Register::Customer, {10, 11});
     tests::exec(QStringLiteral(R"(
         insert into pedido (numped, codcli, tipopedido, PrazoEntrega, CondicaoPagamento)
         values (200, 10, 'S', '10 DIAS', 'A VISTA'), (201, 11, 'S', null, null))"));

@@ -730,6 +730,8 @@ void TestConsultaPedidos::excluirSoOPedidoComoListado()
     QVERIFY(locate(w, 108));
     const QString listed = w.qryEst->FieldByName(QStringLiteral("vlliquido")).DisplayText();
     tests::SecondDesk desk;
+    tests::registered(tests::Register::Customer, {1});
+    tests::registered(tests::Register::Product, {1});
     desk.act([] {
         tests::exec(QStringLiteral("insert into pedidoitens (numped, codcli, codprod, qt, punit, vlliq) "
                                    "values (108, 1, 1, 1, 50, 50)"));

@@ -32,6 +32,7 @@ void seedDocuments()
         values (1, 'AN0001', 'ANEL DE PRATA', 'UN', 'M', 0.5, 2, 'N', 50),
                (2, 'CO0002', 'CORRENTE DE OURO 45CM', 'UN', 'C', 1, 3, 'S', 150),
                (3, 'BR0003', 'BRINCO ARGOLA', 'PR', 'M', 0.2, 1, 'N', 15))"));
+    tests::registered(tests::Register::Employee, {7});
     tests::exec(QStringLiteral(R"(
         insert into pedido (numped, tipopedido, status, Estatistica, VENDABRUTO, codcli, codfunc,
                             codusur, usuariodig, dtpedido, HrPedido, obs1, vlliquido, indice)

@@ -307,6 +307,7 @@ void TestParcelasPedido::faturadoOuMoedaAlteradaEmOutraEstacao()
     QFETCH(QString, change);
     QFETCH(QStringList, told);
     QFETCH(bool, addEnabled);
+    tests::registered(tests::Register::Customer, {codcli});
     tests::exec(QStringLiteral("insert into pedido (numped, codcli, dtpedido) values (500, ?, '2026-03-16')"), {codcli});
     TfrmParcelasPedido d;
     d.prepare({kOrder, codcli, QStringLiteral("ANA LIMA"), Money(300)});

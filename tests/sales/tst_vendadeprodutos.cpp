@@ -471,7 +471,9 @@ void TestVendaDeProdutos::novoSemConsumidorAvisaECria()
     w.btnNovo->click();
     QCOMPARE(tests::dialogs().takeTexts().value(1),
              QStringLiteral("Você deve selecionar algum cliente antes de prosseguir"));
-    QCOMPARE(row(QStringLiteral("select codcli from pedido")), QStringLiteral("999"));
+    // The consumer's code names nobody, so the order is made without a
+    // customer (0), waiting for the one the warning asks for.
+    QCOMPARE(row(QStringLiteral("select codcli from pedido")), QStringLiteral("0"));
 }
 
 // Another workstation is halfway through its New: the number it took is not

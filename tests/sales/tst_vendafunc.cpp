@@ -103,7 +103,7 @@ void TestVendaFunc::init()
     tests::truncate({u"pedido"_s, u"pedidoitens"_s, u"extratoitens"_s, u"cadprod"_s, u"cadfunc"_s,
                      u"vale"_s, u"contaspagar"_s});
     tests::exec(u"update cadparametos set contavale = 9, moedadinheiro = 1"_s);
-    tests::exec(u"replace into cadcontagerencial (codconta, descricao) values (9, 'VALES')"_s);
+    tests::exec(u"insert into cadcontagerencial (codconta, descricao) values (9, 'VALES') on duplicate key update descricao = values(descricao)"_s);
     tests::exec(u"insert into cadfunc (codfunc, nome) values (5, 'CARLOS'), (6, 'BEATRIZ'), (7, 'CAMILA')"_s);
     tests::exec(u"insert into cadprod (codprod, descricao, revenda, punit, pcusto, qtestoque, quota) values "
                 u"(1, 'ANEL', 'S', 100, 40, 10, 10), (2, 'BRINCO', 'S', 19.99, 7.33, 5, 5), "

@@ -1332,6 +1332,7 @@ void TestVendasNQ::sairCompletaVendedorSoDestePedido()
     w.sbNovo->click();
     type(w.dbedtCodFun, QStringLiteral("0"));
     storeLine(w.currentOrder(), 1, 1, 50, 0, 0);
+    tests::registered(tests::Register::Employee, {9});
     storeLine(w.currentOrder(), 3, 1, 40, 0, 9);
     showStoredLines(w);
     save(w);

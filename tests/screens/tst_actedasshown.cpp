@@ -287,15 +287,15 @@ void seedDesks()
     tests::exec(u"update cadparametos set moedadinheiro = 1, contavendamerc = 40, UsaControlCheques = 'N', "
                 "BaixaCHDeposito = 'S', BaixaCHCustodia = 'S', contacomissao = 44, contavale = 45, "
                 "ContaEstornoCredito = 46, contaadmcartao = 47, bancorecebimentocartao = 8"_s);
-    tests::exec(u"replace into cadcontagerencial (codconta, descricao) values (40, 'VENDAS'), (45, 'VALES'), "
-                "(44, 'COMISSOES'), (46, 'ESTORNOS'), (47, 'TAXAS DE CARTAO'), (9, 'RECEBIMENTOS'), (1, 'RECIBOS')"_s);
+    tests::exec(u"insert into cadcontagerencial (codconta, descricao) values (40, 'VENDAS'), (45, 'VALES'), "
+                "(44, 'COMISSOES'), (46, 'ESTORNOS'), (47, 'TAXAS DE CARTAO'), (9, 'RECEBIMENTOS'), (1, 'RECIBOS') on duplicate key update descricao = values(descricao)"_s);
     tests::exec(u"insert into cadmoeda (codmoeda, moeda, tipo, codfornec, codbanco) values "
                 "(1, 'DINHEIRO', 'D', null, null), (2, 'CHEQUE', 'CH', null, null), "
                 "(4, 'PROMISSORIA', 'PR', null, null), (5, 'CARTAO', 'CC', 3, 8)"_s);
     tests::exec(u"insert into cadcliente (codcli, cliente, fantasia) values (10, 'ANA LIMA', 'ANA'), "
                 "(11, 'BRUNO COSTA', 'BRUNO')"_s);
     tests::exec(u"insert into cadbanco (codbanco, banco, caixa) values (1, 'CAIXA LOJA', 'S'), (8, 'BANCO', 'N')"_s);
-    tests::exec(u"replace into bancos (codbanco, banco) values (341, 'ITAU')"_s);
+    tests::exec(u"insert into bancos (codbanco, banco) values (341, 'ITAU') on duplicate key update banco = values(banco)"_s);
     tests::exec(u"insert into cadfornec (codfornec, fornecedor) values (3, 'CARTOES SA')"_s);
     tests::exec(u"insert into cadcorrentista (codcor, correntista) values (1, 'ANA LIMA')"_s);
     commissionfixture::salesperson(5, u"ANA"_s, u"ANA MARIA"_s, u"123.456.789-09"_s);
@@ -383,6 +383,7 @@ QMap<QString, MoneyAction> moneyActions()
         kTitleValue, u"80"_s,
         u"select group_concat(vlliq) from contasreceber where numped = 0 and codrec <> 9"_s, u"80"_s};
     const QStringList settlement{
+        u"insert ignore into cadprod (codprod, descricao) values (1, 'ANEL')"_s,
         u"insert into pedido (numped, codfunc, situacao, vlliquido, vlcomissao, PercComiss, dtpedido, codcli, "
         "Estatistica, tipopedido, status) values (101, 5, 'C', 100, 10, 10, '2026-03-10', 10, 'S', 'V', 'V'), "
         "(102, 5, 'P', 300, 30, 10, '2026-03-10', 10, 'S', 'V', 'V')"_s,
@@ -541,7 +542,8 @@ QMap<QString, MoneyAction> moneyActions()
         u"select dtquitacao from contasreceber where codrec = 51"_s, u"2026-03-12"_s,
         u"select vlpago from contaspagar"_s, u"15"_s};
     cases[u"formulário de comissão"_s] = {
-        {u"insert into pedido (numped, codfunc, situacao, vlliquido, vlcomissao, dtpedido, dtfatura, codcli, "
+        {u"insert ignore into cadprod (codprod, descricao) values (1, 'ANEL')"_s,
+         u"insert into pedido (numped, codfunc, situacao, vlliquido, vlcomissao, dtpedido, dtfatura, codcli, "
          "tipopedido, status) values (60, 5, 'P', 100, 5, '2026-03-10', '2026-03-10', 10, 'V', 'V')"_s,
          u"insert into pedidoitens (numped, codfunc, vlcomissao, vlliq, codprod, qt, punit, ptabela) values "
          "(60, 5, 5, 100, 1, 1, 100, 100)"_s},

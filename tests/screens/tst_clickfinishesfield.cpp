@@ -328,14 +328,13 @@ void asItsOpenerOpensIt(const QString &name)
     // or a payment of its own. Its customer with it, whom a register's walk
     // may have deleted.
     tests::exec(u"set foreign_key_checks = 0"_s);
-    tests::exec(u"replace into cadcliente select * from walk_cadcliente "
-                u"where codcli in (select codcli from walk_cheque)"_s);
-    tests::exec(u"replace into contasreceber select * from walk_cheque"_s);
+    tests::putBack(u"cadcliente"_s, u"walk_cadcliente"_s, u"codcli in (select codcli from walk_cheque)"_s);
+    tests::putBack(u"contasreceber"_s, u"walk_cheque"_s);
     tests::exec(u"delete from pagtitulo where codrec = 701"_s);
     // The supplier of the handed payable too: the database refuses a payable
     // on a supplier nobody has, and the supplier register's walk deletes one.
-    tests::exec(u"replace into cadfornec select * from walk_cadfornec "
-                u"where codfornec in (select codfornec from walk_handed_contaspagar)"_s);
+    tests::putBack(u"cadfornec"_s, u"walk_cadfornec"_s,
+                   u"codfornec in (select codfornec from walk_handed_contaspagar)"_s);
     for (const HandedRows &handed : kHanded) {
         const QString table = QString::fromLatin1(handed.table);
         tests::exec(u"delete from %1 where %2 = ?"_s.arg(table, QString::fromLatin1(handed.column)), {handed.key});
@@ -1001,7 +1000,7 @@ void TestClickFinishesField::init()
     // line is typed with the demo's codes.
     tests::exec(u"set foreign_key_checks = 0"_s);
     for (const QString &table : kRegisters)
-        tests::exec(u"replace into %1 select * from walk_%1"_s.arg(table));
+        tests::putBack(table, u"walk_"_s + table);
     tests::exec(u"set foreign_key_checks = 1"_s);
 }
 

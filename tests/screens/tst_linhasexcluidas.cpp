@@ -423,7 +423,7 @@ QMap<QString, LineDelete> lineDeletes()
     cases[u"folha_de_cheque_proprio"_s] = {
         [] {
             tests::truncate({u"cadchequeproprio"_s});
-            tests::exec(u"replace into bancos (codbanco, banco) values (341, 'ITAU')"_s);
+            tests::exec(u"insert into bancos (codbanco, banco) values (341, 'ITAU') on duplicate key update banco = values(banco)"_s);
             tests::exec(u"insert into cadchequeproprio (CodCheque, CodBanco, NumCheque, Valor) "
                         u"values (1, 341, 400, 0)"_s);
             auto w = shown<TfrmCadastroChequeProprio>();

@@ -117,11 +117,11 @@ void quoteToSale(Clerk &clerk, const std::function<void()> &counting)
                 "(4, 'BORDERO', 'BD')"_s);
     tests::exec(u"insert into cadcliente (codcli, cliente, limcred) values (20, 'CARLA DIAS', 1000)"_s);
     tests::exec(u"insert into cadprod (codprod, descricao, revenda, qtestoque) values (1, 'ANEL', 'S', 10)"_s);
+    tests::registered(tests::Register::Employee, {7});
     tests::exec(u"insert into pedido (numped, tipopedido, status, Estatistica, VENDABRUTO, codcli, codfunc, "
                 "dtpedido, vlliquido, VLCOMISSAO, PERCCOMISS) values "
                 "(700, 'O', 'O', 'S', 'N', 20, 7, '2026-03-15', 100, 0, 0)"_s);
     tests::exec(u"insert into pedidoitens (numped, codcli, codprod, qt) values (700, 20, 1, 2)"_s);
-    tests::registered(tests::Register::Employee, {7});
     tests::exec(u"insert into cadperfil (codperfil, perfil, AlteraOrcamento) values (2, 'CAIXA', 'S')"_s);
     tests::exec(u"insert into cadusuario (codusur, login, perfil) values (7, 'MARIA', 2)"_s);
     CurrentLogin = u"MARIA"_s;
@@ -148,9 +148,9 @@ void pendingSplit(Clerk &clerk, const std::function<void()> &counting)
     tests::exec(u"insert into cadmoeda (codmoeda, moeda, tipo, txadministrativa) values (1, 'DINHEIRO', 'D', 0), "
                 "(2, 'CHEQUE', 'CH', 0), (4, 'BORDERO', 'BD', 0)"_s);
     tests::exec(u"insert into cadcliente (codcli, cliente, limcred) values (20, 'CARLA DIAS', 1000)"_s);
+    tests::registered(tests::Register::Employee, {4});
     tests::exec(u"insert into pedido (numped, codcli, dtpedido, vlliquido, Estatistica, status, tipopedido, "
                 "VLCOMISSAO, PERCCOMISS, codfunc) values (600, 20, '2026-03-10', 100, 'S', 'V', 'V', 10, 10, 4)"_s);
-    tests::registered(tests::Register::Employee, {4});
     QCOMPARE(finance::cashdesk::billOrder(600), finance::cashdesk::BillingOutcome::Billed);
     CurrentLogin = u"MARIA"_s;
     CurrentUserCode = u"7"_s;

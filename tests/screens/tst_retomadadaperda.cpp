@@ -386,7 +386,7 @@ void employeeVoucher(Clerk &clerk, const std::function<void()> &counting)
     tests::truncate({u"vale"_s, u"contaspagar"_s, u"cadfunc"_s});
     tests::exec(u"insert into cadfunc (codfunc, nome, cpf) values (12, 'ANA SOUZA', '123.456.789-09')"_s);
     tests::exec(u"update cadparametos set moedadinheiro = 1, contavale = 9"_s);
-    tests::exec(u"replace into cadcontagerencial (codconta, descricao) values (9, 'VALES')"_s);
+    tests::exec(u"insert into cadcontagerencial (codconta, descricao) values (9, 'VALES') on duplicate key update descricao = values(descricao)"_s);
     tests::registered(tests::Register::CashBox, {3});
     CurrentLogin = u"MARIA"_s;
     CurrentUserCode = u"7"_s;

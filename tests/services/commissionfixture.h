@@ -45,15 +45,19 @@ struct Order
     QString estatistica = u"S"_s;
 };
 
+// A salesperson or customer not registered when the order is written
+// stands for one deleted since.
 inline void order(const Order &o)
 {
-    tests::exec(u"insert into pedido (numped, codfunc, situacao, vlliquido, vlcomissao, "
-                u"PercComiss, dtfatura, DtPagComissInicialVendedor, dtpedido, codcli, "
-                u"Estatistica, tipopedido, status) "
-                u"values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'V', 'V')"_s,
-                {o.numped, o.codfunc, o.situacao, o.vlliquido, o.vlcomissao,
-                 o.vlliquido ? o.vlcomissao * 100 / o.vlliquido : 0.0, o.dtfatura, o.settled,
-                 o.dtpedido, o.codcli, o.estatistica});
+    tests::writtenBeforeGone({{tests::Register::Employee, o.codfunc}, {tests::Register::Customer, o.codcli}}, [&] {
+        tests::exec(u"insert into pedido (numped, codfunc, situacao, vlliquido, vlcomissao, "
+                    u"PercComiss, dtfatura, DtPagComissInicialVendedor, dtpedido, codcli, "
+                    u"Estatistica, tipopedido, status) "
+                    u"values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'V', 'V')"_s,
+                    {o.numped, o.codfunc, o.situacao, o.vlliquido, o.vlcomissao,
+                     o.vlliquido ? o.vlcomissao * 100 / o.vlliquido : 0.0, o.dtfatura, o.settled,
+                     o.dtpedido, o.codcli, o.estatistica});
+    });
 }
 
 struct Line
@@ -71,10 +75,12 @@ struct Line
 
 inline qint64 line(const Line &l)
 {
-    tests::exec(u"insert into pedidoitens (numped, codfunc, vlcomissao, dtpagcomissao, vlliq, "
-                u"codprod, qt, punit, ptabela) values (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
-                {l.numped, l.codfunc, l.vlcomissao, l.paid, l.vlliq, l.codprod, l.qt, l.punit,
-                 l.ptabela});
+    tests::writtenBeforeGone({{tests::Register::Employee, l.codfunc}, {tests::Register::Product, l.codprod}}, [&] {
+        tests::exec(u"insert into pedidoitens (numped, codfunc, vlcomissao, dtpagcomissao, vlliq, "
+                    u"codprod, qt, punit, ptabela) values (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+                    {l.numped, l.codfunc, l.vlcomissao, l.paid, l.vlliq, l.codprod, l.qt, l.punit,
+                     l.ptabela});
+    });
     return tests::scalar(u"select max(coditem) from pedidoitens"_s).toLongLong();
 }
 

@@ -79,7 +79,9 @@ inline void seed()
                 u"(12, 'DISTRIBUIDORA SUL LTDA', 'SUL', '11.222.333/0001-44'), "
                 u"(99, 'NOSSA LOJA LTDA', 'LOJA', '00.000.000/0001-00')"_s);
     tests::exec(u"insert into cadcfop (cfop, Descricao, tipo) values (1917, 'RETORNO DE CONSIGNACAO', 'E')"_s);
-    tests::exec(u"insert into cadcliente (codcli, cliente, uf, cnpj) values "
+    // Customer 1, the walk-in buyer every company starts with, holds a
+    // supplier return until its supplier is typed.
+    tests::exec(u"insert into cadcliente (codcli, cliente, uf, cnpj) values (1, 'CONSUMIDOR', null, null), "
                 u"(10, 'JOSE DAS COUVES LTDA', 'SP', '12.345.678/0001-90')"_s);
     tests::exec(u"insert into cadfunc (codfunc, nome) values (7, 'MARIA CONTADORA')"_s);
     tests::exec(u"insert into cadprod (codprod, descricao, und, revenda, materiaprima, qtestoque, quota, custocont) "

@@ -34,6 +34,7 @@ void seedLot()
     tests::exec(u"insert into cadmaterial (codprod, codprodi, qt) values (13, 21, 3), (12, 20, 1)"_s);
     tests::exec(u"insert into cadlote (codlote, lote, datalote) values (1, 'CARGA NORTE', '2026-03-16'), "
                 "(2, 'CARGA SUL', '2026-03-16')"_s);
+    tests::registered(tests::Register::Customer, {1});
     tests::exec(u"insert into pedido (numped, codcli, lote, vlliquido, Estatistica) values (100, 1, 1, 50, 'S'), "
                 "(101, 1, 1, 30, 'S'), (102, 1, 2, 20, 'S')"_s);
     tests::exec(u"insert into pedidoitens (numped, codprod, qt, lote) values (100, 10, 10, 1), (100, 11, 2, 1), "

@@ -25,6 +25,8 @@ public:
     QMap<QString, QStringList> writable; // the columns that take a value (`quoted`), by table
     QSet<QString> counting;              // tables whose key counts up by itself
     QSet<QString> kept;                  // tables the triggers keep sums in
+    QSet<QString> guarded;               // registers whose rows the schema keeps while named
+    QMap<QString, QStringList> keys;     // the primary key's columns (`quoted`), by table
 
     // The copy's database, beside the test's own.
     QString name() const { return TestDatabase::name() + m_suffix; }
@@ -55,8 +57,13 @@ public:
             return;
         TestDatabase::connection().ensureOpen();
         exec(QStringLiteral("set foreign_key_checks = 0"));
+        // A register's rows last: what names them is put back first.
         for (const QString &t : written) {
-            if (!kept.contains(t))
+            if (!kept.contains(t) && !guarded.contains(t))
+                restore(t);
+        }
+        for (const QString &t : written) {
+            if (!kept.contains(t) && guarded.contains(t))
                 restore(t);
         }
         for (const QString &t : std::as_const(kept)) {
@@ -112,6 +119,16 @@ private:
             if (extra.contains(u"auto_increment"))
                 counting << table;
         }
+        q.exec(QStringLiteral("select lower(table_name), column_name from information_schema.columns "
+                              "where table_schema = database() and column_key = 'PRI' "
+                              "order by table_name, ordinal_position"));
+        while (q.next())
+            keys[q.value(0).toString()] << u'`' + q.value(1).toString() + u'`';
+        q.exec(QStringLiteral("select lower(event_object_table) from information_schema.triggers "
+                              "where trigger_schema = database() and event_manipulation = 'DELETE' "
+                              "and action_statement like '%Em uso:%'"));
+        while (q.next())
+            guarded << q.value(0).toString();
         static const QRegularExpression written(
             QStringLiteral("(?:insert\\s+into|update|replace\\s+into)\\s+`?(\\w+)`?"),
             QRegularExpression::CaseInsensitiveOption);
@@ -134,9 +151,23 @@ private:
     void restore(const QString &t)
     {
         const QString columns = writable.value(t).join(QStringLiteral(", "));
-        exec(QStringLiteral("delete from `%1`").arg(t));
-        exec(QStringLiteral("insert into `%2` (%3) select %3 from `%1`.`%2`")
-                 .arg(name(), t, columns));
+        if (guarded.contains(t) && !keys.value(t).isEmpty()) {
+            // The schema refuses to delete a register's row still named: only
+            // the rows the copy lacks go, the others take the copy's values.
+            QStringList same, sets;
+            for (const QString &k : keys.value(t))
+                same << QStringLiteral("c.%1 = t.%1").arg(k);
+            for (const QString &c : writable.value(t))
+                sets << QStringLiteral("%1 = values(%1)").arg(c);
+            exec(QStringLiteral("delete t from `%2` t where not exists (select 1 from `%1`.`%2` c where %3)")
+                     .arg(name(), t, same.join(QStringLiteral(" and "))));
+            exec(QStringLiteral("insert into `%2` (%3) select %3 from `%1`.`%2` on duplicate key update %4")
+                     .arg(name(), t, columns, sets.join(QStringLiteral(", "))));
+        } else {
+            exec(QStringLiteral("delete from `%1`").arg(t));
+            exec(QStringLiteral("insert into `%2` (%3) select %3 from `%1`.`%2`")
+                     .arg(name(), t, columns));
+        }
         if (counting.contains(t))
             exec(QStringLiteral("alter table `%1` auto_increment = 1").arg(t));
     }

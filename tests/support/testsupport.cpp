@@ -26,6 +26,7 @@
 #include <QThread>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <array>
 #include <deque>
 #include <map>
@@ -286,7 +287,9 @@ const RegisterTable &registerTable(Register kind)
         {Register::Supplier, {"cadfornec", "codfornec", "fornecedor", "FORNECEDOR"}},
         {Register::Account, {"cadcontagerencial", "codconta", "descricao", "CONTA"}},
         {Register::CashBox, {"cadbanco", "codbanco", "banco", "CAIXA"}},
-        {Register::Bank, {"bancos", "codbanco", "banco", "BANCO"}}};
+        {Register::Bank, {"bancos", "codbanco", "banco", "BANCO"}},
+        {Register::Product, {"cadprod", "codprod", "descricao", "PRODUTO"}},
+        {Register::Species, {"cadmoeda", "codmoeda", "moeda", "MOEDA"}}};
     return tables.at(kind);
 }
 
@@ -295,8 +298,73 @@ const RegisterTable &registerTable(Register kind)
 void deregistered(Register kind, std::initializer_list<qint64> codes)
 {
     const RegisterTable &t = registerTable(kind);
-    for (const qint64 code : codes)
-        exec(QStringLiteral("delete from %1 where %2 = ?").arg(QLatin1String(t.table), QLatin1String(t.key)), {code});
+    beforeTheDeleteGuard(QLatin1String(t.table), [&] {
+        for (const qint64 code : codes)
+            exec(QStringLiteral("delete from %1 where %2 = ?").arg(QLatin1String(t.table), QLatin1String(t.key)),
+                 {code});
+    });
+}
+
+void beforeTheDeleteGuard(const QString &registerTable, const std::function<void()> &work)
+{
+    QStringList guards;
+    QSqlQuery q(g_connection->database_());
+    // Only the guards: the register's other triggers (the kept totals) stay.
+    q.prepare(QStringLiteral("select trigger_name from information_schema.triggers where trigger_schema = database() "
+                             "and event_object_table = ? and event_manipulation = 'DELETE' "
+                             "and action_statement like '%Em uso:%'"));
+    q.addBindValue(registerTable);
+    if (!q.exec())
+        QTest::qFail(q.lastError().text().toUtf8().constData(), __FILE__, __LINE__);
+    while (q.next())
+        guards << q.value(0).toString();
+    for (const QString &guard : std::as_const(guards))
+        exec(QStringLiteral("drop trigger if exists `%1`").arg(guard));
+    const auto restore = qScopeGuard([&] {
+        if (guards.isEmpty())
+            return;
+        // The schema changes that make those guards, run again.
+        for (const db::SchemaChange &change : db::schemaChanges()) {
+            QFile file(QStringLiteral(":/db/") + change.file);
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray text = file.readAll().toLower();
+            if (std::any_of(guards.cbegin(), guards.cend(), [&](const QString &guard) {
+                    return text.contains(QStringLiteral("trigger %1 ").arg(guard).toLower().toUtf8());
+                }))
+                db::applyScript(*g_connection, QStringLiteral(":/db/") + change.file);
+        }
+    });
+    work();
+}
+
+void writtenBeforeTheChecks(const QString &table, const std::function<void()> &work)
+{
+    QStringList checks;
+    QSqlQuery q(g_connection->database_());
+    q.prepare(QStringLiteral("select trigger_name from information_schema.triggers where trigger_schema = database() "
+                             "and event_object_table = ? and action_statement like '%Sem cadastro:%'"));
+    q.addBindValue(table);
+    if (!q.exec())
+        QTest::qFail(q.lastError().text().toUtf8().constData(), __FILE__, __LINE__);
+    while (q.next())
+        checks << q.value(0).toString();
+    for (const QString &check : std::as_const(checks))
+        exec(QStringLiteral("drop trigger if exists `%1`").arg(check));
+    const auto restore = qScopeGuard([&] {
+        // The schema changes that make those checks, run again.
+        for (const db::SchemaChange &change : db::schemaChanges()) {
+            QFile file(QStringLiteral(":/db/") + change.file);
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray text = file.readAll().toLower();
+            if (std::any_of(checks.cbegin(), checks.cend(), [&](const QString &check) {
+                    return text.contains(QStringLiteral("trigger %1 ").arg(check).toLower().toUtf8());
+                }))
+                db::applyScript(*g_connection, QStringLiteral(":/db/") + change.file);
+        }
+    });
+    work();
 }
 
 void writtenBeforeGone(std::initializer_list<std::pair<Register, QVariant>> codes,
@@ -585,6 +653,63 @@ void execOnFixture(const QString &sql)
 // (a truncation remakes its table) one at a time across every database, so
 // the tests running side by side waited on each other's truncations. A
 // counting key starts again from 1, as after a truncation.
+void putBack(const QString &table, const QString &copy, const QString &where)
+{
+    QSqlQuery q(g_connection->database_());
+    q.prepare(QStringLiteral("select column_name from information_schema.columns where table_schema = database() "
+                             "and table_name = ? order by ordinal_position"));
+    q.addBindValue(table);
+    if (!q.exec())
+        QTest::qFail(q.lastError().text().toUtf8().constData(), __FILE__, __LINE__);
+    QStringList sets;
+    while (q.next())
+        sets << QStringLiteral("`%1` = values(`%1`)").arg(q.value(0).toString());
+    exec(QStringLiteral("insert into `%1` select * from `%2` %3 on duplicate key update %4")
+             .arg(table, copy, where.isEmpty() ? QString() : QStringLiteral("where ") + where, sets.join(u", ")));
+}
+
+namespace {
+
+// The deletes of the rows that name a row of the register `table`, as the schema's
+// delete guard of that register reads them (each "from <table> x where
+// x.<column> = …", or the column read as a code kept as text).
+QStringList rowsNaming(const QString &table)
+{
+    static QHash<QString, QStringList> found;
+    if (found.contains(table))
+        return found.value(table);
+    static const QRegularExpression read(
+        QStringLiteral(R"re(from (\w+) x\s+where (?:x\.(\w+) =|trim\(leading '0' from trim\(x\.(\w+)\)\)))re"));
+    QSqlQuery q(g_connection->database_());
+    q.prepare(QStringLiteral("select lower(action_statement) from information_schema.triggers "
+                             "where trigger_schema = database() and event_object_table = ? "
+                             "and event_manipulation = 'DELETE' and action_statement like '%Em uso:%'"));
+    q.addBindValue(table);
+    q.exec();
+    const RegisterTable *reg = nullptr;
+    for (const Register kind : {Register::Customer, Register::Employee, Register::Supplier, Register::Account,
+                                Register::CashBox, Register::Bank, Register::Product, Register::Species}) {
+        if (QLatin1String(registerTable(kind).table) == table)
+            reg = &registerTable(kind);
+    }
+    QStringList deletes;
+    while (reg && q.next()) {
+        for (const QRegularExpressionMatch &m : read.globalMatch(q.value(0).toString())) {
+            const QString key = QLatin1String(reg->key);
+            deletes << (m.captured(2).isEmpty()
+                            ? QStringLiteral("delete from `%1` where trim(leading '0' from trim(`%2`)) in "
+                                             "(select cast(%3 as char) from `%4`)")
+                                  .arg(m.captured(1), m.captured(3), key, table)
+                            : QStringLiteral("delete from `%1` where `%2` in (select %3 from `%4`)")
+                                  .arg(m.captured(1), m.captured(2), key, table));
+        }
+    }
+    found.insert(table, deletes);
+    return deletes;
+}
+
+} // namespace
+
 void truncate(const QStringList &tables)
 {
     execOnFixture(QStringLiteral("SET FOREIGN_KEY_CHECKS = 0"));
@@ -600,7 +725,22 @@ void truncate(const QStringList &tables)
     if (tables.contains(QStringLiteral("pedido"), Qt::CaseInsensitive)
         || tables.contains(QStringLiteral("contasreceber"), Qt::CaseInsensitive))
         emptied.append(QStringLiteral("resumotitulos"));
+    // A register's rows go after the rows naming them: the schema refuses to
+    // delete a register's row that money or a document names.
+    static const QStringList guardedRegisters{QStringLiteral("cadcliente"), QStringLiteral("cadfunc"),
+                                              QStringLiteral("cadfornec"), QStringLiteral("cadprod"),
+                                              QStringLiteral("cadmoeda"), QStringLiteral("cadcontagerencial"),
+                                              QStringLiteral("cadbanco"), QStringLiteral("bancos")};
+    std::stable_partition(emptied.begin(), emptied.end(), [](const QString &t) {
+        return !guardedRegisters.contains(t, Qt::CaseInsensitive);
+    });
     for (const QString &t : std::as_const(emptied)) {
+        // The rows that name a register's rows go with them, as a register
+        // emptied leaves nothing naming what it held.
+        if (guardedRegisters.contains(t, Qt::CaseInsensitive)) {
+            for (const QString &naming : rowsNaming(t.toLower()))
+                execOnFixture(naming);
+        }
         execOnFixture(QStringLiteral("DELETE FROM `%1`").arg(t));
         if (countingTables().contains(t.toLower()))
             execOnFixture(QStringLiteral("ALTER TABLE `%1` AUTO_INCREMENT = 1").arg(t));

@@ -201,11 +201,18 @@ QVariant scalar(const QString &sql, const QVariantList &values = {});
 // code its register has no row for. Each code not registered yet gets a row
 // named after it ("CLIENTE 3", "CONTA 4", "CAIXA 2"); a row the test made
 // itself is left as it is.
-enum class Register { Customer, Employee, Supplier, Account, CashBox, Bank /* the bank list, bancos */ };
+enum class Register { Customer, Employee, Supplier, Account, CashBox, Bank /* the bank list, bancos */, Product, Species };
 void registered(Register kind, std::initializer_list<qint64> codes);
 // Deletes those rows again: money written before its register row went, as
-// a company's older rows may name nothing.
+// a company's older rows may name nothing. The schema refuses to delete a
+// register's row that money or a document names, so the rows go as on a
+// database from before that guard (beforeTheDeleteGuard).
 void deregistered(Register kind, std::initializer_list<qint64> codes);
+// Runs `work` as on a database from before the schema kept `registerTable`'s
+// rows from deletion: its delete guard is dropped while `work` runs, and the
+// schema change that makes it runs again after, as the upgrade of such a
+// database does. Rows deleted so stand for a company's older rows.
+void beforeTheDeleteGuard(const QString &registerTable, const std::function<void()> &work);
 // The same for a write of the test's helpers that may name codes gone: each
 // code given (a null or 0 is none) that its register lacks is registered
 // while `write` runs and deleted after it.
@@ -222,6 +229,17 @@ QString titleTotalsDifference();
 // The same for the receipts and payments kept per day, kind and account
 // (saldocontas), against the titles and their parties' registers.
 QString accountBalancesDifference();
+// Runs `work` as on a database from before the schema checked what
+// `table`'s rows name: its checks ("Sem cadastro") are dropped while `work`
+// runs, and the schema changes that make them run again after. Rows written
+// so stand for a company's older rows (a species typed as free text).
+void writtenBeforeTheChecks(const QString &table, const std::function<void()> &work);
+// Puts the rows of `copy` (a table made like `table`, "create table … like")
+// back into `table`, those `where` chooses: a row gone is inserted again,
+// a row still there given the copy's values. Unlike "replace into", a row
+// still there is never deleted, which the schema refuses for a register's
+// row that money or a document names.
+void putBack(const QString &table, const QString &copy, const QString &where = {});
 // Empties the given tables (foreign-key checks off while it runs).
 void truncate(const QStringList &tables);
 

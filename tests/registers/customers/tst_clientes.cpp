@@ -849,8 +849,8 @@ void TestClientes::salvarVoltaComEdicaoDoUsuario()
     QFETCH(bool, salvar);
     tests::exec(QStringLiteral("insert into cadcliente (cliente, cpf, cnpj, ie) values ('OUTRO', "
                                "'123.456.789-09', '11.222.333/0001-81', '110.042.490.114')"));
-    tests::exec(QStringLiteral("replace into cadfunc (codfunc, nome, recebecomissao) values "
-                               "(77, 'VENDEDORA', 'S')"));
+    tests::exec(QStringLiteral("insert into cadfunc (codfunc, nome, recebecomissao) values "
+                               "(77, 'VENDEDORA', 'S') on duplicate key update nome = values(nome), recebecomissao = values(recebecomissao)"));
     TfrmCadastroClientes w;
     w.show();
     QApplication::setActiveWindow(&w);
@@ -1298,13 +1298,16 @@ void TestClientes::analiseDeCreditoEImpressao()
         "insert into cadcliente (codcli, cliente, cpf, endereco, numero, bairro, cidade, uf, tel1, "
         "tel2, limcred) values (5, 'JOSÉ PEREIRA', '123.456.789-09', 'RUA A', '10', 'CENTRO', "
         "'SÃO PAULO', 'SP', '(11)1111-1111', '(11)2222-2222', 1000)"));
-    tests::exec(QStringLiteral(
-        "insert into contasreceber (codcli, numped, dtfaturamento, dtvencimento, dtquitacao, vlliq, "
-        "moeda, moedaorig, avulso, StatusCH) values "
-        "(5, 1, '2026-02-01', '2026-03-06', null, 150, 2, 2, 'N', 'CD3'),"
-        "(5, 2, '2026-03-01', '2026-03-16', null, 100, 1, 1, 'N', null),"
-        "(5, 3, '2026-01-01', '2026-02-01', '2026-02-04', 200, 1, 1, 'N', null),"
-        "(5, 4, '2026-03-01', '2026-04-01', null, 50, 99, 99, 'N', null)"));
+    // Species 99 was deleted after its title was written.
+    tests::writtenBeforeGone({{tests::Register::Species, 99}}, [] {
+        tests::exec(QStringLiteral(
+            "insert into contasreceber (codcli, numped, dtfaturamento, dtvencimento, dtquitacao, vlliq, "
+            "moeda, moedaorig, avulso, StatusCH) values "
+            "(5, 1, '2026-02-01', '2026-03-06', null, 150, 2, 2, 'N', 'CD3'),"
+            "(5, 2, '2026-03-01', '2026-03-16', null, 100, 1, 1, 'N', null),"
+            "(5, 3, '2026-01-01', '2026-02-01', '2026-02-04', 200, 1, 1, 'N', null),"
+            "(5, 4, '2026-03-01', '2026-04-01', null, 50, 99, 99, 'N', null)"));
+    });
     TfrmCadastroClientes w;
     w.show();
     QApplication::setActiveWindow(&w);
@@ -1468,8 +1471,8 @@ void TestClientes::pedidoDoTitulo()
     QFETCH(QStringList, shown);
     tests::exec(
         QStringLiteral("insert into cadcliente (codcli, cliente) values (5, 'JOSÉ PEREIRA')"));
-    tests::exec(QStringLiteral("replace into cadprod (codprod, descricao, punit) values "
-                               "(901, 'ANEL OURO', 999), (902, 'BRINCO', 999)"));
+    tests::exec(QStringLiteral("insert into cadprod (codprod, descricao, punit) values "
+                               "(901, 'ANEL OURO', 999), (902, 'BRINCO', 999) on duplicate key update descricao = values(descricao), punit = values(punit)"));
     tests::exec(QStringLiteral("insert into pedido (numped, codcli, cliente, dtpedido, dtfatura, "
                                "vlliquido) values (77, 5, null, '2026-03-10', '2026-03-11', "
                                "1314.5)"));

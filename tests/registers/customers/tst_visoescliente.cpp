@@ -127,8 +127,8 @@ void TestVisoesCliente::init()
         "'SP', '13.000-000', '(19)3333-4444', '11.222.333/0001-81', '244.000.000.111', null, "
         "'J', 5), (7, 'OUTRA', 'RUA C', 'SANTOS', 'GONZAGA', 'SP', '11.000-000', null, null, "
         "null, '123.456.789-09', 'F', 0)"));
-    tests::exec(QStringLiteral("replace into cadprod (codprod, descricao, referencia) values "
-                               "(901, 'ANEL OURO', 'AN0001'), (902, 'BRINCO', 'BR0001')"));
+    tests::exec(QStringLiteral("insert into cadprod (codprod, descricao, referencia) values "
+                               "(901, 'ANEL OURO', 'AN0001'), (902, 'BRINCO', 'BR0001') on duplicate key update descricao = values(descricao), referencia = values(referencia)"));
     m_opened.clear();
 }
 

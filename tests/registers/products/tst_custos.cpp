@@ -718,9 +718,9 @@ void TestCustos::missingFieldsRefuseTheSave()
 
 void TestCustos::deletionRefusedWhileInAnOrder()
 {
+    product(7, QStringLiteral("AN0042"), QStringLiteral("ANEL"));
     tests::exec(QStringLiteral("insert into pedidoitens (numped, codprod) values (1, 7)"));
     auto clear = qScopeGuard([] { tests::exec(QStringLiteral("delete from pedidoitens")); });
-    product(7, QStringLiteral("AN0042"), QStringLiteral("ANEL"));
     TfrmCustos w;
     w.edtRefConf->setText(QStringLiteral("AN0042"));
     w.BitBtn1->click();
@@ -765,9 +765,9 @@ void TestCustos::deletion()
     QFETCH(int, left);
     QFETCH(QString, state);
     tests::truncate({QStringLiteral("nfsaidasitens"), QStringLiteral("nfentradasitens")});
+    product(7, QStringLiteral("AN0042"), QStringLiteral("ANEL"));
     if (!lines.isEmpty())
         tests::exec(QStringLiteral("insert into %1 (codprod) values (7)").arg(lines));
-    product(7, QStringLiteral("AN0042"), QStringLiteral("ANEL"));
     TfrmCustos w;
     w.edtRefConf->setText(QStringLiteral("AN0042"));
     w.BitBtn1->click();
