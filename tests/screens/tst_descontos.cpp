@@ -86,6 +86,18 @@ bool saysDiscount(const QString &text)
     return discount.match(text).hasMatch() && !text.contains(u"descri"_s, Qt::CaseInsensitive);
 }
 
+// Discount fields a window opened alone cannot reach (they need a document
+// handed by their opener), each typed past its base by the test named.
+const QHash<QString, QString> kDrivenElsewhere{
+    {u"TfrmChequePagamento/edtDesconto"_s, u"tst_pagamentocheques::pagamentoDeNadaRecusado"_s},
+    {u"TfrmPagamentoTitulos/edtDesconto"_s, u"tst_pagamentocheques::pagamentoDeNadaRecusado"_s},
+    {u"TfrmEdicaoNFSaida/edtVlDesconto"_s, u"tst_visualizanotasaida::discountAboveTheProductsIsNotWritten"_s},
+    {u"TfrmEdicaoPedidoVenda/edtdesconto"_s,
+     u"this sweep on TfrmVendaDeProdutos/edtdesconto, the same line fields and rule"_s},
+    {u"TfrmBaixaDeTituloAPagar/edtDesconto"_s, u"tst_baixacontaspagar::salvarRecusado"_s},
+    {u"TfrmRecibo/EdtNfAdicional"_s, u"tst_recibo::descontoMaiorQueOTotalNaoQuita"_s},
+};
+
 struct DiscountField
 {
     QPointer<QLineEdit> edit;
@@ -100,6 +112,15 @@ QList<DiscountField> discountFields(QWidget *window)
         if (!ownEdit(edit) || edit->window() != window || edit->objectName().isEmpty())
             continue;
         platform::EditBinder *binder = binderOf(edit);
+        // The column a bound field shows is known once its rows are read.
+        if (platform::Query *query = binder ? binder->query() : nullptr;
+            query && !query->Active() && !query->updateTable().isEmpty() && !query->sql().trimmed().isEmpty()) {
+            try {
+                query->Open();
+            } catch (const platform::DatabaseError &) {
+                // (a dataset that needs what its opener hands it)
+            }
+        }
         platform::Field *column = binder ? binder->field() : nullptr;
         const std::optional<platform::TypedNumber> rule = figureRule(edit);
         if (!rule && !(column && column->isNumeric()))
@@ -301,10 +322,15 @@ void TestDescontos::discountAboveItsBase()
         }
     }
     for (const DiscountField &f : fields) {
-        if (f.edit)
-            m_found << u"%1/%2 (\"%3\")%4"_s.arg(name, f.edit->objectName(), f.caption,
-                                                 reached.contains(f.edit->objectName()) ? QString()
-                                                                                        : u" não alcançado"_s);
+        if (!f.edit)
+            continue;
+        const QString field = name + u'/' + f.edit->objectName();
+        const bool here = reached.contains(f.edit->objectName());
+        m_found << u"%1 (\"%2\")%3"_s.arg(field, f.caption,
+                                           here ? QString() : u" por "_s + kDrivenElsewhere.value(field, u"?"_s));
+        if (!here && !kDrivenElsewhere.contains(field))
+            faults << u"%1 (\"%2\"): campo de desconto que esta varredura não alcança e nenhum teste digita "
+                      u"acima da sua base"_s.arg(field, f.caption);
     }
     if (window)
         window->close();
