@@ -8,6 +8,12 @@ namespace platform {
 
 namespace {
 
+ColumnCaption &currentCaption()
+{
+    thread_local ColumnCaption caption;
+    return caption;
+}
+
 // "for column 'Transportador' at row 1", "for column `db`.`t`.`qt` at row 1",
 // "Column 'codcli' cannot be null": the column's own name, without its table.
 QString columnIn(const QString &serverText)
@@ -43,13 +49,17 @@ QString signalledWords(const QString &serverText)
 // is left out of the words; the column, the code and the register stay.
 QString unregisteredCode(const QString &serverText)
 {
-    static const QRegularExpression refusal(uR"re(^Sem cadastro: [^.\s]+\.(\S+) = (.*) \((.+)\)$)re"_s);
+    static const QRegularExpression refusal(uR"re(^Sem cadastro: ([^.\s]+)\.(\S+) = (.*) \((.+)\)$)re"_s);
     const auto m = refusal.match(serverText.trimmed());
     if (!m.hasMatch())
         return {};
-    const QString column = m.captured(1);
-    const QString code = m.captured(2).trimmed();
-    const QString reg = m.captured(3);
+    const QString column = m.captured(2);
+    const QString code = m.captured(3).trimmed();
+    const QString reg = m.captured(4);
+    if (const QString shown = currentCaption() ? currentCaption()(m.captured(1), column) : QString();
+        !shown.isEmpty())
+        return u"O código %1 do campo \"%2\" não está no cadastro de %3: informe um código cadastrado. "
+               u"Nada foi gravado."_s.arg(code, shown, reg);
     return u"O código %1 do campo \"%2\" não está no cadastro de %3. Nada foi gravado."_s.arg(code, column, reg);
 }
 
@@ -66,6 +76,21 @@ QString codeInUse(const QString &serverText)
 }
 
 } // namespace
+
+CaptionsWhileWriting::CaptionsWhileWriting(ColumnCaption caption)
+    : m_outer(currentCaption())
+{
+    currentCaption() = [inner = std::move(caption), outer = m_outer](const QString &table, const QString &column) {
+        if (QString shown = inner(table, column); !shown.isEmpty())
+            return shown;
+        return outer ? outer(table, column) : QString();
+    };
+}
+
+CaptionsWhileWriting::~CaptionsWhileWriting()
+{
+    currentCaption() = m_outer;
+}
 
 QString valueRefusal(int code, const QString &serverText)
 {

@@ -386,6 +386,15 @@ void TfrmRecibo::btnSalvarClick()
 {
     if (!platform::Ask(this, u"Deseja salvar este recibo?"_s, platform::titles::Atencao, platform::Preset::No))
         return;
+    // A discount past the lines would make a receipt of less than nothing:
+    // told here, where it was typed, rather than at "Quitar".
+    const Money total = qryTotal->Active() ? qryTotal->FieldByName(u"total"_s).AsMoney() : Money();
+    if (const Money discount = qryRecibo->Active() ? qryRecibo->FieldByName(u"desconto"_s).AsMoney() : Money();
+        discount > total) {
+        platform::Warn(this, finance::DiscountOverTotal(discount, total).message(), platform::titles::Atencao);
+        EdtNfAdicional->setFocus();
+        return;
+    }
     bool closed = false;
     if (!postHeader(closed))
         return;

@@ -14,6 +14,8 @@
 #include "platform/data/query.h"
 #include "platform/data/statement.h"
 #include "platform/dialogs.h"
+#include "platform/numbers/format.h"
+#include "platform/numbers/money.h"
 #include "platform/radiogroup.h"
 #include "platform/windowregistry.h"
 #include "platform/wayout.h"
@@ -22,6 +24,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+
+#include <utility>
 
 using namespace Qt::StringLiterals;
 using platform::DatasetState;
@@ -176,6 +180,17 @@ void TfrmEdicaoNFSaida::createControls()
     // The row as locked for the write decides: another workstation may have
     // sent the invoice meanwhile.
     qryNota->BeforePost = [this](platform::Query &q) {
+        // The discount comes off the products: one larger than them is an
+        // invoice of less than nothing, refused before anything is written.
+        const platform::Money products = q.FieldByName(u"vlprod"_s).AsMoney();
+        const platform::Money discount = q.FieldByName(u"VlDesconto"_s).AsMoney();
+        if (discount > products) {
+            m_discountOver = u"O desconto de %1 em \"Vl Desconto\" é maior que o valor dos produtos em \"Vl "
+                             u"Produtos\", %2: informe um desconto de até %2. Nada foi gravado."_s
+                                 .arg(platform::FormatFloat(u"##,##0.00"_s, discount),
+                                      platform::FormatFloat(u"##,##0.00"_s, products));
+            return false;
+        }
         if (q.StoredValue(u"ProtocoloNFe"_s).isNull())
             return true;
         m_refusedSent = true;
@@ -462,6 +477,17 @@ void TfrmEdicaoNFSaida::alignLines(qint64 codcli)
 // typed is put back and nothing takes typing any more.
 bool TfrmEdicaoNFSaida::tellRefused()
 {
+    if (!m_discountOver.isEmpty()) {
+        platform::Warn(this, std::exchange(m_discountOver, QString()), platform::titles::Atencao);
+        if (auto *discount = findChild<QLineEdit *>(u"edtVlDesconto"_s)) {
+            for (QWidget *w = discount; w; w = w->parentWidget()) {
+                if (const int page = pgcNota->indexOf(w); page >= 0)
+                    pgcNota->setCurrentIndex(page);
+            }
+            discount->setFocus();
+        }
+        return false;
+    }
     if (!m_refusedSent)
         return true;
     m_refusedSent = false;

@@ -95,4 +95,5 @@ private:
     ChosenInvoice m_invoice;
     QList<QWidget *> m_tabs;
     bool m_refusedSent = false;
+    QString m_discountOver; // the words of a discount past the products, to be told
 };

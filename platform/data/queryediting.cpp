@@ -7,6 +7,7 @@
 #include "platform/data/figurename.h"
 #include "platform/data/queryvalues.h"
 #include "platform/data/rowasread.h"
+#include "platform/valuerefusal.h"
 #include "platform/wayout.h"
 
 #include <QAbstractButton>
@@ -103,6 +104,19 @@ QString captionOf(const Query &query, const Field &field)
         if (const QLabel *label = labelBefore(control);
             label && !label->findChild<FieldBinder *>() && !plain(label->text()).isEmpty())
             return plain(label->text());
+        // A field laid with its search button in a row of their own: the
+        // caption stands for the row.
+        QWidget *row = control->parentWidget();
+        const bool ownRow = row && row != window && row->findChildren<FieldBinder *>().size() == 1;
+        if (ownRow) {
+            for (const QLabel *label : labels) {
+                if (label->buddy() == row && !plain(label->text()).isEmpty())
+                    return plain(label->text());
+            }
+            if (const QLabel *label = labelBefore(row);
+                label && !label->findChild<FieldBinder *>() && !plain(label->text()).isEmpty())
+                return plain(label->text());
+        }
     }
     for (const DBGrid *grid : grids) {
         if (grid->dataset() != &query || !grid->datasetModel())
@@ -521,6 +535,25 @@ bool Query::Post()
     Row *row = m_editRow;
     Connection *c = connection();
     QVariantList stored;
+    // A code the schema finds in no register is told under the caption of
+    // the field that holds it, in this row or a detail's line.
+    const CaptionsWhileWriting captions([this](const QString &table, const QString &column) {
+        std::vector<const Query *> datasets{this};
+        for (const QPointer<Query> &detail : m_details) {
+            if (detail)
+                datasets.push_back(detail.data());
+        }
+        for (const Query *dataset : datasets) {
+            if (dataset->m_updateTable.compare(table, Qt::CaseInsensitive) != 0)
+                continue;
+            if (const Field *field = dataset->FindField(column)) {
+                const QString caption = captionOf(*dataset, *field);
+                if (caption.compare(field->fieldName(), Qt::CaseInsensitive) != 0)
+                    return caption;
+            }
+        }
+        return QString();
+    });
     const auto write = [&] {
         Transaction transaction(c);
         const auto unlocked = qScopeGuard([this] { m_lockedRow.reset(); });

@@ -1,4 +1,5 @@
 #include "sales/entry/orderlinerules.h"
+#include "sales/entry/productsalerules.h"
 
 namespace orderlines {
 
@@ -51,8 +52,10 @@ DiscountedLine applyDiscount(const PricedProduct &product, Money unit, Money dis
     const bool chain = is(product.cormiudeza, "C");
     const bool byGold = is(product.vendaemouro, "S");
     if (!chain && !byGold) {
+        // Shown to the thousandth as the form's mask has it, but a total the
+        // cash desk collects stops at the cent.
         const Money gross = quantity * product.punit;
-        return {netUnit, rounded(gross - percentOf(discount, gross), 3), 3};
+        return {netUnit, productsale::atTheCent(gross - percentOf(discount, gross)), 3};
     }
     const Money measure = chain && !byGold ? goldIndex : quantity;
     return {netUnit, rounded(netUnit * measure, 2), 2};

@@ -105,15 +105,17 @@ bool discountAllowed(Money discount, bool administrator, SaleMode mode)
 PricedLine priceLine(const Product &product, SaleMode mode, Money unit, Money discount,
                      Money quantity, bool atInsertion)
 {
+    // A total shown to the thousandth, as the form's mask has it, stops at
+    // the cent all the same: the quote becomes a sale the cash desk collects.
     PricedLine line{rounded(less(unit, discount), 3), {}, 3};
     if (atInsertion && mode == SaleMode::Atacado) {
-        line.total = rounded(quantity * less(rounded(product.vlkit, 4), discount), 3);
+        line.total = rounded(quantity * less(rounded(product.vlkit, 4), discount), 2);
         return line;
     }
     if (!isChain(product) && !soldByGold(product)) {
         const Money own =
             mode == SaleMode::Bruto && product.prbruto > Money() ? product.prbruto : product.punit;
-        line.total = rounded(less(rounded(quantity * own, 4), discount), 3);
+        line.total = rounded(less(rounded(quantity * own, 4), discount), 2);
         return line;
     }
     line.total = rounded(quantity * line.netUnit, 2);

@@ -244,10 +244,11 @@ void TfrmPedidoCompra::createControls()
     edtVlLiq = plainEdit(this, "edtVlLiq");
     edtTotal = plainEdit(this, "edtTotal");
     // A purchase unit price keeps four decimals, the net value three, the
-    // total stops at the cent; none takes a sign.
+    // total stops at the cent; none takes a sign. The discount is a share of
+    // the price: past its whole it would make a price below nothing.
     decimalField(edtQt, platform::TypedNumber::quantity());
     decimalField(edtUnit, platform::TypedNumber::amount(4));
-    decimalField(edtDesc, platform::TypedNumber::amount());
+    decimalField(edtDesc, platform::TypedNumber{2, false, 100});
     decimalField(edtVlLiq, platform::TypedNumber::amount(3));
     decimalField(edtTotal, platform::TypedNumber::amount());
     sbInserir = button("sbInserir", QStringLiteral("Inserir"), 0);

@@ -20,6 +20,8 @@
 #include "platform/keys.h"
 #include "platform/numbers/clock.h"
 #include "platform/numbers/conversionerror.h"
+#include "platform/numbers/format.h"
+#include "platform/numbers/money.h"
 #include "platform/radiogroup.h"
 #include "stock/receipt/receiptheader.h"
 #include "stock/receipt/receiptline.h"
@@ -767,6 +769,10 @@ void TfrmEntMercadoria::btnNovoClick()
 
 void TfrmEntMercadoria::btnSalvarClick()
 {
+    // A figure typed in the line's boxes that its rule refuses (a discount
+    // past the whole price) is told before the note is saved, not dropped.
+    if (!lineFiguresTaken() || discountRefused())
+        return;
     if (!platform::Ask(this, QStringLiteral("Tem certeza de que quer salvar essa nota de entrada?"), kTituloPergunta))
         return;
     // The count of lines marks the entry saved: set only once the save is
@@ -849,6 +855,30 @@ void TfrmEntMercadoria::btnSalvarClick()
                                         "depois de verificar os custos desses produtos na planilha de custos do "
                                         "sistema."),
                          kTituloInformacao);
+}
+
+// The note's discount comes off its items: one larger than them is a note
+// of less than nothing, refused where it was typed, with nothing saved.
+bool TfrmEntMercadoria::discountRefused()
+{
+    if (!tblEntrada->Active() || tblEntrada->IsEmpty())
+        return false;
+    const platform::Field &typed = tblEntrada->FieldByName(QStringLiteral("vlitens"));
+    refreshTotals();
+    using platform::Money;
+    const Money items = typed.IsNull() ? qryTotais->FieldByName(QStringLiteral("vlitens")).AsMoney() : typed.AsMoney();
+    const Money discount = tblEntrada->FieldByName(QStringLiteral("vldesconto")).AsMoney();
+    if (discount <= items)
+        return false;
+    platform::Warn(this,
+                   QStringLiteral("O desconto de %1 em \"Desconto:\" é maior que o valor dos itens da nota, %2: "
+                                  "informe um desconto de até %2. Nada foi gravado.")
+                       .arg(platform::FormatFloat(QStringLiteral("##,##0.00"), discount),
+                            platform::FormatFloat(QStringLiteral("##,##0.00"), items)),
+                   platform::titles::Atencao);
+    PageControl1->setCurrentIndex(0);
+    edtVlDesconto->setFocus();
+    return true;
 }
 
 bool TfrmEntMercadoria::stockRight()

@@ -192,6 +192,7 @@ private:
     bool entryStillOpen(receipt::Typing state);
     void refuseUpdated();
     bool stockRight();
+    bool discountRefused();
     // The line's typed figures with the rule each is judged by.
     QList<std::pair<QLineEdit *, platform::TypedNumber>> lineRules() const;
     bool lineFiguresTaken();

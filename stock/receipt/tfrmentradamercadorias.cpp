@@ -536,6 +536,10 @@ void TfrmEntradaMercadorias::Excluiritemdanotafiscal1Click()
 
 void TfrmEntradaMercadorias::btnSalvarClick()
 {
+    // A figure typed in the line's boxes that its rule refuses (a discount
+    // past the whole price) is told before the note is saved, not dropped.
+    if (!lineFiguresTaken(*this))
+        return;
     if (!platform::Ask(this, QStringLiteral("Tem certeza de que quer salvar essa nota de entrada?"), kPergunta))
         return;
     const bool update = platform::Ask(this, QStringLiteral("Deseja e atualizar o estoque?"), kPergunta);

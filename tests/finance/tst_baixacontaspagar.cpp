@@ -212,6 +212,9 @@ void TestBaixaContasPagar::salvarRecusado_data()
     QTest::newRow("desconto_de_tudo") << u"DINHEIRO"_s << u"1"_s << u"100"_s << QString()
                                       << u"O valor pago tem que ser maior que zero. Por favor, "
                                          "corrija o desconto ou os juros."_s;
+    QTest::newRow("desconto_acima_do_titulo") << u"DINHEIRO"_s << u"1"_s << u"150"_s << QString()
+                                              << u"O valor pago tem que ser maior que zero. Por favor, "
+                                                 "corrija o desconto ou os juros."_s;
     // Money stops at the cent: interest of 1,005 was once stored as typed.
     QTest::newRow("juros_alem_do_centavo")
         << u"DINHEIRO"_s << u"1"_s << QString() << u"1,005"_s

@@ -1,3 +1,5 @@
+#include "platform/connection.h"
+#include "tests/support/centsweep.h"
 #include "tests/finance/cashfixture.h"
 #include "tests/support/widgets.h"
 
@@ -214,6 +216,8 @@ void TestCartoes::quitacao()
     QCOMPARE(tests::scalar(u"select concat_ws('|', dtlancamento, dtvencimento, dtpagamento, valor, vlpago, "
                            "moeda, historico, codconta, quitado, codusur, nomeusur, codbanco, codusurbaixa, "
                            "codfornec) from contaspagar"_s).toString(), fee);
+    // A fee of 3,333 % is booked at the cent, as is every money figure of the settlement.
+    QCOMPARE(tests::fractionsOfCent(), QStringList());
 }
 
 void TestCartoes::quitacaoRecusada_data()

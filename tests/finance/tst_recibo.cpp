@@ -250,8 +250,21 @@ void TestRecibo::descontoMaiorQueOTotalNaoQuita()
     addLine(w, u"PECA"_s, u"1"_s, u"30,00"_s);
     typeAndLeave(w.EdtNfAdicional, u"500,00"_s);
     tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.btnSalvar->click();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             (QStringList{u"Deseja salvar este recibo?"_s,
+                          u"O desconto de 500,00 é maior que o total do recibo, 130,00: informe um desconto de até "
+                          u"130,00. Nada foi gravado."_s}));
+    QVERIFY(w.btnSalvar->isEnabled());
+    QCOMPARE(w.EdtNfAdicional->text(), u"500,00"_s);
+    QCOMPARE(tests::scalar(u"select ifnull(desconto, 0) from recibo"_s).toDouble(), 0.0);
+    typeAndLeave(w.EdtNfAdicional, u"30,00"_s);
+    tests::dialogs().answer(Button::Yes);
     w.btnSalvar->click();
     tests::dialogs().takeTexts();
+    // One stored so by another way is still refused where it would be booked.
+    tests::TestDatabase::connection().execute(u"update recibo set desconto = 500"_s, {});
     inSearch(w, [](TfrmProcRecibo *s) { s->QuitarRecibo1->trigger(); });
     tests::dialogs().answer(Button::Yes);
     tests::dialogs().answer(Button::Ok);

@@ -34,6 +34,7 @@ private Q_SLOTS:
     void negotiatedNoteEditedMovesBothFigures();
     void leavingRefusedNamesWhatChanged_data();
     void leavingRefusedNamesWhatChanged();
+    void discountAboveTheProductsIsNotWritten();
     void customerNotRegisteredIsNotWritten();
     void spaceOnSairRunsTheStepThatFailed();
     void customerGivenUpWithTheHeader();
@@ -354,6 +355,34 @@ void TestVisualizaNotaSaida::leavingRefusedNamesWhatChanged()
     QCOMPARE(tests::dialogs().takeTexts().last(), question);
     QVERIFY(!w.isVisible());
     QCOMPARE(row(u"select concat_ws('|', VlFrete, Transportador) from nfsaidas where numtranssaida = 120"_s), stored);
+}
+
+// A discount larger than the products would make an invoice of less than
+// nothing: "Sair" tells it naming both fields, writes nothing, and leaves
+// the clerk to mend it or to leave without writing.
+void TestVisualizaNotaSaida::discountAboveTheProductsIsNotWritten()
+{
+    TfrmEdicaoNFSaida w;
+    w.show();
+    w.prepare(invoice(120));
+    QApplication::setActiveWindow(&w);
+    auto *discount = child<QLineEdit>(&w, "edtVlDesconto");
+    discount->setFocus();
+    type(discount, u"30,01"_s);
+    tests::dialogs().answer(Button::Ok);
+    tests::dialogs().answer(Button::No);
+    w.btnSairClick();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             (QStringList{u"O desconto de 30,01 em \"Vl Desconto\" é maior que o valor dos produtos em \"Vl "
+                          u"Produtos\", 30,00: informe um desconto de até 30,00. Nada foi gravado."_s,
+                          u"As alterações não puderam ser gravadas. Deseja sair sem gravá-las?"_s}));
+    QVERIFY(w.isVisible());
+    QCOMPARE(discount->text(), u"30,01"_s);
+    QCOMPARE(row(u"select ifnull(VlDesconto, 0) from nfsaidas where numtranssaida = 120"_s), u"0"_s);
+    type(discount, u"30"_s);
+    w.btnSairClick();
+    QVERIFY(!w.isVisible());
+    QCOMPARE(row(u"select VlDesconto from nfsaidas where numtranssaida = 120"_s), u"30"_s);
 }
 
 namespace {

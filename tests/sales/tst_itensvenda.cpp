@@ -1,3 +1,5 @@
+#include "platform/connection.h"
+#include "tests/support/centsweep.h"
 #include "tests/support/refusedcommits.h"
 #include "tests/support/widgets.h"
 
@@ -99,6 +101,7 @@ private Q_SLOTS:
     void cleanup();
 
     void inserirGravaALinhaEOsTotaisDoPedido();
+    void linhaComMilesimosFicaNoCentavo();
     void fotoSemOCaminhoDoArquivo();
     void recusasMostramSuaCaixaENaoGravamNada_data();
     void recusasMostramSuaCaixaENaoGravamNada();
@@ -239,6 +242,20 @@ void TestItensVenda::inserirGravaALinhaEOsTotaisDoPedido()
     QVERIFY(w.sbExcluirIten->isEnabled());
     QVERIFY(w.SpeedButton1->isEnabled());
     QCOMPARE(w.tblPedido->State(), platform::DatasetState::Edit);
+}
+
+// A discount that leaves a fraction of a cent (100,00 less 0,125 %) is a
+// line the cash desk could close only by booking half a centavo: the line
+// and the order keep the total at the cent, half away from zero; every
+// money figure the window wrote for the cash desk stops at the cent.
+void TestItensVenda::linhaComMilesimosFicaNoCentavo()
+{
+    TfrmVendasNQ w;
+    newOrder(w, QStringLiteral("10"));
+    insertLine(w, QStringLiteral("an0001"), QStringLiteral("2"), QStringLiteral("0,125"));
+    QCOMPARE(tests::scalar(QStringLiteral("select vlliq from pedidoitens")).toDouble(), 99.88);
+    QCOMPARE(tests::fractionsOfCent(), QStringList());
+    QCOMPARE(w.lblTotal->text(), QStringLiteral("99,88"));
 }
 
 // The product's photo shows beside the line; the file it came from is kept,

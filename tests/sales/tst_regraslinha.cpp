@@ -143,13 +143,14 @@ void TestRegrasLinha::precoProposto()
 void TestRegrasLinha::descontoLiquidoETotal_data()
 {
     QTest::addColumn<DiscountCase>("c");
-    // Ordinary goods are totalled on the list price, to the thousandth.
+    // Ordinary goods are totalled on the list price, shown to the thousandth,
+    // the total at the cent that the cash desk collects.
     QTest::newRow("miudeza_sobre_o_preco_de_tabela")
         << DiscountCase{{u"AN0001"_s, u"M"_s, u"N"_s, m("50")}, m("50"), m("10"), m("3"), {},
                         {m("45"), m("135"), 3}};
     QTest::newRow("miudeza_com_milesimos")
         << DiscountCase{{u"AN0001"_s, u"M"_s, u"N"_s, m("33,333")}, m("33,333"), m("7,5"),
-                        m("2"), {}, {m("30,833"), m("61,666"), 3}};
+                        m("2"), {}, {m("30,833"), m("61,67"), 3}};
     QTest::newRow("miudeza_em_ouro_pela_quantidade")
         << DiscountCase{{u"AN0002"_s, u"M"_s, u"S"_s, m("50")}, m("300,6"), m("5"), m("2"),
                         {}, {m("285,57"), m("571,14"), 2}};

@@ -1,3 +1,5 @@
+#include "platform/connection.h"
+#include "tests/support/centsweep.h"
 #include "tests/sales/employeesalefixture.h"
 #include "tests/support/widgets.h"
 
@@ -80,6 +82,7 @@ private Q_SLOTS:
     void voucherDueDate();
     void buttonStates();
     void saleClosedIntoVoucherPaymentAndStock();
+    void fractionOfACentClosedAtTheCent();
     void sameProductTwiceAndPriceAboveList();
     void refusalsWriteNothing_data();
     void refusalsWriteNothing();
@@ -221,6 +224,28 @@ void TestVendaFunc::saleClosedIntoVoucherPaymentAndStock()
     QCOMPARE(countOf(u"contaspagar"_s), u"1"_s);
     QCOMPARE(countOf(u"pedidoitens"_s), u"2"_s);
     QCOMPARE(rowsOf(u"qtestoque"_s, u"cadprod where codprod = 1"_s), u"8.5"_s);
+}
+
+// 0,333 at 10,05 is 3,34665: the line, the order, the payable and the
+// voucher are written at the cent, as is every money figure for the cash desk.
+void TestVendaFunc::fractionOfACentClosedAtTheCent()
+{
+    TfrmVendaFunc w;
+    w.btnNovo->click();
+    employeesalefixture::enterEmployee(w, u"5"_s);
+    type(w.edtCodigo, u"1"_s);
+    w.edtCodigoExit();
+    type(w.edtQt, u"0,333"_s);
+    w.edtQtExit();
+    type(w.edtPr, u"10,05"_s);
+    w.edtPrExit();
+    w.btnIncluir->click();
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.btnFinalizar->click();
+    QCOMPARE(tests::dialogs().takeTexts().last(), u"Pedido gravado com sucesso."_s);
+    QCOMPARE(rowsOf(u"valor"_s, u"contaspagar"_s), u"3.34"_s);
+    QCOMPARE(tests::fractionsOfCent(), QStringList());
 }
 
 // A product on two lines lowers the stock by both; a price above the list

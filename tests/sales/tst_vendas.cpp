@@ -1,3 +1,5 @@
+#include "platform/connection.h"
+#include "tests/support/centsweep.h"
 #include "tests/support/widgets.h"
 #include "tests/support/refusedcommits.h"
 
@@ -340,6 +342,8 @@ void TestVendas::linhaComDescontoEComissao()
     QCOMPARE(w.edtPerDesc->text(), QStringLiteral("0"));
     QCOMPARE(w.btnIncluir->isEnabled(), codfunc == u"8");
     QCOMPARE(gridRows(w.DBGrid1).size(), 1);
+    // 3 x 33,333 and the others: every money figure written for the cash desk at the cent.
+    QCOMPARE(tests::fractionsOfCent(), QStringList());
 }
 
 // "Incluir" takes the attendant whose code is in the field, also one typed

@@ -59,6 +59,9 @@ void TestPrecosOrcamento::caminhosDePreco_data()
                                    << "150,000" << "0,000";
     QTest::newRow("desconto do cliente da lugar ao da opcao")
         << 1 << "10" << "AN0001" << "1" << 0 << "" << "50,000" << "50,000" << "50,000" << "0,000";
+    // The total stops at the cent the cash desk collects, shown to the thousandth.
+    QTest::newRow("liso folheado, desconto que deixa meio centavo")
+        << 1 << "" << "AN0001" << "2" << 0 << "0,125" << "50,000" << "49,938" << "99,880" << "0,000";
     QTest::newRow("liso bruto sem preco bruto")
         << 0 << "" << "AN0001" << "2" << 0 << "" << "50,000" << "50,000" << "100,000" << "0,000";
     QTest::newRow("liso bruto com preco bruto, 10%")

@@ -151,6 +151,7 @@ private Q_SLOTS:
     void numerosColadosLidosComoDigitados_data();
     void numerosColadosLidosComoDigitados();
     void valoresDoCabecalhoAteOCentavo();
+    void descontoMaiorQueOsItensNaoSalva();
     void numeroEFornecedorSoAlgarismos();
     void semContaDeCompraFecha();
     void linhasTotaisEExclusao();
@@ -413,6 +414,38 @@ void TestEntMercadoria::valoresDoCabecalhoAteOCentavo()
     w.btnSalvar->click();
     tests::dialogs().take();
     QCOMPARE(number(QStringLiteral("select vlfrete from nfentradas")), 12.35);
+}
+
+// A note's discount larger than its items is refused at "Salvar", naming the
+// field and the items' value, before any question: nothing saved, the
+// typing kept. One up to the items saves.
+void TestEntMercadoria::descontoMaiorQueOsItensNaoSalva()
+{
+    TfrmEntMercadoria w;
+    w.show();
+    typeEntry(w, 2, {{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("40")}});
+    QApplication::setActiveWindow(&w);
+    w.PageControl1->setCurrentIndex(0);
+    w.edtVlDesconto->setFocus();
+    w.edtVlDesconto->selectAll();
+    QTest::keyClicks(w.edtVlDesconto, QStringLiteral("80,01"));
+    tests::dialogs().answer(Button::Ok);
+    w.btnSalvar->click();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{QStringLiteral("O desconto de 80,01 em \"Desconto:\" é maior que o valor dos itens da nota, "
+                                        "80,00: informe um desconto de até 80,00. Nada foi gravado.")});
+    QVERIFY(tests::scalar(QStringLiteral("select QtItens from nfentradas")).isNull());
+    QCOMPARE(w.edtVlDesconto->text(), QStringLiteral("80,01"));
+    QVERIFY(w.btnSalvar->isEnabled());
+    w.edtVlDesconto->setFocus();
+    w.edtVlDesconto->selectAll();
+    QTest::keyClicks(w.edtVlDesconto, QStringLiteral("80"));
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::No);
+    w.btnSalvar->click();
+    tests::dialogs().take();
+    QCOMPARE(tests::scalar(QStringLiteral("select concat(QtItens, '|', vldesconto) from nfentradas")).toString(),
+             QStringLiteral("1|80"));
 }
 
 // The supplier code and the document number are whole numbers: letters

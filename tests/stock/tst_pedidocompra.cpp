@@ -376,11 +376,13 @@ void TestPedidoCompra::recusasDaLinhaNaoGravam_data()
     QTest::addColumn<QString>("qt");
     QTest::addColumn<QString>("preco");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("desconto");
     const QString noSupplier = QStringLiteral("Por favor, informe um fornecedor antes de prosseguir");
     const auto row = [](const char *name, const char *fornecedor, const char *referencia, const char *qt,
-                        const char *preco, const QString &message) {
+                        const char *preco, const QString &message, const char *desconto = "0") {
         QTest::newRow(name) << QString::fromUtf8(fornecedor) << QString::fromUtf8(referencia)
-                            << QString::fromUtf8(qt) << QString::fromUtf8(preco) << message;
+                            << QString::fromUtf8(qt) << QString::fromUtf8(preco) << message
+                            << QString::fromUtf8(desconto);
     };
     row("sem fornecedor", "", "AN1", "1", "", noSupplier);
     row("fornecedor inexistente", "77", "AN1", "1", "", noSupplier);
@@ -390,6 +392,9 @@ void TestPedidoCompra::recusasDaLinhaNaoGravam_data()
     // A purchase unit price keeps four decimals, no more.
     row("preço além de quatro casas", "12", "AN1", "1", "10,55555",
         QStringLiteral("'10,55555' não é um valor válido: informe o valor com até quatro casas decimais."));
+    // A discount past the whole price would buy at a price below nothing.
+    row("desconto acima de cem por cento", "12", "AN1", "1", "", QStringLiteral("'150' está fora da faixa de valores deste campo."),
+        "150");
 }
 
 void TestPedidoCompra::recusasDaLinhaNaoGravam()
@@ -399,12 +404,13 @@ void TestPedidoCompra::recusasDaLinhaNaoGravam()
     QFETCH(QString, qt);
     QFETCH(QString, preco);
     QFETCH(QString, message);
+    QFETCH(QString, desconto);
     tests::dialogs().setLenient(true); // the searches a code that matches nothing opens
     TfrmPedidoCompra w;
     w.btnNovo->click();
     if (!fornecedor.isEmpty())
         type(w.edtFornec, fornecedor);
-    typeLine(w, referencia, qt, QStringLiteral("0"), preco);
+    typeLine(w, referencia, qt, desconto, preco);
     tests::dialogs().take();
     tests::dialogs().setLenient(false);
     tests::dialogs().answer(Button::Ok);

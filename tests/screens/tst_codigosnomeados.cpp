@@ -1,0 +1,198 @@
+// A code that names nothing (a supplier, customer, employee, account or
+// species its register has no row for) is refused by the database's own
+// checks; the clerk who typed it reads the code and the caption of the field
+// he typed it in, not the column's name nor only "could not be saved". Every
+// registered window is opened, and every edit bound to a column the schema
+// checks against a register is given, by key presses, a code its register
+// lacks; its row is then written: the refusal names the code and the field's
+// caption, and nothing is stored. The checked columns are read from the
+// schema's triggers, so a check or a window added later is swept too.
+
+#include "tests/screens/figuretyping.h"
+#include "tests/support/testsupport.h"
+#include "tests/support/widgets.h"
+
+#include "db/schema.h"
+#include "platform/connection.h"
+#include "platform/data/binders.h"
+#include "platform/data/query.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QSqlQuery>
+
+using namespace Qt::StringLiterals;
+using namespace figuretyping;
+
+namespace {
+
+// A column the schema checks: the register and the register's key.
+struct Checked
+{
+    QString reg;
+    QString key;
+};
+
+// "table.column" in lower case -> its register, from the triggers' text:
+// "... not exists (select 1 from cadfornec r where r.codfornec = NEW.codfornec)
+// then concat('Sem cadastro: contaspagar.codfornec = ' ...".
+QHash<QString, Checked> checkedColumns()
+{
+    QHash<QString, Checked> found;
+    static const QRegularExpression check(
+        uR"re(from\s+(\w+)\s+r\s+where\s+r\.(\w+)\s*=\s*NEW\.(\w+)\s*\)\s*then\s+concat\('Sem cadastro: (\w+)\.(\w+) =)re"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    QSqlQuery rows(tests::TestDatabase::connection().database_());
+    rows.exec(u"select action_statement from information_schema.triggers where trigger_schema = database()"_s);
+    while (rows.next()) {
+        const QString body = rows.value(0).toString();
+        for (auto m = check.globalMatch(body); m.hasNext();) {
+            const auto hit = m.next();
+            if (hit.captured(3).compare(hit.captured(5), Qt::CaseInsensitive) != 0)
+                continue;
+            found.insert((hit.captured(4) + u'.' + hit.captured(5)).toLower(), {hit.captured(1), hit.captured(2)});
+        }
+    }
+    return found;
+}
+
+// The texts of the window's labels as a person reads them ("Cód. Fornecedor").
+QStringList captions(QWidget *window)
+{
+    QStringList texts;
+    for (const QLabel *label : window->findChildren<QLabel *>()) {
+        QString text = label->text().remove(u'&').simplified();
+        while (text.endsWith(u':') || text.endsWith(u'.'))
+            text.chop(1);
+        if (!text.isEmpty())
+            texts << text.trimmed();
+    }
+    return texts;
+}
+
+} // namespace
+
+class TestCodigosNomeados : public WindowSweep
+{
+    Q_OBJECT
+
+public:
+    TestCodigosNomeados()
+        : WindowSweep("campos de código conferidos pelo banco")
+    {
+    }
+
+private Q_SLOTS:
+    void initTestCase();
+    void everyCheckedCode_data();
+    void everyCheckedCode();
+
+private:
+    QHash<QString, Checked> m_checked;
+};
+
+void TestCodigosNomeados::initTestCase()
+{
+    db::applyScript(tests::TestDatabase::connection(), u":/db/demo.sql"_s);
+    m_checked = checkedColumns();
+    QVERIFY2(m_checked.contains(u"contaspagar.codfornec"_s), "the schema's checks were not read");
+}
+
+void TestCodigosNomeados::everyCheckedCode_data()
+{
+    rowPerWindow();
+}
+
+void TestCodigosNomeados::everyCheckedCode()
+{
+    QFETCH(QString, name);
+    std::unique_ptr<QDialog> window = shownWindow(name);
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+
+    platform::Connection &connection = tests::TestDatabase::connection();
+    QStringList faults;
+    for (QLineEdit *edit : window->findChildren<QLineEdit *>()) {
+        platform::EditBinder *binder = binderOf(edit);
+        if (!ownEdit(edit) || !binder || !binder->query() || !binder->field())
+            continue;
+        platform::Query *query = binder->query();
+        const QString table = query->updateTable().toLower();
+        const QString column = binder->field()->fieldName().toLower();
+        const auto checked = m_checked.constFind(table + u'.' + column);
+        if (checked == m_checked.cend())
+            continue;
+        const QString where = name + u'/' + edit->objectName();
+        m_found << where;
+        try {
+            if (!query->Active())
+                query->Open();
+            if (query->Editing())
+                query->Cancel();
+            // A row the window shows, changed; else a new one.
+            if (query->IsEmpty())
+                query->Append();
+            else
+                query->Edit();
+            const qint64 code =
+                tests::scalar(u"select coalesce(max(%2), 0) + 1 from %1"_s.arg(checked->reg, checked->key)).toLongLong();
+            const qint64 before =
+                tests::scalar(u"select count(*) from %1 where %2 = %3"_s.arg(table, column).arg(code)).toLongLong();
+            reachable(edit, window.get());
+            QApplication::setActiveWindow(window.get());
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClick(edit, Qt::Key_Delete);
+            QTest::keyClicks(edit, QString::number(code));
+            if (binder->field()->AsString().trimmed() != QString::number(code)) {
+                faults << u"%1: o código digitado não chegou à linha (%2)"_s.arg(where, binder->field()->AsString());
+                query->Cancel();
+                continue;
+            }
+            QStringList told;
+            auto hook = std::move(connection.onError);
+            connection.onError = [&told](const QString &message) { told << message; };
+            bool posted = false;
+            QString server;
+            try {
+                posted = query->Post();
+            } catch (const platform::DatabaseError &e) {
+                server = e.serverText();
+            }
+            connection.onError = std::move(hook);
+            told << tests::dialogs().takeTexts();
+            const qint64 after =
+                tests::scalar(u"select count(*) from %1 where %2 = %3"_s.arg(table, column).arg(code)).toLongLong();
+            if (posted || after != before) {
+                faults << u"%1: o código %2, sem cadastro em %3, foi gravado"_s.arg(where).arg(code).arg(checked->reg);
+            } else if (!server.startsWith(u"Sem cadastro: %1.%2 "_s.arg(table, column), Qt::CaseInsensitive)) {
+                // The row was refused for another of its figures first (a
+                // window's own check, another code): this field's words are
+                // judged where it is refused.
+                m_found.last() += u" (recusado antes por: %1)"_s.arg(server.isEmpty() ? told.join(u" | "_s) : server);
+            } else {
+                const QString words = told.join(u" | "_s);
+                const QStringList shown = captions(window.get());
+                const bool namesCaption = std::any_of(shown.begin(), shown.end(), [&](const QString &caption) {
+                    return words.contains(u'"' + caption + u'"') || words.contains(u'"' + caption + u":\""_s);
+                });
+                if (!words.contains(QString::number(code)) || !namesCaption)
+                    faults << u"%1: a recusa não nomeia o código %2 e o campo: %3"_s.arg(where).arg(code).arg(words);
+            }
+            if (query->Editing())
+                query->Cancel();
+        } catch (const std::exception &e) {
+            faults << u"%1: %2"_s.arg(where, QString::fromUtf8(e.what()));
+        }
+    }
+    window->close();
+    tests::dialogs().take();
+    if (!faults.isEmpty())
+        QFAIL(qPrintable(faults.join(u"\n    "_s)));
+}
+
+TARVELO_TEST_MAIN(TestCodigosNomeados)
+
+#include "tst_codigosnomeados.moc"
