@@ -600,11 +600,18 @@ void truncate(const QStringList &tables)
     if (tables.contains(QStringLiteral("pedido"), Qt::CaseInsensitive)
         || tables.contains(QStringLiteral("contasreceber"), Qt::CaseInsensitive))
         emptied.append(QStringLiteral("resumotitulos"));
+    // The products the next stock snapshot reads go with the products.
+    if (tables.contains(QStringLiteral("cadprod"), Qt::CaseInsensitive))
+        emptied.append(QStringLiteral("estoquealterado"));
     for (const QString &t : std::as_const(emptied)) {
         execOnFixture(QStringLiteral("DELETE FROM `%1`").arg(t));
         if (countingTables().contains(t.toLower()))
             execOnFixture(QStringLiteral("ALTER TABLE `%1` AUTO_INCREMENT = 1").arg(t));
     }
+    // With the snapshots' rows gone, every product is read by the next one,
+    // as on a database that never had one.
+    if (tables.contains(QStringLiteral("estoque"), Qt::CaseInsensitive))
+        execOnFixture(QStringLiteral("INSERT IGNORE INTO estoquealterado (codprod) SELECT codprod FROM cadprod"));
     execOnFixture(QStringLiteral("SET FOREIGN_KEY_CHECKS = 1"));
 }
 
