@@ -102,6 +102,8 @@ void prepareRound(platform::Connection &connection, bool defects = true)
         "'18:00:00', quota, pcusto, custocont, '9999-12-31' from cadprod where revenda = 'S'"));
     run(connection, QStringLiteral("insert into estoquedias (dia, codusur, usuario, hora) "
                                    "values (current_date - interval 1 day, 1, 'ADMIN', '18:00:00')"));
+    // Yesterday's snapshot read every product changed before it.
+    run(connection, QStringLiteral("truncate table estoquealterado"));
     // The day's sales billed since, through the stock writer.
     {
         platform::Transaction billing(&connection);

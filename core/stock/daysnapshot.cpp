@@ -37,18 +37,25 @@ constexpr auto kTakeDay = R"(
 insert ignore into estoquedias (dia, codusur, usuario, hora)
 values (current_date, :codusur, :usuario, current_time))";
 
-// Today's row of each resale product whose figures differ from its row
-// still holding (compared as the snapshot writes them, nulls as 0), or that
-// has none (new, or for resale again), in product order: one reading of the
-// products, each with its row still holding through the index.
+// The products changed since the last snapshot read them (db/94), taken by
+// this one: a product changed again while it runs waits for its end and is
+// marked again, for the next.
+constexpr auto kTakeChanged = "update estoquealterado set tomado = 'S'";
+constexpr auto kForgetTaken = "delete from estoquealterado where tomado = 'S'";
+
+// Today's row of each changed resale product whose figures differ from its
+// row still holding (compared as the snapshot writes them, nulls as 0), or
+// that has none (new, or for resale again), in product order: the changed
+// products only, each with its row still holding through the index.
 constexpr auto kWriteChanged = R"(
 insert into estoque (codprod, qt, dtestoque, codusur, usuario, hora, quota, vlcusto, custocont, dtfinal)
 select p.codprod, ifnull(p.qtestoque, 0), current_date, :codusur, :usuario, current_time,
        ifnull(p.quota, 0), ifnull(p.pcusto, 0), ifnull(p.custocont, 0), )" STILL_HOLDING R"(
-from cadprod p
+from estoquealterado a
+join cadprod p on p.codprod = a.codprod
 left join estoque e force index (ix_estoque_produto_final)
        on e.codprod = p.codprod and e.dtfinal = )" STILL_HOLDING R"(
-where p.revenda = 'S'
+where a.tomado = 'S' and p.revenda = 'S'
   and (e.codinventario is null
        or not (e.qt <=> ifnull(p.qtestoque, 0) and e.quota <=> ifnull(p.quota, 0)
                and e.vlcusto <=> ifnull(p.pcusto, 0) and e.custocont <=> ifnull(p.custocont, 0)))
@@ -63,16 +70,16 @@ join estoque e force index (ix_estoque_produto_final)
 set e.dtfinal = current_date - interval 1 day
 where t.dtestoque = current_date and t.dtfinal = )" STILL_HOLDING;
 
-// The row still holding of a product no longer for resale ends the day
-// before, found from those products through their index. (A product's row
-// is read only with its product's register row, so a deleted product's row
-// is never read again and is left as it is.)
+// The row still holding of a changed product no longer for resale ends the
+// day before. (A product's row is read only with its product's register row,
+// so a deleted product's row is never read again and is left as it is.)
 constexpr auto kEndNotForResale = R"(
-update cadprod p force index (ix_cadprod_revenda_qtestoque)
+update estoquealterado a
+join cadprod p on p.codprod = a.codprod
 join estoque e force index (ix_estoque_produto_final)
   on e.codprod = p.codprod and e.dtfinal = )" STILL_HOLDING R"(
 set e.dtfinal = current_date - interval 1 day
-where p.revenda < 'S' or p.revenda > 'S' or p.revenda is null)";
+where a.tomado = 'S' and (p.revenda < 'S' or p.revenda > 'S' or p.revenda is null))";
 
 // Keeping a day apart: the rows standing for it past their own first day or
 // up to a later last day give those parts to rows of their own, and become
@@ -117,9 +124,11 @@ bool takeToday(const QString &userCode, const QString &login, platform::Connecti
 {
     if (platform::sql::run(kTakeDay, {{"codusur", userCode}, {"usuario", login}}, connection) == 0)
         return false;
+    platform::sql::run(kTakeChanged, {}, connection);
     platform::sql::run(kWriteChanged, {{"codusur", userCode}, {"usuario", login}}, connection);
     platform::sql::run(kEndReplaced, {}, connection);
     platform::sql::run(kEndNotForResale, {}, connection);
+    platform::sql::run(kForgetTaken, {}, connection);
     return true;
 }
 

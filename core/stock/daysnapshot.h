@@ -30,8 +30,9 @@ QString dayRows(const QString &alias, const QString &condition = {});
 // its row still holding (or that has none), and the rows still holding of
 // the products changed or no longer for resale end yesterday (a deleted
 // product's row is never read again: every reader reads a product's row
-// with its register row). Runs in the
-// caller's transaction; false when today's snapshot was there (taken by
+// with its register row). Only the products whose figures or resale mark
+// changed since the last snapshot are read, kept as they change (db/94).
+// Runs in the caller's transaction; false when today's snapshot was there (taken by
 // another workstation, whose transaction this one waits for).
 bool takeToday(const QString &userCode, const QString &login, platform::Connection *connection);
 

@@ -1,10 +1,12 @@
 #include "tests/app/shellfixture.h"
 #include "tests/support/refusedcommits.h"
 #include "tests/support/seed.h"
+#include "tests/support/stockfigures.h"
 #include "tests/support/testsupport.h"
 #include "core/finance/moneyplaces.h"
 
 #include "app/housekeeping.h"
+#include "core/stock/daysnapshot.h"
 #include "app/logincontext.h"
 #include "app/password.h"
 #include "app/statuspanels.h"
@@ -88,6 +90,9 @@ private Q_SLOTS:
     void snapshot_data();
     void snapshot();
     void snapshotOfTwoWorkstationsAtOnce();
+    void snapshotReadsTheProductsChangedSince_data();
+    void snapshotReadsTheProductsChangedSince();
+    void snapshotKeepsAChangeMadeWhileItRuns();
     void cleanUpsSpareReferencedCustomers();
     void cleanUpsSpareCustomersMoneyNames_data();
     void cleanUpsSpareCustomersMoneyNames();
@@ -563,6 +568,85 @@ void TestTLogin::snapshotOfTwoWorkstationsAtOnce()
     QCOMPARE(tests::scalar(QStringLiteral("select group_concat(concat_ws('|', codprod, usuario) order by codprod) "
                                           "from estoque where dtestoque = current_date")).toString(),
              QStringLiteral("1|ANA,2|ANA"));
+}
+
+// The next day's snapshot writes a row for each product whose figures or
+// resale mark changed since the last one, however they changed (the stock
+// writer, a plain update of a cost, a new product), and none for the others.
+void TestTLogin::snapshotReadsTheProductsChangedSince_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("stillHolding");
+    QTest::newRow("estoque") << QStringLiteral("qtestoque") << QStringLiteral("1") << QStringLiteral("1,2");
+    QTest::newRow("estoque_fiscal") << QStringLiteral("quota") << QStringLiteral("1") << QStringLiteral("1,2");
+    QTest::newRow("custo") << QStringLiteral("update cadprod set pcusto = 8 where codprod = 1")
+                           << QStringLiteral("1") << QStringLiteral("1,2");
+    QTest::newRow("custo_contabil") << QStringLiteral("update cadprod set custocont = 0.5 where codprod = 1")
+                                    << QStringLiteral("1") << QStringLiteral("1,2");
+    QTest::newRow("de_volta_a_revenda") << QStringLiteral("update cadprod set revenda = 'S' where codprod = 3")
+                                        << QStringLiteral("3") << QStringLiteral("1,2,3");
+    QTest::newRow("fora_da_revenda") << QStringLiteral("update cadprod set revenda = 'N' where codprod = 1")
+                                     << QString() << QStringLiteral("2");
+    QTest::newRow("produto_novo")
+        << QStringLiteral("insert into cadprod (codprod, descricao, revenda, qtestoque, quota, pcusto, custocont) "
+                          "values (4, 'COLAR', 'S', 1, 1, 1, 1)")
+        << QStringLiteral("4") << QStringLiteral("1,2,4");
+    QTest::newRow("so_a_descricao") << QStringLiteral("update cadprod set descricao = 'ANEL DOURADO' where codprod = 1")
+                                    << QString() << QStringLiteral("1,2");
+}
+
+void TestTLogin::snapshotReadsTheProductsChangedSince()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, written);
+    QFETCH(QString, stillHolding);
+    tests::exec(QStringLiteral("insert into cadprod (codprod, descricao, revenda, qtestoque, quota, pcusto, "
+                               "custocont) values (1, 'ANEL', 'S', 4, 3, 2, 1), (2, 'BRINCO', 'S', 1, 1, 1, 1), "
+                               "(3, 'BANHO', 'N', 0, 0, 10, 10)"));
+    platform::Connection &connection = tests::TestDatabase::connection();
+    QCOMPARE(shell::takeStockSnapshot(connection, QStringLiteral("1"), QStringLiteral("ADMIN")),
+             shell::SnapshotOutcome::Taken);
+    const tests::ServerClock tomorrow(tests::kNow.addDays(1));
+    if (change == u"qtestoque")
+        tests::physicalStockTo({1}, stock::Quantity::parse(QStringLiteral("6"), u'.'), QVariant());
+    else if (change == u"quota")
+        tests::fiscalStockTo(1, stock::Quantity::parse(QStringLiteral("5"), u'.'));
+    else
+        tests::exec(change);
+    QCOMPARE(shell::takeStockSnapshot(connection, QStringLiteral("1"), QStringLiteral("ADMIN")),
+             shell::SnapshotOutcome::Taken);
+    QCOMPARE(tests::scalar(QStringLiteral("select group_concat(codprod order by codprod) from estoque "
+                                          "where dtestoque = current_date")).toString(),
+             written);
+    QCOMPARE(tests::scalar(QStringLiteral("select group_concat(codprod order by codprod) from estoque "
+                                          "where dtfinal = '9999-12-31'")).toString(),
+             stillHolding);
+}
+
+// A product changed by another workstation while the day's snapshot is
+// being taken waits for it, and the next day's snapshot writes its new
+// figures: the snapshot forgets only the changes it read.
+void TestTLogin::snapshotKeepsAChangeMadeWhileItRuns()
+{
+    tests::exec(QStringLiteral("insert into cadprod (codprod, descricao, revenda, qtestoque, quota, pcusto, "
+                               "custocont) values (1, 'ANEL', 'S', 4, 3, 2, 1), (2, 'BRINCO', 'S', 1, 1, 1, 1)"));
+    tests::OtherWorkstation first(tests::heldUntilWaitedFor([](platform::Connection &c) {
+        if (!stock::snapshot::takeToday(QStringLiteral("2"), QStringLiteral("ANA"), &c))
+            throw std::runtime_error("snapshot not taken");
+    }));
+    first.waitUntilReached();
+    tests::exec(QStringLiteral("update cadprod set pcusto = 7 where codprod = 2"));
+    QCOMPARE(first.finish(), QString());
+    QCOMPARE(tests::scalar(QStringLiteral("select group_concat(concat_ws('|', codprod, vlcusto) order by codprod) "
+                                          "from estoque where dtestoque = current_date")).toString(),
+             QStringLiteral("1|2,2|1"));
+    const tests::ServerClock tomorrow(tests::kNow.addDays(1));
+    QCOMPARE(shell::takeStockSnapshot(tests::TestDatabase::connection(), QStringLiteral("1"), QStringLiteral("ADMIN")),
+             shell::SnapshotOutcome::Taken);
+    QCOMPARE(tests::scalar(QStringLiteral("select group_concat(concat_ws('|', codprod, vlcusto) order by codprod) "
+                                          "from estoque where dtestoque = current_date")).toString(),
+             QStringLiteral("2|7"));
 }
 
 void TestTLogin::cleanUpsSpareReferencedCustomers()

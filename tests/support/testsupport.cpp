@@ -725,6 +725,9 @@ void truncate(const QStringList &tables)
     if (tables.contains(QStringLiteral("pedido"), Qt::CaseInsensitive)
         || tables.contains(QStringLiteral("contasreceber"), Qt::CaseInsensitive))
         emptied.append(QStringLiteral("resumotitulos"));
+    // The products the next stock snapshot reads go with the products.
+    if (tables.contains(QStringLiteral("cadprod"), Qt::CaseInsensitive))
+        emptied.append(QStringLiteral("estoquealterado"));
     // A register's rows go after the rows naming them: the schema refuses to
     // delete a register's row that money or a document names.
     static const QStringList guardedRegisters{QStringLiteral("cadcliente"), QStringLiteral("cadfunc"),
@@ -745,6 +748,10 @@ void truncate(const QStringList &tables)
         if (countingTables().contains(t.toLower()))
             execOnFixture(QStringLiteral("ALTER TABLE `%1` AUTO_INCREMENT = 1").arg(t));
     }
+    // With the snapshots' rows gone, every product is read by the next one,
+    // as on a database that never had one.
+    if (tables.contains(QStringLiteral("estoque"), Qt::CaseInsensitive))
+        execOnFixture(QStringLiteral("INSERT IGNORE INTO estoquealterado (codprod) SELECT codprod FROM cadprod"));
     execOnFixture(QStringLiteral("SET FOREIGN_KEY_CHECKS = 1"));
 }
 
