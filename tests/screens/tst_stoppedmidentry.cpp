@@ -4,10 +4,12 @@
 // opened, its "Novo" pressed and the window destroyed; wherever that wrote a
 // row, what was left is either listed where a clerk finishes or removes it,
 // or removed at the user's next login (core/session/leftdocuments.h), and a
-// window added later whose "Novo" writes is met here the day it is. A few
-// documents are typed into before the stop, the readers of what they typed
-// checked (tests/db/tst_documentossalvos.cpp finds every statement that
-// reads such headers in the sources).
+// window added later whose "Novo" writes is met here the day it is. The stop
+// walk stops every registered window with a "Novo" after each of its writing
+// steps and compares every table after the next login. A few documents are
+// typed into before the stop, the readers of what they typed checked
+// (tests/db/tst_documentossalvos.cpp finds every statement that reads such
+// headers in the sources).
 
 #include "tests/sales/employeesalefixture.h"
 #include "tests/screens/demorows.h"
@@ -66,6 +68,7 @@
 #include "stock/inventory/tfrmlistaconfestoque.h"
 #include "stock/production/tfrmfichaproducao.h"
 #include "stock/production/tfrmgeradoros.h"
+#include "stock/production/tfrmnovafichaproducao.h"
 #include "stock/purchases/tfrmpedidocompra.h"
 #include "stock/receipt/tfrmcancelanfentrada.h"
 #include "stock/receipt/tfrmentmercadoria.h"
@@ -505,13 +508,14 @@ const QMap<QString, DocumentWalk> &documentWalks()
                                         typeLeaving(f.edtKgSaida, u"2"_s, [&] { f.edtKgSaidaExit(); });
                                         f.sbInserirClick();
                                     })}}};
-        w[u"TfrmFichaProducao"_s] = {opening<TfrmFichaProducao>(),
-                                     {kNovo,
-                                      {u"Inserir"_s, on<TfrmFichaProducao>([](TfrmFichaProducao &f) {
-                                           typeLeaving(f.edtCodProd, u"1"_s, [&] { f.edtCodProdExit(); });
-                                           type(f.edtQt, u"5"_s);
-                                           f.btnInserir->click();
-                                       })}}};
+        // A production sheet of either model, a line made.
+        const WalkStep sheetLine{u"Inserir"_s, on<SheetWindow>([](SheetWindow &f) {
+                                     typeLeaving(f.edtCodProd, u"1"_s, [&] { f.edtCodProdExit(); });
+                                     type(f.edtQt, u"5"_s);
+                                     f.btnInserir->click();
+                                 })};
+        w[u"TfrmFichaProducao"_s] = {opening<TfrmFichaProducao>(), {kNovo, sheetLine}};
+        w[u"TfrmNovaFichaProducao"_s] = {opening<TfrmNovaFichaProducao>(), {kNovo, sheetLine}};
         // The billed order 801's line taken back.
         w[u"TfrmTrocaMercadoria"_s] = {opening<TfrmTrocaMercadoria>(),
                                        {kNovo,
