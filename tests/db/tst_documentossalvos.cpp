@@ -314,6 +314,7 @@ struct DocumentTable
 {
     const char *table;
     Rows rows;
+    const char *byKey = nullptr; // how a statement reads the rows of one document, where every reader must
 };
 
 // clang-format off
@@ -327,7 +328,8 @@ const DocumentTable kDocumentTables[] = {
     // typed, the slip found by "Localizar" from "Novo" on.
     {"nfsaidasitens", Rows::Lines},
     {"cados", Rows::Written},        // a load's production order, written whole when generated
-    {"cadformapag", Rows::Written},  // an order's installments, typed at its Save
+    // An order's installments, typed at its Save as work rows: read by the order's key.
+    {"cadformapag", Rows::Written, "\\bnumped\\s*=\\s*(:|\\?)"},
     {"contaspagar", Rows::Written},  // a payable, written by a Save or a billing
     {"contasreceber", Rows::Written},// a title, written by the billing of a saved order
     {"credcli", Rows::Written},      // a customer's credit, written by a saved exchange or return
@@ -836,6 +838,19 @@ void TestDocumentosSalvos::everyReaderOfTypedRowsReadsSavedOnes()
         int readers = 0;
         faults << unsavedReads(sources, it.key(), it.value(), m_schema, &readers);
         qInfo().noquote() << u"%1: %2 leituras"_s.arg(it.key()).arg(readers);
+    }
+    // The work rows read by their document's key alone.
+    for (const DocumentTable &t : kDocumentTables) {
+        if (!t.byKey)
+            continue;
+        const QRegularExpression byKey(QString::fromLatin1(t.byKey), QRegularExpression::CaseInsensitiveOption);
+        int readers = 0;
+        for (const Source &s : sources)
+            for (const Literal &literal : s.literals)
+                if (readsTable(literal.text, QLatin1String(t.table)) && ++readers &&
+                    !byKey.match(literal.text).hasMatch())
+                    faults << u"%1 %2:%3"_s.arg(QLatin1String(t.table), s.path).arg(s.lineOf(literal.at));
+        QVERIFY2(readers > 0, t.table);
     }
     QVERIFY2(faults.isEmpty(), qPrintable(u"lêem o que se digita antes do Salvar:\n  "_s + faults.join(u"\n  "_s)));
 }

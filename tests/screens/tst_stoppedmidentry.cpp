@@ -4,10 +4,12 @@
 // opened, its "Novo" pressed and the window destroyed; wherever that wrote a
 // row, what was left is either listed where a clerk finishes or removes it,
 // or removed at the user's next login (core/session/leftdocuments.h), and a
-// window added later whose "Novo" writes is met here the day it is. A few
-// documents are typed into before the stop, the readers of what they typed
-// checked (tests/db/tst_documentossalvos.cpp finds every statement that
-// reads such headers in the sources).
+// window added later whose "Novo" writes is met here the day it is. The stop
+// walk stops every registered window with a "Novo" after each of its writing
+// steps and compares every table after the next login. A few documents are
+// typed into before the stop, the readers of what they typed checked
+// (tests/db/tst_documentossalvos.cpp finds every statement that reads such
+// headers in the sources).
 
 #include "tests/sales/employeesalefixture.h"
 #include "tests/screens/demorows.h"
@@ -23,6 +25,9 @@
 #include "core/session/leftdocuments.h"
 #include "db/schema.h"
 #include "finance/cashdesk/tfrmfaturamento.h"
+#include "finance/cheques/chequebatchwindow.h"
+#include "finance/cheques/tfrmcustodia.h"
+#include "finance/cheques/tfrmdepositocheque.h"
 #include "fiscal/inventorybook/inventorybook.h"
 #include "fiscal/invoices/invoicefromorder.h"
 #include "fiscal/invoices/invoicesearches.h"
@@ -66,6 +71,7 @@
 #include "stock/inventory/tfrmlistaconfestoque.h"
 #include "stock/production/tfrmfichaproducao.h"
 #include "stock/production/tfrmgeradoros.h"
+#include "stock/production/tfrmnovafichaproducao.h"
 #include "stock/purchases/tfrmpedidocompra.h"
 #include "stock/receipt/tfrmcancelanfentrada.h"
 #include "stock/receipt/tfrmentmercadoria.h"
@@ -505,13 +511,36 @@ const QMap<QString, DocumentWalk> &documentWalks()
                                         typeLeaving(f.edtKgSaida, u"2"_s, [&] { f.edtKgSaidaExit(); });
                                         f.sbInserirClick();
                                     })}}};
-        w[u"TfrmFichaProducao"_s] = {opening<TfrmFichaProducao>(),
-                                     {kNovo,
-                                      {u"Inserir"_s, on<TfrmFichaProducao>([](TfrmFichaProducao &f) {
-                                           typeLeaving(f.edtCodProd, u"1"_s, [&] { f.edtCodProdExit(); });
-                                           type(f.edtQt, u"5"_s);
-                                           f.btnInserir->click();
-                                       })}}};
+        // A batch of cheques of either kind, its bank and the cheque 9900.
+        const auto batch = [](auto *window) {
+            window->show();
+            QApplication::setActiveWindow(window);
+            return static_cast<QWidget *>(window);
+        };
+        const WalkStep batchBank{u"banco"_s, on<ChequeBatchWindow>([](ChequeBatchWindow &f) {
+                                     f.edtNumBanco->setFocus();
+                                     type(f.edtNumBanco, u"341"_s);
+                                     f.edtAgencia->setFocus();
+                                     type(f.edtAgencia, u"1234-x"_s);
+                                     type(f.edtContaCorrente, u"99887-1"_s);
+                                 })};
+        const WalkStep batchCheque{u"Inserir"_s, on<ChequeBatchWindow>([](ChequeBatchWindow &f) {
+                                       f.edtCodigo->setFocus();
+                                       type(f.edtCodigo, u"9900"_s);
+                                       f.DBGrid1->setFocus();
+                                       f.btnInserir->click();
+                                   })};
+        w[u"TfrmCustodia"_s] = {[batch] { return batch(new TfrmCustodia); }, {kNovo, batchBank, batchCheque}};
+        w[u"TfrmDepositoCheque"_s] = {[batch] { return batch(new TfrmDepositoCheque); },
+                                      {kNovo, batchBank, batchCheque}};
+        // A production sheet of either model, a line made.
+        const WalkStep sheetLine{u"Inserir"_s, on<SheetWindow>([](SheetWindow &f) {
+                                     typeLeaving(f.edtCodProd, u"1"_s, [&] { f.edtCodProdExit(); });
+                                     type(f.edtQt, u"5"_s);
+                                     f.btnInserir->click();
+                                 })};
+        w[u"TfrmFichaProducao"_s] = {opening<TfrmFichaProducao>(), {kNovo, sheetLine}};
+        w[u"TfrmNovaFichaProducao"_s] = {opening<TfrmNovaFichaProducao>(), {kNovo, sheetLine}};
         // The billed order 801's line taken back.
         w[u"TfrmTrocaMercadoria"_s] = {opening<TfrmTrocaMercadoria>(),
                                        {kNovo,
@@ -988,6 +1017,9 @@ void TestStoppedMidEntry::initTestCase()
                 u"values (99, 'NOSSA LOJA LTDA', 'LOJA', '00.000.000/0001-00')"_s);
     tests::exec(u"insert into cadcfop (cfop, Descricao, tipo) values (1917, 'RETORNO DE CONSIGNACAO', 'E')"_s);
     tests::fiscalStockTo(3, stock::Quantity(20));
+    tests::exec(u"insert ignore into cadcorrentista (codcor, correntista, cpf) values (1, 'JOAO DA SILVA', "
+                u"'123.456.789-09')"_s);
+    tests::exec(u"replace into bancos (codbanco, banco) values (341, 'ITAU')"_s);
     tests::exec(u"insert into cadcliente (codcli, cliente, uf, fornecedor, PercICMS, reducaoicms) "
                 u"values (41, 'FABRICA DO CEARA', 'CE', 'S', 12, 0)"_s);
     tests::exec(u"insert into cadusuario (codusur, login, senha, perfil, status, LiberaPreco) "
@@ -1109,11 +1141,16 @@ void TestStoppedMidEntry::stopAfterEveryWritingStep()
                 u"vlprod, EntSai) values (70, 2, '2026-03-01', 'A', 321, '1', '5917', 80, 80, 'SAIDA')"_s);
     tests::exec(u"insert ignore into nfsaidasitens (numtranssaida, codprod, und, prvenda, qtsaida, qtsaiger, "
                 u"vltotalnf, codcli) values (70, 1, 'UN', 20, 4, 4, 80, 2)"_s);
+    tests::exec(u"insert ignore into contasreceber (codrec, numped, parcela, codcli, vlliq, dtfaturamento, "
+                u"dtvencimento, moeda, moedaorig, numcheque, numbanco, codcor, StatusCH, historico) values (9900, "
+                u"9900, '1', 2, 150, '2026-03-10', '2026-04-10', 2, '2', '000101', '341', 1, 'CP', "
+                u"'CHEQUE DO PEDIDO')"_s);
     const auto dropSeeds = qScopeGuard([] {
         for (const char *sql : {"delete from pedidoitens where numped in (800, 801)",
                                 "delete from pedido where numped in (800, 801)",
                                 "delete from nfsaidasitens where numtranssaida = 70",
-                                "delete from nfsaidas where numtranssaida = 70"})
+                                "delete from nfsaidas where numtranssaida = 70",
+                                "delete from contasreceber where codrec = 9900"})
             tests::exec(QString::fromLatin1(sql));
     });
     QStringList faults;
