@@ -22,30 +22,30 @@ insert into estoquealterado (codprod) values (NEW.codprod) on duplicate key upda
 end if//
 delimiter ;
 
--- The holder log's check of its registers, the same checks and messages as
--- change 89's, each register read
--- only while the code is not yet refused, and the message made only for a
--- refused code: the closing writes a row per title of the day in one
--- statement, and the block with its variable, made for every row, cost more
--- than the look-up itself.
+-- The holder log's check of its registers: the same checks and messages as
+-- change 89's, a code with no value (null) now settled before any register
+-- is read. "null <> 0 and not exists (...)" still ran its look-up, so each
+-- holder row paid a look-up in every register whose column it leaves empty
+-- (four of five for an employee's row); the cash closing writes a row per
+-- title of the day in one statement.
 delimiter //
 create or replace trigger tg_portador_cadastros_ins before insert on portador for each row
-if NEW.CodFunc <> 0 and not exists (select 1 from cadfunc r where r.codfunc = NEW.CodFunc) then
+if ifnull(NEW.CodFunc, 0) <> 0 and not exists (select 1 from cadfunc r where r.codfunc = NEW.CodFunc) then
     begin
         declare m varchar(200) default concat('Sem cadastro: portador.CodFunc = ', NEW.CodFunc, ' (funcionários)');
         signal sqlstate '45000' set message_text = m;
     end;
-elseif NEW.CodCli <> 0 and not exists (select 1 from cadcliente r where r.codcli = NEW.CodCli) then
+elseif ifnull(NEW.CodCli, 0) <> 0 and not exists (select 1 from cadcliente r where r.codcli = NEW.CodCli) then
     begin
         declare m varchar(200) default concat('Sem cadastro: portador.CodCli = ', NEW.CodCli, ' (clientes)');
         signal sqlstate '45000' set message_text = m;
     end;
-elseif NEW.CodFornec <> 0 and not exists (select 1 from cadfornec r where r.codfornec = NEW.CodFornec) then
+elseif ifnull(NEW.CodFornec, 0) <> 0 and not exists (select 1 from cadfornec r where r.codfornec = NEW.CodFornec) then
     begin
         declare m varchar(200) default concat('Sem cadastro: portador.CodFornec = ', NEW.CodFornec, ' (fornecedores)');
         signal sqlstate '45000' set message_text = m;
     end;
-elseif NEW.CodBanco <> 0 and not exists (select 1 from bancos r where r.codbanco = NEW.CodBanco)
+elseif ifnull(NEW.CodBanco, 0) <> 0 and not exists (select 1 from bancos r where r.codbanco = NEW.CodBanco)
        and not exists (select 1 from cadbanco r where r.codbanco = NEW.CodBanco) then
     begin
         declare m varchar(200) default concat('Sem cadastro: portador.CodBanco = ', NEW.CodBanco, ' (bancos)');

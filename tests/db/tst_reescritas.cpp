@@ -251,6 +251,8 @@ const DeclaredDelete kDeletesDeclared[] = {
     {"core/session/leftdocuments.cpp", "kSerieD", Unshown::Workstation},
     {"core/session/leftdocuments.cpp", "kServiceInvoices", Unshown::Workstation},
     {"core/session/leftdocuments.cpp", "kEmptySales", Unshown::Workstation},
+    // The marks of the products the day's snapshot has just read.
+    {"core/stock/daysnapshot.cpp", "kForgetTaken", Unshown::Housekeeping},
     {"core/stock/stockwriter.cpp", "kDeleteRows", Unshown::Derived},
     {"core/stock/stockwriter.cpp", "kDeleteReceivedRows", Unshown::Derived},
     {"finance/cashdesk/billing.cpp", "kDropZeroPending", Unshown::Derived},
