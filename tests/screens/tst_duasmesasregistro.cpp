@@ -1044,8 +1044,6 @@ const QHash<QString, QString> &stillOpen()
     static const QHash<QString, QString> open{
         {u"cadastro:TfrmFaturamento"_s,
          u"o encerramento, o parcelamento e a conciliação lançam pelo cliente da lista sem comparar pedido.codcli"_s},
-        {u"cadastro:TfrmManutencaoTitulos"_s,
-         u"excluir e estornar agem sobre o título sem comparar o cliente ou fornecedor que ele nomeia"_s},
         {u"cadastro:TfrmRecebimentoCaixa"_s,
          u"a troca de numerários exclui o título sem comparar o cliente que ele nomeia"_s},
         {u"de novo:TfrmCustos"_s, u"a recusa da sua própria comparação não mostra o produto como está agora"_s},
