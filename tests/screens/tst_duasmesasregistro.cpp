@@ -11,10 +11,17 @@
 // keeps for itself), and added a line to each document the window shows.
 // Then either nothing is written and a box tells what changed, or exactly
 // what the press alone wrote is written and no row the other desk changed is
-// touched. A refusal is followed by the clerk's next steps: the way its words
+// touched. A refusal must name what changed with the figure shown and the
+// figure now, and is followed by the clerk's next steps: the way its words
 // name taken, the press made again, the window left; the window must offer
-// that way, let the clerk out and show nothing as stored that was never
-// stored. A choice in a drop-down list that writes at once is a press too.
+// that way, not refuse the same press again with nothing changed since,
+// write back no column the other desk changed that the clerk did not type,
+// let the clerk out and show nothing as stored that was never stored. Each
+// press is made once more after the other desk gave each document shown
+// another customer, supplier or salesperson (the document's own column
+// naming the person the window shows beside it): it is refused, or writes
+// nothing in the name of the one shown. A choice in a drop-down list that
+// writes at once is a press too.
 // The stored state is put back after every press from a copy of the
 // database made once, table by table for the tables the press wrote. The log
 // lists every window and action reached and those that could not be, why.
