@@ -23,17 +23,20 @@ using platform::Icon;
 
 namespace {
 
+// The customer and supplier codes are read as each title names them, which
+// the comparison under an action's lock takes, and as the rows the list
+// shows.
 constexpr auto kReceivables = R"(
-select cadcliente.codcli, cadcliente.cliente, contasreceber.vlliq, contasreceber.dtfaturamento,
-       contasreceber.dtvencimento, contasreceber.dtquitacao, contasreceber.codrec
+select contasreceber.codcli, cadcliente.cliente, contasreceber.vlliq, contasreceber.dtfaturamento,
+       contasreceber.dtvencimento, contasreceber.dtquitacao, contasreceber.codrec, cadcliente.codcli
 from cadcliente, contasreceber
 where cadcliente.codcli = contasreceber.codcli
   and cadcliente.cliente like :texto
 order by cadcliente.cliente, contasreceber.codrec)";
 
 constexpr auto kPayables = R"(
-select cadfornec.codfornec, cadfornec.fornecedor, contaspagar.dtlancamento, contaspagar.dtvencimento,
-       contaspagar.dtpagamento, contaspagar.valor, contaspagar.vlpago, contaspagar.coddebito
+select contaspagar.codfornec, cadfornec.fornecedor, contaspagar.dtlancamento, contaspagar.dtvencimento,
+       contaspagar.dtpagamento, contaspagar.valor, contaspagar.vlpago, contaspagar.coddebito, cadfornec.codfornec
 from cadfornec, contaspagar
 where cadfornec.codfornec = contaspagar.codfornec
   and cadfornec.fornecedor like :texto

@@ -128,8 +128,11 @@ QString orderChanged(const platform::sql::RowAsRead &confirmed, platform::Connec
     const QString order = u"O pedido %1"_s.arg(confirmed.key.toLongLong());
     if (changed == platform::sql::kRowDeleted)
         return order + u" foi excluído em outra estação; nada foi gravado."_s;
-    if (changed == platform::sql::kRowChanged)
-        return order + u" foi alterado em outra estação; nada foi gravado."_s;
+    // Another column: the order named, then what changed as the comparison
+    // names it.
+    if (changed.startsWith(platform::sql::kRowChanged))
+        return order + u" foi alterado em outra estação; nada foi gravado."_s +
+               changed.mid(platform::sql::kRowChanged.size());
     return changed;
 }
 

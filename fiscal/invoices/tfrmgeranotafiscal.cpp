@@ -247,7 +247,8 @@ void TfrmGeraNotaFiscal::DBGrid1DblClick()
     // another customer, at another workstation meanwhile is shown again
     // before anything is asked or written.
     platform::sql::RowAsRead listed = platform::sql::RowAsRead::of(*qryPedidos, u"pedido"_s, u"numped"_s, u"p"_s);
-    listed.tellAs(u"codcli"_s, u"O cliente deste pedido mudou em outra estação; nada foi gravado."_s);
+    listed.figure(u"codcli"_s, u"O cliente deste pedido"_s,
+                  [](const QVariant &codcli) { return codcli.toString(); });
     const auto refuseChanged = [&](const QString &changed) {
         AbreConsulta();
         qryPedidos->Locate(u"numped"_s, numped);

@@ -86,6 +86,11 @@ void TfrmNotaFiscal::createControls()
     qryNota = dataset(u"qryNota"_s, QString::fromLatin1(kNota));
     qryNota->setUpdateTable(u"nfsaidas"_s, u"numtranssaida"_s);
     qryNota->setAutoEdit(false);
+    // The invoice's total is worked out from the header's figures as each
+    // field is left and posted with them: read again under the typing, the
+    // total worked out from the figures as they were would be written over
+    // another workstation's. The refusal keeps the typing for "Cancelar".
+    qryNota->setAfterChange(platform::Query::AfterChange::KeptAsTyped);
     // Another workstation's NF-e work may have sent the invoice meanwhile:
     // the row as locked for the write decides.
     qryNota->BeforePost = [](platform::Query &q) {

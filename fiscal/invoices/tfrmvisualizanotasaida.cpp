@@ -177,6 +177,11 @@ void TfrmEdicaoNFSaida::createControls()
 {
     qryNota = dataset(u"qryNota"_s, QString::fromLatin1(kNota));
     qryNota->setUpdateTable(u"nfsaidas"_s, u"numtranssaida"_s);
+    // The header's customer goes into its lines with it, and "Sair" asks
+    // whether to leave what another workstation's change kept from being
+    // written: the refusal keeps the typing as it was, for the clerk to
+    // decide knowing what changed.
+    qryNota->setAfterChange(platform::Query::AfterChange::KeptAsTyped);
     // The row as locked for the write decides: another workstation may have
     // sent the invoice meanwhile.
     qryNota->BeforePost = [this](platform::Query &q) {

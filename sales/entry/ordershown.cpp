@@ -72,6 +72,10 @@ QString whatChanged(const platform::sql::RowAsRead &row, const QList<Named> &nam
         return QStringLiteral("%1 mudou em outra estação (%2 na tela, %3 agora); nada foi gravado.")
             .arg(n.name, shown(asRead, n.kind), shown(current, n.kind));
     }
+    // Another column: named as the comparison names it, after the words
+    // of the document.
+    if (meanwhile.startsWith(platform::sql::kRowChanged))
+        return changed + meanwhile.mid(platform::sql::kRowChanged.size());
     return changed;
 }
 

@@ -3,6 +3,7 @@
 #include "app/charcase.h"
 #include "app/formlayout.h"
 #include "app/windownames.h"
+#include "platform/data/rowasread.h"
 #include "platform/data/statement.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/datetime.h"
@@ -146,6 +147,13 @@ void TfrmConfPedidoCompra::DBGrid1DblClick()
         return;
     }
     const QVariant numped = qryPedidos->FieldByName(QStringLiteral("NumPed")).value();
+    // Stamped as the list shows the order: its supplier and figures changed
+    // at another workstation since are told, nothing is written and the list
+    // shows it as it now is.
+    const platform::sql::RowAsRead listed =
+        platform::sql::RowAsRead::of(*qryPedidos, QStringLiteral("pedidocompra"), QStringLiteral("NumPed"))
+            .tellAs(QStringLiteral("DtRecReal"), kReceived)
+            .figuresTold();
     const QString typed = platform::InputBox(QStringLiteral("Atenção"), QStringLiteral("Digite a Data de Entrada"), {},
                                              this)
                               .trimmed();
@@ -156,8 +164,18 @@ void TfrmConfPedidoCompra::DBGrid1DblClick()
         platform::ShowError(this, QStringLiteral("'%1' não é uma data válida").arg(typed), platform::titles::Atencao);
         return;
     }
-    if (platform::sql::run(kStamp, {{"data", *day}, {"numped", numped}}) == 0)
-        platform::Warn(this, kReceived, platform::titles::Atencao);
+    try {
+        const int stamped = platform::sql::runOverRowAsRead(
+            listed, [&] { return platform::sql::run(kStamp, {{"data", *day}, {"numped", numped}}); });
+        if (stamped == 0)
+            platform::Warn(this, kReceived, platform::titles::Atencao);
+    } catch (const platform::sql::RowChanged &changed) {
+        platform::Warn(this,
+                       changed.message() == kReceived
+                           ? kReceived
+                           : changed.message() + QStringLiteral(" A lista já mostra o pedido como está agora."),
+                       platform::titles::Atencao);
+    }
     const int row = qryPedidos->RecNo();
     btnPesquisarClick();
     if (row > 0 && row <= qryPedidos->RecordCount())

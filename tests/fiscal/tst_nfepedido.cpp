@@ -664,7 +664,8 @@ void TestNfePedido::confirmedOrderChangedElsewhere_data()
                                 << u"O valor do pedido 900 mudou em outra estação (127,00 na tela, 127,01 agora); "
                                    u"nada foi gravado."_s;
     QTest::newRow("outra_coluna") << QStringList{u"update pedido set tipopedido = 'E' where numped = 900"_s}
-                                  << u"O pedido 900 foi alterado em outra estação; nada foi gravado."_s;
+                                  << u"O pedido 900 foi alterado em outra estação; nada foi gravado. Outra "
+                                     "estação mudou: O campo tipopedido (V na tela, E agora)."_s;
     // Its lines changed with the order's row untouched: the invoice would
     // bill what the list's total did not show.
     QTest::newRow("quantidade_de_um_item")

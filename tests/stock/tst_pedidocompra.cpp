@@ -962,6 +962,17 @@ void TestPedidoCompra::conferenciaCarimbaORecebimento()
     tests::exec(QStringLiteral("update pedidocompra set DtRecReal = null where NumPed = 2"));
     w.btnPesquisarClick();
     w.qryPedidos->Locate(QStringLiteral("NumPed"), 2);
+    // Given to another supplier meanwhile: the list showed another one, so
+    // nothing is stamped and the words name the change.
+    tests::exec(QStringLiteral("update pedidocompra set CodFornec = 12 where NumPed = 2"));
+    tests::dialogs().answerInput(QStringLiteral("15/03/2026"));
+    tests::dialogs().answer(Button::Ok);
+    w.DBGrid1DblClick();
+    const QStringList told = tests::dialogs().takeTexts();
+    QVERIFY2(!told.isEmpty() && told.last().contains(QStringLiteral("CodFornec (13 na tela, 12 agora)")),
+             qPrintable(told.join(u" / ")));
+    QCOMPARE(received(2), QStringLiteral("-"));
+    w.qryPedidos->Locate(QStringLiteral("NumPed"), 2);
     tests::dialogs().answerInput(QStringLiteral("15/03/2026"));
     w.DBGrid1DblClick();
     tests::dialogs().take();
