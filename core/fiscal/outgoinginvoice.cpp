@@ -287,8 +287,9 @@ IssuedInvoice issueGoodsInvoice(const InvoiceDraft &draft, platform::Connection 
 
 QString lostElsewhere(qint64 numtranssaida)
 {
-    const auto invoice = platform::sql::rows(
-        QStringLiteral("select numnota, dtcancel from nfsaidas where numtranssaida = :chave"), {{"chave", numtranssaida}});
+    const auto invoice =
+        platform::sql::rows(QStringLiteral("select numnota, dtcancel from nfsaidas where numtranssaida = :chave"),
+                            {{"chave", numtranssaida}});
     if (invoice->IsEmpty())
         return QStringLiteral("A nota fiscal foi excluída em outra estação; nada foi gravado.");
     if (invoice->FieldByName(QStringLiteral("dtcancel")).IsNull())

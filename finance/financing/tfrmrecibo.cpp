@@ -89,8 +89,8 @@ TfrmRecibo::TfrmRecibo(QWidget *owner) : TfrmModelo(owner)
         if (m_new || !qryRecibo->Active() || !qryRecibo->Editing())
             return false;
         const qint64 codrecibo = current();
-        const auto row = platform::sql::rows(QStringLiteral("select cancelado from recibo where codrecibo = :codrecibo"),
-                                             {{"codrecibo", codrecibo}});
+        const auto row = platform::sql::rows(
+            QStringLiteral("select cancelado from recibo where codrecibo = :codrecibo"), {{"codrecibo", codrecibo}});
         QString words;
         if (row->IsEmpty())
             words = u"O recibo %1 foi excluído em outra estação; nada foi gravado."_s;
