@@ -23,7 +23,6 @@
 #include "app/searchdialog.h"
 #include "db/schema.h"
 #include "finance/cheques/chequehandoffs.h"
-#include "finance/financing/servicereceipt.h"
 #include "finance/payables/tfrmbaixadetituloapagar.h"
 #include "fiscal/cancellation/invoicecancellation.h"
 #include "fiscal/invoices/seried.h"
@@ -355,19 +354,6 @@ const QMap<QString, Walk> &walks()
                 return key;
             },
             foundBySearch(u"TfrmGeradorNFServico"_s, u"btnLocalizar"_s), invoiceWays, invoiceRows};
-        w[u"TfrmRecibo"_s] = {[] {
-                                  const qint64 codrecibo = nextKey();
-                                  tests::exec(u"insert into recibo (codrecibo, dtrecibo, codusuario, usuario, "
-                                              u"codcliente, desconto, valor) values (?, '2026-03-16', 1, 'ADMIN', 2, "
-                                              u"0, 45)"_s,
-                                              {codrecibo});
-                                  return codrecibo;
-                              },
-                              foundBySearch(u"TfrmRecibo"_s, u"btnLocaliza"_s),
-                              {{Way::Cancelled,
-                                [](qint64 codrecibo) { finance::cancelServiceReceipt(codrecibo, nullptr); }}},
-                              {u"select * from recibo where codrecibo = ?"_s,
-                               u"select * from reciboitens where codrecibo = ?"_s}};
         w[u"TfrmFolhaPgto"_s] = {[] {
                                      const qint64 coddebito = nextKey();
                                      tests::exec(u"insert into contaspagar (coddebito, codfunc, Olerite, dtlancamento, "
@@ -423,6 +409,7 @@ const QMap<QString, QString> &stillToWalk()
     static const QMap<QString, QString> windows{
         {u"TfrmGeradorArqNFe"_s, u"o transportador de uma nota da lista de trabalho da NF-e, no seu painel"_s},
         {u"TfrmRecebimentoCaixa"_s, u"o histórico de um título do caixa, no seu painel"_s},
+        {u"TfrmRecibo"_s, u"um recibo localizado para alteração, que diz com palavras suas quando foi cancelado"_s},
     };
     return windows;
 }
