@@ -42,10 +42,8 @@ RegisterWindow::RegisterWindow(QWidget *owner, const Setup &setup)
         if (m_mode != Mode::Editing || !helddocument::editedRowGone(m_table))
             return false;
         m_table->Cancel();
-        if (m_list == m_table)
-            m_table->Refresh();
-        else
-            refreshList();
+        m_table->Refresh();
+        refreshList();
         setMode(Mode::Browsing);
         platform::Warn(this, QStringLiteral("O registro foi excluído por outro usuário; nada foi gravado."),
                        platform::titles::Atencao);

@@ -477,7 +477,9 @@ bool TfrmModelo::previewKey(QWidget *receiver, QKeyEvent *event)
     // Esc over a document lost elsewhere leads out of it, whatever the
     // screen's Esc would have pressed.
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        bool left = false;
+        // A check that failed (the connection lost) has told so: the key
+        // is spent on it, as a click is.
+        bool left = true;
         platform::guarded([&] { left = helddocument::leftWhenLost(this); });
         if (left) {
             event->accept();

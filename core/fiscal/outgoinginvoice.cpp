@@ -285,13 +285,14 @@ IssuedInvoice issueGoodsInvoice(const InvoiceDraft &draft, platform::Connection 
     });
 }
 
-QString lostElsewhere(qint64 numtranssaida)
+QString lostElsewhere(qint64 numtranssaida, bool cancelledWhenRead)
 {
-    const auto invoice = platform::sql::rows(
-        QStringLiteral("select numnota, dtcancel from nfsaidas where numtranssaida = :chave"), {{"chave", numtranssaida}});
+    const auto invoice =
+        platform::sql::rows(QStringLiteral("select numnota, dtcancel from nfsaidas where numtranssaida = :chave"),
+                            {{"chave", numtranssaida}});
     if (invoice->IsEmpty())
         return QStringLiteral("A nota fiscal foi excluída em outra estação; nada foi gravado.");
-    if (invoice->FieldByName(QStringLiteral("dtcancel")).IsNull())
+    if (cancelledWhenRead || invoice->FieldByName(QStringLiteral("dtcancel")).IsNull())
         return {};
     return QStringLiteral("A nota fiscal %1 foi cancelada em outra estação; nada foi gravado.")
         .arg(invoice->FieldByName(QStringLiteral("numnota")).AsString());

@@ -166,7 +166,8 @@ bool isTransmitted(qint64 numtranssaida, platform::Connection *connection = null
 
 // What became of an invoice a window holds in edit since it read it: the
 // words saying it was cancelled or deleted at another workstation, empty
-// while it stands.
-QString lostElsewhere(qint64 numtranssaida);
+// while it stands (or, `cancelledWhenRead`, while it is still there: the
+// window read it cancelled and refuses its changes itself).
+QString lostElsewhere(qint64 numtranssaida, bool cancelledWhenRead);
 
 } // namespace invoicing

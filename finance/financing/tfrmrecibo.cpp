@@ -4,7 +4,6 @@
 #include "app/charcase.h"
 #include "app/fieldsteps.h"
 #include "app/formlayout.h"
-#include "app/helddocument.h"
 #include "app/logincontext.h"
 #include "app/windownames.h"
 #include "finance/financing/screenparts.h"
@@ -15,7 +14,6 @@
 #include "platform/data/datasetmodel.h"
 #include "platform/data/query.h"
 #include "platform/data/rowasread.h"
-#include "platform/data/statement.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/clock.h"
 #include "platform/numbers/format.h"
@@ -83,26 +81,6 @@ TfrmRecibo::TfrmRecibo(QWidget *owner) : TfrmModelo(owner)
     createControls();
     layOut();
     connectHandlers();
-    // A receipt taken for change cancelled or deleted at another workstation:
-    // said so at the next press, and the window is left with none in hand.
-    helddocument::hold(this, [this] {
-        if (m_new || !qryRecibo->Active() || !qryRecibo->Editing())
-            return false;
-        const qint64 codrecibo = current();
-        const auto row = platform::sql::rows(QStringLiteral("select cancelado from recibo where codrecibo = :codrecibo"),
-                                             {{"codrecibo", codrecibo}});
-        QString words;
-        if (row->IsEmpty())
-            words = u"O recibo %1 foi excluído em outra estação; nada foi gravado."_s;
-        else if (row->FieldByName(u"cancelado"_s).AsString() == u"S")
-            words = u"O recibo %1 foi cancelado em outra estação; nada foi gravado."_s;
-        else
-            return false;
-        qryRecibo->Cancel();
-        showNoReceipt();
-        platform::Warn(this, words.arg(codrecibo), platform::titles::Atencao);
-        return true;
-    });
     setButtons({.novo = true, .salvar = false, .cancelar = false, .localizar = true,
                 .imprimir = false, .sair = true, .quitar = false});
     setFieldsEnabled(false);

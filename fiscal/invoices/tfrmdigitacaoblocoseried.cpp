@@ -104,7 +104,9 @@ TfrmDigitacaoBlocoSerieD::TfrmDigitacaoBlocoSerieD(QWidget *owner) : TfrmModelo(
     helddocument::hold(this, [this] {
         if (m_mode != Mode::Edit || m_key == 0)
             return false;
-        const QString lost = invoicing::lostElsewhere(m_key);
+        const bool cancelledWhenRead =
+            qryNota->Active() && !qryNota->IsEmpty() && !qryNota->FieldByName(u"dtcancel"_s).IsNull();
+        const QString lost = invoicing::lostElsewhere(m_key, cancelledWhenRead);
         if (lost.isEmpty())
             return false;
         clearAll();

@@ -110,7 +110,8 @@ TfrmGeradorNFServico::TfrmGeradorNFServico(QWidget *owner) : TfrmModelo(owner)
     helddocument::hold(this, [this] {
         if (m_work != Work::Existing || !qryNota->Active() || !qryNota->Editing())
             return false;
-        const QString lost = invoicing::lostElsewhere(transaction());
+        const QString lost =
+            invoicing::lostElsewhere(transaction(), !qryNota->FieldByName(u"dtcancel"_s).IsNull());
         if (lost.isEmpty())
             return false;
         qryNota->Cancel();

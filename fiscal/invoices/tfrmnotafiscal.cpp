@@ -393,7 +393,8 @@ bool TfrmNotaFiscal::leftWhenLost()
 {
     if (!qryNota->Editing())
         return false;
-    const QString lost = invoicing::lostElsewhere(m_invoice.numtranssaida);
+    const QString lost =
+        invoicing::lostElsewhere(m_invoice.numtranssaida, !qryNota->FieldByName(u"dtcancel"_s).IsNull());
     if (lost.isEmpty())
         return false;
     qryNota->Cancel();

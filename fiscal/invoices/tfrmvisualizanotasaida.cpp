@@ -543,7 +543,8 @@ bool TfrmEdicaoNFSaida::leftWhenLost()
 {
     if (!qryNota->Editing() && !qryItens->Editing())
         return false;
-    const QString lost = invoicing::lostElsewhere(m_invoice.numtranssaida);
+    const QString lost =
+        invoicing::lostElsewhere(m_invoice.numtranssaida, !qryNota->FieldByName(u"dtcancel"_s).IsNull());
     if (lost.isEmpty())
         return false;
     qryItens->Cancel();

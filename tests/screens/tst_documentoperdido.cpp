@@ -18,13 +18,12 @@
 #include "tests/support/widgets.h"
 
 #include "app/handoffs.h"
-#include "finance/cheques/chequehandoffs.h"
-#include "finance/financing/servicereceipt.h"
-#include "finance/payables/tfrmbaixadetituloapagar.h"
 #include "app/logincontext.h"
 #include "app/registerwindow.h"
 #include "app/searchdialog.h"
 #include "db/schema.h"
+#include "finance/cheques/chequehandoffs.h"
+#include "finance/payables/tfrmbaixadetituloapagar.h"
 #include "fiscal/cancellation/invoicecancellation.h"
 #include "fiscal/invoices/seried.h"
 #include "fiscal/invoices/tfrmnotafiscal.h"
@@ -41,8 +40,8 @@
 #include "sales/loads/loads.h"
 #include "sales/loads/tfrmmotagemlote.h"
 #include "sales/orders/ordercancellation.h"
-#include "sales/orders/tfrmconsultaos.h"
 #include "sales/orders/orderconversion.h"
+#include "sales/orders/tfrmconsultaos.h"
 #include "services/quotes/tfrmorcamentonq.h"
 #include "services/serviceorders/tfrmservicosnq.h"
 
@@ -172,7 +171,8 @@ const QMap<QString, Walk> &walks()
                                            auto *window = new TfrmEdicaoContPagar;
                                            window->prepare(PayableToEdit{.coddebito = coddebito});
                                            shown(window);
-                                           type(window->findChild<QLineEdit *>(u"edtHistorico"_s), u"ALUGUEL DE MARCO"_s);
+                                           type(window->findChild<QLineEdit *>(u"edtHistorico"_s),
+                                                u"ALUGUEL DE MARCO"_s);
                                            return static_cast<QDialog *>(window);
                                        },
                                        {{Way::Deleted,
@@ -277,8 +277,9 @@ const QMap<QString, Walk> &walks()
         const QStringList titleRows{u"select * from contasreceber where codrec = ?"_s};
         w[u"TfrmDadosCheque"_s] = {seedTitle("N"),
                                    [](qint64 codrec) {
-                                       QDialog *window =
-                                           platform::WindowRegistry::instance().create(u"TfrmDadosCheque"_s, nullptr).release();
+                                       QDialog *window = platform::WindowRegistry::instance()
+                                                             .create(u"TfrmDadosCheque"_s, nullptr)
+                                                             .release();
                                        dynamic_cast<platform::Takes<ChequeOfMaintenance> *>(window)->prepare(
                                            ChequeOfMaintenance{.codrec = codrec});
                                        shown(window);
@@ -353,18 +354,6 @@ const QMap<QString, Walk> &walks()
                 return key;
             },
             foundBySearch(u"TfrmGeradorNFServico"_s, u"btnLocalizar"_s), invoiceWays, invoiceRows};
-        w[u"TfrmRecibo"_s] = {[] {
-                                  const qint64 codrecibo = nextKey();
-                                  tests::exec(u"insert into recibo (codrecibo, dtrecibo, codusuario, usuario, "
-                                              u"codcliente, desconto, valor) values (?, '2026-03-16', 1, 'ADMIN', 2, "
-                                              u"0, 45)"_s,
-                                              {codrecibo});
-                                  return codrecibo;
-                              },
-                              foundBySearch(u"TfrmRecibo"_s, u"btnLocaliza"_s),
-                              {{Way::Cancelled, [](qint64 codrecibo) { finance::cancelServiceReceipt(codrecibo, nullptr); }}},
-                              {u"select * from recibo where codrecibo = ?"_s,
-                               u"select * from reciboitens where codrecibo = ?"_s}};
         w[u"TfrmFolhaPgto"_s] = {[] {
                                      const qint64 coddebito = nextKey();
                                      tests::exec(u"insert into contaspagar (coddebito, codfunc, Olerite, dtlancamento, "
@@ -420,6 +409,7 @@ const QMap<QString, QString> &stillToWalk()
     static const QMap<QString, QString> windows{
         {u"TfrmGeradorArqNFe"_s, u"o transportador de uma nota da lista de trabalho da NF-e, no seu painel"_s},
         {u"TfrmRecebimentoCaixa"_s, u"o histórico de um título do caixa, no seu painel"_s},
+        {u"TfrmRecibo"_s, u"um recibo localizado para alteração, que diz com palavras suas quando foi cancelado"_s},
     };
     return windows;
 }
@@ -571,10 +561,10 @@ void TestDocumentoPerdido::everyWindowHoldingADocumentIsWalked()
     tests::dialogs().take();
     if (headers.isEmpty())
         return;
-    qInfo().noquote() << name << u"grava"_s << headers.join(u", "_s)
-                      << (walks().contains(name)         ? u"(percorrida)"_s
-                          : stillToWalk().contains(name) ? u"(ainda não percorrida: "_s + stillToWalk()[name] + u')'
-                                                         : u"(não segura documento: "_s + holdNone().value(name) + u')');
+    const QString how = walks().contains(name)         ? u"(percorrida)"_s
+                        : stillToWalk().contains(name) ? u"(ainda não percorrida: "_s + stillToWalk()[name] + u')'
+                                                       : u"(não segura documento: "_s + holdNone().value(name) + u')';
+    qInfo().noquote() << name << u"grava"_s << headers.join(u", "_s) << how;
     QVERIFY2(walks().contains(name) || holdNone().contains(name) || stillToWalk().contains(name),
              qPrintable(name + u": grava "_s + headers.join(u", "_s)
                         + u"; percorra-a com o documento perdido em outra estação, ou diga por que não o segura"_s));

@@ -761,21 +761,18 @@ void TestOrcamento::salvarOrcamentoFaturadoAcertaOTitulo()
     QCOMPARE(onButtons(w), (QStringList{QStringLiteral("sbNovo"), QStringLiteral("sbPesquisar"),
                                         QStringLiteral("sbSair")}));
 
-    // Deleted elsewhere while on screen: F3's Save refused, its search opens
-    // all the same, and the close box closes.
+    // Deleted elsewhere while on screen: F3 is spent on saying so, before
+    // its Save or search, the window is left with no quote in hand, and the
+    // close box closes.
     tests::exec(QStringLiteral("update contasreceber set moeda = null where numped = ?"), {numped});
     QVERIFY(w.reloadQuote(numped));
     tests::exec(QStringLiteral("delete from pedido where numped = ?"), {numped});
     tests::dialogs().answer(Button::Ok);
-    bool searched = false;
-    tests::dialogs().onModal(QStringLiteral("TfrmProcPedOrcamento"), [&searched](QDialog *) {
-        searched = true;
-        return 0;
-    });
     QTest::keyClick(&w, Qt::Key_F3);
-    QVERIFY(searched);
-    QCOMPARE(tests::dialogs().takeTexts(), QStringList{QStringLiteral("Não posso alterar esse pedido")});
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{QStringLiteral("O pedido %1 foi excluído em outra estação; nada foi gravado.").arg(numped)});
     QVERIFY(w.isVisible());
+    QVERIFY(w.sbSair->isEnabled());
     closeByWindowManager(&w);
     QVERIFY(!w.isVisible());
 }
