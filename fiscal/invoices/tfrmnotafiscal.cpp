@@ -84,6 +84,10 @@ void TfrmNotaFiscal::createControls()
     qryNota = dataset(u"qryNota"_s, QString::fromLatin1(kNota));
     qryNota->setUpdateTable(u"nfsaidas"_s, u"numtranssaida"_s);
     qryNota->setAutoEdit(false);
+    // "Cancelar" would give up every field typed since "Alterar": a row
+    // changed elsewhere meanwhile is shown as it now is under the typing,
+    // its total worked out again (postNota), and the same press saves it.
+    qryNota->setAfterChange(platform::Query::AfterChange::ReadAgainUnderTyping);
     // Another workstation's NF-e work may have sent the invoice meanwhile:
     // the row as locked for the write decides.
     qryNota->BeforePost = [](platform::Query &q) {
@@ -369,7 +373,7 @@ void TfrmNotaFiscal::btnAlterarClick()
 
 void TfrmNotaFiscal::btnSalvarClick()
 {
-    if (qryNota->Editing() && !qryNota->Post())
+    if (qryNota->Editing() && !postNota())
         return;
     readInvoice();
     setChanging(false);
@@ -391,7 +395,7 @@ void TfrmNotaFiscal::btnSairClick()
 void TfrmNotaFiscal::postRow(platform::Query *query)
 {
     const bool wasEditing = query->Editing();
-    if (!query->Post())
+    if (!(query == qryNota ? postNota() : query->Post()))
         return;
     if (wasEditing && query == qryNota && btnSalvar->isEnabled())
         query->Edit();
@@ -401,6 +405,13 @@ void TfrmNotaFiscal::RecalculaTotalNota()
 {
     if (!qryNota->Editing())
         return;
+    workOutTotal();
+    postRow(qryNota);
+}
+
+// The invoice's total from the row being edited and the figures typed.
+void TfrmNotaFiscal::workOutTotal()
+{
     const auto stored = [this](const QString &column) { return qryNota->FieldByName(column).AsMoney(); };
     const platform::Money total = invoicing::invoiceTotal({.goods = stored(u"vlprod"_s),
                                                            .substitution = typedAmount(edtVlST),
@@ -411,7 +422,21 @@ void TfrmNotaFiscal::RecalculaTotalNota()
                                                            .expenses = typedAmount(edtDespAcessoria),
                                                            .discount = stored(u"VlDesconto"_s)});
     qryNota->FieldByName(u"vlnota"_s).setValue(total);
-    postRow(qryNota);
+}
+
+// Refused because another workstation changed the invoice meanwhile, the
+// row is read again under what was typed: its total is worked out again
+// from what it now holds, so that "Valor da Nota" shows what the next
+// press writes.
+bool TfrmNotaFiscal::postNota()
+{
+    try {
+        return qryNota->Post();
+    } catch (const std::exception &error) {
+        if (rowrefusal::changedMeanwhile(error) && qryNota->Editing())
+            workOutTotal();
+        throw;
+    }
 }
 
 void TfrmNotaFiscal::cbxModFreteChange()

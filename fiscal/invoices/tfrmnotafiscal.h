@@ -86,6 +86,8 @@ public:
 
 private:
     void createControls();
+    void workOutTotal();
+    bool postNota();
     void layOut();
     void connectHandlers();
     void readInvoice();
