@@ -37,6 +37,10 @@ const QString TfrmNotaFiscal::kTransmitted =
 
 namespace {
 
+// The stored terms of an invoice's total, as the table holds them now.
+constexpr auto kStoredTerms =
+    "select vlprod, VlFrete, VlSeguro, VlII, VlDesconto from nfsaidas where numtranssaida = :numtranssaida";
+
 constexpr auto kNota = "select * from nfsaidas where numtranssaida = :numtranssaida";
 
 constexpr auto kNotaCliente = R"(
@@ -84,10 +88,6 @@ void TfrmNotaFiscal::createControls()
     qryNota = dataset(u"qryNota"_s, QString::fromLatin1(kNota));
     qryNota->setUpdateTable(u"nfsaidas"_s, u"numtranssaida"_s);
     qryNota->setAutoEdit(false);
-    // "Cancelar" would give up every field typed since "Alterar": a row
-    // changed elsewhere meanwhile is shown as it now is under the typing,
-    // its total worked out again (postNota), and the same press saves it.
-    qryNota->setAfterChange(platform::Query::AfterChange::ReadAgainUnderTyping);
     // Another workstation's NF-e work may have sent the invoice meanwhile:
     // the row as locked for the write decides.
     qryNota->BeforePost = [](platform::Query &q) {
@@ -405,14 +405,14 @@ void TfrmNotaFiscal::RecalculaTotalNota()
 {
     if (!qryNota->Editing())
         return;
-    workOutTotal();
+    workOutTotal([this](const QString &column) { return qryNota->FieldByName(column).AsMoney(); });
     postRow(qryNota);
 }
 
-// The invoice's total from the row being edited and the figures typed.
-void TfrmNotaFiscal::workOutTotal()
+// The invoice's total from the stored figures `stored` gives and the
+// figures typed.
+void TfrmNotaFiscal::workOutTotal(const std::function<platform::Money(const QString &)> &stored)
 {
-    const auto stored = [this](const QString &column) { return qryNota->FieldByName(column).AsMoney(); };
     const platform::Money total = invoicing::invoiceTotal({.goods = stored(u"vlprod"_s),
                                                            .substitution = typedAmount(edtVlST),
                                                            .freight = stored(u"VlFrete"_s),
@@ -425,16 +425,19 @@ void TfrmNotaFiscal::workOutTotal()
 }
 
 // Refused because another workstation changed the invoice meanwhile, the
-// row is read again under what was typed: its total is worked out again
-// from what it now holds, so that "Valor da Nota" shows what the next
-// press writes.
+// edit stays as typed, to be given up; "Valor da Nota" shows the total of
+// the invoice as it now is with the typing, what the clerk would save after
+// "Cancelar" and the same typing again.
 bool TfrmNotaFiscal::postNota()
 {
     try {
         return qryNota->Post();
     } catch (const std::exception &error) {
-        if (rowrefusal::changedMeanwhile(error) && qryNota->Editing())
-            workOutTotal();
+        if (rowrefusal::changedMeanwhile(error) && qryNota->Editing()) {
+            const auto now = platform::sql::rows(kStoredTerms, {{"numtranssaida", m_invoice.numtranssaida}});
+            if (!now->IsEmpty())
+                workOutTotal([&](const QString &column) { return now->FieldByName(column).AsMoney(); });
+        }
         throw;
     }
 }

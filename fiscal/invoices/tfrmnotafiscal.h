@@ -2,8 +2,11 @@
 
 #include "app/handoffs.h"
 #include "app/tfrmmodelo.h"
+#include "platform/numbers/money.h"
 
 #include <QList>
+
+#include <functional>
 
 class QAction;
 class QCheckBox;
@@ -86,7 +89,7 @@ public:
 
 private:
     void createControls();
-    void workOutTotal();
+    void workOutTotal(const std::function<platform::Money(const QString &)> &stored);
     bool postNota();
     void layOut();
     void connectHandlers();
