@@ -197,6 +197,8 @@ struct SessionState
     qint64 markersWritten = 0;
     qint64 markerNumber = 0;
     bool wrote = false;         // the open transaction sent a change
+    // The last commit whose answer was lost unasked (lastUnknownCommit).
+    std::optional<Connection::UnknownCommit> unknownCommit;
     bool markerWritten = false; // and its number
     std::optional<bool> markerTable; // the database has the table (asked once per connect)
     bool markersCleared = false;
@@ -864,6 +866,11 @@ void Connection::commit()
                 transactionFailed();
                 fail(kLostNotSaved);
             }
+            // Left unknown: its mark stays as the server has it, and the
+            // transactions after it write theirs under a key of their own.
+            state.unknownCommit = UnknownCommit{state.markerKey, state.markerNumber};
+            state.markerKey = qint64(QRandomGenerator::system()->generate64() >> 1);
+            state.markersWritten = 0;
         }
         // A refused commit leaves nothing to keep: the server has undone the
         // transaction, or is told to here, so none of it is committed later
@@ -876,6 +883,27 @@ void Connection::commit()
     m_onFailure.clear();
     noteSaved(this, stateOf(this).wrote);
     runAfterTransaction();
+}
+
+std::optional<Connection::UnknownCommit> Connection::lastUnknownCommit() const
+{
+    const SessionState *state = liveStateOf(this);
+    return state ? state->unknownCommit : std::nullopt;
+}
+
+std::optional<bool> Connection::wasKept(const UnknownCommit &commit)
+{
+    // Nothing is shown: the caller tells what it found.
+    auto hook = std::move(onError);
+    onError = nullptr;
+    const auto restore = qScopeGuard([&] { onError = std::move(hook); });
+    try {
+        StatementResult found =
+            execute(QStringLiteral("select numero from confirmacao_gravacao where chave = ?"), {commit.key});
+        return found.next() && found.value(0).toLongLong() == commit.number;
+    } catch (const DatabaseError &) {
+        return std::nullopt;
+    }
 }
 
 void Connection::waitsForUser()

@@ -12,6 +12,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 #include <memory>
 #include <vector>
 #include <unordered_map>
@@ -300,6 +301,21 @@ public:
     void commit();
     void rollback();
     bool inTransaction() const { return m_transactionDepth > 0; }
+    // A write transaction whose commit met the lost connection while the
+    // server could not be asked whether it kept it ("pode ter sido gravada
+    // ou não"): its mark, kept apart from the marks of the transactions
+    // after it, so that a window can later tell its own work from another
+    // workstation's.
+    struct UnknownCommit
+    {
+        qint64 key = 0;
+        qint64 number = 0;
+        bool operator==(const UnknownCommit &) const = default;
+    };
+    // The last such commit of this connection, if any.
+    std::optional<UnknownCommit> lastUnknownCommit() const;
+    // Whether the server kept it, asked now; unknown when it cannot be asked.
+    std::optional<bool> wasKept(const UnknownCommit &commit);
     // Runs `step` once the outermost transaction has ended (at once when none
     // is open): a message about what a transaction found is shown after its
     // locks are given back, not while the user reads it. Dropped when the

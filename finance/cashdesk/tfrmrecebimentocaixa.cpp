@@ -33,6 +33,9 @@ namespace cashdesk = finance::cashdesk;
 
 namespace {
 
+const QString kReceivedHere = QStringLiteral(
+    "Este título já foi baixado neste caixa: a baixa feita quando a conexão com o servidor caiu foi gravada.");
+
 constexpr auto kSpeciesName = "select moeda from cadmoeda where codmoeda = :codmoeda";
 
 // The days late are counted to the server's day, the day of record.
@@ -366,6 +369,18 @@ void TfrmRecebimentoCaixa::SelecionarPedidos()
     select(QStringLiteral("contasreceber.numped in (") + marks.join(u", ") + u')', binds);
 }
 
+// A title found settled, received here in a commit whose answer the lost
+// connection took: the server kept this desk's own receipt.
+bool TfrmRecebimentoCaixa::ownReceiptKept(qint64 codrec, const platform::sql::RowChanged &changed)
+{
+    const auto unknown = m_receiptsUnknown.constFind(codrec);
+    if (unknown == m_receiptsUnknown.cend() || changed.message() != cashdesk::kSettledElsewhere)
+        return false;
+    const bool kept = platform::Connection::defaultConnection()->wasKept(*unknown) == true;
+    m_receiptsUnknown.erase(unknown);
+    return kept;
+}
+
 void TfrmRecebimentoCaixa::btnBaixarClick()
 {
     if (!qryReceber->Active() || qryReceber->IsEmpty())
@@ -387,16 +402,25 @@ void TfrmRecebimentoCaixa::btnBaixarClick()
     // Received only as the list shows it: changed or settled at another
     // desk meanwhile, it is listed again as it now is.
     const platform::sql::RowAsRead title = titleAsShown();
+    platform::Connection &connection = *platform::Connection::defaultConnection();
+    const auto unknownBefore = connection.lastUnknownCommit();
     try {
         cashdesk::receiveInFull(*log, title, duplicata ? duplicataBank : Edit2->text());
     } catch (const platform::sql::RowChanged &changed) {
         refreshAt(title.key);
-        platform::Warn(this, changed.message(), platform::titles::Atencao);
+        platform::Warn(this, ownReceiptKept(title.key.toLongLong(), changed) ? kReceivedHere : changed.message(),
+                       platform::titles::Atencao);
         return;
     } catch (const finance::PlaceRefused &refused) {
         platform::Warn(this, refused.message(), platform::titles::Atencao);
         return;
+    } catch (const platform::DatabaseError &) {
+        const auto unknown = connection.lastUnknownCommit();
+        if (unknown && unknown != unknownBefore)
+            m_receiptsUnknown.insert(title.key.toLongLong(), *unknown);
+        throw;
     }
+    m_receiptsUnknown.remove(title.key.toLongLong());
     edtChange();
     platform::Inform(this, QStringLiteral("Título baixado com sucesso."), platform::titles::Informacao);
 }

@@ -3,7 +3,9 @@
 #include "platform/data/rowasread.h"
 
 #include "app/tfrmmodelo.h"
+#include "platform/connection.h"
 
+#include <QHash>
 #include <QList>
 
 class QAction;
@@ -86,4 +88,10 @@ private:
     // The highlighted title as the list read it.
     platform::sql::RowAsRead titleAsShown() const;
     void editingHistory(bool on);
+    bool ownReceiptKept(qint64 codrec, const platform::sql::RowChanged &changed);
+
+    // Titles whose receipt here met the lost connection at its commit, left
+    // unknown: the commit's mark, to tell this desk's own receipt from
+    // another cash desk's when the title is found settled.
+    QHash<qint64, platform::Connection::UnknownCommit> m_receiptsUnknown;
 };

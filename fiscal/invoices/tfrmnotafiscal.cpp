@@ -38,6 +38,10 @@ const QString TfrmNotaFiscal::kTransmitted =
 
 namespace {
 
+// The stored terms of an invoice's total, as the table holds them now.
+constexpr auto kStoredTerms =
+    "select vlprod, VlFrete, VlSeguro, VlII, VlDesconto from nfsaidas where numtranssaida = :numtranssaida";
+
 constexpr auto kNota = "select * from nfsaidas where numtranssaida = :numtranssaida";
 
 constexpr auto kNotaCliente = R"(
@@ -376,7 +380,7 @@ void TfrmNotaFiscal::btnAlterarClick()
 
 void TfrmNotaFiscal::btnSalvarClick()
 {
-    if (qryNota->Editing() && !qryNota->Post())
+    if (qryNota->Editing() && !postNota())
         return;
     readInvoice();
     setChanging(false);
@@ -414,7 +418,7 @@ void TfrmNotaFiscal::btnSairClick()
 void TfrmNotaFiscal::postRow(platform::Query *query)
 {
     const bool wasEditing = query->Editing();
-    if (!query->Post())
+    if (!(query == qryNota ? postNota() : query->Post()))
         return;
     if (wasEditing && query == qryNota && btnSalvar->isEnabled())
         query->Edit();
@@ -424,7 +428,14 @@ void TfrmNotaFiscal::RecalculaTotalNota()
 {
     if (!qryNota->Editing())
         return;
-    const auto stored = [this](const QString &column) { return qryNota->FieldByName(column).AsMoney(); };
+    workOutTotal([this](const QString &column) { return qryNota->FieldByName(column).AsMoney(); });
+    postRow(qryNota);
+}
+
+// The invoice's total from the stored figures `stored` gives and the
+// figures typed.
+void TfrmNotaFiscal::workOutTotal(const std::function<platform::Money(const QString &)> &stored)
+{
     const platform::Money total = invoicing::invoiceTotal({.goods = stored(u"vlprod"_s),
                                                            .substitution = typedAmount(edtVlST),
                                                            .freight = stored(u"VlFrete"_s),
@@ -434,7 +445,24 @@ void TfrmNotaFiscal::RecalculaTotalNota()
                                                            .expenses = typedAmount(edtDespAcessoria),
                                                            .discount = stored(u"VlDesconto"_s)});
     qryNota->FieldByName(u"vlnota"_s).setValue(total);
-    postRow(qryNota);
+}
+
+// Refused because another workstation changed the invoice meanwhile, the
+// edit stays as typed, to be given up; "Valor da Nota" shows the total of
+// the invoice as it now is with the typing, what the clerk would save after
+// "Cancelar" and the same typing again.
+bool TfrmNotaFiscal::postNota()
+{
+    try {
+        return qryNota->Post();
+    } catch (const std::exception &error) {
+        if (rowrefusal::changedMeanwhile(error) && qryNota->Editing()) {
+            const auto now = platform::sql::rows(kStoredTerms, {{"numtranssaida", m_invoice.numtranssaida}});
+            if (!now->IsEmpty())
+                workOutTotal([&](const QString &column) { return now->FieldByName(column).AsMoney(); });
+        }
+        throw;
+    }
 }
 
 void TfrmNotaFiscal::cbxModFreteChange()

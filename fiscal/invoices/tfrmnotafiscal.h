@@ -2,8 +2,11 @@
 
 #include "app/handoffs.h"
 #include "app/tfrmmodelo.h"
+#include "platform/numbers/money.h"
 
 #include <QList>
+
+#include <functional>
 
 class QAction;
 class QCheckBox;
@@ -86,6 +89,8 @@ public:
 
 private:
     void createControls();
+    void workOutTotal(const std::function<platform::Money(const QString &)> &stored);
+    bool postNota();
     void layOut();
     void connectHandlers();
     void readInvoice();

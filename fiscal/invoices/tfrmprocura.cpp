@@ -6,6 +6,7 @@
 #include "platform/data/datasetmodel.h"
 #include "platform/data/query.h"
 #include "platform/data/rowasread.h"
+#include "platform/data/statement.h"
 #include "platform/dateedit.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/clock.h"
@@ -36,6 +37,16 @@ where p.Estatistica = 'S'
   and c.codcli = :codcli
   and p.dtpedido between :inicio and :fim
 order by c.cliente, p.numped desc)";
+
+// A customer by code and name, as the register holds it when a refusal is told.
+QString customerShown(const QVariant &codcli)
+{
+    const QString name =
+        platform::sql::value("select cliente from cadcliente where codcli = :codcli", {{"codcli", codcli}})
+            .toString()
+            .trimmed();
+    return name.isEmpty() ? codcli.toString() : codcli.toString() + u' ' + name;
+}
 
 } // namespace
 
@@ -157,7 +168,8 @@ void TfrmProcura::GerarNotaNFe(qint64 numped)
         issued = nfe::generate(
             numped,
             platform::sql::RowAsRead::of(*qryPedidos, u"pedido"_s, u"numped"_s, u"p"_s)
-                .figure(u"vlliquido"_s, u"O valor do pedido %1"_s.arg(numped)),
+                .figure(u"vlliquido"_s, u"O valor do pedido %1"_s.arg(numped))
+                .figure(u"codcli"_s, u"O cliente do pedido %1"_s.arg(numped), customerShown),
             m_lines.value(numped));
     } catch (const platform::sql::RowChanged &changed) {
         showOrder(numped);

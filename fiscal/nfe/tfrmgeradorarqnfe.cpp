@@ -70,6 +70,16 @@ constexpr auto kNotasColumns = R"(
 select n.numtranssaida, n.numnota, n.dtemissao, n.hremissao, n.codcli, c.cliente, n.serie, n.cfop, n.vlnota,
        coalesce(n.QtVolumes, 0) QtVolumes, n.PesoLiq, n.PesoBruto, n.Especie)";
 
+// A customer by code and name, as the register holds it when a refusal is told.
+QString customerShown(const QVariant &codcli)
+{
+    const QString name =
+        platform::sql::value("select cliente from cadcliente where codcli = :codcli", {{"codcli", codcli}})
+            .toString()
+            .trimmed();
+    return name.isEmpty() ? codcli.toString() : codcli.toString() + u' ' + name;
+}
+
 QString notasSql()
 {
     return QString::fromLatin1(kNotasColumns) + QString::fromLatin1(nfe::kWorkList) +
@@ -441,7 +451,8 @@ void TfrmGeradorArqNFe::btnNovoClick()
             run.shown.append(platform::sql::RowAsRead::of(*qryNotas, u"nfsaidas"_s, u"numtranssaida"_s, u"n"_s)
                                  .figure(u"vlnota"_s, u"O valor da nota %1"_s.arg(number))
                                  .figure(u"PesoLiq"_s, u"O peso líquido da nota %1"_s.arg(number))
-                                 .figure(u"PesoBruto"_s, u"O peso bruto da nota %1"_s.arg(number)));
+                                 .figure(u"PesoBruto"_s, u"O peso bruto da nota %1"_s.arg(number))
+                                 .figure(u"codcli"_s, u"O cliente da nota %1"_s.arg(number), customerShown));
         });
     QStringList lines;
     try {

@@ -5,6 +5,7 @@
 #include "platform/data/datasetmodel.h"
 #include "platform/data/query.h"
 #include "platform/data/rowasread.h"
+#include "platform/data/statement.h"
 #include "platform/dialogs.h"
 #include "sales/orders/ordercancellation.h"
 
@@ -131,6 +132,16 @@ void TfrmCancelPedidos::ExcluirPedido1Click()
     for (const char *column : {"dtpedido", "codcli", "vlliquido", "TIPOPEDIDO"})
         listed.with(QString::fromLatin1(column), qryLista->FieldByName(QString::fromLatin1(column)).value());
     listed.figure(QStringLiteral("vlliquido"), QStringLiteral("O valor do pedido %1").arg(numped));
+    // The customer by code and name, as the register holds it when told.
+    listed.figure(QStringLiteral("codcli"), QStringLiteral("O cliente do pedido %1").arg(numped),
+                  [](const QVariant &codcli) -> QString {
+                      const QString name =
+                          platform::sql::value("select cliente from cadcliente where codcli = :codcli",
+                                               {{"codcli", codcli}})
+                              .toString()
+                              .trimmed();
+                      return name.isEmpty() ? codcli.toString() : codcli.toString() + u' ' + name;
+                  });
     QString kept;
     ordercancellation::Outcome outcome = ordercancellation::Outcome::Changed;
     try {

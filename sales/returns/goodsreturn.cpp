@@ -283,6 +283,9 @@ Refusal warrantyLine(const ReturnedLine &line)
     // Run again whole when another workstation's transaction took its place.
     return platform::retryOnConflict(nullptr, [&]() -> Refusal {
         platform::Transaction transaction;
+        // The order first, as its cancellation locks it.
+        if (line.orderAsShown)
+            platform::sql::holdAsRead({*line.orderAsShown});
         Query sale(nullptr);
         lockLine(sale, line.coditem);
         if (sale.IsEmpty())

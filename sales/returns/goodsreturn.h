@@ -50,6 +50,8 @@ struct ReturnedLine
     // The sale line as the window showed it: under its lock it must still
     // be so (platform::sql::RowChanged, nothing written, names what changed).
     const platform::sql::RowAsRead *asShown = nullptr;
+    // Its order as the window listed it, locked before the line.
+    const platform::sql::RowAsRead *orderAsShown = nullptr;
 };
 
 // The exchange takes a line back once only, at most what it sold, at the

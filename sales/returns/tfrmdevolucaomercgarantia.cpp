@@ -58,7 +58,7 @@ constexpr auto kGivenBack = R"((select ifnull(sum(trocaitens.Qtde), 0)
 // each read straight from its line, with what it has given back already.
 // %1: kGivenBack.
 constexpr auto kSales = R"(
-select pedidoitens.coditem, pedido.dtpedido, pedidoitens.numped, cadprod.Referencia, cadprod.descricao,
+select pedidoitens.coditem, pedido.dtpedido, pedidoitens.numped, pedido.codcli, cadprod.Referencia, cadprod.descricao,
        cadprod.und, pedidoitens.qt, %1 Devolvidos, pedidoitens.punit, pedidoitens.vlliq,
        pedidoitens.qt - %1 Saldo
 from pedidoitens
@@ -369,9 +369,27 @@ void TfrmDevolucaoMercGarantia::Button1Click()
             .figure(QStringLiteral("qt"), QStringLiteral("A quantidade vendida") + item)
             .figure(QStringLiteral("punit"), QStringLiteral("O preço") + item)
             .figure(QStringLiteral("vlliq"), QStringLiteral("O valor") + item);
+    // And from an order of the customer's that still counts, as listed: one
+    // cancelled or given to another customer since gives nothing back here.
+    const qint64 numped = qryVendas->FieldByName(QStringLiteral("numped")).AsInteger();
+    const platform::sql::RowAsRead order =
+        platform::sql::RowAsRead::byKey(QStringLiteral("pedido"), QStringLiteral("numped"), numped)
+            .with(QStringLiteral("Estatistica"), QStringLiteral("S"))
+            .tellAs(QStringLiteral("Estatistica"),
+                    QStringLiteral("O pedido %1 foi cancelado em outra estação; nada foi gravado.").arg(numped))
+            .with(QStringLiteral("codcli"), qryVendas->FieldByName(QStringLiteral("codcli")).value())
+            .figure(QStringLiteral("codcli"), QStringLiteral("O cliente do pedido %1").arg(numped),
+                    [](const QVariant &codcli) -> QString {
+                        const QString name =
+                            salesql::value("select cliente from cadcliente where codcli = :codcli",
+                                           {{"codcli", codcli}})
+                                .toString()
+                                .trimmed();
+                        return name.isEmpty() ? codcli.toString() : codcli.toString() + u' ' + name;
+                    });
     goodsreturn::Refusal refusal = goodsreturn::Refusal::None;
     try {
-        refusal = goodsreturn::warrantyLine({m_codtroca, coditem, *quantity, &sold});
+        refusal = goodsreturn::warrantyLine({m_codtroca, coditem, *quantity, &sold, &order});
     } catch (const platform::sql::RowChanged &changed) {
         closePanel();
         refreshLists();

@@ -126,6 +126,14 @@ void TfrmServicosNQ::createDatasets()
     qryItensPedido = dataset(QStringLiteral("qryItensPedido"), text(kLines));
     qryItensPedido->setUpdateTable(QStringLiteral("pedidoitens"));
     qryItensPedido->setMaster(tblPedido, {QStringLiteral("numped")});
+    // A line refused because another workstation changed it is shown again
+    // at once: the grid reads the lines again, and a line under change comes
+    // back into the entry row under what was typed (showLineAgainUnderTyping).
+    qryItensPedido->setAfterChange(platform::Query::AfterChange::ShownAsNow);
+    // Its figures in a refusal's words as the grid shows them.
+    for (const char *weight : {"kgentrada", "kgsaida", "punit"})
+        qryItensPedido->setDisplayFormat(QString::fromLatin1(weight), QStringLiteral("##,##0.000"));
+    qryItensPedido->setDisplayFormat(QStringLiteral("vlliq"), QStringLiteral("##,##0.00"));
     services::declareLineFigures();
     qryTotal = dataset(QStringLiteral("qryTotal"), text(kTotals));
     qryTotal->setShowsNoRows(QStringLiteral("um total somado das linhas"));

@@ -7,6 +7,7 @@
 #include "platform/numbers/money.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -216,6 +217,12 @@ private:
     bool lineMayChange();
     bool deleteOrder();
     void endLineChange();
+    void showLineUnderChange();
+    void showLineAgainUnderTyping();
+    void priceChangedLine();
+    QList<QWidget *> lineEntries() const;
+    QString entryFigure(QWidget *entry) const;
+    bool changedSinceLoaded(QWidget *entry) const;
     static platform::Money typedNumber(const QLineEdit *edit);
     // The line's typed weights and labour index within their rules (no sign,
     // no more decimals than kept); otherwise a box says why.
@@ -232,6 +239,9 @@ private:
     bool m_goldShown = true; // the footer's gold totals: hidden by a Cancel until the next order
     platform::Money m_overdue; // the customer's titles past due, as the leave step read them
     QString m_codItem;
+    // The line's entry row as it was loaded for change (or shown again after
+    // a refusal), entry by entry.
+    QHash<QWidget *, QString> m_lineAsLoaded;
     QString m_refusal;
     QList<QWidget *> m_entryFields;
 };

@@ -6,6 +6,7 @@
 #include "app/fieldsteps.h"
 #include "app/logincontext.h"
 #include "app/productphoto.h"
+#include "app/rowrefusal.h"
 #include "app/searchpick.h"
 #include "app/windownames.h"
 #include "platform/data/rowasread.h"
@@ -27,6 +28,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSignalBlocker>
 
 using platform::Icon;
 using platform::Money;
@@ -629,6 +631,22 @@ void TfrmServicosNQ::DBGrid1DblClick()
             return;
     }
     m_codItem = field("coditem").AsString();
+    showLineUnderChange();
+    cbxTipoServico->setEnabled(true);
+    edtCodProd->setEnabled(true);
+    sbInserir->hide();
+    sbAlterar->show();
+    sbAlterar->setEnabled(true);
+    edtKgSaida->setFocus();
+}
+
+// The entry row shows the line under change as its grid row holds it; what
+// it shows now is what the clerk's typing is later told from.
+void TfrmServicosNQ::showLineUnderChange()
+{
+    const auto field = [this](const char *name) -> const platform::Field & {
+        return qryItensPedido->FieldByName(text(name));
+    };
     setFinishes(field("CKouro").AsString().left(1) + field("CKprata").AsString().left(1) +
                 field("CKvsimples").AsString().left(1) + field("CKvci").AsString().left(1) +
                 field("CKverde").AsString().left(1) + field("CKrose").AsString().left(1));
@@ -648,12 +666,103 @@ void TfrmServicosNQ::DBGrid1DblClick()
     const QString item = serviceorders::serviceTypeItem(field("tiposervico").AsString());
     if (!item.isEmpty())
         cbxTipoServico->setCurrentText(item);
-    cbxTipoServico->setEnabled(true);
-    edtCodProd->setEnabled(true);
-    sbInserir->hide();
-    sbAlterar->show();
-    sbAlterar->setEnabled(true);
-    edtKgSaida->setFocus();
+    m_lineAsLoaded.clear();
+    for (QWidget *entry : lineEntries())
+        m_lineAsLoaded.insert(entry, entryFigure(entry));
+}
+
+QList<QWidget *> TfrmServicosNQ::lineEntries() const
+{
+    return {edtCodProd, cbxTipoServico, edtObs, edtKgEntrada, edtKgSaida, edtMObra, edtUnGr, edtTotal,
+            CKouro, CKprata, CKvsimples, CKvci, CKverde, CKrose};
+}
+
+// What an entry of the line holds, figures by their value (the same price
+// shown with three or four decimals is the same price).
+QString TfrmServicosNQ::entryFigure(QWidget *entry) const
+{
+    if (auto *box = qobject_cast<QCheckBox *>(entry))
+        return finishFlag(box);
+    if (auto *list = qobject_cast<QComboBox *>(entry))
+        return list->currentText();
+    auto *edit = qobject_cast<QLineEdit *>(entry);
+    if (!edit)
+        return {};
+    if (edit == edtCodProd || edit == edtObs)
+        return edit->text().trimmed().toUpper();
+    try {
+        return QString::number(typedNumber(edit).raw());
+    } catch (const std::exception &) {
+        return edit->text(); // refused by its own check before any write
+    }
+}
+
+bool TfrmServicosNQ::changedSinceLoaded(QWidget *entry) const
+{
+    return m_lineAsLoaded.value(entry) != entryFigure(entry);
+}
+
+// After a change of the line was refused because another workstation changed
+// it meanwhile: the entry row shows the line as it now is, with only what
+// the clerk changed since it was loaded laid over it, so that the next
+// "Alterar" writes what the clerk sees and never a figure merely loaded
+// over the other workstation's.
+void TfrmServicosNQ::showLineAgainUnderTyping()
+{
+    if (m_codItem.isEmpty())
+        return;
+    if (!qryItensPedido->Locate(QStringLiteral("coditem"), m_codItem.toLongLong())) {
+        endLineChange();
+        resetEntry();
+        return;
+    }
+    QHash<QWidget *, QString> typed;
+    for (QWidget *entry : lineEntries()) {
+        if (!changedSinceLoaded(entry))
+            continue;
+        if (auto *box = qobject_cast<QCheckBox *>(entry))
+            typed.insert(entry, finishFlag(box));
+        else if (auto *list = qobject_cast<QComboBox *>(entry))
+            typed.insert(entry, list->currentText());
+        else if (auto *edit = qobject_cast<QLineEdit *>(entry))
+            typed.insert(entry, edit->text());
+    }
+    showLineUnderChange();
+    if (typed.contains(edtCodProd)) {
+        const QSignalBlocker quiet(edtCodProd);
+        edtCodProd->setText(typed.value(edtCodProd));
+        openProduct(edtCodProd->text().trimmed(), false);
+    }
+    for (auto it = typed.cbegin(); it != typed.cend(); ++it) {
+        if (it.key() == edtUnGr || it.key() == edtTotal || it.key() == edtCodProd)
+            continue; // worked out again below from what they come from, or put back above
+        if (auto *box = qobject_cast<QCheckBox *>(it.key()))
+            box->setChecked(it.value() == QStringLiteral("S"));
+        else if (auto *list = qobject_cast<QComboBox *>(it.key()))
+            list->setCurrentText(it.value());
+        else if (auto *edit = qobject_cast<QLineEdit *>(it.key())) {
+            const QSignalBlocker quiet(edit);
+            edit->setText(it.value());
+        }
+    }
+    priceChangedLine();
+}
+
+// The price of a gram works out again from the product only when the clerk
+// changed what it comes from (the product, the labour index) or the exit
+// weight's step already did; the total follows the weights and that price.
+void TfrmServicosNQ::priceChangedLine()
+{
+    if (!haveProduct())
+        openProduct(edtCodProd->text().trimmed(), false);
+    if (changedSinceLoaded(edtCodProd) || changedSinceLoaded(edtMObra)) {
+        priceLine();
+        return;
+    }
+    const Money base = serviceorders::weightBase(serviceorders::gramsOf(edtKgEntrada->text()),
+                                                 serviceorders::gramsOf(edtKgSaida->text()));
+    if (changedSinceLoaded(edtKgEntrada) || changedSinceLoaded(edtKgSaida) || changedSinceLoaded(edtUnGr))
+        edtTotal->setText(shown(QStringLiteral("##,##0.00"), serviceorders::lineTotal(base, typedNumber(edtUnGr))));
 }
 
 // A line of a reopened order already delivered, or forwarded to the sector
@@ -687,34 +796,44 @@ void TfrmServicosNQ::sbAlterarClick()
         return;
     if (!tblPedido->Active())
         reopen(tblPedido, {{"numped", m_numped}});
-    if (!haveProduct())
-        openProduct(edtCodProd->text().trimmed(), false);
-    priceLine();
+    priceChangedLine();
     if (!qryItensPedido->Locate(QStringLiteral("coditem"), m_codItem.toLongLong())) {
         warn(QStringLiteral("Não posso alterar esse pedido"));
         endLineChange();
         return;
     }
-    const auto set = [this](const char *field, const QVariant &value) {
-        qryItensPedido->FieldByName(text(field)).setValue(value);
+    // Only what the clerk changed since the line was loaded is written: a
+    // figure merely loaded stays as the row holds it, so that another
+    // workstation's change is refused and shown, never written over.
+    const auto set = [this](QWidget *entry, const char *field, const QVariant &value) {
+        if (changedSinceLoaded(entry))
+            qryItensPedido->FieldByName(text(field)).setValue(value);
     };
     const auto number = [](Money m) { return QVariant(m.toDouble()); };
     qryItensPedido->Edit();
-    set("indmaodeobra", number(typedNumber(edtMObra)));
-    set("kgsaida", number(serviceorders::gramsOf(edtKgSaida->text())));
-    set("kgentrada", number(serviceorders::gramsOf(edtKgEntrada->text())));
-    set("punit", number(typedNumber(edtUnGr)));
-    set("vlliq", number(typedNumber(edtTotal)));
-    set("obs", edtObs->text().toUpper());
-    set("tiposervico", serviceorders::serviceTypeCode(cbxTipoServico->currentText()));
-    set("CKouro", finishFlag(CKouro));
-    set("CKprata", finishFlag(CKprata));
-    set("CKvsimples", finishFlag(CKvsimples));
-    set("CKvci", finishFlag(CKvci));
-    set("CKverde", finishFlag(CKverde));
-    set("CKrose", finishFlag(CKrose));
+    set(edtMObra, "indmaodeobra", number(typedNumber(edtMObra)));
+    set(edtKgSaida, "kgsaida", number(serviceorders::gramsOf(edtKgSaida->text())));
+    set(edtKgEntrada, "kgentrada", number(serviceorders::gramsOf(edtKgEntrada->text())));
+    set(edtUnGr, "punit", number(typedNumber(edtUnGr)));
+    set(edtTotal, "vlliq", number(typedNumber(edtTotal)));
+    set(edtObs, "obs", edtObs->text().toUpper());
+    set(cbxTipoServico, "tiposervico", serviceorders::serviceTypeCode(cbxTipoServico->currentText()));
+    set(CKouro, "CKouro", finishFlag(CKouro));
+    set(CKprata, "CKprata", finishFlag(CKprata));
+    set(CKvsimples, "CKvsimples", finishFlag(CKvsimples));
+    set(CKvci, "CKvci", finishFlag(CKvci));
+    set(CKverde, "CKverde", finishFlag(CKverde));
+    set(CKrose, "CKrose", finishFlag(CKrose));
     qryItensPedido->Post();
-    if (!postLines(Totals::OnChange))
+    bool posted = false;
+    try {
+        posted = postLines(Totals::OnChange);
+    } catch (const std::exception &error) {
+        if (rowrefusal::changedMeanwhile(error))
+            showLineAgainUnderTyping();
+        throw;
+    }
+    if (!posted)
         return;
     reopenGold(false);
     endLineChange();
@@ -727,6 +846,7 @@ void TfrmServicosNQ::sbAlterarClick()
 void TfrmServicosNQ::endLineChange()
 {
     m_codItem.clear();
+    m_lineAsLoaded.clear();
     sbAlterar->hide();
     sbInserir->show();
 }

@@ -1,4 +1,5 @@
 #include "tests/finance/cashfixture.h"
+#include "tests/support/droppedbefore.h"
 #include "tests/support/widgets.h"
 
 #include "app/logincontext.h"
@@ -128,6 +129,8 @@ private Q_SLOTS:
     void quitacaoRecusada_data();
     void quitacaoRecusada();
     void tituloBaixadoEmOutroCaixa();
+    void baixaPerdidaNaConfirmacao_data();
+    void baixaPerdidaNaConfirmacao();
     void valorMudadoEmOutraEstacao();
     void doisCaixasNoMesmoTitulo_data();
     void doisCaixasNoMesmoTitulo();
@@ -453,6 +456,53 @@ void TestRecebimentoCaixa::tituloBaixadoEmOutroCaixa()
     QCOMPARE(tests::dialogs().takeTexts().last(), u"Este título já foi baixado em outro caixa."_s);
     QCOMPARE(title(2), u"4/100/2026-03-15/-/5/-/9"_s);
     QCOMPARE(tests::scalar(u"select count(*) from portador"_s).toInt(), 0);
+}
+
+// This desk's "Quitar" whose commit met the lost connection with the server
+// out of reach: the clerk is told it may or may not be saved. Once the
+// server is back, "Quitar" again finds the title settled: kept, it was this
+// desk's own receipt and is told so; not kept, and settled meanwhile at
+// another cash desk, that desk's. Nothing is written twice.
+void TestRecebimentoCaixa::baixaPerdidaNaConfirmacao_data()
+{
+    QTest::addColumn<bool>("kept");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("gravada") << true
+                             << u"Este título já foi baixado neste caixa: a baixa feita quando a conexão com o "
+                                u"servidor caiu foi gravada."_s;
+    QTest::newRow("nao_gravada") << false << u"Este título já foi baixado em outro caixa."_s;
+}
+
+void TestRecebimentoCaixa::baixaPerdidaNaConfirmacao()
+{
+    QFETCH(bool, kept);
+    QFETCH(QString, told);
+    tests::registered(tests::Register::CashBox, {5});
+    TfrmRecebimentoCaixa w;
+    QVERIFY(w.qryReceber->Locate(u"codrec"_s, 2));
+    {
+        tests::DroppedBefore drop(u"commit"_s, true, kept);
+        tests::dialogs().answer(Button::Yes);
+        tests::dialogs().setLenient(true);
+        w.btnBaixar->click();
+        tests::dialogs().setLenient(false);
+        drop.stop();
+        QCOMPARE(drop.statement(), u"commit"_s);
+        const QStringList shown = tests::dialogs().takeTexts();
+        QVERIFY2(shown.filter(u"pode ter sido gravada ou não"_s).size() == 1, qPrintable(shown.join(u" / ")));
+    }
+    // The server back, the test's own reads connect again as the clerk's next action does.
+    tests::TestDatabase::connection().ensureOpen();
+    QCOMPARE(tests::scalar(u"select count(*) from portador"_s).toInt(), kept ? 1 : 0);
+    if (!kept)
+        tests::exec(u"update contasreceber set dtquitacao = '2026-03-15', codcaixa = 5 where codrec = 2"_s);
+    const QString settled = title(2);
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.btnBaixar->click();
+    QCOMPARE(tests::dialogs().takeTexts().last(), told);
+    QCOMPARE(title(2), settled);
+    QCOMPARE(tests::scalar(u"select count(*) from portador"_s).toInt(), kept ? 1 : 0);
 }
 
 // The title's value changed at another desk after the list was read: the

@@ -709,27 +709,36 @@ void TestNFe::motoristaSoNasNotasComoListadas()
 void TestNFe::arquivoSoDasNotasDaLista_data()
 {
     QTest::addColumn<bool>("listReadAgain");
+    QTest::addColumn<bool>("cancelled"); // else given to another customer
     QTest::addColumn<QString>("told"); // empty: the file is written
-    QTest::newRow("lista_lida_de_novo") << true << QString();
+    QTest::newRow("lista_lida_de_novo") << true << true << QString();
     QTest::newRow("lista_como_estava")
-        << false << u"A nota 1235 foi cancelada em outra estação; o arquivo não foi gravado."_s;
+        << false << true << u"A nota 1235 foi cancelada em outra estação; o arquivo não foi gravado."_s;
+    QTest::newRow("outro_cliente") << false << false
+                                   << u"O cliente da nota 1235 mudou em outra estação (2 JOSÉ DA SILVA na tela, "
+                                      u"1 CONFECÇÕES ÁGUA LTDA agora); nada foi gravado."_s;
 }
 
 // Invoices 1234 and 1235 on the work list; another desk cancels 1235. The
 // list read again leaves it out, and so does the file: a cancelled invoice
 // never reaches the issuer. A list still showing it refuses the file naming
-// it, and then shows the invoices as they now are.
+// it, and then shows the invoices as they now are. So does a list showing
+// 1235 for the customer another desk has since changed.
 void TestNFe::arquivoSoDasNotasDaLista()
 {
     QFETCH(bool, listReadAgain);
+    QFETCH(bool, cancelled);
     QFETCH(QString, told);
     for (int n : {1, 2})
         addInvoice(n);
     TfrmGeradorArqNFe w;
     QCOMPARE(gridRows(w.grdNotas).size(), 2);
     tests::SecondDesk desk;
-    desk.act([] {
-        QCOMPARE(invoicing::cancellation::cancel(2), invoicing::cancellation::Outcome::Cancelled);
+    desk.act([cancelled] {
+        if (cancelled)
+            QCOMPARE(invoicing::cancellation::cancel(2), invoicing::cancellation::Outcome::Cancelled);
+        else
+            tests::exec(u"update nfsaidas set codcli = 1 where numtranssaida = 2"_s);
     });
     if (listReadAgain) {
         w.AbreNotas();
@@ -745,7 +754,7 @@ void TestNFe::arquivoSoDasNotasDaLista()
     } else {
         QCOMPARE(file, QByteArray("<ausente>"));
         QCOMPARE(texts.last(), told);
-        QCOMPARE(gridRows(w.grdNotas).size(), 1);
+        QCOMPARE(gridRows(w.grdNotas).size(), cancelled ? 1 : 2);
     }
 }
 

@@ -51,6 +51,7 @@ private Q_SLOTS:
     void longTownNameFitsTheCustomersCity();
     void confirmedOrderChangedElsewhere_data();
     void confirmedOrderChangedElsewhere();
+    void confirmedOrderOfAnotherCustomer();
     void clearingANumberGivenElsewhere();
     void clearingTheNumberOfAnOrderChangedElsewhere();
     void panelRefusedGetsOutByCancelar();
@@ -709,6 +710,26 @@ void TestNfePedido::confirmedOrderChangedElsewhere()
     QCOMPARE(w.qryPedidos->FieldByName(u"numped"_s).AsInteger(), qint64(900));
     QCOMPARE(w.qryPedidos->FieldByName(u"vlliquido"_s).AsFloat(),
              tests::scalar(u"select vlliquido from pedido where numped = 900"_s).toDouble());
+}
+
+// The list showed order 900 for customer 10; another desk gives it to
+// customer 11 before the clerk's double click and "Sim": the words name the
+// customer as listed and now, and nothing is written.
+void TestNfePedido::confirmedOrderOfAnotherCustomer()
+{
+    TfrmProcura w;
+    w.prepare(InvoiceCustomer{10});
+    QVERIFY(w.qryPedidos->Locate(u"numped"_s, 900));
+    tests::SecondDesk desk;
+    desk.act([] { tests::exec(u"update pedido set codcli = 11 where numped = 900"_s); });
+    const QString before = written();
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.DBGrid1DblClick();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             (QStringList{TfrmProcura::kGerar, u"O cliente do pedido 900 mudou em outra estação (10 ANA DE SOUSA na "
+                                               u"tela, 11 LOJA PAULISTA LTDA agora); nada foi gravado."_s}));
+    QCOMPARE(written(), before);
 }
 
 // The list showed invoice 120 on order 900, since cancelled with the order

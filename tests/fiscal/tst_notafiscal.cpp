@@ -140,6 +140,7 @@ private Q_SLOTS:
     void lineRatesLeaveTheHeaderTotals();
     void freightPayerIsWrittenAtOnce();
     void refusedChangesLeaveAWayOn();
+    void freightChangedWhileExpensesTyped();
     void transmittedInvoiceIsOnlyShownAndPrinted();
     void printedFormMatchesItsLayout();
     void formCapacity_data();
@@ -331,6 +332,34 @@ void TestNotaFiscal::refusedChangesLeaveAWayOn()
     QCOMPARE(row(u"select concat(aliqicms, '|', vlicms) from nfsaidasitens where codprod = 2"_s), u"12|2.5"_s);
     for (int i = 0; i < 5; ++i)
         QCOMPARE(w.edtObservacoes[i]->text(), u"LINHA %1"_s.arg(i + 1));
+}
+
+// Another desk sets the freight while the accessory expenses are typed:
+// leaving them is refused naming the freight with both figures, and "Valor
+// da Nota" shows the total of the invoice as it now is with the typing,
+// not the one worked out over the freight as first read. Nothing is
+// written over the other desk's freight.
+void TestNotaFiscal::freightChangedWhileExpensesTyped()
+{
+    const qint64 key = issue(2);
+    TfrmNotaFiscal w;
+    w.prepare(chosen(key));
+    w.show();
+    w.btnAlterar->click();
+    type(w.edtDespAcessoria, u"10"_s);
+    tests::SecondDesk desk;
+    desk.act([] { tests::exec(u"update nfsaidas set VlFrete = 7, vlnota = 3226.70"_s); });
+    tests::dialogs().setLenient(true);
+    leaveField(w.edtDespAcessoria);
+    tests::dialogs().setLenient(false);
+    const QStringList told = tests::dialogs().takeTexts();
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told.first().contains(u"7,00 agora"_s), qPrintable(told.first()));
+    QCOMPARE(row(u"select concat(VlFrete, '|', ifnull(vldespacessoria, 0), '|', vlnota) from nfsaidas"_s),
+             u"7|0|3226.7"_s);
+    // Goods 3.219,70, IPI 160,49, expenses 10,00 and the freight 7,00.
+    QCOMPARE(w.lblVlNota->text(), u"3.397,19"_s);
+    QCOMPARE(w.edtDespAcessoria->text(), u"10,00"_s);
 }
 
 void TestNotaFiscal::transmittedInvoiceIsOnlyShownAndPrinted()

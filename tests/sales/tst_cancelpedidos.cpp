@@ -104,6 +104,7 @@ private Q_SLOTS:
     void answeringNoWritesNothing();
     void orderSplitMeanwhileIsLeftAlone();
     void orderGivenALineSinceTheListIsKept();
+    void orderOfAnotherCustomerSinceTheListIsKept();
     void documentsMadeOfTheOrderKeepIt_data();
     void documentsMadeOfTheOrderKeepIt();
 };
@@ -352,6 +353,27 @@ void TestCancelPedidos::orderGivenALineSinceTheListIsKept()
     QCOMPARE(stateOf(9), before);
     QVERIFY(pick(w, 9));
     QCOMPARE(w.qryLista->FieldByName(u"vlliquido"_s).AsFloat(), 160.0);
+}
+
+// Order 9 listed for customer 11; another desk gives it to customer 12
+// before "Excluir Pedido": the words name the customer, as listed and now.
+void TestCancelPedidos::orderOfAnotherCustomerSinceTheListIsKept()
+{
+    addOrder(9, 11, u"V"_s, QDate(2026, 3, 16));
+    addLine(9, 11, 1, 1);
+    TfrmCancelPedidos w;
+    QVERIFY(pick(w, 9));
+    tests::SecondDesk desk;
+    desk.act([] { tests::exec(u"update pedido set codcli = 12 where numped = 9"_s); });
+    const QString before = stateOf(9);
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.ExcluirPedido1->trigger();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             (QStringList{u"Tem certeza de que deseja excluir esse pedido?"_s,
+                          u"O cliente do pedido 9 mudou em outra estação (11 BRUNO LIMA na tela, 12 CARLA ANA "
+                          u"agora); nada foi gravado."_s}));
+    QCOMPARE(stateOf(9), before);
 }
 
 void TestCancelPedidos::documentsMadeOfTheOrderKeepIt_data()

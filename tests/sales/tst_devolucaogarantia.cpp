@@ -237,22 +237,34 @@ void TestDevolucaoGarantia::linhaDevolvidaComoMostrada_data()
 {
     QTest::addColumn<QString>("meanwhile"); // another desk's change to line 15 of order 604
     QTest::addColumn<QString>("told");
+    QTest::addColumn<bool>("listed"); // the line still among the customer's sales
     QTest::newRow("preco") << u"update pedidoitens set punit = 15, vlliq = 45 where coditem = 15"_s
                            << u"O preço do item 15 do pedido 604 mudou em outra estação (12,50 na tela, 15,00 "
-                              u"agora); nada foi gravado."_s;
+                              u"agora); nada foi gravado."_s
+                           << true;
     QTest::newRow("quantidade") << u"update pedidoitens set qt = 2, vlliq = 25 where coditem = 15"_s
                                 << u"A quantidade vendida do item 15 do pedido 604 mudou em outra estação (3,00 "
-                                   u"na tela, 2,00 agora); nada foi gravado."_s;
+                                   u"na tela, 2,00 agora); nada foi gravado."_s
+                                << true;
+    QTest::newRow("pedido_cancelado") << u"update pedido set Estatistica = 'N' where numped = 604"_s
+                                      << u"O pedido 604 foi cancelado em outra estação; nada foi gravado."_s
+                                      << false;
+    QTest::newRow("outro_cliente") << u"update pedido set codcli = 31 where numped = 604"_s
+                                   << u"O cliente do pedido 604 mudou em outra estação (30 CARLOS NUNES na tela, "
+                                      u"31 DORA LIMA agora); nada foi gravado."_s
+                                   << false;
 }
 
 // The grid shows the sale line's quantity and price; another desk changes
-// them while the clerk types the quantity given back: the return would
-// record a price nobody saw. Nothing is written, the clerk reads what
+// them, or cancels the order or gives it to another customer, while the
+// clerk types the quantity given back: the return would record a price
+// nobody saw, or goods of a sale that no longer stands. Nothing is written, the clerk reads what
 // changed and the grid shows the line as it now is.
 void TestDevolucaoGarantia::linhaDevolvidaComoMostrada()
 {
     QFETCH(QString, meanwhile);
     QFETCH(QString, told);
+    QFETCH(bool, listed);
     TfrmDevolucaoMercGarantia w;
     openReturn(w);
     QVERIFY(w.qryVendas->Locate(u"numped"_s, 604));
@@ -264,7 +276,9 @@ void TestDevolucaoGarantia::linhaDevolvidaComoMostrada()
     w.Button1->click();
     QCOMPARE(tests::dialogs().takeTexts(), QStringList{told});
     QCOMPARE(linesOf(w.currentReturn()), QString());
-    QVERIFY(w.qryVendas->Locate(u"numped"_s, 604));
+    QCOMPARE(w.qryVendas->Locate(u"numped"_s, 604), listed);
+    if (!listed)
+        return;
     QCOMPARE(w.qryVendas->FieldByName(u"punit"_s).AsFloat(),
              tests::scalar(u"select punit from pedidoitens where coditem = 15"_s).toDouble());
 }

@@ -58,6 +58,7 @@ private Q_SLOTS:
     void salvarReabrirEAlterarMantemAsLinhas();
     void producaoAoSalvar();
     void observacaoDeOutraMesaFica();
+    void linhaMudadaEmOutraEstacaoNaoVoltaAoPrecoCarregado();
     void alteracaoDeLinhaEmProducao_data();
     void alteracaoDeLinhaEmProducao();
     void pedidoSemItens_data();
@@ -462,6 +463,42 @@ void TestServicos::observacaoDeOutraMesaFica()
              qPrintable(told.join(u" / ")));
     QCOMPARE(header(numped), before);
     QCOMPARE(lines(numped), linesBefore);
+}
+
+// A line loaded for change, its exit weight typed; another desk sets the
+// line's price meanwhile. "Alterar" is refused naming the price with both
+// figures; the entry row then shows the line as it now is under the weight
+// typed, and the next "Alterar" writes that weight without bringing the
+// price merely loaded back over the other desk's.
+void TestServicos::linhaMudadaEmOutraEstacaoNaoVoltaAoPrecoCarregado()
+{
+    TfrmServicosNQ w;
+    newOrder(w, QStringLiteral("10"));
+    const qint64 numped = w.CurrentServiceOrder();
+    insertLine(w, QStringLiteral("SE0001"), QStringLiteral("1,5"));
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.qryItensPedido->First();
+    w.DBGrid1DblClick();
+    QCOMPARE(w.edtUnGr->text(), QStringLiteral("4,500"));
+    type(w.edtKgSaida, QStringLiteral("2"));
+    otherdesk::saves([numped] {
+        tests::exec(QStringLiteral("update pedidoitens set punit = 9, vlliq = 13500 where numped = ?"), {numped});
+    });
+    const QStringList told = otherdesk::toldAfter(w.sbAlterar);
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told.first().contains(QStringLiteral("UNIT./GR (4,500 na tela, 9,000 agora)")), qPrintable(told.first()));
+    QVERIFY2(told.first().contains(QStringLiteral("13.500,00 agora")), qPrintable(told.first()));
+    QVERIFY(lines(numped).contains(QStringLiteral("|1500|0|9|13500|")));
+    QVERIFY(!w.LineUnderChange().isEmpty() && w.sbAlterar->isVisibleTo(&w));
+    QCOMPARE(w.edtKgEntrada->text(), QStringLiteral("1,500"));
+    QCOMPARE(w.edtKgSaida->text(), QStringLiteral("2")); // as typed
+    QCOMPARE(w.edtUnGr->text(), QStringLiteral("9,000"));
+    QCOMPARE(w.edtTotal->text(), QStringLiteral("18.000,00"));
+
+    QCOMPARE(otherdesk::toldAfter(w.sbAlterar), QStringList());
+    QVERIFY2(lines(numped).contains(QStringLiteral("|1500|2000|9|18000|")), qPrintable(lines(numped)));
+    QVERIFY(w.LineUnderChange().isEmpty());
 }
 
 // A line delivered or forwarded in the checked sector is told about when

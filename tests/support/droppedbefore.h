@@ -29,7 +29,10 @@ public:
     DroppedBefore(FromNow, int at, bool gone) : m_at(at), m_counting(true) { watch(gone, false); }
     // Just before the first statement whose text begins with `start`,
     // transaction or not (a change sent on its own has no "begin").
-    DroppedBefore(const QString &start, bool gone) : m_start(start) { watch(gone, false); }
+    DroppedBefore(const QString &start, bool gone, bool keptAtCommit = false) : m_start(start)
+    {
+        watch(gone, keptAtCommit);
+    }
     ~DroppedBefore()
     {
         back();
@@ -67,8 +70,11 @@ private:
             if (!m_statement.isEmpty() || m_stopped)
                 return;
             if (!m_start.isEmpty()) {
-                if (sql.simplified().startsWith(m_start, Qt::CaseInsensitive))
+                if (sql.simplified().startsWith(m_start, Qt::CaseInsensitive)) {
+                    if (keptAtCommit && sql == u"commit")
+                        QSqlQuery(c.database_()).exec(QStringLiteral("commit"));
                     drop(c, sql, gone);
+                }
                 return;
             }
             if (sql == u"begin" && m_seen == 0)
