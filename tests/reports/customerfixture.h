@@ -41,8 +41,10 @@ inline void order(qint64 numped, int codcli, int codfunc, const QDate &taken, co
     double total = 0;
     // A customer, product or salesperson not registered was deleted after
     // the order was written.
-    for (const auto &[codprod, qt, vlliq] : lines) {
-        tests::writtenBeforeGone({{tests::Register::Customer, codcli}, {tests::Register::Product, codprod}}, [&] {
+    for (const auto &line : lines) {
+        const auto [codprod, qt, vlliq] = line;
+        tests::writtenBeforeGone({{tests::Register::Customer, codcli}, {tests::Register::Product, codprod}},
+                                 [&, codprod = codprod, qt = qt, vlliq = vlliq] {
             tests::exec(QStringLiteral("insert into pedidoitens (numped, codcli, codprod, qt, punit, vlliq, dtpedido) "
                                        "values (?, ?, ?, ?, ?, ?, ?)"),
                         {numped, codcli, codprod, qt, vlliq / qt, vlliq, taken});
