@@ -8,10 +8,16 @@ namespace platform {
 
 namespace {
 
-ColumnCaption &currentCaption()
+struct CaptionFinder
 {
-    thread_local ColumnCaption caption;
-    return caption;
+    ColumnCaption find = nullptr;
+    const void *context = nullptr;
+};
+
+CaptionFinder &currentCaption()
+{
+    thread_local CaptionFinder finder;
+    return finder;
 }
 
 // "for column 'Transportador' at row 1", "for column `db`.`t`.`qt` at row 1",
@@ -56,7 +62,8 @@ QString unregisteredCode(const QString &serverText)
     const QString column = m.captured(2);
     const QString code = m.captured(3).trimmed();
     const QString reg = m.captured(4);
-    if (const QString shown = currentCaption() ? currentCaption()(m.captured(1), column) : QString();
+    const CaptionFinder &finder = currentCaption();
+    if (const QString shown = finder.find ? finder.find(finder.context, m.captured(1), column) : QString();
         !shown.isEmpty())
         return u"O código %1 do campo \"%2\" não está no cadastro de %3: informe um código cadastrado. "
                u"Nada foi gravado."_s.arg(code, shown, reg);
@@ -77,19 +84,15 @@ QString codeInUse(const QString &serverText)
 
 } // namespace
 
-CaptionsWhileWriting::CaptionsWhileWriting(ColumnCaption caption)
-    : m_outer(currentCaption())
+CaptionsWhileWriting::CaptionsWhileWriting(ColumnCaption find, const void *context)
+    : m_outerFind(currentCaption().find), m_outerContext(currentCaption().context)
 {
-    currentCaption() = [inner = std::move(caption), outer = m_outer](const QString &table, const QString &column) {
-        if (QString shown = inner(table, column); !shown.isEmpty())
-            return shown;
-        return outer ? outer(table, column) : QString();
-    };
+    currentCaption() = {find, context};
 }
 
 CaptionsWhileWriting::~CaptionsWhileWriting()
 {
-    currentCaption() = m_outer;
+    currentCaption() = {m_outerFind, m_outerContext};
 }
 
 QString valueRefusal(int code, const QString &serverText)

@@ -2,28 +2,28 @@
 
 #include <QString>
 
-#include <functional>
-
 namespace platform {
 
 // The caption a window shows a column of a table under ("Cód. Fornecedor"),
-// empty when no field of the row being written shows it.
-using ColumnCaption = std::function<QString(const QString &table, const QString &column)>;
+// found by `find` over what `context` points at; empty when no field of the
+// row being written shows it.
+using ColumnCaption = QString (*)(const void *context, const QString &table, const QString &column);
 
 // While one lives (a window's dataset writing its row), a code its register
 // lacks is told under the caption of the field the clerk typed it in: he
 // reads the code and the place, not the column's name. The innermost one
-// answers first, then those it stands in.
+// answers.
 class CaptionsWhileWriting
 {
 public:
-    explicit CaptionsWhileWriting(ColumnCaption caption);
+    CaptionsWhileWriting(ColumnCaption find, const void *context);
     ~CaptionsWhileWriting();
     CaptionsWhileWriting(const CaptionsWhileWriting &) = delete;
     CaptionsWhileWriting &operator=(const CaptionsWhileWriting &) = delete;
 
 private:
-    ColumnCaption m_outer;
+    ColumnCaption m_outerFind;
+    const void *m_outerContext;
 };
 
 // The server's refusal of a value, put in the clerk's words with the column

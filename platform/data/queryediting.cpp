@@ -139,6 +139,28 @@ const QString kDeletedMeanwhile =
     QStringLiteral("O registro foi excluído por outro usuário; nada foi gravado.");
 const QString kChangedMeanwhile = QStringLiteral("O registro foi alterado por outro usuário; nada foi gravado.");
 
+// The datasets whose rows a Post writes: its own and its details'.
+struct RowBeingWritten
+{
+    std::vector<QPointer<Query>> datasets;
+};
+
+// The caption a refused column is shown under in a row being written
+// (`context`, a RowBeingWritten); empty when none names it.
+QString captionForRefusal(const void *context, const QString &table, const QString &column)
+{
+    for (const QPointer<Query> &dataset : static_cast<const RowBeingWritten *>(context)->datasets) {
+        if (!dataset || dataset->updateTable().compare(table, Qt::CaseInsensitive) != 0)
+            continue;
+        if (const Field *field = dataset->FindField(column)) {
+            const QString caption = captionOf(*dataset, *field);
+            if (caption.compare(field->fieldName(), Qt::CaseInsensitive) != 0)
+                return caption;
+        }
+    }
+    return {};
+}
+
 // Lower-case table name -> its kept columns, lower case. Filled as the
 // libraries load, before any dataset asks.
 QHash<QString, QSet<QString>> &keptColumns()
@@ -537,23 +559,10 @@ bool Query::Post()
     QVariantList stored;
     // A code the schema finds in no register is told under the caption of
     // the field that holds it, in this row or a detail's line.
-    const CaptionsWhileWriting captions([this](const QString &table, const QString &column) {
-        std::vector<const Query *> datasets{this};
-        for (const QPointer<Query> &detail : m_details) {
-            if (detail)
-                datasets.push_back(detail.data());
-        }
-        for (const Query *dataset : datasets) {
-            if (dataset->m_updateTable.compare(table, Qt::CaseInsensitive) != 0)
-                continue;
-            if (const Field *field = dataset->FindField(column)) {
-                const QString caption = captionOf(*dataset, *field);
-                if (caption.compare(field->fieldName(), Qt::CaseInsensitive) != 0)
-                    return caption;
-            }
-        }
-        return QString();
-    });
+    RowBeingWritten written{{QPointer<Query>(this)}};
+    for (const QPointer<Query> &detail : m_details)
+        written.datasets.push_back(detail);
+    const CaptionsWhileWriting captions(&captionForRefusal, &written);
     const auto write = [&] {
         Transaction transaction(c);
         const auto unlocked = qScopeGuard([this] { m_lockedRow.reset(); });

@@ -5,8 +5,9 @@
 // with a discount above any base the window can hold there (past 100 for a
 // percentage, a large amount for a value), as the window opens and after its
 // "Novo", and every button that writes is pressed: no table the window writes
-// changes, and what the clerk reads names the discount. A discount field
-// added later is swept too.
+// changes. A field the sweep cannot reach (its window needs a document its
+// opener hands it) names the test that types it past its base. A discount
+// field added later is swept too.
 
 #include "tests/screens/figuretyping.h"
 #include "tests/support/testsupport.h"
