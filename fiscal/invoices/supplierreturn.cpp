@@ -48,15 +48,17 @@ IssuedInvoice save(const Save &save, platform::Connection *connection)
 {
     return platform::retryOnConflict(connection, [&] {
         platform::Transaction transaction(connection);
-        platform::sql::run(kWriteOrder,
-                           {{"codcli", save.supplier}, {"notacompra", save.purchaseNote}, {"numped", save.numped}},
-                           connection);
+        // The supplier is weighed before anything names it: one gone is told
+        // in these words, not in the schema's refusal of the order's write.
         const QString companyUf = platform::sql::value(kCompanyUf, {}, connection).toString();
         const auto supplier = platform::sql::rows(kSupplier, {{"codcli", save.supplier}}, connection);
         if (supplier->IsEmpty())
             throw SupplierRefused(SupplierRefused::Gone, save.supplier);
         if (supplier->FieldByName(u"uf"_s).AsString().trimmed().size() < 2)
             throw SupplierRefused(SupplierRefused::NoState, save.supplier);
+        platform::sql::run(kWriteOrder,
+                           {{"codcli", save.supplier}, {"notacompra", save.purchaseNote}, {"numped", save.numped}},
+                           connection);
         std::unique_ptr<platform::Query> parameters(ParametersColumns("CFOPDevInterno, CFOPDevExterno", connection));
         parameters->Open();
         const bool across = supplier->FieldByName(u"uf"_s).AsString() != companyUf;

@@ -735,6 +735,7 @@ void TestTLogin::loginOffersTheWorkstationsUnsavedOrder()
         values (11, 'V', '2', 'MARIA', 91, ?, ?, ?), (12, 'V', '1', 'ADMIN', 91, ?, ?, 'OUTRA'))"),
                 {tests::kNow.date(), tests::kNow.time(), CurrentWorkstation(), tests::kNow.date(),
                  tests::kNow.time()});
+    tests::registered(tests::Register::Product, {1});
     tests::exec(QStringLiteral("insert into pedidoitens (numped, codprod, qt, vlliq) values (11, 1, 2, 90), "
                                "(12, 1, 1, 45)"));
     tests::dialogs().answer(platform::Button::No);

@@ -61,6 +61,7 @@ void TestEmissaoNota::init()
     tests::exec(u"insert ignore into cadparametos (codempresa) values (1)"_s);
     tests::exec(u"update cadparametos set numnota = 1500, SeloFiscal = 700, serienf = '1'"_s);
     tests::registered(tests::Register::Customer, {10, 11});
+    tests::registered(tests::Register::Product, {1, 2, 9});
     tests::exec(u"insert into pedido (numped, codcli) values (900, 10), (901, 11)"_s);
     CurrentUserCode = u"7"_s;
     CurrentLogin = u"MARIA"_s;

@@ -42,9 +42,10 @@ inline void order(qint64 numped, int codcli, int codfunc, const QDate &taken, co
     // A customer, product or salesperson not registered was deleted after
     // the order was written.
     for (const auto &line : lines) {
-        const auto [codprod, qt, vlliq] = line;
-        tests::writtenBeforeGone({{tests::Register::Customer, codcli}, {tests::Register::Product, codprod}},
-                                 [&, codprod = codprod, qt = qt, vlliq = vlliq] {
+        const int codprod = std::get<0>(line);
+        const double qt = std::get<1>(line);
+        const double vlliq = std::get<2>(line);
+        tests::writtenBeforeGone({{tests::Register::Customer, codcli}, {tests::Register::Product, codprod}}, [&] {
             tests::exec(QStringLiteral("insert into pedidoitens (numped, codcli, codprod, qt, punit, vlliq, dtpedido) "
                                        "values (?, ?, ?, ?, ?, ?, ?)"),
                         {numped, codcli, codprod, qt, vlliq / qt, vlliq, taken});

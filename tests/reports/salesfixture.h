@@ -56,7 +56,10 @@ inline void order(qint64 numped, int codcli, const QVariant &codfunc, const QDat
     // A customer, salesperson or product not registered was deleted after
     // the order was written.
     double total = 0;
-    for (const auto &[codprod, qt, vlliq] : lines) {
+    for (const auto &line : lines) {
+        const int codprod = std::get<0>(line);
+        const double qt = std::get<1>(line);
+        const double vlliq = std::get<2>(line);
         tests::writtenBeforeGone({{tests::Register::Customer, codcli}, {tests::Register::Product, codprod}}, [&] {
             tests::exec(QStringLiteral("insert into pedidoitens (numped, codcli, codprod, qt, vlliq, dtpedido) "
                                        "values (?, ?, ?, ?, ?, ?)"),

@@ -361,6 +361,9 @@ void tst_ExtratoContas::theAccountsThatMovedAreThoseWithADateInThePeriod()
 
 void tst_ExtratoContas::aReceiptOfAnEmployeeNoLongerRegisteredCountsUnderItsCustomer()
 {
+    // The kept figures follow a party's row deleted under the money that
+    // names it, as a database from before the schema kept such rows allows.
+    const tests::DeleteGuardsDropped older({u"cadcliente"_s, u"cadfunc"_s, u"cadfornec"_s, u"cadcontagerencial"_s});
     // Employee 77 is no longer registered: his receipts count under their
     // customer when the customer and the account exist, and not at all
     // otherwise, in the period and before it alike.
@@ -452,6 +455,9 @@ void tst_ExtratoContas::theFiguresFollowEveryChangeOfTitlesAndRegisters_data()
 
 void tst_ExtratoContas::theFiguresFollowEveryChangeOfTitlesAndRegisters()
 {
+    // The kept figures follow a party's row deleted under the money that
+    // names it, as a database from before the schema kept such rows allows.
+    const tests::DeleteGuardsDropped older({u"cadcliente"_s, u"cadfunc"_s, u"cadfornec"_s, u"cadcontagerencial"_s});
     // After each change the statement of every account still says what the
     // titles say counted one by one, before the period and in it.
     QFETCH(QStringList, changes);
@@ -519,6 +525,9 @@ void tst_ExtratoContas::theFiguresHoldWhenTwoWorkstationsChangeAPartyAndItsTitle
 
 void tst_ExtratoContas::theFiguresHoldWhenTwoWorkstationsChangeAPartyAndItsTitle()
 {
+    // The kept figures follow a party's row deleted under the money that
+    // names it, as a database from before the schema kept such rows allows.
+    const tests::DeleteGuardsDropped older({u"cadcliente"_s, u"cadfunc"_s, u"cadfornec"_s, u"cadcontagerencial"_s});
     // One workstation changes a party or its title and holds its transaction
     // open; another changes the other one meanwhile. Whichever commits first,
     // the kept figures end as the titles and the registers say.

@@ -32,15 +32,18 @@ void seedDocuments()
         values (1, 'AN0001', 'ANEL DE PRATA', 'UN', 'M', 0.5, 2, 'N', 50),
                (2, 'CO0002', 'CORRENTE DE OURO 45CM', 'UN', 'C', 1, 3, 'S', 150),
                (3, 'BR0003', 'BRINCO ARGOLA', 'PR', 'M', 0.2, 1, 'N', 15))"));
-    tests::registered(tests::Register::Employee, {7});
-    tests::exec(QStringLiteral(R"(
-        insert into pedido (numped, tipopedido, status, Estatistica, VENDABRUTO, codcli, codfunc,
-                            codusur, usuariodig, dtpedido, HrPedido, obs1, vlliquido, indice)
-        values (201, 'O', 'O', 'S', 'N', 1, 7, '1', 'MARIA', '2026-03-15', '14:20:00',
-                'ENTREGAR NA LOJA', 285, 250.5),
-               (202, 'V', 'V', 'S', 'N', 1, 7, '1', 'MARIA', '2026-03-15', '14:25:10', '', 285, 250.5),
-               (203, 'S', 'S', 'S', 'N', 2, 7, '1', 'MARIA', '2026-03-15', '15:00:00',
-                'BANHO DE OURO 10 MILESIMOS', 160, 250))"));
+    // Salesperson 7 was deleted after the orders were written: printed
+    // without a name.
+    tests::writtenBeforeGone({{tests::Register::Employee, 7}}, [] {
+        tests::exec(QStringLiteral(R"(
+            insert into pedido (numped, tipopedido, status, Estatistica, VENDABRUTO, codcli, codfunc,
+                                codusur, usuariodig, dtpedido, HrPedido, obs1, vlliquido, indice)
+            values (201, 'O', 'O', 'S', 'N', 1, 7, '1', 'MARIA', '2026-03-15', '14:20:00',
+                    'ENTREGAR NA LOJA', 285, 250.5),
+                   (202, 'V', 'V', 'S', 'N', 1, 7, '1', 'MARIA', '2026-03-15', '14:25:10', '', 285, 250.5),
+                   (203, 'S', 'S', 'S', 'N', 2, 7, '1', 'MARIA', '2026-03-15', '15:00:00',
+                    'BANHO DE OURO 10 MILESIMOS', 160, 250))"));
+    });
     for (int numped : {201, 202}) {
         tests::exec(QStringLiteral(R"(
             insert into pedidoitens (numped, codcli, codprod, qt, punit, vldesc, vlliq, indouro, indice, obs)

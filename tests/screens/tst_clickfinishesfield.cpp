@@ -71,6 +71,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTabWidget>
@@ -868,9 +869,17 @@ Outcome typeAndClick(const QString &name, const Press &press)
         if (!q)
             continue;
         const QString key = q->keyField();
-        if (q->Active() && !q->IsEmpty() && !key.isEmpty() && q->FindField(key) && !q->FieldByName(key).IsNull())
-            tests::exec(u"delete from "_s + q->updateTable() + u" where "_s + key + u" = ?"_s,
-                        {q->FieldByName(key).value()});
+        if (!q->Active() || q->IsEmpty() || key.isEmpty() || !q->FindField(key) || q->FieldByName(key).IsNull())
+            continue;
+        // A register's row that money or a document names is no new row of
+        // this press: the schema keeps it, and so does the walk.
+        QSqlQuery remove(tests::TestDatabase::connection().database_());
+        remove.prepare(u"delete from "_s + q->updateTable() + u" where "_s + key + u" = ?"_s);
+        remove.addBindValue(q->FieldByName(key).value());
+        if (!remove.exec() && remove.lastError().nativeErrorCode() != u"1644"_s) {
+            QTest::qFail(qPrintable(remove.lastError().text()), __FILE__, __LINE__);
+            return out;
+        }
     }
     return out;
 }

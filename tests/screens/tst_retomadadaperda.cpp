@@ -111,7 +111,8 @@ void pickByKeys(QComboBox *box, const QString &item)
 }
 
 // The species and the cash box a fresh database starts with, whatever the
-// walks before left of them.
+// walks before left of them; made before a walk's own rows, as emptying them
+// takes the rows that name them.
 void startSpeciesAndCashBox()
 {
     tests::truncate({u"cadmoeda"_s, u"cadbanco"_s});
@@ -127,6 +128,7 @@ void startSpeciesAndCashBox()
 // double-clicked, "Quitar", the species CHEQUE and its payment.
 void chequeSettlement(Clerk &clerk, const std::function<void()> &counting)
 {
+    startSpeciesAndCashBox();
     tests::truncate({u"contaspagar"_s, u"cadfornec"_s, u"contasreceber"_s, u"cadcliente"_s, u"pagtitulo"_s,
                      u"pagtitulocred"_s, u"portador"_s, u"extratocheque"_s, u"cadcontagerencial"_s});
     tests::exec(u"insert into cadfornec (codfornec, fornecedor, fantasia) values (3, 'ACME LTDA', 'ACME')"_s);
@@ -138,7 +140,6 @@ void chequeSettlement(Clerk &clerk, const std::function<void()> &counting)
                 "(101, 10, 200, '2026-04-01', '000101', '001', 2, '2', 'CP', 'N', 'N'), "
                 "(103, 10, 80, '2026-04-03', '000103', '001', 2, '2', 'CP', 'N', 'N')"_s);
     tests::exec(u"update cadparametos set BaixaCHPagFornec = 'N', moedadinheiro = 1"_s);
-    startSpeciesAndCashBox();
     CurrentLogin = u"MARIA"_s;
     CurrentUserCode = u"7"_s;
     CurrentCashAccount = u"1"_s;
@@ -254,6 +255,7 @@ void dropDown(QComboBox *box)
 // "Alterar", its value, "Salvar".
 void payableByOwnCheque(Clerk &clerk, const std::function<void()> &counting)
 {
+    startSpeciesAndCashBox();
     tests::truncate({u"contaspagar"_s, u"cadfornec"_s, u"cadcontagerencial"_s, u"bancos"_s,
                      u"cadchequeproprio"_s});
     tests::exec(u"insert into cadfornec (codfornec, fornecedor) values (3, 'ACME LTDA')"_s);
@@ -263,7 +265,6 @@ void payableByOwnCheque(Clerk &clerk, const std::function<void()> &counting)
                 "values (1, 341, 1001, '2026-01-10')"_s);
     tests::exec(u"insert into contaspagar (coddebito, codfornec, codconta, dtlancamento, dtvencimento, "
                 "valor, historico, tipo) values (7, 3, 4, '2026-03-01', '2026-04-10', 80, 'ALUGUEL', 'A')"_s);
-    startSpeciesAndCashBox();
     CurrentLogin = u"MARIA"_s;
     CurrentUserCode = u"7"_s;
     CurrentCashAccount = u"1"_s;
@@ -354,11 +355,11 @@ QString typedCustomerCreditOutcome(platform::Connection &reader)
 // Money put into the cash box by an employee: "Novo", its fields, "Salvar".
 void cashCredit(Clerk &clerk, const std::function<void()> &counting)
 {
+    startSpeciesAndCashBox();
     tests::truncate({u"contasreceber"_s, u"portador"_s, u"cadfunc"_s, u"cadcontagerencial"_s});
     tests::exec(u"insert into cadfunc (codfunc, nome, Apelido) values (12, 'CARLOS PEREIRA', 'CARLOS')"_s);
     tests::exec(u"insert into cadcontagerencial (codconta, descricao) values (8, 'SUPRIMENTOS')"_s);
     tests::exec(u"update cadparametos set moedadinheiro = 1"_s);
-    startSpeciesAndCashBox();
     CurrentLogin = u"MARIA"_s;
     CurrentUserCode = u"7"_s;
     TfrmCredDinheiroCaixa w;
@@ -456,6 +457,7 @@ QString bankStatementLinesOutcome(platform::Connection &reader)
 // "Excluir".
 void typedReceivables(Clerk &clerk, const std::function<void()> &counting)
 {
+    startSpeciesAndCashBox();
     tests::truncate({u"contasreceber"_s, u"portador"_s, u"cadcliente"_s, u"cadcontagerencial"_s,
                      u"cadcontacontabilnv4"_s});
     tests::exec(u"insert into cadcliente (codcli, cliente) values (5, 'JOSE DA SILVA')"_s);
@@ -467,7 +469,6 @@ void typedReceivables(Clerk &clerk, const std::function<void()> &counting)
     tests::exec(u"insert into contasreceber (codrec, numped, codcli, vlliq, dtfaturamento, dtvencimento, "
                 "avulso, historico) values (1, 0, 5, 100, '2026-03-01', '2026-04-01', 'S', "
                 "'ALUGUEL MARCO')"_s);
-    startSpeciesAndCashBox();
     CurrentLogin = u"MARIA"_s;
     CurrentUserCode = u"7"_s;
     CurrentCashAccount = u"1"_s;
@@ -620,6 +621,7 @@ using Offer = void (*)(Clerk &, platform::Connection &reader, const std::functio
 void chequeLookupOffer(Clerk &clerk, platform::Connection &reader, const std::function<void()> &dropping,
                        const std::function<bool()> &lost)
 {
+    startSpeciesAndCashBox();
     tests::truncate({u"contaspagar"_s, u"cadfornec"_s, u"contasreceber"_s, u"cadcliente"_s, u"pagtitulo"_s});
     tests::exec(u"insert into cadfornec (codfornec, fornecedor) values (3, 'ACME LTDA')"_s);
     tests::exec(u"insert into contaspagar (coddebito, codfornec, dtlancamento, dtvencimento, valor, vljuros, "
@@ -629,7 +631,6 @@ void chequeLookupOffer(Clerk &clerk, platform::Connection &reader, const std::fu
                 "moedaorig, StatusCH, Custodiado, TransfFornec) values "
                 "(101, 10, 200, '2026-04-01', '000101', '001', 2, '2', 'CP', 'N', 'N'), "
                 "(103, 10, 80, '2026-04-03', '000103', '001', 2, '2', 'CP', 'N', 'N')"_s);
-    startSpeciesAndCashBox();
     CurrentLogin = u"MARIA"_s;
     CurrentUserCode = u"7"_s;
     ChequePaymentOfTitle payment;

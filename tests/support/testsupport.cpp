@@ -305,36 +305,44 @@ void deregistered(Register kind, std::initializer_list<qint64> codes)
     });
 }
 
+DeleteGuardsDropped::DeleteGuardsDropped(const QStringList &registerTables)
+{
+    // Only the guards: the registers' other triggers (the kept totals) stay.
+    for (const QString &table : registerTables) {
+        QSqlQuery q(g_connection->database_());
+        q.prepare(QStringLiteral("select trigger_name from information_schema.triggers "
+                                 "where trigger_schema = database() and event_object_table = ? "
+                                 "and event_manipulation = 'DELETE' and action_statement like '%Em uso:%'"));
+        q.addBindValue(table);
+        if (!q.exec())
+            QTest::qFail(q.lastError().text().toUtf8().constData(), __FILE__, __LINE__);
+        while (q.next())
+            m_guards << q.value(0).toString();
+    }
+    for (const QString &guard : std::as_const(m_guards))
+        exec(QStringLiteral("drop trigger if exists `%1`").arg(guard));
+}
+
+DeleteGuardsDropped::~DeleteGuardsDropped()
+{
+    if (m_guards.isEmpty())
+        return;
+    // The schema changes that make those guards, run again.
+    for (const db::SchemaChange &change : db::schemaChanges()) {
+        QFile file(QStringLiteral(":/db/") + change.file);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray text = file.readAll().toLower();
+        if (std::any_of(m_guards.cbegin(), m_guards.cend(), [&](const QString &guard) {
+                return text.contains(QStringLiteral("trigger %1 ").arg(guard).toLower().toUtf8());
+            }))
+            db::applyScript(*g_connection, QStringLiteral(":/db/") + change.file);
+    }
+}
+
 void beforeTheDeleteGuard(const QString &registerTable, const std::function<void()> &work)
 {
-    QStringList guards;
-    QSqlQuery q(g_connection->database_());
-    // Only the guards: the register's other triggers (the kept totals) stay.
-    q.prepare(QStringLiteral("select trigger_name from information_schema.triggers where trigger_schema = database() "
-                             "and event_object_table = ? and event_manipulation = 'DELETE' "
-                             "and action_statement like '%Em uso:%'"));
-    q.addBindValue(registerTable);
-    if (!q.exec())
-        QTest::qFail(q.lastError().text().toUtf8().constData(), __FILE__, __LINE__);
-    while (q.next())
-        guards << q.value(0).toString();
-    for (const QString &guard : std::as_const(guards))
-        exec(QStringLiteral("drop trigger if exists `%1`").arg(guard));
-    const auto restore = qScopeGuard([&] {
-        if (guards.isEmpty())
-            return;
-        // The schema changes that make those guards, run again.
-        for (const db::SchemaChange &change : db::schemaChanges()) {
-            QFile file(QStringLiteral(":/db/") + change.file);
-            if (!file.open(QIODevice::ReadOnly))
-                continue;
-            const QByteArray text = file.readAll().toLower();
-            if (std::any_of(guards.cbegin(), guards.cend(), [&](const QString &guard) {
-                    return text.contains(QStringLiteral("trigger %1 ").arg(guard).toLower().toUtf8());
-                }))
-                db::applyScript(*g_connection, QStringLiteral(":/db/") + change.file);
-        }
-    });
+    const DeleteGuardsDropped dropped({registerTable});
     work();
 }
 

@@ -213,6 +213,20 @@ void deregistered(Register kind, std::initializer_list<qint64> codes);
 // schema change that makes it runs again after, as the upgrade of such a
 // database does. Rows deleted so stand for a company's older rows.
 void beforeTheDeleteGuard(const QString &registerTable, const std::function<void()> &work);
+// The same for the whole of a scope: the delete guards of the registers
+// named are dropped while it lives (a test of what follows a register row
+// deleted under the money that names it, as an older database allows).
+class DeleteGuardsDropped
+{
+public:
+    explicit DeleteGuardsDropped(const QStringList &registerTables);
+    ~DeleteGuardsDropped();
+    DeleteGuardsDropped(const DeleteGuardsDropped &) = delete;
+    DeleteGuardsDropped &operator=(const DeleteGuardsDropped &) = delete;
+
+private:
+    QStringList m_guards;
+};
 // The same for a write of the test's helpers that may name codes gone: each
 // code given (a null or 0 is none) that its register lacks is registered
 // while `write` runs and deleted after it.
