@@ -600,6 +600,9 @@ void truncate(const QStringList &tables)
     if (tables.contains(QStringLiteral("pedido"), Qt::CaseInsensitive)
         || tables.contains(QStringLiteral("contasreceber"), Qt::CaseInsensitive))
         emptied.append(QStringLiteral("resumotitulos"));
+    // A title's commission shares go with the titles.
+    if (tables.contains(QStringLiteral("contasreceber"), Qt::CaseInsensitive))
+        emptied.append(QStringLiteral("comissaotitulo"));
     for (const QString &t : std::as_const(emptied)) {
         execOnFixture(QStringLiteral("DELETE FROM `%1`").arg(t));
         if (countingTables().contains(t.toLower()))
