@@ -1,6 +1,7 @@
 #include "app/fieldsteps.h"
 
 #include "app/fieldkit.h"
+#include "app/leavewriting.h"
 #include "platform/application.h"
 #include "platform/dialogs.h"
 #include "platform/wayout.h"
@@ -460,6 +461,16 @@ bool finishFieldFor(QAbstractButton *button, bool byMouse)
         return false;
     const bool acts = whole && !refused && platform::boxesShown() == boxes && pressed->isEnabled()
                       && (pressed->isVisible() || !wasVisible);
+    // A "Sair" that writes, stopped by a step the lost link failed, would
+    // keep the clerk in while the server is away: he may leave without his
+    // typing, as when the write itself fails.
+    if (!acts && platform::writes(pressed) && platform::leavesWindow(pressed)
+        && leaving::givenUpAfterLostLink(window)) {
+        if (PendingSteps *pending = PendingSteps::of(window, false))
+            pending->steps.clear();
+        window->close();
+        return false;
+    }
     QWidget *now = QApplication::focusWidget();
     const bool focusHere = now && now->window() == window;
     if (acts) {

@@ -10,6 +10,7 @@
 #include "platform/dialogs.h"
 
 #include <QStringList>
+#include <QWidget>
 
 #include <algorithm>
 
@@ -70,6 +71,20 @@ QString changedElsewhere(platform::Query *dataset)
 }
 
 } // namespace
+
+bool givenUpAfterLostLink(QWidget *window)
+{
+    platform::Connection *connection = platform::Connection::defaultConnection();
+    if (!connection || connection->isOpen())
+        return false;
+    if (!platform::Ask(window, kLeaveUnwritten, platform::titles::Atencao, platform::Preset::No))
+        return false;
+    for (platform::Query *dataset : window->findChildren<platform::Query *>()) {
+        if (dataset->Editing())
+            dataset->Cancel();
+    }
+    return true;
+}
 
 bool written(platform::Query *dataset)
 {

@@ -29,4 +29,10 @@ enum class Outcome { Written, GivenUp, Stay };
 Outcome writeOrAsk(QWidget *window, std::initializer_list<platform::Query *> datasets,
                    const std::function<void()> &refused = {});
 
+// A writing way out stopped before its write by the link to the server lost
+// (a field's step that could not run): the clerk, told why, is asked whether
+// to leave without what he typed. "Sim" gives up every dataset the window
+// edits (true); otherwise the window stays with the typing.
+bool givenUpAfterLostLink(QWidget *window);
+
 } // namespace leaving

@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 
 #include <mysql.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <charconv>
@@ -716,6 +717,28 @@ bool Connection::isOpen() const
     return !m_lost && database_().isOpen();
 }
 
+// The server may drop a connection while the program waits for the clerk
+// (a restart, its idle limit, a kill): its socket is then closed, or holds
+// the server's last words, though no statement of the program is under way.
+// Found before a statement outside any transaction is sent, the connection
+// is opened anew, as nothing of the clerk's work was on it, and the
+// statement runs there; a server still gone says so as any connect does.
+// Inside a transaction the loss is the transaction's, told where it is met.
+void Connection::reopenIfDroppedWhileIdle()
+{
+    if (m_transactionDepth > 0 || m_lost || m_streaming || m_reconnecting)
+        return;
+    MYSQL *mysql = openHandle(*this);
+    if (!mysql)
+        return;
+    const my_socket socket = mysql_get_socket(mysql);
+    if (socket < 0)
+        return;
+    pollfd waiting{socket, POLLIN | POLLRDHUP, 0};
+    if (::poll(&waiting, 1, 0) > 0 && (waiting.revents & (POLLIN | POLLRDHUP | POLLHUP | POLLERR)))
+        m_lost = true;
+}
+
 void Connection::ensureOpen()
 {
     openDatabase();
@@ -741,8 +764,10 @@ QSqlDatabase Connection::openDatabase()
 
 void Connection::startTransaction(Isolation isolation)
 {
-    if (m_transactionDepth == 0)
+    if (m_transactionDepth == 0) {
         newWork(this);
+        reopenIfDroppedWhileIdle();
+    }
     ensureOpen();
     if (m_transactionDepth > 0) {
         ++m_transactionDepth;
@@ -1146,6 +1171,7 @@ StatementResult Connection::execute(const QString &sql, const QVariantList &valu
 {
     if (m_transactionDepth > 0)
         return executeOnce(sql, values, shown);
+    reopenIfDroppedWhileIdle();
     // A statement of its own is its own transaction, which a conflict undoes
     // whole: it is run again as a transaction would be, unseen until the
     // last run.
@@ -1265,6 +1291,7 @@ StatementResult Connection::send(const QString &sql, const QVariantList &values,
 
 std::unique_ptr<Cursor> Connection::openCursor(const QString &sql, const QVariantList &values, const QString &shown)
 {
+    reopenIfDroppedWhileIdle();
     for (bool first = true;; first = false) {
         try {
             SessionState &state = stateOf(this);
@@ -1320,6 +1347,7 @@ bool Cursor::next()
 
 std::unique_ptr<TextCursor> Connection::openTextCursor(const QString &sql)
 {
+    reopenIfDroppedWhileIdle();
     if (onStatement)
         onStatement(sql, {});
     if (serverLeftTransaction(*this))

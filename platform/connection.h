@@ -387,6 +387,7 @@ private:
     // connection closes (releaseStreaming).
     TextCursor *m_streaming = nullptr;
     void releaseStreaming();
+    void reopenIfDroppedWhileIdle();
     friend class TextCursor;
     int m_transactionDepth = 0;
     quint64 m_changesToAnyTable = 0;

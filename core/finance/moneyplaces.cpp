@@ -109,6 +109,7 @@ const std::vector<MoneyColumn> &moneyColumns()
         {"contasreceber", "codbanco", "cadbanco", "contas a receber", false},
         {"contasreceber", "codcaixa", "cadbanco", "contas a receber", false},
         {"contasreceber", "numbanco", "bancos", "cheques recebidos", true},
+        {"comissaotitulo", "codfunc", "cadfunc", "comissões de títulos", true},
         {"contaspagar", "codfornec", "cadfornec", "contas a pagar", true},
         {"contaspagar", "codfunc", "cadfunc", "contas a pagar", true},
         {"contaspagar", "codcli", "cadcliente", "contas a pagar", true},

@@ -144,6 +144,30 @@ where numped = :numped)";
 
 constexpr auto kTitlesOfOrder = "select count(*) from contasreceber where numped = :numped";
 
+// The attendants of the order's lines (a line without one is the header's
+// salesperson's), each with what his lines sold and earned.
+constexpr auto kAttendants = R"(
+select coalesce(nullif(pedidoitens.codfunc, 0), pedido.codfunc) codfunc,
+       ifnull(sum(pedidoitens.vlliq), 0) liquido, ifnull(sum(pedidoitens.vlcomissao), 0) comissao
+from pedidoitens
+join pedido on pedido.numped = pedidoitens.numped
+where pedidoitens.numped = :numped
+group by 1
+order by 1)";
+
+constexpr auto kShare = R"(
+insert into comissaotitulo (codrec, codfunc, vlbase, vlcomissao, perccomiss)
+values (:codrec, :codfunc, :base, :comissao, :perc))";
+
+// The titles billing leaves with the customer's debt in them (an account's
+// debit, what was netted), each once.
+constexpr auto kTitlesToShare = R"(
+select codrec, vlliq
+from contasreceber
+where numped = :numped
+  and parcela > 0
+  and not exists (select 1 from comissaotitulo where comissaotitulo.codrec = contasreceber.codrec))";
+
 constexpr auto kDropZeroPending = R"(
 delete from contasreceber
 where acertado <> 'S'
@@ -311,6 +335,44 @@ QString text(const platform::Query &q, const char *name)
 Money moneyOf(const QVariant &v)
 {
     return Money::fromDouble(v.toDouble());
+}
+
+Money atCent(Money m)
+{
+    return m.roundTo(2, platform::RoundingMode::HalfAwayFromZero);
+}
+
+// A title of an order whose lines several attendants sold keeps, beside its
+// one salesperson, each attendant's share of its commission: the part of the
+// title's value his lines make of the order, and his commission on them in
+// the same proportion. The customer's parts stay as he pays them; the
+// commission lists read the shares. An order of one attendant needs none.
+void writeCommissionShares(qint64 codrec, qint64 numped, Money value, platform::Connection *connection)
+{
+    const auto attendants = rows(kAttendants, {{"numped", numped}}, connection);
+    Money net;
+    int people = 0;
+    for (attendants->First(); !attendants->Eof(); attendants->Next()) {
+        if (attendants->FieldByName(QStringLiteral("codfunc")).AsInteger() == 0)
+            continue;
+        net += money(*attendants, "liquido");
+        ++people;
+    }
+    if (people < 2 || net.isZero())
+        return;
+    for (attendants->First(); !attendants->Eof(); attendants->Next()) {
+        const qint64 codfunc = attendants->FieldByName(QStringLiteral("codfunc")).AsInteger();
+        if (codfunc == 0)
+            continue;
+        const Money sold = money(*attendants, "liquido");
+        const Money earned = money(*attendants, "comissao");
+        const Money percent = sold.isZero() ? Money()
+                                            : atCent(earned * Money(100) / sold);
+        run(kShare,
+            {{"codrec", codrec}, {"codfunc", codfunc}, {"base", atCent(value * sold / net).toDouble()},
+             {"comissao", atCent(value * earned / net).toDouble()}, {"perc", percent.toDouble()}},
+            connection);
+    }
 }
 
 // The used goods of a netted exchange back on the shelf (sign 1) or off it
@@ -625,6 +687,10 @@ static BillingOutcome billOrderOnce(qint64 numped, const QList<platform::sql::Ro
          {"perccomiss", money(*order, "PERCCOMISS").toDouble()},
          {"vendedor", order->FieldByName(QStringLiteral("codfunc")).AsInteger()}, {"numped", numped}},
         connection);
+    const auto debts = rows(kTitlesToShare, {{"numped", numped}}, connection);
+    for (debts->First(); !debts->Eof(); debts->Next())
+        writeCommissionShares(debts->FieldByName(QStringLiteral("codrec")).AsInteger(), numped,
+                              money(*debts, "vlliq"), connection);
     if (value(kTitlesOfOrder, {{"numped", numped}}, connection).toLongLong() == 0)
         run(kStamp, {{"data", QVariant()}, {"numped", numped}}, connection);
     dropZeroPending(connection);
@@ -939,6 +1005,7 @@ static SplitResult writeSplitOnce(const SplitOrder &order, platform::Connection 
                                            .perccomiss = percent.toDouble(),
                                            .vendedor = field(*header, "codfunc")},
                                   connection);
+        writeCommissionShares(written.last(), order.numped, part, connection);
     }
     run(kPreSaleToSale, {{"numped", order.numped}}, connection);
     result.noBordero = !borderoPartsBack(order.numped, written, connection);

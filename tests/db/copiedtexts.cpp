@@ -853,7 +853,7 @@ public:
         // Lambdas that read a field of one row by the name they are given:
         // const auto take = [&](const char *column) { return row->FieldByName(...column...)...; };
         static const QRegularExpression reader(
-            uR"re(\bauto\s+(\w+)\s*=\s*\[[^\]]*\]\s*\([^)]*\)\s*(?:->\s*[\w:<>]+\s*)?\{([^{}]*)\})re"_s);
+            uR"re(\bauto\s+(\w+)\s*=\s*\[[^\]]*\]\s*\([^)]*\)\s*(?:->\s*[\w:<>]+(?:\s*[&*])?\s*)?\{([^{}]*)\})re"_s);
         static const QRegularExpression byName(
             uR"re((\w+)\s*(?:->|\.)\s*(?:FieldByName|value)\s*\(\s*(?!u?")[^)]*\))re"_s);
         auto lambdas = reader.globalMatch(file.text);
@@ -1048,8 +1048,10 @@ public:
 
     bool usesBind(const QString &constant) const
     {
-        // Only a statement handed to a dataset is bound by bind().
-        const QRegularExpression handed(uR"re((?:setSql|dataset)\s*\([^;]*\b)re"_s
+        // Only a statement handed to a dataset is bound by bind(): by its
+        // setSql, a window's dataset(), or a helper of the file that makes
+        // one (`statement(...)`).
+        const QRegularExpression handed(uR"re((?:setSql|dataset|statement)\s*\([^;]*\b)re"_s
                                         + QRegularExpression::escape(constant) + u"\\b"_s);
         return handed.match(m_file.text).hasMatch();
     }

@@ -61,7 +61,8 @@ const QHash<QString, QString> kNoMoney{
 
 // Columns a row must be given for the server to take it at all; %1 a
 // number no other row of the test has, as they make the row's key.
-const QHash<QString, QString> kRequired{{u"custodiaitens"_s, u", CodCustodia = 1, CodRec = %1"_s},
+const QHash<QString, QString> kRequired{{u"comissaotitulo"_s, u", codrec = %1"_s},
+                                        {u"custodiaitens"_s, u", CodCustodia = 1, CodRec = %1"_s},
                                         {u"depositoitens"_s, u", CodDeposito = 1, CodRec = %1"_s}};
 
 // The key and the name of each register, for a row made in the test.

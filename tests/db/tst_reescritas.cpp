@@ -139,6 +139,8 @@ const Declared kDeclared[] = {
     {"registers/products/massprice.cpp", "kPrice", Kind::UnderLock},
     {"registers/products/tfrmcadastroprodutosconfig.cpp", "kShareWeight", Kind::Typed},
     {"sales/commission/commissionpayout.cpp", "kMarked", Kind::AsRead},
+    {"sales/commission/commissionpayout.cpp", "kShareMarked", Kind::AsRead},
+    {"sales/commission/commissionpayout.cpp", "kSharedTitleMarked", Kind::AsRead},
     {"sales/entry/employeesale.cpp", "kLineMoney", Kind::UnderLock},
     {"sales/entry/employeesale.cpp", "kHeaderTotals", Kind::UnderLock},
     {"sales/entry/employeesale.cpp", "kBilled", Kind::Stamp},

@@ -144,12 +144,35 @@ void fromCustomer(const Driver &driver)
     qryNota->FieldByName(u"EnderecoTrasportador"_s).setValue(take("endereco") + u", "_s + take("numero"));
     qryNota->FieldByName(u"Transportador"_s).setValue(driver.name);
 }
+
+constexpr auto kCard = R"(
+select contasreceber.codrec, cadmoeda.moeda as cartao
+from contasreceber left join cadmoeda on cadmoeda.codmoeda = contasreceber.moeda
+where contasreceber.codrec = :codrec)";
+constexpr auto kFee = "insert into contaspagar (valor, Duplicata) values (:valor, :duplicata)";
+
+void fee(qint64 codrec)
+{
+    auto title = statement(QString::fromLatin1(kCard));
+    title->bind(QStringLiteral("codrec"), codrec);
+    title->Open();
+    const auto field = [&](const char *name) -> platform::Field & {
+        return title->FieldByName(QString::fromLatin1(name));
+    };
+    auto payable = statement(QString::fromLatin1(kFee));
+    payable->bind(QStringLiteral("valor"), 1);
+    payable->bind(QStringLiteral("duplicata"), field("cartao").AsString());
+    payable->ExecSQL();
+}
 )cpp"_s;
     const auto copies = copiedtexts::copiesIn(*m_analyzer, {copiedtexts::parseSource(u"x.cpp"_s, source)});
     // A lambda reading its row by the name it is given; two fields joined
-    // with a separator; a member of a structure is not followed.
+    // with a separator; a member of a structure is not followed; a column
+    // read under another name, through a reader returning the field, bound
+    // into a statement a helper of the file made.
     QCOMPARE(described(copies), (QStringList{u"nfentradas.transportador (50) <- cadfornec.fornecedor (90)"_s,
                                              u"nfentradas.cidadetransportador (40) <- cadfornec.cidade (30)"_s,
+                                             u"contaspagar.duplicata (20) <- cadmoeda.moeda (50)"_s,
                                              u"nfentradas.obs (100) <- cadfornec.fornecedor (80)"_s,
                                              u"nfentradas.enderecotrasportador (50) <- cadcliente.endereco (60)"_s}));
 }

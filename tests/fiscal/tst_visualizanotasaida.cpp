@@ -3,6 +3,7 @@
 
 #include "fiscal/cancellation/invoicecancellation.h"
 #include "fiscal/invoices/tfrmvisualizanotasaida.h"
+#include "platform/dialogs.h"
 #include "platform/radiogroup.h"
 #include "tests/support/refusedcommits.h"
 
@@ -10,6 +11,8 @@
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTabWidget>
 
 using platform::Button;
@@ -38,6 +41,8 @@ private Q_SLOTS:
     void customerNotRegisteredIsNotWritten();
     void spaceOnSairRunsTheStepThatFailed();
     void customerGivenUpWithTheHeader();
+    void leavingWithTheLinkLostSaysWhy_data();
+    void leavingWithTheLinkLostSaysWhy();
 };
 
 namespace {
@@ -455,6 +460,54 @@ void TestVisualizaNotaSaida::spaceOnSairRunsTheStepThatFailed()
     QTest::keyClick(w.btnSair, Qt::Key_Space);
     QCOMPARE(tests::dialogs().takeTexts(), QStringList());
     QCOMPARE(customers(120), u"11/11"_s);
+}
+
+// The link to the server lost at any statement of "Sair" before its write
+// is kept, the server back at once or still gone: the clerk is told why
+// nothing was written before he is asked whether to leave without it, and
+// "Não" keeps the window with his typing.
+void TestVisualizaNotaSaida::leavingWithTheLinkLostSaysWhy_data()
+{
+    QTest::addColumn<int>("at");
+    QTest::addColumn<bool>("gone");
+    for (int at = 1; at <= 7; ++at) {
+        QTest::addRow("instrução %d, servidor de volta", at) << at << false;
+        QTest::addRow("instrução %d, servidor fora do ar", at) << at << true;
+    }
+}
+
+void TestVisualizaNotaSaida::leavingWithTheLinkLostSaysWhy()
+{
+    QFETCH(int, at);
+    QFETCH(bool, gone);
+    platform::Connection &connection = tests::TestDatabase::connection();
+    connection.onError = [](const QString &message) { platform::Warn(nullptr, message, platform::titles::Atencao); };
+    const auto restore = qScopeGuard([&] {
+        connection.onError = nullptr;
+        connection.ensureOpen();
+    });
+    TfrmEdicaoNFSaida w;
+    w.show();
+    w.prepare(invoice(120));
+    QApplication::setActiveWindow(&w);
+    auto *carrier = child<QLineEdit>(&w, "edtTransportador");
+    QTest::mouseClick(carrier, Qt::LeftButton);
+    type(carrier, u"TRANSPORTES ACRE"_s);
+    tests::dialogs().setLenient(true);
+    {
+        tests::DroppedBefore drop(tests::DroppedBefore::FromNow{}, at, gone);
+        QTest::mouseClick(w.btnSair, Qt::LeftButton);
+        drop.stop();
+        tests::dialogs().setLenient(false);
+        if (drop.statement().isEmpty() || drop.afterCommit())
+            QSKIP("a perda cai depois da gravação");
+    }
+    const QStringList told = tests::dialogs().takeTexts();
+    const qsizetype cause = told.indexOf(QRegularExpression(u".*(perdida|conectar).*não foi gravad.*|.*(perdida|conectar).*nada foi gravado.*"_s));
+    const qsizetype question = told.indexOf(u"As alterações não puderam ser gravadas. Deseja sair sem gravá-las?"_s);
+    QVERIFY2(cause >= 0 && question > cause, qPrintable(told.join(u" / "_s)));
+    QVERIFY(w.isVisible());
+    QCOMPARE(carrier->text(), u"TRANSPORTES ACRE"_s);
 }
 
 TARVELO_TEST_MAIN(TestVisualizaNotaSaida)

@@ -65,7 +65,8 @@ public:
     Button messageBox(QWidget *parent, const platform::MessageBoxRequest &request) override
     {
         told << request.text;
-        if (request.text == kLeaveUnwritten)
+        // The question may first name what stood in the way.
+        if (request.text.endsWith(kLeaveUnwritten))
             return stay ? Button::No : Button::Yes;
         return tests::ScriptedDialogs::messageBox(parent, request);
     }
@@ -537,10 +538,10 @@ void TestSaidasEmPerda::saidaComAConexaoPerdida()
                         return;
                     // A way out that writes the typing, told that nothing
                     // was written, keeps it: the window stays with the
-                    // typing in its field (the leave-unwritten question,
-                    // when asked, was answered "Não" here). A way out the
-                    // clerk chose as a cancel of the document gives the
-                    // typing up by his choice.
+                    // typing in its field and asks whether to leave without
+                    // it (answered "Não" here). A way out the clerk chose as
+                    // a cancel of the document gives the typing up by his
+                    // choice.
                     const auto toldAny = [&](const auto &test) {
                         return std::any_of(run.told.cbegin(), run.told.cend(), test);
                     };
@@ -552,6 +553,8 @@ void TestSaidasEmPerda::saidaComAConexaoPerdida()
                             fault = u"disse que nada gravou e fechou a janela, perdendo o que foi digitado"_s + said;
                         else if (!edit || !edit->text().contains(typing->text.trimmed()))
                             fault = u"disse que nada gravou e tirou o que foi digitado de "_s + typing->field + said;
+                        else if (!toldAny([](const QString &t) { return t.endsWith(kLeaveUnwritten); }))
+                            fault = u"disse que nada gravou sem perguntar se sai sem gravar"_s + said;
                         if (!fault.isEmpty())
                             return;
                     }

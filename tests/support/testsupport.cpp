@@ -733,6 +733,9 @@ void truncate(const QStringList &tables)
     if (tables.contains(QStringLiteral("pedido"), Qt::CaseInsensitive)
         || tables.contains(QStringLiteral("contasreceber"), Qt::CaseInsensitive))
         emptied.append(QStringLiteral("resumotitulos"));
+    // A title's commission shares go with the titles.
+    if (tables.contains(QStringLiteral("contasreceber"), Qt::CaseInsensitive))
+        emptied.append(QStringLiteral("comissaotitulo"));
     // The products the next stock snapshot reads go with the products.
     if (tables.contains(QStringLiteral("cadprod"), Qt::CaseInsensitive))
         emptied.append(QStringLiteral("estoquealterado"));
