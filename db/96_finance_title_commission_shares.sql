@@ -51,6 +51,16 @@ begin
     end if;
 end//
 
+-- An employee a share names is not deleted, as with every money row naming him.
+create or replace trigger tg_cadfunc_comissao_em_uso_del before delete on cadfunc for each row
+    follows tg_cadfunc_em_uso_del
+begin
+    if OLD.codfunc <> 0 and exists (select 1 from comissaotitulo x where x.codfunc = OLD.codfunc) then
+        signal sqlstate '45000'
+            set message_text = concat('Em uso: cadfunc = ', OLD.codfunc, ' (funcionários; comissões de títulos)');
+    end if;
+end//
+
 delimiter ;
 
 -- The commission of every title as the commission lists count it: the shares
