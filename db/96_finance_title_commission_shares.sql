@@ -55,9 +55,13 @@ end//
 create or replace trigger tg_cadfunc_comissao_em_uso_del before delete on cadfunc for each row
     follows tg_cadfunc_em_uso_del
 begin
-    if OLD.codfunc <> 0 and exists (select 1 from comissaotitulo x where x.codfunc = OLD.codfunc) then
-        signal sqlstate '45000'
-            set message_text = concat('Em uso: cadfunc = ', OLD.codfunc, ' (funcionários; comissões de títulos)');
+    declare m varchar(200) default
+        case
+        when OLD.codfunc <> 0 and exists (select 1 from comissaotitulo x where x.codfunc = OLD.codfunc)
+        then concat('Em uso: cadfunc = ', OLD.codfunc, ' (funcionários; comissões de títulos)')
+        end;
+    if m is not null then
+        signal sqlstate '45000' set message_text = m;
     end if;
 end//
 
