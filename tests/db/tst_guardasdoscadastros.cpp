@@ -67,7 +67,8 @@ const QHash<QString, std::pair<QString, QString>> kRegister{
 const QHash<QString, QString> kRequired{{u"custodiaitens"_s, u", CodCustodia = 1, CodRec = 1"_s},
                                         {u"depositoitens"_s, u", CodDeposito = 1, CodRec = 1"_s},
                                         {u"loteitens"_s, u", CodLote = 1"_s},
-                                        {u"cadlote"_s, u", codlote = 1"_s}};
+                                        {u"cadlote"_s, u", codlote = 1"_s},
+                                        {u"comissaotitulo"_s, u", codrec = 1"_s}};
 
 // How the clerk's words name each register.
 const QHash<QString, QString> kRegisterWords{
