@@ -1259,6 +1259,12 @@ void TfrmVendaDeProdutos::btnCancelarClick()
     });
     if (!deleted)
         return;
+    showNoOrder();
+}
+
+// The window with no order in hand: the entry closed, the lists emptied.
+void TfrmVendaDeProdutos::showNoOrder()
+{
     tblPedido->Cancel();
     reopen(tblPedido, {{"numped", 0}});
     setButtons(Buttons::Cancelled);
@@ -1279,13 +1285,7 @@ bool TfrmVendaDeProdutos::leftWhenLost()
         return false;
     // Nothing of the order is left in hand.
     m_numped = 0;
-    tblPedido->Cancel();
-    reopen(tblPedido, {{"numped", 0}});
-    setButtons(Buttons::Cancelled);
-    setEntryEnabled(false);
-    edtVlUnit->setEnabled(false);
-    reopenLists();
-    resetEntryFields(QStringLiteral("0,0"));
+    showNoOrder();
     platform::Warn(nullptr, lost.words, platform::titles::Atencao);
     return true;
 }

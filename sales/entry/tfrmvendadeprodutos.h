@@ -254,6 +254,7 @@ protected:
     // (deleted or cancelled): said so, and the change given up; true then,
     // and the press stops. Asked before every press while it is in edit.
     virtual bool leftWhenLost();
+    void showNoOrder();
     QString m_codVendedor = QStringLiteral("0");
     bool m_comissao = false;
     productsale::Profit m_profit;
