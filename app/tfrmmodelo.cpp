@@ -3,6 +3,7 @@
 #include "app/fieldkit.h"
 #include "app/fieldsteps.h"
 #include "app/helddocument.h"
+#include "app/leavewriting.h"
 #include "app/searchpick.h"
 #include "platform/connection.h"
 #include "platform/data/binders.h"
@@ -396,17 +397,33 @@ QPlainTextEdit *TfrmModelo::boundMemo(const char *name, platform::Query *dataset
     return memo;
 }
 
+// The window's check for a document lost elsewhere, run before a press: true
+// when the press is spent on it (the loss told, or the check itself failed
+// and said why). A way out whose check the lost link failed lets the clerk
+// leave without the typing, as a way out whose write failed does: else the
+// window would keep him in while the server is away.
+static bool spentOnLostDocument(QWidget *window, bool wayOut)
+{
+    bool checked = false;
+    bool left = true;
+    platform::guarded([&] {
+        left = helddocument::leftWhenLost(window);
+        checked = true;
+    });
+    if (!checked && wayOut && leaving::givenUpAfterLostLink(window))
+        window->close();
+    return left;
+}
+
 void TfrmModelo::onClick(QAbstractButton *button, std::function<void()> handler)
 {
     // A click the program makes (a key's button, "Sair" for the close box)
     // is an action of the clerk as a click of the mouse is.
-    connect(button, &QAbstractButton::clicked, this, [this, handler = std::move(handler)] {
+    connect(button, &QAbstractButton::clicked, this, [this, button, handler = std::move(handler)] {
         const platform::ClerkAction action;
-        platform::guarded([this, &handler] {
-            // A document lost elsewhere is told first, and the press is spent on it.
-            if (!helddocument::leftWhenLost(this))
-                handler();
-        });
+        // A document lost elsewhere is told first, and the press is spent on it.
+        if (!spentOnLostDocument(this, platform::leavesWindow(button)))
+            platform::guarded(handler);
     });
 }
 
@@ -479,9 +496,7 @@ bool TfrmModelo::previewKey(QWidget *receiver, QKeyEvent *event)
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         // A check that failed (the connection lost) has told so: the key
         // is spent on it, as a click is.
-        bool left = true;
-        platform::guarded([&] { left = helddocument::leftWhenLost(this); });
-        if (left) {
+        if (spentOnLostDocument(this, true)) {
             event->accept();
             return true;
         }
@@ -674,10 +689,8 @@ void TfrmModelo::leaveLater()
     QTimer::singleShot(0, this, [this] {
         m_leaving = false;
         if (isVisible())
-            platform::guarded([this] {
-                if (!helddocument::leftWhenLost(this))
-                    LeaveThroughOwnWay();
-            });
+            if (!spentOnLostDocument(this, true))
+                platform::guarded([this] { LeaveThroughOwnWay(); });
     });
 }
 

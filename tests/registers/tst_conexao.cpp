@@ -214,16 +214,9 @@ void TestConexao::servidorReiniciadoSobJanelaAberta()
     QVERIFY(server(QStringLiteral("stop")));
     QVERIFY(server(QStringLiteral("start")));
 
-    // The save that meets the dropped connection fails and says why; nothing
-    // is sent again behind the user's back.
-    tests::dialogs().answer(Button::Ok);
-    w.btnSalvar->click();
-    const QStringList shown = tests::dialogs().takeTexts();
-    QCOMPARE(shown.size(), 1);
-    QVERIFY2(shown.first().startsWith(kLost), qPrintable(shown.first()));
-    QCOMPARE(w.mode(), RegisterWindow::Mode::Editing);
-
-    // The next one connects again and saves.
+    // The connection the restart dropped while the clerk typed held nothing
+    // of his: it is opened anew before the save sends anything, and the save
+    // goes through at the first press.
     w.btnSalvar->click();
     QCOMPARE(tests::dialogs().takeTexts(), QStringList{});
     QVERIFY(!w.isEditing());

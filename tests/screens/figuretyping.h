@@ -97,4 +97,11 @@ unsigned long long beepsOfLastEntry();
 QStringList typeEvery(QLineEdit *edit, bool bound, const QString &where, const QStringList &inputs,
                       const std::function<QString(const QString &input, Way way)> &judge);
 
+// One checksum a table of those the window's datasets write, to tell that a
+// press wrote nothing.
+QString tablesOf(QWidget *window);
+
+// The tab page holding `field` brought forward, so a click reaches it.
+void showPageOf(QWidget *field);
+
 } // namespace figuretyping

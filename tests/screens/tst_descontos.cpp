@@ -173,36 +173,6 @@ QAbstractButton *newButton(QWidget *window)
     return nullptr;
 }
 
-// The tables the window's datasets write, one checksum each.
-QString tablesOf(QWidget *window)
-{
-    QStringList tables;
-    for (platform::Query *q : window->findChildren<platform::Query *>()) {
-        const QString table = q->updateTable();
-        if (!table.isEmpty() && !tables.contains(table, Qt::CaseInsensitive))
-            tables << table;
-    }
-    if (tables.isEmpty())
-        return {};
-    platform::StatementResult r =
-        tests::TestDatabase::connection().execute(u"checksum table "_s + tables.join(u", "_s), {});
-    QStringList sums;
-    while (r.next())
-        sums << r.value(0).toString().section(u'.', -1) + u'=' + r.value(1).toString();
-    return sums.join(u' ');
-}
-
-void showPageOf(QWidget *field)
-{
-    for (QWidget *w = field; w && !w->isWindow(); w = w->parentWidget()) {
-        if (auto *tabs = qobject_cast<QTabWidget *>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr)) {
-            const int page = tabs->indexOf(w);
-            if (page >= 0)
-                tabs->setCurrentIndex(page);
-        }
-    }
-}
-
 bool typeInto(const DiscountField &f)
 {
     if (!f.edit)

@@ -1578,14 +1578,21 @@ void tst_Query::lostConnectionFailsOnceThenReconnects()
         return q.RecordCount();
     };
 
+    const QVariant killed = scalar(QStringLiteral("select connection_id()"));
     kill();
+    // The server has let go of the connection once its thread is gone.
+    const auto gone = [&] {
+        QSqlQuery left(QSqlDatabase::database(killer));
+        left.exec(QStringLiteral("select 1 from information_schema.processlist where id = %1")
+                      .arg(killed.toLongLong()));
+        return !left.next();
+    };
+    QTRY_VERIFY(gone());
     const int connects = m_connects;
-    QVERIFY_THROWS_EXCEPTION(platform::DatabaseError, sections());
-    QCOMPARE(m_errors.size(), 1);
-    QVERIFY2(m_errors.first().startsWith(
-                 QStringLiteral("A conexão com o servidor foi perdida")),
-             qPrintable(m_errors.first()));
+    // Dropped while nothing was under way, the connection is opened anew
+    // before the read, which runs there: nothing of the clerk's was on it.
     QCOMPARE(sections(), 3);
+    QCOMPARE(m_errors.size(), 0);
     QCOMPARE(m_connects, connects + 1);
 
     m_errors.clear();
