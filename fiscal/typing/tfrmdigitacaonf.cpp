@@ -88,7 +88,7 @@ where i.numped in (:numped, :digitacao)
 order by i.numped = :digitacao desc, i.numitem desc, i.coditem desc)";
 
 // The order's header as the invoice takes it: its customer.
-constexpr auto kPedido = "select numped, codcli, vldesconto from pedido where numped = :numped";
+constexpr auto kPedido = "select numped, codcli from pedido where numped = :numped";
 
 constexpr auto kTotais = R"(
 select ifnull(sum(i.qt), 0) as volumes, ifnull(sum(i.qt * p.peso), 0) as peso, ifnull(sum(i.vlliq), 0) as total

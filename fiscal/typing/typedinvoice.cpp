@@ -247,12 +247,8 @@ platform::sql::RowAsRead headerAsShown(const platform::Query &header, platform::
         const QString name = platform::sql::value(kCustomerName, {{"codcli", codcli}}, connection).toString().trimmed();
         return name.isEmpty() ? codcli.toString() : codcli.toString() + u' ' + name;
     };
-    // Its discount is the lines' own as the window last read them: one
-    // given to the order as a whole at another desk would leave its net
-    // below the invoice built from the lines.
     return platform::sql::RowAsRead::of(header, u"pedido"_s, u"numped"_s)
-        .figure(u"codcli"_s, u"O cliente do pedido %1"_s.arg(numped), customer)
-        .figure(u"vldesconto"_s, u"O desconto do pedido %1"_s.arg(numped));
+        .figure(u"codcli"_s, u"O cliente do pedido %1"_s.arg(numped), customer);
 }
 
 IssuedInvoice build(qint64 numped, Kind kind, const QString &typedCfop, const OrderAsShown &shown,

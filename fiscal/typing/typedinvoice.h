@@ -115,8 +115,8 @@ struct OrderAsShown
     QList<platform::sql::RowAsRead> takenOff = {};
 };
 
-// The order's header as the typing window read it (its number, customer
-// and discount), its customer told by code and name when it changed.
+// The order's header as the typing window read it (its number and
+// customer), its customer told by code and name when it changed.
 platform::sql::RowAsRead headerAsShown(const platform::Query &header, platform::Connection *connection = nullptr);
 
 // As build, for the order the clerk saw and for the customer its header

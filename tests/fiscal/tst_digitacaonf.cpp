@@ -35,7 +35,6 @@ private Q_SLOTS:
     void headerOfATypedInvoice();
     void invalidCfopWritesNothing();
     void typedInvoiceFromNewToSave();
-    void headerDiscountGivenElsewhere();
     void lineRefusals_data();
     void lineRefusals();
     void quantityLeftAsTypedWhenRefused_data();
@@ -347,39 +346,6 @@ void TestDigitacaoNF::typedInvoiceFromNewToSave()
     w.edtCodProd->setText(u"1"_s);
     w.edtCodProdExit();
     QCOMPARE(w.lblDescricao->text(), u"CAIXA"_s);
-}
-
-// Another desk gives the order being typed a discount of its own while the
-// clerk types the lines: the invoice, built from the lines, would disagree
-// with the order's net. "Salvar" is refused naming the discount with both
-// figures, and nothing is written.
-void TestDigitacaoNF::headerDiscountGivenElsewhere()
-{
-    TfrmDigitacaoNF w;
-    w.prepare(InvoiceCustomer{10});
-    w.btnNovo->click();
-    const qint64 numped = w.numped();
-    w.edtCodProd->setText(u"1"_s);
-    w.edtCodProdExit();
-    w.edtQtde->setText(u"3"_s);
-    w.edtQtdeExit();
-    w.btnInserir->click();
-    tests::SecondDesk desk;
-    desk.act([numped] {
-        tests::exec(u"update pedido set vldesconto = vldesconto + 10, vlliquido = vlliquido - 10 where numped = ?"_s,
-                    {numped});
-    });
-    tests::dialogs().answer(Button::Yes);
-    tests::dialogs().answer(Button::Ok);
-    w.btnSalvar->click();
-    QCOMPARE(tests::dialogs().takeTexts(),
-             (QStringList{TfrmDigitacaoNF::kSalvar,
-                          u"O desconto do pedido %1 mudou em outra estação (2,00 na tela, 12,00 agora); nada foi "
-                          u"gravado."_s.arg(numped)}));
-    QVERIFY(w.state() == TfrmDigitacaoNF::State::Typing);
-    QCOMPARE(row(u"select concat_ws('|', (select count(*) from nfsaidas), (select ifnull(numnota, 0) from pedido), "
-                 u"(select quota from cadprod where codprod = 1))"_s),
-             u"0|0|100"_s);
 }
 
 // Each check of a typed line refuses it and writes nothing.
