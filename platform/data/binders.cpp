@@ -364,7 +364,9 @@ void EditBinder::show()
 
 bool EditBinder::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_edit &&
+    // A focused edit being destroyed tells its own focus-out from the
+    // widget's destructor, when it is a line edit no more: nothing to show.
+    if (watched == m_edit && qobject_cast<QLineEdit *>(watched) &&
         (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
         // The focus-out reaches us before the edit's own editingFinished, which
         // judges the typed text (after any input mask has laid it out) and then
