@@ -119,13 +119,6 @@ LiveQueries &liveQueries()
 
 Query::Query(QObject *owner, Connection *connection) : QObject(owner), m_connection(connection)
 {
-    // A refusal because another workstation changed the row reads it again
-    // under the typing unless the window chooses another way on: the clerk
-    // sees what changed, keeps what was typed and saves with the same press,
-    // and a value loaded but never typed is not written back over the other
-    // workstation's change. A detail's rows, written by their master's
-    // Post, stay as typed.
-    m_afterChange = AfterChange::ReadAgainUnderTyping;
     LiveQueries &live = liveQueries();
     const QMutexLocker locker(&live.lock);
     live.queries.append(this);

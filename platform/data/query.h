@@ -401,16 +401,18 @@ public:
     {
         // Still edited with what was typed: a later Cancel reads the row as
         // it now is, and the words send the clerk there when the window
-        // offers a "Cancelar" that gives the typing up.
+        // offers a "Cancelar" that gives the typing up. A detail's rows,
+        // written by their master's Post, stay so.
         KeptAsTyped,
         // Read again under what was typed, once the refused transaction is
         // undone: the columns this edit has not assigned take what the table
         // now holds, and the row counts as read so. The words name the typed
         // columns the other workstation changed too, whose new figures the
         // typing hides; the same press then writes the typing over the row
-        // the window shows. For a window with no way to give an edit up
-        // while it is being made; one that works figures out of the row's
-        // columns works them out again.
+        // the window shows, and a value loaded but never typed is not
+        // written back over the other workstation's change. Every dataset's
+        // way unless its window chooses another; one that works figures out
+        // of the row's columns works them out again.
         ReadAgainUnderTyping,
         // Given up by the caller, who shows the row as it now is at once
         // (rowrefusal::post).
@@ -676,7 +678,7 @@ private:
     std::optional<QList<int>> m_heldColumns; // the table's columns that have a field
     // The last Post met a row changed or deleted by someone else.
     bool m_conflict = false;
-    AfterChange m_afterChange = AfterChange::KeptAsTyped;
+    AfterChange m_afterChange = AfterChange::ReadAgainUnderTyping;
     QString m_changedAtRefusal;
     quint64 m_refusals = 0; // edits refused over another workstation's change
     QList<QPair<QPointer<QObject>, std::function<bool()>>> m_inputChecks;

@@ -9,6 +9,7 @@
 #include "db/schema.h"
 #include "platform/connection.h"
 #include "platform/valuerefusal.h"
+#include "tests/db/guardwrites.h"
 #include "tests/support/testsupport.h"
 
 #include <QScopeGuard>
@@ -78,31 +79,9 @@ const QHash<QString, std::pair<QString, QString>> kRegister{
 // Fits the narrowest text column that names a bank (five characters).
 constexpr int kNobody = 98765;
 
-struct Outcome
-{
-    bool written = false;
-    QString code;
-    QString text;
-};
-
-Outcome exec(const QString &sql, const QVariantList &values = {})
-{
-    QSqlQuery q(tests::TestDatabase::connection().database_());
-    q.prepare(sql);
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (q.exec())
-        return {true, {}, {}};
-    return {false, q.lastError().nativeErrorCode(), q.lastError().databaseText()};
-}
-
-bool textColumn(const QString &table, const QString &column)
-{
-    return tests::scalar(u"select data_type in ('char', 'varchar') from information_schema.columns "
-                         "where table_schema = database() and table_name = ? and column_name = ?"_s,
-                         {table, column})
-               .toInt() == 1;
-}
+using guardwrites::exec;
+using guardwrites::Outcome;
+using guardwrites::textColumn;
 
 } // namespace
 

@@ -8,6 +8,7 @@
 #include "db/schema.h"
 #include "platform/connection.h"
 #include "platform/valuerefusal.h"
+#include "tests/db/guardwrites.h"
 #include "tests/support/testsupport.h"
 
 #include <QFile>
@@ -80,31 +81,9 @@ const QHash<QString, QString> kRegisterWords{
 constexpr int kNobody = 98765;
 constexpr int kSomebody = 4242;
 
-struct Outcome
-{
-    bool written = false;
-    QString code;
-    QString text;
-};
-
-Outcome exec(const QString &sql, const QVariantList &values = {})
-{
-    QSqlQuery q(tests::TestDatabase::connection().database_());
-    q.prepare(sql);
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (q.exec())
-        return {true, {}, {}};
-    return {false, q.lastError().nativeErrorCode(), q.lastError().databaseText()};
-}
-
-bool textColumn(const QString &table, const QString &column)
-{
-    return tests::scalar(u"select data_type in ('char', 'varchar') from information_schema.columns "
-                         "where table_schema = database() and table_name = ? and column_name = ?"_s,
-                         {table, column})
-               .toInt() == 1;
-}
+using guardwrites::exec;
+using guardwrites::Outcome;
+using guardwrites::textColumn;
 
 // The triggers' bodies, lower case, by "table|EVENT".
 QHash<QString, QStringList> triggerBodies()
@@ -364,8 +343,8 @@ void TestGuardasDosCadastros::exclusaoDeCadastroEmUsoRecusada()
                                 {codeFor(table, column, kSomebody)});
     QVERIFY2(naming.written, qPrintable(naming.text));
 
-    const QString remove = u"delete from %1 where %2 = %3"_s.arg(reg, key).arg(kSomebody);
-    const Outcome refused = exec(remove);
+    const QString remove = u"delete from %1 where %2 = ?"_s.arg(reg, key);
+    const Outcome refused = exec(remove, {kSomebody});
     QVERIFY2(!refused.written, "um cadastro em uso foi excluído");
     QCOMPARE(refused.code, u"1644"_s);
     const QString words = platform::valueRefusal(refused.code.toInt(), refused.text);
@@ -375,7 +354,7 @@ void TestGuardasDosCadastros::exclusaoDeCadastroEmUsoRecusada()
              qPrintable(words));
 
     QVERIFY(exec(u"delete from %1 where %2 = ?"_s.arg(table, column), {codeFor(table, column, kSomebody)}).written);
-    const Outcome freed = exec(remove);
+    const Outcome freed = exec(remove, {kSomebody});
     QVERIFY2(freed.written, qPrintable(freed.text));
 }
 

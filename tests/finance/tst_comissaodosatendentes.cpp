@@ -59,9 +59,9 @@ void addLine(TfrmVendas &w, const QString &codprod, const QString &qt, const QSt
     QTest::mouseClick(w.btnIncluir, Qt::LeftButton);
 }
 
-QStringList rowsOf(const QString &sql)
+QStringList rowsOf(const QString &sql, const QVariantList &values = {})
 {
-    return tests::scalar(sql).toString().split(u',', Qt::SkipEmptyParts);
+    return tests::scalar(sql, values).toString().split(u',', Qt::SkipEmptyParts);
 }
 
 } // namespace
@@ -101,7 +101,8 @@ void TestComissaoDosAtendentes::cadaAtendenteRecebeASuaComissao()
                  (QStringList{u"Tem certeza de que quer encerrar o pedido?"_s, u"Pedido gravado com sucesso."_s}));
     }
     QCOMPARE(rowsOf(u"select group_concat(concat(codfunc, '|', vlcomissao) order by coditem) "
-                    u"from pedidoitens where numped = %1"_s.arg(numped)),
+                    u"from pedidoitens where numped = ?"_s,
+                    {numped}),
              (QStringList{u"7|9"_s, u"8|2.99"_s}));
     QVERIFY(salepath::billAndSplit(nullptr, numped,
                                    {{.species = u"DINHEIRO"_s, .due = QDate(2026, 3, 16), .value = u"100,00"_s},
@@ -112,7 +113,8 @@ void TestComissaoDosAtendentes::cadaAtendenteRecebeASuaComissao()
     // commission of each is shared by what each attendant sold.
     QCOMPARE(rowsOf(u"select group_concat(concat(r.vlliq, '|', s.codfunc, '|', s.vlbase, '|', s.vlcomissao) "
                     u"order by r.parcela, s.codfunc) from contasreceber r "
-                    u"join comissaotitulo s on s.codrec = r.codrec where r.numped = %1"_s.arg(numped)),
+                    u"join comissaotitulo s on s.codrec = r.codrec where r.numped = ?"_s,
+                    {numped}),
              (QStringList{u"100|7|64.29|3.21"_s, u"100|8|35.71|1.07"_s, u"179.99|7|115.71|5.79"_s,
                           u"179.99|8|64.28|1.92"_s}));
 

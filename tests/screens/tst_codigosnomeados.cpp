@@ -139,7 +139,7 @@ void TestCodigosNomeados::everyCheckedCode()
             const qint64 code =
                 tests::scalar(u"select coalesce(max(%2), 0) + 1 from %1"_s.arg(checked->reg, checked->key)).toLongLong();
             const qint64 before =
-                tests::scalar(u"select count(*) from %1 where %2 = %3"_s.arg(table, column).arg(code)).toLongLong();
+                tests::scalar(u"select count(*) from %1 where %2 = ?"_s.arg(table, column), {code}).toLongLong();
             reachable(edit, window.get());
             QApplication::setActiveWindow(window.get());
             edit->setFocus();
@@ -164,7 +164,7 @@ void TestCodigosNomeados::everyCheckedCode()
             connection.onError = std::move(hook);
             told << tests::dialogs().takeTexts();
             const qint64 after =
-                tests::scalar(u"select count(*) from %1 where %2 = %3"_s.arg(table, column).arg(code)).toLongLong();
+                tests::scalar(u"select count(*) from %1 where %2 = ?"_s.arg(table, column), {code}).toLongLong();
             if (posted || after != before) {
                 faults << u"%1: o código %2, sem cadastro em %3, foi gravado"_s.arg(where).arg(code).arg(checked->reg);
             } else if (!server.startsWith(u"Sem cadastro: %1.%2 "_s.arg(table, column), Qt::CaseInsensitive)) {

@@ -1583,8 +1583,9 @@ void tst_Query::lostConnectionFailsOnceThenReconnects()
     // The server has let go of the connection once its thread is gone.
     const auto gone = [&] {
         QSqlQuery left(QSqlDatabase::database(killer));
-        left.exec(QStringLiteral("select 1 from information_schema.processlist where id = %1")
-                      .arg(killed.toLongLong()));
+        left.prepare(QStringLiteral("select 1 from information_schema.processlist where id = ?"));
+        left.addBindValue(killed);
+        left.exec();
         return !left.next();
     };
     QTRY_VERIFY(gone());
