@@ -27,6 +27,7 @@
 // lists every window and action reached and those that could not be, why.
 
 #include "tests/screens/demorows.h"
+#include "tests/screens/registerbeside.h"
 #include "tests/screens/walk_afterrefusal.h"
 #include "tests/screens/walk_firstfield.h"
 #include "tests/screens/walk_handed.h"
@@ -1081,6 +1082,7 @@ private Q_SLOTS:
 private:
     QStringList m_reached;
     QStringList m_unreached;
+    int m_besideJoins = 0; // joins to a person's register the lists asked for were held to
 };
 
 void TestDuasMesasRegistro::initTestCase()
@@ -1130,6 +1132,7 @@ void TestDuasMesasRegistro::cleanupTestCase()
     qInfo("ações que gravam, alcançadas com a outra mesa: %lld", qsizetype(m_reached.size()));
     for (const QString &line : std::as_const(m_reached))
         qInfo("  %s", qPrintable(line));
+    qInfo("junções de cadastro ao lado das linhas pedidas: %d", m_besideJoins);
     qInfo("janelas e ações não alcançadas, e por quê: %lld", qsizetype(m_unreached.size()));
     for (const QString &line : std::as_const(m_unreached))
         qInfo("  %s", qPrintable(line));
@@ -1161,6 +1164,9 @@ void TestDuasMesasRegistro::writesOnlyOverWhatWasShown()
     int shownRows = 0;
     QString noRows;
     bool namesRegisters = false; // a row shown names a register shown beside it
+    // The lists the clerk asked for, whose statements are set only then, held
+    // to reading the row's own column beside a person's register.
+    QStringList beside;
     {
         Recorder recorder;
         {
@@ -1169,6 +1175,10 @@ void TestDuasMesasRegistro::writesOnlyOverWhatWasShown()
             walk::handRow(window);
             bringToRow(window);
             noRows = walk::whyNoRows(window);
+            for (const platform::Query *q : window->findChildren<platform::Query *>()) {
+                if (!window->inherits("ReportWindow"))
+                    beside << tests::registerBesideFaults(name + u'/' + q->objectName(), q, &m_besideJoins);
+            }
             presses = pressesOf(window);
             for (platform::Query *q : window->findChildren<platform::Query *>()) {
                 if (q->Active() && !shownFields(window, q).isEmpty()) {
@@ -1220,9 +1230,11 @@ void TestDuasMesasRegistro::writesOnlyOverWhatWasShown()
     }
     if (presses.isEmpty()) {
         m_unreached << walk::loggedName(name, true) + u": nenhum botão nem menu a pressionar"_s + walk::whyUnreached(name);
+        if (!beside.isEmpty())
+            QFAIL(qPrintable(walk::loggedName(name) + u":\n    "_s + beside.join(u"\n    "_s)));
         return;
     }
-    QStringList faults;
+    QStringList faults = beside;
     QStringList silent;
     for (qsizetype at = 0; at < presses.size(); ++at) {
         const Press press = presses.at(at);

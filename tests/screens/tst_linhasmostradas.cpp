@@ -10,6 +10,7 @@
 // locking read, to what they show of it.
 
 #include "tests/screens/demorows.h"
+#include "tests/screens/registerbeside.h"
 #include "tests/support/testsupport.h"
 
 #include "db/schema.h"
@@ -293,65 +294,17 @@ void TestLinhasMostradas::keep(const QString &where, platform::Query *q, const Q
         m_shown.append({where, q->sentSql(), q->shownTable(), q->shownAlias()});
 }
 
-// A list shows a document's customer, supplier or salesperson through a
-// join to the register (`join cadcliente on cadcliente.codcli =
-// pedido.codcli`); the comparison of the row as the list read it with the
-// row under an action's lock takes the document's own columns. Read as the
-// register's key (`cadcliente.codcli`), the code the clerk saw is no column
-// of the document's row, and a document given to another customer since
-// would be booked under the one listed: the row's own column must be read.
-// The registers are the people a document names: its customer, supplier or
-// salesperson. The datasets are those the windows opened above show.
+// Every join to a person's register beside a row shown reads the row's own
+// column (tests/screens/registerbeside.h). The datasets are those the windows
+// opened above show; the two-desk walk checks the lists its clerk asks for.
 void TestLinhasMostradas::aRegisterBesideARowIsComparedByTheRowsOwnColumn()
 {
     if (m_shown.isEmpty())
         openEveryWindow();
-    platform::Connection &c = tests::TestDatabase::connection();
-    static const QRegularExpression joined(
-        u"([A-Za-z_][A-Za-z0-9_]*)\\.([A-Za-z_][A-Za-z0-9_]*)\\s*=\\s*([A-Za-z_][A-Za-z0-9_]*)\\.([A-Za-z_][A-Za-z0-9_]*)"_s);
     QStringList faults;
     int joins = 0;
-    for (const Shown &shown : std::as_const(m_shown)) {
-        const QString row = (shown.alias.isEmpty() ? shown.table : shown.alias).toLower();
-        QHash<QString, QString> tableOf; // alias -> table, of the columns read straight
-        QSet<QString> readOfRow;
-        QHash<QString, QStringList> readOf; // alias -> columns read
-        for (const platform::ColumnOrigin &origin : platform::columnOrigins(c, shown.sql)) {
-            if (origin.table.isEmpty() || origin.column.isEmpty())
-                continue;
-            const QString alias = origin.alias.toLower();
-            tableOf.insert(alias, origin.table.toLower());
-            readOf[alias] << origin.column.toLower();
-            if (alias == row && origin.name.compare(origin.column, Qt::CaseInsensitive) == 0)
-                readOfRow << origin.column.toLower();
-        }
-        const QString text = QString(shown.sql).remove(u'`');
-        for (const QRegularExpressionMatch &m : joined.globalMatch(text)) {
-            for (const bool rowFirst : {true, false}) {
-                const QString rowAlias = m.captured(rowFirst ? 1 : 3).toLower();
-                const QString column = m.captured(rowFirst ? 2 : 4).toLower();
-                const QString other = m.captured(rowFirst ? 3 : 1).toLower();
-                const QString key = m.captured(rowFirst ? 4 : 2).toLower();
-                if (rowAlias != row || other == row || !tableOf.contains(other))
-                    continue;
-                const QString table = tableOf.value(other);
-                static const QStringList people{u"cadcliente"_s, u"cadfornec"_s, u"cadfunc"_s};
-                if (!people.contains(table))
-                    continue;
-                QStringList keys;
-                for (const platform::ColumnInfo &ci : c.columns(table)) {
-                    if (ci.primaryKey)
-                        keys << ci.name.toLower();
-                }
-                if (keys != QStringList{key})
-                    continue;
-                ++joins;
-                if (!readOfRow.contains(column))
-                    faults << u"%1: mostra %2 (%3) pela junção %4.%5 = %6.%7 sem ler %6.%7, que a comparação toma"_s.arg(
-                        shown.where, table, readOf.value(other).join(u", "_s), other, key, row, column);
-            }
-        }
-    }
+    for (const Shown &shown : std::as_const(m_shown))
+        faults << tests::registerBesideFaults(shown.where, shown.sql, shown.table, shown.alias, &joins);
     qInfo("junções de cadastro ao lado de linhas mostradas: %d", joins);
     QVERIFY(joins > 0);
     if (!faults.isEmpty())
