@@ -71,15 +71,18 @@ QString unregisteredCode(const QString &serverText)
 }
 
 // "Em uso: cadcliente = 5 (clientes; contas a receber)": a register's row
-// the schema keeps from deletion while money or a document names it (db/94).
+// the schema keeps from deletion while money or a document names it (db/94);
+// "Em uso: cadcliente.codcli = 5 (…)": its code, kept from being changed
+// then (db/97).
 QString codeInUse(const QString &serverText)
 {
-    static const QRegularExpression refusal(uR"re(^Em uso: \S+ = (.*) \((.+); (.+)\)$)re"_s);
+    static const QRegularExpression refusal(uR"re(^Em uso: ([^.\s]+)(\.\S+)? = (.*) \((.+); (.+)\)$)re"_s);
     const auto m = refusal.match(serverText.trimmed());
     if (!m.hasMatch())
         return {};
-    return u"O código %1 do cadastro de %2 não pode ser excluído: há %3 com ele. Nada foi gravado."_s.arg(
-        m.captured(1).trimmed(), m.captured(2), m.captured(3));
+    const QString refused = m.captured(2).isEmpty() ? u"excluído"_s : u"alterado"_s;
+    return u"O código %1 do cadastro de %2 não pode ser %3: há %4 com ele. Nada foi gravado."_s.arg(
+        m.captured(3).trimmed(), m.captured(4), refused, m.captured(5));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Documents name only what exists, and a register's row that money or a
-// document names is not deleted: the schema's own triggers hold both, so a
-// statement typed at the server is refused as a window's is. The guards are
+// document names is neither deleted nor given another code: the schema's own
+// triggers hold all three, so a statement typed at the server is refused as a
+// window's is. The guards are
 // read from the schema (information_schema.triggers) and each is tried with
 // a plain statement; the columns that must be guarded are declared here, so
 // a guard dropped, or one of its checks left out, fails.
@@ -108,19 +109,22 @@ QList<Naming> everyNamingColumn()
     return all;
 }
 
-// What the delete guard of a register reads, found in its body: each
-// "from <table> x where x.<column>" (or the column read as text).
-QList<Naming> deleteGuardsFound()
+// What the guards of a register that keep it while named read, found in
+// their bodies: each "from <table> x where x.<column>" (or the column read as
+// text), in the guards of deletion (DELETE) or of a change of code (UPDATE).
+QList<Naming> inUseGuardsFound(const QString &event)
 {
     static const QRegularExpression read(
         uR"re(from (\w+) x\s+where (?:x\.(\w+) =|trim\(leading '0' from trim\(x\.(\w+)\)\)))re"_s);
     QList<Naming> found;
     const QHash<QString, QStringList> bodies = triggerBodies();
     for (auto it = bodies.cbegin(); it != bodies.cend(); ++it) {
-        if (!it.key().endsWith(u"|DELETE"_s))
+        if (!it.key().endsWith(u'|' + event))
             continue;
         const QString reg = it.key().section(u'|', 0, 0);
         for (const QString &body : it.value()) {
+            if (!body.contains(u"'em uso: "_s))
+                continue;
             auto m = read.globalMatch(body);
             while (m.hasNext()) {
                 const auto one = m.next();
@@ -129,6 +133,37 @@ QList<Naming> deleteGuardsFound()
         }
     }
     return found;
+}
+
+QList<Naming> deleteGuardsFound()
+{
+    return inUseGuardsFound(u"DELETE"_s);
+}
+
+// What a register's delete guard reads that the guard of its code does not:
+// money or a document left naming a code that is no longer there.
+QStringList unguardedCodeChanges()
+{
+    QSet<QString> read;
+    for (const Naming &n : inUseGuardsFound(u"UPDATE"_s))
+        read << n.reg + u':' + n.table + u'.' + n.column;
+    QStringList unguarded;
+    for (const Naming &n : deleteGuardsFound())
+        if (!read.contains(n.reg + u':' + n.table + u'.' + n.column))
+            unguarded << u"%1 (%2.%3)"_s.arg(n.reg, n.table, n.column);
+    return unguarded;
+}
+
+// The schema change that makes a trigger, found by what it makes.
+QString scriptMaking(const QString &trigger)
+{
+    for (const db::SchemaChange &change : db::schemaChanges()) {
+        QFile file(u":/db/"_s + change.file);
+        if (file.open(QIODevice::ReadOnly) &&
+            QString::fromUtf8(file.readAll()).contains(u"trigger %1 "_s.arg(trigger)))
+            return u":/db/"_s + change.file;
+    }
+    return {};
 }
 
 // What the write guards read, found in their bodies: each check ("when …
@@ -206,8 +241,12 @@ private Q_SLOTS:
     void escritaSemCadastroRecusada();
     void exclusaoDeCadastroEmUsoRecusada_data();
     void exclusaoDeCadastroEmUsoRecusada();
+    void cadaCadastroGuardadoTemGuardaDeCodigo();
+    void alteracaoDeCodigoEmUsoRecusada_data();
+    void alteracaoDeCodigoEmUsoRecusada();
     void nenhumSoOndeOCampoOAdmite();
     void linhasAntigasFicamComoEstao();
+    void codigosSemCadastroNaoImpedemAGuardaDeCodigo();
 };
 
 // Every document column named like a register's key is guarded on insert and
@@ -358,6 +397,71 @@ void TestGuardasDosCadastros::exclusaoDeCadastroEmUsoRecusada()
     QVERIFY2(freed.written, qPrintable(freed.text));
 }
 
+// Every register whose rows a delete guard keeps while money or a document
+// names them keeps their code too, reading each of the same rows; a guard
+// dropped (a change half applied, a trigger dropped by hand) is seen.
+void TestGuardasDosCadastros::cadaCadastroGuardadoTemGuardaDeCodigo()
+{
+    QVERIFY(!deleteGuardsFound().isEmpty());
+    const QStringList unguarded = unguardedCodeChanges();
+    QVERIFY2(unguarded.isEmpty(),
+             qPrintable(u"cadastros cujo código muda com dinheiro ou documento nele: "_s + unguarded.join(u", ")));
+
+    const QString script = scriptMaking(u"tg_cadfunc_em_uso_upd"_s);
+    QVERIFY(!script.isEmpty());
+    tests::exec(u"drop trigger tg_cadfunc_em_uso_upd"_s);
+    const QStringList dropped = unguardedCodeChanges();
+    db::applyScript(tests::TestDatabase::connection(), script);
+    QVERIFY2(dropped.contains(u"cadfunc (pedido.codfunc)"_s), qPrintable(dropped.join(u", ")));
+    QVERIFY(unguardedCodeChanges().isEmpty());
+}
+
+void TestGuardasDosCadastros::alteracaoDeCodigoEmUsoRecusada_data()
+{
+    exclusaoDeCadastroEmUsoRecusada_data();
+}
+
+// Each row a delete guard reads keeps the register's code from a plain
+// update while it names it, in the clerk's words naming the code and what
+// names it; a row rewritten with the code it had is taken, and the code
+// changes once nothing names it.
+void TestGuardasDosCadastros::alteracaoDeCodigoEmUsoRecusada()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, column);
+    QFETCH(QString, reg);
+    QVERIFY(kRegister.contains(reg));
+    const auto [key, name] = kRegister.value(reg);
+    QVERIFY(exec(u"start transaction"_s).written);
+    const auto rollback = qScopeGuard([] { exec(u"rollback"_s); });
+    const Outcome made = exec(u"insert into %1 (%2, %3) values (?, 'EM USO')"_s.arg(reg, key, name), {kSomebody});
+    QVERIFY2(made.written, qPrintable(made.text));
+    const Outcome naming = exec(u"insert into %1 set %2 = ?%3"_s.arg(table, column, kRequired.value(table)),
+                                {codeFor(table, column, kSomebody)});
+    QVERIFY2(naming.written, qPrintable(naming.text));
+
+    const QString change = u"update %1 set %2 = ? where %2 = ?"_s.arg(reg, key);
+    const Outcome refused = exec(change, {kSomebody + 1, kSomebody});
+    QVERIFY2(!refused.written, "o código de um cadastro em uso foi alterado");
+    QCOMPARE(refused.code, u"1644"_s);
+    const QString words = platform::valueRefusal(refused.code.toInt(), refused.text);
+    QVERIFY2(words.contains(QString::number(kSomebody)) &&
+                 words.contains(u"cadastro de %1 não pode ser alterado"_s.arg(kRegisterWords.value(reg))) &&
+                 words.contains(u"Nada foi gravado"_s),
+             qPrintable(words));
+    QCOMPARE(tests::scalar(u"select count(*) from %1 where %2 = ?"_s.arg(reg, key), {kSomebody}).toInt(), 1);
+
+    const Outcome same = exec(u"update %1 set %2 = ?, %3 = 'AINDA EM USO' where %2 = ?"_s.arg(reg, key, name),
+                              {kSomebody, kSomebody});
+    QVERIFY2(same.written, qPrintable(same.text));
+
+    QVERIFY(exec(u"delete from %1 where %2 = ?"_s.arg(table, column), {codeFor(table, column, kSomebody)}).written);
+    const Outcome freed = exec(change, {kSomebody + 1, kSomebody});
+    QVERIFY2(freed.written, qPrintable(freed.text));
+    QCOMPARE(tests::scalar(u"select %1 from %2 where %3 = ?"_s.arg(name, reg, key), {kSomebody + 1}).toString(),
+             u"AINDA EM USO"_s);
+}
+
 // "None" is taken only where the column means it: 0 on an order's customer
 // and salesperson, a line's salesperson, an invoice's customer (a Serie D
 // slip's header until its first line), a load's employee and a receivable's
@@ -444,6 +548,45 @@ void TestGuardasDosCadastros::linhasAntigasFicamComoEstao()
     QVERIFY(exec(u"update nfsaidas set obs = 'ALTERADA' where numtranssaida = 1"_s).written);
     // A change to another code nobody has is.
     QCOMPARE(exec(u"update pedido set codfunc = 780 where numped = 1"_s).code, u"1644"_s);
+}
+
+// A database holding money and documents that name codes nobody has (their
+// register rows deleted before the guards): the change that makes the guards
+// of the codes runs on it and rewrites none of them; a register's code that
+// only such rows would have named changes, one still named is kept.
+void TestGuardasDosCadastros::codigosSemCadastroNaoImpedemAGuardaDeCodigo()
+{
+    tests::truncate({u"pedido"_s, u"contasreceber"_s});
+    const QString script = scriptMaking(u"tg_cadcliente_em_uso_upd"_s);
+    QVERIFY(!script.isEmpty());
+    QFile file(script);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    static const QRegularExpression made(uR"re(create or replace trigger (\w+))re"_s);
+    auto m = made.globalMatch(QString::fromUtf8(file.readAll()));
+    while (m.hasNext())
+        tests::exec(u"drop trigger if exists `%1`"_s.arg(m.next().captured(1)));
+    tests::exec(u"delete from cadcliente where codcli in (20, 21, 22, 777)"_s);
+    tests::exec(u"insert into cadcliente (codcli, cliente) values (20, 'COM TITULO'), (21, 'SEM NADA')"_s);
+    tests::exec(u"insert into contasreceber (codrec, codcli, vlliq) values (1, 20, 80)"_s);
+    tests::writtenBeforeTheChecks(u"pedido"_s, [] {
+        tests::exec(u"insert into pedido (numped, codcli, obs2) values (1, 777, 'ANTIGO')"_s);
+    });
+    const auto rows = [] {
+        return tests::scalar(u"select concat_ws('|', p.codcli, p.obs2, r.codcli, r.vlliq) "
+                             "from pedido p join contasreceber r"_s)
+            .toString();
+    };
+    const QString before = rows();
+    QCOMPARE(before, u"777|ANTIGO|20|80"_s);
+    db::applyScript(tests::TestDatabase::connection(), script);
+    QCOMPARE(rows(), before);
+
+    QVERIFY(exec(u"update pedido set obs2 = 'ALTERADO' where numped = 1"_s).written);
+    const Outcome freeCode = exec(u"update cadcliente set codcli = 22 where codcli = 21"_s);
+    QVERIFY2(freeCode.written, qPrintable(freeCode.text));
+    QCOMPARE(exec(u"update cadcliente set codcli = 23 where codcli = 20"_s).code, u"1644"_s);
+    QCOMPARE(tests::scalar(u"select count(*) from contasreceber r join cadcliente c on c.codcli = r.codcli"_s).toInt(),
+             1);
 }
 
 TARVELO_TEST_MAIN(TestGuardasDosCadastros)

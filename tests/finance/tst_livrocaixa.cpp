@@ -328,9 +328,9 @@ void tst_LivroCaixa::keptBalanceFollowsEveryWrite()
     receivable({.vlliq = 33, .codcli = 10});                                    // not yet settled
     receivable({.quitacao = march(6), .vlliq = 12.5, .codcli = 77, .codfunc = 8}); // nobody, until BIA
     receivable({.quitacao = march(7), .vlliq = 9.9, .codcli = 12, .codfunc = 8});  // PEDRO's, or BIA's
-    // A register's row money names is deleted only on a database from before
-    // the schema kept it: as such a company's rows stand.
-    static const QRegularExpression registerDelete(u"^delete from (cad\\w+) "_s);
+    // A register's row money names is deleted, or its code changed, only on a
+    // database from before the schema kept it: as such a company's rows stand.
+    static const QRegularExpression registerDelete(u"^(?:delete from|update) (cad\\w+) "_s);
     for (const QString &write : writes) {
         const auto deleted = registerDelete.match(write);
         if (deleted.hasMatch())

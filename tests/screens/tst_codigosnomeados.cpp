@@ -7,6 +7,9 @@
 // lacks; its row is then written: the refusal names the code and the field's
 // caption, and nothing is stored. The checked columns are read from the
 // schema's triggers, so a check or a window added later is swept too.
+// An edit bound to the code of a register the schema keeps while money or a
+// document names it is given, on a row so named, another code: the refusal
+// names the code and what names it, and the code stays.
 
 #include "tests/screens/figuretyping.h"
 #include "tests/support/testsupport.h"
@@ -21,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlQuery>
 
 using namespace Qt::StringLiterals;
@@ -58,6 +62,34 @@ QHash<QString, Checked> checkedColumns()
     return found;
 }
 
+// "register.key" in lower case -> the columns that name it ("table.column"),
+// from the guards of the registers' codes: "... from pedido x where
+// x.codcli = OLD.codcli) then concat('Em uso: cadcliente.codcli = ' ...".
+QHash<QString, QStringList> guardedKeys()
+{
+    QHash<QString, QStringList> found;
+    static const QRegularExpression says(uR"re('Em uso: (\w+)\.(\w+) = ')re"_s);
+    static const QRegularExpression read(
+        uR"re(from (\w+) x\s+where (?:x\.(\w+) =|trim\(leading '0' from trim\(x\.(\w+)\)\)))re"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    QSqlQuery rows(tests::TestDatabase::connection().database_());
+    rows.exec(u"select action_statement from information_schema.triggers where trigger_schema = database() "
+              "and event_manipulation = 'UPDATE'"_s);
+    while (rows.next()) {
+        const QString body = rows.value(0).toString();
+        const auto guard = says.match(body);
+        if (!guard.hasMatch())
+            continue;
+        QStringList &naming = found[(guard.captured(1) + u'.' + guard.captured(2)).toLower()];
+        for (auto m = read.globalMatch(body); m.hasNext();) {
+            const auto hit = m.next();
+            naming << (hit.captured(1) + u'.' + (hit.captured(2).isEmpty() ? hit.captured(3) : hit.captured(2)))
+                          .toLower();
+        }
+    }
+    return found;
+}
+
 // The texts of the window's labels as a person reads them ("Cód. Fornecedor").
 QStringList captions(QWidget *window)
 {
@@ -90,7 +122,13 @@ private Q_SLOTS:
     void everyCheckedCode();
 
 private:
+    // A register's code typed over in `edit`, on the window's row once money
+    // or a document names it: what is wrong, or nothing.
+    QString codeChanged(QLineEdit *edit, QWidget *window, const QString &where, const QString &reg,
+                        const QStringList &naming);
+
     QHash<QString, Checked> m_checked;
+    QHash<QString, QStringList> m_keys;
 };
 
 void TestCodigosNomeados::initTestCase()
@@ -98,6 +136,85 @@ void TestCodigosNomeados::initTestCase()
     db::applyScript(tests::TestDatabase::connection(), u":/db/demo.sql"_s);
     m_checked = checkedColumns();
     QVERIFY2(m_checked.contains(u"contaspagar.codfornec"_s), "the schema's checks were not read");
+    m_keys = guardedKeys();
+    QVERIFY2(m_keys.value(u"cadcliente.codcli"_s).contains(u"pedido.codcli"_s), "the codes' guards were not read");
+}
+
+QString TestCodigosNomeados::codeChanged(QLineEdit *edit, QWidget *window, const QString &where, const QString &reg,
+                                         const QStringList &naming)
+{
+    platform::EditBinder *binder = binderOf(edit);
+    platform::Query *query = binder->query();
+    const QString key = binder->field()->fieldName();
+    if (!query->Active())
+        query->Open();
+    if (query->Editing())
+        query->Cancel();
+    if (query->IsEmpty() || binder->field()->value().isNull()) {
+        m_found.last() += u" (sem linha com código)"_s;
+        return {};
+    }
+    const QString code = binder->field()->AsString().trimmed();
+    // Named by the first of the rows its guard reads that takes it, unless
+    // one already names it.
+    QString madeIn;
+    bool named = false;
+    for (const QString &n : naming) {
+        const QString table = n.section(u'.', 0, 0), column = n.section(u'.', 1);
+        if (tests::scalar(u"select count(*) from %1 where %2 = ?"_s.arg(table, column), {code}).toInt() > 0) {
+            named = true;
+            break;
+        }
+    }
+    for (auto n = naming.cbegin(); !named && n != naming.cend(); ++n) {
+        QSqlQuery insert(tests::TestDatabase::connection().database_());
+        insert.prepare(u"insert into %1 set %2 = ?"_s.arg(n->section(u'.', 0, 0), n->section(u'.', 1)));
+        insert.addBindValue(code);
+        if (insert.exec()) {
+            madeIn = *n;
+            named = true;
+        }
+    }
+    const auto unname = qScopeGuard([&] {
+        if (!madeIn.isEmpty())
+            tests::exec(u"delete from %1 where %2 = ?"_s.arg(madeIn.section(u'.', 0, 0), madeIn.section(u'.', 1)),
+                        {code});
+    });
+    if (!named)
+        return u"%1: nenhuma linha que nomeia %2 pôde ser gravada"_s.arg(where, reg);
+
+    const qint64 other = tests::scalar(u"select coalesce(max(%2), 0) + 1 from %1"_s.arg(reg, key)).toLongLong();
+    query->Edit();
+    reachable(edit, window);
+    QApplication::setActiveWindow(window);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, QString::number(other));
+    if (binder->field()->AsString().trimmed() != QString::number(other)) {
+        query->Cancel();
+        return u"%1: o código digitado não chegou à linha (%2)"_s.arg(where, binder->field()->AsString());
+    }
+    QStringList told;
+    platform::Connection &connection = tests::TestDatabase::connection();
+    auto hook = std::move(connection.onError);
+    connection.onError = [&told](const QString &message) { told << message; };
+    bool posted = false;
+    try {
+        posted = query->Post();
+    } catch (const platform::DatabaseError &) {
+        // What the clerk was told is judged below.
+    }
+    connection.onError = std::move(hook);
+    told << tests::dialogs().takeTexts();
+    if (query->Editing())
+        query->Cancel();
+    const QString words = told.join(u" | "_s);
+    if (posted || tests::scalar(u"select count(*) from %1 where %2 = ?"_s.arg(reg, key), {code}).toInt() != 1)
+        return u"%1: o código %2 de %3, em uso, foi mudado para %4"_s.arg(where, code, reg).arg(other);
+    if (!words.contains(code) || !words.contains(u"não pode ser alterado"_s))
+        return u"%1: a recusa não nomeia o código %2 e o que o usa: %3"_s.arg(where, code, words);
+    return {};
 }
 
 void TestCodigosNomeados::everyCheckedCode_data()
@@ -121,6 +238,17 @@ void TestCodigosNomeados::everyCheckedCode()
         platform::Query *query = binder->query();
         const QString table = query->updateTable().toLower();
         const QString column = binder->field()->fieldName().toLower();
+        if (const auto guarded = m_keys.constFind(table + u'.' + column); guarded != m_keys.cend()) {
+            const QString where = name + u'/' + edit->objectName();
+            m_found << where + u" (código do cadastro)"_s;
+            try {
+                if (const QString fault = codeChanged(edit, window.get(), where, table, *guarded); !fault.isEmpty())
+                    faults << fault;
+            } catch (const std::exception &e) {
+                faults << u"%1: %2"_s.arg(where, QString::fromUtf8(e.what()));
+            }
+            continue;
+        }
         const auto checked = m_checked.constFind(table + u'.' + column);
         if (checked == m_checked.cend())
             continue;

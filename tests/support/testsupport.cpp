@@ -307,12 +307,13 @@ void deregistered(Register kind, std::initializer_list<qint64> codes)
 
 DeleteGuardsDropped::DeleteGuardsDropped(const QStringList &registerTables)
 {
-    // Only the guards: the registers' other triggers (the kept totals) stay.
+    // Only the guards (of deletion and of a change of code): the registers'
+    // other triggers (the kept totals) stay.
     for (const QString &table : registerTables) {
         QSqlQuery q(g_connection->database_());
         q.prepare(QStringLiteral("select trigger_name from information_schema.triggers "
                                  "where trigger_schema = database() and event_object_table = ? "
-                                 "and event_manipulation = 'DELETE' and action_statement like '%Em uso:%'"));
+                                 "and event_manipulation in ('DELETE', 'UPDATE') and action_statement like '%Em uso:%'"));
         q.addBindValue(table);
         if (!q.exec())
             QTest::qFail(q.lastError().text().toUtf8().constData(), __FILE__, __LINE__);
@@ -691,7 +692,7 @@ QStringList rowsNaming(const QString &table)
     QSqlQuery q(g_connection->database_());
     q.prepare(QStringLiteral("select lower(action_statement) from information_schema.triggers "
                              "where trigger_schema = database() and event_object_table = ? "
-                             "and event_manipulation = 'DELETE' and action_statement like '%Em uso:%'"));
+                             "and event_manipulation in ('DELETE', 'UPDATE') and action_statement like '%Em uso:%'"));
     q.addBindValue(table);
     q.exec();
     const RegisterTable *reg = nullptr;

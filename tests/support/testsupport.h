@@ -209,12 +209,13 @@ void registered(Register kind, std::initializer_list<qint64> codes);
 // database from before that guard (beforeTheDeleteGuard).
 void deregistered(Register kind, std::initializer_list<qint64> codes);
 // Runs `work` as on a database from before the schema kept `registerTable`'s
-// rows from deletion: its delete guard is dropped while `work` runs, and the
-// schema change that makes it runs again after, as the upgrade of such a
-// database does. Rows deleted so stand for a company's older rows.
+// rows from deletion and their codes from change: its guards are dropped
+// while `work` runs, and the schema changes that make them run again after,
+// as the upgrade of such a database does. Rows deleted or renumbered so stand
+// for a company's older rows.
 void beforeTheDeleteGuard(const QString &registerTable, const std::function<void()> &work);
-// The same for the whole of a scope: the delete guards of the registers
-// named are dropped while it lives (a test of what follows a register row
+// The same for the whole of a scope: the guards of the registers named are
+// dropped while it lives (a test of what follows a register row
 // deleted under the money that names it, as an older database allows).
 class DeleteGuardsDropped
 {
