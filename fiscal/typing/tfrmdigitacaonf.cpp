@@ -87,8 +87,9 @@ where i.numped in (:numped, :digitacao)
   and not exists (select 1 from pedidotomado t where t.numpeddigitacao = :digitacao and t.coditem = i.coditem)
 order by i.numped = :digitacao desc, i.numitem desc, i.coditem desc)";
 
-// The order's header as the invoice takes it: its customer.
-constexpr auto kPedido = "select numped, codcli from pedido where numped = :numped";
+// The order's header as the invoice takes it: its customer, and the
+// discount and net its totals must keep to agree with the invoice's lines.
+constexpr auto kPedido = "select numped, codcli, vldesconto, vlliquido from pedido where numped = :numped";
 
 constexpr auto kTotais = R"(
 select ifnull(sum(i.qt), 0) as volumes, ifnull(sum(i.qt * p.peso), 0) as peso, ifnull(sum(i.vlliq), 0) as total
@@ -777,7 +778,9 @@ void TfrmDigitacaoNF::btnSalvarClick()
         return;
     }
     // The invoice goes to the customer of the order's header as the window
-    // read it, compared under the order's lock.
+    // read it, over its discount and net as read, compared under the order's
+    // lock. A refusal keeps the typing whole and shows the order as it now
+    // is, for the next Save to invoice what the clerk then sees.
     const invoicing::typed::OrderAsShown shown = linesAsShown();
     enterIdle();
     clearEdits();

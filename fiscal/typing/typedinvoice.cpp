@@ -247,8 +247,13 @@ platform::sql::RowAsRead headerAsShown(const platform::Query &header, platform::
         const QString name = platform::sql::value(kCustomerName, {{"codcli", codcli}}, connection).toString().trimmed();
         return name.isEmpty() ? codcli.toString() : codcli.toString() + u' ' + name;
     };
+    // Its discount and net are its lines' own as the window last read them:
+    // a discount given to the order as a whole at another desk would leave
+    // its net below the invoice built from the lines.
     return platform::sql::RowAsRead::of(header, u"pedido"_s, u"numped"_s)
-        .figure(u"codcli"_s, u"O cliente do pedido %1"_s.arg(numped), customer);
+        .figure(u"codcli"_s, u"O cliente do pedido %1"_s.arg(numped), customer)
+        .figure(u"vldesconto"_s, u"O desconto do pedido %1"_s.arg(numped))
+        .figure(u"vlliquido"_s, u"O valor do pedido %1"_s.arg(numped));
 }
 
 IssuedInvoice build(qint64 numped, Kind kind, const QString &typedCfop, const OrderAsShown &shown,
@@ -263,6 +268,10 @@ IssuedInvoice build(qint64 numped, Kind kind, const QString &typedCfop, const Or
             // A line taken off goes only as it was when the clerk took it off.
             platform::sql::holdAsRead(shown.takenOff, {}, connection);
             typedorder::keepTyping(numped, shown.typing, connection);
+        } else {
+            // The order's totals are those of the lines invoiced, whatever its
+            // header held when the window last read it.
+            typedorder::writeTotals(numped, connection);
         }
         const IssuedInvoice issued = build(numped, codcli, kind, typedCfop, connection);
         transaction.commit();

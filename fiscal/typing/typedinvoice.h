@@ -115,16 +115,17 @@ struct OrderAsShown
     QList<platform::sql::RowAsRead> takenOff = {};
 };
 
-// The order's header as the typing window read it (its number and
-// customer), its customer told by code and name when it changed.
+// The order's header as the typing window read it (its number, customer,
+// discount and net), its customer told by code and name when it changed.
 platform::sql::RowAsRead headerAsShown(const platform::Query &header, platform::Connection *connection = nullptr);
 
 // As build, for the order the clerk saw and for the customer its header
 // showed: under the order's lock the header must still name that customer
-// and the lines must still be those shown (none added, none gone, each with
-// the product, quantity, prices and value shown) and add up to the total
-// shown; else nothing is written and platform::sql::RowChanged names what
-// changed.
+// and hold the discount and net shown, and the lines must still be those
+// shown (none added, none gone, each with the product, quantity, prices and
+// value shown) and add up to the total shown; else nothing is written (the
+// typing kept whole) and platform::sql::RowChanged names what changed. The
+// order's totals are then written from the lines invoiced.
 IssuedInvoice build(qint64 numped, Kind kind, const QString &typedCfop, const OrderAsShown &shown,
                     platform::Connection *connection = nullptr);
 

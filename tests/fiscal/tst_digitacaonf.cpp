@@ -47,6 +47,8 @@ private Q_SLOTS:
     void typingOverATakenOrder();
     void savedOverAnOrderChangedElsewhere_data();
     void savedOverAnOrderChangedElsewhere();
+    void headerDiscountGivenElsewhere_data();
+    void headerDiscountGivenElsewhere();
     void customerQuery();
     void supplierFileImport();
     void supplierFileFiguresNoServerReads();
@@ -776,6 +778,12 @@ void TestDigitacaoNF::savedOverAnOrderChangedElsewhere_data()
         << u"update pedido set codcli = 10 where numped = 800"_s
         << u"O cliente do pedido 800 mudou em outra estação (11 MARIA RIO na tela, 10 JOSE DAS COUVES LTDA "
            u"agora); nada foi gravado."_s;
+    // A discount given to the order as a whole (the order edit window's
+    // "Desconto Global"): the order's net would fall below the invoice
+    // built from its lines.
+    QTest::newRow("desconto_dado")
+        << u"update pedido set vltotal = 20, vlliquido = 10, vldesconto = 10 where numped = 800"_s
+        << u"O desconto do pedido 800 mudou em outra estação (nada na tela, 10,00 agora); nada foi gravado."_s;
 }
 
 // Order 800 taken over with "Importar pedido", its grid showing one line of
@@ -818,6 +826,92 @@ void TestDigitacaoNF::savedOverAnOrderChangedElsewhere()
              platform::FormatFloat(u"##,##0.00"_s,
                                    tests::scalar(u"select ifnull(sum(vlliq), 0) from pedidoitens where numped = 800"_s)
                                        .toDouble()));
+}
+
+void TestDigitacaoNF::headerDiscountGivenElsewhere_data()
+{
+    QTest::addColumn<bool>("takenOver"); // an order taken over, else the window's own after "Novo"
+    QTest::addColumn<QString>("refusal"); // %1: the order's number
+    QTest::newRow("pedido_importado")
+        << true << u"O desconto do pedido %1 mudou em outra estação (nada na tela, 12,00 agora); nada foi gravado."_s;
+    QTest::newRow("pedido_novo")
+        << false << u"O desconto do pedido %1 mudou em outra estação (2,00 na tela, 12,00 agora); nada foi gravado."_s;
+}
+
+// Another desk gives the order being invoiced a discount of its own (the
+// order edit window's "Desconto Global": the header's discount and net, not
+// its lines) while the clerk types: the invoice, built from the lines, would
+// disagree with the order's net. "Salvar" is refused naming the discount
+// with both figures, nothing is written and the clerk's typing stays (the
+// lines typed, the order, the takeover's marks); the window has read the
+// order again, and the next "Salvar" invoices the lines it shows, the
+// order's totals then those of its lines.
+void TestDigitacaoNF::headerDiscountGivenElsewhere()
+{
+    QFETCH(bool, takenOver);
+    QFETCH(QString, refusal);
+    TfrmDigitacaoNF w;
+    w.prepare(InvoiceCustomer{10});
+    if (takenOver) {
+        tests::exec(u"insert into pedido (numped, codcli, dtpedido, Estatistica, vltotal, vlliquido) "
+                    u"values (800, 11, '2026-03-10', 'N', 20, 20)"_s);
+        tests::exec(u"insert into pedidoitens (coditem, numped, numitem, codcli, codprod, qt, punit, vlliq) "
+                    u"values (40, 800, 1, 11, 1, 2, 10, 20)"_s);
+        tests::dialogs().onModal(u"TfrmProcPedido"_s, [](QDialog *d) {
+            static_cast<TfrmProcPedido *>(d)->pick();
+            return 1;
+        });
+        w.ImportarPedido1->trigger();
+        tests::dialogs().take();
+    } else {
+        w.btnNovo->click();
+    }
+    const qint64 numped = w.numped();
+    // A line typed: product 1, 3 x 10,00 (its table price 12,00).
+    w.edtCodProd->setFocus();
+    w.edtCodProd->setText(u"1"_s);
+    w.edtCodProdExit();
+    w.edtQtde->setText(u"3"_s);
+    w.edtQtdeExit();
+    w.btnInserir->click();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{});
+    const QStringList typed = gridRows(w.grdItens);
+    const QString total = w.lblTotal->text();
+    tests::SecondDesk desk;
+    desk.act([numped] {
+        tests::exec(u"update pedido set vltotal = (select ifnull(sum(vlliq), 0) from pedidoitens where numped = ?), "
+                    u"vlliquido = (select ifnull(sum(vlliq), 0) from pedidoitens where numped = ?) - 12, "
+                    u"vldesconto = 12 where numped = ?"_s,
+                    {numped, numped, numped});
+    });
+    const QString typing = row(u"select concat_ws('|', (select count(*) from pedido), (select count(*) from "
+                               u"pedidoitens), (select count(*) from pedidotomado))"_s);
+
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.btnSalvar->click();
+    QCOMPARE(tests::dialogs().takeTexts(), (QStringList{TfrmDigitacaoNF::kSalvar, refusal.arg(numped)}));
+    QVERIFY(w.state() == TfrmDigitacaoNF::State::Typing);
+    QCOMPARE(row(u"select concat_ws('|', (select count(*) from nfsaidas), (select ifnull(numnota, 0) from pedido "
+                 u"where numped = ?), (select quota from cadprod where codprod = 1))"_s,
+                 {numped}),
+             u"0|0|100"_s);
+    // The clerk's typing is kept whole, and shown as it was.
+    QCOMPARE(row(u"select concat_ws('|', (select count(*) from pedido), (select count(*) from pedidoitens), "
+                 u"(select count(*) from pedidotomado))"_s),
+             typing);
+    QCOMPARE(gridRows(w.grdItens), typed);
+    QCOMPARE(w.lblTotal->text(), total);
+
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.btnSalvar->click();
+    QCOMPARE(tests::dialogs().takeTexts().value(1), u"Nota fiscal: \r\r1500\r\rGerada com sucesso!!!"_s);
+    QVERIFY(w.state() == TfrmDigitacaoNF::State::Saved);
+    // The order's net is the invoice's: the lines the window showed.
+    QCOMPARE(row(u"select concat_ws('|', 0 + h.vlnota, 0 + p.vlliquido, 0 + p.vltotal, 0 + p.vldesconto) "
+                 u"from nfsaidas h join pedido p on p.numped = h.numped"_s),
+             takenOver ? u"50|50|50|2"_s : u"30|30|30|2"_s);
 }
 
 void TestDigitacaoNF::customerQuery()

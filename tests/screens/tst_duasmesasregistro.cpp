@@ -912,7 +912,7 @@ Run runPress(const QString &name, const Press &press, bool otherDesk, OtherChang
                 if (otherDesk && window && what == OtherChange::RegisterNamed) {
                     run.others = changeWhatIsShown(window, run.notes, what);
                 } else if (otherDesk && window) {
-                    const auto sources = walk::changeLineSources(window, press.typed, run.notes);
+                    const auto sources = walk::changeLineSources(window, press.typed, run.notes, ownNewRows());
                     if (walk::changesWhatIsShown(press.typed)) {
                         run.others = changeWhatIsShown(window, run.notes);
                         // The rows its opener handed it, which it shows as handed.

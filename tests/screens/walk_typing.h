@@ -781,9 +781,18 @@ inline void typeAfterOtherDesk(QWidget *window, const Typed &typed)
 // each line names a row of a register by its key (the product), and the
 // figures the line took from it under the same name (its price, its cost)
 // are raised by one there. Gives each row changed: table, key column, key.
+// The rows this workstation added in readying the press (`ownRows`, by
+// "table:key": the header of the document it is still typing, created by
+// its "Novo") are left alone: what a window writes before its Save is the
+// clerk's typing, in no other desk's list, and no row its lines were built
+// from.
 inline QList<std::tuple<QString, QString, QVariant>> changeLineSources(QWidget *window, const Typed &typed,
-                                                                       QStringList &notes)
+                                                                       QStringList &notes,
+                                                                       const QSet<QString> &ownRows = {})
 {
+    const auto own = [&ownRows](const QString &table, const QVariant &key) {
+        return ownRows.contains(table + u':' + key.toString());
+    };
     QList<std::tuple<QString, QString, QVariant>> rows;
     if (typed.kind != Typed::Line || !window)
         return rows;
@@ -834,7 +843,7 @@ inline QList<std::tuple<QString, QString, QVariant>> changeLineSources(QWidget *
                     continue;
                 for (int row = 0; row < std::min(q->RecordCount(), 30); ++row) {
                     const QVariant key = q->valueAt(row, f->index());
-                    if (key.isNull() || std::any_of(changes.begin(), changes.end(), [&](const Change &c) {
+                    if (key.isNull() || own(table, key) || std::any_of(changes.begin(), changes.end(), [&](const Change &c) {
                             return c.table == table && c.key == key;
                         }))
                         continue;
@@ -889,7 +898,7 @@ inline QList<std::tuple<QString, QString, QVariant>> changeLineSources(QWidget *
         }
         for (int row = 0; !figures.isEmpty() && row < std::min(q->RecordCount(), 30); ++row) {
             const QVariant value = q->valueAt(row, keyField->index());
-            if (value.isNull() || std::any_of(changes.begin(), changes.end(), [&](const Change &c) {
+            if (value.isNull() || own(table, value) || std::any_of(changes.begin(), changes.end(), [&](const Change &c) {
                     return c.table == table && c.key == value;
                 }))
                 continue;
