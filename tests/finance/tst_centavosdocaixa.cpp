@@ -49,6 +49,7 @@ private Q_SLOTS:
     void comissaoDeTresPorCentoPagaNaQuitacao();
     void trocaDeNumerariosEConciliacaoEmTercos();
     void contasAPagarEmParteComJurosEDesconto();
+    void creditoDoTrocoAbatidoNoFaturamento();
 };
 
 namespace {
@@ -389,6 +390,47 @@ void TestCentavosDoCaixa::contasAPagarEmParteComJurosEDesconto()
                            "from contaspagar"_s)
                  .toString(),
              u"33.33/11.11/-/-,33.33/35.55/3.33/1.11,33.33/-/-/-,22.22/-/-/-"_s);
+}
+
+// One ring (30,94) paid with 31,00 leaves a credit of 0,06; the customer's
+// next order, three rings (92,81), is billed less that credit: 92,75 to split.
+void TestCentavosDoCaixa::creditoDoTrocoAbatidoNoFaturamento()
+{
+    const qint64 first = salepath::saveOrder(nullptr, u"5"_s, u"AN0003"_s, u"1"_s);
+    QVERIFY(first > 0);
+    TfrmFaturamento desk;
+    desk.show();
+    QVERIFY(salepath::billOrder(desk, first));
+    tests::dialogs().onModal(u"TfrmParcelamentoCaixa"_s, [](QDialog *d) {
+        auto &split = *static_cast<TfrmParcelamentoCaixa *>(d);
+        tests::dialogs().answer(Button::Yes);
+        salepath::addPart(split, {u"DINHEIRO"_s, QDate(2026, 3, 16), u"31,00"_s});
+        tests::dialogs().answer(Button::Yes);
+        split.SpeedButton1->click();
+        return 1;
+    });
+    QVERIFY(desk.qryPendentes->Locate(u"numped"_s, first));
+    QTest::keyClick(desk.DBGrid2, Qt::Key_Return);
+    tests::dialogs().take();
+    QCOMPARE(tests::scalar(u"select group_concat(valor + 0) from credcli where NumPedOrig = ?"_s, {first}).toString(),
+             u"0.06"_s);
+
+    const qint64 second = salepath::saveOrder(nullptr, u"5"_s, u"AN0003"_s, u"3"_s);
+    QVERIFY(second > 0);
+    desk.PageControl1->setCurrentIndex(0);
+    desk.qryFaturar->Close();
+    desk.qryFaturar->Open();
+    QVERIFY(desk.qryFaturar->Locate(u"numped"_s, second));
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    QTest::keyClick(desk.DBGrid1, Qt::Key_Return);
+    const QStringList told = tests::dialogs().takeTexts();
+    QCOMPARE(told.first(), u"Deseja faturar este pedido?"_s);
+    QCOMPARE(tests::scalar(u"select group_concat(concat_ws('/', parcela, vlliq + 0) order by codrec) "
+                           "from contasreceber where numped = ?"_s,
+                           {second})
+                 .toString(),
+             u"1/0.06,0/92.75"_s);
 }
 
 TARVELO_TEST_MAIN(TestCentavosDoCaixa)
