@@ -11,6 +11,8 @@
 #include "finance/cashdesk/tfrmquitarparcial.h"
 #include "finance/cashdesk/tfrmrecebimentocaixa.h"
 #include "finance/cashdesk/tfrmtrocanumerarios.h"
+#include "finance/financing/tfrmprocrecibo.h"
+#include "finance/financing/tfrmrecibo.h"
 #include "finance/installments/tfrmparcelamentocpagar.h"
 #include "finance/payables/tfrmbaixacontaspagarparcial.h"
 #include "finance/payables/tfrmbaixadetituloapagar.h"
@@ -22,6 +24,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QApplication>
+#include <QFocusEvent>
+#include <QScopeGuard>
 
 using namespace Qt::StringLiterals;
 using platform::Button;
@@ -50,6 +55,7 @@ private Q_SLOTS:
     void trocaDeNumerariosEConciliacaoEmTercos();
     void contasAPagarEmParteComJurosEDesconto();
     void creditoDoTrocoAbatidoNoFaturamento();
+    void reciboAvulsoComDescontoQuitado();
 };
 
 namespace {
@@ -431,6 +437,47 @@ void TestCentavosDoCaixa::creditoDoTrocoAbatidoNoFaturamento()
                            {second})
                  .toString(),
              u"1/0.06,0/92.75"_s);
+}
+
+// A stand-alone service receipt of three hours at 33,33 less 3,33, settled:
+// its title is born settled at 96,66.
+void TestCentavosDoCaixa::reciboAvulsoComDescontoQuitado()
+{
+    const auto leave = [](QLineEdit *edit, const QString &text) {
+        type(edit, text);
+        QFocusEvent event(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(edit, &event);
+    };
+    TfrmRecibo w;
+    w.show();
+    w.btnNovo->click();
+    leave(w.EdtCodCli, u"2"_s);
+    type(w.edtServico, u"hora de ourives"_s);
+    leave(w.EdtQuantidade, u"3"_s);
+    leave(w.EdtPreco, u"33,33"_s);
+    w.btnInserir->click();
+    leave(w.EdtNfAdicional, u"3,33"_s);
+    QCOMPARE(w.DBText5->text(), u"96,66"_s);
+    tests::dialogs().answer(Button::Yes);
+    w.btnSalvar->click();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Deseja salvar este recibo?"_s});
+    const qint64 number = w.qryRecibo->FieldByName(u"codrecibo"_s).AsInteger();
+    tests::dialogs().onModal(u"TfrmProcRecibo"_s, [number](QDialog *d) {
+        auto *search = static_cast<TfrmProcRecibo *>(d);
+        if (search->query()->Locate(u"codrecibo"_s, number))
+            search->QuitarRecibo1->trigger();
+        return 1;
+    });
+    w.btnLocaliza->click();
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.btnQuitar->click();
+    QCOMPARE(tests::dialogs().takeTexts().last(), u"Recibo Quitado com sucesso!!!"_s);
+    QCOMPARE(tests::scalar(u"select concat_ws('/', vlliq + 0, vltotal + 0, vldesc + 0) from contasreceber "
+                           "where historico like concat('Lancamento Ref. a Recibo ', ?, '%')"_s,
+                           {number})
+                 .toString(),
+             u"96.66/99.99/3.33"_s);
 }
 
 TARVELO_TEST_MAIN(TestCentavosDoCaixa)
