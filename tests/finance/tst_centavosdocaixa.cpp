@@ -56,6 +56,7 @@ private Q_SLOTS:
     void contasAPagarEmParteComJurosEDesconto();
     void creditoDoTrocoAbatidoNoFaturamento();
     void reciboAvulsoComDescontoQuitado();
+    void tituloComFracaoTrocadoEmCentavos();
 };
 
 namespace {
@@ -478,6 +479,38 @@ void TestCentavosDoCaixa::reciboAvulsoComDescontoQuitado()
                            {number})
                  .toString(),
              u"96.66/99.99/3.33"_s);
+}
+
+// A title kept with a fraction of a cent (30,935, written before titles
+// stopped at the cent) is exchanged for what the cashier reads, 30,94: the
+// parts close it in cents, with no half cent left over as a credit.
+void TestCentavosDoCaixa::tituloComFracaoTrocadoEmCentavos()
+{
+    const qint64 numped = salepath::saveOrder(nullptr, u"3"_s, u"AN0003"_s, u"1"_s);
+    QVERIFY(numped > 0);
+    QVERIFY(splitInParts(numped, {{u"DUPLICATA SIMPLES"_s, QDate(2026, 3, 16), u"30,94"_s}}));
+    tests::exec(u"update contasreceber set vlliq = 30.935 where numped = ? and parcela = '1'"_s, {numped});
+    TfrmRecebimentoCaixa receipts;
+    receipts.show();
+    QVERIFY(receipts.qryReceber->Locate(u"numped"_s, numped));
+    receipts.DBGrid1->selectRow(receipts.DBGrid1->currentIndex().row());
+    QString balance;
+    tests::dialogs().onModal(u"TfrmTrocaNumerarios"_s, [&balance](QDialog *d) {
+        auto &exchange = *static_cast<TfrmTrocaNumerarios *>(d);
+        salepath::addPart(exchange, {u"DINHEIRO"_s, QDate(2026, 3, 16), u"15,47"_s});
+        salepath::addPart(exchange, {u"PROMISSÓRIA"_s, QDate(2026, 4, 16), u"15,47"_s});
+        balance = exchange.lblSaldo->text();
+        exchange.SpeedButton1->click();
+        return 1;
+    });
+    receipts.TrocaNumerarios1->trigger();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    QCOMPARE(balance, u"0,00"_s);
+    QCOMPARE(tests::scalar(u"select group_concat(vlliq + 0 order by codrec) from contasreceber where numped = ?"_s,
+                           {numped})
+                 .toString(),
+             u"15.47,15.47"_s);
+    QCOMPARE(tests::scalar(u"select count(*) from credcli where NumPedOrig = ?"_s, {numped}).toInt(), 0);
 }
 
 TARVELO_TEST_MAIN(TestCentavosDoCaixa)
