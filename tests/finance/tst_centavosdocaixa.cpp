@@ -57,6 +57,7 @@ private Q_SLOTS:
     void creditoDoTrocoAbatidoNoFaturamento();
     void reciboAvulsoComDescontoQuitado();
     void tituloComFracaoTrocadoEmCentavos();
+    void tituloComFracaoRecebidoEmParte();
 };
 
 namespace {
@@ -511,6 +512,22 @@ void TestCentavosDoCaixa::tituloComFracaoTrocadoEmCentavos()
                  .toString(),
              u"15.47,15.47"_s);
     QCOMPARE(tests::scalar(u"select count(*) from credcli where NumPedOrig = ?"_s, {numped}).toInt(), 0);
+}
+
+// A title kept with a fraction of a cent (30,935) received in part, 10,00 of
+// the 30,94 the cashier reads: the balance written is 20,94.
+void TestCentavosDoCaixa::tituloComFracaoRecebidoEmParte()
+{
+    const qint64 numped = salepath::saveOrder(nullptr, u"3"_s, u"AN0003"_s, u"1"_s);
+    QVERIFY(numped > 0);
+    QVERIFY(splitInParts(numped, {{u"PROMISSÓRIA"_s, QDate(2026, 4, 16), u"30,94"_s}}));
+    const qint64 codrec = titleKey(numped, u"1"_s);
+    tests::exec(u"update contasreceber set vlliq = 30.935 where codrec = ?"_s, {codrec});
+    receivePartly(codrec, u"10,00"_s);
+    QCOMPARE(tests::scalar(u"select group_concat(vlliq + 0 order by codrec) from contasreceber where numped = ?"_s,
+                           {numped})
+                 .toString(),
+             u"10,20.94"_s);
 }
 
 TARVELO_TEST_MAIN(TestCentavosDoCaixa)
