@@ -58,6 +58,7 @@ private Q_SLOTS:
     void reciboAvulsoComDescontoQuitado();
     void tituloComFracaoTrocadoEmCentavos();
     void tituloComFracaoRecebidoEmParte();
+    void contaAPagarComFracaoPagaEmCentavos();
 };
 
 namespace {
@@ -331,46 +332,47 @@ void TestCentavosDoCaixa::trocaDeNumerariosEConciliacaoEmTercos()
 
 // Three installments of 33,33 to the demo's supplier; the first paid in part
 // (11,11), the second in full with 3,33 of interest and 1,11 of discount.
-void TestCentavosDoCaixa::contasAPagarEmParteComJurosEDesconto()
+namespace {
+
+// Installments of `value` to the demo's supplier, typed in their window, due
+// from today; their keys by due date.
+QList<qint64> typeInstallments(const QString &value, const QString &count)
 {
     tests::truncate({u"contaspagar"_s});
-    {
-        TfrmParcelamentoCPagar w;
-        w.show();
-        w.btnNovoClick();
-        type(w.edtCodFornec, u"1"_s);
-        type(w.edtConta, u"4"_s);
-        type(w.edtValor, u"33,33"_s);
-        type(w.edtParcela, u"3"_s);
-        type(w.edtHistorico, u"aluguel em tercos"_s);
-        type(w.edtNota, u"77"_s);
-        w.edtDtEmissao->setDate(QDate(2026, 3, 1));
-        w.edtVencimento->setDate(QDate(2026, 3, 16));
-        tests::dialogs().answer(Button::Yes);
-        tests::dialogs().answer(Button::Ok);
-        w.btnInserir->click();
-        QCOMPARE(tests::dialogs().takeTexts().last(), u"Lançamentos feitos com sucesso."_s);
-    }
-    const QList<qint64> keys = [] {
-        QList<qint64> k;
-        for (const QString &key : tests::scalar(u"select group_concat(coddebito order by dtvencimento) "
-                                                "from contaspagar"_s)
-                                      .toString()
-                                      .split(u','))
-            k << key.toLongLong();
-        return k;
-    }();
-    QCOMPARE(keys.size(), 3);
-
-    TfrmBaixaDeTituloAPagar w;
+    TfrmParcelamentoCPagar w;
     w.show();
-    w.btnMostrarTodos->click();
-    QVERIFY(w.qryDebitosEmAberto->Locate(u"coddebito"_s, keys[0]));
+    w.btnNovoClick();
+    type(w.edtCodFornec, u"1"_s);
+    type(w.edtConta, u"4"_s);
+    type(w.edtValor, value);
+    type(w.edtParcela, count);
+    type(w.edtHistorico, u"aluguel em tercos"_s);
+    type(w.edtNota, u"77"_s);
+    w.edtDtEmissao->setDate(QDate(2026, 3, 1));
+    w.edtVencimento->setDate(QDate(2026, 3, 16));
     tests::dialogs().answer(Button::Yes);
-    tests::dialogs().onModal(u"TfrmBaixaContasPagarParcial"_s, [](QDialog *dialog) {
+    tests::dialogs().answer(Button::Ok);
+    w.btnInserir->click();
+    if (tests::dialogs().takeTexts().value(1) != u"Lançamentos feitos com sucesso."_s)
+        return {};
+    QList<qint64> keys;
+    for (const QString &key :
+         tests::scalar(u"select group_concat(coddebito order by dtvencimento) from contaspagar"_s).toString().split(u','))
+        keys << key.toLongLong();
+    return keys;
+}
+
+// The payable paid in part at its settlement window: `typed` of it.
+void payPartly(TfrmBaixaDeTituloAPagar &w, qint64 coddebito, const QString &typed)
+{
+    w.PageControl1->setCurrentWidget(w.tsListagem);
+    w.btnMostrarTodos->click();
+    QVERIFY(w.qryDebitosEmAberto->Locate(u"coddebito"_s, coddebito));
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().onModal(u"TfrmBaixaContasPagarParcial"_s, [typed](QDialog *dialog) {
         auto *d = static_cast<TfrmBaixaContasPagarParcial *>(dialog);
         d->Edit1->setFocus();
-        type(d->Edit1, u"11,11"_s);
+        type(d->Edit1, typed);
         d->Edit1Exit();
         tests::dialogs().answer(Button::Yes);
         tests::dialogs().answer(Button::Ok);
@@ -379,20 +381,39 @@ void TestCentavosDoCaixa::contasAPagarEmParteComJurosEDesconto()
     });
     w.BaixaParcial1->trigger();
     QCOMPARE(tests::dialogs().takeTexts().last(), u"Operação concluída com sucesso!!!"_s);
+}
 
+// The payable settled in full in cash, with the interest and discount typed.
+void settle(TfrmBaixaDeTituloAPagar &w, qint64 coddebito, const QString &interest, const QString &discount,
+            const QString &paid)
+{
     w.PageControl1->setCurrentWidget(w.tsListagem);
     w.btnMostrarTodos->click();
-    QVERIFY(w.qryDebitosEmAberto->Locate(u"coddebito"_s, keys[1]));
+    QVERIFY(w.qryDebitosEmAberto->Locate(u"coddebito"_s, coddebito));
     Q_EMIT w.DBGrid1->rowDoubleClicked();
     w.btnQuitar->click();
-    type(w.edtJuros, u"3,33"_s);
-    type(w.edtDesconto, u"1,11"_s);
-    QCOMPARE(w.lblVlPago->text(), u"35,55"_s);
+    if (!interest.isEmpty())
+        type(w.edtJuros, interest);
+    if (!discount.isEmpty())
+        type(w.edtDesconto, discount);
+    QCOMPARE(w.lblVlPago->text(), paid);
     QVERIFY(chooseItem(w.lkMoeda, u"DINHEIRO"_s));
     tests::dialogs().answer(Button::Yes);
     tests::dialogs().answer(Button::Ok);
     w.btnSalvar->click();
     QCOMPARE(tests::dialogs().takeTexts().last(), u"Baixa concluída com sucesso."_s);
+}
+
+} // namespace
+
+void TestCentavosDoCaixa::contasAPagarEmParteComJurosEDesconto()
+{
+    const QList<qint64> keys = typeInstallments(u"33,33"_s, u"3"_s);
+    QCOMPARE(keys.size(), 3);
+    TfrmBaixaDeTituloAPagar w;
+    w.show();
+    payPartly(w, keys[0], u"11,11"_s);
+    settle(w, keys[1], u"3,33"_s, u"1,11"_s, u"35,55"_s);
     QCOMPARE(tests::scalar(u"select group_concat(concat_ws('/', valor + 0, ifnull(vlpago + 0, '-'), "
                            "ifnull(vljuros + 0, '-'), ifnull(vldesconto + 0, '-')) order by coddebito) "
                            "from contaspagar"_s)
@@ -528,6 +549,28 @@ void TestCentavosDoCaixa::tituloComFracaoRecebidoEmParte()
                            {numped})
                  .toString(),
              u"10,20.94"_s);
+}
+
+// Two payables kept with a fraction of a cent (33,335, written before money
+// stopped at the cent): the first paid in part, 11,11 of the 33,34 the clerk
+// reads, leaves a balance of 22,23; the second paid in full pays 33,34.
+void TestCentavosDoCaixa::contaAPagarComFracaoPagaEmCentavos()
+{
+    const QList<qint64> keys = typeInstallments(u"33,33"_s, u"2"_s);
+    QCOMPARE(keys.size(), 2);
+    tests::exec(u"update contaspagar set valor = 33.335"_s);
+    TfrmBaixaDeTituloAPagar w;
+    w.show();
+    payPartly(w, keys[0], u"11,11"_s);
+    settle(w, keys[1], {}, {}, u"33,34"_s);
+    QCOMPARE(tests::scalar(u"select group_concat(concat_ws('/', valor + 0, ifnull(vlpago + 0, '-')) "
+                           "order by coddebito) from contaspagar"_s)
+                 .toString(),
+             u"33.335/11.11,33.335/33.34,22.23/-"_s);
+    // The rows seeded above are the figures left finer than a cent; gone, the
+    // sweep after the test finds none.
+    QCOMPARE(tests::fractionsOfCent(), QStringList{u"contaspagar.valor = 33.335,33.335"_s});
+    tests::exec(u"update contaspagar set valor = 33.34 where valor = 33.335"_s);
 }
 
 TARVELO_TEST_MAIN(TestCentavosDoCaixa)
