@@ -59,6 +59,7 @@ private Q_SLOTS:
     void tituloComFracaoTrocadoEmCentavos();
     void tituloComFracaoRecebidoEmParte();
     void contaAPagarComFracaoPagaEmCentavos();
+    void creditoComFracaoAbatidoEmCentavos();
 };
 
 namespace {
@@ -571,6 +572,31 @@ void TestCentavosDoCaixa::contaAPagarComFracaoPagaEmCentavos()
     // sweep after the test finds none.
     QCOMPARE(tests::fractionsOfCent(), QStringList{u"contaspagar.valor = 33.335,33.335"_s});
     tests::exec(u"update contaspagar set valor = 33.34 where valor = 33.335"_s);
+}
+
+// A credit kept with a fraction of a cent (1,234, written before credits
+// stopped at the cent) netted by the billing of three rings (92,81): 1,23 is
+// netted, 91,58 left to split.
+void TestCentavosDoCaixa::creditoComFracaoAbatidoEmCentavos()
+{
+    tests::exec(u"insert into credcli (NumPedOrig, codcli, valor, dtlancamento) values (0, 2, 1.234, '2026-03-10')"_s);
+    const qint64 numped = salepath::saveOrder(nullptr, u"2"_s, u"AN0003"_s, u"3"_s);
+    QVERIFY(numped > 0);
+    TfrmFaturamento desk;
+    desk.show();
+    QVERIFY(desk.qryFaturar->Locate(u"numped"_s, numped));
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    QTest::keyClick(desk.DBGrid1, Qt::Key_Return);
+    QCOMPARE(tests::dialogs().takeTexts().first(), u"Deseja faturar este pedido?"_s);
+    QCOMPARE(tests::scalar(u"select group_concat(concat_ws('/', parcela, vlliq + 0) order by codrec) "
+                           "from contasreceber where numped = ?"_s,
+                           {numped})
+                 .toString(),
+             u"1/1.23,0/91.58"_s);
+    // The credit seeded above is the one figure left finer than a cent.
+    QCOMPARE(tests::fractionsOfCent(), QStringList{u"credcli.valor = 1.234"_s});
+    tests::exec(u"update credcli set valor = 1.23 where valor = 1.234"_s);
 }
 
 TARVELO_TEST_MAIN(TestCentavosDoCaixa)
