@@ -465,6 +465,10 @@ void dropZeroPending(platform::Connection *connection)
 
 Netting nettingOf(Money exchanges, Money credits, Money value)
 {
+    // What is netted is booked as titles and a payable: at the cent, also
+    // for credits or exchanges kept with a fraction of one.
+    exchanges = atCent(exchanges);
+    credits = atCent(credits);
     Netting n;
     if (!exchanges.isZero())
         n = {NettingKind::Exchange, exchanges};

@@ -112,6 +112,14 @@ Money money(const platform::Query &q, const char *name)
     return q.FieldByName(QString::fromLatin1(name)).AsMoney();
 }
 
+// The titles' value as the cash desk collects it and the parts are typed: at
+// the cent, also for a title kept with a fraction of one, so that the parts
+// that close it leave no fraction over as a credit.
+Money atTheCent(Money value)
+{
+    return value.roundTo(2, platform::RoundingMode::HalfAwayFromZero);
+}
+
 // The locked titles must be every one asked for, else someone else moved first.
 bool allLocked(platform::Query &locked, const QList<qint64> &keys, TitlesFigures &figures)
 {
@@ -121,6 +129,7 @@ bool allLocked(platform::Query &locked, const QList<qint64> &keys, TitlesFigures
         figures.value += money(locked, "vlliq");
         figures.commission += money(locked, "VlComissao");
     }
+    figures.value = atTheCent(figures.value);
     return true;
 }
 
@@ -200,7 +209,7 @@ Money TitlesFigures::commissionOf(Money part) const
 TitlesFigures figuresOf(const QList<qint64> &codrecs, platform::Connection *connection)
 {
     const auto q = selectWithKeys(kFigures, codrecs, {}, connection);
-    return {money(*q, "valor"), money(*q, "comissao")};
+    return {atTheCent(money(*q, "valor")), money(*q, "comissao")};
 }
 
 static QList<qint64> keysOf(platform::Query &q)

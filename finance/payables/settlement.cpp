@@ -122,9 +122,11 @@ SettlementRefused::SettlementRefused(const QString &message, bool endsPayment)
 {
 }
 
+// What is paid stops at the cent, as the clerk reads it, also for a title
+// kept with a fraction of one.
 Money settledAmount(Money valor, Money juros, Money desconto)
 {
-    return valor + juros - desconto;
+    return (valor + juros - desconto).roundTo(2, platform::RoundingMode::HalfAwayFromZero);
 }
 
 QString settlementRefusal(Money vlpago)
@@ -137,7 +139,9 @@ QString settlementRefusal(Money vlpago)
 
 std::optional<PartSplit> splitPart(Money valor, Money paid)
 {
-    const Money balance = valor - paid;
+    // The balance written stops at the cent: the title's value as the clerk
+    // reads it, also for one kept with a fraction of a cent.
+    const Money balance = valor.roundTo(2, platform::RoundingMode::HalfAwayFromZero) - paid;
     if (paid <= Money() || balance <= Money())
         return std::nullopt;
     return PartSplit{paid, balance};

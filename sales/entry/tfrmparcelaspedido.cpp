@@ -11,6 +11,7 @@
 #include "platform/numbers/clock.h"
 #include "platform/numbers/format.h"
 #include "app/fieldsteps.h"
+#include "sales/entry/productsalerules.h"
 #include "sales/salesqueries.h"
 
 #include <algorithm>
@@ -159,8 +160,12 @@ void TfrmParcelasPedido::connectHandlers()
 void TfrmParcelasPedido::prepare(const OrderInstallments &order)
 {
     m_order = order;
+    // The parts are typed in cents: they close the total the cash desk
+    // collects, the order's at the cent, also for lines kept with a fraction
+    // of one.
+    m_order.total = productsale::atTheCent(order.total);
     Label4->setText(order.cliente);
-    Label3->setText(platform::FormatFloat(kMoney, order.total));
+    Label3->setText(platform::FormatFloat(kMoney, m_order.total));
     Label10->setText(QString::number(order.numped));
     refresh();
     edtParcela->setText(QString::number(qryParcelas->RecordCount() + 1));

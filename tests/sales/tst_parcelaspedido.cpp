@@ -72,6 +72,7 @@ private Q_SLOTS:
     void excessoPergunta_data();
     void excessoPergunta();
     void excessoPelasParcelasComoEstao();
+    void totalComFracaoDeCentavoParceladoEmCentavos();
     void faturadoOuMoedaAlteradaEmOutraEstacao_data();
     void faturadoOuMoedaAlteradaEmOutraEstacao();
     void consumidorSoAVista();
@@ -239,6 +240,26 @@ void TestParcelasPedido::excessoPergunta()
         QCOMPARE(tests::scalar(QStringLiteral("select count(*) from cadformapag")).toInt(),
                  before + (written ? 1 : 0));
     }
+}
+
+// An order whose lines were kept with a fraction of a cent (written before
+// they stopped at the cent) is split as the cash desk collects it: its total
+// at the cent, so one part of that total is no excess and leaves nothing.
+void TestParcelasPedido::totalComFracaoDeCentavoParceladoEmCentavos()
+{
+    TfrmParcelasPedido d;
+    d.prepare({kOrder, 10, QStringLiteral("ANA"), Money::parse(QStringLiteral("92,805"))});
+    QCOMPARE(d.Label3->text(), QStringLiteral("92,81"));
+    choose(d, QStringLiteral("DINHEIRO"));
+    type(d.edtQtParcelas, QStringLiteral("1"));
+    d.edtQtParcelasExit();
+    QCOMPARE(d.edtValor->text(), QStringLiteral("92,81"));
+    d.Button1Click();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    QCOMPARE(tests::scalar(QStringLiteral("select group_concat(valor) from cadformapag where numped = ?"), {kOrder})
+                 .toString(),
+             QStringLiteral("92.81"));
+    QCOMPARE(d.lblSaldo->text(), QStringLiteral("0,00"));
 }
 
 // Titles on account are not for the consumer customer.
