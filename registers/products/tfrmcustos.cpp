@@ -2078,8 +2078,14 @@ void TfrmCustos::btnExcluirClick()
             refused = productrecord::deleteUnlessInUse(tblCadProd->connection(),
                                                          productrecord::shownProduct(*tblCadProd));
         } catch (const platform::sql::RowChanged &changed) {
-            // Shown as it now is, the clerk to choose again.
-            tblCadProd->Refresh();
+            // Shown as it now is, the clerk to choose again: a product being
+            // edited is read again under what was typed (a Refresh would
+            // post the typing or give it up), so that the same press then
+            // acts on the product the window shows.
+            if (editing())
+                tblCadProd->readAgainTellingChanges();
+            else
+                tblCadProd->Refresh();
             dataChanged();
             warn(changed.message(), this);
             return;
