@@ -1,4 +1,5 @@
 #include "registers/products/tfrmcustos.h"
+#include "app/rowrefusal.h"
 #include "app/parameters.h"
 
 #include "app/logincontext.h"
@@ -1929,8 +1930,25 @@ void TfrmCustos::btnGerarClick()
     }
 }
 
+// Refused over a row shown beside the product (the parameters row whose
+// barcode counter the save takes, with the gold value the window shows),
+// those rows are shown as they now are, as the product itself is read again
+// under the typing, so that the same Save then goes through over what the
+// window shows.
 void TfrmCustos::btnSalvarClick()
 {
+    const auto showRowsBesideAsNow = [this](const platform::DatabaseError &error) {
+        if (!rowrefusal::changedMeanwhile(error))
+            return;
+        for (Query *shown : {qryParametros, qryCadparametros, qryParamGerais, qrySecao, qryFornec}) {
+            if (shown->Active())
+                shown->Refresh();
+        }
+        // The product too, when that refusal came before its own comparison.
+        if (const QString product = tblCadProd->readAgainTellingChanges(); !product.isEmpty())
+            warn(product + QStringLiteral(" A tela já mostra o produto como está agora, com o que foi digitado."),
+                 this);
+    };
     if (!editing())
         return;
     Query &q = *tblCadProd;
@@ -1973,15 +1991,22 @@ void TfrmCustos::btnSalvarClick()
         q.FieldByName(QStringLiteral("peso")).setValue(1);
     if (q.FieldByName(QStringLiteral("punit")).IsNull())
         q.FieldByName(QStringLiteral("punit")).setValue(0);
-    if (q.FieldByName(QStringLiteral("ean13")).AsString().trimmed().isEmpty())
-        drawBarcode();
+    if (q.FieldByName(QStringLiteral("ean13")).AsString().trimmed().isEmpty()) {
+        try {
+            drawBarcode();
+        } catch (const platform::DatabaseError &error) {
+            showRowsBesideAsNow(error);
+            throw;
+        }
+    }
     bool posted = false;
     m_proposedTaken.clear();
     try {
         const QScopedValueRollback saving(m_readingProduct, true);
         posted = q.Post();
-    } catch (const platform::DatabaseError &) {
+    } catch (const platform::DatabaseError &error) {
         // the error box has been shown; the product stays in editing
+        showRowsBesideAsNow(error);
     }
     if (!posted) {
         dataChanged();
