@@ -1937,17 +1937,18 @@ void TfrmCustos::btnGerarClick()
 // window shows.
 void TfrmCustos::btnSalvarClick()
 {
-    const auto showRowsBesideAsNow = [this](const platform::DatabaseError &error) {
+    // Gives what more the window found changed in the product.
+    const auto showRowsBesideAsNow = [this](const platform::DatabaseError &error) -> QString {
         if (!rowrefusal::changedMeanwhile(error))
-            return;
+            return {};
         for (Query *shown : {qryParametros, qryCadparametros, qryParamGerais, qrySecao, qryFornec}) {
             if (shown->Active())
                 shown->Refresh();
         }
         // The product too, when that refusal came before its own comparison.
-        if (const QString product = tblCadProd->readAgainTellingChanges(); !product.isEmpty())
-            warn(product + QStringLiteral(" A tela já mostra o produto como está agora, com o que foi digitado."),
-                 this);
+        const QString product = tblCadProd->readAgainTellingChanges();
+        dataChanged();
+        return product;
     };
     if (!editing())
         return;
@@ -1995,8 +1996,14 @@ void TfrmCustos::btnSalvarClick()
         try {
             drawBarcode();
         } catch (const platform::DatabaseError &error) {
-            showRowsBesideAsNow(error);
-            throw;
+            if (!rowrefusal::changedMeanwhile(error))
+                throw;
+            // Told once, with all the window now shows changed.
+            QString words = error.message();
+            if (const QString product = showRowsBesideAsNow(error); !product.isEmpty())
+                words += u' ' + product;
+            warn(words + QStringLiteral(" A tela já mostra o produto como está agora, com o que foi digitado."), this);
+            return;
         }
     }
     bool posted = false;
@@ -2005,7 +2012,8 @@ void TfrmCustos::btnSalvarClick()
         const QScopedValueRollback saving(m_readingProduct, true);
         posted = q.Post();
     } catch (const platform::DatabaseError &error) {
-        // the error box has been shown; the product stays in editing
+        // the error box has been shown; the product stays in editing (its
+        // own refusal has read it again under the typing)
         showRowsBesideAsNow(error);
     }
     if (!posted) {

@@ -812,11 +812,12 @@ void TestCustos::deletionWaitsForAnOrderLineBeingWritten()
     QCOMPARE(w.btnExcluir->isEnabled(), false);
 }
 
-// Another workstation changes the gold value while a product without a
-// barcode is being edited here: the save, which takes the barcode counter
-// from the parameters row the window shows, is refused naming the figure,
-// the window shows the row as it now is, and the same Save pressed again
-// goes through.
+// Another workstation changes the gold value and the product's purchase
+// price while a product without a barcode is being edited here: the save,
+// which takes the barcode counter from the parameters row the window shows,
+// is refused naming the gold value, the window shows that row and the
+// product as they now are, naming the purchase price too, and the same Save
+// pressed again goes through, keeping the other workstation's price.
 void TestCustos::saveRefusedOverTheParametersShownGoesThroughAgain()
 {
     product(7, QStringLiteral("AN0042"), QStringLiteral("ANEL"));
@@ -832,18 +833,24 @@ void TestCustos::saveRefusedOverTheParametersShownGoesThroughAgain()
     w.btnAlterar->click();
     QCOMPARE(w.lblVlOuro->text(), QStringLiteral("200,00"));
     tests::SecondDesk desk;
-    desk.act([] { tests::exec(QStringLiteral("update cadparametos set vlourocompra = 201")); });
+    desk.act([] {
+        tests::exec(QStringLiteral("update cadparametos set vlourocompra = 201"));
+        tests::exec(QStringLiteral("update cadprod set pcompra = 9 where codprod = 7"));
+    });
     tests::dialogs().answer(Button::Ok);
     w.btnSalvar->click();
-    const QStringList told = tests::dialogs().takeTexts();
-    QCOMPARE(told.size(), 1);
-    QVERIFY2(told[0].contains(QStringLiteral("(200,00 na tela, 201,00 agora)")), qPrintable(told[0]));
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{QStringLiteral("O campo vlourocompra mudou em outra estação (200,00 na tela, 201,00 agora); "
+                                        "nada foi gravado. Outra estação mudou: Compra (R$) (0,00 na tela, 9,00 "
+                                        "agora). A tela já mostra o produto como está agora, com o que foi "
+                                        "digitado.")});
     QCOMPARE(w.lblVlOuro->text(), QStringLiteral("201,00"));
     QVERIFY(value(QStringLiteral("ean13"), 7).isEmpty());
     w.btnSalvar->click();
     QCOMPARE(tests::dialogs().takeTexts(), QStringList());
     QCOMPARE(w.tblCadProd->State(), platform::DatasetState::Browse);
     QVERIFY(!value(QStringLiteral("ean13"), 7).isEmpty());
+    QCOMPARE(value(QStringLiteral("pcompra"), 7).toDouble(), 9.0);
 }
 
 void TestCustos::photoComesFromTheReference()
