@@ -1,6 +1,6 @@
 #include "registers/products/tfrmcustos.h"
-#include "app/rowrefusal.h"
 #include "app/parameters.h"
+#include "app/rowrefusal.h"
 
 #include "app/logincontext.h"
 #include "app/actionlist.h"
