@@ -425,6 +425,15 @@ public:
     // ("prcompra (5,00 lido, 6,00 agora)"), the columns typed over among
     // them; empty once the row is posted, given up or taken up again.
     QString changedAtRefusal() const { return m_changedAtRefusal; }
+    // For a window refused over another row of the document this row heads
+    // (a line of an order): the row read again as the table now holds it,
+    // under what this edit typed, as a refusal of its own leaves it
+    // (ReadAgainUnderTyping), so that the same press then goes through over
+    // the whole document the window shows. Gives what another workstation
+    // changed in it, in the words such a refusal names it (each caption with
+    // both figures, the typed-over columns apart); empty when it holds or is
+    // gone. Run once the refused transaction is undone.
+    QString readAgainTellingChanges();
     void Cancel();
     void Delete(); // cancels a pending insert instead
     // Deletes the current row only when `stillDeletable`, run inside the

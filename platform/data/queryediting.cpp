@@ -1217,6 +1217,67 @@ void Query::readAgainUnderTyping()
     Q_EMIT dataChanged(nullptr);
 }
 
+QString Query::readAgainTellingChanges()
+{
+    if (m_master || m_updateTable.isEmpty())
+        return {};
+    const bool editing = m_state == DatasetState::Edit;
+    Row *row = nullptr;
+    QVariant key;
+    if (editing) {
+        row = m_editRow;
+        key = editedKey();
+    } else if (m_state == DatasetState::Browse && m_cursor >= 0) {
+        row = m_visible[size_t(m_cursor)];
+        if (const int k = keyIndex(); k >= 0)
+            key = row->values[k];
+    }
+    if (!row || isNull(key))
+        return {};
+    QVariantList stored = row->values;
+    if (!readStored(stored, key))
+        return {}; // gone: the window's check of a lost document tells it
+    const TableInfo &info = tableInfo();
+    const std::vector<int> &map = columnFields();
+    QList<std::pair<int, int>> held; // the field, the column, in the order the window reads them
+    for (const int column : heldColumns())
+        held.append({map[size_t(column)], column});
+    std::sort(held.begin(), held.end());
+    const QVariantList read = editing ? m_oldValues : row->values;
+    QStringList shownChanged, typedOver;
+    for (const auto &[index, column] : std::as_const(held)) {
+        const ColumnInfo &ci = info.columns[column];
+        const bool assigned = editing && m_assigned[size_t(index)];
+        if (ci.generated || (info.kept[size_t(column)] && !assigned) ||
+            m_followed.contains(ci.name, Qt::CaseInsensitive) || sameStored(read[index], stored.value(index), ci))
+            continue;
+        const Field &field = *m_fields[size_t(index)];
+        const QString before = shownText(field, read[index]);
+        const QString now = shownText(field, stored.value(index));
+        const QString caption = captionOf(*this, field);
+        if (assigned)
+            typedOver << QStringLiteral("%1 de %2 para %3").arg(caption, before, now);
+        else
+            shownChanged << QStringLiteral("%1 (%2 na tela, %3 agora)").arg(caption, before, now);
+    }
+    for (const auto &[index, column] : std::as_const(held)) {
+        if (editing)
+            m_oldValues[index] = stored[index];
+        if (!editing || !m_assigned[size_t(index)])
+            row->values[index] = stored[index];
+    }
+    if (editing)
+        m_conflict = false;
+    Q_EMIT dataChanged(nullptr);
+    QString words;
+    if (!shownChanged.isEmpty())
+        words += QStringLiteral("Outra estação mudou: %1.").arg(shownChanged.join(QStringLiteral("; ")));
+    if (!typedOver.isEmpty())
+        words += QStringLiteral("%1Onde foi digitado, outra estação também mudou: %2.")
+                     .arg(words.isEmpty() ? QString() : QStringLiteral(" "), typedOver.join(QStringLiteral(", ")));
+    return words;
+}
+
 // Whether the column keeps the value exactly as bound, so that reading it
 // back would give the same: whole numbers, doubles, texts of a Unicode
 // column of variable length (a fixed one drops trailing spaces) and dates.

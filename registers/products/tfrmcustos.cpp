@@ -1,5 +1,6 @@
 #include "registers/products/tfrmcustos.h"
 #include "app/parameters.h"
+#include "app/rowrefusal.h"
 
 #include "app/logincontext.h"
 #include "app/actionlist.h"
@@ -1929,8 +1930,26 @@ void TfrmCustos::btnGerarClick()
     }
 }
 
+// Refused over a row shown beside the product (the parameters row whose
+// barcode counter the save takes, with the gold value the window shows),
+// those rows are shown as they now are, as the product itself is read again
+// under the typing, so that the same Save then goes through over what the
+// window shows.
 void TfrmCustos::btnSalvarClick()
 {
+    // Gives what more the window found changed in the product.
+    const auto showRowsBesideAsNow = [this](const platform::DatabaseError &error) -> QString {
+        if (!rowrefusal::changedMeanwhile(error))
+            return {};
+        for (Query *shown : {qryParametros, qryCadparametros, qryParamGerais, qrySecao, qryFornec}) {
+            if (shown->Active())
+                shown->Refresh();
+        }
+        // The product too, when that refusal came before its own comparison.
+        const QString product = tblCadProd->readAgainTellingChanges();
+        dataChanged();
+        return product;
+    };
     if (!editing())
         return;
     Query &q = *tblCadProd;
@@ -1973,15 +1992,29 @@ void TfrmCustos::btnSalvarClick()
         q.FieldByName(QStringLiteral("peso")).setValue(1);
     if (q.FieldByName(QStringLiteral("punit")).IsNull())
         q.FieldByName(QStringLiteral("punit")).setValue(0);
-    if (q.FieldByName(QStringLiteral("ean13")).AsString().trimmed().isEmpty())
-        drawBarcode();
+    if (q.FieldByName(QStringLiteral("ean13")).AsString().trimmed().isEmpty()) {
+        try {
+            drawBarcode();
+        } catch (const platform::DatabaseError &error) {
+            if (!rowrefusal::changedMeanwhile(error))
+                throw;
+            // Told once, with all the window now shows changed.
+            QString words = error.message();
+            if (const QString product = showRowsBesideAsNow(error); !product.isEmpty())
+                words += u' ' + product;
+            warn(words + QStringLiteral(" A tela já mostra o produto como está agora, com o que foi digitado."), this);
+            return;
+        }
+    }
     bool posted = false;
     m_proposedTaken.clear();
     try {
         const QScopedValueRollback saving(m_readingProduct, true);
         posted = q.Post();
-    } catch (const platform::DatabaseError &) {
-        // the error box has been shown; the product stays in editing
+    } catch (const platform::DatabaseError &error) {
+        // the error box has been shown; the product stays in editing (its
+        // own refusal has read it again under the typing)
+        showRowsBesideAsNow(error);
     }
     if (!posted) {
         dataChanged();
@@ -2078,8 +2111,14 @@ void TfrmCustos::btnExcluirClick()
             refused = productrecord::deleteUnlessInUse(tblCadProd->connection(),
                                                          productrecord::shownProduct(*tblCadProd));
         } catch (const platform::sql::RowChanged &changed) {
-            // Shown as it now is, the clerk to choose again.
-            tblCadProd->Refresh();
+            // Shown as it now is, the clerk to choose again: a product being
+            // edited is read again under what was typed (a Refresh would
+            // post the typing or give it up), so that the same press then
+            // acts on the product the window shows.
+            if (editing())
+                tblCadProd->readAgainTellingChanges();
+            else
+                tblCadProd->Refresh();
             dataChanged();
             warn(changed.message(), this);
             return;

@@ -407,12 +407,8 @@ TfrmEdicaoPedidoVenda::OrderShown TfrmEdicaoPedidoVenda::orderShown() const
 // words. Run with the order locked.
 QString TfrmEdicaoPedidoVenda::orderChanged(const OrderShown &shown) const
 {
-    if (const QString header = ordershown::headerChanged(shown.header); !header.isEmpty())
-        return header;
-    for (const LineShown &line : shown.lines) {
-        if (const QString changed = ordershown::lineChanged(line.row, line.reference); !changed.isEmpty())
-            return changed;
-    }
+    if (const QString changed = ordershown::orderChanged(&shown.header, shown.lines); !changed.isEmpty())
+        return changed;
     return platform::sql::whatChanged(
         {}, {platform::sql::Figure{QStringLiteral("O total dos itens do pedido"), shown.linesNet, [this] {
                                        return Money::fromDouble(
@@ -453,6 +449,7 @@ void TfrmEdicaoPedidoVenda::Button3Click()
     });
     if (!refusal.isEmpty()) {
         reloadOrder();
+        reopenLists();
         warn(ordershown::shownAsNow(refusal));
         return;
     }
@@ -497,7 +494,7 @@ void TfrmEdicaoPedidoVenda::Button4Click()
     });
     if (!refusal.isEmpty()) {
         reloadOrder();
-        showTotals();
+        reopenLists();
         warn(ordershown::shownAsNow(refusal));
         return;
     }

@@ -1009,7 +1009,7 @@ void TfrmVendaDeProdutos::btnSalvarClick()
     reopenParameters();
     if (listed) {
         if (const QString changed = linesChanged(shown); !changed.isEmpty()) {
-            platform::Warn(nullptr, ordershown::shownAsNow(changed), platform::titles::Atencao);
+            tellLineRefused(changed);
             return;
         }
     }
@@ -1108,10 +1108,7 @@ TfrmVendaDeProdutos::SaveOutcome TfrmVendaDeProdutos::writeSave(bool *askInstall
     }
     // The lines the question showed still hold under the order's lock.
     if (const QString changed = linesChanged(m_saveLines); !changed.isEmpty()) {
-        platform::Connection::defaultConnection()->whenTransactionEnds([this, changed] {
-            reopenLists();
-            platform::Warn(nullptr, ordershown::shownAsNow(changed), platform::titles::Atencao);
-        });
+        platform::Connection::defaultConnection()->whenTransactionEnds([this, changed] { tellLineRefused(changed); });
         return SaveOutcome::Refused;
     }
     const ordersave::HeaderFigures figures = writeSaveTotals();
@@ -1745,10 +1742,8 @@ QList<TfrmVendaDeProdutos::LineShown> TfrmVendaDeProdutos::linesShown() const
 
 QString TfrmVendaDeProdutos::linesChanged(const QList<LineShown> &shown) const
 {
-    for (const LineShown &line : shown) {
-        if (const QString changed = ordershown::lineChanged(line.row, line.reference); !changed.isEmpty())
-            return changed;
-    }
+    if (const QString changed = ordershown::orderChanged(nullptr, shown); !changed.isEmpty())
+        return changed;
     const qint64 now = salesql::value("select count(*) from pedidoitens where numped = :numped",
                                       {{"numped", m_numped}})
                            .toLongLong();
@@ -1766,7 +1761,24 @@ void TfrmVendaDeProdutos::tellLineRefused(const QString &refusal)
     if (refusal.isEmpty())
         return;
     reopenLists();
-    platform::Warn(nullptr, ordershown::shownAsNow(refusal), platform::titles::Atencao);
+    QString header;
+    try {
+        header = tblPedido->readAgainTellingChanges();
+    } catch (const platform::DatabaseError &) {
+        // Not read again: the header's own refusal at the next press tells it.
+    }
+    showCustomerOfHeader();
+    platform::Warn(nullptr, ordershown::shownAsNow(ordershown::together(refusal, header)),
+                   platform::titles::Atencao);
+}
+
+void TfrmVendaDeProdutos::showCustomerOfHeader()
+{
+    // The customer named beside the code, as the header now holds it.
+    const QVariant codcli = tblPedido->FieldByName(QStringLiteral("codcli")).value();
+    if (qryCliente->Active() &&
+        qryCliente->FieldByName(QStringLiteral("codcli")).AsInteger() != codcli.toLongLong())
+        reopen(qryCliente, {{"codcli", codcli}});
 }
 
 void TfrmVendaDeProdutos::overHeader(const std::function<void()> &step)
@@ -1777,11 +1789,7 @@ void TfrmVendaDeProdutos::overHeader(const std::function<void()> &step)
         if (m_numped == 0 || !rowrefusal::changedMeanwhile(error))
             throw;
         reopenLists();
-        // The customer named beside the code, as the header now holds it.
-        const QVariant codcli = tblPedido->FieldByName(QStringLiteral("codcli")).value();
-        if (qryCliente->Active() &&
-            qryCliente->FieldByName(QStringLiteral("codcli")).AsInteger() != codcli.toLongLong())
-            reopen(qryCliente, {{"codcli", codcli}});
+        showCustomerOfHeader();
     }
 }
 

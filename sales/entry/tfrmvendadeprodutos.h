@@ -7,6 +7,7 @@
 #include "platform/data/rowasread.h"
 #include "platform/numbers/money.h"
 #include "sales/entry/ordersave.h"
+#include "sales/entry/ordershown.h"
 #include "sales/entry/productsalerules.h"
 
 #include <QHash>
@@ -262,11 +263,7 @@ protected:
 
     // A line as the grid shows it, for a deletion or an exchange to compare
     // under the order's lock.
-    struct LineShown
-    {
-        platform::sql::RowAsRead row;
-        QString reference;
-    };
+    using LineShown = ordershown::LineAsShown;
     static LineShown lineShown(const platform::Query &lines);
     // The lines as the grid shows them (none when it shows none).
     QList<LineShown> linesShown() const;
@@ -276,6 +273,11 @@ protected:
     QString linesChanged(const QList<LineShown> &shown) const;
     // The lines as the Save's question showed them, held by its write.
     QList<LineShown> m_saveLines;
+    // A refusal over the order (a line changed, gone or added elsewhere):
+    // the window shows the whole order as it now is, the lines read again
+    // and the header under what was typed, and the clerk is told every
+    // change, the header's among them, so that the same press then goes
+    // through over what the window shows.
     void tellLineRefused(const QString &refusal);
     // Runs a step that writes over the order's header. Refused because
     // another workstation changed the order, the header has been read again
@@ -284,6 +286,7 @@ protected:
     // it now is, the refusal told already: the step's own outcome says it
     // did not write.
     void overHeader(const std::function<void()> &step);
+    void showCustomerOfHeader();
 
 private:
     QList<QWidget *> m_entryFields;

@@ -84,6 +84,7 @@ private Q_SLOTS:
     void inserirEExcluirConformeARegraDeEstoque();
     void excluirSoALinhaEscolhida();
     void excluirLinhaMudadaEmOutraEstacao();
+    void recusaPelaLinhaMostraOPedidoInteiro();
     void recusadoPorOutraEstacaoSegue();
     void naoRevendaSoGanhaALinhaDeMovimento_data();
     void naoRevendaSoGanhaALinhaDeMovimento();
@@ -270,6 +271,46 @@ void TestEdicaoPedido::excluirLinhaMudadaEmOutraEstacao()
     QCOMPARE(edicaoHeader(), header);
     w.qryItensPedido->Last();
     QCOMPARE(w.qryItensPedido->FieldByName(QStringLiteral("qt")).AsFloat(), 5.0);
+}
+
+// Another desk changes a line and the header's observation while the order
+// is being changed here: the deletion of that line is refused naming both,
+// the window shows the whole order as it now is, and the same deletion
+// pressed again goes through instead of being refused once more for the
+// header the first refusal left as read.
+void TestEdicaoPedido::recusaPelaLinhaMostraOPedidoInteiro()
+{
+    EditWindow e;
+    TfrmEdicaoPedidoVenda &w = e.w;
+    w.show();
+    w.btnAlterar->click();
+    typeProduct(w, QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("100"));
+    w.btnInserir->click();
+    tests::SecondDesk desk;
+    desk.act([] {
+        tests::exec(QStringLiteral("update pedidoitens set qt = 5 where numped = 100 and qt = 3"));
+        tests::exec(QStringLiteral("update pedido set obs1 = 'ENTREGAR CEDO' where numped = 100"));
+    });
+    w.qryItensPedido->Last();
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.ExcluirItem1->trigger();
+    const QStringList told = tests::dialogs().takeTexts();
+    QCOMPARE(told.size(), 2);
+    QVERIFY2(told[1].startsWith(QStringLiteral("A quantidade do item")) &&
+                 told[1].endsWith(QStringLiteral("mudou em outra estação (3,00 na tela, 5,00 agora); nada foi "
+                                                 "gravado. Outra estação mudou: A observação do pedido (vazio na "
+                                                 "tela, ENTREGAR CEDO agora). A tela já mostra o pedido como está "
+                                                 "agora.")),
+             qPrintable(told[1]));
+    QCOMPARE(w.tblPedido->FieldByName(QStringLiteral("obs1")).AsString(), QStringLiteral("ENTREGAR CEDO"));
+    w.qryItensPedido->Last();
+    QCOMPARE(w.qryItensPedido->FieldByName(QStringLiteral("qt")).AsFloat(), 5.0);
+    tests::dialogs().answer(Button::Yes);
+    w.ExcluirItem1->trigger();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{"Deseja excluir esse item?"});
+    QCOMPARE(edicaoLines().size(), 0);
+    QCOMPARE(edicaoRow(QStringLiteral("select obs1 from pedido where numped = 100")), QStringLiteral("ENTREGAR CEDO"));
 }
 
 // Another desk changes the order while it is being changed here: the line

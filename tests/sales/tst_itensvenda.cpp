@@ -758,7 +758,8 @@ void TestItensVenda::linhaMudadaEmOutraEstacao_data()
     const QString changed = u"update pedidoitens set qt = 5, vlliq = 225 where coditem = ?"_s;
     const QString deleted = u"delete from pedidoitens where coditem = ?"_s;
     const QString quantity =
-        u"A quantidade do item AN0001 mudou em outra estação (2,00 na tela, 5,00 agora); nada foi gravado."_s;
+        u"A quantidade do item AN0001 mudou em outra estação (2,00 na tela, 5,00 agora); o total do item AN0001 "
+        u"mudou em outra estação (90,00 na tela, 225,00 agora); nada foi gravado."_s;
     const QString gone = u"O item AN0001 foi excluído em outra estação; nada foi gravado."_s;
     for (const char *action : {"alterar", "excluir", "troca"}) {
         QTest::addRow("%s_linha_alterada", action) << QString::fromLatin1(action) << changed << quantity

@@ -273,6 +273,7 @@ private Q_SLOTS:
     void salvarConformeOTipoDeVenda();
     void salvarRespondendoNaoReescreveTotais();
     void salvarComLinhaMudadaEmOutraEstacao();
+    void salvarComLinhaECabecalhoMudadosEmOutraEstacao();
     void salvarComParcelasAbreOParcelamento();
     void salvarSemItensOfereceExcluir();
     void salvarPedidoFaturadoEParceladoNoCaixa();
@@ -1145,6 +1146,7 @@ void TestVendaDeProdutos::salvarComLinhaMudadaEmOutraEstacao()
     w.btnSalvarClick();
     QCOMPARE(tests::dialogs().takeTexts(),
              QStringList{QStringLiteral("A quantidade do item %1 mudou em outra estação (2,00 na tela, 7,00 agora); "
+                                        "o total do item %1 mudou em outra estação (120,00 na tela, 420,00 agora); "
                                         "nada foi gravado. A tela já mostra o pedido como está agora.")
                              .arg(row(QStringLiteral("select referencia from cadprod where codprod = 1")))});
     QCOMPARE(count("contasreceber"), 0);
@@ -1153,6 +1155,48 @@ void TestVendaDeProdutos::salvarComLinhaMudadaEmOutraEstacao()
     QCOMPARE(w.qryItensPedido->FieldByName(QStringLiteral("qt")).AsMoney(), platform::Money(7));
     save(w);
     QCOMPARE(row(QStringLiteral("select vlliq from contasreceber where numped = ?"), {numped}), QStringLiteral("420"));
+}
+
+// Another workstation changes a line and the header's observation before
+// "Salvar": the refusal over the line names the observation too and the
+// window shows the whole order as it now is, so the same "Salvar" pressed
+// again saves what the clerk sees instead of being refused once more for
+// the header.
+void TestVendaDeProdutos::salvarComLinhaECabecalhoMudadosEmOutraEstacao()
+{
+    TfrmVendaDeProdutos w;
+    w.show();
+    novo(w);
+    customer(w, QStringLiteral("10"));
+    chooseKind(w, 1);
+    product(w, QStringLiteral("1"));
+    typeLine(w, QStringLiteral("2"), QStringLiteral("60"));
+    w.btnInserir->click();
+    tests::dialogs().take();
+    const qint64 numped = w.currentOrder();
+    tests::SecondDesk desk;
+    desk.act([&] {
+        tests::exec(QStringLiteral("update pedidoitens set qt = 7, vlliq = 420 where numped = ? and codprod = 1"),
+                    {numped});
+        tests::exec(QStringLiteral("update pedido set obs1 = 'ENTREGAR CEDO' where numped = ?"), {numped});
+    });
+    const QString reference = row(QStringLiteral("select referencia from cadprod where codprod = 1"));
+    tests::dialogs().answer(Button::Ok);
+    w.btnSalvar->click();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{QStringLiteral("A quantidade do item %1 mudou em outra estação (2,00 na tela, 7,00 agora); "
+                                        "o total do item %1 mudou em outra estação (120,00 na tela, 420,00 agora); "
+                                        "nada foi gravado. Outra estação mudou: A observação do pedido (vazio na "
+                                        "tela, ENTREGAR CEDO agora). A tela já mostra o pedido como está agora.")
+                             .arg(reference)});
+    QCOMPARE(count("contasreceber"), 0);
+    QCOMPARE(w.tblPedido->FieldByName(QStringLiteral("obs1")).AsString(), QStringLiteral("ENTREGAR CEDO"));
+    tests::dialogs().answer(Button::Yes);
+    w.btnSalvar->click();
+    QCOMPARE(tests::dialogs().takeTexts().value(0), QStringLiteral("Deseja encerrar esse pedido?"));
+    QCOMPARE(row(QStringLiteral("select vlliq from contasreceber where numped = ?"), {numped}), QStringLiteral("420"));
+    QCOMPARE(row(QStringLiteral("select concat_ws('|', obs1, vlliquido) from pedido where numped = ?"), {numped}),
+             QStringLiteral("ENTREGAR CEDO|420"));
 }
 
 void TestVendaDeProdutos::salvarRespondendoNaoReescreveTotais()
@@ -1656,8 +1700,10 @@ void TestVendaDeProdutos::trocaOuExclusaoDeLinhaMudadaEmOutraEstacao()
              (QStringList{exchange ? QStringLiteral("Deseja fazer informar uma troca com esse item?")
                                    : QStringLiteral("Deseja excluir esse item?"),
                           QStringLiteral("A quantidade do item PU0004 mudou em outra estação (6,00 na tela, "
-                                         "-6,00 agora); nada foi gravado. A tela já mostra o pedido como está "
-                                         "agora.")}));
+                                         "-6,00 agora); o preço do item PU0004 mudou em outra estação (25,00 na "
+                                         "tela, -25,00 agora); o total do item PU0004 mudou em outra estação "
+                                         "(150,00 na tela, -150,00 agora); nada foi gravado. A tela já mostra o "
+                                         "pedido como está agora.")}));
     QCOMPARE(row(line), exchanged);
     QCOMPARE(count("pedidoitens"), 2);
     QVERIFY(w.qryItensPedido->Locate(QStringLiteral("codprod"), 4));

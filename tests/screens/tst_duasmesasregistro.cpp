@@ -1054,11 +1054,6 @@ const QHash<QString, QString> &stillOpen()
          u"o encerramento, o parcelamento e a conciliação lançam pelo cliente da lista sem comparar pedido.codcli"_s},
         {u"cadastro:TfrmRecebimentoCaixa"_s,
          u"a troca de numerários exclui o título sem comparar o cliente que ele nomeia"_s},
-        {u"de novo:TfrmCustos"_s, u"a recusa da sua própria comparação não mostra o produto como está agora"_s},
-        {u"de novo:TfrmVendaDeProdutos"_s,
-         u"a recusa sobre as linhas lê de novo as linhas, não o cabeçalho, recusado uma vez mais pelo que não nomeou"_s},
-        {u"de novo:TfrmEdicaoPedidoVenda"_s,
-         u"a recusa sobre as linhas lê de novo as linhas, não o cabeçalho, recusado uma vez mais pelo que não nomeou"_s},
         {u"de novo:TfrmParcelamentoCaixa"_s, u"o Sair do parcelamento compara uma figura de cada vez"_s},
         {u"de novo:TfrmTrocaNumerarios"_s, u"o Sair do parcelamento compara uma figura de cada vez"_s},
     };

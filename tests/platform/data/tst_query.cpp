@@ -155,6 +155,7 @@ private Q_SLOTS:
     void anyColumnChangedMeanwhileRefuses();
     void refusedEditLeavesAWayOn_data();
     void refusedEditLeavesAWayOn();
+    void readAgainTellingChanges();
     void ownWritesAreTheRows_data();
     void ownWritesAreTheRows();
     void ownStatementUndoneGivesTheRowBack();
@@ -1168,6 +1169,38 @@ void tst_Query::refusedEditLeavesAWayOn()
         return;
     }
     QVERIFY(post());
+    QVERIFY(m_errors.isEmpty());
+    QCOMPARE(kindsRow(m_connection->database_(), 3).section(u'|', 0, 1), QStringLiteral("NOVO|[zz]"));
+    QCOMPARE(scalar(QStringLiteral("select inteiro from tiposlinha where codigo = 3")).toInt(), 9);
+}
+
+// A window refused over another row of the document this row heads reads
+// the row again under the typing, told what changed as its own refusal
+// would tell it: the same Post then writes the typing over the row as it
+// now is. A row that holds is told nothing; one not being edited shows the
+// change at once.
+void tst_Query::readAgainTellingChanges()
+{
+    Query q(nullptr);
+    q.setSql(kKindsRow);
+    q.setUpdateTable(QStringLiteral("tiposlinha"));
+    q.bind(QStringLiteral("c"), 3).Open();
+    QCOMPARE(q.readAgainTellingChanges(), QString());
+    exec(QStringLiteral("update tiposlinha set fixo = 'yy' where codigo = 3"));
+    QCOMPARE(q.readAgainTellingChanges(), QStringLiteral("Outra estação mudou: fixo (vazio na tela, yy agora)."));
+    QCOMPARE(q.FieldByName(QStringLiteral("fixo")).AsString(), QStringLiteral("yy"));
+    q.Edit();
+    q.FieldByName(QStringLiteral("texto")).setValue(QStringLiteral("NOVO"));
+    q.FieldByName(QStringLiteral("inteiro")).setValue(9);
+    exec(QStringLiteral("update tiposlinha set fixo = 'zz', inteiro = 8 where codigo = 3"));
+    QCOMPARE(q.readAgainTellingChanges(),
+             QStringLiteral("Outra estação mudou: fixo (yy na tela, zz agora). Onde foi digitado, outra estação "
+                            "também mudou: inteiro de 0 para 8."));
+    QVERIFY(m_errors.isEmpty());
+    QVERIFY(q.Editing());
+    QCOMPARE(q.FieldByName(QStringLiteral("fixo")).AsString(), QStringLiteral("zz"));
+    QCOMPARE(q.FieldByName(QStringLiteral("inteiro")).AsInteger(), 9);
+    QVERIFY(q.Post());
     QVERIFY(m_errors.isEmpty());
     QCOMPARE(kindsRow(m_connection->database_(), 3).section(u'|', 0, 1), QStringLiteral("NOVO|[zz]"));
     QCOMPARE(scalar(QStringLiteral("select inteiro from tiposlinha where codigo = 3")).toInt(), 9);

@@ -2,6 +2,7 @@
 #include "app/windownames.h"
 #include "platform/data/query.h"
 #include "platform/data/statement.h"
+#include "platform/dialogs.h"
 #include "registers/products/tfrmcustos.h"
 #include "tests/support/widgets.h"
 #include "tests/support/droppedbefore.h"
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -107,6 +109,7 @@ private Q_SLOTS:
     void deletion_data();
     void deletion();
     void deletionWaitsForAnOrderLineBeingWritten();
+    void saveRefusedOverTheParametersShownGoesThroughAgain();
     void photoComesFromTheReference();
     void pricesAreFormedWhenAFigureIsLeft();
     void typedFiguresRefuseWhatNoShopMeans_data();
@@ -807,6 +810,47 @@ void TestCustos::deletionWaitsForAnOrderLineBeingWritten()
     QCOMPARE(tests::scalar(QStringLiteral("select count(*) from cadprod where codprod = 7")).toInt(),
              1);
     QCOMPARE(w.btnExcluir->isEnabled(), false);
+}
+
+// Another workstation changes the gold value and the product's purchase
+// price while a product without a barcode is being edited here: the save,
+// which takes the barcode counter from the parameters row the window shows,
+// is refused naming the gold value, the window shows that row and the
+// product as they now are, naming the purchase price too, and the same Save
+// pressed again goes through, keeping the other workstation's price.
+void TestCustos::saveRefusedOverTheParametersShownGoesThroughAgain()
+{
+    product(7, QStringLiteral("AN0042"), QStringLiteral("ANEL"));
+    tests::exec(QStringLiteral("update cadprod set ean13 = null where codprod = 7"));
+    // The refusal's own words, as the main window shows a connection's.
+    platform::Connection &connection = tests::TestDatabase::connection();
+    connection.onError = [](const QString &message) { platform::Warn(nullptr, message, platform::titles::Atencao); };
+    const auto unhooked = qScopeGuard([&] { connection.onError = nullptr; });
+    TfrmCustos w;
+    w.show();
+    w.edtRefConf->setText(QStringLiteral("AN0042"));
+    w.BitBtn1->click();
+    w.btnAlterar->click();
+    QCOMPARE(w.lblVlOuro->text(), QStringLiteral("200,00"));
+    tests::SecondDesk desk;
+    desk.act([] {
+        tests::exec(QStringLiteral("update cadparametos set vlourocompra = 201"));
+        tests::exec(QStringLiteral("update cadprod set pcompra = 9 where codprod = 7"));
+    });
+    tests::dialogs().answer(Button::Ok);
+    w.btnSalvar->click();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{QStringLiteral("O campo vlourocompra mudou em outra estação (200,00 na tela, 201,00 agora); "
+                                        "nada foi gravado. Outra estação mudou: Compra (R$) (0,00 na tela, 9,00 "
+                                        "agora). A tela já mostra o produto como está agora, com o que foi "
+                                        "digitado.")});
+    QCOMPARE(w.lblVlOuro->text(), QStringLiteral("201,00"));
+    QVERIFY(value(QStringLiteral("ean13"), 7).isEmpty());
+    w.btnSalvar->click();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    QCOMPARE(w.tblCadProd->State(), platform::DatasetState::Browse);
+    QVERIFY(!value(QStringLiteral("ean13"), 7).isEmpty());
+    QCOMPARE(value(QStringLiteral("pcompra"), 7).toDouble(), 9.0);
 }
 
 void TestCustos::photoComesFromTheReference()
