@@ -184,7 +184,7 @@ void TfrmVendaFunc::connectHandlers()
     namedcolumns::nameColumn(this, QStringLiteral("pedidoitens.codprod"), edtCodigo);
     namedcolumns::nameColumn(this, QStringLiteral("contaspagar.codbanco"), QStringLiteral("Caixa da empresa"), false);
     for (const QString &column : {QStringLiteral("vale.codconta"), QStringLiteral("contaspagar.codconta")})
-        namedcolumns::nameColumn(this, column, QStringLiteral("Conta dos vales, nos parâmetros"), false);
+        namedcolumns::nameColumn(this, column, QStringLiteral("Conta gerencial dos vales, nos parâmetros"), false);
     namedcolumns::nameColumn(this, QStringLiteral("contaspagar.moeda"),
                              finance::kCashSpeciesField + QStringLiteral(", nos parâmetros"), false);
     m_steps = new FieldSteps(this);
