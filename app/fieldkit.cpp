@@ -4,6 +4,7 @@
 #include "app/maskedtext.h"
 #include "app/tfrmmodelo.h"
 #include "platform/data/binders.h"
+#include "platform/data/captions.h"
 #include "platform/data/query.h"
 #include "platform/dialogs.h"
 #include "platform/keys.h"
@@ -203,7 +204,8 @@ std::optional<platform::TypedNumber> figureRule(const QLineEdit *edit)
 
 QString typedFigureError(const QLineEdit *edit)
 {
-    return platform::typedNumberError(edit->text(), requiredRule(edit));
+    return platform::namingField(platform::typedNumberError(edit->text(), requiredRule(edit)),
+                                 platform::controlCaption(edit));
 }
 
 QString unreadableFigure(const QWidget *field)
@@ -218,7 +220,7 @@ QString unreadableFigure(const QWidget *field)
     if (figureRuleOf(edit))
         return typedFigureError(edit);
     if (column && column->isNumeric())
-        return column->textError(edit->text());
+        return platform::namingField(column->textError(edit->text()), platform::controlCaption(edit));
     return {};
 }
 

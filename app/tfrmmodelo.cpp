@@ -4,9 +4,11 @@
 #include "app/fieldsteps.h"
 #include "app/helddocument.h"
 #include "app/leavewriting.h"
+#include "app/namedcolumns.h"
 #include "app/searchpick.h"
 #include "platform/connection.h"
 #include "platform/data/binders.h"
+#include "platform/valuerefusal.h"
 #include "app/windownames.h"
 
 #include "platform/data/query.h"
@@ -421,6 +423,9 @@ void TfrmModelo::onClick(QAbstractButton *button, std::function<void()> handler)
     // is an action of the clerk as a click of the mouse is.
     connect(button, &QAbstractButton::clicked, this, [this, button, handler = std::move(handler)] {
         const platform::ClerkAction action;
+        // A code the window's own statements write that the schema finds in
+        // no register is told under the field it came from.
+        const platform::CaptionsWhileWriting named(&namedcolumns::captionDuringPress, static_cast<QWidget *>(this));
         // A document lost elsewhere is told first, and the press is spent on it.
         if (!spentOnLostDocument(this, platform::leavesWindow(button)))
             platform::guarded(handler);

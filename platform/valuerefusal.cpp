@@ -8,16 +8,10 @@ namespace platform {
 
 namespace {
 
-struct CaptionFinder
+const CaptionsWhileWriting *&innermost()
 {
-    ColumnCaption find = nullptr;
-    const void *context = nullptr;
-};
-
-CaptionFinder &currentCaption()
-{
-    thread_local CaptionFinder finder;
-    return finder;
+    thread_local const CaptionsWhileWriting *scope = nullptr;
+    return scope;
 }
 
 // "for column 'Transportador' at row 1", "for column `db`.`t`.`qt` at row 1",
@@ -62,11 +56,13 @@ QString unregisteredCode(const QString &serverText)
     const QString column = m.captured(2);
     const QString code = m.captured(3).trimmed();
     const QString reg = m.captured(4);
-    const CaptionFinder &finder = currentCaption();
-    if (const QString shown = finder.find ? finder.find(finder.context, m.captured(1), column) : QString();
-        !shown.isEmpty())
+    if (const ColumnShown shown = captionInScope(m.captured(1), column); !shown.caption.isEmpty()) {
+        if (!shown.typed)
+            return u"O código %1 de \"%2\" não está no cadastro de %3. Nada foi gravado."_s.arg(code, shown.caption,
+                                                                                             reg);
         return u"O código %1 do campo \"%2\" não está no cadastro de %3: informe um código cadastrado. "
-               u"Nada foi gravado."_s.arg(code, shown, reg);
+               u"Nada foi gravado."_s.arg(code, shown.caption, reg);
+    }
     return u"O código %1 do campo \"%2\" não está no cadastro de %3. Nada foi gravado."_s.arg(code, column, reg);
 }
 
@@ -88,14 +84,24 @@ QString codeInUse(const QString &serverText)
 } // namespace
 
 CaptionsWhileWriting::CaptionsWhileWriting(ColumnCaption find, const void *context)
-    : m_outerFind(currentCaption().find), m_outerContext(currentCaption().context)
+    : m_find(find), m_context(context), m_outer(innermost())
 {
-    currentCaption() = {find, context};
+    innermost() = this;
 }
 
 CaptionsWhileWriting::~CaptionsWhileWriting()
 {
-    currentCaption() = {m_outerFind, m_outerContext};
+    innermost() = m_outer;
+}
+
+ColumnShown captionInScope(const QString &table, const QString &column)
+{
+    for (const CaptionsWhileWriting *scope = innermost(); scope; scope = scope->m_outer) {
+        if (const ColumnShown shown = scope->m_find ? scope->m_find(scope->m_context, table, column) : ColumnShown();
+            !shown.caption.isEmpty())
+            return shown;
+    }
+    return {};
 }
 
 QString valueRefusal(int code, const QString &serverText)

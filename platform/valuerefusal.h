@@ -4,15 +4,24 @@
 
 namespace platform {
 
-// The caption a window shows a column of a table under ("Cód. Fornecedor"),
-// found by `find` over what `context` points at; empty when no field of the
-// row being written shows it.
-using ColumnCaption = QString (*)(const void *context, const QString &table, const QString &column);
+// How the clerk knows a column of a table: the caption of the field he
+// types its code in ("Cód. Fornecedor"), or words for a code no field of his
+// holds (one the login or the parameters hand), which he cannot type anew.
+struct ColumnShown
+{
+    QString caption; // empty when the finder does not know the column
+    bool typed = true;
+};
 
-// While one lives (a window's dataset writing its row), a code its register
-// lacks is told under the caption of the field the clerk typed it in: he
-// reads the code and the place, not the column's name. The innermost one
-// answers.
+// How a column is shown, found by `find` over what `context` points at.
+using ColumnCaption = ColumnShown (*)(const void *context, const QString &table, const QString &column);
+
+// While one lives (a window's dataset writing its row, a window's press
+// running its own statements), a code its register lacks is told under the
+// caption of the field the clerk typed it in: he reads the code and the
+// place, not the column's name. The innermost one that knows the column
+// answers; one that does not leaves it to the one around it (a dataset's
+// Post inside a press names its own fields, the press the rest).
 class CaptionsWhileWriting
 {
 public:
@@ -22,9 +31,14 @@ public:
     CaptionsWhileWriting &operator=(const CaptionsWhileWriting &) = delete;
 
 private:
-    ColumnCaption m_outerFind;
-    const void *m_outerContext;
+    friend ColumnShown captionInScope(const QString &table, const QString &column);
+    ColumnCaption m_find;
+    const void *m_context;
+    const CaptionsWhileWriting *m_outer;
 };
+
+// How the finders in scope show the column; an empty caption when none does.
+ColumnShown captionInScope(const QString &table, const QString &column);
 
 // The server's refusal of a value, put in the clerk's words with the column
 // it was meant for: a text longer than the column, a number outside its

@@ -1,6 +1,7 @@
 #include "platform/data/binders.h"
 
 #include "platform/application.h"
+#include "platform/data/captions.h"
 #include "platform/data/columntext.h"
 #include "platform/data/query.h"
 #include "platform/dialogs.h"
@@ -146,7 +147,7 @@ bool FieldBinder::acceptText(const QString &text, QWidget *control)
 void FieldBinder::refuse(const QString &error, QWidget *control)
 {
     m_holdsRefused = true;
-    platform::Warn(nullptr, error, platform::titles::Atencao);
+    platform::Warn(nullptr, namingField(error, controlCaption(control)), platform::titles::Atencao);
     // Sent back by the box, as its closing gives the focus back: the control
     // a Tab or a click had reached was not left by the person, so its own
     // exit step does not run.

@@ -1,6 +1,7 @@
 #include "platform/data/datasetmodel.h"
 
 #include "platform/application.h"
+#include "platform/data/captions.h"
 #include "platform/data/query.h"
 #include "platform/dialogs.h"
 #include "platform/keys.h"
@@ -245,7 +246,7 @@ bool DatasetModel::setData(const QModelIndex &index, const QVariant &value, int 
             return;
         // Refused in the words a bound edit of the same column uses (why,
         // quoting what was typed), not a bare "not valid".
-        refusal = field.textError(text);
+        refusal = namingField(field.textError(text), columnAt(index.column()).caption);
         accepted = refusal.isEmpty() && field.setText(text);
     });
     m_refused = refusal.isEmpty() ? QPersistentModelIndex() : QPersistentModelIndex(index);

@@ -16,6 +16,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScopeGuard>
 #include <QSet>
 
@@ -61,6 +62,64 @@ static const QLabel *labelBefore(const QWidget *control)
     return nullptr;
 }
 
+static QString fieldCaptionText(QString text)
+{
+    text.remove(u'&');
+    text = text.simplified();
+    // "Valor:", "Referência..:": the caption without what leads to the field.
+    if (text.endsWith(u':')) {
+        while (!text.isEmpty() && (text.endsWith(u':') || text.endsWith(u'.')))
+            text.chop(1);
+    }
+    return text.trimmed();
+}
+
+QString controlCaption(const QWidget *control)
+{
+    QWidget *window = control ? control->window() : nullptr;
+    if (!window)
+        return {};
+    const QList<QLabel *> labels = window->findChildren<QLabel *>();
+    for (const QLabel *label : labels) {
+        if (label->buddy() == control && !fieldCaptionText(label->text()).isEmpty())
+            return fieldCaptionText(label->text());
+    }
+    // A check box or a group of choices says what it is itself; another
+    // control, by the label its layout puts just before it.
+    if (const auto *box = qobject_cast<const QAbstractButton *>(control); box && !fieldCaptionText(box->text()).isEmpty())
+        return fieldCaptionText(box->text());
+    if (const auto *group = qobject_cast<const QGroupBox *>(control); group && !fieldCaptionText(group->title()).isEmpty())
+        return fieldCaptionText(group->title());
+    // (a label showing a field's value is no caption)
+    if (const QLabel *label = labelBefore(control);
+        label && !label->findChild<FieldBinder *>() && !fieldCaptionText(label->text()).isEmpty())
+        return fieldCaptionText(label->text());
+    // A field laid with its search button in a row of their own: the
+    // caption stands for the row.
+    QWidget *row = control->parentWidget();
+    const qsizetype bound = row ? row->findChildren<FieldBinder *>().size() : 0;
+    const bool ownRow =
+        row && row != window && (bound == 1 || (bound == 0 && row->findChildren<QLineEdit *>().size() == 1));
+    if (ownRow) {
+        for (const QLabel *label : labels) {
+            if (label->buddy() == row && !fieldCaptionText(label->text()).isEmpty())
+                return fieldCaptionText(label->text());
+        }
+        if (const QLabel *label = labelBefore(row);
+            label && !label->findChild<FieldBinder *>() && !fieldCaptionText(label->text()).isEmpty())
+            return fieldCaptionText(label->text());
+    }
+    return {};
+}
+
+QString namingField(const QString &refusal, const QString &caption)
+{
+    static const QString kThisField = QStringLiteral(" deste campo.");
+    if (caption.trimmed().isEmpty() || !refusal.endsWith(kThisField))
+        return refusal;
+    return refusal.chopped(kThisField.size()) + QStringLiteral(" do campo \"%1\".").arg(caption.trimmed());
+}
+
 QString captionOf(const Query &query, const Field &field)
 {
     const QString declared = field.displayLabel();
@@ -71,17 +130,7 @@ QString captionOf(const Query &query, const Field &field)
         if (auto *widget = qobject_cast<QWidget *>(owner))
             window = widget->window();
     }
-    const auto plain = [](QString text) {
-        text.remove(u'&');
-        text = text.simplified();
-        // "Valor:", "Referência..:": the caption without what leads to the field.
-        if (text.endsWith(u':')) {
-            while (!text.isEmpty() && (text.endsWith(u':') || text.endsWith(u'.')))
-                text.chop(1);
-        }
-        return text.trimmed();
-    };
-    const QList<QLabel *> labels = window ? window->findChildren<QLabel *>() : QList<QLabel *>();
+    const auto plain = &fieldCaptionText;
     const QList<FieldBinder *> binders = window ? window->findChildren<FieldBinder *>() : QList<FieldBinder *>();
     const QList<DBGrid *> grids = window ? window->findChildren<DBGrid *>() : QList<DBGrid *>();
     for (const FieldBinder *binder : binders) {
@@ -90,33 +139,8 @@ QString captionOf(const Query &query, const Field &field)
         auto *control = qobject_cast<QWidget *>(binder->parent());
         if (!control || qobject_cast<QLabel *>(control))
             continue;
-        for (const QLabel *label : labels) {
-            if (label->buddy() == control && !plain(label->text()).isEmpty())
-                return plain(label->text());
-        }
-        // A check box or a group of choices says what it is itself; another
-        // control, by the label its layout puts just before it.
-        if (const auto *box = qobject_cast<const QAbstractButton *>(control); box && !plain(box->text()).isEmpty())
-            return plain(box->text());
-        if (const auto *group = qobject_cast<const QGroupBox *>(control); group && !plain(group->title()).isEmpty())
-            return plain(group->title());
-        // (a label showing a field's value is no caption)
-        if (const QLabel *label = labelBefore(control);
-            label && !label->findChild<FieldBinder *>() && !plain(label->text()).isEmpty())
-            return plain(label->text());
-        // A field laid with its search button in a row of their own: the
-        // caption stands for the row.
-        QWidget *row = control->parentWidget();
-        const bool ownRow = row && row != window && row->findChildren<FieldBinder *>().size() == 1;
-        if (ownRow) {
-            for (const QLabel *label : labels) {
-                if (label->buddy() == row && !plain(label->text()).isEmpty())
-                    return plain(label->text());
-            }
-            if (const QLabel *label = labelBefore(row);
-                label && !label->findChild<FieldBinder *>() && !plain(label->text()).isEmpty())
-                return plain(label->text());
-        }
+        if (const QString caption = controlCaption(control); !caption.isEmpty())
+            return caption;
     }
     for (const DBGrid *grid : grids) {
         if (grid->dataset() != &query || !grid->datasetModel())
@@ -147,7 +171,7 @@ struct RowBeingWritten
 
 // The caption a refused column is shown under in a row being written
 // (`context`, a RowBeingWritten); empty when none names it.
-QString captionForRefusal(const void *context, const QString &table, const QString &column)
+ColumnShown captionForRefusal(const void *context, const QString &table, const QString &column)
 {
     for (const QPointer<Query> &dataset : static_cast<const RowBeingWritten *>(context)->datasets) {
         if (!dataset || dataset->updateTable().compare(table, Qt::CaseInsensitive) != 0)
@@ -155,7 +179,7 @@ QString captionForRefusal(const void *context, const QString &table, const QStri
         if (const Field *field = dataset->FindField(column)) {
             const QString caption = captionOf(*dataset, *field);
             if (caption.compare(field->fieldName(), Qt::CaseInsensitive) != 0)
-                return caption;
+                return {caption};
         }
     }
     return {};

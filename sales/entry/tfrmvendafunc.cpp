@@ -4,6 +4,7 @@
 
 #include "app/fieldkit.h"
 #include "app/formlayout.h"
+#include "app/namedcolumns.h"
 #include "app/windownames.h"
 #include "platform/data/datasetmodel.h"
 #include "platform/data/query.h"
@@ -172,6 +173,20 @@ void TfrmVendaFunc::connectHandlers()
     onClick(btnFunc, &TfrmVendaFunc::btnFuncClick);
     onClick(btnProd, &TfrmVendaFunc::btnProdClick);
     onClick(btnIncluir, &TfrmVendaFunc::btnIncluirClick);
+    // What the sale's own statements write, as the clerk knows it: a code
+    // the schema finds in no register (an employee or a product deleted at
+    // another desk meanwhile) is told under its field; the cash box and the
+    // parameters' account and species come from no field.
+    // (the employee's field is captioned by a sentence that asks for it, and
+    // is closed to typing once the order has a line)
+    for (const QString &column : {QStringLiteral("vale.codfunc"), QStringLiteral("contaspagar.codfunc")})
+        namedcolumns::nameColumn(this, column, QStringLiteral("Funcionário"), false);
+    namedcolumns::nameColumn(this, QStringLiteral("pedidoitens.codprod"), edtCodigo);
+    namedcolumns::nameColumn(this, QStringLiteral("contaspagar.codbanco"), QStringLiteral("Caixa da empresa"), false);
+    for (const QString &column : {QStringLiteral("vale.codconta"), QStringLiteral("contaspagar.codconta")})
+        namedcolumns::nameColumn(this, column, QStringLiteral("Conta gerencial dos vales, nos parâmetros"), false);
+    namedcolumns::nameColumn(this, QStringLiteral("contaspagar.moeda"),
+                             finance::kCashSpeciesField + QStringLiteral(", nos parâmetros"), false);
     m_steps = new FieldSteps(this);
     for (QLineEdit *e : {edtCodfunc, edtCodigo, edtQt, edtPr})
         m_steps->paint(e);

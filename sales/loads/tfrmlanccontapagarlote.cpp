@@ -2,6 +2,7 @@
 
 #include "app/fieldsteps.h"
 #include "app/logincontext.h"
+#include "app/namedcolumns.h"
 #include "app/tfrmpincipal.h"
 #include "app/windownames.h"
 #include "core/finance/moneyplaces.h"
@@ -42,6 +43,8 @@ TfrmLancContaPagarLote::TfrmLancContaPagarLote(QWidget *owner)
 {
     qryConta = dataset(u"qryConta"_s, QString::fromLatin1(kAccount));
     qryConta->setShownRows(QStringLiteral("cadcontagerencial"), QStringLiteral("codconta"));
+    // The expense is paid from the company's cash box, which no field shows.
+    namedcolumns::nameColumn(this, u"contaspagar.codbanco"_s, u"Caixa da empresa"_s, false);
     edtCodConta = new QLineEdit(tsLancamento);
     edtCodConta->setObjectName(u"edtCodConta"_s);
     edtCodConta->setMaximumWidth(100);

@@ -10,6 +10,7 @@
 #include "app/searchpick.h"
 #include "app/tfrmpincipal.h"
 #include "app/windownames.h"
+#include "platform/data/captions.h"
 #include "platform/connection.h"
 #include "platform/data/binders.h"
 #include "platform/data/columntext.h"
@@ -1354,7 +1355,8 @@ QList<std::pair<QLineEdit *, platform::TypedNumber>> TfrmEntMercadoria::lineRule
 bool TfrmEntMercadoria::lineFiguresTaken()
 {
     for (const auto &[edit, rule] : lineRules()) {
-        const QString refused = receipt::typedError(edit->text(), rule);
+        const QString refused = platform::namingField(receipt::typedError(edit->text(), rule),
+                                                      platform::controlCaption(edit));
         if (refused.isEmpty())
             continue;
         platform::Warn(this, refused, platform::titles::Atencao);

@@ -7,6 +7,7 @@
 #include "app/logincontext.h"
 #include "app/parameters.h"
 #include "app/windownames.h"
+#include "platform/data/captions.h"
 #include "platform/connection.h"
 #include "platform/data/binders.h"
 #include "platform/data/columntext.h"
@@ -133,7 +134,8 @@ QList<std::pair<QLineEdit *, platform::TypedNumber>> lineRules(const TfrmEntrada
 bool lineFiguresTaken(TfrmEntradaMercadorias &w)
 {
     for (const auto &[edit, rule] : lineRules(w)) {
-        const QString refused = receipt::typedError(edit->text(), rule);
+        const QString refused = platform::namingField(receipt::typedError(edit->text(), rule),
+                                                      platform::controlCaption(edit));
         if (refused.isEmpty())
             continue;
         platform::Warn(&w, refused, platform::titles::Atencao);

@@ -168,7 +168,8 @@ void TestGravacoes::entradaRecusadaNaoMudaNada_data()
     QTest::addColumn<bool>("leave");
 
     const QString invalid = QStringLiteral("'%1' não é um valor válido para este campo.");
-    const QString range = QStringLiteral("'%1' está fora da faixa de valores deste campo.");
+    // A figure past its field's range is told under the field's caption.
+    const QString range = QStringLiteral("'%1' está fora da faixa de valores do campo \"%2\".");
     const auto both = [&](const char *name, bool product, const char *field, const QString &typed,
                           const QString &message) {
         QTest::newRow(qPrintable(QStringLiteral("%1 ao sair").arg(QLatin1String(name))))
@@ -190,14 +191,14 @@ void TestGravacoes::entradaRecusadaNaoMudaNada_data()
     both("peso com sinal", true, "edtPeso", QStringLiteral("-5"),
          QStringLiteral("'-5' não é um valor válido: o valor não pode ser negativo."));
     both("peso enorme", true, "edtPeso", QStringLiteral("99999999999999999999"),
-         range.arg(QStringLiteral("99999999999999999999")));
+         range.arg(QStringLiteral("99999999999999999999"), QStringLiteral("Peso")));
     both("unidade longa", true, "cbUNVenda", QStringLiteral("QUILOGRAMAS"),
          QStringLiteral("O texto é longo demais para este campo: cabem até 5 caracteres e o "
                         "texto tem 11."));
     both("seção acima do inteiro", true, "edtSecao", QStringLiteral("99999999999"),
-         range.arg(QStringLiteral("99999999999")));
+         range.arg(QStringLiteral("99999999999"), QStringLiteral("Seção")));
     both("código de 19 dígitos", true, "edtSecao", QStringLiteral("1234567890123456789"),
-         range.arg(QStringLiteral("1234567890123456789")));
+         range.arg(QStringLiteral("1234567890123456789"), QStringLiteral("Seção")));
 }
 
 void TestGravacoes::entradaRecusadaNaoMudaNada()

@@ -627,7 +627,7 @@ void tst_CarregamentoItens::refusesTripMoneyThatNamesNothing_data()
            u"\"Cód. Vendedor:\" do cadastro de lote e lance de novo."_s;
     QTest::newRow("despesa: caixa 1 sem cadastro")
         << false << u"delete from cadbanco where codbanco = 1"_s
-        << u"O código 1 do campo \"codbanco\" não está no cadastro de caixas e bancos. Nada foi gravado."_s;
+        << u"O código 1 de \"Caixa da empresa\" não está no cadastro de caixas e bancos. Nada foi gravado."_s;
 }
 
 void tst_CarregamentoItens::refusesTripMoneyThatNamesNothing()

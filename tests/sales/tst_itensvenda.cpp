@@ -373,7 +373,7 @@ void TestItensVenda::numerosDaLinhaLidosComoEmToda_data()
     row("desconto_ponto_colado", "edtDesc", true, "12.5", "1|2|50|12.5|87.5");
     row("desconto_ponto_digitado", "edtDesc", false, "12.5", "1|2|50|12.5|87.5");
     row("desconto_negativo", "edtDesc", true, "-5", "'-5' não é um valor válido: o valor não pode ser negativo.");
-    row("desconto_acima_do_preco", "edtDesc", true, "150", "'150' está fora da faixa de valores deste campo.");
+    row("desconto_acima_do_preco", "edtDesc", true, "150", "'150' está fora da faixa de valores do campo \"% DESC.\".");
 }
 
 void TestItensVenda::numerosDaLinhaLidosComoEmToda()

@@ -88,6 +88,7 @@ private Q_SLOTS:
     void refusalsWriteNothing();
     void closedWithoutLinesWritesNoVoucher();
     void closedWithoutTheCompanyCashBoxWritesNothing();
+    void employeeDeletedMeanwhileNamedByItsPlace();
     void cancelRemovesTheOrder();
     void searches();
     void clickedAsTheClerkClicks();
@@ -339,7 +340,29 @@ void TestVendaFunc::closedWithoutTheCompanyCashBoxWritesNothing()
         [] { tests::exec(u"insert ignore into cadbanco (codbanco, banco, caixa) values (1, 'CAIXA', 'S')"_s); });
     TfrmVendaFunc w;
     w.btnNovo->click();
-    closeRefused(w, u"O código 1 do campo \"codbanco\" não está no cadastro de caixas e bancos. Nada foi gravado."_s);
+    closeRefused(w, u"O código 1 de \"Caixa da empresa\" não está no cadastro de caixas e bancos. Nada foi gravado."_s);
+}
+
+// The employee deleted at another desk while his sale is typed: "Finalizar"
+// books nothing and the clerk reads the code and the place it came from,
+// not the column the statement writes.
+void TestVendaFunc::employeeDeletedMeanwhileNamedByItsPlace()
+{
+    TfrmVendaFunc w;
+    w.btnNovo->click();
+    employeesalefixture::enterEmployee(w, u"5"_s);
+    employeesalefixture::addLine(w, u"1"_s, u"1"_s);
+    tests::exec(u"delete from cadfunc where codfunc = 5"_s);
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.btnFinalizar->click();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             (QStringList{u"Tem certeza de que quer encerrar o pedido?"_s,
+                          u"O código 5 de \"Funcionário\" não está no cadastro de funcionários. Nada foi gravado."_s}));
+    QCOMPARE(countOf(u"vale"_s), u"0"_s);
+    QCOMPARE(countOf(u"contaspagar"_s), u"0"_s);
+    QCOMPARE(rowsOf(u"qtestoque"_s, u"cadprod where codprod = 1"_s), u"10"_s);
+    QVERIFY(w.btnFinalizar->isEnabled());
 }
 
 void TestVendaFunc::closedWithoutLinesWritesNoVoucher()

@@ -5,22 +5,32 @@
 // registered window is opened, and every edit bound to a column the schema
 // checks against a register is given, by key presses, a code its register
 // lacks; its row is then written: the refusal names the code and the field's
-// caption, and nothing is stored. The checked columns are read from the
-// schema's triggers, so a check or a window added later is swept too.
+// caption, and nothing is stored. A window's own statements (not a
+// dataset's Post) that write such a column are found in the sources, from
+// the window's files through the files they include: a refusal of each, told
+// while a press of the window runs, names a caption, not the column. The
+// checked columns are read from the schema's triggers, so a check, a
+// statement or a window added later is swept too.
 // An edit bound to the code of a register the schema keeps while money or a
 // document names it is given, on a row so named, another code: the refusal
 // names the code and what names it, and the code stays.
 
+#include "tests/db/sourcescan.h"
 #include "tests/screens/figuretyping.h"
 #include "tests/support/testsupport.h"
 #include "tests/support/widgets.h"
 
+#include "app/namedcolumns.h"
 #include "db/schema.h"
 #include "platform/connection.h"
 #include "platform/data/binders.h"
 #include "platform/data/query.h"
+#include "platform/valuerefusal.h"
+#include "platform/windowregistry.h"
 
 #include <QDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -104,6 +114,49 @@ QStringList captions(QWidget *window)
     return texts;
 }
 
+// A statement of the program that writes a checked column.
+struct Writing
+{
+    QString column; // "table.column", lower case
+    QString where;  // "path:line"
+};
+
+// The columns a statement writes: an insert's list, an update's assignments
+// (a qualified one's table, else the statement's first).
+QList<QString> writtenColumns(const QString &statement)
+{
+    QList<QString> columns;
+    const QString text = statement.simplified().toLower();
+    static const QRegularExpression insert(uR"re(\b(?:insert|replace)\s+(?:ignore\s+)?into\s+(\w+)\s*\(([^)]*)\))re"_s);
+    for (auto m = insert.globalMatch(text); m.hasNext();) {
+        const auto hit = m.next();
+        for (const QString &column : hit.captured(2).split(u',', Qt::SkipEmptyParts))
+            columns << hit.captured(1) + u'.' + column.trimmed();
+    }
+    static const QRegularExpression update(uR"re(\bupdate\s+(\w+)\b(.*?)\bset\b(.*?)(?:\bwhere\b|$))re"_s);
+    static const QRegularExpression assignment(uR"re((?:^|,)\s*(?:(\w+)\.)?(\w+)\s*=)re"_s);
+    for (auto m = update.globalMatch(text); m.hasNext();) {
+        const auto hit = m.next();
+        for (auto a = assignment.globalMatch(hit.captured(3)); a.hasNext();) {
+            const auto set = a.next();
+            const QString table = set.captured(1).isEmpty() ? hit.captured(1) : set.captured(1);
+            columns << table + u'.' + set.captured(2);
+        }
+    }
+    return columns;
+}
+
+// "app/x.h" for every #include "app/x.h" of the source.
+QStringList includesOf(const sourcescan::Source &source)
+{
+    QStringList found;
+    static const QRegularExpression include(u"^\\s*#\\s*include\\s+\"([^\"]+)\""_s,
+                                            QRegularExpression::MultilineOption);
+    for (auto m = include.globalMatch(source.text); m.hasNext();)
+        found << m.next().captured(1);
+    return found;
+}
+
 } // namespace
 
 class TestCodigosNomeados : public WindowSweep
@@ -120,6 +173,8 @@ private Q_SLOTS:
     void initTestCase();
     void everyCheckedCode_data();
     void everyCheckedCode();
+    void everyOwnStatement_data();
+    void everyOwnStatement();
 
 private:
     // A register's code typed over in `edit`, on the window's row once money
@@ -129,6 +184,9 @@ private:
 
     QHash<QString, Checked> m_checked;
     QHash<QString, QStringList> m_keys;
+    // Registered window -> the checked columns its own statements write.
+    QHash<QString, QList<Writing>> m_writings;
+    void findOwnStatements();
 };
 
 void TestCodigosNomeados::initTestCase()
@@ -138,6 +196,7 @@ void TestCodigosNomeados::initTestCase()
     QVERIFY2(m_checked.contains(u"contaspagar.codfornec"_s), "the schema's checks were not read");
     m_keys = guardedKeys();
     QVERIFY2(m_keys.value(u"cadcliente.codcli"_s).contains(u"pedido.codcli"_s), "the codes' guards were not read");
+    findOwnStatements();
 }
 
 QString TestCodigosNomeados::codeChanged(QLineEdit *edit, QWidget *window, const QString &where, const QString &reg,
@@ -215,6 +274,107 @@ QString TestCodigosNomeados::codeChanged(QLineEdit *edit, QWidget *window, const
     if (!words.contains(code) || !words.contains(u"não pode ser alterado"_s))
         return u"%1: a recusa não nomeia o código %2 e o que o usa: %3"_s.arg(where, code, words);
     return {};
+}
+
+// Each registered window's files (those that define its members), and what
+// they include, file by file, each header with its own .cpp, into every
+// file but the platform's and another window's: the statements among them
+// are those a press of the window can run.
+void TestCodigosNomeados::findOwnStatements()
+{
+    const QString root = qEnvironmentVariable("TARVELO_SOURCE_DIR");
+    QVERIFY2(!root.isEmpty(), "TARVELO_SOURCE_DIR");
+    const QList<sourcescan::Source> sources =
+        sourcescan::programSources(root, {u"db/"_s, u"platform/"_s}, sourcescan::Joins::Added);
+    QVERIFY(sources.size() > 100);
+    QHash<QString, const sourcescan::Source *> byPath;
+    for (const sourcescan::Source &source : sources)
+        byPath.insert(source.path, &source);
+    QHash<QString, QList<Writing>> writingsOf;
+    for (const sourcescan::Source &source : sources) {
+        for (const sourcescan::Literal &literal : source.literals) {
+            for (const QString &column : writtenColumns(literal.text)) {
+                if (m_checked.contains(column))
+                    writingsOf[source.path] << Writing{column, u"%1:%2"_s.arg(source.path).arg(literal.line)};
+            }
+        }
+    }
+    QVERIFY2(!writingsOf.isEmpty(), "no statement writing a checked column was found");
+    const QStringList windows = platform::WindowRegistry::instance().names();
+    // A file that defines a window's members is that window's.
+    QHash<QString, QSet<QString>> windowsOfFile;
+    for (const sourcescan::Source &source : sources) {
+        for (const QString &window : windows) {
+            const QRegularExpression member(u"\\b"_s + window + u"::"_s);
+            if (source.code.contains(member))
+                windowsOfFile[source.path].insert(window);
+        }
+    }
+    for (const QString &window : windows) {
+        QStringList queue;
+        for (auto it = windowsOfFile.cbegin(); it != windowsOfFile.cend(); ++it) {
+            if (it.value().contains(window))
+                queue << it.key();
+        }
+        QSet<QString> seen(queue.begin(), queue.end());
+        while (!queue.isEmpty()) {
+            const QString path = queue.takeFirst();
+            for (const Writing &writing : writingsOf.value(path))
+                m_writings[window] << writing;
+            const sourcescan::Source *source = byPath.value(path);
+            if (!source)
+                continue;
+            for (const QString &header : includesOf(*source)) {
+                for (const QString &next : QStringList{header, header.chopped(2) + u".cpp"_s}) {
+                    if (!byPath.contains(next) || seen.contains(next) ||
+                        (windowsOfFile.contains(next) && !windowsOfFile.value(next).contains(window)))
+                        continue;
+                    seen.insert(next);
+                    queue << next;
+                }
+            }
+        }
+    }
+}
+
+void TestCodigosNomeados::everyOwnStatement_data()
+{
+    rowPerWindow();
+}
+
+void TestCodigosNomeados::everyOwnStatement()
+{
+    QFETCH(QString, name);
+    const QList<Writing> writings = m_writings.value(name);
+    if (writings.isEmpty())
+        return;
+    std::unique_ptr<QDialog> window = shownWindow(name);
+    QVERIFY(window);
+    const QWidget *own = window.get();
+    QStringList faults;
+    QSet<QString> told;
+    for (const Writing &writing : writings) {
+        const auto checked = m_checked.constFind(writing.column);
+        const QString table = writing.column.section(u'.', 0, 0);
+        const QString column = writing.column.section(u'.', 1);
+        // The words the clerk would read, told as a press of the window
+        // tells them: the window's own finder in scope.
+        const platform::CaptionsWhileWriting press(&namedcolumns::captionDuringPress, own);
+        const QString words = platform::valueRefusal(
+            1644, u"Sem cadastro: %1.%2 = 987654321 (%3)"_s.arg(table, column, checked->reg));
+        const platform::ColumnShown shown = platform::captionInScope(table, column);
+        m_found << u"%1: %2 (%3) como \"%4\""_s.arg(name, writing.column, writing.where, shown.caption);
+        if (shown.caption.isEmpty() || !words.contains(u'"' + shown.caption + u'"')) {
+            if (!told.contains(writing.column))
+                faults << u"%1: %2 (%3) seria recusado nomeando só a coluna: %4"_s.arg(name, writing.column,
+                                                                                        writing.where, words);
+            told.insert(writing.column);
+        }
+    }
+    window->close();
+    tests::dialogs().take();
+    if (!faults.isEmpty())
+        QFAIL(qPrintable(faults.join(u"\n    "_s)));
 }
 
 void TestCodigosNomeados::everyCheckedCode_data()

@@ -5,9 +5,10 @@
 // with a discount above any base the window can hold there (past 100 for a
 // percentage, a large amount for a value), as the window opens and after its
 // "Novo", and every button that writes is pressed: no table the window writes
-// changes. A field the sweep cannot reach (its window needs a document its
-// opener hands it) names the test that types it past its base. A discount
-// field added later is swept too.
+// changes, and a percentage's refusal names the field by its caption. A
+// field the sweep cannot reach (its window needs a document its opener hands
+// it) names the test that types it past its base. A discount field added
+// later is swept too.
 
 #include "tests/screens/figuretyping.h"
 #include "tests/support/testsupport.h"
@@ -104,7 +105,25 @@ struct DiscountField
     QPointer<QLineEdit> edit;
     QString caption;
     QString typed; // a discount above any base the window holds
+    bool rate = false;
 };
+
+// Whether the words told of the figure typed name the field by the caption
+// the clerk reads (its closing dot left to the sentence). Words of another
+// refusal first (a supplier not given yet) judge no figure: the field's own
+// comes when that one is mended.
+bool namesField(const QStringList &told, const QString &caption, const QString &typed)
+{
+    bool judged = false;
+    for (const QString &words : told) {
+        if (!words.contains(u'\'' + typed + u'\'') && !words.contains(u"desconto"_s, Qt::CaseInsensitive))
+            continue;
+        judged = true;
+        if (words.contains(u'"' + caption + u'"') || words.contains(u'"' + caption + u".\""_s))
+            return true;
+    }
+    return !judged;
+}
 
 QList<DiscountField> discountFields(QWidget *window)
 {
@@ -134,7 +153,7 @@ QList<DiscountField> discountFields(QWidget *window)
         // is past the whole at 150; a value, past any document a test holds.
         const bool rate = caption.contains(u'%') || name.contains(u"aliq"_s, Qt::CaseInsensitive) ||
                           name.contains(u"per"_s, Qt::CaseInsensitive) || (rule && rule->largest <= 100);
-        found.append({edit, caption.isEmpty() ? edit->objectName() : caption, rate ? u"150"_s : u"99999"_s});
+        found.append({edit, caption.isEmpty() ? edit->objectName() : caption, rate ? u"150"_s : u"99999"_s, rate});
     }
     return found;
 }
@@ -264,6 +283,11 @@ void TestDescontos::walk(QWidget *window, const QString &where, QStringList &fau
                                                                     f.caption, f.typed, caption);
             if (const QString now = tablesOf(window); now != tables)
                 faults << u"%1: gravou-se (%2 → %3); disse-se \"%4\""_s.arg(what, tables, now, told.join(u" | "_s));
+            // A percentage past the whole is refused by the field's own
+            // check, which runs before the press: the clerk reads which field
+            // it was, among the several figures a line or a document holds.
+            else if (f.rate && !namesField(told, f.caption, f.typed))
+                faults << u"%1: a recusa não nomeia o campo: \"%2\""_s.arg(what, told.join(u" | "_s));
         }
     }
 }

@@ -27,6 +27,7 @@
 #include "app/fieldkit.h"
 #include "db/schema.h"
 #include "platform/data/binders.h"
+#include "platform/data/captions.h"
 #include "platform/data/query.h"
 #include "platform/numbers/format.h"
 #include "platform/numbers/typednumber.h"
@@ -142,8 +143,9 @@ QString judge(FigureField &f, const QString &input, Way way)
                                                                        platform::FloatToStr(reading));
         return {};
     }
+    // The window tells it under the field's caption.
     const QString said = typedFigureError(f.edit);
-    if (said != refusal)
+    if (said != platform::namingField(refusal, platform::controlCaption(f.edit)))
         return u"\"%1\" %2: a janela lê \"%3\", a leitura \"%4\""_s.arg(input, wayName(way), said, refusal);
     if (refusal.isEmpty() && typedFigure(f.edit) != reading)
         return u"\"%1\" %2: a janela lê %3, a leitura é %4"_s.arg(input, wayName(way),
@@ -179,7 +181,7 @@ QString afterLeaving(FigureField &f, const QString &input, Way way)
     if (!f.column || platform::isWayOut(QApplication::focusWidget()))
         return {};
     const QStringList told = tests::dialogs().takeTexts();
-    if (!told.contains(refusal))
+    if (!told.contains(platform::namingField(refusal, platform::controlCaption(f.edit))))
         return u"%1: a recusa não foi dita (%2)"_s.arg(what, told.join(u" | "_s));
     if (QApplication::focusWidget() != f.edit)
         return u"%1: o foco não voltou ao campo"_s.arg(what);

@@ -264,7 +264,7 @@ void TestEntMercadoria::numerosColadosRecusados_data()
     row("preco_negativo", "edtPrUnit", "-7", "'-7' não é um valor válido: o valor não pode ser negativo.");
     row("quantidade_alem_do_estoque", "edtQt", "1,23456789",
         "'1,23456789' não é um valor válido: informe o valor com até quatro casas decimais.");
-    row("desconto_acima_do_preco", "edtDesc", "150", "'150' está fora da faixa de valores deste campo.");
+    row("desconto_acima_do_preco", "edtDesc", "150", "'150' está fora da faixa de valores do campo \"Desc. %\".");
     row("ipi_texto", "edtIpi", "dez", "'dez' não é um valor numérico válido");
     row("pis_negativo", "edtPis", "-1,65", "'-1,65' não é um valor válido: o valor não pode ser negativo.");
 }
@@ -464,7 +464,7 @@ void TestEntMercadoria::numeroEFornecedorSoAlgarismos()
 
     const QList<std::pair<QString, QString>> refused{
         {QStringLiteral("9A0"), QStringLiteral("'9A0' não é um valor válido para este campo.")},
-        {QStringLiteral("99999999999"), QStringLiteral("'99999999999' está fora da faixa de valores deste campo.")}};
+        {QStringLiteral("99999999999"), QStringLiteral("'99999999999' está fora da faixa de valores do campo \"Documento/NF\".")}};
     for (const auto &[pasted, message] : refused) {
         QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
         QApplication::sendEvent(w.edtNumNota, &in);

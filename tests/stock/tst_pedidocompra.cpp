@@ -393,7 +393,7 @@ void TestPedidoCompra::recusasDaLinhaNaoGravam_data()
     row("preço além de quatro casas", "12", "AN1", "1", "10,55555",
         QStringLiteral("'10,55555' não é um valor válido: informe o valor com até quatro casas decimais."));
     // A discount past the whole price would buy at a price below nothing.
-    row("desconto acima de cem por cento", "12", "AN1", "1", "", QStringLiteral("'150' está fora da faixa de valores deste campo."),
+    row("desconto acima de cem por cento", "12", "AN1", "1", "", QStringLiteral("'150' está fora da faixa de valores do campo \"Desc. %\"."),
         "150");
 }
 

@@ -5,6 +5,7 @@
 #include "app/logincontext.h"
 #include "app/shell/tfrmparametros.h"
 #include "platform/connection.h"
+#include "platform/data/captions.h"
 #include "platform/data/query.h"
 #include "platform/windowregistry.h"
 
@@ -253,7 +254,8 @@ void TestTfrmParametros::refusedFigureLeftForCancelarIsNotSaidSaved()
     const auto shown = tests::dialogs().take();
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown[0].text,
-             w.qryParametros->FieldByName(QStringLiteral("vldolar")).textError(refused));
+             platform::namingField(w.qryParametros->FieldByName(QStringLiteral("vldolar")).textError(refused),
+                                   platform::controlCaption(w.dbedtVlDolar)));
     QCOMPARE(shown[0].icon, Icon::Warning);
     QVERIFY(editing(w));
     QVERIFY(w.dbedtVlDolar->isEnabled());

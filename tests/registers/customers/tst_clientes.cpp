@@ -1159,16 +1159,20 @@ void TestClientes::figuraColadaNaoECortada_data()
     QTest::addColumn<bool>("empty"); // the customer's column empty before
     QTest::addColumn<QString>("refusal");
     QTest::addColumn<QVariant>("stored"); // null: nothing stored
-    const QString tooLarge = QStringLiteral("'1.234.567,8' está fora da faixa de valores deste campo.");
+    // Past its range, a figure is told under its field's caption.
+    const auto tooLarge = [](const char *caption) {
+        return QStringLiteral("'1.234.567,8' está fora da faixa de valores do campo \"%1\".")
+            .arg(QString::fromUtf8(caption));
+    };
     const auto cents = [](const char *typed) {
         return QStringLiteral("'%1' não é um valor válido: informe o valor com até duas casas decimais.")
             .arg(QString::fromLatin1(typed));
     };
     QTest::newRow("desconto_miudeza") << QStringLiteral("edtDescMiudeza") << QStringLiteral("descontomiudeza")
-                                      << QStringLiteral("1.234.567,8") << false << false << tooLarge
+                                      << QStringLiteral("1.234.567,8") << false << false << tooLarge("Desc. Miudeza")
                                       << QVariant(5.0);
     QTest::newRow("desconto_corrente") << QStringLiteral("edtDescCorrente") << QStringLiteral("descontocorrente")
-                                       << QStringLiteral("1.234.567,8") << false << false << tooLarge
+                                       << QStringLiteral("1.234.567,8") << false << false << tooLarge("Desc. Corrente")
                                        << QVariant(5.0);
     QTest::newRow("desconto_inteiro") << QStringLiteral("edtDescMiudeza") << QStringLiteral("descontomiudeza")
                                       << QStringLiteral("12,5") << false << false << QString() << QVariant(12.5);
@@ -1183,7 +1187,8 @@ void TestClientes::figuraColadaNaoECortada_data()
         << cents("12,345") << QVariant();
     QTest::newRow("limite_vazio_grande_digitado")
         << QStringLiteral("edtLimCred") << QStringLiteral("limcred") << QStringLiteral("99999999999999") << true
-        << true << QStringLiteral("'99999999999999' está fora da faixa de valores deste campo.") << QVariant();
+        << true << QStringLiteral("'99999999999999' está fora da faixa de valores do campo \"Limite de Crédito Concedido\".")
+        << QVariant();
     QTest::newRow("reducao_vazia_sinal_digitado")
         << QStringLiteral("edtReducao") << QStringLiteral("reducaoicms") << QStringLiteral("-5") << true << true
         << QStringLiteral("'-5' não é um valor válido: o valor não pode ser negativo.") << QVariant();
