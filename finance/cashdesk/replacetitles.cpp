@@ -236,6 +236,16 @@ ReplaceResult writeReconciliation(const Reconciliation &r, platform::Connection 
         ReplaceResult result;
         platform::Transaction transaction(connection);
         Replacement replacement;
+        if (r.customersTitles) {
+            QList<CustomerShown> titles;
+            for (const qint64 key : r.codrecs)
+                titles << CustomerShown{ShownRow::Title, key, r.codcli};
+            result.changed = customersChanged(titles, connection);
+            if (!result.changed.isEmpty()) {
+                result.outcome = ReplaceOutcome::TitlesChanged;
+                return result;
+            }
+        }
         if (!replacement.read(kLockPending, r.codrecs, r.numped, r.parts, r.value, result, connection))
             return result;
         const TitlesFigures &figures = replacement.figures;

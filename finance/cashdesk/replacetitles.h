@@ -83,6 +83,9 @@ struct Reconciliation
     std::optional<platform::Money> value;
     // The parts as the dialog showed them when the clerk closed it.
     std::optional<ShownParts> parts = std::nullopt;
+    // The titles are the customer's, found by him: one named by another
+    // customer since writes nothing (TitlesChanged, `changed` saying which).
+    bool customersTitles = false;
 };
 
 // Writes the parts of `numped` as its titles 1..n by due date with the
