@@ -140,6 +140,9 @@ struct TitlesToExchange
     qint64 numped = 0;
     QString historico;
     QVariant codvendedor;
+    // The titles as the list showed them (the customer each names): the
+    // exchange writes only over those.
+    QList<platform::sql::RowAsRead> asShown = {};
 };
 
 // The open title the receipts window hands to its partial receipt

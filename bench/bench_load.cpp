@@ -723,7 +723,7 @@ int main(int argc, char **argv)
         // The cash day closed at the end, by one workstation.
         QElapsedTimer closing;
         closing.start();
-        const int closed = finance::cashdesk::closeCashDay(*finance::HolderLog::open(nullptr, &connection), &connection);
+        const int closed = finance::cashdesk::closeCashDay(*finance::HolderLog::open(nullptr, &connection), {}, &connection);
         const qint64 closingMicros = closing.nsecsElapsed() / 1000;
 
         int crashed = 0;

@@ -681,7 +681,7 @@ void cashClosing(Bench &bench, platform::Connection &connection)
                                .arg(day))
             .toLongLong();
     // Whatever else is open (the billing group's titles) is closed first, untimed.
-    finance::cashdesk::closeCashDay(*finance::HolderLog::open(nullptr, &connection), &connection);
+    finance::cashdesk::closeCashDay(*finance::HolderLog::open(nullptr, &connection), {}, &connection);
     const auto reopenDay = [&](int) {
         bench::run(connection, QStringLiteral("update contasreceber r join pedido p on p.numped = r.numped "
                                               "set r.cxencerrado = null where p.dtfatura = '%1' and r.parcela > 0")
@@ -691,11 +691,11 @@ void cashClosing(Bench &bench, platform::Connection &connection)
                   [&](int) { finance::cashdesk::cashDayTotals(&connection); }, reopenDay);
     const std::optional<finance::HolderLog> log = finance::HolderLog::open(nullptr, &connection);
     bench.measure(QStringLiteral("caixa, encerrar o dia (%1: %2 títulos)").arg(day).arg(titles),
-                  [&](int) { finance::cashdesk::closeCashDay(*log, &connection); },
+                  [&](int) { finance::cashdesk::closeCashDay(*log, {}, &connection); },
                   reopenDay);
     // What a closing closes, so that the figure says how many titles it took.
     reopenDay(0);
-    QTextStream(stdout) << "caixa, encerrar o dia: " << finance::cashdesk::closeCashDay(*log, &connection)
+    QTextStream(stdout) << "caixa, encerrar o dia: " << finance::cashdesk::closeCashDay(*log, {}, &connection)
                         << " títulos encerrados por rodada\n";
 
     // The holder log of the closing: a row per title sent one by one, and

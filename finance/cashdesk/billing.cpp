@@ -422,14 +422,6 @@ const QString kNoAccountSpecies =
 const QString kInvoiced = QStringLiteral("Para este pedido já foi emitido uma nota fiscal.");
 const QString kAlreadySplit =
     QStringLiteral("Este pedido já foi parcelado; o faturamento não pode mais ser estornado.");
-QString pendingChangedMessage(Money opened, Money now)
-{
-    const QString mask = QStringLiteral("##,##0.00");
-    return QStringLiteral("O valor a receber deste pedido foi alterado em outra estação (de R$ ") +
-           platform::FormatFloat(mask, opened) + QStringLiteral(" para R$ ") + platform::FormatFloat(mask, now) +
-           QStringLiteral("). O parcelamento não foi gravado: abra-o de novo.");
-}
-
 const QString kSplitByAnother =
     QStringLiteral("O parcelamento deste pedido já foi feito em outro caixa.");
 const QString kSplitOrderDeleted = QStringLiteral(
@@ -857,6 +849,84 @@ QString partsChanged(const ShownParts &shown, const ShownParts &now)
         .arg(onlyShown.join(QStringLiteral(", ")), onlyNow.join(QStringLiteral(", ")));
 }
 
+// %1: the table, %2: its key; names of the program, never typed text.
+constexpr auto kLockCustomersOf = R"(
+select %2 chave, codcli
+from %1
+where %2 in (:chaves)
+order by %2
+for update)";
+
+constexpr auto kCustomerName = "select cliente from cadcliente where codcli = :codcli";
+
+// A customer as a refusal names him: his code and name.
+static QString customerNamed(const QVariant &codcli, platform::Connection *connection)
+{
+    if (codcli.isNull())
+        return QStringLiteral("nenhum");
+    const QString name = value(kCustomerName, {{"codcli", codcli}}, connection).toString().trimmed();
+    return name.isEmpty() ? codcli.toString() : codcli.toString() + u' ' + name;
+}
+
+QString customersChanged(const QList<CustomerShown> &shown, platform::Connection *connection)
+{
+    for (const ShownRow kind : {ShownRow::Order, ShownRow::Title}) {
+        QList<qint64> keys;
+        for (const CustomerShown &row : shown) {
+            if (row.row == kind && !keys.contains(row.key))
+                keys << row.key;
+        }
+        if (keys.isEmpty())
+            continue;
+        std::sort(keys.begin(), keys.end());
+        const bool order = kind == ShownRow::Order;
+        const QByteArray sql = QString::fromLatin1(kLockCustomersOf)
+                                   .arg(order ? QStringLiteral("pedido") : QStringLiteral("contasreceber"),
+                                        order ? QStringLiteral("numped") : QStringLiteral("codrec"))
+                                   .toLatin1();
+        const auto now = platform::sql::selectWithKeys(sql.constData(), keys, {}, connection);
+        for (const CustomerShown &row : shown) {
+            if (row.row != kind || !now->Locate(QStringLiteral("chave"), row.key))
+                continue;
+            const QVariant current = now->FieldByName(QStringLiteral("codcli")).value();
+            if (row.codcli.isNull() == current.isNull() &&
+                (current.isNull() || row.codcli.toLongLong() == current.toLongLong()))
+                continue;
+            return QStringLiteral("O cliente %1 %2 mudou em outra estação (%3 na tela, %4 agora); nada foi gravado.")
+                .arg(order ? QStringLiteral("do pedido") : QStringLiteral("do título"), QString::number(row.key),
+                     customerNamed(row.codcli, connection), customerNamed(current, connection));
+        }
+    }
+    return {};
+}
+
+QString customersChangedNow(const QList<CustomerShown> &shown, platform::Connection *connection)
+{
+    return platform::retryOnConflict(connection, [&] {
+        platform::Transaction transaction(connection);
+        const QString changed = customersChanged(shown, connection);
+        transaction.commit();
+        return changed;
+    });
+}
+
+QString changedTogether(const QStringList &changes)
+{
+    static const QString kNothing = QStringLiteral("; nada foi gravado.");
+    QStringList given = changes;
+    given.removeAll(QString());
+    if (given.size() < 2)
+        return given.value(0);
+    QStringList told;
+    for (const QString &change : std::as_const(given)) {
+        QString words = change.endsWith(kNothing) ? change.chopped(kNothing.size()) : change;
+        if (!told.isEmpty() && !words.isEmpty())
+            words[0] = words[0].toLower();
+        told << words;
+    }
+    return told.join(QStringLiteral("; ")) + kNothing;
+}
+
 std::unique_ptr<platform::Query> lockParts(qint64 numped, platform::Connection *connection)
 {
     rows(kLockParts, {{"numped", numped}}, connection);
@@ -920,6 +990,16 @@ static SplitResult writeSplitOnce(const SplitOrder &order, platform::Connection 
     SplitResult result;
     platform::Transaction transaction(connection);
     const auto parameters = parameterColumns("CodCliConsumidor", connection);
+    // The titles are written in the name of the customer the split was
+    // opened for: the order or its pending title now naming another, the
+    // split is refused.
+    result.changed = customersChanged({{ShownRow::Order, order.numped, order.codcli},
+                                       {ShownRow::Title, order.codrec, order.codcli}},
+                                      connection);
+    if (!result.changed.isEmpty()) {
+        result.outcome = SplitOutcome::CustomerChanged;
+        return result;
+    }
     const auto pending = rows(kLockPending, {{"codrec", order.codrec}, {"numped", order.numped}}, connection);
     if (pending->IsEmpty()) {
         result.outcome = SplitOutcome::PendingGone;
@@ -946,22 +1026,18 @@ static SplitResult writeSplitOnce(const SplitOrder &order, platform::Connection 
         }
     }
     // The title as it is now, not as the split was opened: the order edit
-    // may have moved it to the order's new net meanwhile.
+    // may have moved it to the order's new net meanwhile. It and the parts
+    // are told together, so that the dialog shows both as they now are and
+    // the next close is not refused for what this one left unsaid.
     result.pending = money(*pending, "vlliq");
-    if (!platform::sql::whatChanged({}, {{QStringLiteral("O valor do pedido"), order.value,
-                                          [&result] { return result.pending; }}},
-                                    connection)
-             .isEmpty()) {
-        result.outcome = SplitOutcome::PendingChanged;
-        return result;
-    }
+    const QString pendingMoved = platform::sql::whatChanged(
+        {}, {{QStringLiteral("O valor do pedido"), order.value, [&result] { return result.pending; }}}, connection);
     const auto parts = lockParts(order.numped, connection);
-    if (order.parts) {
-        result.changed = partsChanged(*order.parts, partsOf(*parts));
-        if (!result.changed.isEmpty()) {
-            result.outcome = SplitOutcome::PartsChanged;
-            return result;
-        }
+    const QString partsMoved = order.parts ? partsChanged(*order.parts, partsOf(*parts)) : QString();
+    if (!pendingMoved.isEmpty() || !partsMoved.isEmpty()) {
+        result.outcome = pendingMoved.isEmpty() ? SplitOutcome::PartsChanged : SplitOutcome::PendingChanged;
+        result.changed = changedTogether({pendingMoved, partsMoved});
+        return result;
     }
     if (parts->IsEmpty()) {
         run(kDropConsumerCredits, {{"consumidor", field(*parameters, "CodCliConsumidor")}}, connection);

@@ -127,6 +127,29 @@ ReversalOutcome reverseBilling(qint64 numped, platform::Connection *connection =
 ReversalOutcome reverseBilling(qint64 numped, const QList<platform::sql::RowAsRead> &shown,
                                platform::Connection *connection = nullptr);
 
+// ---- The customer a list showed an order or a title under.
+
+// An order (pedido) or a title (contasreceber) as a list showed it: the
+// customer its own codcli named when it was read, never the customer
+// register's row joined to it.
+enum class ShownRow { Order, Title };
+struct CustomerShown
+{
+    ShownRow row = ShownRow::Order;
+    qint64 key = 0; // numped, codrec
+    QVariant codcli;
+};
+
+// Locks the rows (orders before titles, each by key, as every workstation
+// does) and compares each one's customer with the one shown: what changed,
+// in the clerk's words ("O cliente do pedido 697 mudou em outra estação (2
+// ANA na tela, 1 BIA agora); nada foi gravado."), empty when every one
+// holds. A row gone is left to the action's own checks.
+QString customersChanged(const QList<CustomerShown> &shown, platform::Connection *connection = nullptr);
+// The same in a transaction of its own, run again on a conflict: a list
+// that checks its row before it opens a dialog on it.
+QString customersChangedNow(const QList<CustomerShown> &shown, platform::Connection *connection = nullptr);
+
 // ---- The payment parts as a dialog showed them.
 
 // One part as the grid of a parts dialog showed it: what its title is
@@ -152,6 +175,13 @@ ShownParts partsOf(const platform::Query &parts);
 // What differs between the parts shown and the parts now (as a set), in the
 // clerk's words: empty when they are the same.
 QString partsChanged(const ShownParts &shown, const ShownParts &now);
+
+// Everything that changed at once, in one refusal: each change in its own
+// words ("O valor do pedido mudou em outra estação (100,00 na tela, 120,00
+// agora); nada foi gravado."), joined so that the clerk reads every figure
+// that moved and nothing was written once. Empty texts are left out; empty
+// when all are.
+QString changedTogether(const QStringList &changes);
 
 // Told when a dialog's parts were not on the screen (the read that was to
 // show them was lost with the connection) and are shown now: nothing was
@@ -180,24 +210,32 @@ struct SplitOrder
 platform::Money commissionPercent(platform::Money vlcomissao, platform::Money vlliquido);
 
 // PendingChanged: the pending title's value is no longer the one the split
-// was opened with (the order was changed elsewhere); QuoteChanged: the
-// quote's total or lines are no longer those the split was opened for;
-// PartsChanged: the parts are no longer those the grid showed. Nothing is
-// written.
-enum class SplitOutcome { Written, NoParts, Short, PendingGone, PendingChanged, QuoteChanged, PartsChanged };
+// was opened with (the order was changed elsewhere), and the parts may have
+// changed too; QuoteChanged: the quote's total or lines are no longer those
+// the split was opened for; PartsChanged: the parts alone are no longer those
+// the grid showed; CustomerChanged: the order or its pending title names
+// another customer than the one the split was opened for. Nothing is
+// written; `changed` names every figure that moved, at once.
+enum class SplitOutcome {
+    Written,
+    NoParts,
+    Short,
+    PendingGone,
+    PendingChanged,
+    QuoteChanged,
+    PartsChanged,
+    CustomerChanged
+};
 
 struct SplitResult
 {
     SplitOutcome outcome = SplitOutcome::Written;
     bool noBordero = false; // no borderô species to send parts back with
     platform::Money excess; // booked as customer credit
-    platform::Money pending; // PendingChanged: the title's value as it is now
+    platform::Money pending; // PendingChanged, PartsChanged: the title's value as it is now
     QString gone;            // PendingGone: what took it, for the cashier
     QString changed;         // QuoteChanged, PartsChanged: what changed, in the clerk's words
 };
-
-// The refusal of a split whose pending title changed meanwhile.
-QString pendingChangedMessage(platform::Money opened, platform::Money now);
 
 extern const QString kSplitByAnother;
 extern const QString kSplitOrderDeleted;

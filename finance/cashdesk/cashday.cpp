@@ -5,6 +5,7 @@
 #include "core/finance/moneyplaces.h"
 #include "platform/connection.h"
 #include "platform/data/query.h"
+#include "platform/data/rowasread.h"
 #include "platform/numbers/clock.h"
 
 namespace finance::cashdesk {
@@ -100,9 +101,12 @@ CashDayTotals cashDayTotals(platform::Connection *connection)
             moneyOf(value(kReplenishmentsSum, {}, connection))};
 }
 
-static int closeCashDayOnce(const HolderLog &log, platform::Connection *connection)
+static int closeCashDayOnce(const HolderLog &log, const QList<CustomerShown> &shown,
+                            platform::Connection *connection)
 {
     platform::Transaction transaction(connection);
+    if (const QString changed = customersChanged(shown, connection); !changed.isEmpty())
+        throw platform::sql::RowChanged(changed);
     // The day the closing closes: the server's, as every title of the day was
     // billed and received by it.
     const QDate today = platform::ServerClock::today(connection);
@@ -131,10 +135,10 @@ static int closeCashDayOnce(const HolderLog &log, platform::Connection *connecti
     return logged;
 }
 
-int closeCashDay(const HolderLog &log, platform::Connection *connection)
+int closeCashDay(const HolderLog &log, const QList<CustomerShown> &shown, platform::Connection *connection)
 {
     // Run again whole when it lost a deadlock to another workstation.
-    return platform::retryOnConflict(connection, [&] { return closeCashDayOnce(log, connection); });
+    return platform::retryOnConflict(connection, [&] { return closeCashDayOnce(log, shown, connection); });
 }
 
 } // namespace finance::cashdesk

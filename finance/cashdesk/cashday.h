@@ -1,5 +1,6 @@
 #pragma once
 
+#include "finance/cashdesk/billing.h"
 #include "platform/numbers/money.h"
 
 #include <QDate>
@@ -45,8 +46,12 @@ CashDayTotals cashDayTotals(platform::Connection *connection = nullptr);
 // analytic list, cheque states by due date, the closing date and the sales
 // account on every adjusted title, the withdrawals and replenishments closed,
 // cash titles settled, and with the parameter BaixaCHEncerramento the cheques
-// billed today settled too. Gives the number of titles logged.
-int closeCashDay(const HolderLog &log, platform::Connection *connection = nullptr);
+// billed today settled too. Gives the number of titles logged. The day is
+// closed on what the cash desk showed: an order or title of its lists
+// (`shown`) named by another customer now closes nothing and throws
+// platform::sql::RowChanged saying which.
+int closeCashDay(const HolderLog &log, const QList<CustomerShown> &shown = {},
+                 platform::Connection *connection = nullptr);
 
 } // namespace finance::cashdesk
 

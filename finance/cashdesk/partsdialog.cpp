@@ -171,6 +171,7 @@ void PartsDialog::start(qint64 numped, qint64 codcli, const QString &cliente, Mo
     m_codcli = codcli;
     // The parts are typed in cents and compared with the value in cents.
     m_value = value.roundTo(2, platform::RoundingMode::HalfAwayFromZero);
+    m_valueAsRead = value;
     lblCliente->setText(cliente);
     // The clerk checks whose money he splits by this name: it shows whole,
     // however long, the header making room for it.
@@ -299,14 +300,24 @@ void PartsDialog::SpeedButton1Click()
         platform::Warn(this, cashdesk::kPartsReadAgain, platform::titles::Atencao);
         return;
     }
-    // What the clerk closes on is the parts the grid shows: parts changed
-    // at another workstation meanwhile are shown and told, never written or
-    // thrown away unseen.
+    // What the clerk closes on is the parts the grid shows and the value
+    // over them: changed at another workstation meanwhile, every change is
+    // told at once and shown, never written or thrown away unseen, and the
+    // next "Sair" closes on what is then shown.
     const cashdesk::ShownParts shown = cashdesk::partsOf(*qryParcelas);
+    const QString valueShown = lblValor->text();
+    const std::optional<Money> valueStored = valueNow();
     refresh();
     m_partsShown = cashdesk::partsOf(*qryParcelas);
-    if (const QString changed = cashdesk::partsChanged(shown, m_partsShown); !changed.isEmpty()) {
-        platform::Warn(this, changed, platform::titles::Atencao);
+    // The value as the header shows it, to the cent.
+    QString valueMoved;
+    if (valueStored && platform::FormatFloat(kMoney, *valueStored) != valueShown)
+        valueMoved = QStringLiteral("%1 mudou em outra estação (%2 na tela, %3 agora); nada foi gravado.")
+                         .arg(valueName(), valueShown, platform::FormatFloat(kMoney, *valueStored));
+    if (const QString changed =
+            cashdesk::changedTogether({valueMoved, cashdesk::partsChanged(shown, m_partsShown)});
+        !changed.isEmpty()) {
+        changedElsewhere(changed, valueMoved.isEmpty() ? std::nullopt : valueStored);
         return;
     }
     // Compared in cents, as the parts are typed.
@@ -342,8 +353,9 @@ bool PartsDialog::replaced(const cashdesk::ReplaceResult &result)
         platform::Warn(this, result.changed.isEmpty() ? cashdesk::kTitlesChanged : result.changed,
                        platform::titles::Atencao);
         return true;
+    case cashdesk::ReplaceOutcome::ValueChanged:
     case cashdesk::ReplaceOutcome::PartsChanged:
-        partsChangedElsewhere(result.changed);
+        changedElsewhere(result.changed, result.value);
         return false;
     case cashdesk::ReplaceOutcome::Short:
         // Another workstation changed the parts meanwhile: show them as they are.
@@ -359,8 +371,19 @@ bool PartsDialog::replaced(const cashdesk::ReplaceResult &result)
     return true;
 }
 
-void PartsDialog::partsChangedElsewhere(const QString &changed)
+void PartsDialog::changedElsewhere(const QString &changed, std::optional<Money> valueNow)
 {
+    if (valueNow)
+        showValue(*valueNow);
     refresh();
+    m_partsShown = cashdesk::partsOf(*qryParcelas);
     platform::Warn(this, changed, platform::titles::Atencao);
+}
+
+void PartsDialog::showValue(Money value)
+{
+    m_value = value.roundTo(2, platform::RoundingMode::HalfAwayFromZero);
+    m_valueAsRead = value;
+    lblValor->setText(platform::FormatFloat(kMoney, value));
+    refresh();
 }

@@ -4,6 +4,8 @@
 #include "finance/cashdesk/billing.h"
 #include "platform/numbers/money.h"
 
+#include <optional>
+
 class QLabel;
 class QLineEdit;
 class QVBoxLayout;
@@ -50,6 +52,8 @@ protected:
     qint64 numped() const override { return m_numped; }
     qint64 codcli() const override { return m_codcli; }
     platform::Money value() const { return m_value; }
+    // The value as it was read, before it was taken to the cent.
+    platform::Money valueAsRead() const { return m_valueAsRead; }
 
     // Whether leaving the bank number checks it (else only "&Adicionar" does).
     virtual bool checksBankOnExit() const { return false; }
@@ -70,9 +74,18 @@ protected:
     // The parts as the grid showed them when the clerk closed the dialog:
     // what closing writes, held under the parts' lock.
     const finance::cashdesk::ShownParts &partsShown() const { return m_partsShown; }
-    // Tells that the parts changed at another workstation and shows them as
-    // they now are; the dialog stays open.
-    void partsChangedElsewhere(const QString &changed);
+    // The value of what the parts pay as it is stored now (none where the
+    // window does not follow it, or it is gone): held, with the parts, to
+    // what the dialog shows when "Sair" is pressed.
+    virtual std::optional<platform::Money> valueNow() const { return std::nullopt; }
+    // How a refusal names that value ("O valor do pedido").
+    virtual QString valueName() const { return QStringLiteral("O valor dos títulos"); }
+    // Tells what changed at another workstation and shows the value and the
+    // parts as they now are, so that the next "Sair" closes on them; the
+    // dialog stays open.
+    void changedElsewhere(const QString &changed, std::optional<platform::Money> valueNow = std::nullopt);
+    // Shows `value` as the value the parts pay, the balance with it.
+    void showValue(platform::Money value);
     // Whether a cheque's bank typed (a number of the bank list; none when
     // empty or 0) names a bank of the list.
     static bool bankNamed(const QString &typed);
@@ -91,6 +104,7 @@ private:
     qint64 m_numped = 0;
     qint64 m_codcli = 0;
     platform::Money m_value;
+    platform::Money m_valueAsRead;
     bool m_inExit = false;
     finance::cashdesk::ShownParts m_partsShown;
 };

@@ -141,10 +141,13 @@ struct Replacement
     TitlesFigures figures;
 
     // Locks and reads both; false, with the outcome in `result`, when the
-    // titles are not all there as expected, there are no parts or they fall
+    // titles are not all there as expected, their value is no longer
+    // `shownValue` or the parts no longer `shown` (both told at once, so the
+    // dialog shows both as they now are), there are no parts or they fall
     // short of the titles. Else `result` has the excess of the parts.
     bool read(const char *lockTitles, const QList<qint64> &keys, qint64 numped,
-              const std::optional<ShownParts> &shown, ReplaceResult &result, platform::Connection *connection)
+              const std::optional<ShownParts> &shown, const std::optional<Money> &shownValue,
+              ReplaceResult &result, platform::Connection *connection)
     {
         titles = selectWithKeys(lockTitles, keys, {}, connection);
         if (!allLocked(*titles, keys, figures)) {
@@ -152,12 +155,17 @@ struct Replacement
             return false;
         }
         parts = lockParts(numped, connection);
-        if (shown) {
-            result.changed = partsChanged(*shown, partsOf(*parts));
-            if (!result.changed.isEmpty()) {
-                result.outcome = ReplaceOutcome::PartsChanged;
-                return false;
-            }
+        const QString valueMoved =
+            shownValue ? platform::sql::whatChanged(
+                             {}, {{QStringLiteral("O valor dos títulos"), *shownValue, [this] { return figures.value; }}},
+                             connection)
+                       : QString();
+        const QString partsMoved = shown ? partsChanged(*shown, partsOf(*parts)) : QString();
+        if (!valueMoved.isEmpty() || !partsMoved.isEmpty()) {
+            result.outcome = valueMoved.isEmpty() ? ReplaceOutcome::PartsChanged : ReplaceOutcome::ValueChanged;
+            result.changed = changedTogether({valueMoved, partsMoved});
+            result.value = figures.value;
+            return false;
         }
         if (parts->IsEmpty()) {
             result.outcome = ReplaceOutcome::NoParts;
@@ -175,23 +183,23 @@ struct Replacement
     }
 };
 
-} // namespace
-
-// The titles' value the parts were typed against, judged under the titles'
-// lock: no longer the value shown, nothing is written and the clerk is told
-// both figures.
-static bool shownValueChanged(const std::optional<Money> &shown, const TitlesFigures &now, ReplaceResult &result,
-                              platform::Connection *connection)
+// The customer each title names now, locked, against the one the list showed
+// it under (its codcli as read).
+QString customersChanged(const QList<platform::sql::RowAsRead> &shown, platform::Connection *connection)
 {
-    if (!shown)
-        return false;
-    const QString changed = platform::sql::whatChanged(
-        {}, {{QStringLiteral("O valor dos títulos"), *shown, [&] { return now.value; }}}, connection);
-    if (changed.isEmpty())
-        return false;
-    result = {.outcome = ReplaceOutcome::TitlesChanged, .changed = changed};
-    return true;
+    QList<CustomerShown> titles;
+    for (const platform::sql::RowAsRead &title : shown) {
+        QVariant asRead;
+        for (auto it = title.columns.cbegin(); it != title.columns.cend(); ++it) {
+            if (it.key().compare(QStringLiteral("codcli"), Qt::CaseInsensitive) == 0)
+                asRead = it.value();
+        }
+        titles << CustomerShown{ShownRow::Title, title.key.toLongLong(), asRead};
+    }
+    return finance::cashdesk::customersChanged(titles, connection);
 }
+
+} // namespace
 
 const QString kTitlesChanged =
     QStringLiteral("Um dos títulos foi alterado em outro caixa. Confira os lançamentos e tente novamente.");
@@ -237,14 +245,19 @@ ReplaceResult writeReconciliation(const Reconciliation &r, platform::Connection 
         ReplaceResult result;
         platform::Transaction transaction(connection);
         Replacement replacement;
-        if (!replacement.read(kLockPending, r.codrecs, r.numped, r.parts, result, connection) &&
-            (result.outcome != ReplaceOutcome::Short || !r.value))
+        if (r.customersTitles) {
+            QList<CustomerShown> titles;
+            for (const qint64 key : r.codrecs)
+                titles << CustomerShown{ShownRow::Title, key, r.codcli};
+            result.changed = customersChanged(titles, connection);
+            if (!result.changed.isEmpty()) {
+                result.outcome = ReplaceOutcome::TitlesChanged;
+                return result;
+            }
+        }
+        if (!replacement.read(kLockPending, r.codrecs, r.numped, r.parts, r.value, result, connection))
             return result;
         const TitlesFigures &figures = replacement.figures;
-        if (shownValueChanged(r.value, figures, result, connection))
-            return result;
-        if (result.outcome == ReplaceOutcome::Short)
-            return result;
         platform::Query &parts = *replacement.parts;
         if (r.creditAllowed && result.excess > Money())
             bookExcessCredit(r.numped, r.codcli, result.excess, connection);
@@ -270,13 +283,15 @@ ReplaceResult writeExchange(const HolderLog &log, const Exchange &e, platform::C
     return platform::retryOnConflict(connection, [&]() -> ReplaceResult {
         ReplaceResult result;
         platform::Transaction transaction(connection);
+        // The titles' new parts are booked to the customer the list showed
+        // them under: named by another customer now, nothing is written.
+        result.changed = customersChanged(e.shown, connection);
+        if (!result.changed.isEmpty()) {
+            result.outcome = ReplaceOutcome::TitlesChanged;
+            return result;
+        }
         Replacement replacement;
-        if (!replacement.read(kLockOpen, e.codrecs, e.numped, e.parts, result, connection) &&
-            (result.outcome != ReplaceOutcome::Short || !e.value))
-            return result;
-        if (shownValueChanged(e.value, replacement.figures, result, connection))
-            return result;
-        if (result.outcome == ReplaceOutcome::Short)
+        if (!replacement.read(kLockOpen, e.codrecs, e.numped, e.parts, e.value, result, connection))
             return result;
         platform::Query &titles = *replacement.titles;
         platform::Query &parts = *replacement.parts;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "finance/cashdesk/billing.h"
+#include "platform/data/rowasread.h"
 #include "platform/numbers/money.h"
 
 #include <QList>
@@ -49,8 +50,9 @@ enum class ReplaceOutcome {
     Written,
     NoParts,      // nothing to write: the titles stay
     Short,        // the parts do not cover the titles (changed meanwhile)
-    TitlesChanged, // another cash desk took or changed one of the titles
-    PartsChanged   // the parts are no longer those the dialog showed
+    TitlesChanged, // another cash desk took one of the titles, or changed what the list showed of it
+    ValueChanged,  // the titles' value is no longer the one shown (the parts too, maybe)
+    PartsChanged   // the parts alone are no longer those the dialog showed
 };
 
 struct ReplaceResult
@@ -59,7 +61,9 @@ struct ReplaceResult
     bool noBordero = false;   // no borderô species to send parts back with
     platform::Money excess;   // the parts above the titles
     QList<qint64> newTitles;  // by part, in due-date order
-    QString changed;          // TitlesChanged, PartsChanged: what changed, in the clerk's words
+    QString changed;          // ValueChanged, PartsChanged: every figure that changed, at once;
+                              // TitlesChanged: what the list showed that changed, if that was it
+    platform::Money value;    // ValueChanged, PartsChanged: the titles' value as it is now
 };
 
 extern const QString kTitlesChanged;
@@ -79,6 +83,9 @@ struct Reconciliation
     std::optional<platform::Money> value;
     // The parts as the dialog showed them when the clerk closed it.
     std::optional<ShownParts> parts = std::nullopt;
+    // The titles are the customer's, found by him: one named by another
+    // customer since writes nothing (TitlesChanged, `changed` saying which).
+    bool customersTitles = false;
 };
 
 // Writes the parts of `numped` as its titles 1..n by due date with the
@@ -105,6 +112,9 @@ struct Exchange
     // The parts as the dialog showed them when the clerk closed it: another
     // workstation's part is never booked into this clerk's cash.
     std::optional<ShownParts> parts = std::nullopt;
+    // The titles as the receipts list showed them (the customer each names):
+    // changed since, nothing is written and `changed` says what changed.
+    QList<platform::sql::RowAsRead> shown = {};
 };
 
 // Writes the parts of `numped` as settled-at-billing titles 1..n by due date

@@ -508,9 +508,56 @@ void TfrmFaturamento::EstornarClick()
 
 // ---------------------------------------------------------------- dialogs
 
+QList<cashdesk::CustomerShown> TfrmFaturamento::customersShown(bool all) const
+{
+    QList<cashdesk::CustomerShown> shown;
+    // A pending title is listed only under its order's customer: the list
+    // read both as the one customer it shows.
+    const auto pending = [&] {
+        const QVariant codcli = qryPendentes->FieldByName(QStringLiteral("codcli")).value();
+        shown << cashdesk::CustomerShown{cashdesk::ShownRow::Title,
+                                         qryPendentes->FieldByName(QStringLiteral("codrec")).AsInteger(), codcli}
+              << cashdesk::CustomerShown{cashdesk::ShownRow::Order,
+                                         qryPendentes->FieldByName(QStringLiteral("numped")).AsInteger(), codcli};
+    };
+    if (!all) {
+        if (qryPendentes->Active() && !qryPendentes->IsEmpty())
+            pending();
+        return shown;
+    }
+    if (qryFaturar->Active()) {
+        for (int row = 0; row < qryFaturar->RecordCount(); ++row)
+            qryFaturar->readRow(row, [&] {
+                shown << cashdesk::CustomerShown{cashdesk::ShownRow::Order,
+                                                 qryFaturar->FieldByName(QStringLiteral("numped")).AsInteger(),
+                                                 qryFaturar->FieldByName(QStringLiteral("codcli")).value()};
+            });
+    }
+    if (qryPendentes->Active()) {
+        for (int row = 0; row < qryPendentes->RecordCount(); ++row)
+            qryPendentes->readRow(row, pending);
+    }
+    return shown;
+}
+
+bool TfrmFaturamento::customerChangedElsewhere(const QList<cashdesk::CustomerShown> &shown)
+{
+    const QString changed = cashdesk::customersChangedNow(shown);
+    if (changed.isEmpty())
+        return false;
+    refreshLists();
+    platform::Warn(this, changed, platform::titles::Atencao);
+    return true;
+}
+
 void TfrmFaturamento::ParcelarPedidoClick()
 {
     if (qryPendentes->IsEmpty())
+        return;
+    // Split in the name of the customer the list shows: the pending title
+    // or its order named by another customer now, the split is not opened
+    // and the list shows them as they now are.
+    if (customerChangedElsewhere(customersShown(false)))
         return;
     OrderPaymentSplit order;
     order.numped = qryPendentes->FieldByName(QStringLiteral("numped")).AsInteger();
@@ -527,6 +574,9 @@ void TfrmFaturamento::ConciliarClienteClick()
     if (qryPendentes->IsEmpty())
         return;
     if (!platform::Ask(this, QStringLiteral("Deseja conciliar os pedidos deste cliente?"), platform::titles::Atencao))
+        return;
+    // The customer whose titles are reconciled is the one the list shows.
+    if (customerChangedElsewhere(customersShown(false)))
         return;
     platform::OpenWindowWith(windows::TfrmParcelamentoConciliacao, this,
                              TitlesToReconcile{qryPendentes->FieldByName(QStringLiteral("codrec")).AsInteger(), {}});
@@ -589,7 +639,14 @@ void TfrmFaturamento::btnEncerrarClick()
         return;
     }
     try {
-        cashdesk::closeCashDay(*log);
+        // Closed over what the lists show: an order or pending title named
+        // by another customer since closes nothing, and the lists show them
+        // as they now are for the next press.
+        cashdesk::closeCashDay(*log, customersShown(true));
+    } catch (const platform::sql::RowChanged &changed) {
+        refreshLists();
+        platform::Warn(nullptr, changed.message(), platform::titles::Atencao);
+        return;
     } catch (const finance::PlaceRefused &refused) {
         // The sales account names nothing: nothing closed.
         platform::Warn(nullptr, refused.message(), platform::titles::Atencao);

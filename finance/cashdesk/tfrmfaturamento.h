@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/tfrmmodelo.h"
+#include "finance/cashdesk/billing.h"
 
 class QAction;
 class QLabel;
@@ -94,6 +95,14 @@ private:
     void refreshLists();
     void showPendingOf(qint64 numped);
     void refreshCashDay();
+    // The customer each order and pending title the lists show was read
+    // under (`all`: every row of both lists, else the highlighted pending
+    // title and its order).
+    QList<finance::cashdesk::CustomerShown> customersShown(bool all) const;
+    // Refused: the customer of an order or title shown changed elsewhere.
+    // Tells it and reads the lists again, so the next press acts on what
+    // the clerk then sees.
+    bool customerChangedElsewhere(const QList<finance::cashdesk::CustomerShown> &shown);
 
     QTimer *m_clock = nullptr;
 };

@@ -89,6 +89,8 @@ where cadformapag.numped = :numped
   and cadformapag.tipo = 1
   and cadmoeda.tipo = 'PO')";
 
+constexpr auto kPendingValue = "select vlliq from contasreceber where codrec = :codrec and parcela = 0";
+
 const QString kMoney = QStringLiteral("##,##0.00");
 
 QLineEdit *edit(QWidget *parent, const char *name)
@@ -379,26 +381,41 @@ void TfrmParcelamentoCaixa::Button2Click()
     refresh();
 }
 
+std::optional<Money> TfrmParcelamentoCaixa::valueNow() const
+{
+    // A quote being converted is held to its own total and lines at the write.
+    if (m_order.quoteConversion)
+        return std::nullopt;
+    // Read as the split reads it under its lock.
+    const auto pending = cashdesk::rows(kPendingValue, {{"codrec", m_order.codrec}});
+    if (pending->IsEmpty())
+        return std::nullopt;
+    return pending->FieldByName(QStringLiteral("vlliq")).AsMoney();
+}
+
 bool TfrmParcelamentoCaixa::writeParts()
 {
     const cashdesk::SplitResult result = cashdesk::writeSplit(
         {.numped = m_order.numped, .codcli = m_order.codcli, .codrec = m_order.codrec,
-         .value = m_order.value, .quoteConversion = m_order.quoteConversion, .lines = m_order.lines,
+         .value = valueAsRead(), .quoteConversion = m_order.quoteConversion, .lines = m_order.lines,
          .parts = partsShown()});
     switch (result.outcome) {
+    case cashdesk::SplitOutcome::CustomerChanged:
     case cashdesk::SplitOutcome::QuoteChanged:
-        // The quote is no longer the one this split pays: its opener shows
-        // it as it now is, to be converted again.
+        // The order is no longer the one this split pays (another customer,
+        // a quote's other total or lines): its opener shows it as it now
+        // is, to be split again.
         platform::Warn(this, result.changed, platform::titles::Atencao);
         return true;
     case cashdesk::SplitOutcome::PartsChanged:
-        partsChangedElsewhere(result.changed);
+    case cashdesk::SplitOutcome::PendingChanged:
+        // The pending title's value and the parts as they now are: the next
+        // "Sair" splits those, or the clerk drops the split.
+        changedElsewhere(result.changed, result.pending);
+        m_order.value = valueAsRead();
         return false;
     case cashdesk::SplitOutcome::PendingGone:
         platform::Warn(this, result.gone, platform::titles::Atencao);
-        return true;
-    case cashdesk::SplitOutcome::PendingChanged:
-        platform::Warn(this, cashdesk::pendingChangedMessage(m_order.value, result.pending), platform::titles::Atencao);
         return true;
     case cashdesk::SplitOutcome::Short:
         // Another workstation changed the parts meanwhile: show them as they are.

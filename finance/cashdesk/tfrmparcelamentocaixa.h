@@ -50,6 +50,8 @@ protected:
     bool partAccepted(const QString &type, platform::Money value) override;
     bool excessAccepted(int rows, platform::Money listed, platform::Money added) override;
     bool writeParts() override;
+    std::optional<platform::Money> valueNow() const override;
+    QString valueName() const override { return QStringLiteral("O valor do pedido"); }
 
 private:
     void createControls();

@@ -39,7 +39,8 @@ void TfrmParcelamentoConciliacao::prepare(const TitlesToReconcile &titles)
 {
     const auto highlighted = cashdesk::rows(kHighlighted, {{"codrec", titles.highlighted}});
     const qint64 codcli = highlighted->FieldByName(QStringLiteral("codcli")).AsInteger();
-    if (titles.codrecs.isEmpty()) {
+    m_customersTitles = titles.codrecs.isEmpty();
+    if (m_customersTitles) {
         m_titles = cashdesk::pendingTitlesOf(codcli);
     } else {
         QList<qint64> keys;
@@ -60,11 +61,17 @@ bool TfrmParcelamentoConciliacao::excessAccepted(int rows, Money listed, Money a
     return true;
 }
 
+std::optional<Money> TfrmParcelamentoConciliacao::valueNow() const
+{
+    return cashdesk::figuresOf(m_titles).value;
+}
+
 bool TfrmParcelamentoConciliacao::writeParts()
 {
     const cashdesk::ReplaceResult result = cashdesk::writeReconciliation(
         {.numped = numped(), .codcli = codcli(), .codvendedor = m_vendedor, .codrecs = m_titles,
-         .creditAllowed = asksCreditOnClose(), .value = value(), .parts = partsShown()});
+         .creditAllowed = asksCreditOnClose(), .value = value(), .parts = partsShown(),
+         .customersTitles = m_customersTitles});
     return replaced(result);
 }
 

@@ -26,9 +26,11 @@ protected:
 
     bool excessAccepted(int rows, platform::Money listed, platform::Money added) override;
     bool writeParts() override;
+    std::optional<platform::Money> valueNow() const override;
 
 private:
     QList<qint64> m_titles;
+    bool m_customersTitles = false; // every pending title of the customer, found by him
     QVariant m_vendedor;
 };
 

@@ -483,13 +483,40 @@ void TfrmRecebimentoCaixa::TrocaNumerarios1Click()
         return;
     }
     const auto field = [this](const char *name) { return qryReceber->FieldByName(QString::fromLatin1(name)); };
+    // The titles are exchanged under the customer the list shows each one
+    // under: changed at another desk since, the exchange is not begun and
+    // the list shows the titles as they now are; the exchange holds them so
+    // again when it writes.
+    const QVariantList customers = DBGrid1->selectedValues(QStringLiteral("codcli"));
+    const auto customerShown = [](const QVariant &codcli) {
+        const QString name = platform::sql::value("select cliente from cadcliente where codcli = :codcli",
+                                                  {{"codcli", codcli}})
+                                 .toString()
+                                 .trimmed();
+        return name.isEmpty() ? codcli.toString() : codcli.toString() + u' ' + name;
+    };
+    QList<platform::sql::RowAsRead> asShown;
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        asShown << platform::sql::RowAsRead::byKey(QStringLiteral("contasreceber"), QStringLiteral("codrec"), keys[i])
+                       .with(QStringLiteral("codcli"), customers.value(i))
+                       .figure(QStringLiteral("codcli"), QStringLiteral("O cliente do título %1").arg(keys[i].toString()),
+                               customerShown);
+    for (const platform::sql::RowAsRead &title : std::as_const(asShown)) {
+        QVariantMap now;
+        if (const QString changed = platform::sql::whatChangedNow(title, now); !changed.isEmpty()) {
+            refreshAt(field("codrec").value());
+            platform::Warn(this, changed, platform::titles::Atencao);
+            return;
+        }
+    }
     platform::OpenWindowWith(windows::TfrmTrocaNumerarios, this,
                              TitlesToExchange{.codrecs = keys,
                                               .codcli = field("codcli").AsInteger(),
                                               .cliente = field("cliente").AsString(),
                                               .numped = field("numped").AsInteger(),
                                               .historico = field("historico").AsString(),
-                                              .codvendedor = field("CodVendedor").value()});
+                                              .codvendedor = field("CodVendedor").value(),
+                                              .asShown = asShown});
     edtChange();
 }
 

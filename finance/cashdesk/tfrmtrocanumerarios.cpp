@@ -49,12 +49,18 @@ bool TfrmTrocaNumerarios::excessAccepted(int rows, Money listed, Money added)
     return true;
 }
 
+std::optional<Money> TfrmTrocaNumerarios::valueNow() const
+{
+    return cashdesk::figuresOf(m_keys).value;
+}
+
 bool TfrmTrocaNumerarios::writeParts()
 {
     const cashdesk::ReplaceResult result =
         cashdesk::writeExchange(finance::HolderLog::forEveryUser(), {.numped = m_titles.numped, .codcli = m_titles.codcli,
                                        .codvendedor = m_titles.codvendedor, .historico = Edit1->text(),
-                                       .codrecs = m_keys, .value = value(), .parts = partsShown()});
+                                       .codrecs = m_keys, .value = value(), .parts = partsShown(),
+                                       .shown = m_titles.asShown});
     return replaced(result);
 }
 

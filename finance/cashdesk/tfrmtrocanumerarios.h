@@ -22,6 +22,7 @@ protected:
     bool checksBankOnExit() const override { return true; }
     bool excessAccepted(int rows, platform::Money listed, platform::Money added) override;
     bool writeParts() override;
+    std::optional<platform::Money> valueNow() const override;
 
 private:
     TitlesToExchange m_titles;

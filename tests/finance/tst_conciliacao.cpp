@@ -106,6 +106,7 @@ private Q_SLOTS:
     void gravaAConciliacao();
     void falhaNoMeioNaoGravaNada();
     void outroCaixaJaConciliou();
+    void clienteDeUmTituloMudou();
     void conciliarDesteCliente();
     void conciliarSelecionados();
     void tituloAlteradoEmOutraEstacao_data();
@@ -203,6 +204,28 @@ void TestConciliacao::outroCaixaJaConciliou()
     tests::exec(u"update cadformapag set valor = 90"_s);
     QCOMPARE(cashdesk::writeReconciliation({.numped = 700, .codcli = 20, .codrecs = {2}}).outcome,
              cashdesk::ReplaceOutcome::Short);
+}
+
+// "deste Cliente" reconciles the titles found as the customer's: one given to
+// another customer at another desk before the close writes nothing, and the
+// refusal names the title with both customers.
+void TestConciliacao::clienteDeUmTituloMudou()
+{
+    TfrmParcelamentoConciliacao w;
+    w.prepare({.highlighted = 3, .codrecs = {}});
+    addPart(w, u"DINHEIRO"_s, w.lblValor->text());
+    {
+        tests::SecondDesk other;
+        other.connection().open();
+        other.connection().execute(u"update contasreceber set codcli = 99 where codrec = 2"_s, {});
+    }
+    const QString before = state();
+    tests::dialogs().answer(Button::Ok);
+    w.SpeedButton1->click();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{u"O cliente do título 2 mudou em outra estação (20 CARLA DIAS na tela, 99 CONSUMIDOR "
+                         "agora); nada foi gravado."_s});
+    QCOMPARE(state(), before);
 }
 
 // From the cash desk's command: every billed pending title of the customer,

@@ -124,6 +124,8 @@ private Q_SLOTS:
     void semLugarDoDinheiroNadaFaturaNemEncerra();
     void valorAlteradoEmOutraEstacao_data();
     void valorAlteradoEmOutraEstacao();
+    void clienteDoPedidoMudouEmOutraEstacao_data();
+    void clienteDoPedidoMudouEmOutraEstacao();
     void listasEFiltros();
     void perguntasDeExcesso_data();
     void perguntasDeExcesso();
@@ -808,6 +810,80 @@ void TestFaturamento::valorAlteradoEmOutraEstacao()
                            {numped})
                  .toString(),
              billed);
+}
+
+// Another desk gave order 500 to another customer while the cash desk listed
+// it under ANA SILVA: "Encerrar Caixa", "Parcelar Pedido" and "Conciliar
+// Pedidos deste Cliente" name the change with both customers, write nothing
+// and read the lists again, so the next press acts on what they then show.
+void TestFaturamento::clienteDoPedidoMudouEmOutraEstacao_data()
+{
+    QTest::addColumn<QString>("press");
+    QTest::addColumn<bool>("billed"); // order 500 waits for its split
+    QTest::newRow("Encerrar Caixa") << u"encerrar"_s << false;
+    QTest::newRow("Parcelar Pedido") << u"parcelar"_s << true;
+    QTest::newRow("Conciliar Pedidos deste Cliente") << u"conciliar"_s << true;
+}
+
+void TestFaturamento::clienteDoPedidoMudouEmOutraEstacao()
+{
+    QFETCH(QString, press);
+    QFETCH(bool, billed);
+    tests::exec(u"update cadparametos set contavendamerc = 30"_s);
+    CurrentEmployeeCode = u"3"_s;
+    // A debit of the open cash day, for the closing to close.
+    QCOMPARE(cashdesk::billOrder(501), cashdesk::BillingOutcome::Billed);
+    if (billed)
+        QCOMPARE(cashdesk::billOrder(500), cashdesk::BillingOutcome::Billed);
+    TfrmFaturamento w;
+    w.show();
+    if (billed) {
+        w.PageControl1->setCurrentIndex(1);
+        QVERIFY(w.qryPendentes->Locate(u"numped"_s, 500));
+    } else {
+        QVERIFY(w.qryFaturar->Locate(u"numped"_s, 500));
+    }
+    {
+        tests::SecondDesk other;
+        other.connection().open();
+        other.connection().execute(u"update pedido set codcli = 11 where numped = 500"_s, {});
+    }
+    const auto state = []() -> QString {
+        return moneyState() + u'|' +
+               tests::scalar(u"select concat_ws('/', (select count(*) from portador), "
+                             "(select count(*) from contasreceber where cxencerrado is not null))"_s)
+                   .toString();
+    };
+    const QString before = state();
+    const auto pressed = [&] {
+        if (press == u"encerrar") {
+            tests::dialogs().answer(Button::Yes);
+            tests::dialogs().answer(Button::Ok);
+            w.btnEncerrar->click();
+        } else if (press == u"parcelar") {
+            tests::dialogs().answer(Button::Ok);
+            w.ParcelarPedido1->trigger();
+        } else {
+            tests::dialogs().answer(Button::Yes);
+            tests::dialogs().answer(Button::Ok);
+            w.ConciliarCliente1->trigger();
+        }
+        return tests::dialogs().takeTexts();
+    };
+    // No split nor reconciliation is opened: a dialog nobody scripted would
+    // fail the test.
+    QCOMPARE(pressed().constLast(), u"O cliente do pedido 500 mudou em outra estação (10 ANA SILVA na tela, "
+                                    "11 BRUNO COSTA agora); nada foi gravado."_s);
+    QCOMPARE(state(), before);
+    if (billed) {
+        // Its pending title is listed only under its order's customer.
+        QVERIFY(!w.qryPendentes->Locate(u"numped"_s, 500));
+        return;
+    }
+    QVERIFY(w.qryFaturar->Locate(u"numped"_s, 500));
+    QCOMPARE(w.qryFaturar->FieldByName(u"codcli"_s).AsInteger(), 11);
+    QCOMPARE(pressed(), (QStringList{u"Tem certeza de que quer fechar o caixa?"_s, u"Caixa fechado com sucesso."_s}));
+    QCOMPARE(tests::scalar(u"select count(*) from contasreceber where cxencerrado is not null"_s).toInt(), 1);
 }
 
 void TestFaturamento::listasEFiltros()

@@ -105,6 +105,7 @@ private Q_SLOTS:
     void pendenteSumiu_data();
     void pendenteSumiu();
     void tituloAlteradoEmOutraEstacao();
+    void valorEParcelasAlteradosJuntos();
     void doisCaixasAoMesmoTempo();
     void doisCaixasNoMesmoPedido();
     void estornoDepoisDoParcelamento();
@@ -268,9 +269,74 @@ void TestParcelamentoCaixa::tituloAlteradoEmOutraEstacao()
     QCOMPARE(result.outcome, cashdesk::SplitOutcome::PendingChanged);
     QCOMPARE(result.pending, Money(120));
     QCOMPARE(splitState(), before);
-    QCOMPARE(cashdesk::pendingChangedMessage(Money(100), result.pending),
-             u"O valor a receber deste pedido foi alterado em outra estação (de R$ 100,00 para R$ 120,00). "
-             u"O parcelamento não foi gravado: abra-o de novo."_s);
+    QCOMPARE(result.changed,
+             u"O valor do pedido mudou em outra estação (100,00 na tela, 120,00 agora); nada foi gravado."_s);
+}
+
+// Another desk raised the pending title and added a part while the split was
+// open: one "Sair" names both changes at once and shows the value and the
+// parts as they now are, so the next "Sair" writes what is shown instead of
+// being refused again for what the first left unsaid. Under the lock, with
+// both changes landing after the dialog compared, the split tells both too.
+void TestParcelamentoCaixa::valorEParcelasAlteradosJuntos()
+{
+    part(600, 1, "2026-03-16", "60");
+    part(600, 1, "2026-03-16", "40");
+    const qint64 pending = pendingKey(600);
+    TfrmParcelamentoCaixa w;
+    w.prepare({.numped = 600, .codcli = 20, .cliente = u"CARLA DIAS"_s, .codrec = pending, .value = Money(100)});
+    w.show();
+    const auto otherDesk = [&](int value) {
+        tests::SecondDesk other;
+        other.connection().open();
+        other.connection().execute(u"update contasreceber set vlliq = ? where codrec = ?"_s, {value, pending});
+        other.connection().execute(
+            u"insert into cadformapag (numped, parcela, forma, codmoeda, dtvencimento, valor, txadministrativa, "
+            "documento, autorizacao, numcheque, numbanco, tipo) "
+            "values (600, 3, 'DINHEIRO', 1, '2026-03-16', 25, 0, '0', '0', '0', 0, 1)"_s,
+            {});
+    };
+    otherDesk(125);
+    const QString before = splitState();
+    tests::dialogs().answer(Button::Ok);
+    w.SpeedButton1->click();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{u"O valor do pedido mudou em outra estação (100,00 na tela, 125,00 agora); o valor das "
+                         "parcelas mudou em outra estação (100,00 na tela, 125,00 agora); nada foi gravado."_s});
+    QVERIFY(w.isVisible());
+    QCOMPARE(splitState(), before);
+    QCOMPARE(w.lblValor->text(), u"125,00"_s);
+    QCOMPARE(w.lblSaldo->text(), u"0,00"_s);
+    QCOMPARE(gridRows(w.DBGrid1).size(), 3);
+
+    w.SpeedButton1->click();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{});
+    QVERIFY(!w.isVisible());
+    QCOMPARE(tests::scalar(u"select group_concat(concat_ws('/', parcela, vlliq) order by codrec) "
+                           "from contasreceber where numped = 600"_s)
+                 .toString(),
+             u"1/60,2/40,3/25"_s);
+
+    // The same under the lock: the parts and value the dialog closed on are
+    // no longer those stored.
+    tests::exec(u"delete from contasreceber where numped = 600"_s);
+    tests::exec(u"insert into contasreceber (codrec, numped, codcli, parcela, vlliq, dtfaturamento, acertado) "
+                "values (?, 600, 20, '0', 100, '2026-03-16', 'N')"_s,
+                {pending});
+    part(600, 1, "2026-03-16", "60");
+    part(600, 1, "2026-03-16", "40");
+    const auto shown = platform::sql::rows("select * from cadformapag where numped = 600 order by codforma");
+    const cashdesk::ShownParts parts = cashdesk::partsOf(*shown);
+    otherDesk(125);
+    const QString held = splitState();
+    const cashdesk::SplitResult result = cashdesk::writeSplit(
+        {.numped = 600, .codcli = 20, .codrec = pending, .value = Money(100), .parts = parts});
+    QCOMPARE(result.outcome, cashdesk::SplitOutcome::PendingChanged);
+    QCOMPARE(result.pending, Money(125));
+    QCOMPARE(result.changed,
+             u"O valor do pedido mudou em outra estação (100,00 na tela, 125,00 agora); o valor das parcelas "
+             "mudou em outra estação (100,00 na tela, 125,00 agora); nada foi gravado."_s);
+    QCOMPARE(splitState(), held);
 }
 
 // Two cash desks split two orders paid in the same species at the same time:

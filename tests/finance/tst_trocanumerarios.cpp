@@ -117,6 +117,8 @@ private Q_SLOTS:
     void consumidor();
     void semSelecao();
     void parteDeOutraEstacao();
+    void valorEParcelasAlteradosJuntos();
+    void clienteDoTituloMudouEmOutraEstacao();
 };
 
 void TestTrocaNumerarios::init()
@@ -407,6 +409,92 @@ void TestTrocaNumerarios::parteDeOutraEstacao()
     QCOMPARE(state(), before);
     QCOMPARE(gridRows(w.DBGrid1).size(), 3);
     QCOMPARE(w.lblSaldo->text(), u"-25,00"_s);
+}
+
+// Another desk raised the title and added a part while the exchange was
+// open: one "Sair" names both changes at once and shows the value and the
+// parts as they now are, so the next "Sair" writes what is shown instead of
+// being refused again for what the first left unsaid.
+void TestTrocaNumerarios::valorEParcelasAlteradosJuntos()
+{
+    TfrmTrocaNumerarios w;
+    w.prepare({.codrecs = {1}, .codcli = 10, .cliente = u"ANA"_s, .numped = 500, .historico = u"PARCELA 1"_s,
+               .codvendedor = 6});
+    w.show();
+    chooseSpecies(w, u"DINHEIRO"_s);
+    type(w.edtValor, u"100,00"_s);
+    w.Button1->click();
+    QCOMPARE(w.lblSaldo->text(), u"0,00"_s);
+    {
+        tests::SecondDesk other;
+        other.connection().open();
+        other.connection().execute(u"update contasreceber set vlliq = 120 where codrec = 1"_s, {});
+        other.connection().execute(
+            u"insert into cadformapag (numped, parcela, forma, codmoeda, dtvencimento, valor, txadministrativa, "
+            "documento, autorizacao, numcheque, numbanco, tipo) "
+            "values (500, 2, 'DINHEIRO', 1, '2026-03-16', 20, 0, '0', '0', '0', 0, 1)"_s,
+            {});
+    }
+    const QString before = state();
+    tests::dialogs().answer(Button::Ok);
+    w.SpeedButton1->click();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{u"O valor dos títulos mudou em outra estação (100,00 na tela, 120,00 agora); o valor das "
+                         "parcelas mudou em outra estação (100,00 na tela, 120,00 agora); nada foi gravado."_s});
+    QVERIFY(w.isVisible());
+    QCOMPARE(state(), before);
+    QCOMPARE(w.lblValor->text(), u"120,00"_s);
+    QCOMPARE(w.lblSaldo->text(), u"0,00"_s);
+
+    w.SpeedButton1->click();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{});
+    QVERIFY(!w.isVisible());
+    QCOMPARE(tests::scalar(u"select group_concat(vlliq order by codrec) from contasreceber where codrec > 4"_s)
+                 .toString(),
+             u"100,20"_s);
+    QCOMPARE(tests::scalar(u"select count(*) from contasreceber where codrec = 1"_s).toInt(), 0);
+}
+
+// Another desk moved title 1 to another customer while the receipts list
+// showed it under ANA: "Troca de Numerários" names the change with both
+// customers, begins no exchange, and the list shows the title as it now is.
+// The exchange itself holds the titles to the customer the list showed: one
+// moved after the dialog opened writes nothing.
+void TestTrocaNumerarios::clienteDoTituloMudouEmOutraEstacao()
+{
+    tests::exec(u"insert into cadcliente (codcli, cliente) values (11, 'BIA')"_s);
+    TfrmRecebimentoCaixa receipts;
+    receipts.show();
+    receipts.DBGrid1->selectRow(0);
+    QCOMPARE(receipts.qryReceber->FieldByName(u"codrec"_s).AsInteger(), 1);
+    {
+        tests::SecondDesk other;
+        other.connection().open();
+        other.connection().execute(u"update contasreceber set codcli = 11 where codrec = 1"_s, {});
+    }
+    const QString before = state();
+    // No exchange is opened: a dialog nobody scripted would fail the test.
+    tests::dialogs().answer(Button::Ok);
+    receipts.TrocaNumerarios1->trigger();
+    const QString told =
+        u"O cliente do título 1 mudou em outra estação (10 ANA na tela, 11 BIA agora); nada foi gravado."_s;
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{told});
+    QCOMPARE(state(), before);
+    QCOMPARE(receipts.qryReceber->FieldByName(u"codrec"_s).AsInteger(), 1);
+    QCOMPARE(receipts.qryReceber->FieldByName(u"cliente"_s).AsString(), u"BIA"_s);
+
+    // Under the lock: listed under ANA, moved to BIA before the exchange
+    // closed.
+    part(500, 1, "2026-03-16", "100");
+    const QString held = state();
+    const auto log = holderLog();
+    const cashdesk::ReplaceResult result = cashdesk::writeExchange(
+        *log, {.numped = 500, .codcli = 10, .codrecs = {1},
+               .shown = {platform::sql::RowAsRead::byKey(u"contasreceber"_s, u"codrec"_s, 1)
+                             .with(u"codcli"_s, 10)}});
+    QCOMPARE(result.outcome, cashdesk::ReplaceOutcome::TitlesChanged);
+    QCOMPARE(result.changed, told);
+    QCOMPARE(state(), held);
 }
 
 TARVELO_TEST_MAIN(TestTrocaNumerarios)

@@ -1050,12 +1050,6 @@ QString apart(const QStringList &extra, const QStringList &missing)
 const QHash<QString, QString> &stillOpen()
 {
     static const QHash<QString, QString> open{
-        {u"cadastro:TfrmFaturamento"_s,
-         u"o encerramento, o parcelamento e a conciliação lançam pelo cliente da lista sem comparar pedido.codcli"_s},
-        {u"cadastro:TfrmRecebimentoCaixa"_s,
-         u"a troca de numerários exclui o título sem comparar o cliente que ele nomeia"_s},
-        {u"de novo:TfrmParcelamentoCaixa"_s, u"o Sair do parcelamento compara uma figura de cada vez"_s},
-        {u"de novo:TfrmTrocaNumerarios"_s, u"o Sair do parcelamento compara uma figura de cada vez"_s},
     };
     return open;
 }
