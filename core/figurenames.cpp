@@ -61,6 +61,10 @@ void declareNames(const char *table, Names names)
                         {"pcusto", "O custo do produto"},
                         {"pcompra", "O preço de compra do produto"},
                         {"prconcorrente", "O preço promocional do produto"}});
+    // The company's rates a price is worked out of, as the parameters
+    // window captions them.
+    declareNames("cadparametos", {{"vlourocompra", "O valor do ouro"},
+                             {"vldolar", "O valor do dólar"}});
     return true;
 }();
 

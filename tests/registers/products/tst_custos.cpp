@@ -840,7 +840,7 @@ void TestCustos::saveRefusedOverTheParametersShownGoesThroughAgain()
     tests::dialogs().answer(Button::Ok);
     w.btnSalvar->click();
     QCOMPARE(tests::dialogs().takeTexts(),
-             QStringList{QStringLiteral("O campo vlourocompra mudou em outra estação (200,00 na tela, 201,00 agora); "
+             QStringList{QStringLiteral("O valor do ouro mudou em outra estação (200,00 na tela, 201,00 agora); "
                                         "nada foi gravado. Outra estação mudou: Compra (R$) (0,00 na tela, 9,00 "
                                         "agora). A tela já mostra o produto como está agora, com o que foi "
                                         "digitado.")});
