@@ -1,10 +1,12 @@
 #include "app/helddocument.h"
 
+#include "platform/application.h"
 #include "platform/connection.h"
 #include "platform/data/query.h"
 #include "platform/data/queryvalues.h"
 #include "platform/data/statement.h"
 
+#include <QAction>
 #include <QObject>
 #include <QWidget>
 
@@ -46,6 +48,18 @@ bool leftWhenLost(QWidget *window)
     // The check may close the window: it is copied out first.
     const std::function<bool()> check = held ? held->check : nullptr;
     return check && check();
+}
+
+void onChoose(QWidget *window, QAction *item, std::function<void()> handler)
+{
+    QObject::connect(item, &QAction::triggered, window, [window, handler = std::move(handler)] {
+        const platform::ClerkAction action;
+        // A check the lost link failed said why: the choice is spent on it.
+        bool left = true;
+        platform::guarded([&] { left = leftWhenLost(window); });
+        if (!left)
+            platform::guarded(handler);
+    });
 }
 
 bool editedRowGone(platform::Query *dataset)

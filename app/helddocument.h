@@ -2,6 +2,7 @@
 
 #include <functional>
 
+class QAction;
 class QWidget;
 
 namespace platform {
@@ -24,6 +25,11 @@ void hold(QWidget *window, std::function<bool()> leftWhenLost);
 
 // The window's check, run before a press; false when it declared none.
 bool leftWhenLost(QWidget *window);
+
+// A pop-up menu item of the window: chosen, it runs `handler` as a press of
+// one of its buttons does, the window's check first, the choice spent on a
+// loss it tells.
+void onChoose(QWidget *window, QAction *item, std::function<void()> handler);
 
 // Whether the stored row the dataset is editing is no longer in its table
 // (deleted at another workstation since it was read).

@@ -3,6 +3,7 @@
 #include "app/charcase.h"
 #include "app/formlayout.h"
 #include "app/handoffs.h"
+#include "app/helddocument.h"
 #include "app/logincontext.h"
 #include "app/parameters.h"
 #include "app/windownames.h"
@@ -131,6 +132,19 @@ TfrmRecebimentoCaixa::TfrmRecebimentoCaixa(QWidget *owner) : TfrmModelo(owner)
         platform::ShowError(this, QStringLiteral("Você tem que digitar um código válido para o banco em que vai baixar"), platform::titles::Atencao);
     RadioGroup1->setItemIndex(0);
     RadioGroup1Click();
+    // The title whose history the panel is changing deleted at another
+    // workstation meanwhile: said so at the next press, the typing given up
+    // and the list read again without it.
+    helddocument::hold(this, [this] {
+        if (!qryHistorico->Editing() || !helddocument::editedRowGone(qryHistorico))
+            return false;
+        qryHistorico->Cancel();
+        editingHistory(false);
+        edtChange();
+        platform::Warn(this, QStringLiteral("O título foi excluído em outra estação; nada foi gravado."),
+                       platform::titles::Atencao);
+        return true;
+    });
 }
 
 void TfrmRecebimentoCaixa::createControls()

@@ -4,6 +4,7 @@
 #include "app/charcase.h"
 #include "app/fieldsteps.h"
 #include "app/formlayout.h"
+#include "app/helddocument.h"
 #include "app/logincontext.h"
 #include "app/windownames.h"
 #include "finance/financing/screenparts.h"
@@ -14,6 +15,7 @@
 #include "platform/data/datasetmodel.h"
 #include "platform/data/query.h"
 #include "platform/data/rowasread.h"
+#include "platform/data/statement.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/clock.h"
 #include "platform/numbers/format.h"
@@ -57,6 +59,9 @@ from recibo
 where codrecibo = :codrecibo
 for update)";
 
+// The receipt as it is now, read without a lock for a press's first check.
+constexpr auto kState = "select dtquitacao, cancelado from recibo where codrecibo = :codrecibo";
+
 const QString kMask = u"##,##0.00"_s;
 
 void paint(QWidget *w, const QColor &colour)
@@ -85,6 +90,7 @@ TfrmRecibo::TfrmRecibo(QWidget *owner) : TfrmModelo(owner)
                 .imprimir = false, .sair = true, .quitar = false});
     setFieldsEnabled(false);
     btnInserir->setEnabled(false);
+    helddocument::hold(this, [this] { return leftWhenClosed(); });
 }
 
 void TfrmRecibo::createControls()
@@ -149,8 +155,9 @@ void TfrmRecibo::createControls()
                                    gridColumn(u"qt"_s, u"Quantidade"_s, 80),
                                    gridColumn(u"punit"_s, u"Preço"_s, 90, kMask),
                                    gridColumn(u"total"_s, u"Total"_s, 90, kMask)});
-    ExcluirItem1 = popupItem(DBGrid1, "ExcluirItem1", u"Excluir Item"_s,
-                             [this] { ExcluirItem1Click(); });
+    ExcluirItem1 = popupItem(DBGrid1, "ExcluirItem1", u"Excluir Item"_s, {});
+    // Chosen, it acts on the receipt as the buttons do.
+    helddocument::onChoose(this, ExcluirItem1, [this] { ExcluirItem1Click(); });
     DBText5 = label("DBText5");
     DBText5->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QFont bold = DBText5->font();
@@ -322,6 +329,34 @@ void TfrmRecibo::tellClosed()
 {
     QApplication::beep();
     platform::Warn(this, finance::kReceiptClosedMessage, platform::titles::Atencao);
+}
+
+// The receipt open for changes, settled or cancelled at another workstation
+// meanwhile (or gone): told once, in the words the search's refusals use, and
+// the window shows it as it now is, read only, or none when it is gone.
+bool TfrmRecibo::leftWhenClosed()
+{
+    if (!qryRecibo->Active() || !qryRecibo->Editing())
+        return false;
+    const qint64 codrecibo = current();
+    const auto now = platform::sql::rows(kState, {{"codrecibo", codrecibo}});
+    if (!now->IsEmpty() && finance::receiptClosedRefusal(!now->FieldByName(u"dtquitacao"_s).IsNull(),
+                                                         now->FieldByName(u"cancelado"_s).AsString() == u"S")
+                               .isEmpty())
+        return false;
+    qryRecibo->Cancel();
+    m_new = false;
+    showNoReceipt();
+    if (!now->IsEmpty()) {
+        qryRecibo->bind(u"codrecibo"_s, codrecibo);
+        qryRecibo->Open();
+        openDetails(codrecibo);
+        setButtons({.novo = true, .salvar = false, .cancelar = false, .localizar = true,
+                    .imprimir = true, .sair = true, .quitar = false});
+        showTotal();
+    }
+    tellClosed();
+    return true;
 }
 
 // ---------------------------------------------------------------- commands

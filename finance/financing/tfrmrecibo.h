@@ -77,6 +77,7 @@ private:
     qint64 current() const;
     bool stillOpen();
     void tellClosed();
+    bool leftWhenClosed();
     // The header posted, unless another workstation settled or cancelled the
     // receipt meanwhile (`closed`, told to the clerk).
     bool postHeader(bool &closed);

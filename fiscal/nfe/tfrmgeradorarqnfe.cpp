@@ -4,6 +4,7 @@
 #include "app/fieldsteps.h"
 #include "app/fieldkit.h"
 #include "app/formlayout.h"
+#include "app/helddocument.h"
 #include "app/maskedtext.h"
 #include "app/parameters.h"
 #include "app/searchpick.h"
@@ -124,6 +125,26 @@ TfrmGeradorArqNFe::TfrmGeradorArqNFe(QWidget *owner) : TfrmModelo(owner), m_stat
     connectHandlers();
     AbreListagem();
     AbreNotas();
+    helddocument::hold(this, [this] { return leftWhenLost(); });
+}
+
+// The invoice whose carrier the panel is changing, cancelled or deleted at
+// another workstation meanwhile: told once, the typing given up, the panel
+// closed and the lists read again without it.
+bool TfrmGeradorArqNFe::leftWhenLost()
+{
+    if (!qryNota->Active() || !qryNota->Editing())
+        return false;
+    const QString lost = invoicing::lostElsewhere(qryNota->FieldByName(u"numtranssaida"_s).AsInteger(), false);
+    if (lost.isEmpty())
+        return false;
+    qryNota->Cancel();
+    for (QWidget *panel : std::initializer_list<QWidget *>{pnlTransportador, pnlObsFiscal, pnlObsComplementar})
+        panel->hide();
+    AbreListagem();
+    AbreNotas();
+    platform::Warn(this, lost, platform::titles::Atencao);
+    return true;
 }
 
 void TfrmGeradorArqNFe::createControls()
@@ -332,19 +353,17 @@ void TfrmGeradorArqNFe::connectHandlers()
             [this](const QPoint &at) { PopupMenu2->popup(grdNotas->viewport()->mapToGlobal(at)); });
     connect(pnlTransportador, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { PopupMenu3->popup(pnlTransportador->mapToGlobal(at)); });
-    connect(AlterarDadosTransportadora1, &QAction::triggered, this,
-            guarded(&TfrmGeradorArqNFe::AlterarDadosTransportadora1Click));
-    connect(Normal1, &QAction::triggered, this, [this] { platform::guarded([this] { FinalidadeClick(u'N'); }); });
-    connect(Complemento1, &QAction::triggered, this,
-            [this] { platform::guarded([this] { FinalidadeClick(u'C'); }); });
-    connect(Ajuste1, &QAction::triggered, this, [this] { platform::guarded([this] { FinalidadeClick(u'A'); }); });
-    connect(DescontoGlobal1, &QAction::triggered, this, guarded(&TfrmGeradorArqNFe::DescontoGlobal1Click));
-    connect(ExcluirNota1, &QAction::triggered, this, guarded(&TfrmGeradorArqNFe::ExcluirNota1Click));
-    connect(GerarXML1, &QAction::triggered, this, guarded(&TfrmGeradorArqNFe::GerarXML1Click));
-    connect(UsardadosdoCliente1, &QAction::triggered, this,
-            guarded(&TfrmGeradorArqNFe::UsardadosdoCliente1Click));
-    connect(UsarMotoristasCadastrados1, &QAction::triggered, this,
-            guarded(&TfrmGeradorArqNFe::UsarMotoristasCadastrados1Click));
+    // The pop-up items act on the invoices as the buttons do: the one whose
+    // carrier the panel holds, lost meanwhile, is told first.
+    helddocument::onChoose(this, AlterarDadosTransportadora1, [this] { AlterarDadosTransportadora1Click(); });
+    helddocument::onChoose(this, Normal1, [this] { FinalidadeClick(u'N'); });
+    helddocument::onChoose(this, Complemento1, [this] { FinalidadeClick(u'C'); });
+    helddocument::onChoose(this, Ajuste1, [this] { FinalidadeClick(u'A'); });
+    helddocument::onChoose(this, DescontoGlobal1, [this] { DescontoGlobal1Click(); });
+    helddocument::onChoose(this, ExcluirNota1, [this] { ExcluirNota1Click(); });
+    helddocument::onChoose(this, GerarXML1, [this] { GerarXML1Click(); });
+    helddocument::onChoose(this, UsardadosdoCliente1, [this] { UsardadosdoCliente1Click(); });
+    helddocument::onChoose(this, UsarMotoristasCadastrados1, [this] { UsarMotoristasCadastrados1Click(); });
     auto *steps = new FieldSteps(this);
     steps->onExit(edtCPF, [this] { edtCPFExit(); });
     // Esc does not leave: the work list is emptied only through "Sair".

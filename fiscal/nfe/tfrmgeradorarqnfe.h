@@ -102,6 +102,7 @@ private:
     // The carrier panel's row saved after its checks (one sent meanwhile is
     // given up, with its message); false when a check refused it.
     bool saveCarrier();
+    bool leftWhenLost();
     void createControls();
     void createCarrierPanel();
     void layOut();

@@ -590,9 +590,9 @@ void TfrmVendaDeProdutos::connectHandlers()
     const auto guardedSlot = [this](void (TfrmVendaDeProdutos::*handler)()) {
         return [this, handler] { platform::guarded([this, handler] { (this->*handler)(); }); };
     };
-    connect(ExcluirItem1, &QAction::triggered, this, guardedSlot(&TfrmVendaDeProdutos::ExcluirItem1Click));
-    connect(LanarcomoTroca1, &QAction::triggered, this,
-            guardedSlot(&TfrmVendaDeProdutos::LanarcomoTroca1Click));
+    // The grid's pop-up items act on the order as its buttons do.
+    helddocument::onChoose(this, ExcluirItem1, [this] { ExcluirItem1Click(); });
+    helddocument::onChoose(this, LanarcomoTroca1, [this] { LanarcomoTroca1Click(); });
     connect(RadioGroup1Items, &QButtonGroup::idClicked, this,
             guardedSlot(&TfrmVendaDeProdutos::RadioGroup1Click));
     connect(RGTipoItems, &QButtonGroup::idClicked, this, guardedSlot(&TfrmVendaDeProdutos::RGTipoClick));
@@ -638,7 +638,7 @@ void TfrmVendaDeProdutos::connectHandlers()
     // The line entry's menu: the main window's commands and the observation.
     Observacao1 = new QAction(QStringLiteral("Observação para a Produção"), this);
     Observacao1->setObjectName(QStringLiteral("Observacao1"));
-    connect(Observacao1, &QAction::triggered, this, guardedSlot(&TfrmVendaDeProdutos::Button2Click));
+    helddocument::onChoose(this, Observacao1, [this] { Button2Click(); });
     const auto command = [](const char *name) -> QAction * {
         return frmPincipal ? frmPincipal->Action1->action(QString::fromLatin1(name)) : nullptr;
     };
@@ -1276,9 +1276,10 @@ bool TfrmVendaDeProdutos::leftWhenLost()
     if (m_numped <= 0)
         return false;
     const orders::LostOrder lost = orders::lostElsewhere(m_numped, m_openedSaved);
-    // Billed and split meanwhile, the order stays to be seen: its Save and
-    // its lines say so themselves.
-    if (!lost.gone)
+    // Billed and split meanwhile it can no longer be changed here either: the
+    // typing has nowhere to go, and a way out that tried to save it would
+    // keep the clerk in.
+    if (lost.words.isEmpty())
         return false;
     // Nothing of the order is left in hand.
     m_numped = 0;

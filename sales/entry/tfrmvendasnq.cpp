@@ -1030,9 +1030,10 @@ bool TfrmVendasNQ::leftWhenLost()
     if (m_numped <= 0 || !tblPedido->Editing())
         return false;
     const orders::LostOrder lost = orders::lostElsewhere(m_numped, m_openedSaved);
-    // Billed and split meanwhile, the order stays to be seen: its Save and
-    // its lines say so themselves.
-    if (!lost.gone)
+    // Billed and split meanwhile it can no longer be changed here either: the
+    // typing has nowhere to go, and a way out that tried to save it would
+    // keep the clerk in.
+    if (lost.words.isEmpty())
         return false;
     // Nothing of the order is left for the way out to write.
     m_numped = 0;

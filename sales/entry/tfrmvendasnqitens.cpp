@@ -6,6 +6,7 @@
 #include "sales/entry/tfrmvendasnq.h"
 
 #include "app/exchangeline.h"
+#include "app/helddocument.h"
 #include "app/fieldkit.h"
 #include "app/charcase.h"
 #include "app/handoffs.h"
@@ -205,9 +206,9 @@ void TfrmVendasNQ::connectLineEntry()
     const auto guard = [this](void (TfrmVendasNQ::*handler)()) {
         return [this, handler] { platform::guarded([this, handler] { (this->*handler)(); }); };
     };
-    connect(ExcluirItem1, &QAction::triggered, this, guard(&TfrmVendasNQ::ExcluirItem1Click));
-    connect(LanarcomoTroca1, &QAction::triggered, this,
-            guard(&TfrmVendasNQ::LanarcomoTroca1Click));
+    // The grid's pop-up items act on the order as its buttons do.
+    helddocument::onChoose(this, ExcluirItem1, [this] { ExcluirItem1Click(); });
+    helddocument::onChoose(this, LanarcomoTroca1, [this] { LanarcomoTroca1Click(); });
     connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         if (qryItensPedido->Active() && !qryItensPedido->IsEmpty())
             PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(at));

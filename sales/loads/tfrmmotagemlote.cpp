@@ -245,8 +245,9 @@ void TfrmMotagemLote::connectHandlers()
             [this] { guarded([this] { edtClienteChange(); }); });
     connect(chkFaturados, &QCheckBox::toggled, this,
             [this] { guarded([this] { edtClienteChange(); }); });
-    connect(Agrupar1, &QAction::triggered, this, [this] { guarded([this] { Agrupar1Click(); }); });
-    connect(Liberar1, &QAction::triggered, this, [this] { guarded([this] { Liberar1Click(); }); });
+    // The pop-up items act on the load as the buttons do.
+    helddocument::onChoose(this, Agrupar1, [this] { Agrupar1Click(); });
+    helddocument::onChoose(this, Liberar1, [this] { Liberar1Click(); });
     setKeyButtons({{Qt::Key_Escape, btnSair}});
 }
 

@@ -482,15 +482,16 @@ TfrmCondicaoPagamento::TfrmCondicaoPagamento(QWidget *owner) : TfrmModelo(owner)
     // Its "Sair" writes what was typed: it finishes the field first.
     platform::markWrites(btnSair);
     setKeyButtons({{Qt::Key_Escape, btnSair}});
-    // The order deleted or cancelled elsewhere while its conditions are
-    // typed: nothing is left to write them to, and the window closes.
+    // The order deleted, cancelled, or billed and split elsewhere while its
+    // conditions are typed: nothing is left to write them to, and the window
+    // closes.
     helddocument::hold(this, [this] {
         if (!tblPedido->Editing())
             return false;
         const orders::LostOrder lost =
             orders::lostElsewhere(tblPedido->FieldByName(QStringLiteral("numped")).AsInteger(),
                                   tblPedido->FieldByName(QStringLiteral("Estatistica")).AsString() == u"S");
-        if (!lost.gone)
+        if (lost.words.isEmpty() || (!lost.gone && m_closedWhenRead))
             return false;
         tblPedido->Cancel();
         tblPedido->Close();
@@ -504,8 +505,12 @@ void TfrmCondicaoPagamento::prepare(const ChosenOrder &order)
 {
     reopen(tblPedido, {{"numped", order.numped.toLongLong()}});
     m_numped->setText(order.numped.toString());
-    if (!tblPedido->IsEmpty())
-        tblPedido->Edit();
+    if (tblPedido->IsEmpty())
+        return;
+    m_closedWhenRead = !orders::lostElsewhere(order.numped.toLongLong(),
+                                              tblPedido->FieldByName(QStringLiteral("Estatistica")).AsString() == u"S")
+                            .words.isEmpty();
+    tblPedido->Edit();
 }
 
 void TfrmCondicaoPagamento::btnSairClick()

@@ -85,4 +85,6 @@ public:
 
 private:
     QLabel *m_numped = nullptr;
+    // The order was already billed and split when it was read.
+    bool m_closedWhenRead = false;
 };

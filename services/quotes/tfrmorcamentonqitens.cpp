@@ -7,6 +7,7 @@
 #include "services/quotes/tfrmorcamentonq.h"
 
 #include "app/fieldkit.h"
+#include "app/helddocument.h"
 #include "app/exchangeline.h"
 #include "app/charcase.h"
 #include "app/logincontext.h"
@@ -237,9 +238,9 @@ void TfrmOrcamentoNQ::connectLineEntry()
     const auto guard = [this](void (TfrmOrcamentoNQ::*handler)()) {
         return [this, handler] { platform::guarded([this, handler] { (this->*handler)(); }); };
     };
-    connect(ExcluirItem1, &QAction::triggered, this, guard(&TfrmOrcamentoNQ::ExcluirItem1Click));
-    connect(LanarcomoTroca1, &QAction::triggered, this,
-            guard(&TfrmOrcamentoNQ::LanarcomoTroca1Click));
+    // The grid's pop-up items act on the quote as its buttons do.
+    helddocument::onChoose(this, ExcluirItem1, [this] { ExcluirItem1Click(); });
+    helddocument::onChoose(this, LanarcomoTroca1, [this] { LanarcomoTroca1Click(); });
     connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         if (qryItensPedido->Active() && !qryItensPedido->IsEmpty())
             PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(at));

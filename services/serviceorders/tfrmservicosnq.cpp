@@ -426,6 +426,7 @@ void TfrmServicosNQ::sbNovoClick()
     }
     m_numped = tblPedido->FieldByName(QStringLiteral("numped")).AsInteger();
     m_openedSaved = false;
+    m_closedWhenRead = false;
     reopen(tblPedido, {{"numped", m_numped}});
     tblPedido->Edit();
 
@@ -737,6 +738,7 @@ bool TfrmServicosNQ::reloadOrder(const QVariant &numped)
     tblPedido->Edit();
     m_numped = numped.toLongLong();
     m_openedSaved = tblPedido->FieldByName(QStringLiteral("Estatistica")).AsString() == u"S";
+    m_closedWhenRead = !orders::lostElsewhere(m_numped, m_openedSaved).words.isEmpty();
     m_reopened = true;
     m_goldShown = true;
     m_codItem.clear();
@@ -816,9 +818,10 @@ bool TfrmServicosNQ::leftWhenLost()
     if (m_state == State::Idle || m_numped <= 0)
         return false;
     const orders::LostOrder lost = orders::lostElsewhere(m_numped, m_openedSaved);
-    // Billed and split meanwhile, the order stays to be seen: its Save and
-    // its lines say so themselves.
-    if (!lost.gone)
+    // Billed and split meanwhile it can no longer be changed here either: the
+    // typing has nowhere to go, and a way out that tried to save it would
+    // keep the clerk in.
+    if (lost.words.isEmpty() || (!lost.gone && m_closedWhenRead))
         return false;
     // Nothing of the order is left for the way out to write.
     m_numped = 0;

@@ -232,8 +232,12 @@ private:
     qint64 m_numped = 0;
     // The order in hand was a saved one when it was taken.
     bool m_openedSaved = false;
-    // The order in hand deleted or cancelled at another workstation since
-    // it was taken: said so, and the window is left with no order in hand.
+    // It was already billed and split when it was taken: only its Save's
+    // refusal tells it cannot be changed.
+    bool m_closedWhenRead = false;
+    // The order in hand deleted, cancelled, or billed and split at another
+    // workstation since it was taken: said so, and the window is left with no
+    // order in hand.
     bool leftWhenLost();
     bool m_reopened = false;
     bool m_goldShown = true; // the footer's gold totals: hidden by a Cancel until the next order

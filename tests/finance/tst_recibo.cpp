@@ -534,14 +534,12 @@ void TestRecibo::outraEstacaoCancelouDuranteAlteracao()
     tests::exec(u"update recibo set cancelado = 'S' where codrecibo = 13"_s);
     tests::dialogs().answer(Button::Ok);
     addLine(w, u"EXTRA"_s, u"1"_s, u"5,00"_s);
-    tests::dialogs().answer(Button::Yes);
-    tests::dialogs().answer(Button::Ok);
-    typeAndLeave(w.EdtNfServico, u"88"_s);
-    w.btnSalvar->click();
-    QCOMPARE(tests::dialogs().takeTexts(),
-             (QStringList{u"Este recibo já está quitado ou cancelado."_s,
-                          u"Deseja salvar este recibo?"_s,
-                          u"Este recibo já está quitado ou cancelado."_s}));
+    // Told once, at the first press after it: the receipt is then shown as
+    // it now is, read only, so its Save is not offered to be refused again.
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Este recibo já está quitado ou cancelado."_s});
+    QVERIFY(!w.EdtNfServico->isEnabled());
+    QCOMPARE(enabledButtons(&w, kReciboButtons),
+             (QStringList{u"btnNovo"_s, u"btnLocaliza"_s, u"btnImprimir"_s, u"btnSair"_s}));
     QCOMPARE(tests::scalar(u"select count(*) from reciboitens where codrecibo = 13"_s).toInt(), 1);
     QCOMPARE(tests::scalar(u"select nfservico from recibo where codrecibo = 13"_s).toInt(), 0);
     QCOMPARE(w.DBText5->text(), u"35,00"_s);
@@ -550,7 +548,8 @@ void TestRecibo::outraEstacaoCancelouDuranteAlteracao()
 // A receipt open for changes, its service invoice number typed, and then
 // "Novo" or another receipt picked in the search: the change is saved, not
 // dropped. One cancelled elsewhere meanwhile cannot keep it: the clerk is
-// told and the other receipt opens.
+// told, and that press is spent on it (as every press over a document lost
+// elsewhere is), the receipt shown as it now is.
 void TestRecibo::alteracaoGuardadaAoAbrirOutro_data()
 {
     QTest::addColumn<QString>("way");
@@ -584,15 +583,21 @@ void TestRecibo::alteracaoGuardadaAoAbrirOutro()
     }
     if (way == u"Novo")
         w.btnNovo->click();
+    else if (cancelledElsewhere)
+        w.btnLocaliza->click(); // spent on the loss: no search opens
     else
         open(12);
     QCOMPARE(tests::dialogs().takeTexts(),
              cancelledElsewhere ? QStringList{u"Este recibo já está quitado ou cancelado."_s} : QStringList{});
     QCOMPARE(tests::scalar(u"select nfservico from recibo where codrecibo = 13"_s).toInt(), nfservico);
-    if (way == u"Novo")
+    if (cancelledElsewhere) {
+        QCOMPARE(tests::scalar(u"select count(*) from recibo"_s).toInt(), 2);
+        QCOMPARE(w.DBText1->text(), u"13"_s);
+    } else if (way == u"Novo") {
         QCOMPARE(tests::scalar(u"select count(*) from recibo"_s).toInt(), 3);
-    else
+    } else {
         QCOMPARE(w.DBText1->text(), u"12"_s);
+    }
 }
 
 void TestRecibo::relatorioPorSituacao_data()

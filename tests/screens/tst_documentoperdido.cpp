@@ -1,11 +1,12 @@
 // A document a window holds in edit may be lost at another workstation while
 // the clerk works: deleted (the orders list's "Excluir", a payable deleted in
-// its maintenance), or cancelled (an invoiced order taken out of the
-// statistics). Every registered window that writes a document's header is
-// found here; each is brought to hold a document in edit as a clerk does,
-// another desk, on its own connection, deletes or cancels it, and each button
-// the window offers then is pressed, and its close box, and Esc, each on a
-// fresh window. After every press the window must have said once, in
+// its maintenance), cancelled (an invoiced order taken out of the
+// statistics), or, an order the cash desk can bill, billed and split there.
+// Every registered window that writes a document's header is found here; each
+// is brought to hold a document in edit as a clerk does, another desk, on its
+// own connection, deletes, cancels or bills it, and each button the window
+// offers then is pressed, each item of its pop-up menus, and its close box,
+// and Esc, each on a fresh window. After every press the window must have said once, in
 // Portuguese, what became of the document, before asking anything; its close
 // box must lead out (back to viewing, or closed, and then closed); and
 // nothing may be written for the document after the other desk lost it. A
@@ -13,6 +14,7 @@
 // walked or says why it holds no document in edit. The log names each window,
 // way and press.
 
+#include "tests/finance/partsfixture.h"
 #include "tests/screens/demorows.h"
 #include "tests/support/testsupport.h"
 #include "tests/support/widgets.h"
@@ -22,10 +24,15 @@
 #include "app/registerwindow.h"
 #include "app/searchdialog.h"
 #include "db/schema.h"
+#include "finance/cashdesk/billing.h"
+#include "finance/cashdesk/tfrmrecebimentocaixa.h"
 #include "finance/cheques/chequehandoffs.h"
+#include "finance/financing/servicereceipt.h"
+#include "finance/financing/tfrmrecibo.h"
 #include "finance/payables/tfrmbaixadetituloapagar.h"
 #include "fiscal/cancellation/invoicecancellation.h"
 #include "fiscal/invoices/seried.h"
+#include "fiscal/nfe/tfrmgeradorarqnfe.h"
 #include "fiscal/invoices/tfrmnotafiscal.h"
 #include "fiscal/invoices/tfrmvisualizanotasaida.h"
 #include "platform/connection.h"
@@ -49,6 +56,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -67,7 +75,7 @@ const QStringList kDocumentHeaders{u"pedido"_s,      u"nfsaidas"_s,  u"nfentrada
                                    u"contaspagar"_s, u"contasreceber"_s, u"cadlote"_s, u"troca"_s,
                                    u"producao"_s,    u"recibo"_s,    u"cados"_s};
 
-enum class Way { Deleted, Cancelled };
+enum class Way { Deleted, Cancelled, BilledAndSplit };
 
 // How a window is brought to hold a document in edit, and how the document
 // is lost elsewhere.
@@ -77,6 +85,9 @@ struct Walk
     std::function<QDialog *(qint64)> open;  // the window holding it in edit
     QMap<Way, std::function<void(qint64)>> ways;
     QStringList rows;                       // the document's rows, the key as '?'
+    // The words that tell the loss, where the window's own differ from the
+    // program's usual ones.
+    QRegularExpression told = {};
 };
 
 qint64 nextKey()
@@ -102,12 +113,27 @@ const QStringList kOrderRows{u"select * from pedido where numped = ?"_s,
                              u"select * from contasreceber where numped = ? order by codrec"_s,
                              u"select * from cadformapag where numped = ? order by codforma"_s};
 
+// The order billed at the cash desk and its pending title split into one
+// cash title, as the cashier does.
+void billAndSplit(qint64 numped)
+{
+    QCOMPARE(finance::cashdesk::billOrder(numped), finance::cashdesk::BillingOutcome::Billed);
+    const qint64 pending =
+        tests::scalar(u"select codrec from contasreceber where numped = ? and parcela = 0"_s, {numped}).toLongLong();
+    partsfixture::part(int(numped), 1, "2026-03-16", "45");
+    QCOMPARE(finance::cashdesk::writeSplit(
+                 {.numped = numped, .codcli = 2, .codrec = pending, .value = platform::Money(45)})
+                 .outcome,
+             finance::cashdesk::SplitOutcome::Written);
+}
+
 QMap<Way, std::function<void(qint64)>> orderWays()
 {
     return {{Way::Deleted, [](qint64 numped) { QVERIFY(orderconversion::deleteOrder(numped)); }},
             {Way::Cancelled, [](qint64 numped) {
                  QCOMPARE(ordercancellation::cancelOrder(numped, true), ordercancellation::Outcome::Withdrawn);
-             }}};
+             }},
+            {Way::BilledAndSplit, billAndSplit}};
 }
 
 template <class W> QDialog *shown(W *window)
@@ -375,6 +401,79 @@ const QMap<QString, Walk> &walks()
                                        return static_cast<QDialog *>(window);
                                    },
                                    w[u"TfrmCadLote"_s].ways, w[u"TfrmCadLote"_s].rows};
+        // A receipt found for change by "Localizar", a field typed; the
+        // search's "Cancelar" cancels it elsewhere. The window tells it in the
+        // words its refusals of a closed receipt use.
+        w[u"TfrmRecibo"_s] = {[] {
+                                  const qint64 codrecibo = nextKey();
+                                  tests::exec(u"insert into recibo (codrecibo, dtrecibo, codcliente, nfservico, "
+                                              u"desconto, cancelado) values (?, '2026-03-16', 2, 0, 0, 'N')"_s,
+                                              {codrecibo});
+                                  tests::exec(u"insert into reciboitens (codrecibo, descricao, und, qt, punit, total) "
+                                              u"values (?, 'CONSERTO', 'UN', 1, 45, 45)"_s,
+                                              {codrecibo});
+                                  return codrecibo;
+                              },
+                              [](qint64 codrecibo) {
+                                  auto *window = new TfrmRecibo;
+                                  shown(window);
+                                  window->openReceipt(codrecibo, false);
+                                  window->EdtNfServico->setFocus();
+                                  type(window->EdtNfServico, u"12"_s);
+                                  return static_cast<QDialog *>(window);
+                              },
+                              {{Way::Cancelled,
+                                [](qint64 codrecibo) { finance::cancelServiceReceipt(codrecibo, nullptr); }}},
+                              {u"select * from recibo where codrecibo = ?"_s,
+                               u"select * from reciboitens where codrecibo = ? order by coditem"_s},
+                              QRegularExpression(u"recibo já está quitado ou cancelado"_s)};
+        // The carrier of an invoice of the NF-e list, taken for change on its
+        // panel by the list's "Alterar Dados da Transportadora", a field typed.
+        w[u"TfrmGeradorArqNFe"_s] = {
+            [] {
+                const qint64 key = nextKey();
+                tests::exec(u"insert into nfsaidas (numtranssaida, numnota, serie, tipo, dtemissao, codcli, cfop, "
+                            u"vlprod, vlnota) values (?, ?, '1', 'A', curdate(), 2, '5102', 45, 45)"_s,
+                            {key, key});
+                tests::exec(u"insert into nfsaidasitens (numtranssaida, numnota, serie, dtsaida, dtemissao, codprod, "
+                            u"und, prvenda, qtsaida, vltotalnf, cfop, codcli) values (?, ?, '1', curdate(), "
+                            u"curdate(), 1, 'UN', 45, 1, 45, '5102', 2)"_s,
+                            {key, key});
+                return key;
+            },
+            [](qint64 key) {
+                auto *window = new TfrmGeradorArqNFe;
+                shown(window);
+                window->qryListagem->Locate(u"numtranssaida"_s, key);
+                window->AlterarDadosTransportadora1->trigger();
+                auto *carrier = window->findChild<QLineEdit *>(u"edtTransportador"_s);
+                carrier->setFocus();
+                type(carrier, u"TRANSPORTES SUL"_s);
+                return static_cast<QDialog *>(window);
+            },
+            invoiceWays, invoiceRows};
+        // A title's history, taken for change on the cash desk's panel by
+        // the list's "Editar Histórico", typed.
+        w[u"TfrmRecebimentoCaixa"_s] = {[] {
+                                            const qint64 codrec = nextKey();
+                                            tests::exec(u"insert into contasreceber (codrec, codcli, parcela, vlliq, "
+                                                        u"dtvencimento, dtfaturamento, moeda, moedaorig, historico) "
+                                                        u"values (?, 2, 1, 45, '2026-04-16', '2026-03-16', 5, '5', "
+                                                        u"'CONSERTO')"_s,
+                                                        {codrec});
+                                            return codrec;
+                                        },
+                                        [](qint64 codrec) {
+                                            auto *window = new TfrmRecebimentoCaixa;
+                                            shown(window);
+                                            window->edt->setFocus();
+                                            type(window->edt, u"ANA"_s);
+                                            window->qryReceber->Locate(u"codrec"_s, codrec);
+                                            window->EditarHistorico1->trigger();
+                                            QTest::keyClicks(window->Memo1, u" DO RELOGIO"_s);
+                                            return static_cast<QDialog *>(window);
+                                        },
+                                        titleWays, titleRows};
         return w;
     }();
     return known;
@@ -407,16 +506,21 @@ const QMap<QString, QString> &holdNone()
 const QMap<QString, QString> &stillToWalk()
 {
     static const QMap<QString, QString> windows{
-        {u"TfrmGeradorArqNFe"_s, u"o transportador de uma nota da lista de trabalho da NF-e, no seu painel"_s},
-        {u"TfrmRecebimentoCaixa"_s, u"o histórico de um título do caixa, no seu painel"_s},
-        {u"TfrmRecibo"_s, u"um recibo localizado para alteração, que diz com palavras suas quando foi cancelado"_s},
     };
     return windows;
 }
 
 QString wayName(Way way)
 {
-    return way == Way::Deleted ? u"excluído"_s : u"cancelado"_s;
+    switch (way) {
+    case Way::Deleted:
+        return u"excluído"_s;
+    case Way::Cancelled:
+        return u"cancelado"_s;
+    case Way::BilledAndSplit:
+        return u"faturado e desdobrado"_s;
+    }
+    return {};
 }
 
 // The words that tell the document's loss.
@@ -446,8 +550,43 @@ QString stored(const QStringList &rows, qint64 key)
     return text.join(u'\n');
 }
 
+// The control a pop-up menu item is offered on: the widget that shows its
+// actions as its pop-up menu, or the one a pop-up menu of it belongs to.
+QWidget *offeredOn(QAction *item)
+{
+    for (QObject *o : item->associatedObjects()) {
+        auto *w = qobject_cast<QWidget *>(o);
+        if (!w)
+            continue;
+        if (!qobject_cast<QMenu *>(w))
+            return w->contextMenuPolicy() == Qt::ActionsContextMenu ? w : nullptr;
+        while (w && qobject_cast<QMenu *>(w))
+            w = w->parentWidget();
+        return w;
+    }
+    return nullptr;
+}
+
+// The items of the window's own pop-up menus a clerk can choose now (the
+// program's menu commands it also shows only open other windows), each by
+// its name, or its caption where it has none.
+QMap<QString, QAction *> menuItems(QWidget *window)
+{
+    QMap<QString, QAction *> items;
+    for (QAction *item : window->findChildren<QAction *>()) {
+        if (item->isSeparator() || item->menu() || !item->isEnabled() || !item->isVisible())
+            continue;
+        QWidget *on = offeredOn(item);
+        if (!on || on->window() != window || !on->isVisible() || !on->isEnabled())
+            continue;
+        const QString name = item->objectName().isEmpty() ? item->text() : item->objectName();
+        items.insert(u"menu "_s + name, item);
+    }
+    return items;
+}
+
 // The presses a window offers: each button a clerk sees enabled, by name,
-// then its close box and Esc.
+// each item of its pop-up menus, then its close box and Esc.
 QStringList presses(QWidget *window)
 {
     QStringList names;
@@ -457,6 +596,7 @@ QStringList presses(QWidget *window)
             continue;
         names << b->objectName();
     }
+    names << menuItems(window).keys();
     names << u"fechar"_s << u"Esc"_s;
     return names;
 }
@@ -467,6 +607,10 @@ void press(QWidget *window, const QString &name)
         closeByWindowManager(window);
     } else if (name == u"Esc") {
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+    } else if (name.startsWith(u"menu ")) {
+        if (QAction *item = menuItems(window).value(name))
+            item->trigger();
         QCoreApplication::processEvents();
     } else if (auto *b = window->findChild<QAbstractButton *>(name); b && b->isEnabled() && b->isVisible()) {
         QTest::mouseClick(b, Qt::LeftButton);
@@ -527,6 +671,8 @@ void TestDocumentoPerdido::initTestCase()
     CurrentProfileCode = QStringLiteral("1");
     CurrentUserCode = QStringLiteral("1");
     CurrentLogin = QStringLiteral("ADMIN");
+    // The cash box the other desk's split writes its titles in.
+    CurrentCashAccount = QStringLiteral("1");
     CurrentAlteraJuros = QStringLiteral("S");
 }
 
@@ -623,10 +769,11 @@ void TestDocumentoPerdido::lostElsewhereMidEdit()
         const QString where = name + u", "_s + wayName(lost) + u", "_s + pressed + u": "_s;
         if (window && window->isVisible())
             faults << where + u"o botão de fechar não leva a lugar nenhum"_s;
-        const qsizetype naming = told.filter(lossWords()).size();
+        const QRegularExpression &words = walk.told.pattern().isEmpty() ? lossWords() : walk.told;
+        const qsizetype naming = told.filter(words).size();
         if (naming != 1)
             faults << where + u"a perda foi dita %1 vezes: "_s.arg(naming) + told.join(u" / "_s);
-        else if (!lossWords().match(told.first()).hasMatch())
+        else if (!words.match(told.first()).hasMatch())
             faults << where + u"antes de dizer a perda: "_s + told.first();
         if (stored(walk.rows, key) != afterLoss)
             faults << where + u"gravou no documento perdido"_s;

@@ -747,14 +747,17 @@ void TestOrcamento::salvarOrcamentoFaturadoAcertaOTitulo()
                  .toDouble(),
              60.0);
 
-    // Split at the cash desk while on screen: nothing more is written, and
-    // the screen lets the clerk go.
+    // Split at the cash desk while on screen: said so at the next press,
+    // nothing more is written, and the screen lets the clerk go.
     w.show();
     QVERIFY(w.reloadQuote(numped));
     tests::exec(QStringLiteral("update contasreceber set moeda = 2 where numped = ?"), {numped});
     tests::dialogs().answer(Button::Ok);
     QTest::mouseClick(w.sbSalvar, Qt::LeftButton);
-    QCOMPARE(tests::dialogs().takeTexts(), QStringList{QStringLiteral("Não posso alterar esse pedido")});
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{QStringLiteral("O pedido %1 foi faturado em outra estação e não pode mais ser alterado; "
+                                        "nada foi gravado.")
+                             .arg(numped)});
     QCOMPARE(tests::scalar(QStringLiteral("select vlliq from contasreceber where numped = ?"), {numped})
                  .toDouble(),
              60.0);

@@ -1171,6 +1171,17 @@ void TestServicos::faturadoTituloSegueOLiquido()
              total);
     QCOMPARE(onButtons(w), (QStringList{QStringLiteral("sbNovo"), QStringLiteral("sbPesquisar"),
                                         QStringLiteral("sbSair")}));
+
+    // Taken again once split: it was not billed elsewhere while this desk
+    // held it, so no press tells it so; its Save refuses in its own words,
+    // once, and lets the clerk go.
+    w.show();
+    QVERIFY(w.reloadOrder(numped));
+    tests::dialogs().answer(Button::Ok);
+    QTest::mouseClick(w.sbSalvar, Qt::LeftButton);
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{QStringLiteral("Não posso alterar esse pedido")});
+    QCOMPARE(onButtons(w), (QStringList{QStringLiteral("sbNovo"), QStringLiteral("sbPesquisar"),
+                                        QStringLiteral("sbSair")}));
 }
 
 TARVELO_TEST_MAIN(TestServicos)
