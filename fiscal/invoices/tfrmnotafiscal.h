@@ -89,8 +89,7 @@ public:
 
 private:
     void createControls();
-    void workOutTotal(const std::function<platform::Money(const QString &)> &stored);
-    bool postNota();
+    void workOutTotal(const std::function<platform::Money(const QLineEdit *)> &typed);
     void layOut();
     void connectHandlers();
     void readInvoice();

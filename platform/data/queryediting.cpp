@@ -1215,6 +1215,8 @@ void Query::readAgainUnderTyping()
     }
     m_conflict = false;
     Q_EMIT dataChanged(nullptr);
+    if (AfterReadAgain)
+        AfterReadAgain(*this);
 }
 
 // Whether the column keeps the value exactly as bound, so that reading it
