@@ -103,11 +103,12 @@ void TfrmNotaFiscal::createControls()
                               {{"numnota", m_invoice.numnota}, {"numtranssaida", m_invoice.numtranssaida}});
     };
     // A refusal names the figures of the total this screen does not show
-    // by these words.
+    // in a field, and the customer shown beside them, by these words.
     static constexpr std::pair<const char *, const char16_t *> kFigures[] = {
         {"vlprod", u"O valor dos itens da nota"}, {"VlFrete", u"O frete da nota"},
         {"VlSeguro", u"O seguro da nota"},        {"VlII", u"O imposto de importação da nota"},
-        {"VlDesconto", u"O desconto da nota"},    {"vlnota", u"O valor da nota"}};
+        {"VlDesconto", u"O desconto da nota"},    {"vlnota", u"O valor da nota"},
+        {"codcli", u"O cliente da nota"}};
     for (const auto &figure : kFigures)
         platform::sql::declareFigureName(u"nfsaidas"_s, QString::fromLatin1(figure.first),
                                          QString::fromUtf16(figure.second));
@@ -389,6 +390,7 @@ void TfrmNotaFiscal::btnAlterarClick()
 {
     if (qryNota->IsEmpty() || refuseTransmitted())
         return;
+    m_totalRefused = false;
     qryNota->Edit();
     setChanging(true);
     edtTransportador->setFocus();
@@ -396,6 +398,11 @@ void TfrmNotaFiscal::btnAlterarClick()
 
 void TfrmNotaFiscal::btnSalvarClick()
 {
+    // The total's step that finished the field for this press was refused
+    // (its words said why, the row read again under the typing): the press
+    // stops there, and the next one works the total out again first.
+    if (std::exchange(m_totalRefused, false))
+        return;
     if (qryNota->Editing() && !qryNota->Post())
         return;
     readInvoice();
@@ -404,6 +411,7 @@ void TfrmNotaFiscal::btnSalvarClick()
 
 void TfrmNotaFiscal::btnCancelarClick()
 {
+    m_totalRefused = false;
     qryNota->Cancel();
     readInvoice();
     setChanging(false);
@@ -444,8 +452,10 @@ void TfrmNotaFiscal::RecalculaTotalNota()
 {
     if (!qryNota->Editing())
         return;
+    m_totalRefused = true;
     workOutTotal(typedAmount);
     postRow(qryNota);
+    m_totalRefused = false;
 }
 
 // The invoice's total from the row being edited, the figures the clerk types

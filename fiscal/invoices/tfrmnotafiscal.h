@@ -103,4 +103,5 @@ private:
 
     ChosenInvoice m_invoice;
     QList<QWidget *> m_headerFields;
+    bool m_totalRefused = false; // the total's step failed, not run whole since
 };
