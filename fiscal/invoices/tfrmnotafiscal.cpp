@@ -12,6 +12,7 @@
 #include "fiscal/layout/invoiceprint.h"
 #include "platform/data/datasetmodel.h"
 #include "platform/data/query.h"
+#include "platform/data/rowasread.h"
 #include "platform/data/statement.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/clock.h"
@@ -37,10 +38,6 @@ const QString TfrmNotaFiscal::kTransmitted =
     u"Esta nota é NFe e foi enviada para a SEFAZ não posso permitir alterá-la."_s;
 
 namespace {
-
-// The stored terms of an invoice's total, as the table holds them now.
-constexpr auto kStoredTerms =
-    "select vlprod, VlFrete, VlSeguro, VlII, VlDesconto from nfsaidas where numtranssaida = :numtranssaida";
 
 constexpr auto kNota = "select * from nfsaidas where numtranssaida = :numtranssaida";
 
@@ -90,11 +87,31 @@ void TfrmNotaFiscal::createControls()
     qryNota = dataset(u"qryNota"_s, QString::fromLatin1(kNota));
     qryNota->setUpdateTable(u"nfsaidas"_s, u"numtranssaida"_s);
     qryNota->setAutoEdit(false);
-    // The invoice's total is worked out from the header's figures as each
-    // field is left and posted with them: read again under the typing, the
-    // total worked out from the figures as they were would be written over
-    // another workstation's. The refusal keeps the typing for "Cancelar".
-    qryNota->setAfterChange(platform::Query::AfterChange::KeptAsTyped);
+    // "Cancelar" would give up every field typed since "Alterar": a row
+    // another workstation changed meanwhile is read again under the typing
+    // (the default way on), and the same "Salvar" writes it. The total the
+    // field steps worked out over the figures as first read is worked out
+    // again over the row as it now is, and the freight payer and the
+    // invoice's figures beside the lines are shown as they now are.
+    qryNota->AfterReadAgain = [this](platform::Query &q) {
+        if (q.FieldByName(u"vlnota"_s).editState().assigned)
+            workOutTotal([&q](const QLineEdit *edit) {
+                return q.FieldByName(edit->property("field").toString()).AsMoney();
+            });
+        showFreightPayer();
+        platform::sql::reopen(qryNotaCliente,
+                              {{"numnota", m_invoice.numnota}, {"numtranssaida", m_invoice.numtranssaida}});
+    };
+    // A refusal names the figures of the total this screen does not show
+    // in a field, and the customer shown beside them, by these words.
+    static constexpr std::pair<const char *, const char16_t *> kFigures[] = {
+        {"vlprod", u"O valor dos itens da nota"}, {"VlFrete", u"O frete da nota"},
+        {"VlSeguro", u"O seguro da nota"},        {"VlII", u"O imposto de importação da nota"},
+        {"VlDesconto", u"O desconto da nota"},    {"vlnota", u"O valor da nota"},
+        {"codcli", u"O cliente da nota"}};
+    for (const auto &figure : kFigures)
+        platform::sql::declareFigureName(u"nfsaidas"_s, QString::fromLatin1(figure.first),
+                                         QString::fromUtf16(figure.second));
     // Another workstation's NF-e work may have sent the invoice meanwhile:
     // the row as locked for the write decides.
     qryNota->BeforePost = [](platform::Query &q) {
@@ -373,6 +390,7 @@ void TfrmNotaFiscal::btnAlterarClick()
 {
     if (qryNota->IsEmpty() || refuseTransmitted())
         return;
+    m_totalRefused = false;
     qryNota->Edit();
     setChanging(true);
     edtTransportador->setFocus();
@@ -380,7 +398,12 @@ void TfrmNotaFiscal::btnAlterarClick()
 
 void TfrmNotaFiscal::btnSalvarClick()
 {
-    if (qryNota->Editing() && !postNota())
+    // The total's step that finished the field for this press was refused
+    // (its words said why, the row read again under the typing): the press
+    // stops there, and the next one works the total out again first.
+    if (std::exchange(m_totalRefused, false))
+        return;
+    if (qryNota->Editing() && !qryNota->Post())
         return;
     readInvoice();
     setChanging(false);
@@ -388,6 +411,7 @@ void TfrmNotaFiscal::btnSalvarClick()
 
 void TfrmNotaFiscal::btnCancelarClick()
 {
+    m_totalRefused = false;
     qryNota->Cancel();
     readInvoice();
     setChanging(false);
@@ -418,7 +442,7 @@ void TfrmNotaFiscal::btnSairClick()
 void TfrmNotaFiscal::postRow(platform::Query *query)
 {
     const bool wasEditing = query->Editing();
-    if (!(query == qryNota ? postNota() : query->Post()))
+    if (!query->Post())
         return;
     if (wasEditing && query == qryNota && btnSalvar->isEnabled())
         query->Edit();
@@ -428,41 +452,26 @@ void TfrmNotaFiscal::RecalculaTotalNota()
 {
     if (!qryNota->Editing())
         return;
-    workOutTotal([this](const QString &column) { return qryNota->FieldByName(column).AsMoney(); });
+    m_totalRefused = true;
+    workOutTotal(typedAmount);
     postRow(qryNota);
+    m_totalRefused = false;
 }
 
-// The invoice's total from the stored figures `stored` gives and the
-// figures typed.
-void TfrmNotaFiscal::workOutTotal(const std::function<platform::Money(const QString &)> &stored)
+// The invoice's total from the row being edited, the figures the clerk types
+// here (ST, accessory expenses, IPI) as `typed` reads them.
+void TfrmNotaFiscal::workOutTotal(const std::function<platform::Money(const QLineEdit *)> &typed)
 {
+    const auto stored = [this](const QString &column) { return qryNota->FieldByName(column).AsMoney(); };
     const platform::Money total = invoicing::invoiceTotal({.goods = stored(u"vlprod"_s),
-                                                           .substitution = typedAmount(edtVlST),
+                                                           .substitution = typed(edtVlST),
                                                            .freight = stored(u"VlFrete"_s),
                                                            .insurance = stored(u"VlSeguro"_s),
-                                                           .ipi = typedAmount(edtVlIPI),
+                                                           .ipi = typed(edtVlIPI),
                                                            .importTax = stored(u"VlII"_s),
-                                                           .expenses = typedAmount(edtDespAcessoria),
+                                                           .expenses = typed(edtDespAcessoria),
                                                            .discount = stored(u"VlDesconto"_s)});
     qryNota->FieldByName(u"vlnota"_s).setValue(total);
-}
-
-// Refused because another workstation changed the invoice meanwhile, the
-// edit stays as typed, to be given up; "Valor da Nota" shows the total of
-// the invoice as it now is with the typing, what the clerk would save after
-// "Cancelar" and the same typing again.
-bool TfrmNotaFiscal::postNota()
-{
-    try {
-        return qryNota->Post();
-    } catch (const std::exception &error) {
-        if (rowrefusal::changedMeanwhile(error) && qryNota->Editing()) {
-            const auto now = platform::sql::rows(kStoredTerms, {{"numtranssaida", m_invoice.numtranssaida}});
-            if (!now->IsEmpty())
-                workOutTotal([&](const QString &column) { return now->FieldByName(column).AsMoney(); });
-        }
-        throw;
-    }
 }
 
 void TfrmNotaFiscal::cbxModFreteChange()

@@ -89,8 +89,7 @@ public:
 
 private:
     void createControls();
-    void workOutTotal(const std::function<platform::Money(const QString &)> &stored);
-    bool postNota();
+    void workOutTotal(const std::function<platform::Money(const QLineEdit *)> &typed);
     void layOut();
     void connectHandlers();
     void readInvoice();
@@ -104,4 +103,5 @@ private:
 
     ChosenInvoice m_invoice;
     QList<QWidget *> m_headerFields;
+    bool m_totalRefused = false; // the total's step failed, not run whole since
 };

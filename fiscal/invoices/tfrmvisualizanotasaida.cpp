@@ -177,11 +177,17 @@ void TfrmEdicaoNFSaida::createControls()
 {
     qryNota = dataset(u"qryNota"_s, QString::fromLatin1(kNota));
     qryNota->setUpdateTable(u"nfsaidas"_s, u"numtranssaida"_s);
-    // The header's customer goes into its lines with it, and "Sair" asks
-    // whether to leave what another workstation's change kept from being
-    // written: the refusal keeps the typing as it was, for the clerk to
-    // decide knowing what changed.
-    qryNota->setAfterChange(platform::Query::AfterChange::KeptAsTyped);
+    // A header another workstation changed meanwhile is read again under
+    // the typing (the default way on): "Sair" asks whether to leave without
+    // writing, and pressed again writes the typing over the row as it now
+    // is. What the window shows beside the row's own fields (the customer,
+    // the CFOP's description, the freight payer) follows the row as it now
+    // is; the customer the lines take is the one the header is written with.
+    qryNota->AfterReadAgain = [this](platform::Query &q) {
+        platform::sql::reopen(qryCliente, {{"codcli", q.FieldByName(u"codcli"_s).AsInteger()}});
+        showCFOP();
+        showFreightPayer();
+    };
     // The row as locked for the write decides: another workstation may have
     // sent the invoice meanwhile.
     qryNota->BeforePost = [this](platform::Query &q) {
@@ -433,9 +439,7 @@ void TfrmEdicaoNFSaida::prepare(const ChosenInvoice &invoice)
         alignLines(codcli);
     readLines();
     showCFOP();
-    const QString freight =
-        qryNota->IsEmpty() ? QString() : qryNota->FieldByName(u"ModFrete"_s).AsString();
-    rgModFrete->setItemIndex(freight == u"DESTINATARIO"_s ? 1 : freight == u"EMITENTE"_s ? 0 : -1);
+    showFreightPayer();
     pgcNota->setCurrentIndex(0);
     const bool sent = !qryNota->IsEmpty() && !qryNota->FieldByName(u"ProtocoloNFe"_s).IsNull();
     if (sent || qryNota->IsEmpty()) {
@@ -448,6 +452,13 @@ void TfrmEdicaoNFSaida::prepare(const ChosenInvoice &invoice)
 void TfrmEdicaoNFSaida::readLines()
 {
     platform::sql::reopen(qryItens, {{"numtranssaida", m_invoice.numtranssaida}});
+}
+
+void TfrmEdicaoNFSaida::showFreightPayer()
+{
+    const QString freight =
+        qryNota->IsEmpty() ? QString() : qryNota->FieldByName(u"ModFrete"_s).AsString();
+    rgModFrete->setItemIndex(freight == u"DESTINATARIO"_s ? 1 : freight == u"EMITENTE"_s ? 0 : -1);
 }
 
 void TfrmEdicaoNFSaida::showCFOP()

@@ -81,6 +81,7 @@ private:
     void connectHandlers();
     void readLines();
     void showCFOP();
+    void showFreightPayer();
     // Every line of the invoice takes the header's customer (on opening).
     void alignLines(qint64 codcli);
     void lockAll();

@@ -412,7 +412,7 @@ public:
         // the window shows, and a value loaded but never typed is not
         // written back over the other workstation's change. Every dataset's
         // way unless its window chooses another; one that works figures out
-        // of the row's columns works them out again.
+        // of the row's columns works them out again (AfterReadAgain).
         ReadAgainUnderTyping,
         // Given up by the caller, who shows the row as it now is at once
         // (rowrefusal::post).
@@ -509,6 +509,13 @@ public:
     // into it is the row's as posted.
     std::function<bool(Query &)> BeforeCommit;
     std::function<void(Query &)> AfterPost;
+    // Runs once a row refused over another workstation's change has been
+    // read again under the typing (AfterChange::ReadAgainUnderTyping), the
+    // fields showing it: for a window to work out again, and show again,
+    // what it takes from the row's columns (a total over its figures, a
+    // register the row names), so that nothing is shown or written from
+    // the row as first read.
+    std::function<void(Query &)> AfterReadAgain;
     std::function<void(Query &)> AfterScroll;
     // Told every read of the whole statement (Open, Refresh, Reopen of a
     // dataset not read a page at a time) with its columns and rows in the

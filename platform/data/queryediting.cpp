@@ -1239,6 +1239,8 @@ void Query::readAgainUnderTyping()
     }
     m_conflict = false;
     Q_EMIT dataChanged(nullptr);
+    if (AfterReadAgain)
+        AfterReadAgain(*this);
 }
 
 QString Query::readAgainTellingChanges()

@@ -140,6 +140,7 @@ private Q_SLOTS:
     void lineRatesLeaveTheHeaderTotals();
     void freightPayerIsWrittenAtOnce();
     void refusedChangesLeaveAWayOn();
+    void freightChangedWhileExpensesTyped_data();
     void freightChangedWhileExpensesTyped();
     void transmittedInvoiceIsOnlyShownAndPrinted();
     void printedFormMatchesItsLayout();
@@ -334,32 +335,84 @@ void TestNotaFiscal::refusedChangesLeaveAWayOn()
         QCOMPARE(w.edtObservacoes[i]->text(), u"LINHA %1"_s.arg(i + 1));
 }
 
-// Another desk sets the freight while the accessory expenses are typed:
-// leaving them is refused naming the freight with both figures, and "Valor
-// da Nota" shows the total of the invoice as it now is with the typing,
-// not the one worked out over the freight as first read. Nothing is
-// written over the other desk's freight.
+void TestNotaFiscal::freightChangedWhileExpensesTyped_data()
+{
+    QTest::addColumn<QString>("meanwhile"); // the other desk's change
+    QTest::addColumn<QString>("field");     // where the clerk types
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("left");         // the field left before "Salvar"
+    QTest::addColumn<QStringList>("named"); // in the refusal
+    QTest::addColumn<QString>("total");     // "Valor da Nota" after it
+    QTest::addColumn<QString>("stored");    // frete|despesas|IPI|total|transportadora
+    // Goods 3.219,70 and IPI 160,49 in every invoice.
+    QTest::newRow("frete, despesas deixadas")
+        << u"update nfsaidas set VlFrete = 7, vlnota = 3226.70"_s << u"edtDespAcessoria"_s << u"10"_s << true
+        << QStringList{u"O frete da nota (0,00 na tela, 7,00 agora)"_s,
+                       u"O valor da nota de 3.219,70 para 3.226,70"_s}
+        << u"3.397,19"_s << u"7|10|160.49|3397.19|"_s;
+    // The field's step runs at the press, over the IPI as first read.
+    QTest::newRow("IPI, Salvar com as despesas no campo")
+        << u"update nfsaidas set VlIPI = 200, vlnota = 3419.70"_s << u"edtDespAcessoria"_s << u"10"_s << false
+        << QStringList{u"Vl. IPI (160,49 na tela, 200,00 agora)"_s} << u"3.429,70"_s << u"0|10|200|3429.7|"_s;
+    // Nothing typed counts in the total: the other desk's stays.
+    QTest::newRow("frete, só a transportadora")
+        << u"update nfsaidas set VlFrete = 7, vlnota = 3226.70"_s << u"edtTransportador"_s
+        << u"TRANSPORTES RAPIDO"_s << false
+        << QStringList{u"O frete da nota (0,00 na tela, 7,00 agora)"_s,
+                       u"O valor da nota (3.219,70 na tela, 3.226,70 agora)"_s}
+        << u"3.226,70"_s << u"7|0|160.49|3226.7|TRANSPORTES RAPIDO"_s;
+}
+
+// Another desk changes a figure of the invoice while the clerk types: the
+// refusal names each changed figure by its caption with both figures, the
+// screen shows the invoice as it now is with the typing over it, "Valor da
+// Nota" worked out from the row as it now is, and the same "Salvar" writes
+// that without writing back a figure the clerk did not type.
 void TestNotaFiscal::freightChangedWhileExpensesTyped()
 {
+    QFETCH(QString, meanwhile);
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(bool, left);
+    QFETCH(QStringList, named);
+    QFETCH(QString, total);
+    QFETCH(QString, stored);
     const qint64 key = issue(2);
+    tests::exec(u"update nfsaidas set VlFrete = 0"_s);
     TfrmNotaFiscal w;
     w.prepare(chosen(key));
     w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
     w.btnAlterar->click();
-    type(w.edtDespAcessoria, u"10"_s);
+    auto *edit = child<QLineEdit>(&w, qPrintable(field));
+    edit->setFocus();
+    type(edit, typed);
     tests::SecondDesk desk;
-    desk.act([] { tests::exec(u"update nfsaidas set VlFrete = 7, vlnota = 3226.70"_s); });
+    desk.act([&] { tests::exec(meanwhile); });
     tests::dialogs().setLenient(true);
-    leaveField(w.edtDespAcessoria);
+    if (left)
+        leaveField(edit);
+    else
+        QTest::mouseClick(w.btnSalvar, Qt::LeftButton);
     tests::dialogs().setLenient(false);
     const QStringList told = tests::dialogs().takeTexts();
     QCOMPARE(told.size(), 1);
-    QVERIFY2(told.first().contains(u"7,00 agora"_s), qPrintable(told.first()));
-    QCOMPARE(row(u"select concat(VlFrete, '|', ifnull(vldespacessoria, 0), '|', vlnota) from nfsaidas"_s),
-             u"7|0|3226.7"_s);
-    // Goods 3.219,70, IPI 160,49, expenses 10,00 and the freight 7,00.
-    QCOMPARE(w.lblVlNota->text(), u"3.397,19"_s);
-    QCOMPARE(w.edtDespAcessoria->text(), u"10,00"_s);
+    for (const QString &figure : named)
+        QVERIFY2(told.first().contains(figure), qPrintable(told.first()));
+    QVERIFY2(told.first().endsWith(u"A tela já mostra o registro como está agora, com o que foi digitado."_s),
+             qPrintable(told.first()));
+    QCOMPARE(w.lblVlNota->text(), total);
+    QCOMPARE(w.edtVlIPI->text(),
+             row(u"select replace(format(VlIPI, 2), '.', ',') from nfsaidas"_s));
+    QVERIFY(w.qryNota->Editing());
+    QVERIFY2(edit->text().startsWith(typed), qPrintable(edit->text()));
+    QTest::mouseClick(w.btnSalvar, Qt::LeftButton);
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    QVERIFY(!w.qryNota->Editing());
+    QCOMPARE(row(u"select concat_ws('|', VlFrete, ifnull(vldespacessoria, 0), VlIPI, vlnota, "
+                 u"ifnull(Transportador, '')) from nfsaidas"_s),
+             stored);
+    QCOMPARE(w.lblVlNota->text(), total);
 }
 
 void TestNotaFiscal::transmittedInvoiceIsOnlyShownAndPrinted()

@@ -303,13 +303,23 @@ void TestVisualizaNotaSaida::leavingRefusedNamesWhatChanged_data()
 {
     QTest::addColumn<QString>("meanwhile"); // another desk's change of invoice 120
     QTest::addColumn<QString>("named");
+    QTest::addColumn<QString>("freight");  // "Vl Frete:" after the refusal
+    QTest::addColumn<QString>("customer"); // the customer's name shown after it
+    QTest::addColumn<QString>("stored");   // frete|peso|cliente|transportador; the lines' customer
     QTest::newRow("coluna_nao_digitada")
         << u"update nfsaidas set VlFrete = 9 where numtranssaida = 120"_s
-        << u"Outra estação alterou este registro: Vl Frete (vazio na tela, 9,00 agora)."_s;
+        << u"Outra estação alterou este registro: Vl Frete (vazio na tela, 9,00 agora)."_s << u"9,00"_s
+        << u"JOSE DAS COUVES"_s << u"9||10|TRANSPORTES ACRE;10"_s;
     QTest::newRow("duas_colunas")
         << u"update nfsaidas set VlFrete = 9, PesoBruto = 2.5 where numtranssaida = 120"_s
         << u"Outra estação alterou este registro: Vl Frete (vazio na tela, 9,00 agora); "
-           u"PesoBruto (vazio na tela, 2,50 agora)."_s;
+           u"PesoBruto (vazio na tela, 2,50 agora)."_s
+        << u"9,00"_s << u"JOSE DAS COUVES"_s << u"9|2.5|10|TRANSPORTES ACRE;10"_s;
+    // The invoice names another customer now: shown, and the lines take it.
+    QTest::newRow("cliente")
+        << u"update nfsaidas set codcli = 11 where numtranssaida = 120"_s
+        << u"Outra estação alterou este registro: Código do Cliente (10 na tela, 11 agora)."_s << QString()
+        << u"MARIA RIO"_s << u"||11|TRANSPORTES ACRE;11"_s;
 }
 
 // A customer typed and left, then "Sair" refused because another desk
@@ -335,11 +345,16 @@ void TestVisualizaNotaSaida::customerGivenUpWithTheHeader()
 
 // The clerk typed the carrier; another desk changed the invoice meanwhile,
 // so "Sair" cannot write it: the question of leaving without writing names
-// what the other desk changed, for the clerk to decide knowing it.
+// what the other desk changed, for the clerk to decide knowing it. Staying,
+// the clerk sees the invoice as it now is with the carrier typed over it,
+// and "Sair" again writes that, leaving the other desk's figures as they are.
 void TestVisualizaNotaSaida::leavingRefusedNamesWhatChanged()
 {
     QFETCH(QString, meanwhile);
     QFETCH(QString, named);
+    QFETCH(QString, freight);
+    QFETCH(QString, customer);
+    QFETCH(QString, stored);
     const QString question = named + u" As alterações não puderam ser gravadas. Deseja sair sem gravá-las?"_s;
     TfrmEdicaoNFSaida w;
     w.show();
@@ -347,19 +362,23 @@ void TestVisualizaNotaSaida::leavingRefusedNamesWhatChanged()
     type(child<QLineEdit>(&w, "edtTransportador"), u"TRANSPORTES ACRE"_s);
     tests::SecondDesk desk;
     desk.act([&] { tests::exec(meanwhile); });
-    const QString stored = row(u"select concat_ws('|', VlFrete, Transportador) from nfsaidas where numtranssaida = 120"_s);
 
     tests::dialogs().answer(Button::No);
     w.btnSairClick();
     QCOMPARE(tests::dialogs().takeTexts().last(), question);
     QVERIFY(w.isVisible());
     QCOMPARE(child<QLineEdit>(&w, "edtTransportador")->text(), u"TRANSPORTES ACRE"_s);
+    QCOMPARE(child<QLineEdit>(&w, "edtVlFrete")->text(), freight);
+    QCOMPARE(child<QLabel>(&w, "lblCliente")->text(), customer);
 
-    tests::dialogs().answer(Button::Yes);
     w.btnSairClick();
-    QCOMPARE(tests::dialogs().takeTexts().last(), question);
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
     QVERIFY(!w.isVisible());
-    QCOMPARE(row(u"select concat_ws('|', VlFrete, Transportador) from nfsaidas where numtranssaida = 120"_s), stored);
+    QCOMPARE(row(u"select concat_ws('|', ifnull(VlFrete, ''), ifnull(PesoBruto, ''), codcli, Transportador) "
+                 u"from nfsaidas where numtranssaida = 120"_s)
+                 + u';'
+                 + row(u"select group_concat(distinct codcli) from nfsaidasitens where numtranssaida = 120"_s),
+             stored);
 }
 
 // A discount larger than the products would make an invoice of less than

@@ -933,66 +933,91 @@ Run runPress(const QString &name, const Press &press, bool otherDesk, OtherChang
                 }
                 recorder.errors.clear();
                 walk::typeAfterOtherDesk(window, press.typed);
-                const QStringList offeredBefore = walk::offered(window);
-                const auto sameRow = [](const OtherRow &a, const OtherRow &b) {
-                    return a.table == b.table && a.keyColumn == b.keyColumn && a.key == b.key;
-                };
-                {
-                    // A window the press opens reads its rows anew: the
-                    // other desk changes them before it is confirmed.
-                    const bool changeInOpened = otherDesk;
-                    const walk::FollowOpened follow(
-                        changeInOpened ? std::function<void(QDialog *)>([&](QDialog *opened) {
-                            // A row the press wrote before this change (the part
-                            // an installments window added) is the clerk's own,
-                            // judged as the press's write; the other desk's change of it
-                            // then only must not be written over.
-                            const QList<std::pair<QChar, StoredRow>> soFar = delta(recorder.tables);
-                            QList<OtherRow> changed = changeWhatIsShown(opened, run.notes, what);
-                            const QList<OtherRow> first = [&] {
-                                QList<OtherRow> rows = changed;
-                                rows.removeIf([&](const OtherRow &r) {
-                                    return std::any_of(
-                                        run.others.begin(), run.others.end(),
-                                        [&](const OtherRow &o) { return sameRow(o, r); });
-                                });
-                                return rows;
-                            }();
-                            run.ownFirst << walk::writtenBeforeOther(
-                                soFar, first, [](const auto &w, const OtherRow &o) {
-                                    return isRow(w.second, o);
-                                });
-                            walk::changeAgain(run.others, changed, sameRow);
-                        })
-                                       : std::function<void(QDialog *)>());
-                    if (window)
-                        run.reached = pressOn(window, press);
-                    // The second step acts on what the first one showed: the
-                    // document a search loaded, the row a panel read again
-                    // (over the other desk's change, which the clerk then
-                    // saw). The other desk changes what the window shows
-                    // then too, between that read and the second press.
-                    if (run.reached && !press.then.isEmpty() && otherDesk && window)
-                        walk::changeAgain(run.others, changeWhatIsShown(window, run.notes, what), sameRow);
-                    if (run.reached && !press.then.isEmpty())
-                        run.reached = walk::pressOffered(window, press.then);
-                    run.opened = follow.notes();
-                }
-                run.offered = walk::newlyOffered(window, offeredBefore);
-                run.notes.removeDuplicates();
-                run.told << recorder.errors;
-                for (const tests::RecordedDialog &d : tests::dialogs().take()) {
-                    if (d.kind == tests::RecordedDialog::Kind::Modal)
-                        run.modals << d.text;
-                    else
-                        run.told << d.text;
-                }
-                // Refused: judged as the refusal left the tables, then the
-                // clerk goes on, writing what the window then offers.
-                if (otherDesk && run.reached && window && tellsWhatChanged(run.told)) {
+                // Refused as a field typed was left, the row read again under
+                // the typing (a total worked out and posted as its field is
+                // left): the typing was the press's start and is judged so,
+                // and the press is then the clerk going on over the row as
+                // the window now shows it.
+                const QStringList toldInTyping = [&] {
+                    QStringList told = recorder.errors;
+                    for (const tests::RecordedDialog &d : tests::dialogs().recorded()) {
+                        if (d.kind != tests::RecordedDialog::Kind::Modal)
+                            told << d.text;
+                    }
+                    return told;
+                }();
+                if (otherDesk && window && tellsWhatChanged(toldInTyping)
+                    && std::any_of(toldInTyping.begin(), toldInTyping.end(), [](const QString &t) {
+                           return t.contains(u"como está agora, com o que foi digitado"_s);
+                       })) {
+                    run.reached = true;
+                    run.told = toldInTyping;
+                    tests::dialogs().take();
                     judge(run, recorder.tables);
                     run.judged = true;
                     run.afterRefusal = afterRefusal(window, press, run.told, run.others, ownColumns);
+                } else {
+                    const QStringList offeredBefore = walk::offered(window);
+                    const auto sameRow = [](const OtherRow &a, const OtherRow &b) {
+                        return a.table == b.table && a.keyColumn == b.keyColumn && a.key == b.key;
+                    };
+                    {
+                        // A window the press opens reads its rows anew: the
+                        // other desk changes them before it is confirmed.
+                        const bool changeInOpened = otherDesk;
+                        const walk::FollowOpened follow(
+                            changeInOpened ? std::function<void(QDialog *)>([&](QDialog *opened) {
+                                // A row the press wrote before this change (the part
+                                // an installments window added) is the clerk's own,
+                                // judged as the press's write; the other desk's change of it
+                                // then only must not be written over.
+                                const QList<std::pair<QChar, StoredRow>> soFar = delta(recorder.tables);
+                                QList<OtherRow> changed = changeWhatIsShown(opened, run.notes, what);
+                                const QList<OtherRow> first = [&] {
+                                    QList<OtherRow> rows = changed;
+                                    rows.removeIf([&](const OtherRow &r) {
+                                        return std::any_of(
+                                            run.others.begin(), run.others.end(),
+                                            [&](const OtherRow &o) { return sameRow(o, r); });
+                                    });
+                                    return rows;
+                                }();
+                                run.ownFirst << walk::writtenBeforeOther(
+                                    soFar, first, [](const auto &w, const OtherRow &o) {
+                                        return isRow(w.second, o);
+                                    });
+                                walk::changeAgain(run.others, changed, sameRow);
+                            })
+                                           : std::function<void(QDialog *)>());
+                        if (window)
+                            run.reached = pressOn(window, press);
+                        // The second step acts on what the first one showed: the
+                        // document a search loaded, the row a panel read again
+                        // (over the other desk's change, which the clerk then
+                        // saw). The other desk changes what the window shows
+                        // then too, between that read and the second press.
+                        if (run.reached && !press.then.isEmpty() && otherDesk && window)
+                            walk::changeAgain(run.others, changeWhatIsShown(window, run.notes, what), sameRow);
+                        if (run.reached && !press.then.isEmpty())
+                            run.reached = walk::pressOffered(window, press.then);
+                        run.opened = follow.notes();
+                    }
+                    run.offered = walk::newlyOffered(window, offeredBefore);
+                    run.notes.removeDuplicates();
+                    run.told << recorder.errors;
+                    for (const tests::RecordedDialog &d : tests::dialogs().take()) {
+                        if (d.kind == tests::RecordedDialog::Kind::Modal)
+                            run.modals << d.text;
+                        else
+                            run.told << d.text;
+                    }
+                    // Refused: judged as the refusal left the tables, then the
+                    // clerk goes on, writing what the window then offers.
+                    if (otherDesk && run.reached && window && tellsWhatChanged(run.told)) {
+                        judge(run, recorder.tables);
+                        run.judged = true;
+                        run.afterRefusal = afterRefusal(window, press, run.told, run.others, ownColumns);
+                    }
                 }
             }
         }

@@ -1142,6 +1142,11 @@ void tst_Query::refusedEditLeavesAWayOn()
     q.setUpdateTable(QStringLiteral("tiposlinha"));
     if (cancel != u"padrao")
         q.setAfterChange(readAgain ? Query::AfterChange::ReadAgainUnderTyping : Query::AfterChange::KeptAsTyped);
+    // What a window works out from the row is worked out once it is read
+    // again, from the row as it now is: the hook sees the other
+    // workstation's figure, never the one first read.
+    QStringList seen;
+    q.AfterReadAgain = [&seen](Query &row) { seen << row.FieldByName(QStringLiteral("fixo")).AsString(); };
     q.bind(QStringLiteral("c"), 3).Open();
     q.Edit();
     q.FieldByName(QStringLiteral("texto")).setValue(QStringLiteral("NOVO"));
@@ -1162,6 +1167,7 @@ void tst_Query::refusedEditLeavesAWayOn()
     QCOMPARE(q.FieldByName(QStringLiteral("texto")).AsString(), QStringLiteral("NOVO"));
     QCOMPARE(q.FieldByName(QStringLiteral("inteiro")).AsInteger(), 9);
     QCOMPARE(q.FieldByName(QStringLiteral("fixo")).AsString(), readAgain ? QStringLiteral("zz") : QString());
+    QCOMPARE(seen, readAgain ? QStringList{QStringLiteral("zz")} : QStringList());
     m_errors.clear();
     if (!readAgain) {
         // Until the typing is given up, the row as read stands in the way.
