@@ -179,7 +179,8 @@ void TfrmVendaFunc::connectHandlers()
     // parameters' account and species come from no field.
     // (the employee's field is captioned by a sentence that asks for it, and
     // is closed to typing once the order has a line)
-    for (const QString &column : {QStringLiteral("vale.codfunc"), QStringLiteral("contaspagar.codfunc")})
+    for (const QString &column : {QStringLiteral("vale.codfunc"), QStringLiteral("contaspagar.codfunc"),
+                                  QStringLiteral("pedidoitens.codfuncdeb"), QStringLiteral("pedido.codfuncdeb")})
         namedcolumns::nameColumn(this, column, QStringLiteral("Funcionário"), false);
     namedcolumns::nameColumn(this, QStringLiteral("pedidoitens.codprod"), edtCodigo);
     namedcolumns::nameColumn(this, QStringLiteral("contaspagar.codbanco"), QStringLiteral("Caixa da empresa"), false);

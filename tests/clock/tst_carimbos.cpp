@@ -929,6 +929,7 @@ void TestCarimbos::pedidoDeFuncionarioCanceladoNoDia()
     const platform::FixedClock workstation(kWorkstation);
     const tests::ServerClock server(kServer);
     tests::truncate({u"pedido"_s, u"pedidoitens"_s, u"vale"_s, u"contaspagar"_s});
+    tests::registered(tests::Register::Employee, {3});
     tests::exec(u"insert into pedido (numped, dtpedido, codfuncdeb) values (700, ?, 3)"_s, {dtpedido});
     QCOMPARE(int(services::cancelEmployeeOrder(700)), outcome);
 }

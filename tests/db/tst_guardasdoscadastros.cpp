@@ -39,7 +39,8 @@ const QList<Naming> kDocumentColumns{
     {u"nfsaidasitens"_s, u"codprod"_s, u"cadprod"_s},      {u"nfentradas"_s, u"codfornec"_s, u"cadfornec"_s},
     {u"nfentradasitens"_s, u"codprod"_s, u"cadprod"_s},    {u"cadlote"_s, u"codfunc"_s, u"cadfunc"_s},
     {u"loteitens"_s, u"codprod"_s, u"cadprod"_s},          {u"contasreceber"_s, u"moeda"_s, u"cadmoeda"_s},
-    {u"contasreceber"_s, u"moedaorig"_s, u"cadmoeda"_s},
+    {u"contasreceber"_s, u"moedaorig"_s, u"cadmoeda"_s},   {u"pedido"_s, u"codfuncdeb"_s, u"cadfunc"_s},
+    {u"pedidoitens"_s, u"codfuncdeb"_s, u"cadfunc"_s},
 };
 
 // Columns of the documents' tables named like a register's key that no guard
@@ -51,8 +52,10 @@ const QHash<QString, QString> kUnguarded{
 };
 const QStringList kDocumentTables{u"pedido"_s,        u"pedidoitens"_s,     u"nfsaidas"_s, u"nfsaidasitens"_s,
                                   u"nfentradas"_s,    u"nfentradasitens"_s, u"cadlote"_s,  u"loteitens"_s};
-const QSet<QString> kKeyNames{u"codcli"_s, u"codcliente"_s, u"codfunc"_s, u"codvendedor"_s, u"codfornec"_s,
-                              u"codprod"_s};
+// The employee an employee sale debits is named apart from the order's
+// salesperson.
+const QSet<QString> kKeyNames{u"codcli"_s,    u"codcliente"_s, u"codfunc"_s, u"codfuncdeb"_s,
+                              u"codvendedor"_s, u"codfornec"_s,  u"codprod"_s};
 
 // The key and a text column of each register, for a row made in the test.
 const QHash<QString, std::pair<QString, QString>> kRegister{
@@ -200,8 +203,11 @@ QStringList uncheckedDocumentColumns()
     for (const Naming &n : kDocumentColumns) {
         for (const QString &event : {u"INSERT"_s, u"UPDATE"_s}) {
             const QStringList &found = bodies.value(n.table + u'|' + event);
+            // The column whole: a check of pedido.codfuncdeb is none of
+            // pedido.codfunc.
+            const QRegularExpression read(u"\\bnew\\.%1\\b"_s.arg(n.column));
             if (!std::any_of(found.cbegin(), found.cend(), [&](const QString &body) {
-                    return body.contains(u"new."_s + n.column) && body.contains(u"from "_s + n.reg + u' ');
+                    return body.contains(read) && body.contains(u"from "_s + n.reg + u' ');
                 }))
                 unchecked << u"%1.%2 (%3)"_s.arg(n.table, n.column, event);
         }
@@ -247,6 +253,7 @@ private Q_SLOTS:
     void nenhumSoOndeOCampoOAdmite();
     void linhasAntigasFicamComoEstao();
     void codigosSemCadastroNaoImpedemAGuardaDeCodigo();
+    void vendaAFuncionarioAntigaFicaComoEsta();
 };
 
 // Every document column named like a register's key is guarded on insert and
@@ -587,6 +594,42 @@ void TestGuardasDosCadastros::codigosSemCadastroNaoImpedemAGuardaDeCodigo()
     QCOMPARE(exec(u"update cadcliente set codcli = 23 where codcli = 20"_s).code, u"1644"_s);
     QCOMPARE(tests::scalar(u"select count(*) from contasreceber r join cadcliente c on c.codcli = r.codcli"_s).toInt(),
              1);
+}
+
+// A database holding employee sales whose employee was deleted before the
+// checks of the employee they debit: the change that makes those checks runs
+// on it and rewrites none of them; they are worked as before, a change to
+// another employee nobody has is refused, and an employee no sale names is
+// deleted as before.
+void TestGuardasDosCadastros::vendaAFuncionarioAntigaFicaComoEsta()
+{
+    tests::truncate({u"pedido"_s, u"pedidoitens"_s});
+    const QString script = scriptMaking(u"tg_pedido_funcdeb_ins"_s);
+    QVERIFY(!script.isEmpty());
+    tests::exec(u"delete from cadfunc where codfunc in (778, 779, 780)"_s);
+    tests::writtenBeforeTheChecks(u"pedido"_s, [] {
+        tests::exec(u"insert into pedido (numped, codfuncdeb, obs2) values (1, 778, 'ANTIGO')"_s);
+    });
+    tests::writtenBeforeTheChecks(u"pedidoitens"_s, [] {
+        tests::exec(u"insert into pedidoitens (numped, codfuncdeb, qt) values (1, 778, 1)"_s);
+    });
+    const auto rows = [] {
+        return tests::scalar(u"select concat_ws('|', p.codfuncdeb, p.obs2, i.codfuncdeb, i.qt) "
+                             "from pedido p join pedidoitens i on i.numped = p.numped"_s)
+            .toString();
+    };
+    const QString before = rows();
+    QCOMPARE(before, u"778|ANTIGO|778|1"_s);
+    db::applyScript(tests::TestDatabase::connection(), script);
+    QCOMPARE(rows(), before);
+
+    QVERIFY(exec(u"update pedido set obs2 = 'ALTERADO' where numped = 1"_s).written);
+    QVERIFY(exec(u"update pedidoitens set qt = 2 where numped = 1"_s).written);
+    QCOMPARE(exec(u"update pedido set codfuncdeb = 780 where numped = 1"_s).code, u"1644"_s);
+    QCOMPARE(exec(u"update pedidoitens set codfuncdeb = 780 where numped = 1"_s).code, u"1644"_s);
+    QVERIFY(exec(u"insert into cadfunc (codfunc, nome) values (779, 'SEM VENDA')"_s).written);
+    const Outcome gone = exec(u"delete from cadfunc where codfunc = 779"_s);
+    QVERIFY2(gone.written, qPrintable(gone.text));
 }
 
 TARVELO_TEST_MAIN(TestGuardasDosCadastros)

@@ -89,6 +89,7 @@ private Q_SLOTS:
     void closedWithoutLinesWritesNoVoucher();
     void closedWithoutTheCompanyCashBoxWritesNothing();
     void employeeDeletedMeanwhileNamedByItsPlace();
+    void employeeDeletedBeforeTheFirstLineNamedByItsPlace();
     void cancelRemovesTheOrder();
     void searches();
     void clickedAsTheClerkClicks();
@@ -343,16 +344,18 @@ void TestVendaFunc::closedWithoutTheCompanyCashBoxWritesNothing()
     closeRefused(w, u"O código 1 de \"Caixa da empresa\" não está no cadastro de caixas e bancos. Nada foi gravado."_s);
 }
 
-// The employee deleted at another desk while his sale is typed: "Finalizar"
-// books nothing and the clerk reads the code and the place it came from,
-// not the column the statement writes.
+// The employee gone while his sale is typed: "Finalizar" books nothing and
+// the clerk reads the code and the place it came from, not the column the
+// statement writes. The server refuses deleting an employee an order line
+// already names, so he goes as on a database from before that guard, the one
+// way left for a sale's employee to name nobody at its closing.
 void TestVendaFunc::employeeDeletedMeanwhileNamedByItsPlace()
 {
     TfrmVendaFunc w;
     w.btnNovo->click();
     employeesalefixture::enterEmployee(w, u"5"_s);
     employeesalefixture::addLine(w, u"1"_s, u"1"_s);
-    tests::exec(u"delete from cadfunc where codfunc = 5"_s);
+    tests::deregistered(tests::Register::Employee, {5});
     tests::dialogs().answer(Button::Yes);
     tests::dialogs().answer(Button::Ok);
     w.btnFinalizar->click();
@@ -363,6 +366,24 @@ void TestVendaFunc::employeeDeletedMeanwhileNamedByItsPlace()
     QCOMPARE(countOf(u"contaspagar"_s), u"0"_s);
     QCOMPARE(rowsOf(u"qtestoque"_s, u"cadprod where codprod = 1"_s), u"10"_s);
     QVERIFY(w.btnFinalizar->isEnabled());
+}
+
+// The employee deleted at another desk after his code was looked up and
+// before any line names him: "Incluir" writes no line, and the clerk reads
+// the code and the field it came from.
+void TestVendaFunc::employeeDeletedBeforeTheFirstLineNamedByItsPlace()
+{
+    TfrmVendaFunc w;
+    w.btnNovo->click();
+    employeesalefixture::enterEmployee(w, u"5"_s);
+    tests::exec(u"delete from cadfunc where codfunc = 5"_s);
+    tests::dialogs().answer(Button::Ok);
+    employeesalefixture::addLine(w, u"1"_s, u"1"_s);
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{u"O código 5 de \"Funcionário\" não está no cadastro de funcionários. Nada foi gravado."_s});
+    QCOMPARE(countOf(u"pedidoitens"_s), u"0"_s);
+    QCOMPARE(rowsOf(u"ifnull(codfuncdeb, '-')"_s, u"pedido"_s), u"-"_s);
+    QCOMPARE(rowsOf(u"qtestoque"_s, u"cadprod where codprod = 1"_s), u"10"_s);
 }
 
 void TestVendaFunc::closedWithoutLinesWritesNoVoucher()
