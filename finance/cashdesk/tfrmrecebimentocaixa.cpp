@@ -502,7 +502,7 @@ void TfrmRecebimentoCaixa::TrocaNumerarios1Click()
     // the list shows the titles as they now are; the exchange holds them so
     // again when it writes.
     const QVariantList customers = DBGrid1->selectedValues(QStringLiteral("codcli"));
-    const auto customerShown = [](const QVariant &codcli) {
+    const auto customerShown = [](const QVariant &codcli) -> QString {
         const QString name = platform::sql::value("select cliente from cadcliente where codcli = :codcli",
                                                   {{"codcli", codcli}})
                                  .toString()
