@@ -906,7 +906,11 @@ void Connection::commit()
         fail(error, QStringLiteral("commit"));
     }
     m_onFailure.clear();
-    noteSaved(this, stateOf(this).wrote);
+    // A transaction that only read (a look under locks before a dialog
+    // opens) kept nothing of the action's: a connection lost afterwards
+    // is told as nothing written, not as work kept.
+    if (stateOf(this).wrote)
+        noteSaved(this, true);
     runAfterTransaction();
 }
 

@@ -855,7 +855,7 @@ select %2 chave, codcli
 from %1
 where %2 in (:chaves)
 order by %2
-for update)";
+%3)";
 
 constexpr auto kCustomerName = "select cliente from cadcliente where codcli = :codcli";
 
@@ -868,7 +868,11 @@ static QString customerNamed(const QVariant &codcli, platform::Connection *conne
     return name.isEmpty() ? codcli.toString() : codcli.toString() + u' ' + name;
 }
 
-QString customersChanged(const QList<CustomerShown> &shown, platform::Connection *connection)
+namespace {
+
+// `locked`: read under the rows' locks, as the write that follows them
+// holds them; else a plain look, which a write's own compare repeats.
+QString customersChangedRead(const QList<CustomerShown> &shown, platform::Connection *connection, bool locked)
 {
     for (const ShownRow kind : {ShownRow::Order, ShownRow::Title}) {
         QList<qint64> keys;
@@ -882,7 +886,8 @@ QString customersChanged(const QList<CustomerShown> &shown, platform::Connection
         const bool order = kind == ShownRow::Order;
         const QByteArray sql = QString::fromLatin1(kLockCustomersOf)
                                    .arg(order ? QStringLiteral("pedido") : QStringLiteral("contasreceber"),
-                                        order ? QStringLiteral("numped") : QStringLiteral("codrec"))
+                                        order ? QStringLiteral("numped") : QStringLiteral("codrec"),
+                                        locked ? QStringLiteral("for update") : QString())
                                    .toLatin1();
         const auto now = platform::sql::selectWithKeys(sql.constData(), keys, {}, connection);
         for (const CustomerShown &row : shown) {
@@ -900,14 +905,20 @@ QString customersChanged(const QList<CustomerShown> &shown, platform::Connection
     return {};
 }
 
+} // namespace
+
+QString customersChanged(const QList<CustomerShown> &shown, platform::Connection *connection)
+{
+    return customersChangedRead(shown, connection, true);
+}
+
+// A look before a dialog opens takes no lock and commits nothing: the
+// write the dialog ends in compares again under its locks, and a committed
+// transaction here would count as the click's work kept when the
+// connection is lost afterwards.
 QString customersChangedNow(const QList<CustomerShown> &shown, platform::Connection *connection)
 {
-    return platform::retryOnConflict(connection, [&] {
-        platform::Transaction transaction(connection);
-        const QString changed = customersChanged(shown, connection);
-        transaction.commit();
-        return changed;
-    });
+    return customersChangedRead(shown, connection, false);
 }
 
 QString changedTogether(const QStringList &changes)

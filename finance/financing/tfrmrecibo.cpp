@@ -339,7 +339,18 @@ bool TfrmRecibo::leftWhenClosed()
     if (!qryRecibo->Active() || !qryRecibo->Editing())
         return false;
     const qint64 codrecibo = current();
-    const auto now = platform::sql::rows(kState, {{"codrecibo", codrecibo}});
+    std::unique_ptr<platform::Query> now;
+    try {
+        now = platform::sql::rows(kState, {{"codrecibo", codrecibo}});
+    } catch (const platform::DatabaseError &) {
+        // The link lost (told once already): whether the receipt is gone is
+        // not known, and the press goes on to meet the loss itself, so a
+        // "Cancelar" still gives the typing up as the clerk asked.
+        const platform::Connection *connection = platform::Connection::defaultConnection();
+        if (connection && !connection->isOpen())
+            return false;
+        throw;
+    }
     if (!now->IsEmpty() && finance::receiptClosedRefusal(!now->FieldByName(u"dtquitacao"_s).IsNull(),
                                                          now->FieldByName(u"cancelado"_s).AsString() == u"S")
                                .isEmpty())
