@@ -38,7 +38,7 @@ int followOrderNet(qint64 numped, Money net, platform::Connection *connection)
     platform::Query update(nullptr, connection);
     update.setSql(QString::fromLatin1(kFollow));
     // What the cash desk collects stops at the cent.
-    const Money value = (net - nettedAtBilling(numped, connection)).roundTo(2, platform::RoundingMode::HalfAwayFromZero);
+    const Money value = (net - nettedAtBilling(numped, connection)).atTheCent();
     update.bind(QStringLiteral("valor"), value.toDouble())
         .bind(QStringLiteral("numped"), numped);
     return update.ExecSQL();

@@ -337,11 +337,6 @@ Money moneyOf(const QVariant &v)
     return Money::fromDouble(v.toDouble());
 }
 
-Money atCent(Money m)
-{
-    return m.roundTo(2, platform::RoundingMode::HalfAwayFromZero);
-}
-
 // A title of an order whose lines several attendants sold keeps, beside its
 // one salesperson, each attendant's share of its commission: the part of the
 // title's value his lines make of the order, and his commission on them in
@@ -367,10 +362,10 @@ void writeCommissionShares(qint64 codrec, qint64 numped, Money value, platform::
         const Money sold = money(*attendants, "liquido");
         const Money earned = money(*attendants, "comissao");
         const Money percent = sold.isZero() ? Money()
-                                            : atCent(earned * Money(100) / sold);
+                                            : (earned * Money(100) / sold).atTheCent();
         run(kShare,
-            {{"codrec", codrec}, {"codfunc", codfunc}, {"base", atCent(value * sold / net).toDouble()},
-             {"comissao", atCent(value * earned / net).toDouble()}, {"perc", percent.toDouble()}},
+            {{"codrec", codrec}, {"codfunc", codfunc}, {"base", (value * sold / net).atTheCent().toDouble()},
+             {"comissao", (value * earned / net).atTheCent().toDouble()}, {"perc", percent.toDouble()}},
             connection);
     }
 }
@@ -459,8 +454,8 @@ Netting nettingOf(Money exchanges, Money credits, Money value)
 {
     // What is netted is booked as titles and a payable: at the cent, also
     // for credits or exchanges kept with a fraction of one.
-    exchanges = atCent(exchanges);
-    credits = atCent(credits);
+    exchanges = exchanges.atTheCent();
+    credits = credits.atTheCent();
     Netting n;
     if (!exchanges.isZero())
         n = {NettingKind::Exchange, exchanges};
@@ -585,7 +580,7 @@ static BillingOutcome billOrderOnce(qint64 numped, const QList<platform::sql::Ro
     const qint64 codcli = order->FieldByName(QStringLiteral("codcli")).AsInteger();
     // What the cash desk collects stops at the cent, also for an order kept
     // with a fraction of one.
-    const Money total = money(*order, "vlliquido").roundTo(2, platform::RoundingMode::HalfAwayFromZero);
+    const Money total = money(*order, "vlliquido").atTheCent();
     // The billing's own dates are the server's day, read once: the day the cash desk
     // and its closing go by.
     const QDate today = platform::ServerClock::today(connection);
@@ -767,7 +762,7 @@ Money commissionPercent(Money vlcomissao, Money vlliquido)
 {
     if (vlliquido.isZero())
         return Money();
-    return (vlcomissao * Money(100) / vlliquido).roundTo(2, platform::RoundingMode::HalfAwayFromZero);
+    return (vlcomissao * Money(100) / vlliquido).atTheCent();
 }
 
 ShownParts partsOf(const platform::Query &parts)
@@ -1065,8 +1060,8 @@ static SplitResult writeSplitOnce(const SplitOrder &order, platform::Connection 
     // The parts are compared with the value in cents: a title kept with a
     // fraction of one is covered by the parts that cover its cents, and
     // leaves no fraction of a centavo as credit.
-    const Money value = order.value.roundTo(2, platform::RoundingMode::HalfAwayFromZero);
-    sum = sum.roundTo(2, platform::RoundingMode::HalfAwayFromZero);
+    const Money value = order.value.atTheCent();
+    sum = sum.atTheCent();
     if (sum < value) {
         result.outcome = SplitOutcome::Short;
         return result;

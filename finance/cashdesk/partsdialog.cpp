@@ -170,7 +170,7 @@ void PartsDialog::start(qint64 numped, qint64 codcli, const QString &cliente, Mo
     m_numped = numped;
     m_codcli = codcli;
     // The parts are typed in cents and compared with the value in cents.
-    m_value = value.roundTo(2, platform::RoundingMode::HalfAwayFromZero);
+    m_value = value.atTheCent();
     m_valueAsRead = value;
     lblCliente->setText(cliente);
     // The clerk checks whose money he splits by this name: it shows whole,
@@ -322,7 +322,7 @@ void PartsDialog::SpeedButton1Click()
     }
     // Compared in cents, as the parts are typed.
     const Money balance =
-        qryTotal->FieldByName(QStringLiteral("saldo")).AsMoney().roundTo(2, platform::RoundingMode::HalfAwayFromZero);
+        qryTotal->FieldByName(QStringLiteral("saldo")).AsMoney().atTheCent();
     if (balance.isNegative() && asksCreditOnClose() &&
         !platform::Ask(this, QStringLiteral("O valor das parcelas supera ou já iguala ao valor do pedido. "
                                             "Deseja continuar e gerar crédito?"), platform::titles::Atencao))
@@ -382,7 +382,7 @@ void PartsDialog::changedElsewhere(const QString &changed, std::optional<Money> 
 
 void PartsDialog::showValue(Money value)
 {
-    m_value = value.roundTo(2, platform::RoundingMode::HalfAwayFromZero);
+    m_value = value.atTheCent();
     m_valueAsRead = value;
     lblValor->setText(platform::FormatFloat(kMoney, value));
     refresh();

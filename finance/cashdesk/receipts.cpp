@@ -166,18 +166,17 @@ qint64 receivePartially(const HolderLog &log, platform::sql::RowAsRead title, pl
     // The title's value as the cash desk collects it and the part is typed:
     // at the cent, also for a title kept with a fraction of one, so that the
     // balance written stops at the cent too.
-    const auto atTheCent = [](Money value) { return value.roundTo(2, platform::RoundingMode::HalfAwayFromZero); };
     const platform::sql::Figure balanceShown{
-        QStringLiteral("O saldo em aberto"), atTheCent(Money::fromDouble(shownValue.toDouble())) - received, [&] {
+        QStringLiteral("O saldo em aberto"), Money::fromDouble(shownValue.toDouble()).atTheCent() - received, [&] {
             source = rows(kTitle, {{"codrec", codrec}}, connection);
-            return atTheCent(field("vlliq").AsMoney()) - received;
+            return field("vlliq").AsMoney().atTheCent() - received;
         }};
     return platform::sql::runOverRowAsRead(
         {title}, shownValue.isValid() ? QList<platform::sql::Figure>{balanceShown} : QList<platform::sql::Figure>{},
         [&]() -> qint64 {
             if (!source)
                 source = rows(kTitle, {{"codrec", codrec}}, connection);
-            const Money titleValue = atTheCent(field("vlliq").AsMoney());
+            const Money titleValue = field("vlliq").AsMoney().atTheCent();
             if (!partialValueAccepted(received, titleValue))
                 throw platform::sql::RowChanged(QStringLiteral(
                     "Não posso receber um valor menor ou igual a zero. Por favor, corrija o valor recebido."));

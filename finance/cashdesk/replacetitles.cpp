@@ -112,14 +112,6 @@ Money money(const platform::Query &q, const char *name)
     return q.FieldByName(QString::fromLatin1(name)).AsMoney();
 }
 
-// The titles' value as the cash desk collects it and the parts are typed: at
-// the cent, also for a title kept with a fraction of one, so that the parts
-// that close it leave no fraction over as a credit.
-Money atTheCent(Money value)
-{
-    return value.roundTo(2, platform::RoundingMode::HalfAwayFromZero);
-}
-
 // The locked titles must be every one asked for, else someone else moved first.
 bool allLocked(platform::Query &locked, const QList<qint64> &keys, TitlesFigures &figures)
 {
@@ -129,7 +121,10 @@ bool allLocked(platform::Query &locked, const QList<qint64> &keys, TitlesFigures
         figures.value += money(locked, "vlliq");
         figures.commission += money(locked, "VlComissao");
     }
-    figures.value = atTheCent(figures.value);
+    // The titles' value as the cash desk collects it and the parts are typed:
+    // at the cent, also for a title kept with a fraction of one, so that the
+    // parts that close it leave no fraction over as a credit.
+    figures.value = figures.value.atTheCent();
     return true;
 }
 
@@ -217,7 +212,7 @@ Money TitlesFigures::commissionOf(Money part) const
 TitlesFigures figuresOf(const QList<qint64> &codrecs, platform::Connection *connection)
 {
     const auto q = selectWithKeys(kFigures, codrecs, {}, connection);
-    return {atTheCent(money(*q, "valor")), money(*q, "comissao")};
+    return {money(*q, "valor").atTheCent(), money(*q, "comissao")};
 }
 
 static QList<qint64> keysOf(platform::Query &q)

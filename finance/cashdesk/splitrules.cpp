@@ -10,9 +10,9 @@ int excessQuestions(int rows, Money listed, Money added, Money value)
 {
     // In cents, as the parts are typed: a value kept with a fraction of a
     // cent is covered exactly by the parts that cover its cents.
-    value = value.roundTo(2, platform::RoundingMode::HalfAwayFromZero);
-    listed = listed.roundTo(2, platform::RoundingMode::HalfAwayFromZero);
-    added = added.roundTo(2, platform::RoundingMode::HalfAwayFromZero);
+    value = value.atTheCent();
+    listed = listed.atTheCent();
+    added = added.atTheCent();
     const Money balance = value - listed;
     int questions = rows > 0 && balance.isZero() ? 1 : 0;
     if (listed + added > value || (rows > 0 && balance.isNegative()))

@@ -126,7 +126,7 @@ SettlementRefused::SettlementRefused(const QString &message, bool endsPayment)
 // kept with a fraction of one.
 Money settledAmount(Money valor, Money juros, Money desconto)
 {
-    return (valor + juros - desconto).roundTo(2, platform::RoundingMode::HalfAwayFromZero);
+    return (valor + juros - desconto).atTheCent();
 }
 
 QString settlementRefusal(Money vlpago)
@@ -141,7 +141,7 @@ std::optional<PartSplit> splitPart(Money valor, Money paid)
 {
     // The balance written stops at the cent: the title's value as the clerk
     // reads it, also for one kept with a fraction of a cent.
-    const Money balance = valor.roundTo(2, platform::RoundingMode::HalfAwayFromZero) - paid;
+    const Money balance = valor.atTheCent() - paid;
     if (paid <= Money() || balance <= Money())
         return std::nullopt;
     return PartSplit{paid, balance};

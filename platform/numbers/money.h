@@ -67,6 +67,9 @@ public:
 
     // The amount rounded to 0..4 decimals.
     Money roundTo(int decimals, RoundingMode mode) const;
+    // The amount a document keeps for the cash desk: at the cent, half away
+    // from zero on its exact figure.
+    Money atTheCent() const { return roundTo(2, RoundingMode::HalfAwayFromZero); }
     // The amount cut (towards zero) to 0..4 decimals: the exact figure's
     // cut, so a total of 19,99 cut at the cent is 19,99, never 19,98.
     Money truncatedTo(int decimals) const;

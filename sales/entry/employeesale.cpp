@@ -161,7 +161,7 @@ Totals totalsOf(qint64 numped)
     sums.setSql(QString::fromLatin1(kTotals));
     sums.bind(QStringLiteral("numped"), numped).Open();
     const auto money = [&sums](const char *field) {
-        return sums.FieldByName(QString::fromLatin1(field)).AsMoney().roundTo(2, platform::RoundingMode::HalfAwayFromZero);
+        return sums.FieldByName(QString::fromLatin1(field)).AsMoney().atTheCent();
     };
     return {money("bruto"), money("liquido"), money("comissao"), money("custo")};
 }

@@ -13,7 +13,7 @@ Money percentOf(Money rate, Money base)
 
 Money atTheCent(Money value)
 {
-    return value.roundTo(2, platform::RoundingMode::HalfAwayFromZero);
+    return value.atTheCent();
 }
 
 QDate deliveryForecast(const QDate &today)

@@ -52,7 +52,7 @@ Money pricePerGram(bool soldByGold, Money labour, Money bath, Money goldValue, M
 
 Money lineTotal(Money weightBaseGrams, Money pricePerGram)
 {
-    return (weightBaseGrams * pricePerGram).roundTo(2, platform::RoundingMode::HalfAwayFromZero);
+    return (weightBaseGrams * pricePerGram).atTheCent();
 }
 
 const QStringList &serviceTypes()

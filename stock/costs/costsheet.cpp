@@ -355,7 +355,7 @@ Outcome calculaLucroMenorPreco(const Sheet &in)
 
 RawMaterial rawMaterialCost(RawMaterial m)
 {
-    auto shown2 = [](Money v) { return v.roundTo(2, platform::RoundingMode::HalfAwayFromZero); };
+    auto shown2 = [](Money v) { return v.atTheCent(); };
     m.prcompra = shown2(m.prcompra);
     m.vlipi = amount(shown2(m.percipi), E(m.prcompra));
     m.vl_icms_antec = amount(shown2(m.perc_icms_antec), E(m.prcompra));

@@ -82,7 +82,7 @@ QString damageHistory(qint64 codprod, const QString &descricao, const QString &q
 
 platform::Money damageValue(double pcusto, platform::Money qt)
 {
-    return (platform::Money::fromDouble(pcusto) * qt).roundTo(2, platform::RoundingMode::HalfAwayFromZero);
+    return (platform::Money::fromDouble(pcusto) * qt).atTheCent();
 }
 
 Outcome withdraw(const Request &request, const DamageAccounts &accounts)
